@@ -1,0 +1,14 @@
+#pragma once
+// Opening a URL or document with the desktop. Only http, https and mailto
+// URLs and existing non-executable documents are opened, never a program.
+#include <QString>
+
+namespace sys {
+
+bool ShellOpen(const QString& target);
+// Decides without opening; used by ShellOpen and by tests.
+bool IsSafeToOpen(const QString& target);
+// Tests: replace the desktop's opener (receives the URL that would be opened).
+void SetShellOpener(bool (*opener)(const QString& url));
+
+}  // namespace sys

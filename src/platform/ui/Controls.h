@@ -1,0 +1,196 @@
+#pragma once
+// Controls addressed by id. Each wrapper owns nothing: the Qt widget belongs
+// to its window. The operations are the ones the program's dialogs use.
+#include <QColor>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+class QWidget;
+
+namespace ui {
+
+class Window;
+struct ControlTemplate;
+
+enum class Notify { Clicked, SelChange, EditChange, KillFocus, SetFocus, DblClick, DropDown, CheckChange };
+
+// Check states of check boxes and radio buttons.
+enum : int { BST_UNCHECKED = 0, BST_CHECKED = 1, BST_INDETERMINATE = 2 };
+inline constexpr int CB_ERR = -1;
+
+class Control {
+public:
+    Control(Window& owner, int id, QWidget* w) : owner_(owner), id_(id), widget_(w) {}
+    virtual ~Control() = default;
+    Control(const Control&) = delete;
+    Control& operator=(const Control&) = delete;
+
+    int Id() const { return id_; }
+    QWidget* Widget() const { return widget_; }
+    Window& Owner() const { return owner_; }
+
+    virtual void SetText(const QString& text);
+    virtual QString GetText() const;
+    void Enable(bool on);
+    bool IsEnabled() const;
+    void Show(bool on);
+    bool IsVisible() const;    // the control's own visibility flag, not the window's
+    void SetFocus();
+    void Redraw();             // repaint at once
+
+protected:
+    Window& owner_;
+    int id_;
+    QWidget* widget_;
+};
+
+class Label : public Control { using Control::Control; };
+class GroupBox : public Control { using Control::Control; };
+
+class Edit : public Control {
+public:
+    using Control::Control;
+    void SetText(const QString& text) override;
+    QString GetText() const override;
+    void SetLimitText(int n);
+    void SetReadOnly(bool on);
+    void SetSel(int start, int end);
+};
+
+class Button : public Control {
+public:
+    using Control::Control;
+    void Click();   // as the user's click: sends Notify::Clicked
+};
+
+class CheckBox : public Control {
+public:
+    using Control::Control;
+    void SetCheck(int state);
+    int GetCheck() const;
+    void Click();
+};
+
+class RadioButton : public CheckBox { using CheckBox::CheckBox; };
+
+class ComboBox : public Control {
+public:
+    using Control::Control;
+    int AddString(const QString& s);            // sorted combos insert in order
+    int InsertString(int index, const QString& s);   // -1 appends
+    int DeleteString(int index);                // returns the remaining count or CB_ERR
+    void ResetContent();
+    int GetCount() const;
+    int GetCurSel() const;                      // CB_ERR when nothing is selected
+    int SetCurSel(int index);                   // -1 clears; returns index or CB_ERR
+    QString GetLBText(int index) const;
+    int FindStringExact(const QString& s, int startAfter = -1) const;
+    int SelectString(const QString& prefix, int startAfter = -1);   // select by prefix
+    void SetItemData(int index, intptr_t data);
+    intptr_t GetItemData(int index) const;
+    void ShowDropDown(bool show);
+    void SetText(const QString& text) override;     // editable combos: the edit text
+    QString GetText() const override;
+    void SelectByUser(int index);               // as the user's choice: sends SelChange
+};
+
+class ListBox : public Control {
+public:
+    using Control::Control;
+    int AddString(const QString& s);
+    int InsertString(int index, const QString& s);
+    int DeleteString(int index);
+    void ResetContent();
+    int GetCount() const;
+    int GetCurSel() const;
+    int SetCurSel(int index);
+    QString GetText(int index) const;
+    int FindStringExact(const QString& s, int startAfter = -1) const;
+    void SetItemData(int index, intptr_t data);
+    intptr_t GetItemData(int index) const;
+    using Control::GetText;
+};
+
+class ListView : public Control {
+public:
+    using Control::Control;
+    int InsertColumn(int col, const QString& heading, int width);
+    int InsertItem(int row, const QString& text);
+    void SetItemText(int row, int col, const QString& text);
+    QString GetItemText(int row, int col) const;
+    bool DeleteItem(int row);
+    void DeleteAllItems();
+    int GetItemCount() const;
+    int GetSelectionMark() const;   // -1 when none
+    void SetSelectionMark(int row);
+    void SetItemData(int row, intptr_t data);
+    intptr_t GetItemData(int row) const;
+};
+
+// Tree items are opaque handles; 0 is "no item".
+using TreeItem = quintptr;
+inline constexpr TreeItem TVI_ROOT = 0;
+
+class TreeCtrl : public Control {
+public:
+    using Control::Control;
+    TreeItem InsertItem(const QString& text, TreeItem parent = TVI_ROOT);
+    bool DeleteItem(TreeItem item);
+    void DeleteAllItems();
+    QString GetItemText(TreeItem item) const;
+    void SetItemText(TreeItem item, const QString& text);
+    TreeItem GetRootItem() const;
+    TreeItem GetChildItem(TreeItem item) const;
+    TreeItem GetNextSiblingItem(TreeItem item) const;
+    TreeItem GetParentItem(TreeItem item) const;
+    TreeItem GetSelectedItem() const;
+    bool SelectItem(TreeItem item);
+    void Expand(TreeItem item, bool expand = true);
+    bool GetCheck(TreeItem item) const;
+    void SetCheck(TreeItem item, bool on);
+    void SetItemData(TreeItem item, intptr_t data);
+    intptr_t GetItemData(TreeItem item) const;
+    int GetCount() const;
+    // Per-item look: text colour (invalid = the tree's own), bold, underline.
+    void SetItemTextColor(TreeItem item, const QColor& c);
+    QColor GetItemTextColor(TreeItem item) const;
+    void SetItemBold(TreeItem item, bool on);
+    bool IsItemBold(TreeItem item) const;
+    void SetItemUnderline(TreeItem item, bool on);
+    bool IsItemUnderline(TreeItem item) const;
+    // Hit test at a point in the tree's client coordinates.
+    enum class Hit { Nowhere, Label, CheckIcon, Other };
+    TreeItem HitTest(int x, int y, Hit* where = nullptr) const;
+};
+
+class ProgressBar : public Control {
+public:
+    using Control::Control;
+    void SetRange(int lo, int hi);
+    void SetPos(int pos);   // repaints at once: bus loops do not pump messages
+    int GetPos() const;
+};
+
+class SpinButton : public Control {
+public:
+    using Control::Control;
+    void SetRange(int lo, int hi);
+    void SetPos(int pos);
+    int GetPos() const;
+};
+
+class TabCtrl : public Control {
+public:
+    using Control::Control;
+    int InsertItem(int index, const QString& text);
+    bool DeleteItem(int index);
+    void DeleteAllItems();
+    int GetItemCount() const;
+    int GetCurSel() const;
+    int SetCurSel(int index);
+    QString GetItemText(int index) const;
+    void SetItemText(int index, const QString& text);
+};
+
+}  // namespace ui

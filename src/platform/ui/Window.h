@@ -1,0 +1,113 @@
+#pragma once
+// A window whose controls are addressed by integer id, with window timers,
+// posted messages and command handlers registered per control id.
+#include "platform/ui/Controls.h"
+
+#include <QString>
+#include <functional>
+#include <map>
+#include <memory>
+#include <typeinfo>
+
+class QWidget;
+
+namespace ui {
+
+[[noreturn]] void FailControlLookup(int id, const char* kind);
+
+// Base of the program's own window messages (FrameMessage codes are WM_USER+n).
+inline constexpr unsigned WM_USER = 0x0400;
+
+class Window {
+public:
+    Window();
+    virtual ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // The Qt widget of the window; null until the window is created.
+    QWidget* Widget() const { return widget_; }
+    bool IsCreated() const { return widget_ != nullptr; }
+
+    // Controls by id.
+    Control* Item(int id) const;            // null when there is no such control
+    template <class T> T& Get(int id) const;   // typed access; aborts on a wrong id or kind
+    Edit& EditItem(int id) const { return Get<Edit>(id); }
+    Button& ButtonItem(int id) const { return Get<Button>(id); }
+    CheckBox& CheckItem(int id) const { return Get<CheckBox>(id); }
+    ComboBox& Combo(int id) const { return Get<ComboBox>(id); }
+    ListBox& List(int id) const { return Get<ListBox>(id); }
+    ListView& ListViewItem(int id) const { return Get<ListView>(id); }
+    TreeCtrl& Tree(int id) const { return Get<TreeCtrl>(id); }
+    ProgressBar& Progress(int id) const { return Get<ProgressBar>(id); }
+    SpinButton& Spin(int id) const { return Get<SpinButton>(id); }
+    TabCtrl& Tab(int id) const { return Get<TabCtrl>(id); }
+
+    // The common Win32-style helpers.
+    void SetItemText(int id, const QString& text);
+    QString GetItemText(int id) const;
+    void SetItemInt(int id, int value);
+    int GetItemInt(int id, bool* ok = nullptr) const;
+    void EnableItem(int id, bool on);
+    void ShowItem(int id, bool on);
+    void CheckButton(int id, int state);
+    int IsButtonChecked(int id) const;
+    void CheckRadioButton(int firstId, int lastId, int checkId);
+    int GetCheckedRadioButton(int firstId, int lastId) const;   // 0 when none
+
+    // Window text (the caption of a top-level window).
+    void SetWindowText(const QString& text);
+    QString GetWindowText() const;
+    void ShowWindow(bool show);
+    void EnableWindow(bool on);
+
+    // Command handlers per control id and notification (the message map).
+    using Handler = std::function<void()>;
+    void On(int id, Notify n, Handler h);
+    template <class C> void On(int id, Notify n, void (C::*fn)()) {
+        On(id, n, [this, fn] { (static_cast<C*>(this)->*fn)(); });
+    }
+    // Sends a notification as if the control had raised it; returns true when handled.
+    bool SendNotify(int id, Notify n);
+    // Unhandled notifications come here; the default does nothing.
+    virtual bool OnCommand(int id, Notify n);
+
+    // Window timers: keep firing inside nested modal loops.
+    void SetTimer(int timerId, int ms);
+    void KillTimer(int timerId);
+    bool HasTimer(int timerId) const;
+    virtual void OnTimer(int timerId);
+
+    // Posted messages, delivered later in the order they were posted.
+    void PostMessage(unsigned msg, uintptr_t wParam = 0, intptr_t lParam = 0);
+    virtual void OnMessage(unsigned msg, uintptr_t wParam, intptr_t lParam);
+
+    // Adds a control wrapper for a widget the subclass created itself
+    // (shared controls, custom windows). The window takes the wrapper.
+    Control& AddControl(std::unique_ptr<Control> c);
+    // Replaces the wrapper of an existing id (e.g. a shared control taking
+    // over a template's label).
+    Control& ReplaceControl(int id, std::unique_ptr<Control> c);
+
+protected:
+    // Subclasses that build their widget call this once.
+    void AttachWidget(QWidget* w);
+    void DetachWidget();
+
+private:
+    friend class WindowEvents;
+    QWidget* widget_ = nullptr;
+    std::map<int, std::unique_ptr<Control>> controls_;
+    std::map<std::pair<int, Notify>, Handler> handlers_;
+    struct TimerSet;
+    std::unique_ptr<TimerSet> timers_;
+    std::shared_ptr<bool> alive_;   // lets queued messages skip a destroyed window
+};
+
+template <class T> T& Window::Get(int id) const {
+    T* t = dynamic_cast<T*>(Item(id));
+    if (!t) FailControlLookup(id, typeid(T).name());
+    return *t;
+}
+
+}  // namespace ui
