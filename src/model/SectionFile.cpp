@@ -1,0 +1,99 @@
+#include "model/SectionFile.h"
+
+#include "platform/sys/ProgramDir.h"
+#include "platform/ui/Desktop.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <algorithm>
+#include <cstring>
+
+bool SectionFile::Open(const QString& path) {
+    Close();
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    data_ = f.readAll();
+    open_ = true;
+    return true;
+}
+
+void SectionFile::Close() {
+    data_.clear();
+    pos_ = 0;
+    open_ = false;
+}
+
+void SectionFile::Seek(int64_t pos) { pos_ = std::clamp<int64_t>(pos, 0, data_.size()); }
+
+int64_t SectionFile::Read(void* dst, int64_t n) {
+    const int64_t count = std::clamp<int64_t>(data_.size() - pos_, 0, std::max<int64_t>(n, 0));
+    if (count > 0) std::memcpy(dst, data_.constData() + pos_, size_t(count));
+    pos_ += count;
+    return count;
+}
+
+int SectionFile::GetByte() {
+    if (pos_ >= data_.size()) return -1;
+    return static_cast<unsigned char>(data_.constData()[pos_++]);
+}
+
+QByteArray SectionFile::ReadLine(int maxBytes) {
+    QByteArray line;
+    while (line.size() < maxBytes) {
+        const int c = GetByte();
+        if (c < 0) break;
+        line.append(char(c));
+        if (c == '\n') break;
+    }
+    return line;
+}
+
+int FindSection(SectionFile& file, std::string_view tag, int preferSecondCopy, int skipLineEnd) {
+    if (tag.empty()) return 0;
+    const QByteArray& data = file.Data();
+    const QByteArrayView needle(tag.data(), qsizetype(tag.size()));
+    const qsizetype found = data.indexOf(needle, file.Pos());
+    if (found < 0) return 0;
+
+    int64_t q = found + qsizetype(tag.size());
+    if (skipLineEnd) q += 2;
+    file.Seek(q);
+    q = file.Pos();
+
+    if (preferSecondCopy) {
+        // An empty copy (its line end followed at once by the next section)
+        // does not count; only the first copy within the window is looked at.
+        const qsizetype copy = data.indexOf(needle, q + 1);
+        if (copy >= 0 && copy <= q + 1000) {
+            const qsizetype behind = copy + qsizetype(tag.size());
+            const bool emptyCopy = behind + 4 < data.size() && data[behind + 4] == '[';
+            if (!emptyCopy) {
+                file.Seek(behind + 2);
+                return 1;
+            }
+        }
+        file.Seek(q);
+    }
+    return 1;
+}
+
+int ReadTextField(int maxLength, char* buffer, SectionFile& file) {
+    int kept = 0;
+    int c = -1;
+    while ((c = file.GetByte()) >= 0 && c != '#' && c != '\r') {
+        if (kept < maxLength - 1) buffer[kept++] = char(c);
+    }
+    if (maxLength > 0) buffer[kept] = '\0';
+    return c;
+}
+
+bool SaveSettingsFile(const QString& path, const QByteArray& bytes) {
+    QSaveFile f(path);
+    if (f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit()) return true;
+    f.cancelWriting();
+    ui::MessageBox(nullptr, QStringLiteral("Datei kann nicht geschrieben werden!"),
+                   QStringLiteral("Dateifehler!"), ui::MB_OK | ui::MB_ICONWARNING);
+    return false;
+}
+
+QString SettingsFilePath(const QString& name) { return sys::FindFileNoCase(sys::ProgramDir(), name); }

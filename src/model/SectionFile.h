@@ -1,0 +1,58 @@
+#pragma once
+// Sectioned settings and project files: a file is read whole into memory and
+// walked with a position, and sections are found by searching their tag
+// forward from there. Settings files are written through an atomic save.
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <string_view>
+
+class SectionFile {
+public:
+    SectionFile() = default;
+    explicit SectionFile(QByteArray data) : data_(std::move(data)), open_(true) {}
+
+    // Reads the whole file; false when it cannot be opened.
+    bool Open(const QString& path);
+    bool IsOpen() const { return open_; }
+    void Close();
+
+    int64_t Size() const { return data_.size(); }
+    int64_t Pos() const { return pos_; }
+    void Seek(int64_t pos);          // clamped to 0..Size()
+    bool AtEnd() const { return pos_ >= data_.size(); }
+
+    // Copies up to n bytes; returns how many there were.
+    int64_t Read(void* dst, int64_t n);
+    // The next byte, or -1 at the end.
+    int GetByte();
+    // Reads one line as fgets does: at most maxBytes bytes, up to and including the LF.
+    QByteArray ReadLine(int maxBytes);
+    const QByteArray& Data() const { return data_; }
+
+private:
+    QByteArray data_;
+    int64_t pos_ = 0;
+    bool open_ = false;
+};
+
+// Searches tag forward from the current position. Found: returns 1 and leaves
+// the position behind the tag (and its CR LF when skipLineEnd is set); with
+// preferSecondCopy a filled second copy of the section within 1,000 bytes
+// wins. Not found: returns 0 and the position stays where it was.
+int FindSection(SectionFile& file, std::string_view tag, int preferSecondCopy, int skipLineEnd);
+
+// Reads one field that ends at '#' or CR (or the end of the file). At most
+// maxLength - 1 characters are kept and the buffer (maxLength bytes) is always
+// NUL-terminated; a longer field is cut and its rest skipped up to the
+// terminator. Returns the last byte read ('#', '\r' or -1 at the end).
+int ReadTextField(int maxLength, char* buffer, SectionFile& file);
+
+// Writes a settings file through a temporary file in the same folder that is
+// renamed over the old one only when everything was written. On failure the
+// old file stays and "Datei kann nicht geschrieben werden!" is shown under
+// "Dateifehler!"; returns false.
+bool SaveSettingsFile(const QString& path, const QByteArray& bytes);
+
+// Path of a settings file in the program directory, matched without regard to case.
+QString SettingsFilePath(const QString& name);

@@ -1,0 +1,59 @@
+#include "model/SectionFile.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+SectionFile Mem(const char* text) { return SectionFile(QByteArray(text)); }
+
+TEST(FindSectionTest, FindsTagForwardAndSkipsLineEnd) {
+    SectionFile f = Mem("xx[A]\r\nab[B]\r\ncd");
+    ASSERT_EQ(FindSection(f, "[B]", 0, 1), 1);
+    EXPECT_EQ(f.GetByte(), 'c');
+    // Searching goes forward only: [A] lies behind the position now.
+    const int64_t pos = f.Pos();
+    EXPECT_EQ(FindSection(f, "[A]", 0, 1), 0);
+    EXPECT_EQ(f.Pos(), pos);
+    f.Seek(0);
+    ASSERT_EQ(FindSection(f, "[A]", 0, 0), 1);
+    EXPECT_EQ(f.GetByte(), '\r');
+}
+
+TEST(FindSectionTest, FindsTagEndingAtEndOfFile) {
+    SectionFile f = Mem("abc[END]");
+    ASSERT_EQ(FindSection(f, "[END]", 0, 0), 1);
+    EXPECT_TRUE(f.AtEnd());
+    SectionFile g = Mem("abc[END");
+    EXPECT_EQ(FindSection(g, "[END]", 0, 0), 0);
+    EXPECT_EQ(g.Pos(), 0);
+}
+
+TEST(FindSectionTest, PrefersFilledSecondCopy) {
+    SectionFile f = Mem("[S]\r\nold[S]\r\nnew");
+    ASSERT_EQ(FindSection(f, "[S]", 1, 1), 1);
+    EXPECT_EQ(f.ReadLine(10), QByteArray("new"));
+
+    // An empty second copy, directly followed by the next section, is ignored.
+    SectionFile g = Mem("[S]\r\nold[S]\r\n01[T]\r\n");
+    ASSERT_EQ(FindSection(g, "[S]", 1, 1), 1);
+    EXPECT_EQ(g.ReadLine(3), QByteArray("old"));
+}
+
+TEST(ReadTextFieldTest, StopsAtHashOrCrAndAlwaysTerminates) {
+    SectionFile f = Mem("K 2#48,2#TOOLONGFIELD#x\r\n");
+    char buf[6];
+    EXPECT_EQ(ReadTextField(6, buf, f), '#');
+    EXPECT_STREQ(buf, "K 2");
+    EXPECT_EQ(ReadTextField(6, buf, f), '#');
+    EXPECT_STREQ(buf, "48,2");
+    // A field longer than its buffer is cut, and the next field still starts at its '#'.
+    EXPECT_EQ(ReadTextField(6, buf, f), '#');
+    EXPECT_STREQ(buf, "TOOLO");
+    EXPECT_EQ(ReadTextField(6, buf, f), '\r');
+    EXPECT_STREQ(buf, "x");
+    EXPECT_EQ(f.GetByte(), '\n');
+    EXPECT_EQ(ReadTextField(6, buf, f), -1);
+    EXPECT_STREQ(buf, "");
+}
+
+}  // namespace
