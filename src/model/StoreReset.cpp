@@ -1,0 +1,145 @@
+// Reset of the store for a new project and the per-card stream helpers.
+#include <algorithm>
+#include <cassert>
+#include <cstring>
+
+#include "model/Store.h"
+
+namespace {
+
+bool InRange(int t, int lo, int hi) { return t >= lo && t <= hi; }
+
+// Card-type lists of the stream-record reset, one per decision.
+bool KeepsTunerCodes(int t) { return t == 154 || t == 155 || t == 196 || InRange(t, 249, 252); }
+bool KeepsInputOptionWords34(int t) { return InRange(t, 149, 151) || t == 192 || t == 195; }
+bool KeepsOutputIdFlags12(int t) { return t == 192 || t == 195 || InRange(t, 249, 252); }
+bool KeepsOutputIdFlags34(int t) { return t == 192 || t == 195; }
+bool KeepsStreamOptionBits(int t) { return t == 196 || InRange(t, 249, 252); }
+bool KeepsOutputFlags34(int t) { return InRange(t, 149, 151) || t == 192 || t == 195 || t == 196; }
+
+void CheckCard([[maybe_unused]] int unit, [[maybe_unused]] int slot) {
+    assert(unit >= 0 && unit < kMaxUnits && slot >= 0 && slot < kSlotsPerUnit);
+}
+
+template <class T, size_t N>
+void ClearAll(T (&records)[N]) {
+    std::memset(static_cast<void*>(records), 0, sizeof(records));
+}
+
+}  // namespace
+
+void ResetProject() {
+    std::fill(&g_programLists[0][0], &g_programLists[0][0] + kMaxUnits * kMaxProgramListEntries,
+              nullptr);
+
+    g_project.Clear();
+    g_project.SetU8(ProjectBlock::kSatIfFieldCount, 0);
+    for (int u = 0; u < kMaxUnits; ++u) {
+        g_project.SetBusAddress(u, kUnaddressedUnit);
+        g_programListCounts[u] = 0;
+    }
+
+    g_replacementsPending = 0;
+    g_busSystemBoxState = 0;
+    g_controllerProjectCheck = 1;
+    g_programNameWarningShown = 1;
+    g_importedSatDbAvailable = 0;
+    g_useImportedSatDb = 0;
+    g_unitConfigPending = 0;
+
+    ClearAll(g_units);
+    for (UnitRecord& unit : g_units) unit.header.SetU8(UnitHeader::kDeviceType, kDeviceEightSlot);
+
+    // One block fill over the whole 76.8 MB.
+    ClearAll(g_cardStreams);
+
+    g_currentUnit = 0;
+    g_currentSlot = 0;
+    g_projectPath.clear();
+
+    g_projectUntitled = 1;
+    g_projectModified = 0;
+    g_debugInfoReading = 0;
+    g_probeMode = 0;
+    g_rawStatus = 0;
+    g_mtpUnlocked = 0;
+
+    ClearAll(g_satIfFields);
+    ClearAll(g_unitStatus);
+    ClearAll(g_hardwareInfo);
+    ClearAll(g_outputChannels);
+    g_busController.Clear();
+    g_segmentNames.Clear();
+    ClearAll(g_segmentAssignment);
+
+    g_busController.SetU8(BusControllerBlock::kControllerGeneration, 1);
+}
+
+int ResetCardStreamRecord(int unit, int slot) {
+    CheckCard(unit, slot);
+    using S = CardStreamRecord;
+    const int t = Card(unit, slot).U8(CardRecord::kCardType);
+    S& r = CardStream(unit, slot);
+
+    if (!KeepsTunerCodes(t)) {
+        r.SetU8(S::kTunerA, 0);
+        r.SetU8(S::kTunerB, 0);
+    }
+    // Inputs 3 and 4 share one u32 of option words.
+    if (!KeepsInputOptionWords34(t)) r.SetU32(S::InputOptionWord(2), 0);
+    if (!KeepsOutputIdFlags12(t)) {
+        r.SetU32(S::StreamId(4) + S::kIdFlag, 0);
+        r.SetU32(S::StreamId(5) + S::kIdFlag, 0);
+    }
+    if (!KeepsOutputIdFlags34(t)) {
+        r.SetU32(S::StreamId(6) + S::kIdFlag, 0);
+        r.SetU32(S::StreamId(7) + S::kIdFlag, 0);
+    }
+
+    r.SetU8(S::kStreamOptions, KeepsStreamOptionBits(t) ? (r.U8(S::kStreamOptions) & 0xD0) : 0);
+    r.SetU8(S::kStreamOptions2, 0);
+    r.SetU8(S::kAsiOutputA, 0);
+    r.SetU8(S::kAsiOutputB, 0);
+
+    for (int o = 0; o < 4; ++o) r.SetU16(S::Repetition(o), 0);   // repetition mode back to "auto"
+
+    if (!KeepsOutputFlags34(t)) {
+        r.SetU16(S::OutputFlags(2), 0);
+        r.SetU16(S::OutputFlags(3), 0);
+    }
+
+    // SI/PSI configuration: modes back to "auto", EIT PIDs to 0x12, TDT/TOT
+    // from the output's own input.
+    for (int o = 0; o < 4; ++o) {
+        const size_t si = S::SiConfig(o);
+        for (size_t w : {2, 6, 14, 18, 26, 30, 36, 40}) r.SetU16(si + w, 0);
+        for (size_t w : {28, 32, 38, 42}) r.SetU16(si + w, 18);
+        r.SetU16(si + 34, static_cast<uint16_t>(o + 1));
+    }
+
+    // CA system ids: every output passes all of its own input's CAT.
+    r.Fill(S::CaIdSelect(0, 0), 16 * S::kCaIdSelectSize, 0);
+    for (int k = 0; k < 4; ++k) r.SetU8(S::CaIdSelect(k, k), 0x01);
+
+    // Operator-id lists survive only where output and input are the same.
+    for (int o = 0; o < 4; ++o)
+        for (int i = 0; i < 4; ++i)
+            if (o != i) r.Fill(S::OpIdList(o, i), S::kOpIdListSize, 0);
+    return 0;
+}
+
+int CardHasNitPid(int unit, int slot) {
+    CheckCard(unit, slot);
+    constexpr uint16_t kNitPid = 16;
+    const CardRecord& c = Card(unit, slot);
+
+    // The counts come from the card or a file: never read past their lists.
+    const int pids = std::min<int>(c.U16(CardRecord::kPidFilterB), CardRecord::kPidFilterCapacity);
+    for (int k = 0; k < pids; ++k)
+        if (c.U16(CardRecord::kPidFilterB + 2 + 2 * static_cast<size_t>(k)) == kNitPid) return 1;
+
+    const int pairs = std::min<int>(c.U16(CardRecord::kPidRemapB), CardRecord::kPidRemapCapacity);
+    for (int k = 0; k < pairs; ++k)
+        if (c.U16(CardRecord::kPidRemapB + 2 + 4 * static_cast<size_t>(k) + 2) == kNitPid) return 1;
+    return 0;
+}
