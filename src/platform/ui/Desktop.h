@@ -4,6 +4,7 @@
 // answer it from a script and see everything that was shown.
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 namespace ui {
 
@@ -60,6 +61,9 @@ void SetDesktop(Desktop* d);
 // Shorthand used all over the program.
 int MessageBox(Window* owner, const QString& text, const QString& caption = QString(),
                unsigned flags = MB_OK);
+
+// The result codes of a box's buttons, left to right (IDOK for an unknown button set).
+std::vector<int> MessageBoxButtons(unsigned flags);
 
 // Converts "Text (*.a)|*.a|Alle (*.*)|*.*||" filters to Qt's "Text (*.a);;Alle (*.*)".
 QString ConvertFilter(const QString& filter);

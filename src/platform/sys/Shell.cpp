@@ -1,0 +1,70 @@
+#include "platform/sys/Shell.h"
+
+#include "platform/sys/ProgramDir.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
+
+namespace sys {
+namespace {
+
+bool DesktopOpen(const QString& url) { return QDesktopServices::openUrl(QUrl(url)); }
+
+bool (*g_opener)(const QString&) = &DesktopOpen;
+
+// Suffixes the desktop would run rather than show, whatever their permission bits.
+bool HasProgramSuffix(const QString& fileName) {
+    static const QStringList kSuffixes = {
+        "exe", "bat", "cmd", "com", "msi", "scr", "pif", "vbs", "ps1", "sh", "bash",
+        "desktop", "appimage", "run", "jar", "py", "pl", "rb",
+    };
+    return kSuffixes.contains(QFileInfo(fileName).suffix(), Qt::CaseInsensitive);
+}
+
+bool IsPlainDocument(const QFileInfo& info) {
+    if (!info.isFile()) return false;   // missing, a folder, a device
+    constexpr QFile::Permissions kExec =
+        QFile::ExeOwner | QFile::ExeUser | QFile::ExeGroup | QFile::ExeOther;
+    if (info.permissions() & kExec) return false;
+    // A link is judged by both its own name and the file it points to.
+    return !HasProgramSuffix(info.fileName()) && !HasProgramSuffix(info.canonicalFilePath());
+}
+
+// The URL to hand to the desktop, or empty when the target must not be opened.
+QString UrlToOpen(const QString& target) {
+    const QString t = target.trimmed();
+    if (t.isEmpty()) return QString();
+    const QUrl url(t, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+        return url.isValid() && !url.host().isEmpty() ? url.toString() : QString();
+    if (scheme == QLatin1String("mailto"))
+        return url.isValid() && !url.path().isEmpty() ? url.toString() : QString();
+
+    QString path;
+    if (scheme == QLatin1String("file"))
+        path = url.toLocalFile();
+    else if (scheme.isEmpty())
+        path = t;
+    else
+        return QString();   // any other scheme: a handler we do not trust
+    if (path.isEmpty()) return QString();
+    const QFileInfo info(QDir(ProgramDir()), path);
+    if (!IsPlainDocument(info)) return QString();
+    return QUrl::fromLocalFile(info.absoluteFilePath()).toString();
+}
+
+}  // namespace
+
+bool IsSafeToOpen(const QString& target) { return !UrlToOpen(target).isEmpty(); }
+
+bool ShellOpen(const QString& target) {
+    const QString url = UrlToOpen(target);
+    return !url.isEmpty() && g_opener(url);
+}
+
+void SetShellOpener(bool (*opener)(const QString& url)) { g_opener = opener ? opener : &DesktopOpen; }
+
+}  // namespace sys

@@ -1,0 +1,124 @@
+#include "platform/ui/Desktop.h"
+
+#include "platform/ui/Dialog.h"
+#include "platform/ui/Window.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+#include <vector>
+
+namespace ui {
+namespace {
+
+QMessageBox::StandardButton QtButton(int id) {
+    switch (id) {
+    case IDCANCEL: return QMessageBox::Cancel;
+    case IDYES: return QMessageBox::Yes;
+    case IDNO: return QMessageBox::No;
+    case IDRETRY: return QMessageBox::Retry;
+    default: return QMessageBox::Ok;
+    }
+}
+
+QMessageBox::Icon IconOf(unsigned flags) {
+    switch (flags & MB_ICONMASK) {
+    case MB_ICONERROR: return QMessageBox::Critical;
+    case MB_ICONQUESTION: return QMessageBox::Question;
+    case MB_ICONWARNING: return QMessageBox::Warning;
+    case MB_ICONINFORMATION: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
+    }
+}
+
+QWidget* ParentOf(Window* owner) { return owner ? owner->Widget() : nullptr; }
+
+Desktop g_realDesktop;
+Desktop* g_desktop = &g_realDesktop;
+
+}  // namespace
+
+int Desktop::MessageBox(Window* owner, const QString& text, const QString& caption, unsigned flags) {
+    QMessageBox box(IconOf(flags), caption.isEmpty() ? QString::fromUtf8(kAppTitle) : caption, text,
+                    QMessageBox::NoButton, ParentOf(owner));
+    const std::vector<int> buttons = MessageBoxButtons(flags);
+    for (int id : buttons) box.addButton(QtButton(id));
+    const size_t def = (flags & MB_DEFBUTTON2) && buttons.size() > 1 ? 1 : 0;
+    box.setDefaultButton(QtButton(buttons[def]));
+    box.exec();
+    const QMessageBox::StandardButton pressed = box.standardButton(box.clickedButton());
+    for (int id : buttons)
+        if (QtButton(id) == pressed) return id;
+    // Closed without a button: the box's cancel, or its only button.
+    return buttons.size() == 1 ? buttons.front() : IDCANCEL;
+}
+
+bool Desktop::FileDialog(Window* owner, FileDialogRequest& req) {
+    QFileDialog dlg(ParentOf(owner), req.title);
+    dlg.setAcceptMode(req.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dlg.setFileMode(req.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    const QString filter = ConvertFilter(req.filter);
+    if (!filter.isEmpty()) dlg.setNameFilters(filter.split(QStringLiteral(";;")));
+    QString ext = req.defaultExt;
+    if (ext.startsWith(QLatin1Char('.'))) ext.remove(0, 1);
+    dlg.setDefaultSuffix(ext);
+    if (!req.initialDir.isEmpty()) dlg.setDirectory(req.initialDir);
+    if (!req.fileName.isEmpty()) dlg.selectFile(req.fileName);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return false;
+    req.fileName = QFileInfo(dlg.selectedFiles().front()).absoluteFilePath();
+    return true;
+}
+
+bool Desktop::ChooseFolder(Window* owner, const QString& title, QString& folder) {
+    const QString chosen = QFileDialog::getExistingDirectory(ParentOf(owner), title, folder);
+    if (chosen.isEmpty()) return false;
+    folder = QFileInfo(chosen).absoluteFilePath();
+    return true;
+}
+
+int Desktop::RunModal(Dialog& dlg) {
+    dlg.CreateForModal();
+    return dlg.ExecModalLoop();
+}
+
+std::vector<int> MessageBoxButtons(unsigned flags) {
+    switch (flags & MB_BUTTONMASK) {
+    case MB_OKCANCEL: return {IDOK, IDCANCEL};
+    case MB_YESNOCANCEL: return {IDYES, IDNO, IDCANCEL};
+    case MB_YESNO: return {IDYES, IDNO};
+    case MB_RETRYCANCEL: return {IDRETRY, IDCANCEL};
+    default: return {IDOK};
+    }
+}
+
+Desktop& desktop() { return *g_desktop; }
+
+void SetDesktop(Desktop* d) { g_desktop = d ? d : &g_realDesktop; }
+
+int MessageBox(Window* owner, const QString& text, const QString& caption, unsigned flags) {
+    return desktop().MessageBox(owner, text, caption.isEmpty() ? QString::fromUtf8(kAppTitle) : caption, flags);
+}
+
+QString ConvertFilter(const QString& filter) {
+    if (!filter.contains(QLatin1Char('|'))) return filter;   // already in Qt's form
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList out;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString name = parts[i].trimmed();
+        if (name.isEmpty()) break;   // the "||" that ends the list
+        QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        for (QString& p : patterns) p = p.trimmed();
+        const QString patternText = patterns.join(QLatin1Char(' '));
+        // Qt takes the patterns from the parentheses at the end of the name,
+        // so they must be the pair's real patterns.
+        if (name.endsWith(QLatin1Char(')'))) {
+            const qsizetype open = name.lastIndexOf(QLatin1Char('('));
+            if (open >= 0) name = name.left(open).trimmed();
+        }
+        out << QStringLiteral("%1 (%2)").arg(name, patternText);
+    }
+    return out.join(QStringLiteral(";;"));
+}
+
+}  // namespace ui
