@@ -16,7 +16,7 @@ class ShellTest : public ::testing::Test {
 protected:
     void SetUp() override {
         g_opened.clear();
-        sys::SetShellOpener(&RecordOpen);
+        previous_ = sys::SetShellOpener(&RecordOpen);
         dir_.Write("KorvaHilfe.chm", "help");
         dir_.Write("Anleitung.pdf", "pdf");
         dir_.Write("tool.bin", "elf");
@@ -27,7 +27,9 @@ protected:
         QFile::link(dir_.FilePath("evil.sh"), dir_.FilePath("readme.pdf"));
         dir_.Write("Sub/doc.txt", "text");
     }
-    void TearDown() override { sys::SetShellOpener(nullptr); }
+    void TearDown() override { sys::SetShellOpener(previous_); }
+
+    sys::ShellOpener previous_ = nullptr;
 
     test::TempProgramDir dir_;
 };

@@ -12,7 +12,7 @@ namespace {
 
 bool DesktopOpen(const QString& url) { return QDesktopServices::openUrl(QUrl(url)); }
 
-bool (*g_opener)(const QString&) = &DesktopOpen;
+ShellOpener g_opener = &DesktopOpen;
 
 // Suffixes the desktop would run rather than show, whatever their permission bits.
 bool HasProgramSuffix(const QString& fileName) {
@@ -65,6 +65,10 @@ bool ShellOpen(const QString& target) {
     return !url.isEmpty() && g_opener(url);
 }
 
-void SetShellOpener(bool (*opener)(const QString& url)) { g_opener = opener ? opener : &DesktopOpen; }
+ShellOpener SetShellOpener(ShellOpener opener) {
+    const ShellOpener previous = g_opener;
+    g_opener = opener ? opener : &DesktopOpen;
+    return previous;
+}
 
 }  // namespace sys

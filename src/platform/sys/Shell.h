@@ -8,7 +8,9 @@ namespace sys {
 bool ShellOpen(const QString& target);
 // Decides without opening; used by ShellOpen and by tests.
 bool IsSafeToOpen(const QString& target);
-// Tests: replace the desktop's opener (receives the URL that would be opened).
-void SetShellOpener(bool (*opener)(const QString& url));
+// Tests: replace the desktop's opener (receives the URL that would be opened);
+// nullptr returns to the desktop's. Returns the opener in use before.
+using ShellOpener = bool (*)(const QString& url);
+ShellOpener SetShellOpener(ShellOpener opener);
 
 }  // namespace sys
