@@ -1,6 +1,8 @@
 #include "model/TvNorm.h"
 
-#include "SettingsFileFixture.h"
+#include "harness/TempDir.h"
+
+#include <gtest/gtest.h>
 
 #include <clocale>
 #include <cstring>
@@ -8,10 +10,9 @@
 
 namespace {
 
-class TvNormTest : public SettingsFileFixture {
+class TvNormTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SettingsFileFixture::SetUp();
         std::strcpy(g_tvNormName, kDefaultTvNorm);
         g_tvChannelCount = kDefaultTvChannelCount;
         g_channelSpacing[0] = 70;
@@ -23,10 +24,11 @@ protected:
         std::strcpy(g_tvNormName, kDefaultTvNorm);
         LoadBuiltInChannelRaster();
         g_tvChannelCount = kDefaultTvChannelCount;
-        SettingsFileFixture::TearDown();
     }
 
     // A raster file with `channels` rows "C n" at 100 + n MHz and the "frei" row.
+    test::TempProgramDir dir_;
+
     static QByteArray Raster(int channels, const char* spacing = "6,0#250,0#7,5") {
         QByteArray b = QByteArray("[Channel-Spacing]\r\n") + spacing + "\r\n[RF-Channels]\r\n";
         for (int n = 1; n <= channels; ++n) {
@@ -63,8 +65,8 @@ TEST_F(TvNormTest, BuiltInRasterOfNormBG) {
 }
 
 TEST_F(TvNormTest, NormFileNamesTheRasterFile) {
-    WriteFile("norm_tv.cfg", "[TV_Norm]\r\nEigen\r\n");
-    WriteFile("EIGEN.TVN", Raster(50));
+    dir_.Write("norm_tv.cfg", "[TV_Norm]\r\nEigen\r\n");
+    dir_.Write("EIGEN.TVN", Raster(50));
     LoadTvNorm(1);
     EXPECT_STREQ(g_tvNormName, "Eigen");
     EXPECT_EQ(g_tvChannelCount, 50);
@@ -83,7 +85,7 @@ TEST_F(TvNormTest, NormFileNamesTheRasterFile) {
 TEST_F(TvNormTest, DecimalCommasParseUnderGermanLocale) {
     if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) GTEST_SKIP() << "no German locale installed";
     std::strcpy(g_tvNormName, "Eigen");
-    WriteFile("Eigen.tvn", Raster(3, "7,0#300,0#8,0"));
+    dir_.Write("Eigen.tvn", Raster(3, "7,0#300,0#8,0"));
     const int n = ReadChannelRaster();
     std::setlocale(LC_ALL, "C");
     EXPECT_EQ(n, 3);
@@ -104,7 +106,7 @@ TEST_F(TvNormTest, MissingFilesKeepWhatIsThere) {
 
     // A norm whose raster file is missing keeps the rows read before and counts 101.
     std::strcpy(g_tvNormName, "Eigen");
-    WriteFile("Eigen.tvn", Raster(20));
+    dir_.Write("Eigen.tvn", Raster(20));
     LoadTvNorm(0);
     ASSERT_EQ(g_tvChannelCount, 20);
     std::strcpy(g_tvNormName, "Fehlt");
@@ -117,7 +119,7 @@ TEST_F(TvNormTest, RasterWithoutChannelRowsFallsBackToBuiltIn) {
     std::strcpy(g_tvNormName, "Leer");
     for (const QByteArray& content : {QByteArray("[Channel-Spacing]\r\n6,0#250,0#7,5\r\n"),
                                       QByteArray("[RF-Channels]\r\n")}) {
-        WriteFile("Leer.tvn", content);
+        dir_.Write("Leer.tvn", content);
         LoadTvNorm(0);
         EXPECT_EQ(g_tvChannelCount, 101);
         EXPECT_STREQ(g_tvChannelTable[0].label, "K 2");
@@ -126,9 +128,9 @@ TEST_F(TvNormTest, RasterWithoutChannelRowsFallsBackToBuiltIn) {
 }
 
 TEST_F(TvNormTest, NormNameThatIsNoPlainFileNameUsesDefault) {
-    WriteFile("Eigen.tvn", Raster(5));
+    dir_.Write("Eigen.tvn", Raster(5));
     for (const char* name : {"../Eigen", "a/b", ""}) {
-        WriteFile("NORM_TV.CFG", QByteArray("[TV_Norm]\r\n") + name + "\r\n");
+        dir_.Write("NORM_TV.CFG", QByteArray("[TV_Norm]\r\n") + name + "\r\n");
         LoadTvNorm(1);
         EXPECT_STREQ(g_tvNormName, kDefaultTvNorm) << name;
         EXPECT_EQ(g_tvChannelCount, 101);
@@ -136,11 +138,11 @@ TEST_F(TvNormTest, NormNameThatIsNoPlainFileNameUsesDefault) {
 }
 
 TEST_F(TvNormTest, OverlongFieldsAreCut) {
-    WriteFile("NORM_TV.CFG", "[TV_Norm]\r\nEin sehr langer Normname\r\n");
+    dir_.Write("NORM_TV.CFG", "[TV_Norm]\r\nEin sehr langer Normname\r\n");
     ReadTvNorm();
     EXPECT_STREQ(g_tvNormName, "Ein sehr langer Norm");
     std::strcpy(g_tvNormName, "Lang");
-    WriteFile("Lang.tvn", "[RF-Channels]\r\nKANAL12#123,45#X#1,0\r\nfrei#000,0#frei#000,0\r\n");
+    dir_.Write("Lang.tvn", "[RF-Channels]\r\nKANAL12#123,45#X#1,0\r\nfrei#000,0#frei#000,0\r\n");
     EXPECT_EQ(ReadChannelRaster(), 1);
     EXPECT_STREQ(g_tvChannelTable[0].label, "KANAL");
     EXPECT_STREQ(g_tvChannelTable[0].visionText, "123,4");
@@ -151,10 +153,10 @@ TEST_F(TvNormTest, OverlongFieldsAreCut) {
 TEST_F(TvNormTest, NormFileIsRewrittenOnlyWhenItExists) {
     std::strcpy(g_tvNormName, "Eigen");
     EXPECT_EQ(WriteTvNorm(), 0);
-    EXPECT_FALSE(Exists("NORM_TV.CFG"));
-    WriteFile("NORM_TV.CFG", "[TV_Norm]\r\nAlt\r\n");
+    EXPECT_FALSE(dir_.Exists("NORM_TV.CFG"));
+    dir_.Write("NORM_TV.CFG", "[TV_Norm]\r\nAlt\r\n");
     EXPECT_EQ(WriteTvNorm(), 1);
-    EXPECT_EQ(ReadFile("NORM_TV.CFG"), QByteArray("[TV_Norm]\r\nEigen\r\n"));
+    EXPECT_EQ(dir_.Read("NORM_TV.CFG"), QByteArray("[TV_Norm]\r\nEigen\r\n"));
 }
 
 }  // namespace

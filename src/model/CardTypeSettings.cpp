@@ -1,0 +1,78 @@
+#include "model/CardTypeSettings.h"
+
+#include "model/CardTypeTable.h"
+#include "model/PcSettings.h"
+#include "model/SectionFile.h"
+
+#include <QFile>
+
+uint8_t g_extendedFunctions = 0;
+int g_eightSlotExtendedTypes = 0;
+QString g_projectDir;
+
+namespace {
+
+const char kCardSettingsFile[] = "Karten.cfg";
+const char kFallbackSettingsFile[] = "korva.ini";
+
+bool OpenCardSettings(SectionFile& f) {
+    return f.Open(SettingsFilePath(kCardSettingsFile)) || f.Open(SettingsFilePath(kFallbackSettingsFile));
+}
+
+// Entries of {code, variant, CR, LF} up to the 0xFF end mark.
+void ReadEnabledTypes(SectionFile& f) {
+    while (!f.AtEnd()) {
+        uint8_t entry[4] = {};
+        if (f.Read(entry, sizeof entry) < 2 || entry[0] == 0xFF || entry[1] == 0xFF) break;
+        SetCardTypeEnabled(entry[0], entry[1], true);
+    }
+}
+
+// The folder is stored one byte per character up to its CR.
+QString ReadProjectFolder(SectionFile& f) {
+    QByteArray bytes;
+    for (int c = f.GetByte(); c >= 0 && c != '\r'; c = f.GetByte()) {
+        if (bytes.size() < kMaxPathChars) bytes.append(char(c));
+    }
+    return QString::fromLatin1(bytes);
+}
+
+}  // namespace
+
+void ReadCardSettings() {
+    if (QFile(SettingsFilePath(QStringLiteral("W8_vx12.dat"))).open(QIODevice::ReadOnly))
+        g_eightSlotExtendedTypes = 1;
+
+    SectionFile f;
+    if (OpenCardSettings(f) && FindSection(f, "[Kartentypen]", 0, 1)) {
+        ReadEnabledTypes(f);
+        f.Seek(0);
+        if (FindSection(f, "[Kartensetup]", 0, 1)) {
+            const int option = f.GetByte();
+            if (option >= 0) g_extendedFunctions = uint8_t(option);
+        }
+        f.Seek(0);
+        if (FindSection(f, "[Projektverzeichnis]", 0, 1)) g_projectDir = ReadProjectFolder(f);
+        return;
+    }
+    // Without settings every type is offered but the two oldest ones.
+    for (CardTypeRow& row : g_cardTypeTable) {
+        if (row.code != 64 && row.code != 65) row.enabled = 1;
+    }
+}
+
+void WriteCardSettings() {
+    QByteArray bytes("[Kartentypen]\r\n");
+    for (const CardTypeRow& row : g_cardTypeTable) {
+        if (!row.enabled) continue;
+        bytes.append(char(row.code));
+        bytes.append(char(row.variant));
+        bytes.append("\r\n");
+    }
+    bytes.append("\xFF\xFF\r\n[Kartensetup]\r\n");
+    bytes.append(char(g_extendedFunctions));
+    bytes.append("\r\n[Projektverzeichnis]\r\n");
+    bytes.append(g_projectDir.left(kMaxPathChars).toLatin1());
+    bytes.append("\r\n");
+    SaveSettingsFile(SettingsFilePath(kCardSettingsFile), bytes);
+}

@@ -1,0 +1,22 @@
+#pragma once
+// The PC settings file ornix_pc.cfg: the bus interface and the recently used
+// projects, newest first.
+#include <QString>
+
+inline constexpr int kRecentProjectCount = 10;
+// Paths are held to the width of the program's path fields.
+inline constexpr int kMaxPathChars = 259;
+
+// "COM1".."COM50" or "USB", NUL-padded to its six bytes.
+extern char g_interfaceName[6];
+// Entry 0 is the most recent project; empty entries are allowed anywhere.
+extern QString g_recentProjects[kRecentProjectCount];
+
+// Reads the interface and the recent projects; 0 when the file is missing, else 1.
+int ReadPcSettings();
+// Rewrites the file; with moveCurrentToFront the current project becomes the
+// newest entry of the recent list first.
+void WritePcSettings(int moveCurrentToFront);
+
+// An interface name the program accepts: "COM1".."COM50" or "USB" (blanks after it allowed).
+bool IsValidInterfaceName(const char* name, int size);
