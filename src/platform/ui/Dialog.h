@@ -4,6 +4,7 @@
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/Window.h"
 
+#include <QFont>
 #include <QRect>
 
 class QDialog;
@@ -16,21 +17,25 @@ public:
     Dialog(const DialogTemplate& t, Window* parent = nullptr);
     ~Dialog() override;
 
-    // Modal run; returns the code given to EndDialog.
+    // Modal run through the desktop; returns the code given to EndDialog,
+    // or -1 when the template is missing. The Qt dialog is gone afterwards,
+    // so the same object can run again.
     int DoModal();
     // Modeless: creates and shows the dialog; returns false when the template is missing.
     bool Create(Window* parent = nullptr);
     void DestroyWindow();
     void EndDialog(int code);
-    bool IsModalRunning() const { return modalRunning_; }
+    // True from the start of a modal run until EndDialog.
+    bool IsModalRunning() const { return modalRunning_ && !ended_; }
     int ResourceId() const { return tmpl_.resourceId; }
     const DialogTemplate& Template() const { return tmpl_; }
 
-    // Data exchange: save = true copies controls into members.
+    // Data exchange: save = true copies controls into members. A failed
+    // validation calls FailDataExchange, and UpdateData then returns false.
     virtual void DoDataExchange(bool save);
     bool UpdateData(bool save = true);
 
-    virtual bool OnInitDialog();   // true: the platform sets the focus
+    virtual bool OnInitDialog();   // default: UpdateData(false); true: the platform sets the focus
     virtual void OnOK();           // default: UpdateData(true), EndDialog(IDOK)
     virtual void OnCancel();       // default: EndDialog(IDCANCEL)
     bool OnCommand(int id, Notify n) override;
@@ -42,18 +47,28 @@ public:
 
     // Converts dialog units to pixels with the dialog font's metrics.
     QRect MapDialogRect(int x, int y, int cx, int cy) const;
+    // The font the dialog's controls use: the template's if this system has
+    // it, else the application font.
+    QFont DialogFont() const;
+    bool HasTemplate() const { return hasTemplate_; }
 
 protected:
-    // Builds the Qt widgets of the template into a widget; used by property pages too.
+    // Builds the Qt widgets of the template into a widget (the dialog's own
+    // or a property page's) and gives it the dialog font.
     void BuildControls(QWidget* host);
-    QDialog* QtDialog() const { return qdialog_; }
+    QDialog* QtDialog() const;
     Window* Parent() const { return parent_; }
+    void FailDataExchange() { ddxFailed_ = true; }
 
 private:
+    void BuildDialogWidget();
+
     DialogTemplate tmpl_;
     Window* parent_ = nullptr;
-    QDialog* qdialog_ = nullptr;
+    bool hasTemplate_ = false;
     bool modalRunning_ = false;
+    bool ended_ = false;
+    bool ddxFailed_ = false;
     int result_ = 0;
 };
 

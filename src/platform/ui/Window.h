@@ -13,6 +13,8 @@ class QWidget;
 
 namespace ui {
 
+class WindowEvents;
+
 [[noreturn]] void FailControlLookup(int id, const char* kind);
 
 // Base of the program's own window messages (FrameMessage codes are WM_USER+n).
@@ -69,6 +71,9 @@ public:
     }
     // Sends a notification as if the control had raised it; returns true when handled.
     bool SendNotify(int id, Notify n);
+    // A callable for Qt signal connections that sends the notification; it
+    // does nothing once this window's widgets are gone.
+    std::function<void()> Notifier(int id, Notify n) const;
     // Unhandled notifications come here; the default does nothing.
     virtual bool OnCommand(int id, Notify n);
 
@@ -83,25 +88,31 @@ public:
     virtual void OnMessage(unsigned msg, uintptr_t wParam, intptr_t lParam);
 
     // Adds a control wrapper for a widget the subclass created itself
-    // (shared controls, custom windows). The window takes the wrapper.
+    // (shared controls, custom windows). The window takes the wrapper; an id
+    // that is already taken keeps its first control.
     Control& AddControl(std::unique_ptr<Control> c);
     // Replaces the wrapper of an existing id (e.g. a shared control taking
     // over a template's label).
     Control& ReplaceControl(int id, std::unique_ptr<Control> c);
 
 protected:
-    // Subclasses that build their widget call this once.
+    // Subclasses that build their widget call this; the window owns it from
+    // then on. Detaching drops the controls, timers and pending messages and
+    // deletes the widget, as destroying a window does.
     void AttachWidget(QWidget* w);
     void DetachWidget();
 
 private:
     friend class WindowEvents;
+    void ReleaseWidget(bool deleteIt);
+    WindowEvents& Events();
+
     QWidget* widget_ = nullptr;
     std::map<int, std::unique_ptr<Control>> controls_;
     std::map<std::pair<int, Notify>, Handler> handlers_;
-    struct TimerSet;
-    std::unique_ptr<TimerSet> timers_;
-    std::shared_ptr<bool> alive_;   // lets queued messages skip a destroyed window
+    std::unique_ptr<WindowEvents> events_;   // timers and posted messages; created on first use
+    std::shared_ptr<Window*> self_;          // expires when the widgets go, so late Qt signals are dropped
+    int dispatchDepth_ = 0;                  // notifications being handled right now
 };
 
 template <class T> T& Window::Get(int id) const {

@@ -1,0 +1,320 @@
+#include "platform/ui/ControlWidgets.h"
+
+#include "platform/ui/DialogTemplate.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/Window.h"
+
+#include <QEvent>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QTextBlock>
+#include <QTreeWidget>
+
+namespace ui {
+
+void MultiLineEdit::SetLimit(int n) {
+    limit_ = n;
+    if (!connected_) {
+        connected_ = true;
+        connect(this, &QPlainTextEdit::textChanged, this, [this] { Enforce(); });
+    }
+    Enforce();
+}
+
+void MultiLineEdit::Enforce() {
+    if (limit_ <= 0) return;
+    const int len = toPlainText().size();
+    if (len <= limit_) return;
+    QTextCursor c(document());
+    c.setPosition(limit_);
+    c.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    c.removeSelectedText();
+}
+
+void CheckWidget::nextCheckState() {
+    if (!isTristate()) {
+        QCheckBox::nextCheckState();
+        return;
+    }
+    switch (checkState()) {
+    case Qt::Unchecked: setCheckState(Qt::Checked); break;
+    case Qt::Checked: setCheckState(Qt::PartiallyChecked); break;
+    default: setCheckState(Qt::Unchecked); break;
+    }
+}
+
+void ComboWidget::showPopup() {
+    if (onDropDown) onDropDown();
+    QComboBox::showPopup();
+}
+
+QStyleOptionViewItem TreeItemStyleOption(QTreeWidget* tree, QTreeWidgetItem* item) {
+    QStyleOptionViewItem opt;
+    opt.initFrom(tree);
+    opt.rect = tree->visualItemRect(item);
+    const QVariant font = item->data(0, Qt::FontRole);
+    if (font.isValid()) opt.font = font.value<QFont>();
+    opt.fontMetrics = QFontMetrics(opt.font);
+    opt.text = item->text(0);
+    opt.features = QStyleOptionViewItem::HasDisplay;
+    if (item->flags() & Qt::ItemIsUserCheckable) {
+        opt.features |= QStyleOptionViewItem::HasCheckIndicator;
+        opt.checkState = item->checkState(0);
+    }
+    opt.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+    opt.decorationSize = tree->iconSize();
+    opt.showDecorationSelected = tree->style()->styleHint(QStyle::SH_ItemView_ShowDecorationSelected, nullptr, tree);
+    return opt;
+}
+
+namespace {
+
+class FocusWatch : public QObject {
+public:
+    FocusWatch(QWidget* w, std::function<void()> kill, std::function<void()> set, std::function<void()> click,
+               std::function<void()> dbl)
+        : QObject(w), kill_(std::move(kill)), set_(std::move(set)), click_(std::move(click)), dbl_(std::move(dbl)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        switch (e->type()) {
+        case QEvent::FocusOut: kill_(); break;
+        case QEvent::FocusIn: set_(); break;
+        case QEvent::MouseButtonRelease:
+            if (click_) click_();
+            break;
+        case QEvent::MouseButtonDblClick:
+            if (dbl_) dbl_();
+            break;
+        default: break;
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> kill_, set_, click_, dbl_;
+};
+
+Qt::Alignment TextAlignment(unsigned style) {
+    if (style & S_CENTER) return Qt::AlignHCenter;
+    if (style & S_RIGHT) return Qt::AlignRight;
+    return Qt::AlignLeft;
+}
+
+// A radio button checks itself and clears the others of its group only
+// when the user clicks it; the program sets checks one by one.
+void ConnectRadio(Window& owner, int id, QRadioButton* r, QWidget* host) {
+    auto notify = owner.Notifier(id, Notify::Clicked);
+    QObject::connect(r, &QRadioButton::clicked, r, [r, host, notify] {
+        r->setChecked(true);
+        const QVariant group = r->property(kRadioGroupProperty);
+        for (QRadioButton* other : host->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
+            if (other != r && other->property(kRadioGroupProperty) == group) other->setChecked(false);
+        notify();
+    });
+}
+
+template <class W> W* Make(QWidget* host) { return new W(host); }
+
+}  // namespace
+
+void WatchFocus(Window& owner, int id, QWidget* w, bool clicks) {
+    w->installEventFilter(new FocusWatch(w, owner.Notifier(id, Notify::KillFocus), owner.Notifier(id, Notify::SetFocus),
+                                         clicks ? owner.Notifier(id, Notify::Clicked) : nullptr,
+                                         clicks ? owner.Notifier(id, Notify::DblClick) : nullptr));
+}
+
+std::unique_ptr<Control> CreateControl(Window& owner, const ControlTemplate& t, const QRect& px, QWidget* host,
+                                       int radioGroup) {
+    const int id = t.id;
+    const unsigned st = t.style;
+    std::unique_ptr<Control> c;
+    QWidget* w = nullptr;
+    QRect rect = px;
+
+    switch (t.kind) {
+    case Kind::Label: {
+        auto* l = Make<QLabel>(host);
+        l->setTextFormat(Qt::PlainText);
+        l->setText(t.text);
+        l->setAlignment(TextAlignment(st) | Qt::AlignTop);
+        l->setWordWrap(!(st & (S_CENTER | S_RIGHT)) && px.height() > l->fontMetrics().height() * 3 / 2);
+        if (st & S_BORDER) l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        w = l;
+        c = std::make_unique<Label>(owner, id, w);
+        break;
+    }
+    case Kind::GroupBox: {
+        auto* g = Make<QGroupBox>(host);
+        g->setTitle(t.text);
+        w = g;
+        c = std::make_unique<GroupBox>(owner, id, w);
+        break;
+    }
+    case Kind::Edit: {
+        if (st & S_MULTILINE) {
+            auto* e = Make<MultiLineEdit>(host);
+            e->setPlainText(QString(t.text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+            e->setReadOnly(st & S_READONLY);
+            if (t.limit > 0) e->SetLimit(t.limit);
+            QObject::connect(e, &QPlainTextEdit::textChanged, e, owner.Notifier(id, Notify::EditChange));
+            w = e;
+        } else {
+            auto* e = Make<QLineEdit>(host);
+            e->setText(t.text);
+            e->setReadOnly(st & S_READONLY);
+            e->setAlignment(TextAlignment(st) | Qt::AlignVCenter);
+            if (st & S_PASSWORD) e->setEchoMode(QLineEdit::Password);
+            if (st & S_NUMBER)
+                e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
+            if (t.limit > 0) e->setMaxLength(t.limit);
+            QObject::connect(e, &QLineEdit::textChanged, e, owner.Notifier(id, Notify::EditChange));
+            w = e;
+        }
+        c = std::make_unique<Edit>(owner, id, w);
+        break;
+    }
+    case Kind::Button: {
+        auto* b = Make<QPushButton>(host);
+        b->setText(t.text);
+        if (st & S_DEFAULT) b->setDefault(true);
+        QObject::connect(b, &QPushButton::clicked, b, owner.Notifier(id, Notify::Clicked));
+        w = b;
+        c = std::make_unique<Button>(owner, id, w);
+        break;
+    }
+    case Kind::CheckBox: {
+        auto* b = Make<CheckWidget>(host);
+        b->setText(t.text);
+        b->setTristate(st & S_3STATE);
+        QObject::connect(b, &QCheckBox::clicked, b, owner.Notifier(id, Notify::Clicked));
+        w = b;
+        c = std::make_unique<CheckBox>(owner, id, w);
+        break;
+    }
+    case Kind::Radio: {
+        auto* r = Make<QRadioButton>(host);
+        r->setText(t.text);
+        r->setAutoExclusive(false);
+        r->setProperty(kRadioGroupProperty, radioGroup);
+        ConnectRadio(owner, id, r, host);
+        w = r;
+        c = std::make_unique<RadioButton>(owner, id, w);
+        break;
+    }
+    case Kind::Combo: {
+        auto* cb = Make<ComboWidget>(host);
+        const bool editable = (st & S_DROPDOWN) && !(st & S_DROPLIST);
+        cb->setEditable(editable);
+        cb->setInsertPolicy(QComboBox::NoInsert);
+        cb->setProperty(kSortedProperty, bool(st & S_SORT));
+        cb->onDropDown = owner.Notifier(id, Notify::DropDown);
+        QObject::connect(cb, &QComboBox::activated, cb, owner.Notifier(id, Notify::SelChange));
+        if (editable) QObject::connect(cb->lineEdit(), &QLineEdit::textEdited, cb, owner.Notifier(id, Notify::EditChange));
+        // The template's height includes the dropped list; the closed box keeps its own height.
+        rect.setHeight(cb->sizeHint().height());
+        w = cb;
+        c = std::make_unique<ComboBox>(owner, id, w);
+        break;
+    }
+    case Kind::ListBox: {
+        auto* l = Make<QListWidget>(host);
+        l->setProperty(kSortedProperty, bool(st & S_SORT));
+        QObject::connect(l, &QListWidget::currentRowChanged, l, owner.Notifier(id, Notify::SelChange));
+        QObject::connect(l, &QListWidget::itemDoubleClicked, l, owner.Notifier(id, Notify::DblClick));
+        w = l;
+        c = std::make_unique<ListBox>(owner, id, w);
+        break;
+    }
+    case Kind::ListView: {
+        auto* tv = Make<QTableWidget>(host);
+        tv->setSelectionBehavior(QAbstractItemView::SelectRows);
+        tv->setSelectionMode(QAbstractItemView::SingleSelection);
+        tv->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        tv->setShowGrid(false);
+        tv->verticalHeader()->hide();
+        tv->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        tv->horizontalHeader()->setHighlightSections(false);
+        tv->verticalHeader()->setDefaultSectionSize(tv->fontMetrics().height() + 4);
+        QObject::connect(tv, &QTableWidget::itemSelectionChanged, tv, owner.Notifier(id, Notify::SelChange));
+        QObject::connect(tv, &QTableWidget::cellClicked, tv, owner.Notifier(id, Notify::Clicked));
+        QObject::connect(tv, &QTableWidget::cellDoubleClicked, tv, owner.Notifier(id, Notify::DblClick));
+        w = tv;
+        c = std::make_unique<ListView>(owner, id, w);
+        break;
+    }
+    case Kind::Tree: {
+        auto* tr = Make<QTreeWidget>(host);
+        tr->setColumnCount(1);
+        tr->setHeaderHidden(true);
+        tr->setProperty(kCheckBoxesProperty, bool(st & S_CHECKBOXES));
+        QObject::connect(tr, &QTreeWidget::currentItemChanged, tr, owner.Notifier(id, Notify::SelChange));
+        QObject::connect(tr, &QTreeWidget::itemClicked, tr, owner.Notifier(id, Notify::Clicked));
+        QObject::connect(tr, &QTreeWidget::itemDoubleClicked, tr, owner.Notifier(id, Notify::DblClick));
+        // Only a change the program did not make itself is the user's tick.
+        auto checkChanged = owner.Notifier(id, Notify::CheckChange);
+        QObject::connect(tr, &QTreeWidget::itemChanged, tr, [checkChanged](QTreeWidgetItem* item, int col) {
+            if (col != 0 || !(item->flags() & Qt::ItemIsUserCheckable)) return;
+            const int now = int(item->checkState(0));
+            if (item->data(0, kKnownCheckRole).toInt() == now) return;
+            item->setData(0, kKnownCheckRole, now);
+            checkChanged();
+        });
+        w = tr;
+        c = std::make_unique<TreeCtrl>(owner, id, w);
+        break;
+    }
+    case Kind::Progress: {
+        auto* p = Make<QProgressBar>(host);
+        p->setRange(0, 100);
+        p->setValue(0);
+        p->setTextVisible(false);
+        w = p;
+        c = std::make_unique<ProgressBar>(owner, id, w);
+        break;
+    }
+    case Kind::Spin: {
+        auto* s = Make<QSpinBox>(host);
+        s->setRange(0, 100);
+        QObject::connect(s, &QSpinBox::valueChanged, s, owner.Notifier(id, Notify::EditChange));
+        w = s;
+        c = std::make_unique<SpinButton>(owner, id, w);
+        break;
+    }
+    case Kind::Tab: {
+        auto* tb = Make<QTabBar>(host);
+        tb->setExpanding(false);
+        QObject::connect(tb, &QTabBar::currentChanged, tb, owner.Notifier(id, Notify::SelChange));
+        w = tb;
+        c = std::make_unique<TabCtrl>(owner, id, w);
+        break;
+    }
+    case Kind::Grid:
+        c = CreateGridControl(owner, id, host);
+        w = c->Widget();
+        break;
+    case Kind::Sheet:
+    case Kind::Custom:
+        w = Make<QWidget>(host);
+        c = std::make_unique<Control>(owner, id, w);
+        break;
+    }
+
+    w->setGeometry(rect);
+    if (st & S_DISABLED) w->setEnabled(false);
+    w->setVisible(!(st & S_HIDDEN));
+    if (id != -1) WatchFocus(owner, id, w, t.kind == Kind::Label && (st & S_NOTIFY));
+    return c;
+}
+
+}  // namespace ui

@@ -1,0 +1,70 @@
+#pragma once
+// The Qt widgets behind the controls and the factory that builds a control
+// from its template. Used by dialogs, property pages and shared controls.
+#include "platform/ui/Controls.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QStyleOptionViewItem>
+#include <functional>
+#include <memory>
+
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace ui {
+
+// Dynamic properties that carry template styles the wrappers need later.
+inline constexpr const char* kSortedProperty = "ui_sorted";
+inline constexpr const char* kCheckBoxesProperty = "ui_checkboxes";
+inline constexpr const char* kRadioGroupProperty = "ui_radio_group";
+
+// Item roles: the program's item data, and the tree check state the program
+// last set or saw, so that only the user's tick counts as a change.
+inline constexpr int kItemDataRole = Qt::UserRole;
+inline constexpr int kKnownCheckRole = Qt::UserRole + 1;
+
+// A multi-line edit that honours a text limit like the single-line one.
+class MultiLineEdit : public QPlainTextEdit {
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+    void SetLimit(int n);
+
+private:
+    void Enforce();
+    int limit_ = 0;
+    bool connected_ = false;
+};
+
+// Three-state boxes cycle unchecked, checked, indeterminate, as the
+// program's users know them.
+class CheckWidget : public QCheckBox {
+public:
+    using QCheckBox::QCheckBox;
+
+protected:
+    void nextCheckState() override;
+};
+
+// A combo box that reports opening its list.
+class ComboWidget : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    std::function<void()> onDropDown;
+    void showPopup() override;
+};
+
+// The style option a tree's delegate paints an item with; hit tests use it.
+QStyleOptionViewItem TreeItemStyleOption(QTreeWidget* tree, QTreeWidgetItem* item);
+
+// Builds the widget and wrapper of one template control at a pixel rectangle
+// inside host. radioGroup numbers the radio group the control belongs to.
+std::unique_ptr<Control> CreateControl(Window& owner, const ControlTemplate& t, const QRect& px, QWidget* host,
+                                       int radioGroup);
+
+// Sends KillFocus/SetFocus (and, with clicks, Clicked/DblClick) of a widget
+// to its window.
+void WatchFocus(Window& owner, int id, QWidget* w, bool clicks = false);
+
+}  // namespace ui

@@ -1,0 +1,644 @@
+#include "platform/ui/Controls.h"
+
+#include "platform/ui/ControlWidgets.h"
+#include "platform/ui/Window.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QTreeWidget>
+
+namespace ui {
+
+namespace {
+
+bool StartsWithNoCase(const QString& text, const QString& prefix) {
+    return text.startsWith(prefix, Qt::CaseInsensitive);
+}
+
+bool EqualsNoCase(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+// Searches from the item after startAfter to the end and then from the top,
+// as the list controls' own search does.
+template <class Match> int SearchWrapped(int count, int startAfter, Match match) {
+    if (count <= 0) return CB_ERR;
+    const int first = (startAfter < 0 || startAfter >= count) ? 0 : startAfter + 1;
+    for (int n = 0; n < count; ++n) {
+        const int i = (first + n) % count;
+        if (match(i)) return i;
+    }
+    return CB_ERR;
+}
+
+// Where a sorted list puts a new text: after every text that is not greater.
+template <class TextAt> int SortedInsertPos(int count, const QString& s, TextAt textAt) {
+    int lo = 0, hi = count;
+    while (lo < hi) {
+        const int mid = (lo + hi) / 2;
+        if (textAt(mid).compare(s, Qt::CaseInsensitive) <= 0)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
+QVariant DataVariant(intptr_t data) { return QVariant::fromValue<qlonglong>(data); }
+intptr_t VariantData(const QVariant& v) { return static_cast<intptr_t>(v.toLongLong()); }
+
+}  // namespace
+
+// ---- Control -------------------------------------------------------------
+
+void Control::SetText(const QString& text) {
+    if (auto* l = qobject_cast<QLabel*>(widget_))
+        l->setText(text);
+    else if (auto* b = qobject_cast<QAbstractButton*>(widget_))
+        b->setText(text);
+    else if (auto* g = qobject_cast<QGroupBox*>(widget_))
+        g->setTitle(text);
+    else
+        widget_->setWindowTitle(text);
+}
+
+QString Control::GetText() const {
+    if (auto* l = qobject_cast<QLabel*>(widget_)) return l->text();
+    if (auto* b = qobject_cast<QAbstractButton*>(widget_)) return b->text();
+    if (auto* g = qobject_cast<QGroupBox*>(widget_)) return g->title();
+    return widget_->windowTitle();
+}
+
+void Control::Enable(bool on) { widget_->setEnabled(on); }
+bool Control::IsEnabled() const { return widget_->isEnabled(); }
+void Control::Show(bool on) { widget_->setVisible(on); }
+bool Control::IsVisible() const { return !widget_->isHidden(); }
+void Control::SetFocus() { widget_->setFocus(Qt::OtherFocusReason); }
+void Control::Redraw() { widget_->repaint(); }
+
+// ---- Edit ----------------------------------------------------------------
+
+// Multi-line edits hold "\n" lines; the program reads and writes "\r\n" as
+// the platform's edits do.
+void Edit::SetText(const QString& text) {
+    if (auto* e = qobject_cast<QLineEdit*>(widget_)) {
+        e->setText(text);
+    } else if (auto* p = qobject_cast<QPlainTextEdit*>(widget_)) {
+        QString t = text;
+        t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        p->setPlainText(t);
+    }
+}
+
+QString Edit::GetText() const {
+    if (auto* e = qobject_cast<QLineEdit*>(widget_)) return e->text();
+    if (auto* p = qobject_cast<QPlainTextEdit*>(widget_)) {
+        QString t = p->toPlainText();
+        t.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+        return t;
+    }
+    return {};
+}
+
+void Edit::SetLimitText(int n) {
+    if (auto* e = qobject_cast<QLineEdit*>(widget_)) e->setMaxLength(n > 0 ? n : 32767);
+    else if (auto* p = dynamic_cast<MultiLineEdit*>(widget_)) p->SetLimit(n);
+}
+
+void Edit::SetReadOnly(bool on) {
+    if (auto* e = qobject_cast<QLineEdit*>(widget_)) e->setReadOnly(on);
+    else if (auto* p = qobject_cast<QPlainTextEdit*>(widget_)) p->setReadOnly(on);
+}
+
+void Edit::SetSel(int start, int end) {
+    auto* e = qobject_cast<QLineEdit*>(widget_);
+    if (!e) return;
+    if (start < 0) {
+        e->deselect();
+        return;
+    }
+    const int len = e->text().size();
+    if (end < 0 || end > len) end = len;
+    e->setSelection(start, end - start);
+}
+
+// ---- Buttons -------------------------------------------------------------
+
+void Button::Click() {
+    if (auto* b = qobject_cast<QAbstractButton*>(widget_)) b->click();
+}
+
+void CheckBox::SetCheck(int state) {
+    if (auto* c = qobject_cast<QCheckBox*>(widget_)) {
+        c->setCheckState(state == BST_CHECKED         ? Qt::Checked
+                         : state == BST_INDETERMINATE ? Qt::PartiallyChecked
+                                                      : Qt::Unchecked);
+    } else if (auto* b = qobject_cast<QAbstractButton*>(widget_)) {
+        b->setChecked(state == BST_CHECKED);
+    }
+}
+
+int CheckBox::GetCheck() const {
+    if (auto* c = qobject_cast<QCheckBox*>(widget_)) {
+        switch (c->checkState()) {
+        case Qt::Checked: return BST_CHECKED;
+        case Qt::PartiallyChecked: return BST_INDETERMINATE;
+        default: return BST_UNCHECKED;
+        }
+    }
+    auto* b = qobject_cast<QAbstractButton*>(widget_);
+    return b && b->isChecked() ? BST_CHECKED : BST_UNCHECKED;
+}
+
+void CheckBox::Click() {
+    if (auto* b = qobject_cast<QAbstractButton*>(widget_)) b->click();
+}
+
+// ---- ComboBox ------------------------------------------------------------
+
+static QComboBox* AsCombo(QWidget* w) { return static_cast<QComboBox*>(w); }
+
+int ComboBox::AddString(const QString& s) {
+    QComboBox* c = AsCombo(widget_);
+    int pos = c->count();
+    if (widget_->property(kSortedProperty).toBool())
+        pos = SortedInsertPos(c->count(), s, [c](int i) { return c->itemText(i); });
+    c->insertItem(pos, s);
+    return pos;
+}
+
+int ComboBox::InsertString(int index, const QString& s) {
+    QComboBox* c = AsCombo(widget_);
+    if (index < 0) index = c->count();
+    if (index > c->count()) return CB_ERR;
+    c->insertItem(index, s);
+    return index;
+}
+
+int ComboBox::DeleteString(int index) {
+    QComboBox* c = AsCombo(widget_);
+    if (index < 0 || index >= c->count()) return CB_ERR;
+    // Deleting the selected entry leaves nothing selected, rather than
+    // moving the selection to a neighbour.
+    const bool wasSelected = c->currentIndex() == index;
+    c->removeItem(index);
+    if (wasSelected) c->setCurrentIndex(-1);
+    return c->count();
+}
+
+void ComboBox::ResetContent() { AsCombo(widget_)->clear(); }
+int ComboBox::GetCount() const { return AsCombo(widget_)->count(); }
+
+int ComboBox::GetCurSel() const {
+    const int i = AsCombo(widget_)->currentIndex();
+    return i < 0 ? CB_ERR : i;
+}
+
+int ComboBox::SetCurSel(int index) {
+    QComboBox* c = AsCombo(widget_);
+    if (index < 0 || index >= c->count()) {
+        c->setCurrentIndex(-1);
+        return CB_ERR;
+    }
+    c->setCurrentIndex(index);
+    return index;
+}
+
+QString ComboBox::GetLBText(int index) const {
+    QComboBox* c = AsCombo(widget_);
+    return index >= 0 && index < c->count() ? c->itemText(index) : QString();
+}
+
+int ComboBox::FindStringExact(const QString& s, int startAfter) const {
+    QComboBox* c = AsCombo(widget_);
+    return SearchWrapped(c->count(), startAfter, [&](int i) { return EqualsNoCase(c->itemText(i), s); });
+}
+
+int ComboBox::SelectString(const QString& prefix, int startAfter) {
+    QComboBox* c = AsCombo(widget_);
+    const int i = SearchWrapped(c->count(), startAfter, [&](int k) { return StartsWithNoCase(c->itemText(k), prefix); });
+    if (i != CB_ERR) c->setCurrentIndex(i);
+    return i;
+}
+
+void ComboBox::SetItemData(int index, intptr_t data) {
+    QComboBox* c = AsCombo(widget_);
+    if (index >= 0 && index < c->count()) c->setItemData(index, DataVariant(data), kItemDataRole);
+}
+
+intptr_t ComboBox::GetItemData(int index) const {
+    QComboBox* c = AsCombo(widget_);
+    return index >= 0 && index < c->count() ? VariantData(c->itemData(index, kItemDataRole)) : CB_ERR;
+}
+
+void ComboBox::ShowDropDown(bool show) {
+    if (show)
+        AsCombo(widget_)->showPopup();
+    else
+        AsCombo(widget_)->hidePopup();
+}
+
+void ComboBox::SetText(const QString& text) {
+    // A drop list has no text of its own to set.
+    if (AsCombo(widget_)->isEditable()) AsCombo(widget_)->setEditText(text);
+}
+
+QString ComboBox::GetText() const { return AsCombo(widget_)->currentText(); }
+
+void ComboBox::SelectByUser(int index) {
+    SetCurSel(index);
+    owner_.SendNotify(id_, Notify::SelChange);
+}
+
+// ---- ListBox -------------------------------------------------------------
+
+static QListWidget* AsList(QWidget* w) { return static_cast<QListWidget*>(w); }
+
+int ListBox::AddString(const QString& s) {
+    QListWidget* l = AsList(widget_);
+    int pos = l->count();
+    if (widget_->property(kSortedProperty).toBool())
+        pos = SortedInsertPos(l->count(), s, [l](int i) { return l->item(i)->text(); });
+    const QSignalBlocker quiet(l);
+    l->insertItem(pos, s);
+    return pos;
+}
+
+int ListBox::InsertString(int index, const QString& s) {
+    QListWidget* l = AsList(widget_);
+    if (index < 0) index = l->count();
+    if (index > l->count()) return CB_ERR;
+    const QSignalBlocker quiet(l);
+    l->insertItem(index, s);
+    return index;
+}
+
+int ListBox::DeleteString(int index) {
+    QListWidget* l = AsList(widget_);
+    if (index < 0 || index >= l->count()) return CB_ERR;
+    const QSignalBlocker quiet(l);
+    delete l->takeItem(index);
+    return l->count();
+}
+
+void ListBox::ResetContent() {
+    const QSignalBlocker quiet(widget_);
+    AsList(widget_)->clear();
+}
+
+int ListBox::GetCount() const { return AsList(widget_)->count(); }
+
+int ListBox::GetCurSel() const {
+    QListWidget* l = AsList(widget_);
+    const int row = l->currentRow();
+    return row >= 0 && l->item(row)->isSelected() ? row : CB_ERR;
+}
+
+int ListBox::SetCurSel(int index) {
+    QListWidget* l = AsList(widget_);
+    const QSignalBlocker quiet(l);
+    if (index < 0 || index >= l->count()) {
+        l->setCurrentRow(-1);
+        l->clearSelection();
+        return CB_ERR;
+    }
+    l->setCurrentRow(index);
+    return index;
+}
+
+QString ListBox::GetText(int index) const {
+    QListWidget* l = AsList(widget_);
+    return index >= 0 && index < l->count() ? l->item(index)->text() : QString();
+}
+
+int ListBox::FindStringExact(const QString& s, int startAfter) const {
+    QListWidget* l = AsList(widget_);
+    return SearchWrapped(l->count(), startAfter, [&](int i) { return EqualsNoCase(l->item(i)->text(), s); });
+}
+
+void ListBox::SetItemData(int index, intptr_t data) {
+    QListWidget* l = AsList(widget_);
+    if (index >= 0 && index < l->count()) l->item(index)->setData(kItemDataRole, DataVariant(data));
+}
+
+intptr_t ListBox::GetItemData(int index) const {
+    QListWidget* l = AsList(widget_);
+    return index >= 0 && index < l->count() ? VariantData(l->item(index)->data(kItemDataRole)) : CB_ERR;
+}
+
+// ---- ListView (report view) ----------------------------------------------
+
+static QTableWidget* AsTable(QWidget* w) { return static_cast<QTableWidget*>(w); }
+
+int ListView::InsertColumn(int col, const QString& heading, int width) {
+    QTableWidget* t = AsTable(widget_);
+    if (col < 0 || col > t->columnCount()) col = t->columnCount();
+    t->insertColumn(col);
+    t->setHorizontalHeaderItem(col, new QTableWidgetItem(heading));
+    if (width >= 0) t->setColumnWidth(col, width);
+    return col;
+}
+
+int ListView::InsertItem(int row, const QString& text) {
+    QTableWidget* t = AsTable(widget_);
+    if (row < 0 || row > t->rowCount()) row = t->rowCount();
+    t->insertRow(row);
+    for (int c = 0; c < t->columnCount(); ++c) t->setItem(row, c, new QTableWidgetItem(c == 0 ? text : QString()));
+    return row;
+}
+
+void ListView::SetItemText(int row, int col, const QString& text) {
+    QTableWidget* t = AsTable(widget_);
+    if (row < 0 || row >= t->rowCount() || col < 0 || col >= t->columnCount()) return;
+    if (QTableWidgetItem* it = t->item(row, col))
+        it->setText(text);
+    else
+        t->setItem(row, col, new QTableWidgetItem(text));
+}
+
+QString ListView::GetItemText(int row, int col) const {
+    const QTableWidgetItem* it = AsTable(widget_)->item(row, col);
+    return it ? it->text() : QString();
+}
+
+bool ListView::DeleteItem(int row) {
+    QTableWidget* t = AsTable(widget_);
+    if (row < 0 || row >= t->rowCount()) return false;
+    t->removeRow(row);
+    return true;
+}
+
+void ListView::DeleteAllItems() { AsTable(widget_)->setRowCount(0); }
+int ListView::GetItemCount() const { return AsTable(widget_)->rowCount(); }
+
+int ListView::GetSelectionMark() const {
+    QTableWidget* t = AsTable(widget_);
+    const int row = t->currentRow();
+    return row >= 0 && row < t->rowCount() ? row : -1;
+}
+
+void ListView::SetSelectionMark(int row) {
+    QTableWidget* t = AsTable(widget_);
+    if (row < 0 || row >= t->rowCount()) {
+        t->setCurrentItem(nullptr);
+        t->clearSelection();
+        return;
+    }
+    t->setCurrentCell(row, 0);
+    t->selectRow(row);
+}
+
+void ListView::SetItemData(int row, intptr_t data) {
+    QTableWidget* t = AsTable(widget_);
+    if (row < 0 || row >= t->rowCount()) return;
+    QTableWidgetItem* it = t->item(row, 0);
+    if (!it) t->setItem(row, 0, it = new QTableWidgetItem);
+    it->setData(kItemDataRole, DataVariant(data));
+}
+
+intptr_t ListView::GetItemData(int row) const {
+    const QTableWidgetItem* it = AsTable(widget_)->item(row, 0);
+    return it ? VariantData(it->data(kItemDataRole)) : 0;
+}
+
+// ---- TreeCtrl ------------------------------------------------------------
+
+static QTreeWidget* AsTree(QWidget* w) { return static_cast<QTreeWidget*>(w); }
+static QTreeWidgetItem* ItemOf(TreeItem h) { return reinterpret_cast<QTreeWidgetItem*>(h); }
+static TreeItem HandleOf(QTreeWidgetItem* i) { return reinterpret_cast<TreeItem>(i); }
+
+TreeItem TreeCtrl::InsertItem(const QString& text, TreeItem parent) {
+    QTreeWidget* t = AsTree(widget_);
+    auto* item = new QTreeWidgetItem(QStringList{text});
+    if (widget_->property(kCheckBoxesProperty).toBool()) {
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setData(0, kKnownCheckRole, int(Qt::Unchecked));
+        item->setCheckState(0, Qt::Unchecked);
+    }
+    if (parent == TVI_ROOT)
+        t->addTopLevelItem(item);
+    else
+        ItemOf(parent)->addChild(item);
+    return HandleOf(item);
+}
+
+bool TreeCtrl::DeleteItem(TreeItem item) {
+    if (item == TVI_ROOT) {
+        DeleteAllItems();
+        return true;
+    }
+    delete ItemOf(item);
+    return true;
+}
+
+void TreeCtrl::DeleteAllItems() { AsTree(widget_)->clear(); }
+QString TreeCtrl::GetItemText(TreeItem item) const { return item ? ItemOf(item)->text(0) : QString(); }
+
+void TreeCtrl::SetItemText(TreeItem item, const QString& text) {
+    if (item) ItemOf(item)->setText(0, text);
+}
+
+TreeItem TreeCtrl::GetRootItem() const {
+    QTreeWidget* t = AsTree(widget_);
+    return t->topLevelItemCount() > 0 ? HandleOf(t->topLevelItem(0)) : 0;
+}
+
+TreeItem TreeCtrl::GetChildItem(TreeItem item) const {
+    if (item == TVI_ROOT) return GetRootItem();
+    QTreeWidgetItem* i = ItemOf(item);
+    return i->childCount() > 0 ? HandleOf(i->child(0)) : 0;
+}
+
+TreeItem TreeCtrl::GetNextSiblingItem(TreeItem item) const {
+    if (!item) return 0;
+    QTreeWidgetItem* i = ItemOf(item);
+    QTreeWidgetItem* p = i->parent();
+    if (p) {
+        const int k = p->indexOfChild(i) + 1;
+        return k < p->childCount() ? HandleOf(p->child(k)) : 0;
+    }
+    QTreeWidget* t = AsTree(widget_);
+    const int k = t->indexOfTopLevelItem(i) + 1;
+    return k < t->topLevelItemCount() ? HandleOf(t->topLevelItem(k)) : 0;
+}
+
+TreeItem TreeCtrl::GetParentItem(TreeItem item) const { return item ? HandleOf(ItemOf(item)->parent()) : 0; }
+TreeItem TreeCtrl::GetSelectedItem() const { return HandleOf(AsTree(widget_)->currentItem()); }
+
+bool TreeCtrl::SelectItem(TreeItem item) {
+    QTreeWidget* t = AsTree(widget_);
+    if (!item) {
+        t->setCurrentItem(nullptr);
+        t->clearSelection();
+        return true;
+    }
+    t->setCurrentItem(ItemOf(item));
+    return true;
+}
+
+void TreeCtrl::Expand(TreeItem item, bool expand) {
+    if (item) ItemOf(item)->setExpanded(expand);
+}
+
+bool TreeCtrl::GetCheck(TreeItem item) const { return item && ItemOf(item)->checkState(0) == Qt::Checked; }
+
+void TreeCtrl::SetCheck(TreeItem item, bool on) {
+    if (!item) return;
+    QTreeWidgetItem* i = ItemOf(item);
+    const Qt::CheckState s = on ? Qt::Checked : Qt::Unchecked;
+    // Record the state first so the change is not taken for the user's click.
+    i->setData(0, kKnownCheckRole, int(s));
+    i->setCheckState(0, s);
+}
+
+void TreeCtrl::SetItemData(TreeItem item, intptr_t data) {
+    if (item) ItemOf(item)->setData(0, kItemDataRole, DataVariant(data));
+}
+
+intptr_t TreeCtrl::GetItemData(TreeItem item) const {
+    return item ? VariantData(ItemOf(item)->data(0, kItemDataRole)) : 0;
+}
+
+static int CountItems(QTreeWidgetItem* i) {
+    int n = 1;
+    for (int k = 0; k < i->childCount(); ++k) n += CountItems(i->child(k));
+    return n;
+}
+
+int TreeCtrl::GetCount() const {
+    QTreeWidget* t = AsTree(widget_);
+    int n = 0;
+    for (int k = 0; k < t->topLevelItemCount(); ++k) n += CountItems(t->topLevelItem(k));
+    return n;
+}
+
+void TreeCtrl::SetItemTextColor(TreeItem item, const QColor& c) {
+    if (!item) return;
+    ItemOf(item)->setData(0, Qt::ForegroundRole, c.isValid() ? QVariant(QBrush(c)) : QVariant());
+}
+
+QColor TreeCtrl::GetItemTextColor(TreeItem item) const {
+    if (!item) return {};
+    const QVariant v = ItemOf(item)->data(0, Qt::ForegroundRole);
+    return v.isValid() ? v.value<QBrush>().color() : QColor();
+}
+
+static void SetItemFontFlag(QTreeWidgetItem* i, bool bold, bool on) {
+    QFont f = i->font(0);
+    if (bold)
+        f.setBold(on);
+    else
+        f.setUnderline(on);
+    i->setFont(0, f);
+}
+
+void TreeCtrl::SetItemBold(TreeItem item, bool on) {
+    if (item) SetItemFontFlag(ItemOf(item), true, on);
+}
+
+bool TreeCtrl::IsItemBold(TreeItem item) const { return item && ItemOf(item)->font(0).bold(); }
+
+void TreeCtrl::SetItemUnderline(TreeItem item, bool on) {
+    if (item) SetItemFontFlag(ItemOf(item), false, on);
+}
+
+bool TreeCtrl::IsItemUnderline(TreeItem item) const { return item && ItemOf(item)->font(0).underline(); }
+
+TreeItem TreeCtrl::HitTest(int x, int y, Hit* where) const {
+    QTreeWidget* t = AsTree(widget_);
+    const QPoint p = t->viewport()->mapFrom(t, QPoint(x, y));
+    QTreeWidgetItem* item = t->itemAt(p);
+    if (where) *where = Hit::Nowhere;
+    if (!item) return 0;
+    if (where) {
+        *where = Hit::Other;
+        const QStyleOptionViewItem opt = TreeItemStyleOption(t, item);
+        QStyle* style = t->style();
+        const QRect check = style->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, t);
+        QRect label = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, t);
+        const int textWidth = QFontMetrics(opt.font).horizontalAdvance(item->text(0));
+        label.setWidth(std::min(label.width(), textWidth + 2 * style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 2));
+        if ((opt.features & QStyleOptionViewItem::HasCheckIndicator) && check.contains(p))
+            *where = Hit::CheckIcon;
+        else if (label.contains(p))
+            *where = Hit::Label;
+    }
+    return HandleOf(item);
+}
+
+// ---- ProgressBar, SpinButton ---------------------------------------------
+
+void ProgressBar::SetRange(int lo, int hi) { static_cast<QProgressBar*>(widget_)->setRange(lo, hi); }
+
+void ProgressBar::SetPos(int pos) {
+    static_cast<QProgressBar*>(widget_)->setValue(pos);
+    widget_->repaint();
+}
+
+int ProgressBar::GetPos() const { return static_cast<QProgressBar*>(widget_)->value(); }
+
+void SpinButton::SetRange(int lo, int hi) {
+    const QSignalBlocker quiet(widget_);
+    static_cast<QSpinBox*>(widget_)->setRange(std::min(lo, hi), std::max(lo, hi));
+}
+
+void SpinButton::SetPos(int pos) {
+    const QSignalBlocker quiet(widget_);
+    static_cast<QSpinBox*>(widget_)->setValue(pos);
+}
+
+int SpinButton::GetPos() const { return static_cast<QSpinBox*>(widget_)->value(); }
+
+// ---- TabCtrl -------------------------------------------------------------
+
+static QTabBar* AsTabs(QWidget* w) { return static_cast<QTabBar*>(w); }
+
+int TabCtrl::InsertItem(int index, const QString& text) {
+    QTabBar* t = AsTabs(widget_);
+    const QSignalBlocker quiet(t);
+    return t->insertTab(index < 0 ? t->count() : index, text);
+}
+
+bool TabCtrl::DeleteItem(int index) {
+    QTabBar* t = AsTabs(widget_);
+    if (index < 0 || index >= t->count()) return false;
+    const QSignalBlocker quiet(t);
+    t->removeTab(index);
+    return true;
+}
+
+void TabCtrl::DeleteAllItems() {
+    QTabBar* t = AsTabs(widget_);
+    const QSignalBlocker quiet(t);
+    while (t->count() > 0) t->removeTab(t->count() - 1);
+}
+
+int TabCtrl::GetItemCount() const { return AsTabs(widget_)->count(); }
+int TabCtrl::GetCurSel() const { return AsTabs(widget_)->currentIndex(); }
+
+int TabCtrl::SetCurSel(int index) {
+    QTabBar* t = AsTabs(widget_);
+    if (index < 0 || index >= t->count()) return -1;
+    const int old = t->currentIndex();
+    const QSignalBlocker quiet(t);
+    t->setCurrentIndex(index);
+    return old;
+}
+
+QString TabCtrl::GetItemText(int index) const { return AsTabs(widget_)->tabText(index); }
+void TabCtrl::SetItemText(int index, const QString& text) { AsTabs(widget_)->setTabText(index, text); }
+
+}  // namespace ui

@@ -1,0 +1,203 @@
+#include "platform/ui/Dialog.h"
+
+#include "platform/ui/ControlWidgets.h"
+#include "platform/ui/Desktop.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <cmath>
+
+namespace ui {
+
+namespace {
+
+// The Qt side of a dialog: Escape and the close box become the Cancel
+// command, and Enter without a default button the OK command, as the
+// program's dialogs expect.
+class DialogWidget : public QDialog {
+public:
+    using QDialog::QDialog;
+    void SetCommands(std::function<void()> ok, std::function<void()> cancel) {
+        ok_ = std::move(ok);
+        cancel_ = std::move(cancel);
+    }
+
+    void reject() override {
+        if (cancel_) cancel_();
+    }
+
+protected:
+    void closeEvent(QCloseEvent* e) override {
+        e->ignore();
+        if (cancel_) cancel_();
+    }
+    void keyPressEvent(QKeyEvent* e) override {
+        const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+        if (enter && ok_ && !HasDefaultButton()) {
+            ok_();
+            return;
+        }
+        QDialog::keyPressEvent(e);
+    }
+
+private:
+    bool HasDefaultButton() const {
+        for (const QPushButton* b : findChildren<QPushButton*>())
+            if (b->isDefault() || (b->autoDefault() && b->hasFocus())) return true;
+        return false;
+    }
+    std::function<void()> ok_, cancel_;
+};
+
+int MulDiv(int v, int num, int den) { return int(std::lround(double(v) * num / den)); }
+
+}  // namespace
+
+Dialog::Dialog(int resourceId, Window* parent) : parent_(parent) {
+    if (const DialogTemplate* t = FindTemplate(resourceId)) {
+        tmpl_ = *t;
+        hasTemplate_ = true;
+    } else {
+        tmpl_.resourceId = resourceId;
+    }
+}
+
+Dialog::Dialog(const DialogTemplate& t, Window* parent) : tmpl_(t), parent_(parent), hasTemplate_(true) {}
+
+Dialog::~Dialog() { DetachWidget(); }
+
+QDialog* Dialog::QtDialog() const { return qobject_cast<QDialog*>(Widget()); }
+
+QFont Dialog::DialogFont() const {
+    if (QFontDatabase::hasFamily(tmpl_.fontName)) {
+        QFont f(tmpl_.fontName);
+        f.setPointSize(tmpl_.fontPointSize);
+        return f;
+    }
+    return QApplication::font();
+}
+
+// Dialog units: a quarter of the font's average character width across and
+// an eighth of its height down.
+QRect Dialog::MapDialogRect(int x, int y, int cx, int cy) const {
+    const QFontMetrics fm(DialogFont());
+    const int baseX = (fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 26 + 1) / 2;
+    const int baseY = fm.height();
+    const int left = MulDiv(x, baseX, 4), top = MulDiv(y, baseY, 8);
+    const int right = MulDiv(x + cx, baseX, 4), bottom = MulDiv(y + cy, baseY, 8);
+    return QRect(left, top, right - left, bottom - top);
+}
+
+void Dialog::BuildControls(QWidget* host) {
+    host->setFont(DialogFont());
+    int group = 0;
+    for (const ControlTemplate& ct : tmpl_.controls) {
+        if (ct.style & S_GROUP) ++group;
+        auto c = CreateControl(*this, ct, MapDialogRect(ct.x, ct.y, ct.cx, ct.cy), host, group);
+        // Statics without an id keep their widget but cannot be addressed.
+        if (ct.id != -1) AddControl(std::move(c));
+    }
+}
+
+void Dialog::BuildDialogWidget() {
+    DetachWidget();
+    auto* d = new DialogWidget(parent_ ? parent_->Widget() : nullptr);
+    AttachWidget(d);
+    d->SetCommands(Notifier(IDOK, Notify::Clicked), Notifier(IDCANCEL, Notify::Clicked));
+    d->setWindowTitle(tmpl_.caption);
+    BuildControls(d);
+    d->setFixedSize(MapDialogRect(0, 0, tmpl_.cx, tmpl_.cy).size());
+}
+
+void Dialog::CreateForModal() {
+    modalRunning_ = true;
+    ended_ = false;
+    result_ = 0;
+    BuildDialogWidget();
+    OnInitDialog();
+}
+
+int Dialog::ExecModalLoop() {
+    if (QDialog* d = QtDialog(); d && !ended_) d->exec();
+    modalRunning_ = false;
+    DetachWidget();
+    return result_;
+}
+
+int Dialog::DoModal() {
+    if (!hasTemplate_) return -1;
+    const int code = desktop().RunModal(*this);
+    // A scripted desktop may answer without running the loop.
+    modalRunning_ = false;
+    DetachWidget();
+    return code;
+}
+
+bool Dialog::Create(Window* parent) {
+    if (!hasTemplate_) return false;
+    if (parent) parent_ = parent;
+    modalRunning_ = false;
+    ended_ = false;
+    result_ = 0;
+    BuildDialogWidget();
+    OnInitDialog();
+    if (Widget()) Widget()->show();
+    return true;
+}
+
+void Dialog::DestroyWindow() {
+    if (modalRunning_) {
+        EndDialog(result_);
+        return;
+    }
+    DetachWidget();
+}
+
+void Dialog::EndDialog(int code) {
+    result_ = code;
+    ended_ = true;
+    QDialog* d = QtDialog();
+    if (!d) return;
+    if (modalRunning_)
+        d->done(code);
+    else
+        d->hide();
+}
+
+void Dialog::DoDataExchange(bool) {}
+
+bool Dialog::UpdateData(bool save) {
+    ddxFailed_ = false;
+    DoDataExchange(save);
+    return !ddxFailed_;
+}
+
+bool Dialog::OnInitDialog() {
+    UpdateData(false);
+    return true;
+}
+
+void Dialog::OnOK() {
+    if (UpdateData(true)) EndDialog(IDOK);
+}
+
+void Dialog::OnCancel() { EndDialog(IDCANCEL); }
+
+bool Dialog::OnCommand(int id, Notify n) {
+    if (n == Notify::Clicked && id == IDOK) {
+        OnOK();
+        return true;
+    }
+    if (n == Notify::Clicked && id == IDCANCEL) {
+        OnCancel();
+        return true;
+    }
+    return Window::OnCommand(id, n);
+}
+
+}  // namespace ui
