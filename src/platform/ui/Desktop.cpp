@@ -42,6 +42,8 @@ Desktop* g_desktop = &g_realDesktop;
 int Desktop::MessageBox(Window* owner, const QString& text, const QString& caption, unsigned flags) {
     QMessageBox box(IconOf(flags), caption.isEmpty() ? QString::fromUtf8(kAppTitle) : caption, text,
                     QMessageBox::NoButton, ParentOf(owner));
+    // Texts such as "<- Keine Antwort" must not be taken for markup.
+    box.setTextFormat(Qt::PlainText);
     const std::vector<int> buttons = MessageBoxButtons(flags);
     for (int id : buttons) box.addButton(QtButton(id));
     const size_t def = (flags & MB_DEFBUTTON2) && buttons.size() > 1 ? 1 : 0;
