@@ -312,18 +312,22 @@ bool FrameWindow::DeleteMenuItem(int id) {
     return !found.empty();
 }
 
-bool FrameWindow::IsCommandEnabled(int id) const {
+// The menu item of a command, or without one its button.
+QAction* FrameWindow::FirstAction(int id) const {
     std::vector<QAction*> found;
     if (main_) CollectMenuActions(main_->menuBar(), id, found);
     if (found.empty()) found = ToolActions(id);
-    return !found.empty() && found.front()->isEnabled();
+    return found.empty() ? nullptr : found.front();
+}
+
+bool FrameWindow::IsCommandEnabled(int id) const {
+    const QAction* a = FirstAction(id);
+    return a && a->isEnabled();
 }
 
 bool FrameWindow::IsCommandChecked(int id) const {
-    std::vector<QAction*> found;
-    if (main_) CollectMenuActions(main_->menuBar(), id, found);
-    if (found.empty()) found = ToolActions(id);
-    return !found.empty() && found.front()->isChecked();
+    const QAction* a = FirstAction(id);
+    return a && a->isChecked();
 }
 
 QString FrameWindow::GetMenuText(int id) const {

@@ -126,6 +126,7 @@ private:
     QAction* MakeCommandAction(QObject* parent, int id, const QString& text);
     void CollectMenuActions(QWidget* container, int id, std::vector<QAction*>& out) const;
     std::vector<QAction*> ToolActions(int id) const;
+    QAction* FirstAction(int id) const;
     void RunUpdate(CmdUI& ui);
     void UpdateIds(const std::vector<int>& ids);
     void CollectIds(QWidget* container, std::vector<int>& out) const;
