@@ -18,6 +18,7 @@ void FailControlLookup(int id, const char* kind) {
 namespace {
 
 const QEvent::Type kPostedMessageEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
+const QEvent::Type kTimerTickEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
 
 struct PostedMessage : QEvent {
     PostedMessage(unsigned m, uintptr_t w, intptr_t l) : QEvent(kPostedMessageEvent), msg(m), wParam(w), lParam(l) {}
@@ -26,51 +27,88 @@ struct PostedMessage : QEvent {
     intptr_t lParam;
 };
 
+struct TimerTick : QEvent {
+    TimerTick(int i, quint64 s) : QEvent(kTimerTickEvent), id(i), serial(s) {}
+    int id;
+    quint64 serial;
+};
+
 }  // namespace
 
 // Receives the window's posted messages and owns its timers. Deleting it
 // discards whatever is still queued for it, so a destroyed window gets nothing.
+//
+// A timeout only queues a tick, and OnTimer runs from the queue: Qt does not
+// fire a timer again while its own timeout is still being handled, but a
+// window timer must keep ticking in a modal loop that OnTimer opens. As with
+// the platform's timer messages, at most one tick per timer waits at a time.
 class WindowEvents : public QObject {
 public:
     explicit WindowEvents(Window& w) : window_(w) {}
     ~WindowEvents() override { KillAll(); }
 
     void SetTimer(int id, int ms) {
-        QTimer*& t = timers_[id];
-        if (!t) {
-            t = new QTimer(this);
-            QObject::connect(t, &QTimer::timeout, this, [this, id] { window_.OnTimer(id); });
+        Timer& t = timers_[id];
+        if (!t.qt) {
+            t.qt = new QTimer(this);
+            t.serial = ++lastSerial_;
+            QObject::connect(t.qt, &QTimer::timeout, this, [this, id, serial = t.serial] { Queue(id, serial); });
         }
-        t->start(ms);   // restarts a running timer with the new interval
+        t.qt->start(ms);   // restarts a running timer with the new interval
     }
     void KillTimer(int id) {
         auto it = timers_.find(id);
         if (it == timers_.end()) return;
-        it->second->stop();
-        it->second->deleteLater();
+        it->second.qt->stop();
+        it->second.qt->deleteLater();
         timers_.erase(it);
     }
     bool HasTimer(int id) const { return timers_.count(id) != 0; }
     void KillAll() {
         for (auto& [id, t] : timers_) {
-            t->stop();
-            t->deleteLater();
+            t.qt->stop();
+            t.qt->deleteLater();
         }
         timers_.clear();
+        QCoreApplication::removePostedEvents(this, kTimerTickEvent);
     }
     void DropPosted() { QCoreApplication::removePostedEvents(this, kPostedMessageEvent); }
 
 protected:
     bool event(QEvent* e) override {
-        if (e->type() != kPostedMessageEvent) return QObject::event(e);
-        auto* m = static_cast<PostedMessage*>(e);
-        window_.OnMessage(m->msg, m->wParam, m->lParam);
-        return true;
+        if (e->type() == kPostedMessageEvent) {
+            auto* m = static_cast<PostedMessage*>(e);
+            window_.OnMessage(m->msg, m->wParam, m->lParam);
+            return true;
+        }
+        if (e->type() == kTimerTickEvent) {
+            auto* tick = static_cast<TimerTick*>(e);
+            auto it = timers_.find(tick->id);
+            // A tick of a timer killed (or set anew) since it was queued is stale.
+            if (it == timers_.end() || it->second.serial != tick->serial) return true;
+            it->second.queued = false;
+            window_.OnTimer(tick->id);
+            return true;
+        }
+        return QObject::event(e);
     }
 
 private:
+    struct Timer {
+        QTimer* qt = nullptr;
+        quint64 serial = 0;
+        bool queued = false;
+    };
+    void Queue(int id, quint64 serial) {
+        auto it = timers_.find(id);
+        if (it == timers_.end() || it->second.serial != serial || it->second.queued) return;
+        it->second.queued = true;
+        QCoreApplication::postEvent(this, new TimerTick(id, serial));
+    }
+
     Window& window_;
-    std::map<int, QTimer*> timers_;
+    std::map<int, Timer> timers_;
+    quint64 lastSerial_ = 0;
 };
 
 Window::Window() : self_(std::make_shared<Window*>(this)) {}

@@ -1,0 +1,319 @@
+// Dialogs built from templates: layout, kinds, modal and modeless runs,
+// OK/Cancel routing, data exchange, nested loops with timers.
+#include "UiTestTemplates.h"
+#include "harness/ScriptedDesktop.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/Grid.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QTimer>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using namespace uitest;
+
+namespace {
+
+// A dialog whose data exchange refuses an empty edit.
+class NameDlg : public ui::Dialog {
+public:
+    NameDlg() : Dialog(EveryKindTemplate()) {}
+    QString name = "Start";
+    int initCalls = 0;
+    bool OnInitDialog() override {
+        ++initCalls;
+        return Dialog::OnInitDialog();
+    }
+    void DoDataExchange(bool save) override {
+        if (!save) {
+            SetItemText(IDC_EDIT, name);
+            return;
+        }
+        const QString t = GetItemText(IDC_EDIT);
+        if (t.isEmpty()) {
+            FailDataExchange();
+            return;
+        }
+        name = t;
+    }
+};
+
+void SendKey(QWidget* w, int key) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &press);
+}
+
+}  // namespace
+
+TEST(DialogBuild, EveryKindGetsItsWrapperWidgetAndMappedRect) {
+    ui::Dialog d(EveryKindTemplate());
+    d.CreateForModal();
+    ASSERT_TRUE(d.IsCreated());
+    EXPECT_EQ(d.GetWindowText(), "Alle Steuerelemente");
+
+    struct Case {
+        int id;
+        bool (*isWidget)(QWidget*);
+        bool (*isWrapper)(ui::Control*);
+    };
+    const Case cases[] = {
+        {IDC_LABEL, [](QWidget* w) { return qobject_cast<QLabel*>(w) != nullptr; }, [](ui::Control* c) { return dynamic_cast<ui::Label*>(c) != nullptr; }},
+        {IDC_GROUP, [](QWidget* w) { return qobject_cast<QGroupBox*>(w) != nullptr; }, [](ui::Control* c) { return dynamic_cast<ui::GroupBox*>(c) != nullptr; }},
+        {IDC_EDIT, [](QWidget* w) { return qobject_cast<QLineEdit*>(w) != nullptr; }, [](ui::Control* c) { return dynamic_cast<ui::Edit*>(c) != nullptr; }},
+        {IDC_MEMO, [](QWidget* w) { return qobject_cast<QPlainTextEdit*>(w) != nullptr; }, [](ui::Control* c) { return dynamic_cast<ui::Edit*>(c) != nullptr; }},
+        {IDC_BUTTON, [](QWidget* w) { return qobject_cast<QPushButton*>(w) != nullptr; }, [](ui::Control* c) { return dynamic_cast<ui::Button*>(c) != nullptr; }},
+        {IDC_CHECK, [](QWidget* w) { return qobject_cast<QCheckBox*>(w) != nullptr; }, [](ui::Control* c) { return dynamic_cast<ui::CheckBox*>(c) != nullptr; }},
+        {IDC_RADIO_A1, [](QWidget* w) { return qobject_cast<QRadioButton*>(w) != nullptr; }, [](ui::Control* c) { return dynamic_cast<ui::RadioButton*>(c) != nullptr; }},
+        {IDC_COMBO, [](QWidget* w) { return qobject_cast<QComboBox*>(w) != nullptr; }, [](ui::Control* c) { return dynamic_cast<ui::ComboBox*>(c) != nullptr; }},
+        {IDC_LIST, [](QWidget* w) { return qobject_cast<QListWidget*>(w) != nullptr; }, [](ui::Control* c) { return dynamic_cast<ui::ListBox*>(c) != nullptr; }},
+        {IDC_LISTVIEW, [](QWidget* w) { return qobject_cast<QTableWidget*>(w) != nullptr; }, [](ui::Control* c) { return dynamic_cast<ui::ListView*>(c) != nullptr; }},
+        {IDC_TREE, [](QWidget* w) { return qobject_cast<QTreeWidget*>(w) != nullptr; }, [](ui::Control* c) { return dynamic_cast<ui::TreeCtrl*>(c) != nullptr; }},
+        {IDC_PROGRESS, [](QWidget* w) { return qobject_cast<QProgressBar*>(w) != nullptr; }, [](ui::Control* c) { return dynamic_cast<ui::ProgressBar*>(c) != nullptr; }},
+        {IDC_SPIN, [](QWidget* w) { return qobject_cast<QSpinBox*>(w) != nullptr; }, [](ui::Control* c) { return dynamic_cast<ui::SpinButton*>(c) != nullptr; }},
+        {IDC_TAB, [](QWidget* w) { return qobject_cast<QTabBar*>(w) != nullptr; }, [](ui::Control* c) { return dynamic_cast<ui::TabCtrl*>(c) != nullptr; }},
+        {IDC_GRID, [](QWidget* w) { return qobject_cast<QTableWidget*>(w) != nullptr; }, [](ui::Control* c) { return dynamic_cast<ui::Grid*>(c) != nullptr; }},
+        {IDC_SHEET, [](QWidget* w) { return w != nullptr; }, [](ui::Control* c) { return c != nullptr; }},
+        {IDC_CUSTOM, [](QWidget* w) { return w != nullptr; }, [](ui::Control* c) { return c != nullptr; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        ui::Control* ctl = d.Item(c.id);
+        ASSERT_NE(ctl, nullptr);
+        EXPECT_TRUE(c.isWrapper(ctl));
+        EXPECT_TRUE(c.isWidget(ctl->Widget()));
+        EXPECT_EQ(ctl->Widget()->parentWidget(), d.Widget());
+    }
+    // Placement in dialog units; a combo keeps its own closed height.
+    for (const ui::ControlTemplate& ct : d.Template().controls) {
+        if (ct.id == -1) continue;
+        SCOPED_TRACE(ct.id);
+        const QRect want = d.MapDialogRect(ct.x, ct.y, ct.cx, ct.cy);
+        const QRect got = d.Item(ct.id)->Widget()->geometry();
+        EXPECT_EQ(got.topLeft(), want.topLeft());
+        EXPECT_EQ(got.width(), want.width());
+        if (ct.kind != ui::Kind::Combo) {
+            EXPECT_EQ(got.height(), want.height());
+        }
+    }
+    EXPECT_EQ(d.Widget()->size(), d.MapDialogRect(0, 0, 400, 300).size());
+    EXPECT_FALSE(d.Item(IDC_HIDDEN)->IsVisible());
+    EXPECT_TRUE(d.Item(IDC_BUTTON)->IsVisible());
+    EXPECT_FALSE(d.Item(IDC_DISABLED)->IsEnabled());
+    EXPECT_EQ(d.Item(-1), nullptr);
+    EXPECT_EQ(d.GetItemText(IDC_LABEL), "Typ ?");
+    EXPECT_TRUE(d.ButtonItem(1).Widget()->property("default").toBool());
+    d.EndDialog(ui::IDCANCEL);
+    EXPECT_EQ(d.ExecModalLoop(), ui::IDCANCEL);
+    EXPECT_FALSE(d.IsCreated());
+    EXPECT_EQ(d.Item(IDC_EDIT), nullptr);
+}
+
+TEST(DialogBuild, DialogUnitsFollowTheFontMetrics) {
+    ui::Dialog d(EveryKindTemplate());
+    const QFontMetrics fm(d.DialogFont());
+    const int baseX = (fm.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") / 26 + 1) / 2;
+    // 8 units across are two average characters, 8 down one line.
+    const QRect r = d.MapDialogRect(4, 8, 8, 16);
+    EXPECT_EQ(r.x(), baseX);
+    EXPECT_EQ(r.y(), fm.height());
+    EXPECT_EQ(r.width(), 2 * baseX);
+    EXPECT_EQ(r.height(), 2 * fm.height());
+}
+
+TEST(DialogBuild, TemplatesAreFoundByResourceId) {
+    ui::DialogTemplate t = EveryKindTemplate();
+    t.resourceId = 9100;
+    t.caption = "Registriert";
+    ui::RegisterTemplate(t);
+    ASSERT_NE(ui::FindTemplate(9100), nullptr);
+    EXPECT_EQ(ui::FindTemplate(9100)->caption, "Registriert");
+    EXPECT_EQ(ui::FindTemplate(9199), nullptr);
+
+    test::ScriptedDesktop desk;
+    ui::Dialog known(9100);
+    desk.OnModal(9100, [](ui::Dialog& d) {
+        EXPECT_EQ(d.GetWindowText(), "Registriert");
+        return ui::IDOK;
+    });
+    EXPECT_EQ(known.DoModal(), ui::IDOK);
+
+    ui::Dialog missing(9199);
+    EXPECT_EQ(missing.DoModal(), -1);
+    EXPECT_FALSE(missing.Create());
+    EXPECT_EQ(desk.Modals(), std::vector<int>{9100});
+}
+
+TEST(DialogRun, OkStoresThroughDataExchangeAndRefusesBadInput) {
+    test::ScriptedDesktop desk;
+    NameDlg d;
+    desk.OnModal<NameDlg>(kEveryKindDialog, [](NameDlg& dlg) {
+        EXPECT_EQ(dlg.GetItemText(IDC_EDIT), "Start");   // OnInitDialog ran the exchange
+        dlg.SetItemText(IDC_EDIT, "");
+        dlg.ButtonItem(1).Click();
+        EXPECT_TRUE(dlg.IsModalRunning());   // refused, stays open
+        dlg.SetItemText(IDC_EDIT, "Neu");
+        dlg.ButtonItem(1).Click();
+    });
+    EXPECT_EQ(d.DoModal(), ui::IDOK);
+    EXPECT_EQ(d.name, "Neu");
+    EXPECT_FALSE(d.IsCreated());
+
+    // The same object runs again with fresh widgets.
+    desk.OnModal<NameDlg>(kEveryKindDialog, [](NameDlg& dlg) {
+        EXPECT_EQ(dlg.GetItemText(IDC_EDIT), "Neu");
+        dlg.ButtonItem(2).Click();
+    });
+    EXPECT_EQ(d.DoModal(), ui::IDCANCEL);
+    EXPECT_EQ(d.initCalls, 2);
+}
+
+TEST(DialogRun, EscapeCloseBoxAndEnterReachCancelAndOk) {
+    struct Case {
+        const char* what;
+        void (*act)(ui::Dialog&);
+        int code;
+    };
+    const Case cases[] = {
+        {"escape", [](ui::Dialog& d) { SendKey(d.Widget(), Qt::Key_Escape); }, ui::IDCANCEL},
+        {"close box", [](ui::Dialog& d) { d.Widget()->close(); }, ui::IDCANCEL},
+        {"enter presses the default button", [](ui::Dialog& d) { SendKey(d.Widget(), Qt::Key_Return); }, ui::IDOK},
+        {"cancel button", [](ui::Dialog& d) { d.ButtonItem(2).Click(); }, ui::IDCANCEL},
+        {"plain end", [](ui::Dialog& d) { d.EndDialog(42); }, 42},
+    };
+    test::ScriptedDesktop desk;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NameDlg d;
+        desk.OnModal<NameDlg>(kEveryKindDialog, [&](NameDlg& dlg) { c.act(dlg); });
+        EXPECT_EQ(d.DoModal(), c.code);
+    }
+}
+
+TEST(DialogRun, EnterWithoutDefaultButtonSendsOk) {
+    ui::DialogTemplate t = EveryKindTemplate();
+    t.controls[0].style &= ~ui::S_DEFAULT;
+    ui::Dialog d(t);
+    d.CreateForModal();
+    SendKey(d.Widget(), Qt::Key_Return);
+    EXPECT_FALSE(d.IsModalRunning());
+    EXPECT_EQ(d.ExecModalLoop(), ui::IDOK);
+}
+
+TEST(DialogRun, HandlersForOkAndCancelReplaceTheDefaults) {
+    test::ScriptedDesktop desk;
+    NameDlg d;
+    int cancelAsked = 0;
+    d.On(ui::IDCANCEL, ui::Notify::Clicked, [&] { ++cancelAsked; });
+    d.On(ui::IDOK, ui::Notify::Clicked, [&] { d.EndDialog(7); });
+    desk.OnModal<NameDlg>(kEveryKindDialog, [&](NameDlg& dlg) {
+        SendKey(dlg.Widget(), Qt::Key_Escape);
+        dlg.Widget()->close();
+        dlg.ButtonItem(2).Click();
+        EXPECT_EQ(cancelAsked, 3);
+        EXPECT_TRUE(dlg.IsModalRunning());
+        dlg.ButtonItem(1).Click();
+    });
+    EXPECT_EQ(d.DoModal(), 7);
+}
+
+TEST(DialogRun, EndDialogDuringInitSkipsTheLoop) {
+    struct QuickDlg : ui::Dialog {
+        QuickDlg() : Dialog(EveryKindTemplate()) {}
+        bool OnInitDialog() override {
+            EndDialog(ui::IDOK);
+            return true;
+        }
+    };
+    QuickDlg d;
+    ui::SetDesktop(nullptr);   // the real loop must not start at all
+    EXPECT_EQ(d.DoModal(), ui::IDOK);
+    EXPECT_FALSE(d.IsCreated());
+}
+
+TEST(DialogRun, ModelessCreateShowsAndDestroyWindowRemovesTheWidgets) {
+    NameDlg d;
+    ASSERT_TRUE(d.Create());
+    EXPECT_TRUE(d.Widget()->isVisible());
+    EXPECT_FALSE(d.IsModalRunning());
+    EXPECT_EQ(d.GetItemText(IDC_EDIT), "Start");
+    QPointer<QWidget> w = d.Widget();
+    d.DestroyWindow();
+    EXPECT_FALSE(d.IsCreated());
+    EXPECT_TRUE(w.isNull());
+    EXPECT_EQ(d.Item(IDC_EDIT), nullptr);
+}
+
+TEST(DialogRun, ModelessDialogMayDestroyItselfFromItsOwnButton) {
+    NameDlg d;
+    ASSERT_TRUE(d.Create());
+    d.On(IDC_BUTTON, ui::Notify::Clicked, [&] { d.DestroyWindow(); });
+    QPointer<QWidget> w = d.Widget();
+    d.ButtonItem(IDC_BUTTON).Click();
+    EXPECT_FALSE(d.IsCreated());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull());
+}
+
+// Dialog A runs a 10 ms timer and opens B modally from its first tick; A's
+// timer must keep firing inside B's loop, and B ends from a single shot.
+TEST(DialogRun, TimersFireInsideNestedModalLoops) {
+    struct Inner : ui::Dialog {
+        Inner() : Dialog(EveryKindTemplate()) {}
+    };
+    struct Outer : ui::Dialog {
+        Outer() : Dialog(EveryKindTemplate()) {}
+        int ticks = 0, ticksWhileInner = 0, innerResult = 0;
+        bool innerOpen = false;
+        bool OnInitDialog() override {
+            SetTimer(1, 10);
+            return Dialog::OnInitDialog();
+        }
+        void OnTimer(int id) override {
+            ASSERT_EQ(id, 1);
+            ++ticks;
+            if (innerOpen) {
+                ++ticksWhileInner;
+                return;
+            }
+            if (ticks != 1) return;
+            innerOpen = true;
+            Inner inner;
+            // Ends B once A ticked a few times inside B's loop, with a safety stop.
+            QTimer poll;
+            poll.callOnTimeout([&] {
+                if (ticksWhileInner >= 3) inner.EndDialog(5);
+            });
+            poll.start(5);
+            QTimer::singleShot(2000, &poll, [&] { inner.EndDialog(-5); });
+            innerResult = inner.DoModal();
+            innerOpen = false;
+            EndDialog(ui::IDOK);
+        }
+    };
+    ui::SetDesktop(nullptr);
+    QElapsedTimer clock;
+    clock.start();
+    Outer a;
+    EXPECT_EQ(a.DoModal(), ui::IDOK);
+    EXPECT_EQ(a.innerResult, 5);
+    EXPECT_GE(a.ticksWhileInner, 3);
+    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_FALSE(a.HasTimer(1));   // the timer went with the window
+}
