@@ -8,7 +8,7 @@ function(ornix_library name dir)
   if(NOT srcs)
     # A folder without code yet still gives a library to link against.
     set(stub ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp)
-    file(WRITE ${stub} "")
+    file(WRITE ${stub} "// This folder has no code yet.\n")
     set(srcs ${stub})
   endif()
   add_library(${name} STATIC ${srcs})
