@@ -29,7 +29,7 @@ TEST(ConvertFilter, WindowsFiltersBecomeQtFilters) {
         QString in, out;
     };
     const Case cases[] = {
-        {"Projektdateien (*.m16)|*.m16|Alle Dateien (*.*)|*.*||", "Projektdateien (*.m16);;Alle Dateien (*.*)"},
+        {"Projektdateien (*.m16)|*.m16|Alle Dateien (*.*)|*.*||", "Projektdateien (*.m16);;Alle Dateien (*)"},
         {"Projekte (*.m16;*.w10)|*.m16;*.w10||", "Projekte (*.m16 *.w10)"},
         // The patterns Qt filters by are the pair's own, not the name's.
         {"TSR-Dateien|*.tsr||", "TSR-Dateien (*.tsr)"},

@@ -110,7 +110,11 @@ QString ConvertFilter(const QString& filter) {
         QString name = parts[i].trimmed();
         if (name.isEmpty()) break;   // the "||" that ends the list
         QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
-        for (QString& p : patterns) p = p.trimmed();
+        // "*.*" means every file on Windows; in Qt it would hide names without a dot.
+        for (QString& p : patterns) {
+            p = p.trimmed();
+            if (p == QLatin1String("*.*")) p = QStringLiteral("*");
+        }
         const QString patternText = patterns.join(QLatin1Char(' '));
         // Qt takes the patterns from the parentheses at the end of the name,
         // so they must be the pair's real patterns.
