@@ -499,7 +499,8 @@ void TreeCtrl::SetCheck(TreeItem item, bool on) {
     if (!item) return;
     QTreeWidgetItem* i = ItemOf(item);
     const Qt::CheckState s = on ? Qt::Checked : Qt::Unchecked;
-    // Record the state first so the change is not taken for the user's click.
+    // The program's own change is no tick of the user's.
+    const QSignalBlocker quiet(widget_);
     i->setData(0, kKnownCheckRole, int(s));
     i->setCheckState(0, s);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A dialog built from a template: modal (DoModal) or modeless (Create).
 // Button 1 is OK and 2 is Cancel; Escape and the close box send 2.
+#include "platform/ui/Desktop.h"   // IDOK, IDCANCEL
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/Window.h"
 

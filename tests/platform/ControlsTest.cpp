@@ -1,0 +1,365 @@
+// Controls driven by id as the program and the user drive them.
+#include "UiTestTemplates.h"
+#include "platform/ui/Dialog.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTabBar>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+#include <map>
+
+using namespace uitest;
+using ui::Notify;
+
+namespace {
+
+// A created dialog of every kind that counts the notifications it gets.
+class ControlsFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dlg.CreateForModal();
+        for (int id : {IDC_EDIT, IDC_MEMO, IDC_CHECK, IDC_RADIO_A1, IDC_RADIO_A2, IDC_RADIO_A3, IDC_RADIO_B1,
+                       IDC_COMBO, IDC_COMBO_EDIT, IDC_LIST, IDC_TREE, IDC_TAB, IDC_LISTVIEW})
+            for (Notify n : {Notify::Clicked, Notify::SelChange, Notify::EditChange, Notify::DblClick,
+                             Notify::DropDown, Notify::CheckChange})
+                dlg.On(id, n, [this, id, n] { ++count[{id, n}]; });
+    }
+    void TearDown() override {
+        dlg.EndDialog(ui::IDCANCEL);
+        dlg.ExecModalLoop();
+    }
+    int Count(int id, Notify n) { return count[{id, n}]; }
+    void Type(int id, const QString& text) {
+        QWidget* w = dlg.Item(id)->Widget();
+        if (auto* cb = qobject_cast<QComboBox*>(w)) w = cb->lineEdit();
+        for (QChar ch : text) {
+            QKeyEvent k(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+            QCoreApplication::sendEvent(w, &k);
+        }
+    }
+
+    ui::Dialog dlg{EveryKindTemplate()};
+    std::map<std::pair<int, Notify>, int> count;
+};
+
+}  // namespace
+
+TEST_F(ControlsFixture, ComboSelectionNotifiesOnlyForTheUser) {
+    ui::ComboBox& c = dlg.Combo(IDC_COMBO);
+    for (const char* s : {"K 21", "K 22", "K 23"}) c.AddString(s);
+    EXPECT_EQ(c.SetCurSel(1), 1);
+    EXPECT_EQ(c.GetCurSel(), 1);
+    EXPECT_EQ(c.SelectString("k 2"), 0);   // prefix, no case, from the top
+    EXPECT_EQ(Count(IDC_COMBO, Notify::SelChange), 0);
+    c.SelectByUser(2);
+    EXPECT_EQ(c.GetCurSel(), 2);
+    EXPECT_EQ(Count(IDC_COMBO, Notify::SelChange), 1);
+    emit static_cast<QComboBox*>(c.Widget())->activated(0);   // the user picking from the list
+    EXPECT_EQ(Count(IDC_COMBO, Notify::SelChange), 2);
+
+    EXPECT_EQ(c.SetCurSel(3), ui::CB_ERR);   // out of range clears
+    EXPECT_EQ(c.GetCurSel(), ui::CB_ERR);
+    c.ShowDropDown(true);
+    c.ShowDropDown(false);
+    EXPECT_EQ(Count(IDC_COMBO, Notify::DropDown), 1);
+}
+
+TEST_F(ControlsFixture, SortedComboKeepsCaseInsensitiveOrder) {
+    ui::ComboBox& c = dlg.Combo(IDC_COMBO);
+    EXPECT_EQ(c.AddString("beta"), 0);
+    EXPECT_EQ(c.AddString("Alpha"), 0);
+    EXPECT_EQ(c.AddString("gamma"), 2);
+    EXPECT_EQ(c.AddString("ALPHA2"), 1);
+    EXPECT_EQ(c.AddString("Beta"), 3);   // after the equal text already there
+    QStringList got;
+    for (int i = 0; i < c.GetCount(); ++i) got << c.GetLBText(i);
+    EXPECT_EQ(got, (QStringList{"Alpha", "ALPHA2", "beta", "Beta", "gamma"}));
+    // Inserting at an index does not sort.
+    EXPECT_EQ(c.InsertString(0, "zulu"), 0);
+    EXPECT_EQ(c.InsertString(-1, "aaa"), 6);
+    EXPECT_EQ(c.InsertString(9, "x"), ui::CB_ERR);
+
+    struct Find {
+        QString text;
+        int after;
+        int exact;
+        int prefix;
+    };
+    const Find cases[] = {
+        {"alpha", -1, 1, 1},
+        {"ALPHA", -1, 1, 1},
+        {"alp", -1, ui::CB_ERR, 1},
+        {"beta", -1, 3, 3},
+        {"beta", 3, 4, 4},      // the search starts after the given index
+        {"beta", 4, 3, 3},      // and wraps around to the top
+        {"zul", 2, ui::CB_ERR, 0},
+        {"delta", -1, ui::CB_ERR, ui::CB_ERR},
+    };
+    for (const Find& f : cases) {
+        SCOPED_TRACE(f.text.toStdString() + " after " + std::to_string(f.after));
+        EXPECT_EQ(c.FindStringExact(f.text, f.after), f.exact);
+        c.SetCurSel(5);
+        EXPECT_EQ(c.SelectString(f.text, f.after), f.prefix);
+        EXPECT_EQ(c.GetCurSel(), f.prefix == ui::CB_ERR ? 5 : f.prefix);   // a miss keeps the selection
+    }
+}
+
+TEST_F(ControlsFixture, ComboDeleteDataAndEditText) {
+    ui::ComboBox& c = dlg.Combo(IDC_COMBO);
+    c.AddString("a");
+    c.AddString("b");
+    c.AddString("c");
+    c.SetItemData(2, -77);
+    EXPECT_EQ(c.GetItemData(2), -77);
+    c.SetCurSel(1);
+    EXPECT_EQ(c.GetText(), "b");
+    EXPECT_EQ(c.DeleteString(1), 2);
+    EXPECT_EQ(c.GetCurSel(), ui::CB_ERR);   // the selected entry went, nothing else is selected
+    EXPECT_EQ(c.GetItemData(1), -77);
+    EXPECT_EQ(c.DeleteString(5), ui::CB_ERR);
+    c.SetText("ignored");                   // a drop list has no text of its own
+    EXPECT_EQ(c.GetText(), "");
+    c.ResetContent();
+    EXPECT_EQ(c.GetCount(), 0);
+
+    ui::ComboBox& e = dlg.Combo(IDC_COMBO_EDIT);
+    e.SetText("12,5");
+    EXPECT_EQ(e.GetText(), "12,5");
+    EXPECT_EQ(Count(IDC_COMBO_EDIT, Notify::EditChange), 0);
+    Type(IDC_COMBO_EDIT, "7");
+    EXPECT_EQ(Count(IDC_COMBO_EDIT, Notify::EditChange), 1);
+    EXPECT_EQ(e.GetCount(), 0);   // typed text is not added to the list
+}
+
+TEST_F(ControlsFixture, ListBoxSortsAndNotifiesOnlyForTheUser) {
+    ui::ListBox& l = dlg.List(IDC_LIST);
+    for (const char* s : {"Sat 2", "sat 1", "Kabel"}) l.AddString(s);
+    EXPECT_EQ(l.GetText(0), "Kabel");
+    EXPECT_EQ(l.GetText(1), "sat 1");
+    EXPECT_EQ(l.GetCurSel(), ui::CB_ERR);
+    l.SetCurSel(2);
+    EXPECT_EQ(l.GetCurSel(), 2);
+    EXPECT_EQ(Count(IDC_LIST, Notify::SelChange), 0);
+    static_cast<QListWidget*>(l.Widget())->setCurrentRow(0);   // as a click would
+    EXPECT_EQ(Count(IDC_LIST, Notify::SelChange), 1);
+    EXPECT_EQ(l.FindStringExact("SAT 2"), 2);
+    l.SetItemData(1, 99);
+    EXPECT_EQ(l.DeleteString(0), 2);
+    EXPECT_EQ(l.GetItemData(0), 99);
+    EXPECT_EQ(Count(IDC_LIST, Notify::SelChange), 1);
+    l.ResetContent();
+    EXPECT_EQ(l.GetCount(), 0);
+}
+
+TEST_F(ControlsFixture, EditsLimitFilterAndKeepLineEnds) {
+    // The template limits IDC_EDIT to 5 characters of typing.
+    dlg.SetItemText(IDC_EDIT, "");
+    Type(IDC_EDIT, "1234567");
+    EXPECT_EQ(dlg.GetItemText(IDC_EDIT), "12345");
+    dlg.EditItem(IDC_EDIT).SetLimitText(2);
+    dlg.SetItemText(IDC_EDIT, "");
+    Type(IDC_EDIT, "abc");
+    EXPECT_EQ(dlg.GetItemText(IDC_EDIT), "ab");
+
+    Type(IDC_NUMBER, "1a2-");
+    EXPECT_EQ(dlg.GetItemText(IDC_NUMBER), "12");
+    EXPECT_EQ(static_cast<QLineEdit*>(dlg.Item(IDC_PASSWORD)->Widget())->echoMode(), QLineEdit::Password);
+
+    // Setting the text reports a change, as typing does.
+    const int before = Count(IDC_EDIT, Notify::EditChange);
+    dlg.SetItemText(IDC_EDIT, "x");
+    EXPECT_EQ(Count(IDC_EDIT, Notify::EditChange), before + 1);
+
+    dlg.SetItemText(IDC_MEMO, "Zeile 1\r\nZeile 2");
+    EXPECT_EQ(static_cast<QPlainTextEdit*>(dlg.Item(IDC_MEMO)->Widget())->toPlainText(), "Zeile 1\nZeile 2");
+    EXPECT_EQ(dlg.GetItemText(IDC_MEMO), "Zeile 1\r\nZeile 2");
+    dlg.EditItem(IDC_MEMO).SetLimitText(4);
+    EXPECT_EQ(dlg.GetItemText(IDC_MEMO), "Zeil");
+
+    dlg.EditItem(IDC_EDIT).SetReadOnly(true);
+    EXPECT_TRUE(static_cast<QLineEdit*>(dlg.Item(IDC_EDIT)->Widget())->isReadOnly());
+}
+
+TEST_F(ControlsFixture, ThreeStateCheckBoxCyclesOnClicksOnly) {
+    ui::CheckBox& c = dlg.CheckItem(IDC_CHECK);
+    c.SetCheck(ui::BST_CHECKED);
+    EXPECT_EQ(Count(IDC_CHECK, Notify::Clicked), 0);
+    c.SetCheck(ui::BST_UNCHECKED);
+    const int order[] = {ui::BST_CHECKED, ui::BST_INDETERMINATE, ui::BST_UNCHECKED};
+    for (int want : order) {
+        c.Click();
+        EXPECT_EQ(c.GetCheck(), want);
+    }
+    EXPECT_EQ(Count(IDC_CHECK, Notify::Clicked), 3);
+    c.Enable(false);
+    c.Click();   // a disabled box ignores the click
+    EXPECT_EQ(Count(IDC_CHECK, Notify::Clicked), 3);
+}
+
+TEST_F(ControlsFixture, RadioGroupsAreExclusiveWithinTheirGroupOnly) {
+    auto checked = [&] {
+        std::vector<int> on;
+        for (int id = IDC_RADIO_A1; id <= IDC_RADIO_B2; ++id)
+            if (dlg.IsButtonChecked(id) == ui::BST_CHECKED) on.push_back(id);
+        return on;
+    };
+    dlg.CheckItem(IDC_RADIO_B1).Click();
+    dlg.CheckItem(IDC_RADIO_A1).Click();
+    dlg.CheckItem(IDC_RADIO_A3).Click();   // a label between A2 and A3 does not end the group
+    EXPECT_EQ(checked(), (std::vector<int>{IDC_RADIO_A3, IDC_RADIO_B1}));
+    dlg.CheckItem(IDC_RADIO_A3).Click();   // clicking a checked radio keeps it checked
+    EXPECT_EQ(checked(), (std::vector<int>{IDC_RADIO_A3, IDC_RADIO_B1}));
+    EXPECT_EQ(Count(IDC_RADIO_A3, Notify::Clicked), 2);
+
+    dlg.CheckRadioButton(IDC_RADIO_A1, IDC_RADIO_A3, IDC_RADIO_A2);
+    EXPECT_EQ(dlg.GetCheckedRadioButton(IDC_RADIO_A1, IDC_RADIO_A3), IDC_RADIO_A2);
+    EXPECT_EQ(checked(), (std::vector<int>{IDC_RADIO_A2, IDC_RADIO_B1}));
+    // The program may clear every radio of a group.
+    dlg.CheckButton(IDC_RADIO_A2, ui::BST_UNCHECKED);
+    EXPECT_EQ(dlg.GetCheckedRadioButton(IDC_RADIO_A1, IDC_RADIO_A3), 0);
+}
+
+TEST_F(ControlsFixture, TreeItemsLookAndChecks) {
+    ui::TreeCtrl& t = dlg.Tree(IDC_TREE);
+    const ui::TreeItem unit = t.InsertItem("Grundeinheit 1");
+    const ui::TreeItem a = t.InsertItem("Karte 1", unit);
+    const ui::TreeItem b = t.InsertItem("Karte 2", unit);
+    const ui::TreeItem other = t.InsertItem("Grundeinheit 2");
+    EXPECT_EQ(t.GetCount(), 4);
+    EXPECT_EQ(t.GetRootItem(), unit);
+    EXPECT_EQ(t.GetChildItem(ui::TVI_ROOT), unit);
+    EXPECT_EQ(t.GetChildItem(unit), a);
+    EXPECT_EQ(t.GetNextSiblingItem(a), b);
+    EXPECT_EQ(t.GetNextSiblingItem(b), 0u);
+    EXPECT_EQ(t.GetNextSiblingItem(unit), other);
+    EXPECT_EQ(t.GetParentItem(b), unit);
+    EXPECT_EQ(t.GetParentItem(unit), 0u);
+
+    t.SetItemTextColor(a, Qt::red);
+    t.SetItemBold(a, true);
+    t.SetItemUnderline(b, true);
+    EXPECT_EQ(t.GetItemTextColor(a), QColor(Qt::red));
+    EXPECT_FALSE(t.GetItemTextColor(b).isValid());
+    EXPECT_TRUE(t.IsItemBold(a));
+    EXPECT_FALSE(t.IsItemUnderline(a));
+    EXPECT_TRUE(t.IsItemUnderline(b));
+    EXPECT_FALSE(t.IsItemBold(b));
+    t.SetItemBold(a, false);
+    EXPECT_FALSE(t.IsItemBold(a));
+    t.SetItemTextColor(a, QColor());
+    EXPECT_FALSE(t.GetItemTextColor(a).isValid());
+
+    t.SetCheck(a, true);
+    EXPECT_TRUE(t.GetCheck(a));
+    EXPECT_EQ(Count(IDC_TREE, Notify::CheckChange), 0);
+    reinterpret_cast<QTreeWidgetItem*>(b)->setCheckState(0, Qt::Checked);   // the user's tick
+    EXPECT_TRUE(t.GetCheck(b));
+    EXPECT_EQ(Count(IDC_TREE, Notify::CheckChange), 1);
+    t.SetItemText(b, "Karte 2 neu");   // other item changes are no tick
+    EXPECT_EQ(Count(IDC_TREE, Notify::CheckChange), 1);
+
+    t.SetItemData(b, 12345);
+    EXPECT_EQ(t.GetItemData(b), 12345);
+    EXPECT_TRUE(t.SelectItem(b));
+    EXPECT_EQ(t.GetSelectedItem(), b);
+    EXPECT_EQ(Count(IDC_TREE, Notify::SelChange), 1);
+    EXPECT_TRUE(t.DeleteItem(unit));
+    EXPECT_EQ(t.GetCount(), 1);
+    t.DeleteAllItems();
+    EXPECT_EQ(t.GetRootItem(), 0u);
+}
+
+TEST_F(ControlsFixture, TreeHitTestTellsCheckBoxFromLabel) {
+    ui::TreeCtrl& t = dlg.Tree(IDC_TREE);
+    const ui::TreeItem first = t.InsertItem("Programm");
+    t.InsertItem("Zweites Programm");
+    dlg.Widget()->show();
+    QApplication::processEvents();
+    auto* tree = static_cast<QTreeWidget*>(t.Widget());
+    const QRect r = tree->visualItemRect(reinterpret_cast<QTreeWidgetItem*>(first));
+    ASSERT_FALSE(r.isEmpty());
+
+    // Walking along the row from the left: the check box, then the label, then empty space.
+    std::vector<ui::TreeCtrl::Hit> seen;
+    for (int x = r.left(); x < tree->viewport()->width(); ++x) {
+        const QPoint p = tree->viewport()->mapTo(tree, QPoint(x, r.center().y()));
+        ui::TreeCtrl::Hit h;
+        EXPECT_EQ(t.HitTest(p.x(), p.y(), &h), first);
+        if (seen.empty() || seen.back() != h) seen.push_back(h);
+    }
+    using H = ui::TreeCtrl::Hit;
+    ASSERT_GE(seen.size(), 3u);
+    EXPECT_NE(std::find(seen.begin(), seen.end(), H::CheckIcon), seen.end());
+    const auto check = std::find(seen.begin(), seen.end(), H::CheckIcon);
+    const auto label = std::find(seen.begin(), seen.end(), H::Label);
+    ASSERT_NE(label, seen.end());
+    EXPECT_LT(check, label);
+    EXPECT_EQ(seen.back(), H::Other);
+
+    const QPoint below = tree->viewport()->mapTo(tree, QPoint(r.left() + 5, tree->viewport()->height() - 2));
+    ui::TreeCtrl::Hit h;
+    EXPECT_EQ(t.HitTest(below.x(), below.y(), &h), 0u);
+    EXPECT_EQ(h, H::Nowhere);
+}
+
+TEST_F(ControlsFixture, ListViewColumnsRowsAndSelection) {
+    ui::ListView& v = dlg.ListViewItem(IDC_LISTVIEW);
+    EXPECT_EQ(v.InsertColumn(0, "Nr.", 40), 0);
+    EXPECT_EQ(v.InsertColumn(1, "Name", 100), 1);
+    EXPECT_EQ(v.InsertColumn(1, "Typ", 60), 1);   // inserted between the two
+    EXPECT_EQ(v.InsertItem(0, "1"), 0);
+    EXPECT_EQ(v.InsertItem(5, "2"), 1);            // past the end appends
+    EXPECT_EQ(v.InsertItem(0, "0"), 0);
+    v.SetItemText(1, 2, "ARD");
+    v.SetItemData(1, 42);
+    EXPECT_EQ(v.GetItemCount(), 3);
+    EXPECT_EQ(v.GetItemText(1, 0), "1");
+    EXPECT_EQ(v.GetItemText(1, 2), "ARD");
+    EXPECT_EQ(v.GetItemData(1), 42);
+    EXPECT_EQ(v.GetSelectionMark(), -1);
+    v.SetSelectionMark(1);
+    EXPECT_EQ(v.GetSelectionMark(), 1);
+    EXPECT_TRUE(v.DeleteItem(0));
+    EXPECT_EQ(v.GetItemText(0, 2), "ARD");
+    EXPECT_FALSE(v.DeleteItem(7));
+    v.DeleteAllItems();
+    EXPECT_EQ(v.GetItemCount(), 0);
+}
+
+TEST_F(ControlsFixture, ProgressSpinAndTabs) {
+    ui::ProgressBar& p = dlg.Progress(IDC_PROGRESS);
+    EXPECT_EQ(p.GetPos(), 0);
+    p.SetPos(40);
+    EXPECT_EQ(p.GetPos(), 40);
+    p.SetRange(0, 10);
+    p.SetPos(7);
+    EXPECT_EQ(p.GetPos(), 7);
+
+    ui::SpinButton& s = dlg.Spin(IDC_SPIN);
+    s.SetRange(99, 1);   // either order gives the range
+    s.SetPos(50);
+    EXPECT_EQ(s.GetPos(), 50);
+    s.SetPos(120);
+    EXPECT_EQ(s.GetPos(), 99);
+
+    ui::TabCtrl& t = dlg.Tab(IDC_TAB);
+    EXPECT_EQ(t.InsertItem(0, "Ausgang A"), 0);
+    EXPECT_EQ(t.InsertItem(1, "Ausgang B"), 1);
+    EXPECT_EQ(t.GetItemCount(), 2);
+    EXPECT_EQ(t.SetCurSel(1), 0);   // the previous selection
+    EXPECT_EQ(t.GetCurSel(), 1);
+    EXPECT_EQ(Count(IDC_TAB, Notify::SelChange), 0);
+    static_cast<QTabBar*>(t.Widget())->setCurrentIndex(0);   // the user's click
+    EXPECT_EQ(Count(IDC_TAB, Notify::SelChange), 1);
+    t.SetItemText(1, "Ausgang C");
+    EXPECT_EQ(t.GetItemText(1), "Ausgang C");
+    EXPECT_TRUE(t.DeleteItem(0));
+    t.DeleteAllItems();
+    EXPECT_EQ(t.GetItemCount(), 0);
+    EXPECT_EQ(Count(IDC_TAB, Notify::SelChange), 1);
+}
