@@ -9,7 +9,6 @@
 
 namespace {
 
-using ui::ControlTemplate;
 using ui::DialogTemplate;
 using ui::Kind;
 
@@ -42,28 +41,18 @@ int AddCheckGroup(DialogTemplate& t, const QString& title, int y, const std::vec
     return y + height + 5;
 }
 
-template <class Pred> std::vector<CardTypeCheck> Select(std::span<const CardTypeCheck> checks, Pred pred) {
-    std::vector<CardTypeCheck> out;
-    std::copy_if(checks.begin(), checks.end(), std::back_inserter(out), pred);
-    return out;
-}
-
 bool IsAnalogueInput(int code) {
-    return code == 1 || code == 77 || (code >= 80 && code <= 88) || code == 110 || code == 111 ||
-           (code >= 66 && code <= 76);
+    return code == 1 || (code >= 66 && code <= 77) || (code >= 80 && code <= 88) || code == 110 || code == 111;
 }
 bool IsAsiInput(int code) { return (code >= 149 && code <= 156) || (code >= 192 && code <= 206); }
 bool IsAsiOutput(int code) { return code >= 248 && code <= 252; }
+bool IsDigitalInput(int code) { return !IsAnalogueInput(code) && !IsAsiInput(code) && !IsAsiOutput(code); }
 
-void AddCloseButton(DialogTemplate& t) {
-    t.controls.push_back({ui::IDOK, Kind::Button, QStringLiteral("&Schließen"), kButtonX, 7, kButtonWidth, 14,
-                          ui::S_DEFAULT | ui::S_GROUP, 0});
-}
-
-void AddHint(DialogTemplate& t, int& y) {
-    t.controls.push_back({-1, Kind::Label, QString::fromUtf8(kDisabledHint), 7, y, kColumns * kCheckWidth + 10, 8, 0, 0});
-    y += 14;
-}
+// A group box of the dialog and the card types that stand in it.
+struct CheckGroup {
+    const char* title;
+    bool (*holds)(int code);
+};
 
 // Puts a template built once into the resource registry.
 DialogTemplate Registered(DialogTemplate t) {
@@ -71,47 +60,45 @@ DialogTemplate Registered(DialogTemplate t) {
     return t;
 }
 
-DialogTemplate BuildSelectionTemplate() {
+// A dialog of card-type boxes in their groups, the hint and the close button.
+DialogTemplate BuildCheckTemplate(int resourceId, const char* caption, std::span<const CardTypeCheck> checks,
+                                  std::initializer_list<CheckGroup> groups) {
     DialogTemplate t;
-    t.resourceId = IDD_KARTENAUSWAHL;
-    t.caption = QStringLiteral("Angezeigte Einsteckkarten in der Auswahlbox Kartentyp");
-    const std::span<const CardTypeCheck> all(kCardTypeChecks);
+    t.resourceId = resourceId;
+    t.caption = QString::fromUtf8(caption);
     int y = 7;
-    y = AddCheckGroup(t, QStringLiteral("Karten für analoge Eingangssignale"), y,
-                      Select(all, [](const CardTypeCheck& c) { return IsAnalogueInput(c.code); }));
-    y = AddCheckGroup(t, QStringLiteral("Karten für digitale Eingangssignale"), y, Select(all, [](const CardTypeCheck& c) {
-                          return !IsAnalogueInput(c.code) && !IsAsiInput(c.code) && !IsAsiOutput(c.code);
-                      }));
-    y = AddCheckGroup(t, QStringLiteral("Karten mit ASI-Eingang"), y,
-                      Select(all, [](const CardTypeCheck& c) { return IsAsiInput(c.code); }));
-    y = AddCheckGroup(t, QStringLiteral("Karten mit ASI-Ausgang"), y,
-                      Select(all, [](const CardTypeCheck& c) { return IsAsiOutput(c.code); }));
-    AddHint(t, y);
-    AddCloseButton(t);
+    for (const CheckGroup& g : groups) {
+        std::vector<CardTypeCheck> inGroup;
+        std::copy_if(checks.begin(), checks.end(), std::back_inserter(inGroup),
+                     [&](const CardTypeCheck& c) { return g.holds(c.code); });
+        y = AddCheckGroup(t, QString::fromUtf8(g.title), y, inGroup);
+    }
+    t.controls.push_back({-1, Kind::Label, QString::fromUtf8(kDisabledHint), 7, y, kColumns * kCheckWidth + 10, 8, 0, 0});
+    t.controls.push_back({ui::IDOK, Kind::Button, QStringLiteral("&Schließen"), kButtonX, 7, kButtonWidth, 14,
+                          ui::S_DEFAULT | ui::S_GROUP, 0});
+    t.cx = kButtonX + kButtonWidth + 7;
+    t.cy = y + 14;
+    return t;
+}
+
+DialogTemplate BuildSelectionTemplate() {
+    DialogTemplate t = BuildCheckTemplate(IDD_KARTENAUSWAHL, "Angezeigte Einsteckkarten in der Auswahlbox Kartentyp",
+                                          kCardTypeChecks,
+                                          {{"Karten für analoge Eingangssignale", IsAnalogueInput},
+                                           {"Karten für digitale Eingangssignale", IsDigitalInput},
+                                           {"Karten mit ASI-Eingang", IsAsiInput},
+                                           {"Karten mit ASI-Ausgang", IsAsiOutput}});
     t.controls.push_back({IDC_KARTENARCHIV, Kind::Button, QStringLiteral("&Kartenarchiv"), kButtonX, 27,
                           kButtonWidth, 14, 0, 0});
     t.controls.push_back({IDC_ERWEITERTE_FUNKTIONEN, Kind::Button, QStringLiteral("Erweiterte &Funktionen"), kButtonX,
                           47, kButtonWidth, 14, 0, 0});
-    t.cx = kButtonX + kButtonWidth + 7;
-    t.cy = y;
     return t;
 }
 
 DialogTemplate BuildArchiveTemplate() {
-    DialogTemplate t;
-    t.resourceId = IDD_KARTENARCHIV;
-    t.caption = QStringLiteral("Kartenarchiv");
-    const std::span<const CardTypeCheck> all(kArchiveCardTypeChecks);
-    int y = 7;
-    y = AddCheckGroup(t, QStringLiteral("Karten für analoge Eingangssignale"), y,
-                      Select(all, [](const CardTypeCheck& c) { return IsAnalogueInput(c.code); }));
-    y = AddCheckGroup(t, QStringLiteral("Karten für digitale Eingangssignale"), y,
-                      Select(all, [](const CardTypeCheck& c) { return !IsAnalogueInput(c.code); }));
-    AddHint(t, y);
-    AddCloseButton(t);
-    t.cx = kButtonX + kButtonWidth + 7;
-    t.cy = y;
-    return t;
+    return BuildCheckTemplate(IDD_KARTENARCHIV, "Kartenarchiv", kArchiveCardTypeChecks,
+                              {{"Karten für analoge Eingangssignale", IsAnalogueInput},
+                               {"Karten für digitale Eingangssignale", IsDigitalInput}});
 }
 
 DialogTemplate BuildFunctionsTemplate() {
@@ -159,13 +146,6 @@ bool IsPlanned(int code, int variant) {
     return false;
 }
 
-void ShowChecks(ui::Dialog& dlg, std::span<const CardTypeCheck> checks) {
-    for (const CardTypeCheck& c : checks) ShowCardTypeCheck(dlg, c.control, c.code, c.variant);
-}
-void StoreChecks(ui::Dialog& dlg, std::span<const CardTypeCheck> checks) {
-    for (const CardTypeCheck& c : checks) StoreCardTypeCheck(dlg, c.control, c.code, c.variant);
-}
-
 struct OptionCheck {
     int control;
     uint8_t bit;
@@ -188,19 +168,33 @@ void StoreCardTypeCheck(ui::Dialog& dialog, int control, int code, int variant) 
     SetCardTypeEnabled(code, variant, dialog.IsButtonChecked(control) == ui::BST_CHECKED);
 }
 
-KartenauswahlDlg::KartenauswahlDlg(ui::Window* parent) : Dialog(SelectionTemplate(), parent) {
+CardTypeCheckDialog::CardTypeCheckDialog(const ui::DialogTemplate& t, std::span<const CardTypeCheck> checks,
+                                         ui::Window* parent)
+    : Dialog(t, parent), checks_(checks) {}
+
+bool CardTypeCheckDialog::OnInitDialog() {
+    Dialog::OnInitDialog();
+    for (const CardTypeCheck& c : checks_) ShowCardTypeCheck(*this, c.control, c.code, c.variant);
+    return true;
+}
+
+void CardTypeCheckDialog::StoreChecks() {
+    for (const CardTypeCheck& c : checks_) StoreCardTypeCheck(*this, c.control, c.code, c.variant);
+}
+
+void CardTypeCheckDialog::OnOK() {
+    StoreChecks();
+    EndDialog(ui::IDOK);
+}
+
+KartenauswahlDlg::KartenauswahlDlg(ui::Window* parent)
+    : CardTypeCheckDialog(SelectionTemplate(), kCardTypeChecks, parent) {
     On(IDC_KARTENARCHIV, ui::Notify::Clicked, &KartenauswahlDlg::OnKartenarchiv);
     On(IDC_ERWEITERTE_FUNKTIONEN, ui::Notify::Clicked, &KartenauswahlDlg::OnErweiterteFunktionen);
 }
 
-bool KartenauswahlDlg::OnInitDialog() {
-    Dialog::OnInitDialog();
-    ShowChecks(*this, kCardTypeChecks);
-    return true;
-}
-
 void KartenauswahlDlg::OnOK() {
-    StoreChecks(*this, kCardTypeChecks);
+    StoreChecks();
     WriteCardSettings();
     EndDialog(ui::IDOK);
 }
@@ -215,18 +209,8 @@ void KartenauswahlDlg::OnErweiterteFunktionen() {
     dlg.DoModal();
 }
 
-KartenArchivauswahlDlg::KartenArchivauswahlDlg(ui::Window* parent) : Dialog(ArchiveTemplate(), parent) {}
-
-bool KartenArchivauswahlDlg::OnInitDialog() {
-    Dialog::OnInitDialog();
-    ShowChecks(*this, kArchiveCardTypeChecks);
-    return true;
-}
-
-void KartenArchivauswahlDlg::OnOK() {
-    StoreChecks(*this, kArchiveCardTypeChecks);
-    EndDialog(ui::IDOK);
-}
+KartenArchivauswahlDlg::KartenArchivauswahlDlg(ui::Window* parent)
+    : CardTypeCheckDialog(ArchiveTemplate(), kArchiveCardTypeChecks, parent) {}
 
 KartenfunktionenDlg::KartenfunktionenDlg(ui::Window* parent) : Dialog(FunctionsTemplate(), parent) {}
 

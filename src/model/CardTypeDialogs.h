@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <iterator>
+#include <span>
 
 enum : int {
     IDD_KARTENAUSWAHL = 186,
@@ -77,12 +78,26 @@ void ShowCardTypeCheck(ui::Dialog& dialog, int control, int code, int variant);
 // Enables or disables the rows of that code and variant as the box is ticked.
 void StoreCardTypeCheck(ui::Dialog& dialog, int control, int code, int variant);
 
-// "Angezeigte Einsteckkarten in der Auswahlbox Kartentyp"; OK stores the
-// boxes and writes the card-type settings file.
-class KartenauswahlDlg : public ui::Dialog {
+// A dialog whose check boxes each offer one card type: the boxes show the
+// table's flags when it opens, OK stores them back.
+class CardTypeCheckDialog : public ui::Dialog {
+public:
+    bool OnInitDialog() override;
+    void OnOK() override;
+
+protected:
+    CardTypeCheckDialog(const ui::DialogTemplate& t, std::span<const CardTypeCheck> checks, ui::Window* parent);
+    void StoreChecks();
+
+private:
+    std::span<const CardTypeCheck> checks_;
+};
+
+// "Angezeigte Einsteckkarten in der Auswahlbox Kartentyp"; OK also writes the
+// card-type settings file.
+class KartenauswahlDlg : public CardTypeCheckDialog {
 public:
     explicit KartenauswahlDlg(ui::Window* parent = nullptr);
-    bool OnInitDialog() override;
     void OnOK() override;
 
 private:
@@ -91,11 +106,9 @@ private:
 };
 
 // "Kartenarchiv": the older card types; OK stores the boxes only.
-class KartenArchivauswahlDlg : public ui::Dialog {
+class KartenArchivauswahlDlg : public CardTypeCheckDialog {
 public:
     explicit KartenArchivauswahlDlg(ui::Window* parent = nullptr);
-    bool OnInitDialog() override;
-    void OnOK() override;
 };
 
 // "Erweiterte Funktionen": the four option bits of the card-type settings.
