@@ -37,6 +37,13 @@ QString ReadProjectFolder(SectionFile& f) {
     return QString::fromLatin1(bytes);
 }
 
+// Without a list every type is offered but the two oldest ones.
+void EnableAllButOldestTypes() {
+    for (CardTypeRow& row : g_cardTypeTable) {
+        if (row.code != 64 && row.code != 65) row.enabled = 1;
+    }
+}
+
 }  // namespace
 
 void ReadCardSettings() {
@@ -44,21 +51,19 @@ void ReadCardSettings() {
         g_eightSlotExtendedTypes = 1;
 
     SectionFile f;
-    if (OpenCardSettings(f) && FindSection(f, "[Kartentypen]", 0, 1)) {
+    const bool open = OpenCardSettings(f);
+    if (open && FindSection(f, "[Kartentypen]", 0, 1))
         ReadEnabledTypes(f);
-        f.Seek(0);
-        if (FindSection(f, "[Kartensetup]", 0, 1)) {
-            const int option = f.GetByte();
-            if (option >= 0) g_extendedFunctions = uint8_t(option);
-        }
-        f.Seek(0);
-        if (FindSection(f, "[Projektverzeichnis]", 0, 1)) g_projectDir = ReadProjectFolder(f);
-        return;
+    else
+        EnableAllButOldestTypes();
+    if (!open) return;
+    f.Seek(0);
+    if (FindSection(f, "[Kartensetup]", 0, 1)) {
+        const int option = f.GetByte();
+        if (option >= 0) g_extendedFunctions = uint8_t(option);
     }
-    // Without settings every type is offered but the two oldest ones.
-    for (CardTypeRow& row : g_cardTypeTable) {
-        if (row.code != 64 && row.code != 65) row.enabled = 1;
-    }
+    f.Seek(0);
+    if (FindSection(f, "[Projektverzeichnis]", 0, 1)) g_projectDir = ReadProjectFolder(f);
 }
 
 void WriteCardSettings() {

@@ -73,6 +73,14 @@ TEST_F(CardTypeSettingsTest, FallbackFileIsReadButNeverWritten) {
     EXPECT_EQ(dir_.Read("korva.ini").size(), 23);
 }
 
+TEST_F(CardTypeSettingsTest, FileWithoutTypeListStillGivesOptionsAndFolder) {
+    dir_.Write("Karten.cfg", "[Kartensetup]\r\n\x08\r\n[Projektverzeichnis]\r\n/p\r\n");
+    ReadCardSettings();
+    EXPECT_EQ(EnabledCount(), kCardTypeRowCount - 2);
+    EXPECT_EQ(g_extendedFunctions, 0x08);
+    EXPECT_EQ(g_projectDir, "/p");
+}
+
 TEST_F(CardTypeSettingsTest, ProjectFolderIsCutWithoutClosingCr) {
     dir_.Write("Karten.cfg", "[Kartentypen]\r\n\xFF\xFF\r\n[Projektverzeichnis]\r\n" + QByteArray(400, 'd'));
     ReadCardSettings();
