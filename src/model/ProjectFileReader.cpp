@@ -1,0 +1,479 @@
+// The project file reader. Every section is found by searching its tag
+// forward, so sections of unexpected length and missing optional sections do
+// no harm; older revisions are converted on the way. The project block is
+// checked before anything of the open project is touched, and every length
+// the file announces is held to the buffer that receives it.
+#include "model/CardTypeSettings.h"
+#include "model/CardTypeTable.h"
+#include "model/ProjectFileFormat.h"
+#include "model/SectionFile.h"
+#include "model/Store.h"
+#include "model/TvNorm.h"
+#include "platform/ui/Desktop.h"
+
+#include <QFileInfo>
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+
+namespace {
+
+using namespace projectfile;
+
+const char kFileErrorCaption[] = "Dateifehler!";
+
+void ShowFileError(ui::Window* owner, const QString& text) {
+    ui::MessageBox(owner, text, QString::fromUtf8(kFileErrorCaption), ui::MB_OK | ui::MB_ICONWARNING);
+}
+
+// --- Version check ------------------------------------------------------------------
+
+struct VersionText {
+    int major = 0;
+    int minor = 0;
+    char suffix = '\0';   // first character of the suffix, '\0' for none
+};
+
+void SkipBlanks(std::string_view& s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r' || s.front() == '\n'))
+        s.remove_prefix(1);
+}
+
+bool TakeNumber(std::string_view& s, int& value) {
+    SkipBlanks(s);
+    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+    if (ec != std::errc()) return false;
+    s.remove_prefix(size_t(end - s.data()));
+    return true;
+}
+
+// "<prefix> <major>.<minor><suffix>", the suffix only when asked for.
+bool ParseVersion(std::string_view s, std::string_view prefix, bool withSuffix, VersionText& v) {
+    if (s.substr(0, prefix.size()) != prefix) return false;
+    s.remove_prefix(prefix.size());
+    if (!TakeNumber(s, v.major) || s.empty() || s.front() != '.') return false;
+    s.remove_prefix(1);
+    if (!TakeNumber(s, v.minor)) return false;
+    if (withSuffix) {
+        SkipBlanks(s);
+        if (!s.empty()) v.suffix = s.front();
+    }
+    return true;
+}
+
+bool IsNewer(const VersionText& file, const VersionText& program) {
+    const int f = file.major * 100 + file.minor;
+    const int p = program.major * 100 + program.minor;
+    return f > p || (f == p && static_cast<unsigned char>(file.suffix) > static_cast<unsigned char>(program.suffix));
+}
+
+// false when the file was written by a newer program and the user declines it.
+bool AcceptFileVersion(SectionFile& f, ui::Window* owner) {
+    f.Seek(0);
+    if (!FindDataSection(f, kStoreInfoTag)) return true;
+    VersionText program;
+    ParseVersion(kProgramVersionText, "Version", true, program);
+
+    QByteArray line = f.ReadLine(499);
+    const bool withSuffix = line.size() > 15;
+    while (line.endsWith('\n') || line.endsWith('\r')) line.chop(1);
+    VersionText file;
+    if (!ParseVersion(std::string_view(line.constData(), size_t(line.size())), "Version:", withSuffix, file) ||
+        !IsNewer(file, program))
+        return true;
+
+    const QString suffix = file.suffix ? QString(QChar::fromLatin1(file.suffix)) : QString();
+    const QString text =
+        QStringLiteral("Die ausgewählte Konfigurationdatei ist mit einer neueren Version\n"
+                       "der ORNIX-Programmiersoftware (Ver. %1.%2%3) gespeichert worden!\n\n"
+                       "Achtung, es können Konfigurationsparameter verloren gehen!\n\n"
+                       "Konfigurationdatei trotzdem laden?")
+            .arg(file.major)
+            .arg(file.minor, 2, 10, QLatin1Char('0'))
+            .arg(suffix);
+    return ui::MessageBox(owner, text, QStringLiteral("Versionskonflikt!"), ui::MB_YESNO | ui::MB_ICONQUESTION) ==
+           ui::IDYES;
+}
+
+// --- The project block -------------------------------------------------------------------
+
+// The revision byte counts as signed: 128..255 are older than everything.
+int RevisionOf(const ProjectBlock& block) { return static_cast<int8_t>(block.U8(ProjectBlock::kRevision)); }
+
+bool IsReadableRevision(int revision) { return revision == 53 || revision >= 64; }
+
+// Revision 53 had a network name of 31 characters, so everything from the
+// modem port on stood 20 bytes earlier, and it knew only ten units.
+void ConvertRevision53Block(ProjectBlock& block) {
+    constexpr size_t kOldTail = 227, kTailSize = 63;
+    constexpr size_t kGrowth = ProjectBlock::kModemComPort - kOldTail;
+    std::memmove(block.At(ProjectBlock::kModemComPort), block.At(kOldTail), kTailSize);
+    block.Fill(kOldTail, kGrowth, 0);
+    for (int unit = 10; unit < kMaxUnits; ++unit) block.SetBusAddress(unit, kUnaddressedUnit);
+    constexpr size_t kPlanningWidth = ProjectBlock::kPlanningRect + 4;
+    block.SetI16(kPlanningWidth, int16_t(block.I16(kPlanningWidth) + 16));
+}
+
+// Reads and checks the project block; false when the file is not one this
+// program can load.
+bool ReadProjectBlock(SectionFile& f, ProjectBlock& block) {
+    f.Seek(0);
+    block.Clear();
+    if (!FindDataSection(f, kProjectTag) || f.Read(block.Bytes(), sizeof block) != qint64(sizeof block)) return false;
+    const int revision = RevisionOf(block);
+    if (!IsReadableRevision(revision)) return false;
+    if (revision == 53) ConvertRevision53Block(block);
+    const int32_t units = block.I32(ProjectBlock::kUnitCount);
+    return units >= 0 && units <= kMaxUnits && block.U8(ProjectBlock::kSatIfFieldCount) <= kMaxSatIfFields;
+}
+
+template <class T, size_t N>
+void ClearAll(T (&records)[N]) {
+    std::memset(static_cast<void*>(records), 0, sizeof(records));
+}
+
+void ResetBusController(BusControllerBlock& block) {
+    block.Clear();
+    block.SetU8(BusControllerBlock::kControllerGeneration, 1);
+}
+
+// What the file does not hold must not come from the project that was open before.
+void ClearStoreForLoad(const ProjectBlock& block) {
+    g_programNameWarningShown = 0;
+    ClearAll(g_units);
+    ClearAll(g_unitStatus);
+    ClearAll(g_hardwareInfo);
+    ClearAll(g_outputChannels);
+    ClearAll(g_cardStreams);
+    g_segmentNames.Clear();
+    ClearAll(g_segmentAssignment);
+    ResetBusController(g_busController);
+    ClearAll(g_satIfFields);
+    ForgetKeptSections();
+    g_project = block;
+}
+
+// --- Sections of the units -----------------------------------------------------------
+
+class ProjectReader {
+public:
+    ProjectReader(SectionFile& f, int revision) : f_(f), revision_(revision) {}
+
+    void ReadUnits(int unitCount);
+    void ReadTrailingSections();
+    bool SkippedSections() const { return skipped_; }
+
+private:
+    size_t UnitSectionSize() const {
+        if (revision_ == 53) return 520;
+        return revision_ >= 85 ? kUnitSectionSize : 456;
+    }
+    void ReadUnit(int unit);
+    void ReadCard(int unit, int slot);
+    void ReadConfigTable(int unit, int slot, int type);
+    void ReadCardXml(int unit, int slot, int type);
+    void ConvertOldCardLayout(CardRecord& card);
+    void ReadBusController();
+    void ReadSegments();
+    // Reads n bytes of a length-checked section into the transfer buffer.
+    QByteArray ReadIntoBuffer(size_t at, size_t n);
+    bool Fits(size_t n, size_t capacity) const {
+        return n <= capacity && qint64(n) <= f_.Size() - f_.Pos();
+    }
+
+    SectionFile& f_;
+    const int revision_;
+    bool skipped_ = false;
+};
+
+void ProjectReader::ReadUnits(int unitCount) {
+    f_.Seek(0);
+    for (int unit = 0; unit < unitCount; ++unit) ReadUnit(unit);
+}
+
+void ProjectReader::ReadUnit(int unit) {
+    const QByteArray tag = UnitTag(unit);
+    if (FindSection(f_, std::string_view(tag.constData(), size_t(tag.size())), 1, 1))
+        f_.Read(g_units[unit].Bytes(), qint64(UnitSectionSize()));
+    for (int slot = 0; slot < kSlotsPerUnit; ++slot) ReadCard(unit, slot);
+    if (FindDataSection(f_, MultiswitchTag(unit)))
+        f_.Read(g_units[unit].multiswitch.Bytes(), sizeof(MultiswitchData));
+    // Every unit carries the same block; the last copy stays.
+    if (revision_ >= 54 && FindDataSection(f_, kBusControllerTag)) ReadBusController();
+}
+
+void ProjectReader::ReadCard(int unit, int slot) {
+    CardRecord& card = Card(unit, slot);
+    if (!FindDataSection(f_, CardTag(unit, slot, kCardSuffix))) {
+        card.Clear();
+        return;
+    }
+    f_.Read(card.Bytes(), sizeof(CardRecord));
+    const int type = card.U8(CardRecord::kCardType);
+
+    if (IsStreamCardType(type)) {
+        g_showIdsHex = 1;
+        CardStreamRecord& stream = CardStream(unit, slot);
+        if (FindDataSection(f_, CardTag(unit, slot, kRouterSuffix))) {
+            const int64_t start = f_.Pos();
+            f_.Read(stream.Bytes(), CardStreamRecord::kRouterBlockSize);
+            f_.Seek(start);
+        }
+        if (FindDataSection(f_, CardTag(unit, slot, kTableSuffix))) ReadConfigTable(unit, slot, type);
+        if (HasCamInfoSection(type) && FindDataSection(f_, CardTag(unit, slot, kCamInfoSuffix)))
+            f_.Read(stream.At(CardStreamRecord::kCamInfo), kCamInfoSize);
+    }
+    if (HasXmlSection(type)) ReadCardXml(unit, slot, type);
+    ConvertOldCardLayout(card);
+}
+
+QByteArray ProjectReader::ReadIntoBuffer(size_t at, size_t n) {
+    f_.Read(g_cardXmlBuffer + at, qint64(n));
+    return QByteArray(reinterpret_cast<const char*>(g_cardXmlBuffer), qsizetype(at + n));
+}
+
+void ProjectReader::ReadConfigTable(int unit, int slot, int type) {
+    std::memset(g_cardXmlBuffer, 0, sizeof g_cardXmlBuffer);
+    g_configTableLength = 0;
+    if (!Fits(kTableHeadSize, kCardXmlBufferSize)) {
+        skipped_ = true;
+        return;
+    }
+    f_.Read(g_cardXmlBuffer, kTableHeadSize);
+    const size_t n = TableBodyLength(g_cardXmlBuffer);
+    if (!Fits(n, kCardXmlBufferSize - kTableHeadSize)) {
+        std::memset(g_cardXmlBuffer, 0, kTableHeadSize);
+        skipped_ = true;
+        return;
+    }
+    KeepSection(CardSection::ConfigTable, unit, slot, type, ReadIntoBuffer(kTableHeadSize, n));
+    g_configTableLength = int(kTableHeadSize + n);
+    if (const CardSectionCodec& codec = ProjectFileCodec(CardSection::ConfigTable); codec.parse)
+        codec.parse(unit, slot);
+}
+
+void ProjectReader::ReadCardXml(int unit, int slot, int type) {
+    std::memset(g_cardXmlBuffer, 0, sizeof g_cardXmlBuffer);
+    g_cardXmlLength = 0;
+    if (!FindDataSection(f_, CardTag(unit, slot, kXmlSuffix))) return;
+    uint8_t length[4] = {};
+    if (!Fits(sizeof length, sizeof length)) {
+        skipped_ = true;
+        return;
+    }
+    f_.Read(length, sizeof length);
+    const uint32_t n = uint32_t(length[0]) | (uint32_t(length[1]) << 8) | (uint32_t(length[2]) << 16) |
+                       (uint32_t(length[3]) << 24);
+    if (!Fits(n, kCardXmlBufferSize)) {
+        skipped_ = true;
+        return;
+    }
+    g_cardXmlLength = n;
+    KeepSection(CardSection::Xml, unit, slot, type, ReadIntoBuffer(0, n));
+    if (const CardSectionCodec& codec = ProjectFileCodec(CardSection::Xml); codec.parse) codec.parse(unit, slot);
+}
+
+// Older card layouts were shorter: the record read ran into what follows it,
+// so after moving channel B into place the position goes back by the surplus.
+void ProjectReader::ConvertOldCardLayout(CardRecord& card) {
+    uint8_t* b = card.Bytes();
+    if (revision_ == 53) {
+        std::memmove(b + 806, b + 257, 471);
+        card.Fill(257, 319, 0);
+        card.Fill(1054, 334, 0);
+        f_.Seek(f_.Pos() - 900);
+    } else if (revision_ >= 64 && revision_ <= 70) {
+        uint8_t channelB[452];
+        std::memcpy(channelB, b + 489, sizeof channelB);
+        std::memcpy(b + 806, channelB, 235);
+        std::memcpy(b + 1042, channelB + 235, 217);
+        card.Fill(554, 252, 0);
+        card.Fill(1364, 252, 0);
+        f_.Seek(f_.Pos() - 1200);
+    }
+}
+
+void ProjectReader::ReadBusController() {
+    BusControllerBlock block;
+    ResetBusController(block);
+    const int64_t start = f_.Pos();
+    if (revision_ <= 66) {
+        f_.Read(block.Bytes(), 71);
+    } else if (revision_ <= 70) {
+        f_.Read(block.Bytes(), 366);
+        block.Fill(214, 358 - 214, 0);
+    } else if (revision_ <= 72) {
+        // The block was 350 bytes long then; what follows it belongs to the next section.
+        constexpr size_t kOldSize = 350;
+        f_.Read(block.Bytes(), kOldSize);
+        f_.Seek(start + qint64(kOldSize));
+    } else {
+        f_.Read(block.Bytes(), sizeof block);
+    }
+    g_busController = block;
+}
+
+void ProjectReader::ReadTrailingSections() {
+    f_.Seek(f_.Pos() - 1000);
+    if (revision_ >= 69) {
+        if (FindDataSection(f_, kSatIfTag)) f_.Read(g_satIfFields, sizeof g_satIfFields);
+        if (FindDataSection(f_, kSegmentNamesTag)) ReadSegments();
+    }
+    if (revision_ >= 85) {
+        f_.Seek(f_.Pos() - 2000);
+        if (FindDataSection(f_, kHardwareTag)) f_.Read(g_hardwareInfo, sizeof g_hardwareInfo);
+    }
+}
+
+void ProjectReader::ReadSegments() {
+    g_extendedFunctions |= kExtNetworkSegments;
+    uint8_t count[4] = {};
+    f_.Read(count, sizeof count);
+    const uint32_t n =
+        uint32_t(count[0]) | (uint32_t(count[1]) << 8) | (uint32_t(count[2]) << 16) | (uint32_t(count[3]) << 24);
+    if (n > uint32_t(SegmentNames::kNameCount)) {
+        skipped_ = true;
+    } else {
+        g_segmentNames.SetU32(SegmentNames::kCount, n);
+        for (int k = 0; k < int(n); ++k) {
+            const TextField name = SegmentNames::kNames.Entry(k);
+            f_.Seek(f_.Pos() + qint64(kSegmentNameGap));
+            f_.Read(g_segmentNames.At(name.offset), name.width);
+        }
+    }
+    f_.Seek(f_.Pos() - 100);
+    if (FindDataSection(f_, kSegmentAssignmentTag)) f_.Read(g_segmentAssignment, sizeof g_segmentAssignment);
+}
+
+// --- After loading -----------------------------------------------------------------
+
+void TakeTvNorm() {
+    const std::string_view norm = g_project.Ansi(ProjectBlock::kTvNormName);
+    if (norm.empty()) return;
+    std::memset(g_tvNormName, 0, sizeof g_tvNormName);
+    std::memcpy(g_tvNormName, norm.data(), std::min(norm.size(), sizeof g_tvNormName - 1));
+    LoadTvNorm(0);
+}
+
+void TakeLoginFields(int revision) {
+    constexpr TextField user = ProjectBlock::kLoginUser, password = ProjectBlock::kLoginPassword;
+    if (revision == 83) {
+        g_project.Fill(user.offset, user.width, 0);
+        g_project.Fill(password.offset, password.width, 0);
+    }
+    if (g_project.I32(ProjectBlock::kStoreLoginPassword) > 1) g_project.SetI32(ProjectBlock::kStoreLoginPassword, 0);
+    // A password the user did not ask to keep never stays in the store.
+    if (g_project.I32(ProjectBlock::kStoreLoginPassword) != 1) g_project.Fill(password.offset, password.width, 0);
+}
+
+// Older files used English placeholders.
+void RepairPlaceholders(int unitCount) {
+    for (int unit = 0; unit < unitCount; ++unit) {
+        for (SatInputEntry& input : g_units[unit].header.satInputs)
+            if (input.Ansi(SatInputEntry::kSatelliteName) == "open")
+                input.SetAnsi(SatInputEntry::kSatelliteName, "unbelegt");
+        for (CardRecord& card : g_units[unit].cards)
+            for (TextField label : {CardRecord::kOutputChannel, CardRecord::kOutputChannelB})
+                if (card.Ansi(label) == "free") card.SetAnsi(label, "frei");
+    }
+}
+
+void TakePlanningUnit() {
+    const uint8_t planning = g_project.U8(ProjectBlock::kPlanningUnit);
+    const int unit = planning & 0x7F;
+    g_currentUnit = (planning & 0x80) && unit < kMaxUnits ? unit : 0;
+}
+
+int UsableSlots(int deviceType) {
+    switch (deviceType) {
+    case kDeviceOneSlot: return 1;
+    case kDeviceTwoSlotTwin: return 2;
+    case kDeviceFiveSlot: return 5;
+    default: return kSlotsPerUnit;
+    }
+}
+
+// Card types whose operating parameters the program reads from the card
+// after a project was loaded without them.
+bool NeedsStoredParameters(int t) {
+    auto in = [t](int lo, int hi) { return t >= lo && t <= hi; };
+    return t == 87 || t == 88 || t == 98 || t == 108 || t == 113 || in(120, 123) || t == 128 || in(130, 132) ||
+           in(144, 148) || in(208, 216) || in(218, 221) || in(224, 231) || t == 242 || in(244, 247);
+}
+
+void UpdateInterfacePane() {
+    if (const auto& update = projectFileHooks().updateInterfacePane) update();
+}
+
+}  // namespace
+
+bool ProjectNeedsCardSync() {
+    const int units = std::clamp<int>(g_project.I32(ProjectBlock::kUnitCount), 0, kMaxUnits);
+    for (int unit = 0; unit < units; ++unit) {
+        const int kind = g_units[unit].header.U8(UnitHeader::kDeviceType);
+        if (kind == kDeviceExternal) continue;
+        for (int slot = 0; slot < UsableSlots(kind); ++slot) {
+            const CardRecord& card = Card(unit, slot);
+            if (NeedsStoredParameters(card.U8(CardRecord::kCardType)) && card.U8(CardRecord::kParamsStored) != 1)
+                return true;
+        }
+    }
+    return false;
+}
+
+int ReadProjectFile(ui::Window* owner) {
+    SectionFile f;
+    if (!f.Open(g_projectPath)) {
+        ShowFileError(owner, QStringLiteral("Projektdatei kann nicht geöffnet werden!\n\n\"%1\"").arg(g_projectPath));
+        UpdateInterfacePane();
+        return 0;
+    }
+    if (f.GetByte() != '[') {
+        ShowFileError(owner, QStringLiteral("Der Konfigurationsdatei ist mit dieser \n\nSoftwareversion nicht kompatibel!"));
+        return 0;
+    }
+    if (!AcceptFileVersion(f, owner)) return 0;
+
+    ProjectBlock block;
+    if (!ReadProjectBlock(f, block)) {
+        ShowFileError(owner, QStringLiteral("Die Konfigurationsdatei ist mit dieser \n\nSoftwareversion nicht kompatibel!"));
+        return 0;
+    }
+    const int revision = RevisionOf(block);
+    const int unitCount = block.I32(ProjectBlock::kUnitCount);
+    ClearStoreForLoad(block);
+
+    // A converted project is saved in the current format under the current extension.
+    if (revision == 53) g_projectPath = g_projectPath.chopped(std::min<qsizetype>(3, g_projectPath.size())) + "m16";
+    SetKeptSectionsOwner(g_projectPath);
+    TakeTvNorm();
+    TakeLoginFields(revision);
+
+    ProjectReader reader(f, revision);
+    reader.ReadUnits(unitCount);
+    reader.ReadTrailingSections();
+    f.Close();
+    g_projectModified = 0;
+    g_projectUntitled = 0;
+
+    RepairPlaceholders(unitCount);
+    ClearAll(g_unitStatus);
+    if (reader.SkippedSections())
+        ShowFileError(owner, QStringLiteral("Die Projektdatei enthält Abschnitte mit ungültiger Länge.\n\n"
+                                            "Diese Abschnitte wurden nicht geladen!"));
+
+    TakePlanningUnit();
+    if (unitCount > 0) g_unitConfigPending = 1;
+    if (const auto& loaded = projectFileHooks().projectLoaded) loaded(ProjectNeedsCardSync());
+    UpdateInterfacePane();
+    return 1;
+}
+
+int OpenProjectFile(const QString& path, ui::Window* owner) {
+    const QString previous = g_projectPath;
+    g_projectPath = QFileInfo(path).absoluteFilePath();
+    if (ReadProjectFile(owner)) return 1;
+    g_projectPath = previous;
+    return 0;
+}

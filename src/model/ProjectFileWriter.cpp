@@ -1,0 +1,179 @@
+// The project file writer: the whole store, section by section, in the
+// newest revision. The file is built in memory and replaces the old one only
+// when all of it was written, so a failed save never costs the user the last
+// good file.
+#include "model/CardTypeSettings.h"
+#include "model/CardTypeTable.h"
+#include "model/ProjectFileFormat.h"
+#include "model/Store.h"
+#include "platform/sys/Clock.h"
+#include "platform/ui/Desktop.h"
+
+#include <QDateTime>
+#include <QSaveFile>
+#include <algorithm>
+
+namespace {
+
+using namespace projectfile;
+
+void Append(QByteArray& out, const void* bytes, size_t n) {
+    out.append(static_cast<const char*>(bytes), qsizetype(n));
+}
+
+template <class R>
+void AppendRecord(QByteArray& out, const R& record) {
+    Append(out, record.Bytes(), sizeof(R));
+}
+
+void AppendU32(QByteArray& out, uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.append(char(v >> (8 * i)));
+}
+
+// Every section line but the CAM-info one starts on a new line.
+void AppendTag(QByteArray& out, const QByteArray& tag, bool newLineFirst = true) {
+    if (newLineFirst) out.append("\r\n");
+    out.append(tag);
+    out.append("\r\n");
+}
+
+QByteArray BufferBytes(size_t n) {
+    return QByteArray(reinterpret_cast<const char*>(g_cardXmlBuffer),
+                      qsizetype(std::min<size_t>(n, kCardXmlBufferSize)));
+}
+
+// The card's configuration table with its head. A card whose table cannot be
+// built gets an empty table, so that the section keeps its shape.
+QByteArray ConfigTableBlock(int unit, int slot) {
+    const CardSectionCodec& codec = ProjectFileCodec(CardSection::ConfigTable);
+    if (codec.build) {
+        if (codec.build(unit, slot) == 0) return BufferBytes(kTableHeadSize + TableBodyLength(g_cardXmlBuffer));
+    } else if (const QByteArray* kept = KeptSection(CardSection::ConfigTable, unit, slot)) {
+        return *kept;
+    }
+    return QByteArray(qsizetype(kTableHeadSize), '\0');
+}
+
+QByteArray CardXmlText(int unit, int slot) {
+    const CardSectionCodec& codec = ProjectFileCodec(CardSection::Xml);
+    if (codec.build) {
+        if (codec.build(unit, slot) == 0) return BufferBytes(g_cardXmlLength);
+    } else if (const QByteArray* kept = KeptSection(CardSection::Xml, unit, slot)) {
+        return *kept;
+    }
+    return QByteArray();
+}
+
+void AppendCard(QByteArray& out, int unit, int slot) {
+    const CardRecord& card = Card(unit, slot);
+    AppendTag(out, CardTag(unit, slot, kCardSuffix));
+    AppendRecord(out, card);
+
+    const int type = card.U8(CardRecord::kCardType);
+    if (!IsStreamCardType(type)) return;
+    const CardStreamRecord& stream = CardStream(unit, slot);
+    AppendTag(out, CardTag(unit, slot, kRouterSuffix));
+    Append(out, stream.Bytes(), CardStreamRecord::kRouterBlockSize);
+    AppendTag(out, CardTag(unit, slot, kTableSuffix));
+    out.append(ConfigTableBlock(unit, slot));
+    if (HasCamInfoSection(type)) {
+        AppendTag(out, CardTag(unit, slot, kCamInfoSuffix), false);
+        Append(out, stream.At(CardStreamRecord::kCamInfo), kCamInfoSize);
+    }
+    if (HasXmlSection(type)) {
+        const QByteArray text = CardXmlText(unit, slot);
+        AppendTag(out, CardTag(unit, slot, kXmlSuffix));
+        AppendU32(out, uint32_t(text.size()));
+        out.append(text);
+    }
+}
+
+void AppendUnit(QByteArray& out, int unit) {
+    AppendTag(out, UnitTag(unit));
+    Append(out, g_units[unit].Bytes(), kUnitSectionSize);
+    for (int slot = 0; slot < kSlotsPerUnit; ++slot) AppendCard(out, unit, slot);
+    AppendTag(out, MultiswitchTag(unit));
+    AppendRecord(out, g_units[unit].multiswitch);
+    AppendTag(out, kBusControllerTag);
+    AppendRecord(out, g_busController);
+}
+
+void AppendSegments(QByteArray& out) {
+    AppendTag(out, kSegmentNamesTag);
+    AppendU32(out, SegmentNames::kNameCount);
+    for (int k = 0; k < SegmentNames::kNameCount; ++k) {
+        const TextField name = SegmentNames::kNames.Entry(k);
+        out.append(qsizetype(kSegmentNameGap), '\0');
+        Append(out, g_segmentNames.At(name.offset), name.width);
+    }
+    AppendTag(out, kSegmentAssignmentTag);
+    Append(out, g_segmentAssignment, sizeof g_segmentAssignment);
+}
+
+void AppendStoreInformation(QByteArray& out) {
+    AppendTag(out, kStoreInfoTag);
+    const std::string_view version(kProgramVersionText);
+    const size_t digit = version.find_first_of("0123456789");
+    out.append("Version: ");
+    if (digit != std::string_view::npos) Append(out, version.data() + digit, version.size() - digit);
+    out.append("\r\n");
+    const QDateTime now = QDateTime::currentDateTime();
+    out.append(now.toString(QStringLiteral("'Date: 'dd.MM.yyyy' - 'HH:mm:ss")).toLatin1());
+    out.append("\r\n");
+}
+
+QByteArray BuildProjectFile(const ProjectBlock& block, bool segmentsOn) {
+    QByteArray out;
+    AppendTag(out, kProjectTag, false);
+    AppendRecord(out, block);
+    const int units = std::clamp<int>(block.I32(ProjectBlock::kUnitCount), 0, kMaxUnits);
+    for (int unit = 0; unit < units; ++unit) AppendUnit(out, unit);
+    AppendTag(out, kSatIfTag);
+    Append(out, g_satIfFields, sizeof g_satIfFields);
+    if (segmentsOn) AppendSegments(out);
+    AppendTag(out, kHardwareTag);
+    Append(out, g_hardwareInfo, sizeof g_hardwareInfo);
+    AppendStoreInformation(out);
+    return out;
+}
+
+// Project files may hold the LAN login password: only the owner may read them.
+bool SaveFileAtomically(const QString& path, const QByteArray& bytes) {
+    if (path.isEmpty()) return false;
+    QSaveFile f(path);
+    if (f.open(QIODevice::WriteOnly) && f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) &&
+        f.write(bytes) == bytes.size() && f.commit())
+        return true;
+    f.cancelWriting();
+    return false;
+}
+
+}  // namespace
+
+int WriteProjectFile(ui::Window* owner) {
+    ProjectFileHooks& hooks = projectFileHooks();
+    if (g_replacementsPending && hooks.revertReplacements) hooks.revertReplacements();
+
+    // The store takes the new revision, save tick and segment count only once
+    // the file holds them.
+    ProjectBlock block = g_project;
+    block.SetU8(ProjectBlock::kRevision, kProjectFileRevision);
+    block.SetU32(ProjectBlock::kSaveTickCount, sys::GetTickCount());
+    if (block.I32(ProjectBlock::kStoreLoginPassword) != 1)
+        block.Fill(ProjectBlock::kLoginPassword.offset, ProjectBlock::kLoginPassword.width, 0);
+    const bool segmentsOn = (g_extendedFunctions & kExtNetworkSegments) != 0;
+    const QByteArray bytes = BuildProjectFile(block, segmentsOn);
+
+    if (g_replacementsPending && hooks.reapplyReplacements) hooks.reapplyReplacements();
+
+    if (!SaveFileAtomically(g_projectPath, bytes)) {
+        ui::MessageBox(owner, g_projectPath + QStringLiteral("\n\nMöglicherweise ist die Datei schreibgeschützt!"),
+                       QStringLiteral("Die Projektdatei kann nicht gesichert werden!"),
+                       ui::MB_OK | ui::MB_ICONWARNING);
+        return 0;
+    }
+    g_project.SetU8(ProjectBlock::kRevision, kProjectFileRevision);
+    g_project.SetU32(ProjectBlock::kSaveTickCount, block.U32(ProjectBlock::kSaveTickCount));
+    if (segmentsOn) g_segmentNames.SetU32(SegmentNames::kCount, SegmentNames::kNameCount);
+    return 1;
+}
