@@ -1,0 +1,14 @@
+#pragma once
+// The frame trace: the last 10 request and answer lines in memory and every
+// frame in debug.txt of the program directory.
+#include "bus/BusFrame.h"
+
+// "-> 55-AA-..." and "<- AA-55-..." ("<- Keine Antwort vom Gerät!" when nothing came back).
+QString TraceRequestLine(const BusFrame& request);
+QString TraceAnswerLine(const BusFrame& answer, bool hideData);
+
+void TraceFrames(const BusFrame& request, const BusFrame& answer);
+// F6: the logs start empty.
+void ClearFrameLogs();
+
+inline constexpr qint64 kDebugFileRestartSize = 60000;

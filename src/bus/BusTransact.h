@@ -1,0 +1,16 @@
+#pragma once
+// One request/answer exchange with a bus device. Builds the request from the
+// command and the store, chooses the transport, retries, shows the bus's
+// error boxes itself, checks the answer and stores its data. Returns a
+// BusResult (0 success) or a device status byte.
+#include <cstdint>
+
+#include "bus/BusTypes.h"
+
+namespace ui { class Window; }
+
+// unit: base unit (or SAT-IF field) index 0..19; slotOrValue: card slot 0..7
+// of card commands, else an index or value; buffer: request data of writes,
+// destination of reads, bufferSize bytes long.
+int BusTransact(ui::Window* owner, int command, int unit, int slotOrValue, void* buffer, int address,
+                int bufferSize = kBusBufferSize);

@@ -1,0 +1,170 @@
+#include "bus/BusTransport.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "bus/BusGlobals.h"
+#include "model/Store.h"
+#include "platform/io/HidDevice.h"
+#include "platform/io/SerialPort.h"
+#include "platform/sys/Clock.h"
+#include "platform/sys/KeyState.h"
+
+FrameLink g_sendFrameModem = nullptr;
+FrameLink g_sendFrameLan = nullptr;
+
+namespace {
+
+constexpr uint32_t kShortTimeoutMs = 800;
+constexpr uint32_t kAnswerStartPauseMs = 2;   // gives the device time to start its answer
+
+bool g_comOpen = false;
+
+// The answer carries the request's address and command; a frame that does
+// not belong to this request (a late answer to an earlier one) is dropped.
+bool BelongsToRequest(const BusFrame& request, const uint8_t* answer) {
+    if (request[3] != kAddressSingleDevice && answer[3] != request[3]) return false;
+    return answer[4] == request[4];
+}
+
+class ComReader {
+public:
+    ComReader(io::SerialPort& port, uint32_t timeout) : port_(port), timeout_(timeout) {}
+
+    // One byte within the time-out from t0; Q aborts only while the start is searched.
+    bool ReadByte(uint8_t& byte, uint32_t t0, bool abortOnQ) {
+        for (;;) {
+            if (port_.BytesWaiting() > 0 && port_.Read(&byte, 1) == 1) return true;
+            if (abortOnQ && sys::IsKeyHeld('Q')) return false;
+            if (sys::GetTickCount() - t0 > timeout_) return false;
+            sys::Sleep(1);
+        }
+    }
+
+    // AA 55; noise before it is skipped and AA AA 55 counts as a start.
+    bool FindStart() {
+        uint32_t t0 = sys::GetTickCount();
+        uint8_t byte = 0;
+        for (;;) {
+            if (!ReadByte(byte, t0, true)) return false;
+            while (byte == 0xAA) {
+                t0 = sys::GetTickCount();
+                if (!ReadByte(byte, t0, true)) return false;
+                if (byte == 0x55) return true;
+            }
+        }
+    }
+
+    // Exactly L bytes after the length byte; more or fewer within the time-out is incomplete.
+    int ReadBody(BusFrame& answer) {
+        const int length = answer.Length();
+        const uint32_t t1 = sys::GetTickCount();
+        for (;;) {
+            if (port_.BytesWaiting() == length) {
+                if (port_.Read(answer.b + 3, length) == length) return ResOk;
+                return ResIncomplete;
+            }
+            if (sys::GetTickCount() - t1 > timeout_) return ResIncomplete;
+            sys::Sleep(1);
+        }
+    }
+
+private:
+    io::SerialPort& port_;
+    uint32_t timeout_;
+};
+
+int ReadComAnswer(io::SerialPort& port, const BusFrame& request, BusFrame& answer, uint32_t timeout) {
+    ComReader reader(port, timeout);
+    for (;;) {
+        answer.Clear();
+        if (!reader.FindStart()) return ResNoAnswer;
+        answer[0] = 0xAA;
+        answer[1] = 0x55;
+        uint8_t length = 0;
+        if (!reader.ReadByte(length, sys::GetTickCount(), false)) return ResNoAnswer;
+        answer[2] = std::min<uint8_t>(length, kMaxAnswerLength);
+        const int r = reader.ReadBody(answer);
+        if (r != ResOk) return r;
+        if (answer.Length() < 4) return ResIncomplete;   // not even address, command, status, check
+        if (BelongsToRequest(request, answer.b)) return ResOk;
+    }
+}
+
+}  // namespace
+
+uint32_t ExchangeTimeout(const BusFrame& request, bool usb) {
+    if (g_probeMode && !(usb && request[8] == 0xC3)) return 500;
+    return (request[4] & 1) ? 5000 : 3000;
+}
+
+bool ComPortOpen() { return g_comOpen; }
+
+void CloseComPort(bool resetBaudRate) {
+    io::serialPort().Close();
+    g_comOpen = false;
+    if (resetBaudRate) g_comBaudRate = 19200;
+}
+
+int SendFrameCom(const char* interfaceName, const BusFrame& request, BusFrame& answer) {
+    io::SerialPort& port = io::serialPort();
+    const QString name = QString::fromLatin1(interfaceName).trimmed();
+    const bool ready = g_comOpen ? port.SetBaudRate(g_comBaudRate) : port.Open(name, g_comBaudRate);
+    g_comIdleTicks = 0;
+    if (!ready) {
+        CloseComPort(false);
+        return ResPortError;
+    }
+    g_comOpen = true;
+    port.DiscardInput();
+    if (!port.Write(request.b, request.Size())) {
+        CloseComPort(false);
+        return ResPortError;
+    }
+    sys::Sleep(kAnswerStartPauseMs);
+    uint32_t timeout = ExchangeTimeout(request, false);
+    if (g_shortTimeoutOnce) {
+        g_shortTimeoutOnce = 0;
+        timeout = kShortTimeoutMs;
+    }
+    const int r = ReadComAnswer(port, request, answer, timeout);
+    if (r != ResOk) CloseComPort(false);
+    return r;
+}
+
+int SendFrameUsb(const BusFrame& request, BusFrame& answer) {
+    io::HidDevice& hid = io::hidDevice();
+    if (!hid.IsOpen() && !hid.Open()) return ResNoAnswer;
+    uint8_t report[io::kHidReportSize];
+    while (hid.ReadReport(report)) {
+    }
+    const int length = request.Length();
+    const int reports = length > 29 ? (length - 30) / io::kHidReportSize + 2 : 1;
+    for (int k = 0; k < reports; ++k) {
+        const int from = k * io::kHidReportSize;
+        std::memset(report, 0, sizeof report);
+        std::memcpy(report, request.b + from, static_cast<size_t>(std::min(io::kHidReportSize, kFrameBufferSize - from)));
+        hid.WriteReport(report);
+    }
+    const uint32_t timeout = ExchangeTimeout(request, true);
+    auto readReport = [&](uint8_t* into) {
+        const uint32_t t0 = sys::GetTickCount();
+        while (!hid.ReadReport(report)) {
+            if (sys::GetTickCount() - t0 > timeout) return false;
+            sys::Sleep(1);
+        }
+        std::memcpy(into, report, io::kHidReportSize);
+        return true;
+    };
+    for (;;) {
+        answer.Clear();
+        if (!readReport(answer.b) || answer[0] == 0) return ResNoAnswer;
+        // The answer frame never holds more than 147 bytes after its length.
+        answer[2] = std::min<uint8_t>(answer[2], kMaxAnswerLength);
+        const int l = answer.Length();
+        for (int k = 1; l - 29 - io::kHidReportSize * k > 0; ++k)
+            if (!readReport(answer.b + io::kHidReportSize * k)) return ResNoAnswer;
+        if (l < 4) return ResIncomplete;
+        if (BelongsToRequest(request, answer.b)) return ResOk;
+    }
+}

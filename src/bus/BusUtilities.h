@@ -1,0 +1,16 @@
+#pragma once
+// Small operations the bus code and the card code share.
+#include <cstdint>
+
+namespace ui { class Window; class ProgressBar; }
+
+// Asks the current unit for its version and device code and sets its device
+// type; 1 when it was identified (or is external), else 0.
+int DetectBaseUnitType(ui::Window* owner);
+// 1 when the selected PC interface can be used, else 0 (after a box).
+int CheckInterface(ui::Window* owner);
+// Waits ms milliseconds; the key A ends the wait early. Returns the elapsed
+// time, or a non-zero key state when A ended it.
+uint32_t WaitWithAbort(uint32_t ms);
+// Steps the bar once while it is below target; returns the position before.
+int StepProgress(ui::ProgressBar* bar, int target);

@@ -1,0 +1,170 @@
+#include "bus/BusCodec.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+#include "model/Store.h"
+
+namespace {
+
+bool In(int t, std::initializer_list<int> list) {
+    return std::find(list.begin(), list.end(), t) != list.end();
+}
+
+// Cards with a second channel block in the long payload.
+bool HasChannelBBlock(int t) { return (t >= 0x50 && t <= 0x58) || t == 0x5B || t == 0x5C; }
+
+// The group whose audio bytes travel in payload bytes 8 and 9.
+bool InAudioGroup(int t) {
+    return t == 0x66 || (t >= 0x69 && t <= 0x6C) || (t >= 0x80 && t <= 0x84) || t == 0xA2 ||
+           (t >= 0xD1 && t <= 0xE7);
+}
+
+// Cards that carry their output symbol rate in payload byte 7.
+bool SymbolRateInByte7(int t) {
+    return In(t, {0x80, 0x81, 0xA2, 0xD1, 0xD2, 0xD3, 0xD9, 0xDB, 0xDD, 0xE2, 0xE4, 0xE6});
+}
+
+// Old firmware of type 0x68 keeps its audio option as an index, not a value.
+bool OldAudioIndexFirmware(int unit, int slot) {
+    return g_hardwareInfo[unit].U8(HardwareInfo::CardEntry(slot) + 2) < 0x18;
+}
+
+uint8_t AudioValueToIndex(uint8_t v) {
+    if (v < 12) return 0;
+    if (v <= 15) return 1;
+    if (v <= 17) return 2;
+    if (v <= 20) return 3;
+    if (v <= 23) return 4;
+    return v;
+}
+
+uint8_t AudioIndexToValue(uint8_t v) {
+    static const uint8_t kValues[] = {11, 14, 17, 20, 23};
+    return v < 5 ? kValues[v] : v;
+}
+
+void ApplyRecordOnlyBytes(int t, const uint8_t* a, uint8_t* c, int unit, int slot);
+
+}  // namespace
+
+int BuildCardPayload(int unit, int slot, uint8_t* request) {
+    const CardRecord& card = Card(unit, slot);
+    const uint8_t* c = card.Bytes();
+    const int t = c[CardRecord::kCardType];
+    uint8_t* p = request + 7;
+    int length = 19;
+    auto copy = [&](int to, int from, int count) { std::copy_n(c + from, count, p + to); };
+
+    if (t < 0x60) {
+        copy(0, 26, 14);
+        if (HasChannelBBlock(t)) {
+            copy(14, 833, 9);
+            copy(23, 848, 4);
+            length = 32;
+        }
+        return length;
+    }
+    copy(0, 26, 4);
+    copy(4, 40, 4);
+    copy(8, 44, 2);
+    copy(10, 36, 3);
+    p[13] = 0;
+    if (t >= 0x70) {
+        copy(14, 833, 2);
+        p[16] = c[835];
+        copy(17, 842, 10);
+        length = 32;
+    }
+    if (In(t, {0x66, 0x68, 0x6B, 0x6C})) p[7] = c[842];
+    if (SymbolRateInByte7(t)) p[7] = c[44];
+    if (t == 0x68 || InAudioGroup(t)) {
+        p[8] = c[34];
+        p[9] = c[35];
+        // Only the wire gets the old firmware's index; the record keeps the value.
+        if (t == 0x68 && OldAudioIndexFirmware(unit, slot)) p[9] = AudioValueToIndex(c[35]);
+    }
+    if (t >= 0x70 && InAudioGroup(t)) {
+        if (t == 0xD5 ||
+            In(t, {0x84, 0xD4, 0xD6, 0xD7, 0xDA, 0xDE, 0xDF, 0xE0, 0xE1, 0xE3, 0xE5, 0xE7})) {
+            p[21] = c[840];
+            p[22] = c[841];
+        } else {
+            p[20] = c[846];
+        }
+    }
+    return length;
+}
+
+int ParseCardAnswer(int unit, int slot, const BusFrame& answer, uint8_t* dest, int destSize) {
+    const int t = answer[7];
+    if (t == 0) return ResCardNotAnswering;
+    const bool toRecord = dest == nullptr;
+    CardRecord& card = Card(unit, slot);
+    uint8_t* c = card.Bytes();
+    const int recordType = toRecord ? t : c[CardRecord::kCardType];
+    const uint8_t* a = answer.b;
+
+    // The copy fills the buffer from byte 0 in the order of the record's fields.
+    int pos = 0;
+    auto put = [&](int recordOffset, int from, int count) {
+        for (int i = 0; i < count; ++i, ++pos) {
+            if (toRecord) c[recordOffset + i] = a[from + i];
+            else if (pos < destSize) dest[pos] = a[from + i];
+        }
+    };
+    auto skip = [&](int count) { pos += count; };
+
+    if (t < 0x60) {
+        put(26, 7, 14);
+        if (HasChannelBBlock(t)) {
+            put(833, 21, 9);
+            put(848, 30, 4);
+        }
+    } else {
+        put(26, 7, 14);
+        const bool keepLast = recordType == 0xFB || recordType == 0xFC;
+        const bool keepFirst = recordType >= 0x9A && recordType <= 0x9C;
+        if (keepFirst) skip(3); else put(40, 11, 3);
+        if (keepLast) skip(3); else put(43, 14, 3);
+    }
+    if (!toRecord) return ResOk;
+    if (t >= 0x60) ApplyRecordOnlyBytes(t, a, c, unit, slot);
+
+    UnitHeader& header = g_units[unit].header;
+    const int deviceType = header.U8(UnitHeader::kDeviceType);
+    if (deviceType == kDeviceFiveSlot || deviceType == kDeviceTwoSlotTwin)
+        header.SetU8(UnitHeader::kSupplyFlags, (c[CardRecord::kFlags] & 0x08) ? 0x45 : 0x41);
+    return ResOk;
+}
+
+namespace {
+
+void ApplyRecordOnlyBytes(int t, const uint8_t* a, uint8_t* c, int unit, int slot) {
+    if (t == 0x6B || t == 0x6C) c[842] = a[14];
+    if (SymbolRateInByte7(t)) c[44] = a[14];
+    if (t == 0x68) {
+        c[842] = a[14];
+        if (OldAudioIndexFirmware(unit, slot)) c[35] = AudioIndexToValue(c[35]);
+    }
+    if (t >= 0x70) {
+        c[833] = a[21];
+        c[834] = a[22];
+        c[835] = a[23];
+        for (int i = 0; i < 10; ++i) {
+            const int off = 842 + i;
+            if ((t == 0xFB || t == 0xFC) && off >= 845 && off <= 847) continue;
+            if (t >= 0x9A && t <= 0x9C && off <= 844) continue;
+            c[off] = a[24 + i];
+        }
+        if (t == 0xD5 || (InAudioGroup(t) &&
+                          In(t, {0x84, 0xD4, 0xD6, 0xD7, 0xDA, 0xDE, 0xDF, 0xE0, 0xE1, 0xE3, 0xE7}))) {
+            c[840] = a[28];
+            c[841] = a[29];
+        } else if (InAudioGroup(t)) {
+            c[846] = a[27];
+        }
+    }
+}
+
+}  // namespace
