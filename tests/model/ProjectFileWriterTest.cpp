@@ -1,0 +1,248 @@
+// The project file writer against the byte layout, and what a failed save leaves.
+#include "ProjectFileTestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+using namespace test;
+
+QByteArray Record(const void* p, size_t n) { return QByteArray(static_cast<const char*>(p), qsizetype(n)); }
+template <class R> QByteArray Record(const R& r) { return Record(r.Bytes(), sizeof(R)); }
+// A literal with its embedded NULs.
+template <size_t N> QByteArray Bin(const char (&s)[N]) { return QByteArray(s, N - 1); }
+
+// The project block as the file must hold it after a save at kSaveTick.
+QByteArray SavedBlock() {
+    ProjectBlock block = g_project;
+    block.SetU8(ProjectBlock::kRevision, 86);
+    block.SetU32(ProjectBlock::kSaveTickCount, kSaveTick);
+    if (block.I32(ProjectBlock::kStoreLoginPassword) != 1) block.Fill(797, 16, 0);
+    return Record(block);
+}
+
+void AppendTrailer(ProjectFileBuilder& b, bool segments) {
+    b.Section("[Z711]", Record(g_satIfFields, sizeof g_satIfFields));
+    if (segments) {
+        QByteArray names = LittleEndian32(24);
+        for (int k = 0; k < 24; ++k) names += QByteArray(2, '\0') + Record(g_segmentNames.At(4 + 31 * k), 31);
+        b.Section("[Netzsegmentnamen]", names);
+        b.Section("[Netzsegmentzuordnung]", Record(g_segmentAssignment, sizeof g_segmentAssignment));
+    }
+    b.Section("[SW-Informationen]", Record(g_hardwareInfo, sizeof g_hardwareInfo));
+    b.Section("[Store information]", "Version: 7.40\r\n");
+}
+
+// The sample project written from the layout, with no codecs set: empty
+// tables and empty XML texts.
+QByteArray ExpectedSampleFile() {
+    ProjectFileBuilder b(86);
+    b.Project(SavedBlock());
+    for (int u = 0; u < 3; ++u) {
+        b.Unit(u, Record(g_units[u].Bytes(), 636));
+        for (int s = 0; s < 8; ++s) {
+            b.Section(ProjectFileBuilder::CardTag(u, s, ""), Record(Card(u, s)));
+            const int type = Card(u, s).U8(CardRecord::kCardType);
+            if (type != 196 && type != 200 && type != 248) continue;
+            b.Section(ProjectFileBuilder::CardTag(u, s, "-R"), Record(CardStream(u, s).Bytes(), 504));
+            b.Section(ProjectFileBuilder::CardTag(u, s, "-R_Tab"), QByteArray(4, '\0'));
+            if (type == 196)
+                b.Section(ProjectFileBuilder::CardTag(u, s, "-R_CAM_Info"),
+                          Record(CardStream(u, s).At(CardStreamRecord::kCamInfo), 1408), false);
+            if (type == 200) b.Section(ProjectFileBuilder::CardTag(u, s, "-XML_Tab"), LittleEndian32(0));
+        }
+        b.Multiswitch(u, Record(g_units[u].multiswitch));
+        b.BusController(Record(g_busController));
+    }
+    AppendTrailer(b, true);
+    return b.Bytes();
+}
+
+using ProjectFileWriterTest = ProjectFileFixture;
+
+TEST_F(ProjectFileWriterTest, ProjectWithoutUnitsHoldsOnlyTheProjectWideSections) {
+    for (bool segments : {false, true}) {
+        SCOPED_TRACE(segments);
+        g_extendedFunctions = segments ? kExtNetworkSegments : 0;
+        ASSERT_EQ(Save(dir.FilePath("leer.m16")), 1);
+        ProjectFileBuilder expected(86);
+        expected.Project(SavedBlock());
+        AppendTrailer(expected, segments);
+        const QByteArray file = dir.Read("leer.m16");
+        EXPECT_EQ(WithoutDateLine(file), expected.Bytes());
+        EXPECT_TRUE(file.endsWith("\r\n"));
+        EXPECT_EQ(file.mid(file.lastIndexOf("Date: ")).size(), qsizetype(strlen("Date: 01.02.2020 - 03:04:05\r\n")));
+    }
+}
+
+TEST_F(ProjectFileWriterTest, WritesEverySectionOfTheLayout) {
+    FillSampleProject();
+    ASSERT_EQ(Save(dir.FilePath("p.m16")), 1);
+    const QByteArray file = dir.Read("p.m16");
+    const QByteArray expected = ExpectedSampleFile();
+    EXPECT_EQ(FirstDifference(file.constData(), expected.constData(), size_t(expected.size())), -1);
+    EXPECT_EQ(WithoutDateLine(file).size(), expected.size());
+
+    // The tag of the CAM list follows the table block directly.
+    EXPECT_TRUE(file.contains(QByteArray(4, '\0') + "[1. Einheit / 2. Karte-R_CAM_Info]\r\n"));
+    // The first two bytes of a unit's first card stand at the end of the unit section and in the card section.
+    const qsizetype unit = file.indexOf("[1. Einheit]\r\n") + 14;
+    EXPECT_EQ(file.mid(unit + 634, 2), Record(Card(0, 0).Bytes(), 2));
+    EXPECT_EQ(file.count("\r\n[Buscontroller]\r\n" + Record(g_busController)), 3);
+    EXPECT_EQ(g_project.U8(ProjectBlock::kRevision), 86);
+    EXPECT_EQ(g_project.U32(ProjectBlock::kSaveTickCount), kSaveTick);
+    EXPECT_EQ(g_segmentNames.U32(SegmentNames::kCount), 24u);
+}
+
+TEST_F(ProjectFileWriterTest, SavingTwiceChangesOnlyTheSaveTickAndTheDate) {
+    FillSampleProject();
+    ASSERT_EQ(Save(dir.FilePath("a.m16")), 1);
+    clock.Advance(5000);
+    ASSERT_EQ(Save(dir.FilePath("b.m16")), 1);
+    QByteArray a = WithoutDateLine(dir.Read("a.m16"));
+    QByteArray b = WithoutDateLine(dir.Read("b.m16"));
+    const qsizetype tick = 16 + 820;
+    EXPECT_EQ(b.mid(tick, 4), LittleEndian32(kSaveTick + 5000));
+    a.remove(tick, 4);
+    b.remove(tick, 4);
+    EXPECT_EQ(a, b);
+}
+
+TEST_F(ProjectFileWriterTest, LoginPasswordIsWrittenOnlyWhenTheUserAskedForIt) {
+    FillSampleProject();
+    for (int store : {0, 1, 2}) {
+        SCOPED_TRACE(store);
+        g_project.SetI32(ProjectBlock::kStoreLoginPassword, store);
+        ASSERT_EQ(Save(dir.FilePath("p.m16")), 1);
+        const QByteArray block = dir.Read("p.m16").mid(16, 824);
+        EXPECT_EQ(block.mid(797, 16), store == 1 ? Record(g_project.At(797), 16) : QByteArray(16, '\0'));
+        EXPECT_EQ(block.mid(781, 6), QByteArray("admin\0", 6));
+        // The session keeps the password for the LAN login.
+        EXPECT_EQ(g_project.Ansi(ProjectBlock::kLoginPassword), "geheim");
+    }
+    EXPECT_EQ(QFileInfo(dir.FilePath("p.m16")).permissions() & ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser),
+              QFile::Permissions());
+}
+
+TEST_F(ProjectFileWriterTest, SpareCardSwitchingsAreUndoneForTheFileOnly) {
+    FillSampleProject();
+    g_replacementsPending = 1;
+    std::vector<std::string> calls;
+    projectFileHooks().revertReplacements = [&] {
+        calls.push_back("revert");
+        Card(0, 0).SetAnsi(CardRecord::kName, "geplant");
+    };
+    projectFileHooks().reapplyReplacements = [&] {
+        calls.push_back("reapply");
+        Card(0, 0).SetAnsi(CardRecord::kName, "Ersatz");
+    };
+    ASSERT_EQ(Save(dir.FilePath("p.m16")), 1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"revert", "reapply"}));
+    EXPECT_TRUE(dir.Read("p.m16").contains("[1. Einheit / 1. Karte]\r\ngeplant"));
+    EXPECT_EQ(Card(0, 0).Ansi(CardRecord::kName), "Ersatz");
+}
+
+TEST_F(ProjectFileWriterTest, CodecsBuildTheTablesAndXmlTexts) {
+    FillSampleProject();
+    std::vector<int> tableCards;
+    ProjectFileCodec(CardSection::ConfigTable).build = [&](int unit, int slot) {
+        tableCards.push_back(unit * 8 + slot);
+        if (slot == 3) return 255;   // this card's table cannot be built
+        const uint8_t table[] = {0x07, 0x00, 0x00, 0x03, 'a', 'b', uint8_t('0' + slot)};
+        std::memcpy(g_cardXmlBuffer, table, sizeof table);
+        return 0;
+    };
+    ProjectFileCodec(CardSection::Xml).build = [](int, int) {
+        const char text[] = "<write></write>";
+        std::memcpy(g_cardXmlBuffer, text, sizeof text - 1);
+        g_cardXmlLength = sizeof text - 1;
+        return 0;
+    };
+    ASSERT_EQ(Save(dir.FilePath("p.m16")), 1);
+    const QByteArray file = dir.Read("p.m16");
+    EXPECT_EQ(tableCards, (std::vector<int>{1, 2, 3}));
+    EXPECT_TRUE(file.contains(Bin("[1. Einheit / 2. Karte-R_Tab]\r\n\x07\0\0\x03" "ab1[1. Einheit / 2. Karte-R_CAM_Info]")));
+    // A table that cannot be built leaves an empty one.
+    EXPECT_TRUE(file.contains(Bin("[1. Einheit / 4. Karte-R_Tab]\r\n\0\0\0\0\r\n[1. Einheit / 5. Karte]")));
+    EXPECT_TRUE(file.contains(Bin("[1. Einheit / 3. Karte-XML_Tab]\r\n\x0f\0\0\0<write></write>\r\n")));
+}
+
+// --- Failed saves ---------------------------------------------------------------------
+
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &previous_);
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = previous_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+
+private:
+    rlimit previous_{};
+    void (*previousHandler_)(int) = nullptr;
+};
+
+TEST_F(ProjectFileWriterTest, FailedSaveKeepsTheOldFileAndTellsTheUser) {
+    FillSampleProject();
+    const QByteArray old("[Projektdaten]\r\nalter Stand");
+
+    struct Case {
+        const char* name;
+        std::function<QString()> prepare;   // returns the path to save to
+    };
+    std::unique_ptr<FileSizeLimit> limit;
+    const std::vector<Case> cases = {
+        {"disk full", [&] {
+             limit = std::make_unique<FileSizeLimit>(4096);
+             return dir.Write("voll/p.m16", old);
+         }},
+        {"folder missing", [&] { return dir.FilePath("fehlt/p.m16"); }},
+        {"path is a folder", [&] {
+             QDir().mkpath(dir.FilePath("ordner.m16"));
+             return dir.FilePath("ordner.m16");
+         }},
+        {"no path", [] { return QString(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = c.prepare();
+        desktop.ExpectMessageBox(path + "\n\nMöglicherweise ist die Datei schreibgeschützt!",
+                                 QStringLiteral("Die Projektdatei kann nicht gesichert werden!"),
+                                 ui::MB_OK | ui::MB_ICONWARNING);
+        EXPECT_EQ(Save(path), 0);
+        limit.reset();
+        EXPECT_EQ(g_project.U32(ProjectBlock::kSaveTickCount), 0u);
+        EXPECT_EQ(g_project.U8(ProjectBlock::kRevision), 0);
+        if (QFileInfo(path).isFile()) {
+            EXPECT_EQ(dir.Read("voll/p.m16"), old);
+            EXPECT_EQ(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files), QStringList{"p.m16"});
+        }
+    }
+}
+
+TEST_F(ProjectFileWriterTest, ReadOnlyFolderKeepsTheOldFile) {
+    const QString path = dir.Write("nur-lesen/p.m16", "[Projektdaten]\r\nalt");
+    QFile::setPermissions(dir.FilePath("nur-lesen"), QFile::ReadOwner | QFile::ExeOwner);
+    QFile probe(dir.FilePath("nur-lesen/probe"));
+    if (probe.open(QIODevice::WriteOnly)) {
+        probe.remove();
+        QFile::setPermissions(dir.FilePath("nur-lesen"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        GTEST_SKIP() << "this user writes into read-only folders";
+    }
+    desktop.ExpectMessageBox("Möglicherweise ist die Datei schreibgeschützt!");
+    EXPECT_EQ(Save(path), 0);
+    QFile::setPermissions(dir.FilePath("nur-lesen"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(dir.Read("nur-lesen/p.m16"), QByteArray("[Projektdaten]\r\nalt"));
+}
+
+}  // namespace
