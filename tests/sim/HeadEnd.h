@@ -1,0 +1,179 @@
+#pragma once
+// A simulated head end for the bus tests: base units with their card slots,
+// SAT-IF fields and the bus controller, each answering bus requests from its
+// own store image. Faults that a test switches on change the next answers
+// the way a noisy or slow line or a confused device would.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace sim {
+
+using Bytes = std::vector<uint8_t>;
+
+// A request as the device sees it: bytes 6 .. L+1 are data.
+struct Request {
+    uint8_t address = 0;
+    uint8_t command = 0;
+    Bytes data;
+};
+
+// What a device answers: a status and the data after it. A silent device sends nothing.
+struct Reply {
+    uint8_t status = 0;
+    Bytes data;
+    bool silent = false;
+};
+
+class Device {
+public:
+    explicit Device(uint8_t address) : address(address) {}
+    virtual ~Device() = default;
+    virtual Reply Answer(const Request& rq) = 0;
+    uint8_t address;
+};
+
+// A device whose data are registers: a read command returns one, its write
+// command replaces it. Indexed registers carry the index in the first data
+// byte of the request and echo it in the answer.
+class RegisterDevice : public Device {
+public:
+    using Device::Device;
+    void DefineRegister(uint8_t readCode, bool indexed, int size, int writeCode = -1);
+    Bytes& Register(uint8_t readCode, int index = 0);
+    Reply Answer(const Request& rq) override;
+    // Requests with commands the device knows nothing about, newest last.
+    std::vector<Request> otherCommands;
+
+private:
+    struct Definition {
+        bool indexed = false;
+        int size = 0;
+    };
+    std::map<uint8_t, Definition> definitions_;
+    std::map<uint8_t, uint8_t> writeToRead_;
+    std::map<std::pair<uint8_t, int>, Bytes> values_;
+};
+
+// One card slot of a base unit.
+struct SimCard {
+    uint8_t type = 0;                 // installed card, 0 = empty slot
+    std::array<uint8_t, 27> payload{};   // the card bytes of the read answer (bytes 7..33)
+    std::array<uint8_t, 5> identity{};
+    std::array<uint8_t, 4> status{};
+    int restarts = 0;
+    std::vector<Bytes> functionCalls;   // card-function requests, n and code first
+    std::vector<Bytes> blocks;          // table and XML blocks received
+};
+
+// The behaviour of a kind of card. The default answers the card commands
+// every card knows; a family overrides Command for what it does differently.
+class CardFamily {
+public:
+    virtual ~CardFamily() = default;
+    // rq.data[0] is the slot + 1.
+    virtual Reply Command(SimCard& card, const Request& rq);
+};
+
+class HeadEnd;
+
+class BaseUnit : public RegisterDevice {
+public:
+    BaseUnit(HeadEnd& headEnd, uint8_t address, uint16_t deviceCode);
+    Reply Answer(const Request& rq) override;
+    SimCard& InsertCard(int slot, uint8_t type);
+
+    uint16_t deviceCode;
+    std::array<uint8_t, 2> version{0x01, 0x20};
+    std::array<SimCard, 8> cards{};
+
+private:
+    HeadEnd& headEnd_;
+};
+
+class SatIfField : public RegisterDevice {
+public:
+    explicit SatIfField(uint8_t address);
+    Reply Answer(const Request& rq) override;
+};
+
+class BusController : public RegisterDevice {
+public:
+    BusController();
+    Reply Answer(const Request& rq) override;
+    Bytes lastIdentification;
+};
+
+enum class Fault {
+    NoiseBeforeStart,   // line noise ahead of the start bytes
+    DoubleStart,        // AA AA 55 as start
+    WrongHeaderCheck,   // the request arrives with a broken header check: the device stays silent
+    WrongDataCheck,     // the answer's check byte is wrong
+    ShortAnswer,        // L = 2: no status, no check
+    OverLongAnswer,     // two bytes more than L announces
+    LongLength,         // L announced as 200; 147 bytes follow
+    Truncated,          // L announced, the last bytes never come
+    NoAnswer,
+    LateAnswer,         // the answer to the previous request arrives first
+    Status,             // the device answers with status `param`
+    SlowAnswer,         // the answer comes after `param` milliseconds
+};
+
+// The bytes a link delivers for one request, in pieces after a delay each
+// (counted from the request).
+struct Delivery {
+    uint32_t delayMs = 0;
+    Bytes bytes;
+};
+
+class HeadEnd {
+public:
+    HeadEnd();
+    BaseUnit& AddUnit(uint8_t address, uint16_t deviceCode = 0x6001);
+    SatIfField& AddField(uint8_t address);
+    BusController& AddController();
+    BaseUnit* Unit(uint8_t address);
+    SatIfField* Field(uint8_t address);
+    BusController* Controller();
+
+    // The family of the given card types; the default family answers the others.
+    void SetCardFamily(std::initializer_list<int> types, std::shared_ptr<CardFamily> family);
+    CardFamily& FamilyOf(uint8_t type);
+
+    // Switches a fault on for the next `times` answers (-1: until cleared).
+    void Inject(Fault fault, int times = 1, int param = 0);
+    void ClearFaults();
+
+    // The answer deliveries for one complete request frame; none = silence.
+    std::vector<Delivery> Respond(const uint8_t* frame, int size);
+    // Bytes of a request frame still to come after `size` bytes (0 when complete).
+    static int MissingBytes(const uint8_t* frame, int size);
+
+    // Request frames received, oldest first.
+    std::vector<Bytes> requests;
+    std::mutex mutex;   // taken by links that serve from another thread
+
+private:
+    struct ActiveFault {
+        Fault fault;
+        int remaining;
+        int param;
+    };
+    Device* Find(uint8_t address);
+    bool Take(Fault f, int* param = nullptr);
+
+    std::vector<std::unique_ptr<Device>> devices_;
+    std::map<int, std::shared_ptr<CardFamily>> families_;
+    std::shared_ptr<CardFamily> defaultFamily_;
+    std::vector<ActiveFault> faults_;
+    Bytes previousAnswer_;
+};
+
+// An answer frame for a reply: AA 55 L address command status data check.
+Bytes BuildAnswer(uint8_t address, uint8_t command, const Reply& reply);
+
+}  // namespace sim
