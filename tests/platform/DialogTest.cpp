@@ -241,8 +241,7 @@ TEST(DialogRun, EndDialogDuringInitSkipsTheLoop) {
             return true;
         }
     };
-    QuickDlg d;
-    ui::SetDesktop(nullptr);   // the real loop must not start at all
+    QuickDlg d;   // a loop started after the end would never return
     EXPECT_EQ(d.DoModal(), ui::IDOK);
     EXPECT_FALSE(d.IsCreated());
 }
@@ -307,7 +306,6 @@ TEST(DialogRun, TimersFireInsideNestedModalLoops) {
             EndDialog(ui::IDOK);
         }
     };
-    ui::SetDesktop(nullptr);
     QElapsedTimer clock;
     clock.start();
     Outer a;
@@ -316,4 +314,28 @@ TEST(DialogRun, TimersFireInsideNestedModalLoops) {
     EXPECT_GE(a.ticksWhileInner, 3);
     EXPECT_LT(clock.elapsed(), 1000);
     EXPECT_FALSE(a.HasTimer(1));   // the timer went with the window
+}
+
+// Destroying the owner takes an owned modeless dialog with it; the focus
+// leaving the dialog's edit on the way must not reach a handler that reads
+// controls Qt has already deleted.
+TEST(DialogRun, OwnedDialogGoesWithItsOwner) {
+    auto owner = std::make_unique<NameDlg>();
+    ASSERT_TRUE(owner->Create());
+    NameDlg owned;
+    ASSERT_TRUE(owned.Create(owner.get()));
+    int reads = 0;
+    owned.On(IDC_EDIT, ui::Notify::KillFocus, [&] {
+        owned.GetItemText(IDC_LABEL);
+        owned.Combo(IDC_COMBO).GetCount();   // aborts when the combo's wrapper is gone
+        ++reads;
+    });
+    QApplication::setActiveWindow(owned.Widget());
+    owned.Item(IDC_EDIT)->SetFocus();
+    QApplication::processEvents();
+    const int before = reads;
+    owner.reset();
+    EXPECT_FALSE(owned.IsCreated());
+    EXPECT_EQ(owned.Item(IDC_EDIT), nullptr);
+    EXPECT_EQ(reads, before);
 }

@@ -22,9 +22,13 @@ namespace {
 class DialogWidget : public QDialog {
 public:
     using QDialog::QDialog;
-    void SetCommands(std::function<void()> ok, std::function<void()> cancel) {
+    ~DialogWidget() override {
+        if (gone_) gone_();
+    }
+    void SetCommands(std::function<void()> ok, std::function<void()> cancel, std::function<void()> gone) {
         ok_ = std::move(ok);
         cancel_ = std::move(cancel);
+        gone_ = std::move(gone);
     }
 
     void reject() override {
@@ -51,7 +55,7 @@ private:
             if (b->isDefault() || (b->autoDefault() && b->hasFocus())) return true;
         return false;
     }
-    std::function<void()> ok_, cancel_;
+    std::function<void()> ok_, cancel_, gone_;
 };
 
 int MulDiv(int v, int num, int den) { return int(std::lround(double(v) * num / den)); }
@@ -108,7 +112,7 @@ void Dialog::BuildDialogWidget() {
     DetachWidget();
     auto* d = new DialogWidget(parent_ ? parent_->Widget() : nullptr);
     AttachWidget(d);
-    d->SetCommands(Notifier(IDOK, Notify::Clicked), Notifier(IDCANCEL, Notify::Clicked));
+    d->SetCommands(Notifier(IDOK, Notify::Clicked), Notifier(IDCANCEL, Notify::Clicked), WidgetGoneCallback());
     d->setWindowTitle(tmpl_.caption);
     BuildControls(d);
     d->setFixedSize(MapDialogRect(0, 0, tmpl_.cx, tmpl_.cy).size());

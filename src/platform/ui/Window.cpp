@@ -248,10 +248,15 @@ void Window::AttachWidget(QWidget* w) {
     widget_ = w;
     self_ = std::make_shared<Window*>(this);
     // A parent window may take the widget with it; the window then counts as destroyed.
+    QObject::connect(w, &QObject::destroyed, WidgetGoneCallback());
+}
+
+std::function<void()> Window::WidgetGoneCallback() const {
     std::weak_ptr<Window*> ref = self_;
-    QObject::connect(w, &QObject::destroyed, [ref, w] {
+    QWidget* w = widget_;
+    return [ref, w] {
         if (auto self = ref.lock(); self && (*self)->widget_ == w) (*self)->ReleaseWidget(false);
-    });
+    };
 }
 
 void Window::DetachWidget() { ReleaseWidget(true); }

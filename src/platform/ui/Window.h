@@ -101,6 +101,10 @@ protected:
     // deletes the widget, as destroying a window does.
     void AttachWidget(QWidget* w);
     void DetachWidget();
+    // For a widget class of the window's own: called from its destructor,
+    // before Qt deletes the children, it lets the window drop its controls
+    // first. Does nothing once the window has let the widget go.
+    std::function<void()> WidgetGoneCallback() const;
 
 private:
     friend class WindowEvents;
