@@ -49,7 +49,9 @@ void KeepSection(CardSection section, int unit, int slot, int cardType, QByteArr
 
 const QByteArray* KeptSection(CardSection section, int unit, int slot) {
     KeptSections& kept = Kept();
-    if (kept.owner.isEmpty() || kept.owner != g_projectPath) return nullptr;
+    // A new project (untitled after the reset) never inherits them, even
+    // when it is later saved under the same name.
+    if (kept.owner.isEmpty() || kept.owner != g_projectPath || g_projectUntitled) return nullptr;
     const KeptBytes& k = kept.Of(section)[size_t(unit * kSlotsPerUnit + slot)];
     if (k.cardType == 0 || k.cardType != Card(unit, slot).U8(CardRecord::kCardType)) return nullptr;
     return &k.bytes;

@@ -149,4 +149,55 @@ inline void FillSampleProject() {
     g_extendedFunctions |= kExtNetworkSegments;
 }
 
+inline QByteArray Record(const void* p, size_t n) { return QByteArray(static_cast<const char*>(p), qsizetype(n)); }
+template <class R> QByteArray Record(const R& r) { return Record(r.Bytes(), sizeof(R)); }
+// A literal with its embedded NULs.
+template <size_t N> QByteArray Bin(const char (&s)[N]) { return QByteArray(s, N - 1); }
+
+// The project block as the file must hold it after a save at kSaveTick.
+inline QByteArray SavedBlock() {
+    ProjectBlock block = g_project;
+    block.SetU8(ProjectBlock::kRevision, 86);
+    block.SetU32(ProjectBlock::kSaveTickCount, kSaveTick);
+    if (block.I32(ProjectBlock::kStoreLoginPassword) != 1) block.Fill(797, 16, 0);
+    return Record(block);
+}
+
+inline void AppendTrailer(ProjectFileBuilder& b, bool segments) {
+    b.Section("[Z711]", Record(g_satIfFields, sizeof g_satIfFields));
+    if (segments) {
+        QByteArray names = LittleEndian32(24);
+        for (int k = 0; k < 24; ++k) names += QByteArray(2, '\0') + Record(g_segmentNames.At(4 + 31 * k), 31);
+        b.Section("[Netzsegmentnamen]", names);
+        b.Section("[Netzsegmentzuordnung]", Record(g_segmentAssignment, sizeof g_segmentAssignment));
+    }
+    b.Section("[SW-Informationen]", Record(g_hardwareInfo, sizeof g_hardwareInfo));
+    b.Section("[Store information]", "Version: 7.40\r\n");
+}
+
+// The sample project in the store, written from the layout with the given
+// table block for every stream card and XML text for the transmodulator.
+inline QByteArray SampleFile(const QByteArray& table, const QByteArray& xml) {
+    ProjectFileBuilder b(86);
+    b.Project(SavedBlock());
+    for (int u = 0; u < 3; ++u) {
+        b.Unit(u, Record(g_units[u].Bytes(), 636));
+        for (int s = 0; s < 8; ++s) {
+            b.Section(ProjectFileBuilder::CardTag(u, s, ""), Record(Card(u, s)));
+            const int type = Card(u, s).U8(CardRecord::kCardType);
+            if (type != 196 && type != 200 && type != 248) continue;
+            b.Section(ProjectFileBuilder::CardTag(u, s, "-R"), Record(CardStream(u, s).Bytes(), 504));
+            b.Section(ProjectFileBuilder::CardTag(u, s, "-R_Tab"), table);
+            if (type == 196)
+                b.Section(ProjectFileBuilder::CardTag(u, s, "-R_CAM_Info"),
+                          Record(CardStream(u, s).At(CardStreamRecord::kCamInfo), 1408), false);
+            if (type == 200) b.Section(ProjectFileBuilder::CardTag(u, s, "-XML_Tab"), LittleEndian32(uint32_t(xml.size())) + xml);
+        }
+        b.Multiswitch(u, Record(g_units[u].multiswitch));
+        b.BusController(Record(g_busController));
+    }
+    AppendTrailer(b, true);
+    return b.Bytes();
+}
+
 }  // namespace test
