@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -52,6 +53,8 @@ protected:
 TEST_F(ControlsFixture, ComboSelectionNotifiesOnlyForTheUser) {
     ui::ComboBox& c = dlg.Combo(IDC_COMBO);
     for (const char* s : {"K 21", "K 22", "K 23"}) c.AddString(s);
+    EXPECT_EQ(c.GetCurSel(), ui::CB_ERR);   // adding selects nothing
+    EXPECT_EQ(c.GetText(), "");
     EXPECT_EQ(c.SetCurSel(1), 1);
     EXPECT_EQ(c.GetCurSel(), 1);
     EXPECT_EQ(c.SelectString("k 2"), 0);   // prefix, no case, from the top
@@ -141,6 +144,9 @@ TEST_F(ControlsFixture, ListBoxSortsAndNotifiesOnlyForTheUser) {
     for (const char* s : {"Sat 2", "sat 1", "Kabel"}) l.AddString(s);
     EXPECT_EQ(l.GetText(0), "Kabel");
     EXPECT_EQ(l.GetText(1), "sat 1");
+    EXPECT_EQ(l.GetCurSel(), ui::CB_ERR);
+    QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);   // focus alone selects nothing
+    QCoreApplication::sendEvent(l.Widget(), &in);
     EXPECT_EQ(l.GetCurSel(), ui::CB_ERR);
     l.SetCurSel(2);
     EXPECT_EQ(l.GetCurSel(), 2);

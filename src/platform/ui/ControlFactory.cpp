@@ -230,7 +230,8 @@ std::unique_ptr<Control> CreateControl(Window& owner, const ControlTemplate& t, 
     case Kind::ListBox: {
         auto* l = Make<QListWidget>(host);
         l->setProperty(kSortedProperty, bool(st & S_SORT));
-        QObject::connect(l, &QListWidget::currentRowChanged, l, owner.Notifier(id, Notify::SelChange));
+        // Selection, not the current row: the view moves its current row on focus by itself.
+        QObject::connect(l, &QListWidget::itemSelectionChanged, l, owner.Notifier(id, Notify::SelChange));
         QObject::connect(l, &QListWidget::itemDoubleClicked, l, owner.Notifier(id, Notify::DblClick));
         w = l;
         c = std::make_unique<ListBox>(owner, id, w);

@@ -171,12 +171,20 @@ void CheckBox::Click() {
 
 static QComboBox* AsCombo(QWidget* w) { return static_cast<QComboBox*>(w); }
 
+// Qt selects the first entry added to an empty drop list; the program
+// expects no selection until it makes one.
+static void InsertKeepingSelection(QComboBox* c, int pos, const QString& s) {
+    const int before = c->currentIndex();
+    c->insertItem(pos, s);
+    if (before < 0 && c->currentIndex() >= 0) c->setCurrentIndex(-1);
+}
+
 int ComboBox::AddString(const QString& s) {
     QComboBox* c = AsCombo(widget_);
     int pos = c->count();
     if (widget_->property(kSortedProperty).toBool())
         pos = SortedInsertPos(c->count(), s, [c](int i) { return c->itemText(i); });
-    c->insertItem(pos, s);
+    InsertKeepingSelection(c, pos, s);
     return pos;
 }
 
@@ -184,7 +192,7 @@ int ComboBox::InsertString(int index, const QString& s) {
     QComboBox* c = AsCombo(widget_);
     if (index < 0) index = c->count();
     if (index > c->count()) return CB_ERR;
-    c->insertItem(index, s);
+    InsertKeepingSelection(c, index, s);
     return index;
 }
 
