@@ -15,6 +15,7 @@
 namespace {
 
 const char kProjectPattern[] = "*.m16";
+const char kProjectExtension[] = "m16";
 
 // Where a file dialog starts: the project itself, or the project folder
 // (the program directory when none is known) with the name pattern.
@@ -62,7 +63,7 @@ int AskProjectSavePath(ui::Window* owner) {
     ui::FileDialogRequest req;
     req.save = true;
     req.filter = QStringLiteral("Konfigurationsdateien (*.m16)|*.m16||");
-    req.defaultExt = QString::fromLatin1(kProjectPattern);
+    req.defaultExt = QString::fromLatin1(kProjectExtension);
     StartDialogAtProject(req);
     if (!ui::desktop().FileDialog(owner, req)) return 0;
 
@@ -77,7 +78,7 @@ void OnOpenProject(ui::Window* owner) {
     ui::FileDialogRequest req;
     req.save = false;
     req.filter = QStringLiteral("M16 Konfigurationsdateien (*.m16)|*.m16|MZT W-10 Konfigurationsdateien (*.w10)|*.w10||");
-    req.defaultExt = QString::fromLatin1(kProjectPattern);
+    req.defaultExt = QString::fromLatin1(kProjectExtension);
     StartDialogAtProject(req);
 
     if (const auto& query = projectFileHooks().queryCloseProject; query && !query()) return;
