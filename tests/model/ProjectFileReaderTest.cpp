@@ -366,6 +366,16 @@ TEST_F(ProjectFileReaderTest, LoadedProjectReplacesThePreviousOneAndRepairsOldPl
     EXPECT_EQ(g_programNameWarningShown, 0);
 }
 
+TEST_F(ProjectFileReaderTest, ProjectTvNormReplacesThePcNormOnlyWhenGiven) {
+    std::strcpy(g_tvNormName, "Norm B,G");
+    ASSERT_EQ(LoadBytes(ProjectFileBuilder(86).Project(Block(0)).Bytes()), 1);
+    EXPECT_STREQ(g_tvNormName, "Norm B,G");
+    QByteArray block = Block(0);
+    PutText(block, 760, "Norm L");
+    ASSERT_EQ(LoadBytes(ProjectFileBuilder(86).Project(block).Bytes()), 1);
+    EXPECT_STREQ(g_tvNormName, "Norm L");
+}
+
 TEST_F(ProjectFileReaderTest, PasswordIsKeptOnlyWhenTheProjectStoresIt) {
     for (int store : {0, 1, 2}) {
         SCOPED_TRACE(store);
