@@ -17,9 +17,13 @@ namespace {
 const char kProjectPattern[] = "*.m16";
 const char kProjectExtension[] = "m16";
 
-// Where a file dialog starts: the project itself, or the project folder
-// (the program directory when none is known) with the name pattern.
-void StartDialogAtProject(ui::FileDialogRequest& req) {
+// A project file dialog starts at the project itself, or in the project
+// folder (the program directory when none is known) with the name pattern.
+ui::FileDialogRequest ProjectFileRequest(bool save, const char* filter) {
+    ui::FileDialogRequest req;
+    req.save = save;
+    req.filter = QString::fromUtf8(filter);
+    req.defaultExt = QString::fromLatin1(kProjectExtension);
     if (g_projectPath.isEmpty()) {
         req.initialDir = g_projectDir.isEmpty() ? sys::ProgramDir() : g_projectDir;
         req.fileName = QString::fromLatin1(kProjectPattern);
@@ -27,6 +31,7 @@ void StartDialogAtProject(ui::FileDialogRequest& req) {
         req.initialDir = QFileInfo(g_projectPath).absolutePath();
         req.fileName = g_projectPath;
     }
+    return req;
 }
 
 // The chosen folder is remembered in the card settings file.
@@ -43,7 +48,7 @@ void RebuildRecentProjectMenu() {
 }
 
 // The LCN list of the project travels with it: "<project>.lcn".
-QString LcnPathOf(const QString& projectPath) { return projectPath.chopped(std::min<qsizetype>(3, projectPath.size())) + "lcn"; }
+QString LcnPathOf(const QString& projectPath) { return projectfile::WithExtension(projectPath, "lcn"); }
 
 bool HasOwnLcnFile() {
     const uint8_t options = g_project.U8(ProjectBlock::kNitOptions);
@@ -60,11 +65,7 @@ void CopyLcnFile(const QString& from, const QString& to) {
 }  // namespace
 
 int AskProjectSavePath(ui::Window* owner) {
-    ui::FileDialogRequest req;
-    req.save = true;
-    req.filter = QStringLiteral("Konfigurationsdateien (*.m16)|*.m16||");
-    req.defaultExt = QString::fromLatin1(kProjectExtension);
-    StartDialogAtProject(req);
+    ui::FileDialogRequest req = ProjectFileRequest(true, "Konfigurationsdateien (*.m16)|*.m16||");
     if (!ui::desktop().FileDialog(owner, req)) return 0;
 
     const QString chosen = QFileInfo(req.fileName).absoluteFilePath();
@@ -75,11 +76,8 @@ int AskProjectSavePath(ui::Window* owner) {
 }
 
 void OnOpenProject(ui::Window* owner) {
-    ui::FileDialogRequest req;
-    req.save = false;
-    req.filter = QStringLiteral("M16 Konfigurationsdateien (*.m16)|*.m16|MZT W-10 Konfigurationsdateien (*.w10)|*.w10||");
-    req.defaultExt = QString::fromLatin1(kProjectExtension);
-    StartDialogAtProject(req);
+    ui::FileDialogRequest req = ProjectFileRequest(
+        false, "M16 Konfigurationsdateien (*.m16)|*.m16|MZT W-10 Konfigurationsdateien (*.w10)|*.w10||");
 
     if (const auto& query = projectFileHooks().queryCloseProject; query && !query()) return;
     if (!ui::desktop().FileDialog(owner, req)) return;

@@ -3,6 +3,7 @@
 // reader, and the card sections kept as read until the bus code can build them.
 #include <QByteArray>
 #include <QString>
+#include <algorithm>
 #include <cstddef>
 
 #include "model/ProjectFile.h"
@@ -41,6 +42,11 @@ inline QByteArray CardTag(int unit, int slot, const char* suffix) {
 }
 inline QByteArray MultiswitchTag(int unit) {
     return "[" + QByteArray::number(unit + 1) + ". Einheit / Multischalterdaten]";
+}
+
+// The path with its last three characters (the extension) replaced.
+inline QString WithExtension(const QString& path, const char* extension) {
+    return path.chopped(std::min<qsizetype>(3, path.size())) + QLatin1String(extension);
 }
 
 // Card-type lists of the project file's card sections.

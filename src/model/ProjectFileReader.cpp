@@ -445,7 +445,7 @@ int ReadProjectFile(ui::Window* owner) {
     ClearStoreForLoad(block);
 
     // A converted project is saved in the current format under the current extension.
-    if (revision == 53) g_projectPath = g_projectPath.chopped(std::min<qsizetype>(3, g_projectPath.size())) + "m16";
+    if (revision == 53) g_projectPath = WithExtension(g_projectPath, "m16");
     SetKeptSectionsOwner(g_projectPath);
     TakeTvNorm();
     TakeLoginFields(revision);

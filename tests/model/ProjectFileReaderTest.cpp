@@ -64,12 +64,17 @@ TEST_F(ProjectFileReaderTest, SaveLoadSaveIsByteIdentical) {
     EXPECT_EQ(WithoutDateLine(dir.Read("b.m16")), WithoutDateLine(dir.Read("a.m16")));
 }
 
-TEST_F(ProjectFileReaderTest, TablesAndXmlTextsSurviveALoadAndASaveUnchanged) {
+// The sample project's file, with the store reset behind it.
+QByteArray SampleFileOnCleanStore(const QByteArray& table, const QByteArray& xml) {
     FillSampleProject();
-    const QByteArray table("\x02\x00\x00\x05\x10\x03\xAA\xBB\xCC", 9);
-    const QByteArray xml("<read><input num=\"1\">&#x00e4;</input></read>");
     const QByteArray file = SampleFile(table, xml);
     ResetProject();
+    return file;
+}
+
+TEST_F(ProjectFileReaderTest, TablesAndXmlTextsSurviveALoadAndASaveUnchanged) {
+    const QByteArray file = SampleFileOnCleanStore(QByteArray("\x02\x00\x00\x05\x10\x03\xAA\xBB\xCC", 9),
+                                                   "<read><input num=\"1\">&#x00e4;</input></read>");
 
     ASSERT_EQ(LoadBytes(file, "p.m16"), 1);
     ASSERT_EQ(Save(g_projectPath), 1);
@@ -90,11 +95,9 @@ TEST_F(ProjectFileReaderTest, TablesAndXmlTextsSurviveALoadAndASaveUnchanged) {
 }
 
 TEST_F(ProjectFileReaderTest, CodecsReceiveTheSectionsInTheTransferBuffer) {
-    FillSampleProject();
     const QByteArray table("\x02\x00\x00\x03xyz", 7);
     const QByteArray xml("<read></read>");
-    const QByteArray file = SampleFile(table, xml);
-    ResetProject();
+    const QByteArray file = SampleFileOnCleanStore(table, xml);
 
     std::vector<QByteArray> tables, texts;
     ProjectFileCodec(CardSection::ConfigTable).parse = [&](int unit, int slot) {

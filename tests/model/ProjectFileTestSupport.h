@@ -49,23 +49,13 @@ class ProjectFileFixture : public ::testing::Test {
 protected:
     ProjectFileFixture() {
         std::memcpy(savedNorm_, g_tvNormName, sizeof savedNorm_);
-        ResetProject();
-        projectfile::ForgetKeptSections();
-        projectFileHooks() = ProjectFileHooks();
-        ProjectFileCodec(CardSection::ConfigTable) = CardSectionCodec();
-        ProjectFileCodec(CardSection::Xml) = CardSectionCodec();
-        g_extendedFunctions = 0;
+        CleanUp();
         g_showIdsHex = 0;
         g_projectDir.clear();
         for (QString& p : g_recentProjects) p.clear();
     }
     ~ProjectFileFixture() override {
-        ResetProject();
-        projectfile::ForgetKeptSections();
-        projectFileHooks() = ProjectFileHooks();
-        ProjectFileCodec(CardSection::ConfigTable) = CardSectionCodec();
-        ProjectFileCodec(CardSection::Xml) = CardSectionCodec();
-        g_extendedFunctions = 0;
+        CleanUp();
         std::memcpy(g_tvNormName, savedNorm_, sizeof savedNorm_);
     }
 
@@ -86,6 +76,15 @@ protected:
     ScopedVirtualClock clock{kSaveTick};
 
 private:
+    static void CleanUp() {
+        ResetProject();
+        projectfile::ForgetKeptSections();
+        projectFileHooks() = ProjectFileHooks();
+        ProjectFileCodec(CardSection::ConfigTable) = CardSectionCodec();
+        ProjectFileCodec(CardSection::Xml) = CardSectionCodec();
+        g_extendedFunctions = 0;
+    }
+
     char savedNorm_[sizeof g_tvNormName];
 };
 
