@@ -1,0 +1,333 @@
+// What each command stores, checked against the head end's own image.
+#include "BusTestSupport.h"
+#include "platform/ui/Desktop.h"
+
+namespace {
+
+using bustest::BusTest;
+
+constexpr int kController = 242;
+const QString kInvalid = QStringLiteral("Die empfangenen Daten sind ungültig!\n\nVorgang wiederholen?");
+
+const std::vector<uint8_t>& LastRequest(sim::HeadEnd& h) { return h.requests.back(); }
+
+// --- Cards ---------------------------------------------------------------------------
+
+TEST_F(BusTest, WriteCardWithChannelBSendsThirtyTwo) {
+    PlugCard(2, 0x55);
+    CardRecord& c = Card(0, 2);
+    for (int i = 27; i < 40; ++i) c.SetU8(static_cast<size_t>(i), static_cast<uint8_t>(i));
+    for (int i = 833; i < 852; ++i) c.SetU8(static_cast<size_t>(i), static_cast<uint8_t>(i & 0xFF));
+    EXPECT_EQ(Transact(CmdWriteCard, 2), ResOk);
+    const auto& rq = LastRequest(headEnd);
+    EXPECT_EQ(rq[2], 32);
+    EXPECT_EQ(rq[6], 3);
+    EXPECT_EQ(rq[7], 0x55);
+    EXPECT_EQ(rq[7 + 13], 39);
+    EXPECT_EQ(rq[7 + 14], 833 & 0xFF);
+    EXPECT_EQ(rq[7 + 23], 848 & 0xFF);
+    EXPECT_EQ(g_deviceChanged, 1);
+    // ... and reading it back gives the same bytes (the write has applied the supply rule).
+    CardRecord before = c;
+    for (int i = 27; i < 40; ++i) c.SetU8(static_cast<size_t>(i), 0);
+    c.Fill(833, 9, 0);
+    c.Fill(848, 4, 0);
+    EXPECT_EQ(Transact(CmdReadCard, 2), ResOk);
+    for (size_t i = 0; i < sizeof c; ++i) EXPECT_EQ(before.U8(i), c.U8(i)) << "card byte " << i;
+}
+
+TEST_F(BusTest, WriteCardOfTheNewFamiliesKeepsByteThirteenZero) {
+    PlugCard(0, 0x61);
+    Card(0, 0).SetU8(39, 0x31);
+    EXPECT_EQ(Transact(CmdWriteCard, 0), ResOk);
+    EXPECT_EQ(LastRequest(headEnd)[2], 19);
+    EXPECT_EQ(LastRequest(headEnd)[7 + 13], 0);
+}
+
+TEST_F(BusTest, OldAudioFirmwareConvertsOnlyOnTheWire) {
+    sim::SimCard& card = PlugCard(1, 0x68);
+    g_hardwareInfo[0].SetU8(HardwareInfo::CardEntry(1) + 2, 0x10);
+    card.payload[9] = 2;   // answer byte 16 becomes card byte 35
+    EXPECT_EQ(Transact(CmdReadCard, 1), ResOk);
+    EXPECT_EQ(Card(0, 1).U8(35), 17);
+    EXPECT_EQ(Transact(CmdWriteCard, 1), ResOk);
+    EXPECT_EQ(LastRequest(headEnd)[7 + 9], 2);
+    EXPECT_EQ(Card(0, 1).U8(35), 17);   // the record keeps the value
+}
+
+TEST_F(BusTest, EmptySlotGives0x90AndLeavesTheRecord) {
+    Card(0, 4).Fill(26, 30, 0x5A);
+    Card(0, 4).SetU8(CardRecord::kCardType, 0);
+    uint8_t identity[5] = {1, 2, 3, 4, 5};
+    EXPECT_EQ(Transact(CmdReadCard, 4), ResCardNotAnswering);
+    EXPECT_EQ(Transact(CmdReadCardIdentity, 4, identity), ResCardNotAnswering);
+    EXPECT_EQ(Card(0, 4).U8(27), 0x5A);
+    EXPECT_EQ(identity[0], 1);
+}
+
+TEST_F(BusTest, IdentityOfTheSpecialFirmwareIsNormalised) {
+    sim::SimCard& card = PlugCard(0, 0xF8);
+    card.identity = {0xF8, 0x33, 0x17, 0x61, 0x44};
+    uint8_t identity[5] = {};
+    EXPECT_EQ(Transact(CmdReadCardIdentity, 0, identity), ResOk);
+    EXPECT_EQ((std::vector<uint8_t>(identity, identity + 5)), (std::vector<uint8_t>{0xF8, 0x10, 0, 0, 0x44}));
+}
+
+TEST_F(BusTest, ReadCardSecondChannelAndSupplyFlags) {
+    sim::SimCard& card = PlugCard(0, 0xD5);
+    for (size_t i = 1; i < card.payload.size(); ++i) card.payload[i] = static_cast<uint8_t>(0x80 + i);
+    card.payload[10 - 7] = 0x08;   // card byte 29, the flags, comes from answer byte 10
+    g_units[0].header.SetU8(UnitHeader::kDeviceType, kDeviceFiveSlot);
+    EXPECT_EQ(Transact(CmdReadCard, 0), ResOk);
+    const CardRecord& c = Card(0, 0);
+    EXPECT_EQ(c.U8(840), 0x80 + 28 - 7);
+    EXPECT_EQ(c.U8(841), 0x80 + 29 - 7);
+    EXPECT_EQ(c.U8(833), 0x80 + 21 - 7);
+    EXPECT_EQ(g_units[0].header.U8(UnitHeader::kSupplyFlags), 0x45);
+}
+
+TEST_F(BusTest, CardCopyGoesToTheBufferOnly) {
+    sim::SimCard& card = PlugCard(0, 0x61);
+    card.payload[1] = 0x77;
+    Card(0, 0).SetU8(27, 0x11);
+    uint8_t copy[kBusBufferSize] = {};
+    EXPECT_EQ(Transact(CmdReadCardCopy, 0, copy), ResOk);
+    EXPECT_EQ(copy[0], 0x61);
+    EXPECT_EQ(copy[1], 0x77);
+    EXPECT_EQ(Card(0, 0).U8(27), 0x11);
+}
+
+TEST_F(BusTest, OverloadedLncSupplyIsSwitchedOff) {
+    g_units[0].header.SetU8(UnitHeader::kDeviceType, kDeviceFiveSlot);
+    g_units[0].header.SetU8(UnitHeader::kSupplyFlags, 0x45);
+    for (int s = 0; s < 5; ++s) PlugCard(s, s == 3 ? 0xD3 : 0x61);
+    desktop.ExpectMessageBox("Die LNC-Speisung wird aufgrund von Überlast deaktiviert!", "Informationen!",
+                             ui::MB_OK | ui::MB_ICONINFORMATION);
+    EXPECT_EQ(Transact(CmdWriteCard, 0), ResOk);
+    EXPECT_EQ(g_units[0].header.U8(UnitHeader::kSupplyFlags), 0x41);
+    EXPECT_EQ(Card(0, 0).U8(CardRecord::kFlags) & 0x08, 0);
+}
+
+TEST_F(BusTest, CardFunctionAnswerIsBoundedByTheBuffer) {
+    struct Talkative : sim::CardFamily {
+        uint8_t n;
+        explicit Talkative(uint8_t n) : n(n) {}
+        sim::Reply Command(sim::SimCard&, const sim::Request& rq) override {
+            sim::Reply r{0, {rq.data[0], n, 0x21}, false};
+            r.data.resize(static_cast<size_t>(3 + 100), 0x42);
+            return r;
+        }
+    };
+    PlugCard(0, 0x70);
+    headEnd.SetCardFamily({0x70}, std::make_shared<Talkative>(20));
+    uint8_t buffer[kCardFunctionBufferSize] = {1, 0x01};
+    EXPECT_EQ(Transact(CmdCardFunction, 0, buffer, 1, 0, kCardFunctionBufferSize), ResOk);
+    EXPECT_EQ(buffer[0], 20);
+    EXPECT_EQ(buffer[1], 0x21);
+    EXPECT_EQ(buffer[2], 0x42);
+
+    headEnd.SetCardFamily({0x70}, std::make_shared<Talkative>(150));   // more than the answer holds
+    desktop.ExpectMessageBox(kInvalid, "Schnittstellenfehler!", ui::MB_YESNO | ui::MB_ICONQUESTION, ui::IDNO);
+    buffer[0] = 1;
+    EXPECT_EQ(Transact(CmdCardFunction, 0, buffer, 1, 0, kCardFunctionBufferSize), ResInvalidData);
+    EXPECT_EQ(buffer[0], 1);
+}
+
+// --- Units and SAT-IF fields ---------------------------------------------------------------
+
+TEST_F(BusTest, InputEntriesRoundTripWithFifteenNameBytes) {
+    SatInputEntry& e = g_units[0].header.satInputs[3];
+    e.SetAnsi(SatInputEntry::kSatelliteName, "ASTRA 19.2E Ost");
+    e.SetU8(SatInputEntry::kBand, 'H');
+    e.SetAnsi(SatInputEntry::kLncOscillator, "10600");
+    uint8_t target[1] = {1};
+    EXPECT_EQ(Transact(CmdWriteInputEntry, 3, target), ResOk);
+    EXPECT_EQ(g_deviceChanged, 1);
+    e.Clear();
+    e.Fill(0, 16, 'z');
+    EXPECT_EQ(Transact(CmdReadInputEntry, 3, target), ResOk);
+    EXPECT_EQ(e.Ansi(SatInputEntry::kSatelliteName), "ASTRA 19.2E Ost");
+    EXPECT_EQ(e.U8(15), 0);
+    EXPECT_EQ(e.U8(SatInputEntry::kBand), 'H');
+    EXPECT_EQ(e.Ansi(SatInputEntry::kLncOscillator), "10600");
+
+    // Input Y of the SAT-IF field at address 31.
+    field.Register(0x50, 1) = {'S', 'A', 'T', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 'v', '9', '7', '5', '0', 0};
+    uint8_t fieldTarget[1] = {0};
+    EXPECT_EQ(Transact(CmdReadInputEntry, 1, fieldTarget, 31), ResOk);
+    EXPECT_EQ(g_satIfFields[0].inputs[1].Ansi(SatInputEntry::kSatelliteName), "SAT");
+    EXPECT_EQ(g_satIfFields[0].inputs[1].U8(SatInputEntry::kBand), 'v');
+}
+
+TEST_F(BusTest, UnitNameAndSupplyRoundTrip) {
+    g_units[0].header.SetAnsi(UnitHeader::kUnitName, "Kopfstelle Nord1");
+    EXPECT_EQ(Transact(CmdWriteUnitName, 0), ResOk);
+    g_units[0].header.SetAnsi(UnitHeader::kUnitName, "");
+    EXPECT_EQ(Transact(CmdReadUnitName, 0), ResOk);
+    EXPECT_EQ(g_units[0].header.Ansi(UnitHeader::kUnitName), "Kopfstelle Nord1");
+
+    uint8_t supply[2] = {0x41, 0x07};
+    EXPECT_EQ(Transact(CmdWriteSupplyConfig, 0, supply), ResOk);
+    supply[0] = supply[1] = 0;
+    EXPECT_EQ(Transact(CmdReadSupplyConfig, 0, supply), ResOk);
+    EXPECT_EQ(supply[0], 0x41);
+    EXPECT_EQ(supply[1], 0x07);
+}
+
+TEST_F(BusTest, AddressCodeVersionAndSatIfFieldSettings) {
+    uint8_t b[20] = {};
+    EXPECT_EQ(Transact(CmdReadDeviceCode, 0, b), ResOk);
+    EXPECT_EQ(b[0], 0x60);
+    EXPECT_EQ(b[1], 0x01);
+    EXPECT_EQ(Transact(CmdReadAddress, 0, b, 31), ResOk);
+    EXPECT_EQ(b[0], 31);
+
+    uint8_t settings[14] = {3, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
+    EXPECT_EQ(Transact(CmdWriteSatIfField, 0, settings, 31), ResOk);
+    std::memset(settings, 0, sizeof settings);
+    EXPECT_EQ(Transact(CmdReadSatIfField, 0, settings, 31), ResOk);
+    EXPECT_EQ(settings[0], 3);
+    EXPECT_EQ(settings[13], 13);
+
+    uint8_t diseqc[7] = {7, 6, 5, 4, 3, 2, 1};
+    PlugCard(5, 0x30);
+    EXPECT_EQ(Transact(CmdWriteDiseqcBox, 5, diseqc), ResOk);
+    std::memset(diseqc, 0, sizeof diseqc);
+    EXPECT_EQ(Transact(CmdReadDiseqcBox, 5, diseqc), ResOk);
+    EXPECT_EQ(diseqc[0], 7);
+    EXPECT_EQ(diseqc[6], 1);
+}
+
+// --- Bus controller --------------------------------------------------------------------------
+
+TEST_F(BusTest, TimePartitionTravelsBigEndianAndComesBack) {
+    const size_t base = BusControllerBlock::kTimePartitions + BusControllerBlock::kTimePartitionSize * 2;
+    for (int i = 0; i < 6; ++i) {
+        g_busController.SetU8(base + 4 * i, static_cast<uint8_t>(i + 1));
+        g_busController.SetU8(base + 4 * i + 1, static_cast<uint8_t>(i + 10));
+        g_busController.SetU16(base + 4 * i + 2, static_cast<uint16_t>(0x1234 + i));
+    }
+    const BusControllerBlock before = g_busController;
+    EXPECT_EQ(Transact(CmdWriteTimePartition, 2, nullptr, kController), ResOk);
+    EXPECT_EQ(LastRequest(headEnd)[4], 0xE7);
+    EXPECT_EQ(LastRequest(headEnd)[9], 0x12);
+    EXPECT_EQ(LastRequest(headEnd)[10], 0x34);
+    g_busController.Fill(base, 24, 0);
+    EXPECT_EQ(Transact(CmdReadTimePartition, 2, nullptr, kController), ResOk);
+    EXPECT_EQ(std::memcmp(before.Bytes(), g_busController.Bytes(), sizeof before), 0);
+}
+
+TEST_F(BusTest, ControllerTextsDigitsAndName) {
+    uint8_t text[40] = "Zentrale";
+    EXPECT_EQ(Transact(CmdWriteControllerText, 4, text, kController), ResOk);
+    std::memset(text, 'x', sizeof text);
+    EXPECT_EQ(Transact(CmdReadControllerText, 4, text, kController), ResOk);
+    EXPECT_STREQ(reinterpret_cast<char*>(text), "Zentrale");
+
+    uint8_t line[40] = "Zeile eins";
+    EXPECT_EQ(Transact(CmdWriteControllerLine, 1, line, kController), ResOk);
+    std::memset(line, 'x', sizeof line);
+    EXPECT_EQ(Transact(CmdReadControllerLine, 1, line, kController), ResOk);
+    EXPECT_STREQ(reinterpret_cast<char*>(line), "Zeile eins");
+
+    uint8_t digits[24] = "+4930123";
+    EXPECT_EQ(Transact(CmdWriteControllerDigits, 0, digits, kController), ResOk);
+    std::memset(digits, 'x', sizeof digits);
+    EXPECT_EQ(Transact(CmdReadControllerDigits, 0, digits, kController), ResOk);
+    EXPECT_STREQ(reinterpret_cast<char*>(digits), "+4930123");
+
+    uint8_t name[40] = "NK Mitte";
+    EXPECT_EQ(Transact(CmdWriteControllerName, 0, name, kController), ResOk);
+    std::memset(name, 'x', sizeof name);
+    EXPECT_EQ(Transact(CmdReadControllerName, 0, name, kController), ResOk);
+    EXPECT_STREQ(reinterpret_cast<char*>(name), "NK Mitte");
+
+    uint8_t phone[24] = "0301234";
+    EXPECT_EQ(Transact(CmdWritePhoneNumber, 1, phone, kController), ResOk);
+    EXPECT_EQ(Transact(CmdReadPhoneNumber, 1, nullptr, kController), ResOk);
+    EXPECT_EQ(g_busController.Ansi(BusControllerBlock::kPhoneNumbers.Entry(1)), "0301234");
+}
+
+TEST_F(BusTest, ControllerSettingsAndIdentificationCode) {
+    uint8_t settings[20];
+    for (int i = 0; i < 20; ++i) settings[i] = static_cast<uint8_t>(i + 1);
+    g_busController.SetU8(BusControllerBlock::kControllerGeneration, 3);
+    EXPECT_EQ(Transact(CmdWriteControllerSettings, 0, settings, kController), ResOk);
+    std::memset(settings, 0, sizeof settings);
+    EXPECT_EQ(Transact(CmdReadControllerSettings, 0, settings, kController), ResOk);
+    EXPECT_EQ(settings[19], 20);
+
+    uint8_t code[8] = {'4', '7', '1', '1', 0xFE};
+    EXPECT_EQ(Transact(CmdIdentify, 0, code, kController), ResOk);
+    EXPECT_EQ(controller.lastIdentification, (sim::Bytes{'4', '7', '1', '1', 0, 0, 0, 0}));
+}
+
+TEST_F(BusTest, NitSettingsEntriesRowsAndFrequencies) {
+    g_project.SetU8(ProjectBlock::kNitOptions, 0x05);
+    g_project.SetU16(0x11E, 0x0010);
+    g_project.SetU8(0x120, 7);
+    g_project.SetI32(ProjectBlock::kNetworkId, 0x3001);
+    g_lcnTable.SetI32(kLcnRowCount, 12);
+    g_lcnTable.SetU8(kLcnMode, 1);
+    g_nitCardEntries.count = 11;
+    for (int i = 0; i < 10; ++i) g_nitCardEntries.entries[10 + i][0] = static_cast<uint8_t>(i + 1);
+    for (int i = 0; i < 8; ++i) g_project.SetNitFrequency(8 + i, 0x0300 + i);
+    g_lcnTable.SetU16(kLcnRows + kLcnRowSize * 11 + 8, 0x0207);
+    const ProjectBlock project = g_project;
+    const LcnTable lcn = g_lcnTable;
+    const NitCardEntries entries = g_nitCardEntries;
+
+    EXPECT_EQ(Transact(CmdWriteNitSettings, 0, nullptr, kController), ResOk);
+    EXPECT_EQ(Transact(CmdWriteNitCardEntries, 1, nullptr, kController), ResOk);
+    EXPECT_EQ(Transact(CmdWriteLcnRows, 1, nullptr, kController), ResOk);
+    EXPECT_EQ(Transact(CmdWriteNitFrequencies, 1, nullptr, kController), ResOk);
+    g_project.Fill(ProjectBlock::kNitOptions, 1, 0);
+    g_project.Fill(ProjectBlock::kNetworkId, 4, 0);
+    g_project.Fill(0x11E, 5, 0);
+    g_project.Fill(ProjectBlock::kNitFrequencies, 4 * ProjectBlock::kNitFrequencyCount, 0);
+    g_lcnTable.Clear();
+    g_nitCardEntries = NitCardEntries();
+    EXPECT_EQ(Transact(CmdReadNitSettings, 0, nullptr, kController), ResOk);
+    EXPECT_EQ(Transact(CmdReadNitCardEntries, 1, nullptr, kController), ResOk);
+    EXPECT_EQ(Transact(CmdReadLcnRows, 1, nullptr, kController), ResOk);
+    EXPECT_EQ(Transact(CmdReadNitFrequencies, 1, nullptr, kController), ResOk);
+    EXPECT_EQ(std::memcmp(project.Bytes(), g_project.Bytes(), sizeof project), 0);
+    EXPECT_EQ(std::memcmp(lcn.Bytes(), g_lcnTable.Bytes(), sizeof lcn), 0);
+    EXPECT_EQ(g_nitCardEntries.count, entries.count);
+    EXPECT_EQ(std::memcmp(entries.entries, g_nitCardEntries.entries, sizeof entries.entries), 0);
+}
+
+TEST_F(BusTest, BufferReadsOfTheController) {
+    controller.Register(0xD4, 3) = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+    controller.Register(0xF2) = {9, 8, 7, 6, 5, 4, 3, 2};
+    controller.Register(0xCD) = sim::Bytes(67, 0x3C);
+    uint8_t buffer[kBusBufferSize] = {};
+    EXPECT_EQ(Transact(CmdReadNitRecord, 3, buffer, kController), ResOk);
+    EXPECT_EQ(buffer[15], 16);
+    EXPECT_EQ(Transact(CmdReadControllerStatus, 0, buffer, kController), ResOk);
+    EXPECT_EQ(Transact(CmdReadUnitStatus, 0, buffer, kController), ResOk);
+    EXPECT_EQ(buffer[0], 9);
+    EXPECT_EQ(buffer[7], 2);
+    uint8_t query[3] = {1, 0, 0};
+    EXPECT_EQ(Transact(CmdNitQuery, 0, query, kController, 0, 3), ResOk);   // no more than the buffer
+    EXPECT_EQ(query[2], 0x3C);
+}
+
+// --- Device indexes out of range --------------------------------------------------------------------
+
+TEST_F(BusTest, DeviceIndexesOutsideTheStoreAreInvalidAnswers) {
+    struct Case { int command; int value; };
+    controller.Register(0xD0) = {1, 2, 3, 4, 5, 6, 7, 8, 9, 1, 81};   // 81 NIT card entries
+    g_project.SetU8(ProjectBlock::kNitOptions, 0x77);
+    for (const Case c : {Case{CmdReadTimePartition, 16}, Case{CmdReadPhoneNumber, 3}, Case{CmdReadNitSettings, 0}}) {
+        const BusControllerBlock before = g_busController;
+        desktop.ExpectMessageBox(kInvalid, "Schnittstellenfehler!", ui::MB_YESNO | ui::MB_ICONQUESTION, ui::IDNO);
+        EXPECT_EQ(Transact(c.command, c.value, nullptr, kController), ResInvalidData) << c.command;
+        EXPECT_EQ(std::memcmp(before.Bytes(), g_busController.Bytes(), sizeof before), 0);
+    }
+    EXPECT_EQ(g_project.U8(ProjectBlock::kNitOptions), 0x77);
+    g_probeMode = 1;
+    EXPECT_EQ(Transact(CmdReadTimePartition, 200, nullptr, kController), ResInvalidData);
+}
+
+}  // namespace
