@@ -162,7 +162,8 @@ int SendFrameUsb(const BusFrame& request, BusFrame& answer) {
         // The answer frame never holds more than 147 bytes after its length.
         answer[2] = std::min<uint8_t>(answer[2], kMaxAnswerLength);
         const int l = answer.Length();
-        for (int k = 1; l - 29 - io::kHidReportSize * k > 0; ++k)
+        // Further reports while the frame (L + 3 bytes) reaches past those read.
+        for (int k = 1; l + 3 > io::kHidReportSize * k; ++k)
             if (!readReport(answer.b + io::kHidReportSize * k)) return ResNoAnswer;
         if (l < 4) return ResIncomplete;
         if (BelongsToRequest(request, answer.b)) return ResOk;

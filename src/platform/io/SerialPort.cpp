@@ -66,10 +66,14 @@ public:
 
 private:
     bool Configure(int baudRate) {
-        return port_->setBaudRate(baudRate) && port_->setDataBits(QSerialPort::Data8) &&
-               port_->setParity(QSerialPort::NoParity) && port_->setStopBits(QSerialPort::OneStop) &&
-               port_->setFlowControl(QSerialPort::NoFlowControl) && port_->setDataTerminalReady(true) &&
-               port_->setRequestToSend(true);
+        const bool ok = port_->setBaudRate(baudRate) && port_->setDataBits(QSerialPort::Data8) &&
+                        port_->setParity(QSerialPort::NoParity) && port_->setStopBits(QSerialPort::OneStop) &&
+                        port_->setFlowControl(QSerialPort::NoFlowControl);
+        // Lines without modem signals (a pseudo-terminal, some adapters) refuse DTR and RTS.
+        port_->setDataTerminalReady(true);
+        port_->setRequestToSend(true);
+        port_->clearError();
+        return ok;
     }
 
     std::unique_ptr<QSerialPort> port_;
