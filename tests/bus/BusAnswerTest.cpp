@@ -218,29 +218,18 @@ TEST_F(BusTest, TimePartitionTravelsBigEndianAndComesBack) {
 }
 
 TEST_F(BusTest, ControllerTextsDigitsAndName) {
-    uint8_t text[40] = "Zentrale";
-    EXPECT_EQ(Transact(CmdWriteControllerText, 4, text, kController), ResOk);
-    std::memset(text, 'x', sizeof text);
-    EXPECT_EQ(Transact(CmdReadControllerText, 4, text, kController), ResOk);
-    EXPECT_STREQ(reinterpret_cast<char*>(text), "Zentrale");
-
-    uint8_t line[40] = "Zeile eins";
-    EXPECT_EQ(Transact(CmdWriteControllerLine, 1, line, kController), ResOk);
-    std::memset(line, 'x', sizeof line);
-    EXPECT_EQ(Transact(CmdReadControllerLine, 1, line, kController), ResOk);
-    EXPECT_STREQ(reinterpret_cast<char*>(line), "Zeile eins");
-
-    uint8_t digits[24] = "+4930123";
-    EXPECT_EQ(Transact(CmdWriteControllerDigits, 0, digits, kController), ResOk);
-    std::memset(digits, 'x', sizeof digits);
-    EXPECT_EQ(Transact(CmdReadControllerDigits, 0, digits, kController), ResOk);
-    EXPECT_STREQ(reinterpret_cast<char*>(digits), "+4930123");
-
-    uint8_t name[40] = "NK Mitte";
-    EXPECT_EQ(Transact(CmdWriteControllerName, 0, name, kController), ResOk);
-    std::memset(name, 'x', sizeof name);
-    EXPECT_EQ(Transact(CmdReadControllerName, 0, name, kController), ResOk);
-    EXPECT_STREQ(reinterpret_cast<char*>(name), "NK Mitte");
+    struct Case { int write, read, value; const char* text; };
+    for (const Case c : {Case{CmdWriteControllerText, CmdReadControllerText, 4, "Zentrale"},
+                         Case{CmdWriteControllerLine, CmdReadControllerLine, 1, "Zeile eins"},
+                         Case{CmdWriteControllerDigits, CmdReadControllerDigits, 0, "+4930123"},
+                         Case{CmdWriteControllerName, CmdReadControllerName, 0, "NK Mitte"}}) {
+        uint8_t text[40] = {};
+        std::strcpy(reinterpret_cast<char*>(text), c.text);
+        EXPECT_EQ(Transact(c.write, c.value, text, kController, 0, sizeof text), ResOk);
+        std::memset(text, 'x', sizeof text);
+        EXPECT_EQ(Transact(c.read, c.value, text, kController, 0, sizeof text), ResOk);
+        EXPECT_STREQ(reinterpret_cast<char*>(text), c.text);
+    }
 
     uint8_t phone[24] = "0301234";
     EXPECT_EQ(Transact(CmdWritePhoneNumber, 1, phone, kController), ResOk);
