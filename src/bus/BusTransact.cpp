@@ -128,6 +128,9 @@ int BusTransact(ui::Window* owner, int command, int unit, int slotOrValue, void*
         const Exchange ex = SendOverTransport(owner, request, answer);
         if (ex.endNow) return ex.result;
         int r = ex.result;
+        // Whatever the transport, an answer is bounded and has at least address, command, status and check.
+        if (answer[2] > kMaxAnswerLength) answer[2] = kMaxAnswerLength;
+        if (r == ResOk && answer.Length() < 4) r = ResIncomplete;
 
         if (g_stepMode) {
             const QString text = FormatFrameLine(QStringLiteral("--> "), request, true, kFrameBufferSize - 1, secret) +

@@ -188,6 +188,29 @@ TEST_F(BusTest, IncompleteAnswersAreRetriedAndReported) {
     }
 }
 
+TEST_F(BusTest, HoldingQAbortsTheWaitForTheAnswer) {
+    headEnd.Inject(Fault::SlowAnswer, -1, 100);
+    sys::SetKeyHeldOverride('Q', true);
+    g_probeMode = 1;
+    const uint32_t start = clock.Now();
+    EXPECT_EQ(Transact(CmdReadVersion), ResNoAnswer);
+    EXPECT_LT(clock.Now() - start, 1700u + 3 * 10u);
+}
+
+TEST_F(BusTest, ShortAnswerOverAnyLinkIsIncomplete) {
+    g_modemOnline = 1;
+    g_probeMode = 1;
+    g_sendFrameModem = [](const BusFrame& rq, BusFrame& a) {
+        a[2] = 2;   // address and command only
+        a[3] = rq[3];
+        a[4] = rq[4];
+        a.SealAnswer();
+        return 0;
+    };
+    EXPECT_EQ(Transact(CmdReadVersion), ResIncomplete);
+    g_sendFrameModem = nullptr;
+}
+
 TEST_F(BusTest, BrokenRequestHeaderGetsNoAnswer) {
     headEnd.Inject(Fault::WrongHeaderCheck, 3);
     g_probeMode = 1;
