@@ -133,6 +133,28 @@ TEST_F(BusTest, CardFunctionAnswerIsBoundedByTheBuffer) {
     EXPECT_EQ(buffer[0], 1);
 }
 
+TEST_F(BusTest, TableBlockAnswerReplacesTheBuffer) {
+    struct Echo : sim::CardFamily {
+        sim::Reply Command(sim::SimCard& card, const sim::Request& rq) override {
+            if (rq.command != 0x04) return CardFamily::Command(card, rq);
+            sim::Reply r{0, {rq.data[0]}, false};
+            r.data.insert(r.data.end(), rq.data.rbegin(), rq.data.rend() - 1);   // the block reversed
+            return r;
+        }
+    };
+    headEnd.SetCardFamily({0x9A}, std::make_shared<Echo>());
+    PlugCard(0, 0x9A);
+    uint8_t block[kBusBufferSize];
+    std::memset(block, 0xEE, sizeof block);
+    block[0] = 3;
+    block[1] = 'a';
+    block[2] = 'b';
+    block[3] = 'c';
+    EXPECT_EQ(Transact(CmdTableBlock, 0, block), ResOk);
+    EXPECT_EQ((std::vector<uint8_t>(block, block + 6)), (std::vector<uint8_t>{3, 'c', 'b', 'a', 0, 0}));
+    EXPECT_EQ(block[149], 0);
+}
+
 // --- Units and SAT-IF fields ---------------------------------------------------------------
 
 TEST_F(BusTest, InputEntriesRoundTripWithFifteenNameBytes) {
