@@ -326,28 +326,33 @@ bool Grid::CellFontBold() const {
 
 // ---- sorting ----------------------------------------------------------------
 
-void Grid::SortRows(int col, Sort how) {
+void Grid::SortRows(int col, Sort how) { SortRows(FixedRows(), Rows() - 1, col, col, how); }
+
+void Grid::SortRows(int firstRow, int lastRow, int firstCol, int lastCol, Sort how) {
     QTableWidget* t = TableOf(widget_);
-    const int first = FixedRows(), rows = t->rowCount(), cols = t->columnCount();
-    if (col < 0 || col >= cols || rows - first < 2) return;
+    const int cols = t->columnCount();
+    const int first = std::max(firstRow, FixedRows()), last = std::min(lastRow, t->rowCount() - 1);
+    if (firstCol < 0 || lastCol >= cols || firstCol > lastCol || last - first < 1) return;
     struct RowCells {
-        QString key;
+        QStringList keys;
         std::vector<QTableWidgetItem*> items;
     };
     std::vector<RowCells> all;
-    all.reserve(rows - first);
+    all.reserve(last - first + 1);
     const QSignalBlocker quiet(t);
-    for (int r = first; r < rows; ++r) {
-        RowCells rc{TextMatrix(r, col), {}};
+    for (int r = first; r <= last; ++r) {
+        RowCells rc;
+        for (int c = firstCol; c <= lastCol; ++c) rc.keys.push_back(TextMatrix(r, c));
         for (int c = 0; c < cols; ++c) rc.items.push_back(t->takeItem(r, c));
         all.push_back(std::move(rc));
     }
     const bool desc = IsDescending(how);
     std::stable_sort(all.begin(), all.end(), [&](const RowCells& a, const RowCells& b) {
-        const int k = CompareCells(a.key, b.key, how);
-        return desc ? k > 0 : k < 0;
+        for (int k = 0; k < a.keys.size(); ++k)
+            if (const int order = CompareCells(a.keys[k], b.keys[k], how); order != 0) return desc ? order > 0 : order < 0;
+        return false;
     });
-    for (int r = first; r < rows; ++r)
+    for (int r = first; r <= last; ++r)
         for (int c = 0; c < cols; ++c)
             if (QTableWidgetItem* it = all[r - first].items[c]) t->setItem(r, c, it);
 }

@@ -65,6 +65,9 @@ public:
     // Sorts the rows below the fixed ones by the text of one column; cells
     // keep their look as they move.
     void SortRows(int col, Sort how);
+    // Sorts the rows firstRow..lastRow by the columns firstCol..lastCol, the
+    // left column first; fixed rows in the range stay where they are.
+    void SortRows(int firstRow, int lastRow, int firstCol, int lastCol, Sort how);
 
     int TopRow() const;        // first row shown below the fixed rows
     void SetTopRow(int row);
