@@ -75,18 +75,19 @@ bool CTreeCtrlColor::GetItemEntry(ui::TreeItem item, Color_Font* entry) const {
     return true;
 }
 
-void CTreeCtrlColor::SetItemColor(ui::TreeItem item, const QColor& c) {
+// Changes one half of an item's entry; a new entry starts with the tree's colour and font.
+template <class Change> static void UpdateEntry(const CTreeCtrlColor& tree, ui::TreeItem item, Change change) {
     if (!item) return;
     Color_Font cf;
-    GetItemEntry(item, &cf);
-    cf.color = c;
+    tree.GetItemEntry(item, &cf);
+    change(cf);
     ItemOf(item)->setData(0, kColorFontRole, QVariant::fromValue(cf));
 }
 
+void CTreeCtrlColor::SetItemColor(ui::TreeItem item, const QColor& c) {
+    UpdateEntry(*this, item, [&](Color_Font& cf) { cf.color = c; });
+}
+
 void CTreeCtrlColor::SetItemFont(ui::TreeItem item, const LogFont& font) {
-    if (!item) return;
-    Color_Font cf;
-    GetItemEntry(item, &cf);
-    cf.font = font;
-    ItemOf(item)->setData(0, kColorFontRole, QVariant::fromValue(cf));
+    UpdateEntry(*this, item, [&](Color_Font& cf) { cf.font = font; });
 }
