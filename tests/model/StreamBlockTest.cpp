@@ -1,0 +1,204 @@
+// The blocks of the card stream record: where they lie, what their count
+// accessors admit, the repetition defaults, and the head-end service-filter
+// list gathered from them.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "harness/ScriptedDesktop.h"
+#include "model/ServiceFilterList.h"
+#include "model/Store.h"
+#include "model/StreamBlocks.h"
+
+namespace {
+
+using S = CardStreamRecord;
+
+size_t OffsetIn(const S& r, const void* block) {
+    return static_cast<size_t>(static_cast<const uint8_t*>(block) - r.Bytes());
+}
+
+TEST(StreamBlocks, LastBlocksEndWhereTheNextArrayBegins) {
+    const S& r = g_cardStreams[0];
+    EXPECT_EQ(OffsetIn(r, &ServiceFilterOf(r, 0, 0)), 0x1F8u);
+    EXPECT_EQ(OffsetIn(r, &ServiceFilterOf(r, 3, 3)) + sizeof(ServiceFilterBlock), 0x42278u);
+    EXPECT_EQ(OffsetIn(r, &PidFilterOf(r, 3, 3)) + sizeof(PidFilterBlock), 0x44278u);
+    EXPECT_EQ(OffsetIn(r, &PidRemapOf(r, 3, 3)) + sizeof(PidRemapBlock), 0x48258u);
+    EXPECT_EQ(OffsetIn(r, &ServiceRemapOf(r, 3, 3)) + sizeof(ServiceRemapBlock), 0x4A278u);
+    EXPECT_EQ(OffsetIn(r, &CaIdSelectOf(r, 3, 3)) + sizeof(CaIdSelectBlock), 0x4A498u);
+    EXPECT_EQ(OffsetIn(r, &OpIdListOf(r, 3, 3)) + sizeof(OpIdListBlock), 0x4A8B8u);
+    EXPECT_EQ(OffsetIn(r, &RateLimitOf(r, 3)) + sizeof(RateLimitBlock) + 4, sizeof(S));
+    EXPECT_EQ(OffsetIn(r, &RepetitionOf(r, 3)) + sizeof(RepetitionRecord), OffsetIn(r, &SiConfigOf(r, 0)));
+    EXPECT_EQ(OffsetIn(r, &SiConfigOf(r, 3)) + sizeof(SiConfigRecord), 0x1F8u);
+    // Per output 67,616 bytes of service filters, per input 16,904.
+    EXPECT_EQ(OffsetIn(r, &ServiceFilterOf(r, 1, 2)), 0x1F8u + 67616u + 2u * 16904u);
+    EXPECT_EQ(&ServiceIdListOf(r, 1), static_cast<const void*>(&RateLimitOf(r, 1)));
+    // The unit/slot form reaches the same bytes as the record form.
+    EXPECT_EQ(&ServiceFilterOf(2, 5, 1, 1), &ServiceFilterOf(CardStream(2, 5), 1, 1));
+}
+
+TEST(StreamBlocks, FullServiceFilterFillsItsEntryBytesExactly) {
+    ServiceFilterBlock f{};
+    f.SetCount(128);
+    EXPECT_EQ(f.Count(), 128);
+    EXPECT_EQ(ServiceFilterBlock::Entry(f.Count()), sizeof(ServiceFilterBlock));
+    EXPECT_EQ(ServiceFilterBlock::Entry(128) - ServiceFilterBlock::kEntries, 16896u);
+}
+
+// Counts in the blocks come from files and card answers.
+TEST(StreamBlocks, HostileCountsAreClampedToTheBlocksRoom) {
+    S& r = g_cardStreams[1];
+    r.Clear();
+    ServiceFilterBlock& sf = ServiceFilterOf(r, 0, 0);
+    sf.SetU8(ServiceFilterBlock::kCount, 200);
+    sf.SetU8(ServiceFilterBlock::Entry(0) + ServiceFilterBlock::kEntrySelection, 0x80 | 0x7F);
+    ServiceComponentBlock& sc = ServiceComponentsOf(r, 0, 0);
+    sc.SetU8(ServiceComponentBlock::kCount, 255);
+    sc.SetU8(ServiceComponentBlock::Entry(0) + ServiceComponentBlock::kEntryComponentByte, 0xFF);
+    ServiceRemapOf(r, 0, 0).SetU8(ServiceRemapBlock::kCount, 250);
+    CaIdSelectOf(r, 0, 0).SetU8(CaIdSelectBlock::kCount, 17);
+    OpIdListOf(r, 0, 0).SetU8(OpIdListBlock::kCount, 99);
+    RateLimitOf(r, 0).SetU32(RateLimitBlock::kCount, 0xFFFFFFFF);
+    ServiceIdListOf(r, 1).SetU32(ServiceIdListBlock::kCount, 17);
+
+    EXPECT_EQ(sf.Count(), 128);
+    EXPECT_EQ(sf.ComponentCount(0), 32);
+    EXPECT_EQ(sc.Count(), 32);
+    EXPECT_EQ(sc.ComponentCount(0), 32);
+    EXPECT_EQ(ServiceRemapOf(r, 0, 0).Count(), 128);
+    EXPECT_EQ(CaIdSelectOf(r, 0, 0).Count(), 16);
+    EXPECT_EQ(OpIdListOf(r, 0, 0).Count(), 16);
+    EXPECT_EQ(RateLimitOf(r, 0).Count(), 16);
+    EXPECT_EQ(ServiceIdListOf(r, 1).Count(), 16);
+    // The remap lists of PIDs have room for every count a byte holds.
+    PidRemapOf(r, 0, 0).SetU8(PidRemapBlock::kCount, 255);
+    EXPECT_EQ(PidRemapOf(r, 0, 0).Count(), 255);
+
+    // Setters clamp as well.
+    sf.SetCount(1000);
+    EXPECT_EQ(sf.U8(ServiceFilterBlock::kCount), 128);
+    CaIdSelectOf(r, 0, 0).SetCount(-3);
+    EXPECT_EQ(CaIdSelectOf(r, 0, 0).U8(CaIdSelectBlock::kCount), 0);
+    r.Clear();
+}
+
+TEST(StreamBlocks, RepetitionRatesShowTheirDefaultForZeroOrTooLarge) {
+    RepetitionRecord rep{};
+    rep.SetWord(RepetitionRecord::kPat, 0);
+    rep.SetWord(RepetitionRecord::kNit, 10001);
+    rep.SetWord(RepetitionRecord::kSdtActual, 24);
+    rep.SetWord(RepetitionRecord::kEitOtherSch, 10000);
+    EXPECT_EQ(rep.ShownRate(RepetitionRecord::kPat), 200);
+    EXPECT_EQ(rep.ShownRate(RepetitionRecord::kNit), 5000);
+    EXPECT_EQ(rep.ShownRate(RepetitionRecord::kSdtActual), 24);   // shown as stored ...
+    EXPECT_FALSE(RepetitionRecord::RateAccepted(RepetitionRecord::kSdtActual, 24));   // ... but refused
+    EXPECT_TRUE(RepetitionRecord::RateAccepted(RepetitionRecord::kSdtActual, 2000));
+    EXPECT_FALSE(RepetitionRecord::RateAccepted(RepetitionRecord::kSdtActual, 2001));
+    EXPECT_EQ(rep.ShownRate(RepetitionRecord::kEitOtherSch), 10000);
+    EXPECT_EQ(RepetitionRecord::DefaultRate(RepetitionRecord::kEitActualPf), 1000);
+    EXPECT_EQ(RepetitionRecord::MaxRate(RepetitionRecord::kCat), 500);
+}
+
+TEST(StreamBlocks, RouterBlockHelpers) {
+    EXPECT_EQ(ReducedTunerCode(0x15), 0x15);
+    EXPECT_EQ(ReducedTunerCode(0x14), 0x04);
+    EXPECT_EQ(ReducedTunerCode(0x20), 0x00);
+
+    S& r = g_cardStreams[2];
+    r.Clear();
+    EXPECT_TRUE(HasOutputC(r));
+    EXPECT_TRUE(HasOutputD(r));
+    r.SetU8(S::kStreamOptions, 1);
+    EXPECT_TRUE(HasOutputC(r));
+    EXPECT_FALSE(HasOutputD(r));
+    r.SetU8(S::kStreamOptions2, 1);
+    EXPECT_FALSE(HasOutputC(r));
+    r.Clear();
+
+    EXPECT_EQ(InputLockTsIdOffset(0), 244u);
+    EXPECT_EQ(InputLockOnIdOffset(1), 1052u);
+    EXPECT_EQ(InputLockTsIdOffset(2), 0xA6u);
+    EXPECT_EQ(InputLockOnIdOffset(3), 0xC4u);
+}
+
+// --- Head-end service-filter list ---------------------------------------------------------
+
+class ServiceFilterListTest : public ::testing::Test {
+protected:
+    ServiceFilterListTest() { Clear(); }
+    ~ServiceFilterListTest() override { Clear(); }
+    static void Clear() {
+        for (auto& u : g_units) u.Clear();
+        for (int k = 0; k < 16; ++k) g_cardStreams[k].Clear();
+        g_headEndServiceFilters = HeadEndServiceFilters();
+    }
+    // A router card at (0, slot) whose block (o, i) is a drop filter with n whole services.
+    static void RouterWithFilter(int slot, int type, int o, int i, int n, uint8_t flags = 0x01) {
+        Card(0, slot).SetU8(CardRecord::kCardType, static_cast<uint8_t>(type));
+        ServiceFilterBlock& f = ServiceFilterOf(0, slot, o, i);
+        f.SetU8(ServiceFilterBlock::kFlags, flags);
+        f.SetU16(ServiceFilterBlock::kTsId, 0x0101);
+        f.SetU16(ServiceFilterBlock::kOnId, 0x0202);
+        f.SetCount(n);
+        for (int e = 0; e < n; ++e) f.SetU16(ServiceFilterBlock::Entry(e), static_cast<uint16_t>(1000 + e));
+    }
+
+    test::ScriptedDesktop desktop;
+};
+
+TEST_F(ServiceFilterListTest, TheCardBeingProgrammedIsLeftOut) {
+    RouterWithFilter(0, 248, 0, 0, 3);
+    EXPECT_EQ(CollectProjectServiceFilters(nullptr, 0, 0), 1);
+    EXPECT_EQ(g_headEndServiceFilters.count, 0);
+}
+
+TEST_F(ServiceFilterListTest, GathersWholeServicesOfActiveBlocksOnly) {
+    RouterWithFilter(1, 248, 1, 2, 3);
+    // A service filtered by its components is not a whole service.
+    ServiceFilterOf(0, 1, 1, 2).SetU8(ServiceFilterBlock::Entry(1) + ServiceFilterBlock::kEntrySelection, 2);
+    RouterWithFilter(2, 193, 0, 0, 2, 0x02);        // flags bit 0 clear: nothing
+    RouterWithFilter(3, 192, 3, 1, 1);              // output D of a type 192 counts
+    RouterWithFilter(4, 249, 2, 0, 5);              // outputs C/D of 249 do not
+    RouterWithFilter(5, 196, 0, 0, 5);              // type 196 has no say
+    Card(0, 6).SetU8(CardRecord::kCardType, 118);   // SI processing on: its service ids count
+    Card(0, 6).SetU16(CardRecord::kTsId, 7);
+    Card(0, 6).SetU16(CardRecord::kOnId, 8);
+    Card(0, 6).SetU16(CardRecord::kSidFilter, 2);
+    Card(0, 6).SetU16(CardRecord::kSidFilter + 2, 51);
+    Card(0, 6).SetU16(CardRecord::kSidFilter + 4, 52);
+    Card(0, 7).SetU8(CardRecord::kCardType, 244);   // SI processing off: nothing
+    Card(0, 7).SetU8(CardRecord::kBarkerFlags, 1);
+    Card(0, 7).SetU16(CardRecord::kSidFilter, 4);
+
+    EXPECT_EQ(CollectProjectServiceFilters(nullptr, 5, 0), 1);
+    const auto& l = g_headEndServiceFilters;
+    ASSERT_EQ(l.count, 5);
+    EXPECT_EQ(l.entries[0].serviceId, 1000);
+    EXPECT_EQ(l.entries[1].serviceId, 1002);
+    EXPECT_EQ(l.entries[0].tsId, 0x0101);
+    EXPECT_EQ(l.entries[0].onId, 0x0202);
+    EXPECT_EQ(l.entries[2].serviceId, 1000);   // the type 192 card
+    EXPECT_EQ(l.entries[3].tsId, 7);
+    EXPECT_EQ(l.entries[3].onId, 8);
+    EXPECT_EQ(l.entries[3].serviceId, 51);
+    EXPECT_EQ(l.entries[4].serviceId, 52);
+}
+
+TEST_F(ServiceFilterListTest, FiveHundredTwelveFitTheNextOneWarns) {
+    // 4 blocks of 128 whole services on one card: exactly 512.
+    for (int i = 0; i < 4; ++i) RouterWithFilter(1, 248, 0, i, 128);
+    EXPECT_EQ(CollectProjectServiceFilters(nullptr, 5, 5), 1);
+    EXPECT_EQ(g_headEndServiceFilters.count, 512);
+
+    RouterWithFilter(2, 250, 1, 3, 1);
+    desktop.ExpectMessageBox(QStringLiteral("Max. 512 Service-Filter möglich!\n\nBitte löschen Sie Service-Filter!"),
+                             QStringLiteral("Warnung!"), ui::MB_OK | ui::MB_ICONWARNING);
+    EXPECT_EQ(CollectProjectServiceFilters(nullptr, 5, 5), 0);
+    EXPECT_EQ(g_headEndServiceFilters.count, 512);
+
+    // Building a table for the project file asks nothing.
+    EXPECT_EQ(CollectProjectServiceFilters(nullptr, 5, 5, true), 0);
+    EXPECT_EQ(g_headEndServiceFilters.count, 512);
+}
+
+}  // namespace
