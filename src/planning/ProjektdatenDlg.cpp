@@ -1,0 +1,293 @@
+#include "planning/ProjektdatenDlg.h"
+
+#include "model/SectionFile.h"
+#include "model/Store.h"
+#include "model/TvNorm.h"
+#include "platform/sys/CodePage.h"
+#include "platform/sys/ProgramDir.h"
+#include "resources/ProjektdatenDlgResource.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr int kNk4 = 3;          // generation index of "NK 4"
+constexpr int kIpGateway = 2;    // modem type of an IP gateway (generation "NK 3")
+constexpr int kMaxLoginChars = 15;
+constexpr int kModemPorts = 50;
+constexpr const char* kTvNormFile = "NORM_TV.CFG";
+
+// The template must be registered before the base class looks it up.
+int RegisteredTemplate() {
+    res::RegisterProjektdatenTemplate();
+    return IDD_PROJEKTDATEN;
+}
+
+int Generation() { return g_busController.U8(BusControllerBlock::kControllerGeneration); }
+int ModemType() { return g_busController.U8(BusControllerBlock::kModemType); }
+bool IsNk4(int generation) { return generation == kNk4; }
+bool IsIpGateway(int generation) { return generation == 2 && ModemType() == kIpGateway; }
+
+void SetTvNormName(const QString& name) {
+    const QByteArray a = sys::ToCp1252(name);
+    const size_t n = std::min<size_t>(size_t(a.size()), sizeof g_tvNormName - 1);
+    std::memcpy(g_tvNormName, a.constData(), n);
+    g_tvNormName[n] = '\0';
+}
+
+QString TvNormName() { return sys::FromCp1252(g_tvNormName, sizeof g_tvNormName); }
+
+}  // namespace
+
+ProjektdatenDlg::ProjektdatenDlg(ui::Window* owner) : ui::Dialog(RegisteredTemplate(), owner) {
+    On(IDC_PROJDATA_BUS_SYSTEM, ui::Notify::Clicked, &ProjektdatenDlg::OnBusSystemClicked);
+    On(IDC_PROJDATA_GENERATION, ui::Notify::SelChange, &ProjektdatenDlg::OnGenerationSelected);
+    On(IDC_PROJDATA_MODEM_TYPE, ui::Notify::SelChange, &ProjektdatenDlg::OnModemTypeSelected);
+    On(IDC_PROJDATA_STORE_PASSWORD, ui::Notify::Clicked, &ProjektdatenDlg::OnStorePasswordClicked);
+    On(IDC_PROJDATA_USE_TCPIP, ui::Notify::Clicked, &ProjektdatenDlg::UpdateEnabling);
+    On(IDC_PROJDATA_CHANNEL_RASTER, ui::Notify::SelChange, &ProjektdatenDlg::OnChannelRasterSelected);
+    On(IDC_PROJDATA_UNIT_COUNT, ui::Notify::SelChange, &ProjektdatenDlg::OnUnitCountSelected);
+}
+
+std::function<void()>& ProjektdatenDlg::CloseLanConnectionHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
+bool ProjektdatenDlg::OnInitDialog() {
+    FillChoices();
+    // The address control takes four numbers separated by points, nothing else.
+    if (auto* ip = qobject_cast<QLineEdit*>(EditItem(IDC_PROJDATA_CONTROLLER_IP).Widget()))
+        ip->setValidator(new QRegularExpressionValidator(
+            QRegularExpression(QStringLiteral("[0-9]{0,3}(\\.[0-9]{0,3}){0,3}")), ip));
+    Dialog::OnInitDialog();
+    UpdateEnabling();
+    return true;
+}
+
+void ProjektdatenDlg::FillChoices() {
+    ui::ComboBox& ports = Combo(IDC_PROJDATA_MODEM_PORT);
+    for (int p = 1; p <= kModemPorts; ++p) ports.AddString(QString::asprintf("COM %d", p));
+    for (int id : {IDC_PROJDATA_UNIT_COUNT, IDC_PROJDATA_SATIF_COUNT}) {
+        ui::ComboBox& c = Combo(id);
+        for (int n = 0; n <= kMaxUnits; ++n) c.AddString(QString::number(n));
+    }
+    ui::ComboBox& generation = Combo(IDC_PROJDATA_GENERATION);
+    for (const char* g : {"NK 1", "NK 2", "NK 3", "NK 4"}) generation.AddString(QString::fromLatin1(g));
+    ui::ComboBox& modem = Combo(IDC_PROJDATA_MODEM_TYPE);
+    modem.AddString(QStringLiteral("analoges Modem"));
+    modem.AddString(QStringLiteral("GSM Modem"));
+    FillChannelRasterChoice();
+}
+
+// "Norm B,G" and every channel raster file of the program directory, each once.
+void ProjektdatenDlg::FillChannelRasterChoice() {
+    ui::ComboBox& raster = Combo(IDC_PROJDATA_CHANNEL_RASTER);
+    raster.AddString(QString::fromLatin1(kDefaultTvNorm));
+    const QFileInfoList files = QDir(sys::ProgramDir())
+                                    .entryInfoList({QStringLiteral("*.tvn")}, QDir::Files,
+                                                   QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo& f : files) {
+        const QString fileName = f.fileName();
+        if (fileName.size() < 2 || fileName.size() > 21) continue;
+        const QString norm = fileName.section(QLatin1Char('.'), 0, 0);
+        if (!norm.isEmpty() && raster.FindStringExact(norm) == ui::CB_ERR) raster.AddString(norm);
+    }
+    raster.Enable(!files.isEmpty());
+}
+
+void ProjektdatenDlg::DoDataExchange(bool save) {
+    if (save)
+        StoreControls();
+    else
+        LoadControls();
+}
+
+void ProjektdatenDlg::LoadControls() {
+    using P = ProjectBlock;
+    SetItemText(IDC_PROJDATA_SITE_NAME1, g_project.Text(P::kSiteName1));
+    SetItemText(IDC_PROJDATA_SITE_NAME2, g_project.Text(P::kSiteName2));
+    SetItemText(IDC_PROJDATA_SITE_STREET, g_project.Text(P::kSiteStreet));
+    SetItemText(IDC_PROJDATA_SITE_PLACE, g_project.Text(P::kSitePlace));
+    Combo(IDC_PROJDATA_UNIT_COUNT).SetCurSel(g_project.I32(P::kUnitCount));
+    Combo(IDC_PROJDATA_SATIF_COUNT).SetCurSel(g_project.U8(P::kSatIfFieldCount));
+    ui::ComboBox& raster = Combo(IDC_PROJDATA_CHANNEL_RASTER);
+    raster.SetCurSel(raster.FindStringExact(TvNormName()));
+
+    const bool busSystem = g_project.I32(P::kHasBusSystem) != 0;
+    CheckButton(IDC_PROJDATA_BUS_SYSTEM, busSystem ? ui::BST_CHECKED : ui::BST_UNCHECKED);
+    Combo(IDC_PROJDATA_GENERATION).SetCurSel(busSystem ? Generation() : 1);
+    // An IP gateway has no entry of its own here and shows no modem type.
+    Combo(IDC_PROJDATA_MODEM_TYPE).SetCurSel(ModemType() < 2 ? ModemType() : -1);
+    Combo(IDC_PROJDATA_MODEM_PORT).SetCurSel(g_project.U8(P::kModemComPort) - 1);
+    SetItemText(IDC_PROJDATA_MODEM_PHONE, g_project.Text(P::kModemPhoneNumber));
+    SetItemText(IDC_PROJDATA_IDENT_CODE, g_project.Text(P::kIdentificationCode));
+
+    CheckButton(IDC_PROJDATA_USE_TCPIP, g_project.I32(P::kUseTcpIp) ? ui::BST_CHECKED : ui::BST_UNCHECKED);
+    SetItemText(IDC_PROJDATA_CONTROLLER_IP, g_project.Text(P::kBusControllerIp));
+    SetItemText(IDC_PROJDATA_LOGIN_USER, g_project.Text(P::kLoginUser));
+    const bool storePassword = g_project.I32(P::kStoreLoginPassword) != 0;
+    CheckButton(IDC_PROJDATA_STORE_PASSWORD, storePassword ? ui::BST_CHECKED : ui::BST_UNCHECKED);
+    SetItemText(IDC_PROJDATA_LOGIN_PASSWORD, storePassword ? g_project.Text(P::kLoginPassword) : QString());
+}
+
+int ProjektdatenDlg::SelectionOr(int id, int fallback) const {
+    const int sel = Combo(id).GetCurSel();
+    return sel == ui::CB_ERR ? fallback : sel;
+}
+
+void ProjektdatenDlg::StoreControls() {
+    using P = ProjectBlock;
+    g_project.SetText(P::kSiteName1, GetItemText(IDC_PROJDATA_SITE_NAME1));
+    g_project.SetText(P::kSiteName2, GetItemText(IDC_PROJDATA_SITE_NAME2));
+    g_project.SetText(P::kSiteStreet, GetItemText(IDC_PROJDATA_SITE_STREET));
+    g_project.SetText(P::kSitePlace, GetItemText(IDC_PROJDATA_SITE_PLACE));
+    const int units = SelectionOr(IDC_PROJDATA_UNIT_COUNT, g_project.I32(P::kUnitCount));
+    const int fields = SelectionOr(IDC_PROJDATA_SATIF_COUNT, g_project.U8(P::kSatIfFieldCount));
+    g_project.SetI32(P::kUnitCount, units);
+    g_project.SetU8(P::kSatIfFieldCount, uint8_t(fields));
+    if (fields == 0)
+        for (SatIfFieldRecord& f : g_satIfFields) f.SetU8(SatIfFieldRecord::kBusAddress, 0);
+    // A project without any bus device still plans one base unit.
+    if (units == 0 && fields == 0) g_project.SetI32(P::kUnitCount, 1);
+
+    g_project.SetI32(P::kHasBusSystem, IsButtonChecked(IDC_PROJDATA_BUS_SYSTEM) == ui::BST_CHECKED ? 1 : 0);
+    g_busController.SetU8(BusControllerBlock::kControllerGeneration,
+                          uint8_t(SelectionOr(IDC_PROJDATA_GENERATION, Generation())));
+    g_busController.SetU8(BusControllerBlock::kModemType, uint8_t(SelectionOr(IDC_PROJDATA_MODEM_TYPE, ModemType())));
+    g_project.SetU8(P::kModemComPort, uint8_t(Combo(IDC_PROJDATA_MODEM_PORT).GetCurSel() + 1));
+    g_project.SetText(P::kModemPhoneNumber, GetItemText(IDC_PROJDATA_MODEM_PHONE));
+    g_project.SetText(P::kIdentificationCode, GetItemText(IDC_PROJDATA_IDENT_CODE));
+
+    const int generation = Generation();
+    const bool lanCapable = IsNk4(generation) || IsIpGateway(generation);
+    const QString ip = FormatIpAddress(GetItemText(IDC_PROJDATA_CONTROLLER_IP));
+    if ((ip != g_project.Text(P::kBusControllerIp) || !lanCapable) && CloseLanConnectionHook())
+        CloseLanConnectionHook()();
+    g_project.SetText(P::kBusControllerIp, ip);
+
+    g_project.SetI32(P::kUseTcpIp, lanCapable && IsButtonChecked(IDC_PROJDATA_USE_TCPIP) == ui::BST_CHECKED ? 1 : 0);
+    const QString user = GetItemText(IDC_PROJDATA_LOGIN_USER);
+    if (user.size() <= kMaxLoginChars) g_project.SetText(P::kLoginUser, user);
+    const bool storePassword = IsButtonChecked(IDC_PROJDATA_STORE_PASSWORD) == ui::BST_CHECKED;
+    g_project.SetI32(P::kStoreLoginPassword, storePassword ? 1 : 0);
+    g_project.SetText(P::kLoginPassword,
+                      storePassword ? GetItemText(IDC_PROJDATA_LOGIN_PASSWORD).left(kMaxLoginChars) : QString());
+
+    g_project.SetAnsi(P::kTvNormName, std::string_view(g_tvNormName, strnlen(g_tvNormName, sizeof g_tvNormName)));
+}
+
+QString ProjektdatenDlg::FormatIpAddress(const QString& typed) {
+    const QStringList parts = typed.split(QLatin1Char('.'));
+    int n[4] = {0, 0, 0, 0};
+    for (int i = 0; i < 4 && i < parts.size(); ++i) n[i] = std::clamp(parts[i].trimmed().toInt(), 0, 255);
+    return QString::asprintf("%d.%d.%d.%d", n[0], n[1], n[2], n[3]);
+}
+
+void ProjektdatenDlg::UpdateEnabling() {
+    const bool busSystem = IsButtonChecked(IDC_PROJDATA_BUS_SYSTEM) == ui::BST_CHECKED;
+    const int generation = Combo(IDC_PROJDATA_GENERATION).GetCurSel();
+    const bool nk4 = IsNk4(generation), gateway = IsIpGateway(generation);
+
+    EnableItem(IDC_PROJDATA_GENERATION, busSystem);
+    EnableItem(IDC_PROJDATA_MODEM_TYPE, busSystem && !nk4);
+    EnableItem(IDC_PROJDATA_IDENT_CODE, busSystem && !nk4);
+    EnableItem(IDC_PROJDATA_MODEM_PORT, busSystem && !nk4 && !gateway);
+    EnableItem(IDC_PROJDATA_MODEM_PHONE, busSystem && !nk4 && !gateway);
+
+    const bool tcpIpAllowed = nk4 || gateway;
+    EnableItem(IDC_PROJDATA_USE_TCPIP, tcpIpAllowed);
+    const bool tcpIp = tcpIpAllowed && IsButtonChecked(IDC_PROJDATA_USE_TCPIP) == ui::BST_CHECKED;
+    EnableItem(IDC_PROJDATA_CONTROLLER_IP, tcpIp);
+    // A gateway logs in with its identification code, not with a user.
+    const bool login = tcpIp && !gateway;
+    EnableItem(IDC_PROJDATA_LOGIN_USER, login);
+    EnableItem(IDC_PROJDATA_STORE_PASSWORD, login);
+    EnableItem(IDC_PROJDATA_LOGIN_PASSWORD,
+               login && IsButtonChecked(IDC_PROJDATA_STORE_PASSWORD) == ui::BST_CHECKED);
+}
+
+void ProjektdatenDlg::OnBusSystemClicked() {
+    g_busSystemBoxState = IsButtonChecked(IDC_PROJDATA_BUS_SYSTEM);
+    UpdateEnabling();
+}
+
+void ProjektdatenDlg::OnGenerationSelected() {
+    const int sel = Combo(IDC_PROJDATA_GENERATION).GetCurSel();
+    if (sel != ui::CB_ERR) g_busController.SetU8(BusControllerBlock::kControllerGeneration, uint8_t(sel));
+    UpdateEnabling();
+}
+
+void ProjektdatenDlg::OnModemTypeSelected() {
+    const int sel = Combo(IDC_PROJDATA_MODEM_TYPE).GetCurSel();
+    if (sel != ui::CB_ERR) g_busController.SetU8(BusControllerBlock::kModemType, uint8_t(sel));
+    UpdateEnabling();
+}
+
+void ProjektdatenDlg::OnStorePasswordClicked() {
+    if (IsButtonChecked(IDC_PROJDATA_STORE_PASSWORD) != ui::BST_CHECKED)
+        SetItemText(IDC_PROJDATA_LOGIN_PASSWORD, QString());
+    UpdateEnabling();
+}
+
+void ProjektdatenDlg::OnChannelRasterSelected() {
+    ui::ComboBox& raster = Combo(IDC_PROJDATA_CHANNEL_RASTER);
+    const int sel = raster.GetCurSel();
+    if (sel == ui::CB_ERR) return;
+    SetTvNormName(raster.GetLBText(sel));
+    // The PC keeps its norm only where it has a norm file; without one the
+    // program stays with the built-in raster, and the choice shows that.
+    if (QFileInfo::exists(SettingsFilePath(QString::fromLatin1(kTvNormFile)))) {
+        WriteTvNorm();
+    } else {
+        SetTvNormName(QString::fromLatin1(kDefaultTvNorm));
+        raster.SetCurSel(raster.FindStringExact(TvNormName()));
+    }
+}
+
+QString ProjektdatenDlg::DropUnitsQuestion(int keep, int count) {
+    QString q = QStringLiteral("Die Konfigurationsdaten der Grundeinheit");
+    if (keep == count - 1) {
+        q += QStringLiteral(" %1").arg(count);
+    } else {
+        q += QStringLiteral("en ");
+        for (int u = keep + 1; u <= count; ++u) {
+            q += QString::number(u);
+            if (u == count - 1)
+                q += QStringLiteral(" und ");
+            else if (u < count)
+                q += QStringLiteral(", ");
+        }
+    }
+    return q + QStringLiteral(" werden gelöscht!\n\nWirklich löschen?");
+}
+
+void ProjektdatenDlg::OnUnitCountSelected() {
+    const int keep = Combo(IDC_PROJDATA_UNIT_COUNT).GetCurSel();
+    const int count = std::clamp(g_project.I32(ProjectBlock::kUnitCount), 0, kMaxUnits);
+    if (keep == ui::CB_ERR || keep >= count) return;
+    if (ui::MessageBox(this, DropUnitsQuestion(keep, count), QStringLiteral("Achtung, möglicher Datenverlust!"),
+                       ui::MB_YESNO | ui::MB_ICONQUESTION) == ui::IDYES) {
+        DropUnits(keep, count);
+    } else {
+        Combo(IDC_PROJDATA_UNIT_COUNT).SetCurSel(count);
+    }
+}
+
+// Everything the dropped units had goes with them, so that a unit added
+// later starts without the old cards' streams, hardware or status.
+void ProjektdatenDlg::DropUnits(int keep, int count) {
+    for (int u = keep; u < count; ++u) {
+        g_units[u].Clear();
+        for (int s = 0; s < kSlotsPerUnit; ++s) CardStream(u, s).Clear();
+        g_hardwareInfo[u].Clear();
+        g_unitStatus[u].Clear();
+    }
+    g_project.SetI32(ProjectBlock::kUnitCount, keep);
+    g_projectModified = 1;
+}

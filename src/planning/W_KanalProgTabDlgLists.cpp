@@ -1,0 +1,375 @@
+// The two lists of the channel overview, built from the store.
+#include "planning/W_KanalProgTabDlg.h"
+
+#include "model/CardTypeSettings.h"
+#include "model/Store.h"
+#include "model/TvNorm.h"
+#include "model/ValueText.h"
+#include "platform/sys/CodePage.h"
+
+#include <algorithm>
+#include <charconv>
+#include <initializer_list>
+#include <string>
+#include <utility>
+
+namespace {
+
+bool In(int t, int lo, int hi) { return t >= lo && t <= hi; }
+bool OneOf(int t, std::initializer_list<int> codes) { return std::find(codes.begin(), codes.end(), t) != codes.end(); }
+
+// Card-type lists of the channel view.
+bool SkippedInChannelView(int t) {
+    return t == 0 || t == 1 || OneOf(t, {81, 82, 84, 162, 196}) || In(t, 128, 132) || In(t, 217, 223);
+}
+bool HasChannelB(int t) { return OneOf(t, {80, 83, 91, 92}) || In(t, 85, 88) || t >= 112; }
+bool StreamFromServiceName(int t) { return In(t, 104, 108) || In(t, 209, 216) || In(t, 224, 231); }
+bool TwoWayTransmodulator(int t) { return In(t, 198, 206); }
+bool FourWaySourceName(int t) { return t == 200 || t == 201; }
+bool HasContent(int t) {
+    return OneOf(t, {96, 97, 98, 103, 120, 121, 123, 124, 242}) || In(t, 110, 118) || In(t, 149, 153) ||
+           In(t, 192, 195) || In(t, 244, 252);
+}
+bool TcOutputs34(int t) { return In(t, 198, 201) || t == 206; }
+bool TuningOutputs34(int t) { return In(t, 149, 151) || t == 192 || t == 195; }
+
+// Card-type lists of the frequency view.
+bool FmMultiProgram(int t) { return OneOf(t, {128, 130, 131, 132, 162, 220, 221}); }
+int FmProgramCount(int t) { return t == 130 || t == 220 ? 2 : t == 131 || t == 162 ? 4 : 8; }
+bool SkippedInFrequencyView(int t) { return t == 0 || t == 1 || OneOf(t, {129, 196, 217, 222, 223}); }
+bool NoChannelBInFrequencyView(int t) { return t < 80 || OneOf(t, {86, 89, 90}) || In(t, 93, 111); }
+bool FmFrequencyText(int t) { return OneOf(t, {81, 82, 84, 102, 218, 219}); }
+bool AnalogueInFrequencyView(int t) {
+    return t <= 96 || In(t, 104, 108) || In(t, 198, 206) || In(t, 209, 216) || In(t, 224, 231);
+}
+bool ServiceNameA(int t) { return t == 102 || In(t, 104, 108) || In(t, 209, 216) || t == 218 || t == 219 || In(t, 224, 231); }
+bool ServiceNameB(int t) { return In(t, 209, 216) || t == 218 || t == 219 || In(t, 224, 231); }
+
+constexpr uint8_t kChannelOff = 0x10;   // bit 4 of a channel's flags
+
+using S = CardStreamRecord;
+
+// Source input (1-4, 0 none) of a transmodulator output.
+int SourceInput(int unit, int slot, int output) {
+    const size_t at = S::kTcOutputSettings + TcOutputSettingsEntry::kSize * size_t(output) +
+                      TcOutputSettingsEntry::kDecoderFlags;
+    return int((CardStream(unit, slot).U32(at) >> 16) & 7);
+}
+
+QString TcOutputName(int unit, int slot, int output) {
+    const auto base = uint32_t(S::kTcOutputSettings + TcOutputSettingsEntry::kSize * size_t(output));
+    const TextField f = TcOutputSettingsEntry::kServiceName;
+    return CardStream(unit, slot).Text(TextField{base + f.offset, f.width});
+}
+
+QString OutputName(int unit, int slot, int output) { return CardStream(unit, slot).Text(S::OutputName(output)); }
+
+QString OutputLabel(int unit, int slot, int output) {
+    return CardStream(unit, slot).Text(TextField{uint32_t(S::OutputPrograms(output)), 5});
+}
+
+BcdWord TcOutputFrequency(int unit, int slot, int output) {
+    return CardStream(unit, slot).Bcd(S::kTcOutputs + TcOutputEntry::kSize * size_t(output) +
+                                      TcOutputEntry::kPictureCarrier);
+}
+
+BcdWord TuningFrequency(int unit, int slot, int output) { return CardStream(unit, slot).Bcd(S::OutputTuning(output)); }
+
+QString OrBelegt(const QString& name) { return name.isEmpty() ? QStringLiteral("belegt") : name; }
+
+// The number a text starts with, read in the C locale; 0 when there is none.
+double LeadingNumber(const QString& text) {
+    const std::string s = text.toStdString();
+    double v = 0;
+    std::from_chars(s.data(), s.data() + s.size(), v);
+    return v;
+}
+
+// Four digits in 0.1 MHz as MHz.
+double ChannelMHz(BcdWord w) {
+    std::string digits = BcdToDigits(w);
+    return LeadingNumber(QString::fromLatin1(digits.insert(3, 1, '.')));
+}
+
+QString FmText(BcdWord w) { return FormatBcdFrequency(w, true).replace(QLatin1Char(','), QLatin1Char('.')); }
+
+// The name a transmodulator output shows: the card's name of the input it decodes.
+QString NameBySource(int unit, int slot, int type, int output) {
+    const CardRecord& c = Card(unit, slot);
+    const int source = SourceInput(unit, slot, output);
+    if (!FourWaySourceName(type)) return c.Text(source == 1 ? CardRecord::kName : CardRecord::kNameB);
+    switch (source) {
+    case 1: return c.Text(CardRecord::kName);
+    case 2: return c.Text(CardRecord::kNameB);
+    case 3: return OutputName(unit, slot, 2);
+    case 4: return OutputName(unit, slot, 3);
+    default: return QStringLiteral("?");
+    }
+}
+
+// The first label of the raster channel whose vision carrier is at w.
+QString RasterLabelAt(BcdWord w) {
+    const int rows = std::clamp(g_tvChannelCount, 0, kTvChannelRows);
+    for (int r = 0; r < rows; ++r) {
+        const TvChannelRow& row = g_tvChannelTable[size_t(r)];
+        if (BcdWord::FromPairs(row.vision[0], row.vision[1]) == w)
+            return sys::FromCp1252(row.label, sizeof row.label);
+    }
+    return QStringLiteral("frei");
+}
+
+bool ShareSegment(int unitA, int slotA, int unitB, int slotB) {
+    const SegmentAssignment& a = g_segmentAssignment[unitA * kSlotsPerUnit + slotA];
+    const SegmentAssignment& b = g_segmentAssignment[unitB * kSlotsPerUnit + slotB];
+    const int max = int(sizeof a.b) - 1;
+    const int na = std::min<int>(a.U8(0), max), nb = std::min<int>(b.U8(0), max);
+    for (int i = 1; i <= na; ++i)
+        for (int j = 1; j <= nb; ++j)
+            if (a.U8(size_t(i)) == b.U8(size_t(j))) return true;
+    return false;
+}
+
+}  // namespace
+
+// ---- channel view ------------------------------------------------------------
+
+void W_KanalProgTabDlg::AddChannelEntry(ChannelEntry e) {
+    if (m_channelCount >= kMaxChannelEntries) return;
+    m_channels[size_t(m_channelCount++)] = std::move(e);
+}
+
+void W_KanalProgTabDlg::BuildChannelList() {
+    m_channelCount = 0;
+    const int units = std::clamp(g_project.I32(ProjectBlock::kUnitCount), 0, kMaxUnits);
+    for (int u = 0; u < units; ++u)
+        for (int s = 0; s < kSlotsPerUnit && m_channelCount <= kMaxChannelEntries - 2; ++s) AddChannelEntries(u, s);
+}
+
+void W_KanalProgTabDlg::AddChannelEntries(int u, int s) {
+    const CardRecord& c = Card(u, s);
+    const int t = c.U8(CardRecord::kCardType);
+    if (SkippedInChannelView(t)) return;
+    const uint8_t digital = t >= 96 ? ChDigital : 0;
+    const auto base = [&](uint8_t flags) {
+        ChannelEntry e;
+        e.unit = uint8_t(u);
+        e.slot = uint8_t(s);
+        e.flags = flags;
+        return e;
+    };
+
+    if (!(c.U8(CardRecord::kFlags) & kChannelOff)) {
+        ChannelEntry e = base(digital);
+        e.label = c.Text(CardRecord::kOutputChannel);
+        e.frequency = ChannelMHz(c.Bcd(CardRecord::kOutputFrequency));
+        if (t == 110)
+            e.programName = QStringLiteral("AV QAM (TP AV)");
+        else if (t == 111)
+            e.programName = QStringLiteral("AV COFDM (TP AV)");
+        else if (TwoWayTransmodulator(t))
+            e.programName = NameBySource(u, s, t, 0);
+        else
+            e.programName = c.Text(CardRecord::kName);
+        e.programName = OrBelegt(e.programName);
+        if (StreamFromServiceName(t)) {
+            e.flags |= ChProgramStream;
+            e.streamName = c.Text(CardRecord::kServiceName);
+        } else if (TwoWayTransmodulator(t)) {
+            e.flags |= ChProgramStream;
+            e.streamName = TcOutputName(u, s, 0);
+        }
+        if (HasContent(t)) e.flags |= ChContent;
+        AddChannelEntry(std::move(e));
+    }
+
+    if (HasChannelB(t) && !(c.U8(CardRecord::kFlagsB) & kChannelOff)) {
+        ChannelEntry e = base(ChChannelB | digital);
+        e.label = c.Text(CardRecord::kOutputChannelB);
+        e.frequency = ChannelMHz(c.Bcd(CardRecord::kOutputFrequencyB));
+        e.programName = OrBelegt(TwoWayTransmodulator(t) ? NameBySource(u, s, t, 1) : c.Text(CardRecord::kNameB));
+        if (StreamFromServiceName(t)) {
+            e.flags |= ChProgramStream;
+            e.streamName = c.Text(CardRecord::kServiceNameB);
+        } else if (TwoWayTransmodulator(t)) {
+            e.flags |= ChProgramStream;
+            e.streamName = TcOutputName(u, s, 1);
+        }
+        if (HasContent(t)) e.flags |= ChContent;
+        AddChannelEntry(std::move(e));
+    }
+
+    for (int k = 2; k <= 3; ++k) {
+        if (!(CardStream(u, s).U16(S::OutputFlags(k)) & 1)) continue;
+        if (TcOutputs34(t)) {
+            ChannelEntry e = base(uint8_t((1 << k) | ChDigital | ChProgramStream));
+            e.label = OutputLabel(u, s, k);
+            e.frequency = ChannelMHz(TcOutputFrequency(u, s, k));
+            e.programName = OrBelegt(NameBySource(u, s, t, k));
+            e.streamName = TcOutputName(u, s, k);
+            AddChannelEntry(std::move(e));
+        } else if (TuningOutputs34(t)) {
+            ChannelEntry e = base(uint8_t((1 << k) | ChDigital | ChContent));
+            e.label = OutputLabel(u, s, k);
+            e.frequency = ChannelMHz(TuningFrequency(u, s, k));
+            e.programName = OrBelegt(OutputName(u, s, k));
+            AddChannelEntry(std::move(e));
+        }
+    }
+
+    if (t == 88) {
+        const struct {
+            size_t flags, frequency;
+            TextField names;
+        } second[] = {{CardRecord::kFlags2, CardRecord::kOutputFrequency2, CardRecord::kProgramNames},
+                      {CardRecord::kFlags2B, CardRecord::kOutputFrequency2B, CardRecord::kProgramNamesB}};
+        for (const auto& p : second) {
+            if (c.U8(p.flags) & kChannelOff) continue;
+            ChannelEntry e = base(0);
+            const BcdWord w = c.Bcd(p.frequency);
+            e.programName = OrBelegt(c.Text(p.names.Entry(1)));
+            e.frequency = ChannelMHz(w);
+            e.label = RasterLabelAt(w);
+            AddChannelEntry(std::move(e));
+        }
+    }
+}
+
+QStringList W_KanalProgTabDlg::ContentNames(const ChannelEntry& e) const {
+    const CardRecord& c = Card(e.unit, e.slot);
+    QStringList names;
+    for (int i = 0; i < CardRecord::kProgramNameCount; ++i) {
+        QString name;
+        if (e.flags & (ChOutput3 | ChOutput4)) {
+            const int k = (e.flags & ChOutput3) ? 2 : 3;
+            const auto at = uint32_t(S::OutputPrograms(k) + 5 + 21 * size_t(i));
+            name = CardStream(e.unit, e.slot).Text(TextField{at, 21});
+        } else {
+            name = c.Text(((e.flags & ChChannelB) ? CardRecord::kProgramNamesB : CardRecord::kProgramNames).Entry(i));
+        }
+        if (!name.isEmpty()) names.push_back(name);
+    }
+    return names;
+}
+
+void W_KanalProgTabDlg::SortChannelList() {
+    for (int i = 0; i < m_channelCount; ++i)
+        for (int j = i + 1; j < m_channelCount; ++j)
+            if (m_channels[size_t(i)].frequency > m_channels[size_t(j)].frequency)
+                std::swap(m_channels[size_t(i)], m_channels[size_t(j)]);
+}
+
+// ---- frequency view ----------------------------------------------------------
+
+void W_KanalProgTabDlg::AppendFrequency(FrequencyEntry e) {
+    if (m_frequencyCount >= kMaxFrequencyEntries) return;
+    e.value = LeadingNumber(e.frequencyText);
+    m_frequencies[size_t(m_frequencyCount++)] = std::move(e);
+}
+
+void W_KanalProgTabDlg::BuildFrequencyList() {
+    m_frequencyCount = 0;
+    for (int u = 0; u < kMaxUnits; ++u) {
+        for (int s = 0; s < kSlotsPerUnit && m_frequencyCount < kMaxFrequencyEntries; ++s) {
+            const CardRecord& c = Card(u, s);
+            const int t = c.U8(CardRecord::kCardType);
+            if (FmMultiProgram(t)) {
+                AddFmPrograms(u, s);
+                continue;
+            }
+            if (SkippedInFrequencyView(t)) continue;
+            if (!(c.U8(CardRecord::kFlags) & kChannelOff)) AddFrequencyEntry(u, s, 0, false);
+            if (!(c.U8(CardRecord::kFlagsB) & kChannelOff) && !NoChannelBInFrequencyView(t))
+                AddFrequencyEntry(u, s, 1, false);
+            if (t == 88) {
+                if (!(c.U8(CardRecord::kFlags2) & kChannelOff)) AddFrequencyEntry(u, s, 0, true);
+                if (!(c.U8(CardRecord::kFlags2B) & kChannelOff)) AddFrequencyEntry(u, s, 1, true);
+            }
+            if (TcOutputs34(t) || TuningOutputs34(t))
+                for (int k = 2; k <= 3; ++k)
+                    if (CardStream(u, s).U16(S::OutputFlags(k)) & 1) AddFrequencyEntry(u, s, k, false);
+        }
+    }
+}
+
+void W_KanalProgTabDlg::AddFmPrograms(int u, int s) {
+    const CardRecord& c = Card(u, s);
+    const int count = FmProgramCount(c.U8(CardRecord::kCardType));
+    for (int k = 0; k < count; ++k) {
+        const size_t entry = CardRecord::kFmPrograms + 4 * size_t(k);
+        if (c.U8(entry) & 0x80) continue;
+        FrequencyEntry e;
+        e.programName = OrBelegt(c.Text(CardRecord::kFmProgramNames.Entry(k)));
+        e.frequencyText = FmText(c.Bcd(entry + 2));
+        e.flags = FqFm;
+        e.unit = uint8_t(u);
+        e.slot = uint8_t(s);
+        AppendFrequency(std::move(e));
+    }
+}
+
+void W_KanalProgTabDlg::AddFrequencyEntry(int u, int s, int channel, bool secondProgram) {
+    const CardRecord& c = Card(u, s);
+    const int t = c.U8(CardRecord::kCardType);
+    QString name;
+    BcdWord w;
+    switch (channel) {
+    case 0:
+        w = c.Bcd(secondProgram ? CardRecord::kOutputFrequency2 : CardRecord::kOutputFrequency);
+        if (secondProgram)
+            name = c.Text(CardRecord::kProgramNames.Entry(1));
+        else if (ServiceNameA(t))
+            name = c.Text(CardRecord::kServiceName);
+        else if (TwoWayTransmodulator(t))
+            name = TcOutputName(u, s, 0);
+        else
+            name = c.Text(CardRecord::kName);
+        break;
+    case 1:
+        w = c.Bcd(secondProgram ? CardRecord::kOutputFrequency2B : CardRecord::kOutputFrequencyB);
+        if (secondProgram)
+            name = c.Text(CardRecord::kProgramNamesB.Entry(1));
+        else if (ServiceNameB(t))
+            name = c.Text(CardRecord::kServiceNameB);
+        else if (TwoWayTransmodulator(t))
+            name = TcOutputName(u, s, 1);
+        else
+            name = c.Text(CardRecord::kNameB);
+        break;
+    default:
+        if (TcOutputs34(t)) {
+            w = TcOutputFrequency(u, s, channel);
+            name = TcOutputName(u, s, channel);
+        } else {
+            w = TuningFrequency(u, s, channel);
+            name = OutputName(u, s, channel);
+        }
+        break;
+    }
+    FrequencyEntry e;
+    e.programName = OrBelegt(name);
+    e.unit = uint8_t(u);
+    e.slot = uint8_t(s);
+    if (FmFrequencyText(t)) {
+        e.frequencyText = FmText(w);
+        e.flags = FqFm;
+    } else {
+        e.frequencyText = FormatBcdFrequency(w, false);
+        e.flags = AnalogueInFrequencyView(t) ? 0 : FqDigital;
+    }
+    AppendFrequency(std::move(e));
+}
+
+void W_KanalProgTabDlg::SortFrequencyList() {
+    for (int i = 0; i < m_frequencyCount; ++i)
+        for (int j = i + 1; j < m_frequencyCount; ++j)
+            if (m_frequencies[size_t(i)].value > m_frequencies[size_t(j)].value)
+                std::swap(m_frequencies[size_t(i)], m_frequencies[size_t(j)]);
+}
+
+bool W_KanalProgTabDlg::IsCloseFmPair(int i) const {
+    if (i < 0 || i + 1 >= m_frequencyCount) return false;
+    const FrequencyEntry& a = m_frequencies[size_t(i)];
+    const FrequencyEntry& b = m_frequencies[size_t(i + 1)];
+    if (!(a.flags & FqFm) || b.value - a.value >= kFmMinimumSpacing) return false;
+    return !(g_extendedFunctions & kExtNetworkSegments) || ShareSegment(a.unit, a.slot, b.unit, b.slot);
+}
