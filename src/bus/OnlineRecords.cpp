@@ -1,0 +1,9 @@
+#include "bus/OnlineRecords.h"
+
+InputServiceTable g_inputServices[kOnlineSets][kOnlineInputs];
+InputPidTable g_inputPids[kOnlineSets][kOnlineInputs];
+OnlineInputStatus g_onlineInputStatus;
+PidRateTable g_onlinePidLists[kOnlineInputs];
+PidRemapBlock g_onlinePidRemaps[4][4];
+ServiceComponentBlock g_onlineComponents[2];
+int g_requestServiceDetails;

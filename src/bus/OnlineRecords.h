@@ -1,0 +1,125 @@
+#pragma once
+// What the router and service-filter editors read from a card while online:
+// the services and PIDs of its inputs, the live input status, PID lists with
+// their measured values, dynamic PID remaps and the CAM blocks. One instance
+// each for the card being edited; never stored in the project file.
+#include <cstdint>
+
+#include "model/StreamBlocks.h"
+
+// One component of a service, and one PID of an input's whole stream.
+struct StreamEntry {
+    void* treeItem = nullptr;
+    int passed = 0;
+    int isNew = 0;
+    int referenced = 0;       // PID tables only: the PID belongs to a service of the input
+    int blocked = 0;
+    uint16_t streamType = 0;  // stream_type, or kind | class << 8 (256 PMT, 257 PCR, 258 ECM)
+    uint8_t occurrence = 0;   // earlier components of the service with the same type
+    uint16_t pid = 0;
+    int scrambled = 0;
+    int remapped = 0;
+    uint16_t newPid = 0;
+    uint16_t caSystemId = 0;
+    uint32_t rate = 0;        // bit/s
+    char language[5] = {};    // the four extra bytes of the card, terminated
+};
+
+// Stream types the program gives the components that are no elementary stream.
+enum : uint16_t {
+    kStreamTypePmt = 0x100,
+    kStreamTypePcr = 0x101,
+    kStreamTypeEcm = 0x102,
+    kStreamTypeEmm = 0x103,
+};
+
+struct InputServiceEntry {
+    static constexpr int kMaxNameLength = 75;
+    static constexpr int kMaxStreams = 64;
+
+    void* treeItem = nullptr;
+    char name[kMaxNameLength + 1] = {};
+    int passed = 0;
+    int newStreams = 0;
+    uint16_t serviceId = 0;
+    uint8_t serviceType = 0;
+    int scrambled = 0;
+    int idRemapped = 0;
+    uint16_t newServiceId = 0;
+    uint32_t serviceRate = 0;
+    int streamCount = 0;
+    StreamEntry streams[kMaxStreams];
+};
+
+struct InputServiceTable {
+    static constexpr int kMaxServices = 128;
+    static constexpr int kMoreServices = 129;   // the card reported more than 128
+    static constexpr int kMaxEmms = 16;
+
+    uint8_t flags = 0;   // bit 0 valid, bit 1 still collecting, bits 4-7 optional parts present
+    void* rootItem = nullptr;
+    uint8_t filled = 0;
+    uint16_t tsId = 0;
+    uint16_t onId = 0;
+    int rootPassed = 0;
+    int rootNew = 0;
+    uint32_t totalRate = 0;
+    int emmCount = 0;
+    struct {
+        uint16_t caSystemId;
+        uint16_t pid;
+    } emms[kMaxEmms] = {};
+    int serviceCount = 0;
+    InputServiceEntry services[kMaxServices];
+};
+
+struct InputPidTable {
+    static constexpr int kMaxPids = 512;
+    static constexpr int kNotRead = 513;   // also: the card listed 512 PIDs or more
+
+    uint8_t flags = 0;
+    uint32_t totalRate = 0;
+    int count = 0;
+    StreamEntry entries[kMaxPids];
+};
+
+// The PIDs whose data rates a card measures, and the values it answered.
+struct PidRateTable {
+    static constexpr int kMaxPids = 512;
+    int count = 0;
+    uint16_t pids[kMaxPids + 1] = {};
+    uint16_t values[kMaxPids] = {};
+};
+
+// The measured state of one input.
+struct OnlineInputStatus {
+    uint8_t kind = 0;
+    uint8_t lockStatus = 0;     // the input's status byte; bit 1 no signal
+    uint8_t extra = 0;
+    uint16_t words[3] = {};
+    uint32_t longs[2] = {};
+    uint8_t bytes[3] = {};
+    // Input B of the cards that report both inputs in one answer.
+    uint8_t lockStatusB = 0;
+    uint16_t wordsB[3] = {};
+    // Filled by the XML answers of the transmodulators.
+    uint8_t signalLevel = 0;
+    uint16_t cnTenths = 0;
+    int32_t packetErrors = 0;
+    double bitErrorRate = 0;
+    float temperature = 0;
+    char upTime[16] = {};
+    uint16_t measuredSymbolRate = 0;
+    uint8_t constellation = 0;
+};
+
+inline constexpr int kOnlineSets = 4;     // one per output tab
+inline constexpr int kOnlineInputs = 4;
+
+extern InputServiceTable g_inputServices[kOnlineSets][kOnlineInputs];
+extern InputPidTable g_inputPids[kOnlineSets][kOnlineInputs];
+extern OnlineInputStatus g_onlineInputStatus;
+extern PidRateTable g_onlinePidLists[kOnlineInputs];
+extern PidRemapBlock g_onlinePidRemaps[4][4];        // [output][input] as the card reports them
+extern ServiceComponentBlock g_onlineComponents[2];  // per CAM slot
+extern int g_requestServiceDetails;                  // the service request also asks for types and languages
