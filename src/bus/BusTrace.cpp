@@ -24,8 +24,10 @@ void ClearFrameLogs() {
 }
 
 void TraceFrames(const BusFrame& request, const BusFrame& answer) {
-    const QString sent = TraceRequestLine(request);
-    const QString received = TraceAnswerLine(answer, FrameCarriesSecret(request));
+    TraceLines(TraceRequestLine(request), TraceAnswerLine(answer, FrameCarriesSecret(request)));
+}
+
+void TraceLines(const QString& sent, const QString& received) {
     if (g_sentFrames.size() >= kFrameLogLines) {
         g_sentFrames.removeFirst();
         if (!g_receivedFrames.isEmpty()) g_receivedFrames.removeFirst();

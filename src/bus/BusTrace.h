@@ -8,6 +8,8 @@ QString TraceRequestLine(const BusFrame& request);
 QString TraceAnswerLine(const BusFrame& answer, bool hideData);
 
 void TraceFrames(const BusFrame& request, const BusFrame& answer);
+// A line pair of another kind (the LAN requests' send counts) in the same logs and file.
+void TraceLines(const QString& sent, const QString& received);
 // F6: the logs start empty.
 void ClearFrameLogs();
 

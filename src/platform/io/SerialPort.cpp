@@ -92,6 +92,8 @@ SerialPort& serialPort() { return g_port ? *g_port : RealPort(); }
 
 void SetSerialPort(SerialPort* port) { g_port = port; }
 
+std::unique_ptr<SerialPort> NewSerialPort() { return std::make_unique<QtSerialPort>(); }
+
 QString SerialDevicePath(const QString& interfaceName) {
     static const QRegularExpression kComName(QStringLiteral("^COM([1-9][0-9]?)$"));
     const QRegularExpressionMatch m = kComName.match(interfaceName.trimmed());

@@ -4,6 +4,7 @@
 // /dev/ttyS<n-1>; only COM1..COM50 are accepted. Tests replace the port.
 #include <QString>
 #include <cstdint>
+#include <memory>
 
 namespace io {
 
@@ -28,6 +29,8 @@ public:
 
 SerialPort& serialPort();
 void SetSerialPort(SerialPort* port);   // nullptr returns to the real port
+// A further real port, for lines other than the bus (the modem).
+std::unique_ptr<SerialPort> NewSerialPort();
 
 // The device path of "COM1".."COM50"; empty for any other name.
 QString SerialDevicePath(const QString& interfaceName);

@@ -1,0 +1,25 @@
+#include "bus/LanLinks.h"
+
+#include "bus/BusTransport.h"
+#include "bus/LanConnection.h"
+#include "bus/ModemLine.h"
+#include "bus/NK4_Socket.h"
+#include "bus/ReplaceStatus.h"
+#include "model/ProjectFile.h"
+#include "model/Store.h"
+
+void InstallRemoteLinks() {
+    g_sendFrameLan = SendFrameLan;
+    g_sendFrameModem = SendFrameModem;
+    ProjectFileHooks& hooks = projectFileHooks();
+    hooks.revertReplacements = RevertWebReplacements;
+    hooks.reapplyReplacements = ReadReplaceStatus;
+    hooks.lanConnectionOpen = [] { return g_lanSocket.IsOpen(); };
+}
+
+void CloseLanConnection() {
+    g_replacementsPending = 0;
+    if (g_replacementsApplied) RevertWebReplacements();
+    g_onlinePaneDirty = 1;
+    g_lanSocket.Close();
+}

@@ -1,0 +1,114 @@
+#include "bus/NK_Login.h"
+
+#include <QStringList>
+
+#include "model/Store.h"
+
+namespace {
+
+using ui::Kind;
+
+ui::DialogTemplate LoginTemplate() {
+    ui::DialogTemplate t;
+    t.resourceId = IDD_NK_LOGIN;
+    t.caption = QStringLiteral("Buscontroller User-Login");
+    t.cx = 186;
+    t.cy = 82;
+    t.controls = {
+        {-1, Kind::Label, QStringLiteral("IP-Adresse:"), 10, 10, 60, 8, 0, 0},
+        {IDC_LOGIN_IP, Kind::Edit, QString(), 76, 8, 100, 13, 0, kLoginFieldChars},
+        {-1, Kind::Label, QStringLiteral("Benutzername:"), 10, 28, 60, 8, 0, 0},
+        {IDC_LOGIN_USER, Kind::Edit, QString(), 76, 26, 100, 13, 0, kLoginFieldChars},
+        {IDC_LOGIN_PASSWORD_LABEL, Kind::Label, QStringLiteral("Passwort:"), 10, 46, 60, 8, 0, 0},
+        {IDC_LOGIN_PASSWORD, Kind::Edit, QString(), 76, 44, 100, 13, ui::S_PASSWORD, kLoginFieldChars},
+        {ui::IDOK, Kind::Button, QStringLiteral("OK"), 68, 62, 50, 14, ui::S_DEFAULT, 0},
+    };
+    return t;
+}
+
+bool IsIpGateway() {
+    return g_busController.U8(BusControllerBlock::kModemType) == 2 &&
+           g_busController.U8(BusControllerBlock::kControllerGeneration) == 2;
+}
+
+}  // namespace
+
+QString IpParts::Text() const {
+    return QStringLiteral("%1.%2.%3.%4").arg(part[0]).arg(part[1]).arg(part[2]).arg(part[3]);
+}
+
+IpParts ParseIpAddress(const QString& text) {
+    IpParts ip;
+    const QStringList parts = text.trimmed().split(QLatin1Char('.'));
+    for (int i = 0; i < 4 && i < parts.size(); ++i) {
+        bool ok = false;
+        const int v = parts[i].trimmed().toInt(&ok);
+        ip.part[i] = ok && v >= 0 && v <= 255 ? v : 0;
+    }
+    return ip;
+}
+
+NK_Login::NK_Login() : ui::Dialog(LoginTemplate()) {}
+
+NK_Login::~NK_Login() = default;
+
+void NK_Login::DoDataExchange(bool save) {
+    if (save) {
+        userName = GetItemText(IDC_LOGIN_USER).left(kLoginFieldChars);
+        password = GetItemText(IDC_LOGIN_PASSWORD).left(kLoginFieldChars);
+    } else {
+        SetItemText(IDC_LOGIN_USER, userName.left(kLoginFieldChars));
+        SetItemText(IDC_LOGIN_PASSWORD, password.left(kLoginFieldChars));
+    }
+}
+
+bool NK_Login::OnInitDialog() {
+    ui::Dialog::OnInitDialog();
+    if (IsIpGateway()) {
+        SetWindowText(QStringLiteral("NK 3 (IP-Gateway) Login"));
+        EnableItem(IDC_LOGIN_USER, false);
+        SetItemText(IDC_LOGIN_PASSWORD_LABEL, QStringLiteral("Ident.-Code:"));
+    }
+    if (ipAddress.isEmpty()) {
+        SetItemText(IDC_LOGIN_IP, QString());
+        return true;
+    }
+    const IpParts ip = ParseIpAddress(ipAddress);
+    SetItemText(IDC_LOGIN_IP, ip.Text());
+    if (!ip.IsZero()) {
+        focusTarget = password.isEmpty() || !userName.isEmpty() ? IDC_LOGIN_PASSWORD : IDC_LOGIN_USER;
+        SetTimer(kLoginFocusTimer, 10);
+    }
+    return true;
+}
+
+void NK_Login::OnTimer(int timerId) {
+    if (timerId != kLoginFocusTimer) return;
+    KillTimer(kLoginFocusTimer);
+    if (confirmAtOnce) {
+        confirmAtOnce = false;
+        OnOK();
+    }
+    if (IsModalRunning())
+        if (ui::Control* c = Item(focusTarget)) c->SetFocus();
+}
+
+void NK_Login::OnOK() {
+    const IpParts ip = ParseIpAddress(GetItemText(IDC_LOGIN_IP));
+    ipAddress = ip.Text();
+    UpdateData(true);
+    const bool fourthGeneration = g_busController.U8(BusControllerBlock::kControllerGeneration) == 3;
+    if (ip.part[3] == 0 || password.isEmpty() || (fourthGeneration && userName.isEmpty())) {
+        const QString text = fourthGeneration
+                                 ? QStringLiteral("Bitte geben Sie eine gültige IP-Adresse, Benutzernamen und Passwort ein!")
+                                 : QStringLiteral("Bitte geben Sie eine gültige IP-Adresse und Identifizierungscode ein!");
+        ui::MessageBox(this, text, QStringLiteral("Information"), ui::MB_OK | ui::MB_ICONINFORMATION);
+        return;
+    }
+    EndDialog(ui::IDOK);
+}
+
+NK_Login& LoginDialog() {
+    static NK_Login dialog;
+    return dialog;
+}

@@ -1,0 +1,244 @@
+#include "bus/ProjectExchange.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include "bus/BusGlobals.h"
+#include "bus/BusUtilities.h"
+#include "bus/LanConnection.h"
+#include "bus/LanFileTransfer.h"
+#include "bus/NK4_Socket.h"
+#include "model/SectionFile.h"
+#include "model/ProjectFileFormat.h"
+#include "model/Store.h"
+#include "model/TvNorm.h"
+#include "platform/sys/Clock.h"
+#include "platform/sys/CodePage.h"
+#include "platform/sys/ProgramDir.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Desktop.h"
+
+FileInfoRecord g_fileInfo;
+
+namespace {
+
+constexpr int kMaxProjectNameChars = 50;
+constexpr int kProgressListSent = 40;
+constexpr int kProgressProjectSent = 50;
+constexpr int kProgressEnd = 100;
+
+void Warn(ui::Window* owner, const QString& text) {
+    ui::MessageBox(owner, text, QString(), ui::MB_OK | ui::MB_ICONWARNING);
+}
+
+QString FileName(const QString& path) { return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1); }
+
+bool HasExtension(const QString& name, std::initializer_list<const char*> extensions) {
+    const QString suffix = QFileInfo(name).suffix();
+    for (const char* e : extensions)
+        if (suffix.compare(QLatin1String(e), Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+bool IsLcnDatabase(const QString& name) { return name.compare(QLatin1String(kLcnDatabaseName), Qt::CaseInsensitive) == 0; }
+
+// Names in a list that came from the bus controller become paths: only plain
+// names of the kind the list may hold are taken.
+bool IsProjectFileName(const QString& name) { return IsSafeTransferName(name) && HasExtension(name, {"m16", "w10"}); }
+bool IsFurtherFileName(const QString& name) {
+    return IsSafeTransferName(name) && (IsLcnDatabase(name) || HasExtension(name, {"lcn", "tvn"}));
+}
+
+void WarnSkipped(ui::Window* owner, const QString& name) {
+    Warn(owner, QStringLiteral("Der Dateiname \"%1\" aus der Dateiliste des NK 4 ist ungültig und wird übersprungen!")
+                    .arg(name));
+}
+
+void AddSatelliteNames() {
+    int count = 0;
+    const int units = std::clamp(g_project.I32(ProjectBlock::kUnitCount), 0, kMaxUnits);
+    for (int u = 0; u < units; ++u) {
+        for (const SatInputEntry& input : g_units[u].header.satInputs) {
+            if (count >= FileInfoRecord::kMaxSatellites) break;
+            const std::string_view name = input.Ansi(SatInputEntry::kSatelliteName);
+            if (name.empty() || name == "unbelegt") continue;
+            bool listed = false;
+            for (int i = 0; i < count && !listed; ++i)
+                listed = g_fileInfo.Ansi(FileInfoRecord::kSatelliteNames.Entry(i)) == name;
+            if (!listed) g_fileInfo.SetAnsi(FileInfoRecord::kSatelliteNames.Entry(count++), name);
+        }
+    }
+    g_fileInfo.SetI32(FileInfoRecord::kSatelliteCount, count);
+}
+
+void AddFurtherFiles() {
+    int count = 0;
+    auto add = [&count](const QString& name) { g_fileInfo.SetText(FileInfoRecord::kFurtherNames.Entry(count++), name); };
+    const QString lcnFile = g_projectPath.left(g_projectPath.size() - 3) + QStringLiteral("lcn");
+    if (QFileInfo::exists(lcnFile)) add(FileName(lcnFile));
+    const QString satellites = g_useImportedSatDb ? QStringLiteral("NK_Import/Satelliten") : QStringLiteral("Satelliten");
+    const QString lcnDatabase = satellites + QLatin1Char('/') + QLatin1String(kLcnDatabaseName);
+    if (QFileInfo::exists(sys::FindFileNoCase(sys::ProgramDir(), lcnDatabase))) add(QLatin1String(kLcnDatabaseName));
+    const QString tvn = sys::FromCp1252(g_tvNormName, sizeof g_tvNormName) + QStringLiteral(".tvn");
+    if (QFileInfo::exists(sys::FindFileNoCase(sys::ProgramDir(), tvn))) add(tvn);
+    g_fileInfo.SetI32(FileInfoRecord::kFurtherCount, count);
+}
+
+bool WriteFileInfo(const QString& path) {
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) return false;
+    if (f.write(reinterpret_cast<const char*>(g_fileInfo.Bytes()), sizeof g_fileInfo) != qint64(sizeof g_fileInfo)) {
+        f.cancelWriting();
+        return false;
+    }
+    return f.commit();
+}
+
+// Reads the list fetched into folder; at most the record's size, the rest zero.
+bool ReadFileInfo(const QString& folder, ui::Window* owner) {
+    const QString path = folder + QLatin1Char('/') + QLatin1String(kFileInfoName);
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        Warn(owner, QStringLiteral("Importierte Datei kann nicht geöffnet werden!\n\n (%1)").arg(path));
+        return false;
+    }
+    g_fileInfo.Clear();
+    f.read(reinterpret_cast<char*>(g_fileInfo.Bytes()), sizeof g_fileInfo);
+    return true;
+}
+
+// Nothing from an earlier fetch may pass for this one's.
+void RemoveOldCopy(int kind, const char* name) {
+    const QString folder = ImportFolder(kind);
+    if (!folder.isEmpty()) QFile::remove(folder + QLatin1Char('/') + QLatin1String(name));
+}
+
+QString ProjectNameOfList() { return g_fileInfo.Text(FileInfoRecord::kProjectName); }
+
+}  // namespace
+
+int FileInfoRecord::SatelliteCount() const { return std::clamp(I32(kSatelliteCount), 0, kMaxSatellites); }
+int FileInfoRecord::FurtherCount() const { return std::clamp(I32(kFurtherCount), 0, kMaxFurtherFiles); }
+
+int ExportProjectToBusController(ui::ProgressBar* progress, ui::Window* owner) {
+    g_fileInfo.Clear();
+    const QString projectName = FileName(g_projectPath);
+    if (projectName.isEmpty()) {
+        ui::MessageBox(owner, QStringLiteral("Dateiname ungültig!\n\nBitte geben Sie einen gültigen Dateinamen ein!"));
+        return ResNoInterface;
+    }
+    if (sys::ToCp1252(projectName).size() > kMaxProjectNameChars) {
+        ui::MessageBox(owner, QStringLiteral("Dateiname zu lang! Max. 50 Zeichen erlaubt!"));
+        return ResNoInterface;
+    }
+    g_fileInfo.SetText(FileInfoRecord::kProjectName, projectName);
+    AddSatelliteNames();
+    AddFurtherFiles();
+
+    const QString infoPath = sys::ProgramDir() + QLatin1Char('/') + QLatin1String(kFileInfoName);
+    if (!WriteFileInfo(infoPath)) {
+        Warn(owner, QStringLiteral("Die zu exportierende Infodatei kann nicht erstellt werden!\n\n (%1)").arg(infoPath));
+        return ResNoInterface;
+    }
+    g_controllerProjectCheck = 0;
+    if (progress) progress->SetPos(kProgressListSent);
+
+    int r = TransferLanFile(kLanExport, kLanFilePlain, QLatin1String(kFileInfoName), false, owner);
+    if (r != ResOk) return r;
+    if (progress) progress->SetPos(kProgressProjectSent);
+    r = TransferLanFile(kLanExport, kLanFileTmpOrProject, projectName, false, owner);
+    if (r != ResOk) return r;
+    for (int i = 0; i < g_fileInfo.SatelliteCount(); ++i) {
+        const QString name = g_fileInfo.Text(FileInfoRecord::kSatelliteNames.Entry(i)) + QStringLiteral(".sat");
+        r = TransferLanFile(kLanExport, kLanFileSatellite, name, false, owner);
+        if (r != ResOk) return r;
+        StepProgress(progress, kProgressEnd);
+    }
+    for (int i = 0; i < g_fileInfo.FurtherCount(); ++i) {
+        const QString name = g_fileInfo.Text(FileInfoRecord::kFurtherNames.Entry(i));
+        const int kind = IsLcnDatabase(name) ? kLanFileSatellite : name.endsWith(QStringLiteral("lcn")) ? kLanFileLcn
+                                                                                                       : kLanFilePlain;
+        r = TransferLanFile(kLanExport, kind, name, false, owner);
+        if (r != ResOk) return r;
+        StepProgress(progress, kProgressEnd);
+    }
+    g_lastTransactionTick = sys::GetTickCount();
+    return ResOk;
+}
+
+int ImportProjectFromBusController(ui::Window* owner) {
+    g_fileInfo.Clear();
+    RemoveOldCopy(kLanFilePlain, kFileInfoName);
+    int r = TransferLanFile(kLanImport, kLanFilePlain, QLatin1String(kFileInfoName), false, owner);
+    if (r == ResNoProjectData) {
+        Warn(owner, QStringLiteral("Es sind keine Projektdaten auf dem NK 4 vorhanden!"));
+        g_lanSocket.closed = 1;
+        return r;
+    }
+    if (r != ResOk) return r;
+    if (!ReadFileInfo(ImportFolder(kLanFilePlain), owner)) return ResNoInterface;
+
+    const QString projectName = ProjectNameOfList();
+    if (!IsProjectFileName(projectName)) {
+        WarnSkipped(owner, projectName);
+        return ResNoInterface;
+    }
+    r = TransferLanFile(kLanImport, kLanFilePlain, projectName, false, owner);
+    if (r != ResOk) return r;
+    for (int i = 0; i < g_fileInfo.SatelliteCount(); ++i) {
+        const QString stem = g_fileInfo.Text(FileInfoRecord::kSatelliteNames.Entry(i));
+        if (!IsSafeTransferName(stem)) {
+            WarnSkipped(owner, stem);
+            continue;
+        }
+        r = TransferLanFile(kLanImport, kLanFileSatellite, stem + QStringLiteral(".sat"), false, owner);
+        if (r != ResOk) return r;
+    }
+    for (int i = 0; i < g_fileInfo.FurtherCount(); ++i) {
+        const QString name = g_fileInfo.Text(FileInfoRecord::kFurtherNames.Entry(i));
+        if (!IsFurtherFileName(name)) {
+            WarnSkipped(owner, name);
+            continue;
+        }
+        r = TransferLanFile(kLanImport, IsLcnDatabase(name) ? kLanFileSatellite : kLanFilePlain, name, false, owner);
+        if (r != ResOk) return r;
+    }
+    return ResOk;
+}
+
+int ImportBusControllerSettings(ui::Window* owner) {
+    g_fileInfo.Clear();
+    RemoveOldCopy(kLanFileTmpOrProject, kFileInfoName);
+    int r = TransferLanFile(kLanImport, kLanFileTmpOrProject, QLatin1String(kFileInfoName), true, owner);
+    if (r != ResOk) return r;
+    const QString folder = ImportFolder(kLanFileTmpOrProject);
+    if (!ReadFileInfo(folder, owner)) return ResNoInterface;
+
+    const QString projectName = ProjectNameOfList();
+    if (!IsProjectFileName(projectName)) {
+        WarnSkipped(owner, projectName);
+        return ResNoInterface;
+    }
+    QFile::remove(folder + QLatin1Char('/') + projectName);
+    r = TransferLanFile(kLanImport, kLanFileTmpOrProject, projectName, false, owner);
+    if (r != ResOk) return r;
+
+    const QString path = folder + QLatin1Char('/') + projectName;
+    SectionFile file;
+    if (!file.Open(path)) {
+        Warn(owner, QStringLiteral("Importierte Datei kann nicht geöffnet werden!\n\n (%1)").arg(path));
+        return ResNoInterface;
+    }
+    if (FindSection(file, projectfile::kBusControllerTag, 0, 1)) {
+        BusControllerBlock block;
+        if (file.Read(block.Bytes(), sizeof block) == qint64(sizeof block)) g_busController = block;
+    }
+    return ResOk;
+}
+
+int FetchReplaceStatus(ui::Window* owner) {
+    RemoveOldCopy(kLanFileTmpOrProject, kReplaceStatusName);
+    return TransferLanFile(kLanImport, kLanFileTmpOrProject, QLatin1String(kReplaceStatusName), true, owner);
+}

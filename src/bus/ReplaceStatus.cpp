@@ -1,0 +1,205 @@
+#include "bus/ReplaceStatus.h"
+
+#include <QFile>
+#include <QStringList>
+#include <algorithm>
+#include <optional>
+
+#include "bus/ProjectExchange.h"
+#include "model/Store.h"
+#include "platform/sys/CodePage.h"
+#include "platform/sys/Numbers.h"
+#include "platform/sys/ProgramDir.h"
+#include "platform/ui/Desktop.h"
+
+int g_replacementsApplied = 0;
+
+namespace {
+
+constexpr size_t kFlags = CardRecord::kFlags;          // bit 4 output off, bit 6 spare card
+constexpr size_t kFlagsB = CardRecord::kFlagsB;
+constexpr size_t kAudioMode = CardRecord::kAudioMode;  // bit 7 off on type 128
+constexpr size_t kAudioModeB = CardRecord::kAudioModeB;
+constexpr size_t kChannelBytes = CardRecord::kFmPrograms;   // type 128: eight channels, 4 bytes apart
+constexpr size_t kLevel = CardRecord::kOutputLevel;
+constexpr uint8_t kOutputOff = 0x10;
+constexpr uint8_t kSpareMark = 0x40;
+constexpr uint8_t kChannelOff = 0x80;
+constexpr int kChannelCount = 8;
+constexpr int kFmCardType = 128;
+constexpr int kFieldChars = 10;
+constexpr int kMaxMessageChars = 950;
+
+size_t ChannelByte(int k) { return kChannelBytes + 4 * size_t(k); }
+size_t At(size_t base, int slot) { return base + size_t(slot); }
+
+// Card bytes 34 and 840 of a failed type-128 card before its switching; the
+// unit's status record has no room for them, and they are never stored.
+struct SavedAudio {
+    uint8_t a = 0;
+    uint8_t b = 0;
+};
+SavedAudio g_savedAudio[kMaxUnits][kSlotsPerUnit];
+
+int UnitCount() { return std::clamp(g_project.I32(ProjectBlock::kUnitCount), 0, kMaxUnits); }
+
+int SlotsOfUnit(int unit) {
+    switch (g_units[unit].header.U8(UnitHeader::kDeviceType)) {
+    case kDeviceOneSlot: return 1;
+    case kDeviceTwoSlotTwin: return 2;
+    case kDeviceFiveSlot: return 5;
+    default: return kSlotsPerUnit;
+    }
+}
+
+int UnitAtAddress(int address) {
+    for (int u = 0; u < UnitCount(); ++u)
+        if (g_project.BusAddress(u) == address) return u;
+    return -1;
+}
+
+void SetBits(CardRecord& c, size_t off, uint8_t bits, bool on) {
+    c.SetU8(off, on ? uint8_t(c.U8(off) | bits) : uint8_t(c.U8(off) & ~bits));
+}
+
+// Bit 7 of the audio bytes and of the eight channel bytes of a type-128 card.
+void SetFmChannelsOff(CardRecord& c, bool off) {
+    SetBits(c, kAudioMode, kChannelOff, off);
+    SetBits(c, kAudioModeB, kChannelOff, off);
+    for (int k = 0; k < kChannelCount; ++k) SetBits(c, ChannelByte(k), kChannelOff, off);
+}
+
+bool IsFmCard(const CardRecord& c) { return c.U8(CardRecord::kCardType) == kFmCardType; }
+
+QString ReplaceStatusPath() {
+    return sys::FindFileNoCase(sys::ProgramDir(), QStringLiteral("NK_Import/tmp/") + QLatin1String(kReplaceStatusName));
+}
+
+// Fields of a line: separated by commas, each at most 10 characters.
+std::optional<CardReplacement> ParseLine(const QByteArray& line) {
+    const QList<QByteArray> fields = line.trimmed().split(',');
+    if (fields.size() < 5 || fields[0].left(kFieldChars).trimmed() != "Card") return std::nullopt;
+    int v[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        const QByteArray f = fields[i + 1].left(kFieldChars);
+        const std::optional<long long> n = sys::ParseInt(std::string_view(f.constData(), size_t(f.size())));
+        if (!n || *n < 0 || *n > 255) return std::nullopt;
+        v[i] = int(*n);
+    }
+    return CardReplacement{v[0], v[1], v[2], v[3]};
+}
+
+void Apply(int failedUnit, int f, int spareUnit, int s) {
+    UnitStatusRecord& fr = g_unitStatus[failedUnit];
+    CardRecord& failed = Card(failedUnit, f);
+    const bool fm = IsFmCard(failed);
+    fr.SetU8(At(UnitStatusRecord::kFailedPending, f), 1);
+    fr.SetU8(At(UnitStatusRecord::kPartnerUnit, f), uint8_t(spareUnit));
+    fr.SetU8(At(UnitStatusRecord::kPartnerSlot, f), uint8_t(s));
+    const uint8_t savedA = failed.U8(kFlags);
+    const uint8_t savedB = failed.U8(kFlagsB);
+    fr.SetU8(At(UnitStatusRecord::kSavedFlagsA, f), savedA);
+    fr.SetU8(At(UnitStatusRecord::kSavedFlagsB, f), savedB);
+    const size_t savedChannels = UnitStatusRecord::kSavedChannelBytes + 8 * size_t(f);
+    if (fm) {
+        for (int k = 0; k < kChannelCount; ++k) fr.SetU8(savedChannels + size_t(k), failed.U8(ChannelByte(k)));
+        g_savedAudio[failedUnit][f] = {failed.U8(kAudioMode), failed.U8(kAudioModeB)};
+    }
+
+    SetBits(failed, kFlags, kOutputOff, true);
+    SetBits(failed, kFlagsB, kOutputOff, true);
+    if (fm) SetFmChannelsOff(failed, true);
+
+    UnitStatusRecord& sr = g_unitStatus[spareUnit];
+    sr.SetU8(At(UnitStatusRecord::kSparePending, s), 1);
+    sr.SetU8(At(UnitStatusRecord::kPartnerUnit, s), uint8_t(failedUnit));
+    sr.SetU8(At(UnitStatusRecord::kPartnerSlot, s), uint8_t(f));
+
+    CardRecord& spare = Card(spareUnit, s);
+    if (&spare != &failed) spare = failed;
+    SetBits(spare, kFlags, kSpareMark, true);
+    SetBits(spare, kFlagsB, kSpareMark, true);
+    if (!(failed.U8(kFlags) & kSpareMark) && spare.U8(kLevel) < 29) spare.SetU8(kLevel, uint8_t(spare.U8(kLevel) + 3));
+    SetBits(spare, kFlags, kOutputOff, false);
+    SetBits(spare, kFlagsB, kOutputOff, false);
+    if (fm) SetFmChannelsOff(spare, false);
+    if (savedA & kOutputOff) SetBits(spare, kFlags, kOutputOff, true);
+    if (savedB & kOutputOff) SetBits(spare, kFlagsB, kOutputOff, true);
+    if (fm)
+        for (int k = 0; k < kChannelCount; ++k)
+            if (fr.U8(savedChannels + size_t(k)) & kChannelOff) SetBits(spare, ChannelByte(k), kChannelOff, true);
+}
+
+}  // namespace
+
+std::vector<CardReplacement> ReadReplaceStatusLines(bool* fileFound) {
+    std::vector<CardReplacement> lines;
+    QFile file(ReplaceStatusPath());
+    const bool found = file.open(QIODevice::ReadOnly);
+    if (fileFound) *fileFound = found;
+    if (!found) return lines;
+    while (!file.atEnd()) {
+        const QByteArray line = file.readLine(256);
+        if (const std::optional<CardReplacement> r = ParseLine(line)) lines.push_back(*r);
+    }
+    return lines;
+}
+
+void ShowWebReplacements(ui::Window* owner) {
+    bool found = false;
+    const std::vector<CardReplacement> lines = ReadReplaceStatusLines(&found);
+    if (!found) return;
+    QString text = QStringLiteral(
+        "Verschiedene Funktionen der ORNIX-Programmiersoftware sind\ndeaktiviert da folgende "
+        "Ersatzkartenschaltungen über das\nWeb-Interface aktiviert wurden:\n\n");
+    for (const CardReplacement& r : lines) {
+        if (text.size() >= kMaxMessageChars) break;
+        text += QString::asprintf("Grundeinheit Adr.%03d, Karte #%d --> Grundeinheit Adr. %03d, Karte #%d\n",
+                                  r.failedAddress, r.failedCard, r.spareAddress, r.spareCard);
+    }
+    ui::MessageBox(owner, text, QString(), ui::MB_OK | ui::MB_ICONINFORMATION);
+}
+
+void ReadReplaceStatus() {
+    bool found = false;
+    const std::vector<CardReplacement> lines = ReadReplaceStatusLines(&found);
+    if (!found) return;
+    for (const CardReplacement& r : lines) {
+        const int failedUnit = UnitAtAddress(r.failedAddress);
+        const int spareUnit = UnitAtAddress(r.spareAddress);
+        if (failedUnit < 0 || spareUnit < 0) continue;
+        const int f = r.failedCard - 1;
+        const int s = r.spareCard - 1;
+        if (f < 0 || f >= SlotsOfUnit(failedUnit) || s < 0 || s >= SlotsOfUnit(spareUnit)) continue;
+        Apply(failedUnit, f, spareUnit, s);
+    }
+    g_replacementsApplied = 1;
+}
+
+void RevertWebReplacements() {
+    for (int u = 0; u < UnitCount(); ++u) {
+        UnitStatusRecord& st = g_unitStatus[u];
+        for (int s = 0; s < SlotsOfUnit(u); ++s) {
+            CardRecord& card = Card(u, s);
+            const bool fm = IsFmCard(card);
+            if (st.U8(At(UnitStatusRecord::kFailedPending, s))) {
+                card.SetU8(kFlags, st.U8(At(UnitStatusRecord::kSavedFlagsA, s)));
+                card.SetU8(kFlagsB, st.U8(At(UnitStatusRecord::kSavedFlagsB, s)));
+                st.SetU8(At(UnitStatusRecord::kFailedPending, s), 0);
+                if (fm) {
+                    card.SetU8(kAudioMode, g_savedAudio[u][s].a);
+                    card.SetU8(kAudioModeB, g_savedAudio[u][s].b);
+                    const size_t saved = UnitStatusRecord::kSavedChannelBytes + 8 * size_t(s);
+                    for (int k = 0; k < kChannelCount; ++k) card.SetU8(ChannelByte(k), st.U8(saved + size_t(k)));
+                }
+            }
+            if (st.U8(At(UnitStatusRecord::kSparePending, s))) {
+                SetBits(card, kFlags, kOutputOff, true);
+                SetBits(card, kFlagsB, kOutputOff, true);
+                st.SetU8(At(UnitStatusRecord::kSparePending, s), 0);
+                if (fm) SetFmChannelsOff(card, true);
+            }
+        }
+    }
+    g_replacementsApplied = 0;
+}
