@@ -1,0 +1,74 @@
+#include "shell/ShellSeams.h"
+
+#include "platform/ui/Desktop.h"
+
+void ShowNotAvailable(ui::Window* owner) {
+    ui::MessageBox(owner, QStringLiteral("Diese Funktion ist noch nicht verfügbar."));
+}
+
+namespace {
+
+int NotAvailableDialog(ui::Window* owner) {
+    ShowNotAvailable(owner);
+    return ui::IDCANCEL;
+}
+
+LanServices DefaultLanServices() {
+    LanServices s;
+    s.socketOpen = [] { return false; };
+    s.closeSocket = [] {};
+    s.exportProject = [](ui::Window* owner) {
+        ShowNotAvailable(owner);
+        return 1;
+    };
+    s.importProject = ShowNotAvailable;
+    s.transferProject = ShowNotAvailable;
+    s.login = ShowNotAvailable;
+    s.logout = ShowNotAvailable;
+    s.readReplaceStatus = [](ui::Window*) {};
+    s.revertReplacements = [](ui::Window*) {};
+    s.sendModemCommand = [](ui::Window* owner, int) {
+        ShowNotAvailable(owner);
+        return 1;
+    };
+    return s;
+}
+
+}  // namespace
+
+int RunBusAddressesDialog(ui::Window* owner, int) { return NotAvailableDialog(owner); }
+int RunNetworkSettingsDialog(ui::Window* owner) { return NotAvailableDialog(owner); }
+int RunBusControllerConfigDialog(ui::Window* owner) { return NotAvailableDialog(owner); }
+int RunSatIfDistributionDialog(ui::Window* owner) { return NotAvailableDialog(owner); }
+int RunSatelliteProgramsDialog(ui::Window* owner, bool, bool) { return NotAvailableDialog(owner); }
+int RunFtpDownloadDialog(ui::Window* owner) { return NotAvailableDialog(owner); }
+int RunSpareCardsDialog(ui::Window* owner) { return NotAvailableDialog(owner); }
+int RunHeadEndStatusDialog(ui::Window* owner) { return NotAvailableDialog(owner); }
+int RunMtpPasswordDialog(ui::Window* owner) { return NotAvailableDialog(owner); }
+void MatchProgramData(ui::Window* owner) { ShowNotAvailable(owner); }
+void PrintReports(ui::Window* owner) { ShowNotAvailable(owner); }
+void ArchiveProject(ui::Window* owner) { ShowNotAvailable(owner); }
+int ImportProjectArchive(ui::Window* owner) {
+    ShowNotAvailable(owner);
+    return 0;
+}
+void ExportToPelmoOffice(ui::Window* owner) { ShowNotAvailable(owner); }
+void ExportChannelList(ui::Window* owner) { ShowNotAvailable(owner); }
+void ExportLabelData(ui::Window* owner) { ShowNotAvailable(owner); }
+void ShowAboutBox(ui::Window* owner) { ShowNotAvailable(owner); }
+bool CreateRemoteProgrammingWindow(ui::Window* owner, int*) {
+    ShowNotAvailable(owner);
+    return false;
+}
+
+LoginDialogData& loginDialog() {
+    static LoginDialogData data;
+    return data;
+}
+
+LanServices& lanServices() {
+    static LanServices services = DefaultLanServices();
+    return services;
+}
+
+void ResetLanServices() { lanServices() = DefaultLanServices(); }
