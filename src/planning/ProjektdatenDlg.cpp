@@ -1,5 +1,7 @@
 #include "planning/ProjektdatenDlg.h"
 
+#include "bus/LanLinks.h"
+#include "bus/NK4_Socket.h"
 #include "model/SectionFile.h"
 #include "model/Store.h"
 #include "model/TvNorm.h"
@@ -52,11 +54,6 @@ ProjektdatenDlg::ProjektdatenDlg(ui::Window* owner) : ui::Dialog(RegisteredTempl
     On(IDC_PROJDATA_USE_TCPIP, ui::Notify::Clicked, &ProjektdatenDlg::UpdateEnabling);
     On(IDC_PROJDATA_CHANNEL_RASTER, ui::Notify::SelChange, &ProjektdatenDlg::OnChannelRasterSelected);
     On(IDC_PROJDATA_UNIT_COUNT, ui::Notify::SelChange, &ProjektdatenDlg::OnUnitCountSelected);
-}
-
-std::function<void()>& ProjektdatenDlg::CloseLanConnectionHook() {
-    static std::function<void()> hook;
-    return hook;
 }
 
 bool ProjektdatenDlg::OnInitDialog() {
@@ -167,8 +164,7 @@ void ProjektdatenDlg::StoreControls() {
     const int generation = Generation();
     const bool lanCapable = IsNk4(generation) || IsIpGateway(generation);
     const QString ip = FormatIpAddress(GetItemText(IDC_PROJDATA_CONTROLLER_IP));
-    if ((ip != g_project.Text(P::kBusControllerIp) || !lanCapable) && CloseLanConnectionHook())
-        CloseLanConnectionHook()();
+    if ((ip != g_project.Text(P::kBusControllerIp) || !lanCapable) && g_lanSocket.IsOpen()) CloseLanConnection();
     g_project.SetText(P::kBusControllerIp, ip);
 
     g_project.SetI32(P::kUseTcpIp, lanCapable && IsButtonChecked(IDC_PROJDATA_USE_TCPIP) == ui::BST_CHECKED ? 1 : 0);

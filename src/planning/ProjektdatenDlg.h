@@ -6,7 +6,6 @@
 #include "platform/ui/Dialog.h"
 
 #include <QString>
-#include <functional>
 
 class ProjektdatenDlg : public ui::Dialog {
 public:
@@ -17,10 +16,6 @@ public:
     void DoDataExchange(bool save) override;
     // Enables the controls that the chosen bus controller and boxes allow.
     void UpdateEnabling();
-
-    // Closes an open LAN connection to the bus controller; set by the owner
-    // of that connection. Unset, there is no connection to close.
-    static std::function<void()>& CloseLanConnectionHook();
 
     // The question asked before the configuration of units keep+1 .. count is dropped.
     static QString DropUnitsQuestion(int keep, int count);
