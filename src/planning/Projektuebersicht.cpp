@@ -210,7 +210,8 @@ void Projektuebersicht::OnGridDoubleClick(int row, int col) {
     // The project in the window goes first: its changes are offered for saving
     // before the tick loads the other one.
     if (const auto& query = projectFileHooks().queryCloseProject; query && !query()) return;
-    openPath_ = QDir(sys::ProgramDir()).filePath(g.TextMatrix(row, 1) + QStringLiteral(".m16"));
+    // Files copied from Windows may carry ".M16"; the name is matched as Windows would.
+    openPath_ = sys::FindFileNoCase(sys::ProgramDir(), g.TextMatrix(row, 1) + QStringLiteral(".m16"));
     openRequested_ = true;
 }
 
