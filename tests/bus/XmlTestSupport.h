@@ -13,6 +13,13 @@ namespace xmltest {
 
 inline const std::string kProlog = "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>\n";
 
+// The card records and the unit status of unit 1, slot 1 start empty.
+inline void ClearCard() {
+    Card(0, 0).Clear();
+    CardStream(0, 0).Clear();
+    g_unitStatus[0].Clear();
+}
+
 class XmlCardTest : public ::testing::Test {
 protected:
     explicit XmlCardTest(uint8_t type = 198) { UseType(type); }
@@ -21,11 +28,6 @@ protected:
     void UseType(uint8_t type) {
         ClearCard();
         card().SetU8(CardRecord::kCardType, type);
-    }
-    static void ClearCard() {
-        Card(0, 0).Clear();
-        CardStream(0, 0).Clear();
-        g_unitStatus[0].Clear();
     }
     static CardRecord& card() { return Card(0, 0); }
     static CardStreamRecord& stream() { return CardStream(0, 0); }

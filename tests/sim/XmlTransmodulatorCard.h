@@ -1,0 +1,59 @@
+#pragma once
+// The simulated transmodulator cards (types 198-206): they take XML
+// documents in blocks with a CRC-32 (bus command 5), keep the sections of
+// the write documents they receive, and answer read requests with the
+// sections they keep, block by block as the program polls.
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "sim/HeadEnd.h"
+
+namespace sim {
+
+class XmlTransmodulatorCard : public CardFamily {
+public:
+    explicit XmlTransmodulatorCard(HeadEnd& headEnd) : headEnd_(headEnd) {}
+    // Answers for the card types 198-206 of the head end from now on.
+    static std::shared_ptr<XmlTransmodulatorCard> Install(HeadEnd& headEnd);
+
+    Reply Command(SimCard& card, const Request& rq) override;
+
+    // What one card holds, by the unit's bus address and the slot (from 0).
+    struct CardState {
+        // Section content by its opening tag as the documents write it ("<input num=\"1\">").
+        std::map<std::string, std::string> sections;
+        std::vector<std::string> documents;   // complete documents received, oldest first
+        std::vector<int> speedCodes;          // the unit's bus-speed code at each block
+        std::string incoming;
+        std::string answer;
+        size_t answerSent = 0;
+        size_t lastChunkFrom = 0;
+        size_t lastChunkSize = 0;
+    };
+    CardState& State(uint8_t address, int slot) { return cards_[{address, slot}]; }
+
+    // Faults: after corruptSkip good ones, the next corruptAnswers answer
+    // records carry a wrong CRC-32; the next refuseBlocks document blocks are
+    // refused with the acknowledgement byte `refusal`.
+    int corruptSkip = 0;
+    int corruptAnswers = 0;
+    int refuseBlocks = 0;
+    uint8_t refusal = 3;
+
+private:
+    Reply Block(CardState& state, uint8_t slot1, const Bytes& text);
+    Reply Chunk(CardState& state, uint8_t slot1, bool repeat);
+    Reply Record(uint8_t slot1, const std::string& text);
+    void TakeDocument(CardState& state);
+
+    HeadEnd& headEnd_;
+    std::map<std::pair<uint8_t, int>, CardState> cards_;
+};
+
+// CRC-32 of IEEE 802.3, written out here so the simulator checks the program independently.
+uint32_t SimCrc32(const uint8_t* data, size_t length);
+
+}  // namespace sim
