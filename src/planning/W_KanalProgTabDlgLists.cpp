@@ -47,6 +47,19 @@ bool ServiceNameB(int t) { return In(t, 209, 216) || t == 218 || t == 219 || In(
 
 constexpr uint8_t kChannelOff = 0x10;   // bit 4 of a channel's flags
 
+// The card-record fields of channel A and channel B.
+struct ChannelFields {
+    size_t flags, flags2, frequency, frequency2;
+    TextField name, programNames, serviceName;
+    bool (*showsServiceName)(int type);   // the frequency view names the channel by its service
+};
+const ChannelFields kChannelFields[2] = {
+    {CardRecord::kFlags, CardRecord::kFlags2, CardRecord::kOutputFrequency, CardRecord::kOutputFrequency2,
+     CardRecord::kName, CardRecord::kProgramNames, CardRecord::kServiceName, ServiceNameA},
+    {CardRecord::kFlagsB, CardRecord::kFlags2B, CardRecord::kOutputFrequencyB, CardRecord::kOutputFrequency2B,
+     CardRecord::kNameB, CardRecord::kProgramNamesB, CardRecord::kServiceNameB, ServiceNameB},
+};
+
 using S = CardStreamRecord;
 
 // Source input (1-4, 0 none) of a transmodulator output.
@@ -217,16 +230,11 @@ void W_KanalProgTabDlg::AddChannelEntries(int u, int s) {
     }
 
     if (t == 88) {
-        const struct {
-            size_t flags, frequency;
-            TextField names;
-        } second[] = {{CardRecord::kFlags2, CardRecord::kOutputFrequency2, CardRecord::kProgramNames},
-                      {CardRecord::kFlags2B, CardRecord::kOutputFrequency2B, CardRecord::kProgramNamesB}};
-        for (const auto& p : second) {
-            if (c.U8(p.flags) & kChannelOff) continue;
+        for (const ChannelFields& f : kChannelFields) {
+            if (c.U8(f.flags2) & kChannelOff) continue;
             ChannelEntry e = base(0);
-            const BcdWord w = c.Bcd(p.frequency);
-            e.programName = OrBelegt(c.Text(p.names.Entry(1)));
+            const BcdWord w = c.Bcd(f.frequency2);
+            e.programName = OrBelegt(c.Text(f.programNames.Entry(1)));
             e.frequency = ChannelMHz(w);
             e.label = RasterLabelAt(w);
             AddChannelEntry(std::move(e));
@@ -280,10 +288,9 @@ void W_KanalProgTabDlg::BuildFrequencyList() {
             if (!(c.U8(CardRecord::kFlags) & kChannelOff)) AddFrequencyEntry(u, s, 0, false);
             if (!(c.U8(CardRecord::kFlagsB) & kChannelOff) && !NoChannelBInFrequencyView(t))
                 AddFrequencyEntry(u, s, 1, false);
-            if (t == 88) {
-                if (!(c.U8(CardRecord::kFlags2) & kChannelOff)) AddFrequencyEntry(u, s, 0, true);
-                if (!(c.U8(CardRecord::kFlags2B) & kChannelOff)) AddFrequencyEntry(u, s, 1, true);
-            }
+            if (t == 88)
+                for (int ch = 0; ch < 2; ++ch)
+                    if (!(c.U8(kChannelFields[ch].flags2) & kChannelOff)) AddFrequencyEntry(u, s, ch, true);
             if (TcOutputs34(t) || TuningOutputs34(t))
                 for (int k = 2; k <= 3; ++k)
                     if (CardStream(u, s).U16(S::OutputFlags(k)) & 1) AddFrequencyEntry(u, s, k, false);
@@ -312,38 +319,23 @@ void W_KanalProgTabDlg::AddFrequencyEntry(int u, int s, int channel, bool second
     const int t = c.U8(CardRecord::kCardType);
     QString name;
     BcdWord w;
-    switch (channel) {
-    case 0:
-        w = c.Bcd(secondProgram ? CardRecord::kOutputFrequency2 : CardRecord::kOutputFrequency);
+    if (channel < 2) {
+        const ChannelFields& f = kChannelFields[channel];
+        w = c.Bcd(secondProgram ? f.frequency2 : f.frequency);
         if (secondProgram)
-            name = c.Text(CardRecord::kProgramNames.Entry(1));
-        else if (ServiceNameA(t))
-            name = c.Text(CardRecord::kServiceName);
+            name = c.Text(f.programNames.Entry(1));
+        else if (f.showsServiceName(t))
+            name = c.Text(f.serviceName);
         else if (TwoWayTransmodulator(t))
-            name = TcOutputName(u, s, 0);
-        else
-            name = c.Text(CardRecord::kName);
-        break;
-    case 1:
-        w = c.Bcd(secondProgram ? CardRecord::kOutputFrequency2B : CardRecord::kOutputFrequencyB);
-        if (secondProgram)
-            name = c.Text(CardRecord::kProgramNamesB.Entry(1));
-        else if (ServiceNameB(t))
-            name = c.Text(CardRecord::kServiceNameB);
-        else if (TwoWayTransmodulator(t))
-            name = TcOutputName(u, s, 1);
-        else
-            name = c.Text(CardRecord::kNameB);
-        break;
-    default:
-        if (TcOutputs34(t)) {
-            w = TcOutputFrequency(u, s, channel);
             name = TcOutputName(u, s, channel);
-        } else {
-            w = TuningFrequency(u, s, channel);
-            name = OutputName(u, s, channel);
-        }
-        break;
+        else
+            name = c.Text(f.name);
+    } else if (TcOutputs34(t)) {
+        w = TcOutputFrequency(u, s, channel);
+        name = TcOutputName(u, s, channel);
+    } else {
+        w = TuningFrequency(u, s, channel);
+        name = OutputName(u, s, channel);
     }
     FrequencyEntry e;
     e.programName = OrBelegt(name);
