@@ -1,0 +1,27 @@
+#pragma once
+// A set of card-type codes (0..255) written as single codes and ranges:
+// CodeSet{74, 76, {109, 111}}. The planning window decides by such lists at
+// every step, and each list is named after its decision.
+#include <cstdint>
+#include <initializer_list>
+
+struct CodeRange {
+    int lo, hi;
+    constexpr CodeRange(int code) : lo(code), hi(code) {}
+    constexpr CodeRange(int first, int last) : lo(first), hi(last) {}
+};
+
+class CodeSet {
+public:
+    constexpr CodeSet(std::initializer_list<CodeRange> ranges) {
+        for (const CodeRange& r : ranges)
+            for (int c = r.lo; c <= r.hi; ++c)
+                if (c >= 0 && c < 256) bits_[c / 64] |= uint64_t{1} << (c % 64);
+    }
+    constexpr bool Has(int code) const {
+        return code >= 0 && code < 256 && (bits_[code / 64] >> (code % 64) & 1) != 0;
+    }
+
+private:
+    uint64_t bits_[4] = {};
+};

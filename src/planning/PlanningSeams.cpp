@@ -1,0 +1,34 @@
+#include "planning/PlanningSeams.h"
+
+#include <QString>
+
+#include "planning/W_SystemDlg.h"
+#include "platform/ui/Desktop.h"
+
+namespace planning {
+
+namespace {
+
+void NotAvailable(W_SystemDlg& dlg) {
+    ui::MessageBox(&dlg, QStringLiteral("Diese Funktion ist noch nicht verfügbar."));
+}
+
+}  // namespace
+
+void OpenCardEditor(W_SystemDlg& dlg, int) { NotAvailable(dlg); }
+void ReadUnit(W_SystemDlg& dlg) { NotAvailable(dlg); }
+void ProgramUnit(W_SystemDlg& dlg) { NotAvailable(dlg); }
+void ReadCardTypes(W_SystemDlg& dlg) { NotAvailable(dlg); }
+void ReadSystem(W_SystemDlg& dlg) { NotAvailable(dlg); }
+
+int ProgramSystem(W_SystemDlg& dlg, int) {
+    NotAvailable(dlg);
+    return 1;
+}
+
+void RunSatInputDialog(W_SystemDlg& dlg) { NotAvailable(dlg); }
+void RunSatInputM16Dialog(W_SystemDlg& dlg) { NotAvailable(dlg); }
+void RunHardwareConfiguration(W_SystemDlg& dlg) { NotAvailable(dlg); }
+void RunNetworkSegments(W_SystemDlg& dlg) { NotAvailable(dlg); }
+
+}  // namespace planning

@@ -1,0 +1,24 @@
+#pragma once
+// The targets of the planning window's buttons whose code lives elsewhere and
+// is not built yet: the card editors, unit and system transfers, the SAT
+// input and hardware dialogs, the network segments. Each stands here until
+// its real function replaces it.
+class W_SystemDlg;
+
+namespace planning {
+
+// Opens the card editor of the row (1..8).
+void OpenCardEditor(W_SystemDlg& dlg, int row);
+void ReadUnit(W_SystemDlg& dlg);
+void ProgramUnit(W_SystemDlg& dlg);
+void ReadCardTypes(W_SystemDlg& dlg);
+void ReadSystem(W_SystemDlg& dlg);
+// 0 when not every card could be programmed.
+int ProgramSystem(W_SystemDlg& dlg, int unit);
+// SAT inputs of units of device type 0 and 4, and of the others.
+void RunSatInputDialog(W_SystemDlg& dlg);
+void RunSatInputM16Dialog(W_SystemDlg& dlg);
+void RunHardwareConfiguration(W_SystemDlg& dlg);
+void RunNetworkSegments(W_SystemDlg& dlg);
+
+}  // namespace planning

@@ -1,0 +1,459 @@
+// What a program or output-channel choice of a planning row writes into the
+// card record: the tuning data of the chosen satellite program, and the
+// frequencies of the outputs that follow from the chosen channel.
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "model/Bcd.h"
+#include "model/Store.h"
+#include "model/TvNorm.h"
+#include "model/ValueText.h"
+#include "planning/CardEditorSupport.h"
+#include "planning/CodeSet.h"
+#include "planning/PlanningGlobals.h"
+#include "planning/PlanningIds.h"
+#include "planning/W_SystemDlg.h"
+#include "satellite/ProgramLists.h"
+
+namespace {
+
+// --- Program choice ---
+constexpr CodeSet kNoProgramCheckTypes{74,         76,  77,  91,  92,         105, 106, {109, 111}, 122, 128,
+                                       132,        {144, 148}, 160, 161, 208, {212, 216}, 218, 220, {222, 225}, 227,
+                                       229,        231};
+constexpr CodeSet kTunerChoiceTypes{196, 248, 250, 252};
+constexpr CodeSet kNoDuplicateCheckTypes{104, 107, 108, {128, 132}, 162, 196, {198, 203}, 206, {209, 211}, {216, 223},
+                                         226, {228, 230}};
+constexpr CodeSet kSingleOutputBTypes{117, 118, 244, 247};
+constexpr CodeSet kXyConflictLowTypes{80, 81, 85, 87};
+constexpr CodeSet kExactSymbolRateTypes{102, 104, 107, 108, {128, 132}, 162, {209, 211}, 216, 217, {219, 221}, 226,
+                                        {228, 230}};
+constexpr CodeSet kFifthDigitTypes{102, 104, 107, 108, {129, 132}, 162, {209, 211}, 216, 217, {219, 221}, 226, {228, 230}};
+constexpr CodeSet kFifthDigitInRateBTypes{102, 104, 107, 108};
+constexpr CodeSet kS2FlagModeTypes{98, 129, 242, {244, 247}};
+constexpr CodeSet kS2FlagModeBTypes{129, 242, {244, 247}};
+constexpr CodeSet kInputWordModeTypes{196, 198, 199, 202, 203, {248, 252}};
+constexpr CodeSet kPalDefaultsATypes{102, 104, 107, 108, {209, 211}, 216, 218, 219, 226, 228, 230};
+constexpr CodeSet kPalDefaultsBTypes{{209, 216}, 218, 219, {224, 231}};
+constexpr CodeSet kNoQamDefaultsATypes{{128, 132}, 162, {209, 211}, {216, 221}, 226, 228, 230};
+constexpr CodeSet kNoQamDefaultsBTypes{{128, 132}, 162, 196, {209, 211}, {216, 221}, 226, 228, 230};
+constexpr CodeSet kNoProgramNamesATypes{128, {130, 132}, 162, 193, 194, 220, 221, 248};
+constexpr CodeSet kNoProgramNamesBTypes{{128, 132}, 162, 193, 194, 196, {209, 221}, {224, 231}, 248};
+constexpr CodeSet kFmProgramTypes{128, {130, 132}, 162, 220, 221};
+
+// --- Output-channel choice ---
+constexpr CodeSet kVisionColumnTypes{{0, 95}, {104, 108}, {198, 206}, {209, 216}, {224, 231}};
+constexpr CodeSet kPalModeTypes{109, 160, 161};
+constexpr CodeSet kOwnOutputTypes{160, 161, 193, 194, {202, 205}, 228, 229, {248, 252}};
+constexpr CodeSet kTwinLowTypes{80, 83, 85, 87, 88, 91, 92};
+constexpr CodeSet kNextChannelTypes{80, 83, 85, 87, 91, 92, {198, 206}, {209, 216}, {224, 231}};
+constexpr CodeSet kPalTwinTypes{{209, 216}, {224, 231}};
+constexpr CodeSet kBandGapTypes{85, 87, {198, 206}, {209, 216}, {224, 231}};
+constexpr CodeSet kQamTwinTypes{{112, 116}, {120, 124}, {144, 156}, {192, 195}, 208, 242, {245, 252}};
+constexpr CodeSet kKeepsDistanceTypes{113, {120, 123}, {144, 150}, {152, 156}, 192, 195, 208, 242, 245, 246};
+constexpr CodeSet kSingleOutputTypes{117, 118, 244};
+constexpr CodeSet kOwnChannelBNameTypes{193, 194, {248, 252}};
+constexpr CodeSet kOutput3StreamTypes{149, 150, 192, 195};
+constexpr CodeSet kOutput3TcTypes{{198, 201}, 206};
+constexpr CodeSet kVisionColumnBTypes{{0, 95}, {104, 108}, {202, 205}, {209, 216}, {224, 231}};
+
+std::string_view Fixed(const char* s, size_t width) { return std::string_view(s, strnlen(s, width)); }
+
+BcdWord TextToWord(std::string_view text) {
+    uint8_t out[2];
+    DecimalTextToBcd(text, out);
+    return BcdWord::FromPairs(out[0], out[1]);
+}
+
+int WordValue(BcdWord w) { return BcdToInt(w.HighPair(), w.LowPair()); }
+
+// The entry's label: the characters of a list text before " /".
+std::string EntryLabel(const QString& entry) {
+    const int p = entry.indexOf(QStringLiteral(" /"));
+    const QByteArray a = WideToAnsi(p >= 0 ? entry.left(p) : entry);
+    return std::string(a.constData(), static_cast<size_t>(a.size()));
+}
+
+// The raster word of a label: the vision carrier by the first label, else the channel centre by the second.
+bool RasterWord(std::string_view label, bool vision, BcdWord& out) {
+    const int count = std::clamp(g_tvChannelCount, 0, kTvChannelRows);
+    for (int r = 0; r < count; ++r) {
+        const TvChannelRow& row = g_tvChannelTable[r];
+        if (Fixed(vision ? row.label : row.label2, sizeof row.label) != label) continue;
+        const uint8_t* b = vision ? row.vision : row.centre;
+        out = BcdWord::FromPairs(b[0], b[1]);
+        return true;
+    }
+    return false;
+}
+
+// The next channel after f (0.1 MHz): the norm's step, and from 294.2 MHz
+// over the band gap to 303.2 MHz where asked.
+int NextChannel(int f, bool overBandGap) { return overBandGap && f == 2942 ? 3032 : f + ChannelSpacingAt(f); }
+
+// The first label of the row whose vision carrier is g; while no row matches
+// fully, the last row whose high byte does.
+void NameByVision(CardRecord& card, TextField field, int g) {
+    const BcdWord w = IntToBcdWord(g);
+    const int count = std::clamp(g_tvChannelCount, 0, kTvChannelRows);
+    int found = -1;
+    for (int r = 0; r < count; ++r) {
+        const TvChannelRow& row = g_tvChannelTable[r];
+        if (BcdWord::FromPairs(row.vision[0], row.vision[1]) == w) {
+            found = r;
+            break;
+        }
+        if (row.vision[0] == w.HighPair()) found = r;
+    }
+    if (found >= 0) card.SetAnsi(field, Fixed(g_tvChannelTable[found].label, sizeof g_tvChannelTable[found].label));
+}
+
+struct ChannelFields {
+    TextField name;
+    size_t flags, inputFrequency, inputIndex, audio1, audio2, audioMode, audioOptions, symbolRate, inputMode;
+};
+constexpr ChannelFields kChannelA{CardRecord::kName,          CardRecord::kFlags,      CardRecord::kInputFrequency,
+                                  CardRecord::kInputIndex,    CardRecord::kAudioSubcarrier1, CardRecord::kAudioSubcarrier2,
+                                  CardRecord::kAudioMode,     CardRecord::kAudioOptions, CardRecord::kInputSymbolRate,
+                                  CardRecord::kInputMode};
+constexpr ChannelFields kChannelB{CardRecord::kNameB,          CardRecord::kFlagsB,      CardRecord::kInputFrequencyB,
+                                  CardRecord::kInputIndexB,    CardRecord::kAudioSubcarrier1B, CardRecord::kAudioSubcarrier2B,
+                                  CardRecord::kAudioModeB,     CardRecord::kAudioOptionsB, CardRecord::kInputSymbolRateB,
+                                  CardRecord::kInputModeB};
+
+void SetAnalogDefaults(CardRecord& card, const ChannelFields& ch) {
+    card.SetBcd(ch.audio1, IntToBcdWord(7020));
+    card.SetBcd(ch.audio2, IntToBcdWord(7200));
+    card.SetU8(ch.audioMode, 0xD9);
+    card.SetU8(ch.audioOptions, 0x70);
+}
+
+void SetPalDefaults(CardRecord& card, size_t palParams, int t) {
+    if (card.U8(palParams) != 0) return;
+    card.SetU8(palParams, 0x01);
+    card.SetU8(palParams + 1, 0x01);
+    card.SetU8(palParams + 2, t == 218 || t == 219 ? 0x12 : 0x14);
+}
+
+void SetQamDefaults(CardRecord& card, size_t modulation, size_t symbolRate, int t) {
+    card.SetU8(modulation, 0x30);
+    card.SetBcd(symbolRate, IntToBcdWord(t == 114 ? 7146 : 6900));
+}
+
+void CopyProgramNames(CardRecord& card, TextField first, const ProgramListEntry& e) {
+    for (int i = 0; i < 9; ++i) card.SetAnsi(first.Entry(i), Fixed(e.programs[i], 20));
+}
+
+void ApplyAnalogProgram(CardRecord& card, const ChannelFields& ch, const ProgramListEntry& e, int t, bool channelA) {
+    for (auto [field, text] : {std::pair{ch.audio1, e.sound1}, std::pair{ch.audio2, e.sound2}}) {
+        std::string digits(Fixed(text, sizeof e.sound1));
+        digits.erase(std::remove(digits.begin(), digits.end(), ','), digits.end());
+        card.SetBcd(field, TextToWord(digits));
+    }
+    uint8_t mode = e.soundBandwidth == '5' ? 0x40 : e.soundBandwidth == 'P' ? 0xC0 : 0x00;
+    if (e.deemphasis == 'J') mode |= 0x30;
+    if (e.deemphasis == 'P') mode |= 0x10;
+    if (channelA && t < 80) mode |= 8;
+    if (t == 81 || t == 82) {
+        card.SetU8(ch.flags, card.U8(ch.flags) & ~0x40);
+        if (e.soundMode == '2') mode |= 1;
+        if (e.soundMode == 'A') {
+            mode |= 2;
+            card.SetU8(ch.flags, card.U8(ch.flags) | 0x40);
+        }
+        if (e.soundMode == 'S') mode |= 2;
+    } else {
+        if (e.soundMode == '2') mode |= 2;
+        if (e.soundMode == 'A') mode |= 4;
+        if (e.soundMode == 'S') mode |= 1;
+    }
+    card.SetU8(ch.audioMode, mode);
+    const uint8_t options = card.U8(ch.audioOptions);
+    if (options < 0x67 || options > 0x73) card.SetU8(ch.audioOptions, 0x70);
+    card.SetBcd(ch.symbolRate, BcdWord{});
+    card.SetU8(ch.inputMode, 0);
+}
+
+// Input mode of a digital program: the DVB-S2 flag, the standard in the
+// stream record's input word, or the code rate.
+void SetInputMode(CardRecord& card, CardStreamRecord& stream, const ChannelFields& ch, const ProgramListEntry& e, int t,
+                  int channel) {
+    const bool s2 = e.kind == kProgramDvbS2;
+    if ((channel == 0 ? kS2FlagModeTypes : kS2FlagModeBTypes).Has(t)) {
+        card.SetU8(ch.inputMode, s2 ? 0xFF : 0x00);
+    } else if (kInputWordModeTypes.Has(t)) {
+        const size_t word = CardStreamRecord::InputOptionWord(channel);
+        stream.SetU16(word, static_cast<uint16_t>((stream.U16(word) & ~0x0Cu) | (s2 ? 2u : 1u) << 2));
+    } else {
+        static constexpr std::pair<char, uint8_t> kCodeRates[] = {{'1', 0x12}, {'2', 0x23}, {'3', 0x34},
+                                                                 {'5', 0x56}, {'7', 0x78}, {'a', 0x00}};
+        for (auto [letter, code] : kCodeRates)
+            if (e.fec[0] == letter) card.SetU8(ch.inputMode, code);
+    }
+}
+
+}  // namespace
+
+void W_SystemDlg::CheckProgramSelection(int r, int c, ui::ComboBox& a, ui::ComboBox& b) {
+    const int U = g_currentUnit;
+    CardRecord& card = Card(U, r);
+    CardStreamRecord& stream = CardStream(U, r);
+    const int t = card.U8(CardRecord::kCardType);
+    const int tuner = stream.U8(c == 0 ? CardStreamRecord::kTunerA : CardStreamRecord::kTunerB) & 0x0F;
+    if (kNoProgramCheckTypes.Has(t) || (kTunerChoiceTypes.Has(t) && (tuner == 4 || tuner == 5))) return;
+    g_currentSlot = r;
+    MarkProjectModified();
+    ui::ComboBox& combo = c == 0 ? a : b;
+    if (c == 0 && a.GetCurSel() < 0) {
+        SetAnalogDefaults(card, kChannelA);
+        SetAnalogDefaults(card, kChannelB);
+        return;
+    }
+    if (combo.GetCurSel() < 0) return;
+    const QString text = combo.GetLBText(combo.GetCurSel());
+    if (text.startsWith(QLatin1Char('?')) && text.endsWith(QLatin1Char('?'))) return;
+
+    const ChannelFields& ch = c == 0 ? kChannelA : kChannelB;
+    const QString stored = card.Text(ch.name);
+    if (combo.GetCount() > 1) {
+        const QString framed = QLatin1Char('?') + stored + QLatin1Char('?');
+        for (int i = 0; i < combo.GetCount(); ++i)
+            if (combo.GetLBText(i) == framed) {
+                combo.DeleteString(i);
+                m_unknownProgramNames = std::max(m_unknownProgramNames - 1, 0);
+                break;
+            }
+        ShowUnknownNamesLegend();
+    }
+
+    const QByteArray chosen = WideToAnsi(text);
+    const std::string_view chosenName(chosen.constData(), static_cast<size_t>(chosen.size()));
+    if (!(c == 1 && kSingleOutputBTypes.Has(t)) && !kNoDuplicateCheckTypes.Has(t))
+        for (int u = 0; u < kMaxUnits; ++u)
+            for (int s = 0; s < kSlotsPerUnit; ++s) {
+                if (u == U && s == r) continue;
+                const CardRecord& other = Card(u, s);
+                const int t2 = other.U8(CardRecord::kCardType);
+                if (kNoDuplicateCheckTypes.Has(t2)) continue;
+                const bool duplicate = chosenName == other.Ansi(CardRecord::kName) ||
+                                       ((c == 1 || !kSingleOutputBTypes.Has(t2)) && chosenName == other.Ansi(CardRecord::kNameB));
+                if (!duplicate || !g_warnDuplicatePrograms) continue;
+                const QString question = QStringLiteral("Das Programm '") + text + QStringLiteral("' wird schon\n\n") +
+                                         QStringLiteral("von der %1. Karte in der %2. Grundeinheit umgesetzt!\n\n").arg(s + 1).arg(u + 1) +
+                                         QStringLiteral("Programmname übernehmen?");
+                if (ui::MessageBox(this, question, QString::fromUtf8(kStrInformation), ui::MB_YESNO | ui::MB_ICONQUESTION) != ui::IDYES) {
+                    int exact = -1;
+                    for (int i = 0; i < combo.GetCount() && exact < 0; ++i)
+                        if (combo.GetLBText(i) == stored) exact = i;
+                    combo.SetCurSel(exact);
+                    return;
+                }
+                if (ui::MessageBox(this, QStringLiteral("Weiterhin auf Programmdoppelbelegungen hinweisen?"),
+                                   QString::fromUtf8(kStrInformation), ui::MB_YESNO) != ui::IDYES)
+                    g_warnDuplicatePrograms = 0;
+            }
+
+    MarkProjectModified();
+    const UnitHeader& header = g_units[U].header;
+    const uint8_t unitFlags = header.U8(UnitHeader::kUnitFlags);
+    const ProgramListEntry* e = nullptr;
+    for (int i = 0; i < g_programListCounts[U] && !e; ++i) {
+        const ProgramListEntry* p = g_programLists[U][i];
+        if (!p || Fixed(p->name, sizeof p->name) != chosenName) continue;
+        if (p->kind == kProgramAnalog && t >= 96) continue;
+        if (r <= 1 && (p->input == 12 || p->input == 13) && (unitFlags & 0x01) && !(unitFlags & 0x02)) continue;
+        e = p;
+    }
+    if (!e) return;
+
+    const int device = header.U8(UnitHeader::kDeviceType);
+    const bool xyUnit = device == kDeviceFiveSlot || device == kDeviceTwoSlotTwin;
+    if (xyUnit && (t >= 112 || kXyConflictLowTypes.Has(t)) && e->input <= 1) {
+        const ChannelFields& otherCh = c == 0 ? kChannelB : kChannelA;
+        const int otherInput = card.U8(otherCh.flags) & 0x03;
+        if (otherInput < 2 && (otherInput & 1) != (e->input & 1) && !card.Ansi(otherCh.name).empty())
+            ui::MessageBox(this,
+                           QStringLiteral("Beide Kanäle müssen von dem gleichen\numschaltbaren X/Y-Eingang empfangen!\n\n"
+                                          "Führen Sie bitte das gewünschte Programm\nüber einen der beiden externen "
+                                          "Eingänge zu\noder wählen Sie ein anderes Progamm!"),
+                           QStringLiteral("Ebenenkonflikt am X/Y-Eingang!"), ui::MB_OK | ui::MB_ICONWARNING);
+    }
+
+    card.SetAnsi(ch.name, Fixed(e->name, 20));
+    card.SetBcd(ch.inputFrequency, TextToWord(Fixed(e->ifFrequency, sizeof e->ifFrequency)));
+    card.SetU8(ch.flags, card.U8(ch.flags) & ~0x03);
+    if (c == 1 && kSingleOutputBTypes.Has(t)) card.SetU8(CardRecord::kFlagsB, 0x10);
+    if (xyUnit)
+        card.SetU8(ch.flags, static_cast<uint8_t>(card.U8(ch.flags) | (e->input < 4 ? e->input : 3)));
+    else
+        card.SetU8(ch.inputIndex, e->input);
+
+    if (e->kind == kProgramAnalog) {
+        ApplyAnalogProgram(card, ch, *e, t, c == 0);
+        return;
+    }
+    // The symbol rate in units of 10 kS/s, rounded unless the card takes the fifth digit.
+    long rate = std::strtol(std::string(Fixed(e->symbolRate, sizeof e->symbolRate)).c_str(), nullptr, 10);
+    if (!kExactSymbolRateTypes.Has(t) && rate % 10 >= 5) rate += 10;
+    std::string digits = std::to_string(rate);
+    if (rate < 10000) digits.insert(0, "0");
+    const BcdWord rateWord = TextToWord(digits);
+    const uint16_t tsId = static_cast<uint16_t>(std::atoi(e->tsId));
+    const uint16_t onId = static_cast<uint16_t>(std::atoi(e->onId));
+    if (c == 0) {
+        card.SetBcd(CardRecord::kInputSymbolRate, rateWord);
+        if (kFifthDigitTypes.Has(t) && digits.size() >= 5) {
+            const size_t low = kFifthDigitInRateBTypes.Has(t) ? CardRecord::kInputSymbolRateB : CardRecord::kOutputSymbolRate;
+            card.SetU8(low, static_cast<uint8_t>((digits[4] - '0') * 16));
+        }
+        card.SetU16(CardRecord::kTsId, tsId);
+        card.SetU16(CardRecord::kOnId, onId);
+        SetInputMode(card, stream, kChannelA, *e, t, 0);
+        if (kPalDefaultsATypes.Has(t)) SetPalDefaults(card, CardRecord::kPalParams, t);
+        if (card.U8(CardRecord::kPalOptions) == 0 && !kNoQamDefaultsATypes.Has(t))
+            SetQamDefaults(card, CardRecord::kOutputModulation, CardRecord::kOutputSymbolRate, t);
+        if (!kNoProgramNamesATypes.Has(t)) CopyProgramNames(card, CardRecord::kProgramNames, *e);
+        return;
+    }
+    card.SetU16(CardRecord::kTsIdB, tsId);
+    card.SetU16(CardRecord::kOnIdB, onId);
+    card.SetBcd(CardRecord::kInputSymbolRateB, rateWord);
+    SetInputMode(card, stream, kChannelB, *e, t, 1);
+    if (card.U8(CardRecord::kPalOptionsB) == 0 && !kNoQamDefaultsBTypes.Has(t))
+        SetQamDefaults(card, CardRecord::kOutputModulationB, CardRecord::kOutputSymbolRateB, t);
+    if (kPalDefaultsBTypes.Has(t)) SetPalDefaults(card, CardRecord::kPalParamsB, t);
+    if (kFmProgramTypes.Has(t))
+        for (int p = 0; p < 8; ++p) {
+            if (!card.Ansi(CardRecord::kFmProgramNames.Entry(p)).empty()) continue;
+            card.SetU8(CardRecord::kFmPrograms + 4 * static_cast<size_t>(p), 0x01);
+            card.SetU8(CardRecord::kFmPrograms + 4 * static_cast<size_t>(p) + 1, 0x28);
+            if (p == 0) {
+                card.SetU8(CardRecord::kAudioMode, 0x01);
+                card.SetU8(CardRecord::kAudioOptions, 0x28);
+            }
+            if (p == 1) {
+                card.SetU8(CardRecord::kAudioModeB, 0x01);
+                card.SetU8(CardRecord::kAudioOptionsB, 0x28);
+            }
+        }
+    if (!kNoProgramNamesBTypes.Has(t)) CopyProgramNames(card, CardRecord::kProgramNamesB, *e);
+}
+
+void W_SystemDlg::ApplyOutputChannelA(int r, ui::ComboBox& combo) {
+    g_currentSlot = r;
+    const int sel = combo.GetCurSel();
+    if (sel < 0) return;
+    CardRecord& card = Card(g_currentUnit, r);
+    const int t = card.U8(CardRecord::kCardType);
+    const int f0 = WordValue(card.Bcd(CardRecord::kOutputFrequency));
+    const QString text = combo.GetLBText(sel);
+    const std::string label = EntryLabel(text).substr(0, 4);
+    card.SetAnsi(CardRecord::kOutputChannel, label);
+    if (t != 114) {
+        const bool vision = kVisionColumnTypes.Has(t) || (kPalModeTypes.Has(t) && (card.U8(CardRecord::kFlags) & 0x20));
+        BcdWord w;
+        if (RasterWord(label, vision, w)) card.SetBcd(CardRecord::kOutputFrequency, w);
+    }
+    SetStatusText(QString());
+
+    if (label == "frei" || kOwnOutputTypes.Has(t)) {
+        if (text.size() > 5) return;
+        if (t != 88) card.SetBcd(CardRecord::kOutputFrequency, BcdWord{});
+        if (!kOwnOutputTypes.Has(t) && t != 88) {
+            card.SetAnsi(CardRecord::kOutputChannelB, "frei");
+            card.SetBcd(CardRecord::kOutputFrequencyB, BcdWord{});
+        }
+        if (t == 151) {
+            CardStreamRecord& stream = CardStream(g_currentUnit, r);
+            for (int o : {2, 3}) {
+                stream.SetAnsi(TextField{static_cast<uint32_t>(CardStreamRecord::OutputPrograms(o)), 5}, "frei");
+                stream.SetBcd(CardStreamRecord::OutputTuning(o), BcdWord{});
+            }
+        }
+        return;
+    }
+    if (label == "FM") {
+        if (text.size() > 4) return;
+        card.SetBcd(CardRecord::kOutputFrequency, BcdWord{});
+        card.SetAnsi(CardRecord::kOutputChannelB, "frei");
+        card.SetBcd(CardRecord::kOutputFrequencyB, BcdWord{});
+        return;
+    }
+    if (t < 112 && !kTwinLowTypes.Has(t)) return;
+    const int f = WordValue(card.Bcd(CardRecord::kOutputFrequency));
+    int g = f;
+    if (kNextChannelTypes.Has(t)) {
+        g = kPalTwinTypes.Has(t) && (card.U8(CardRecord::kFlags) & 0xA0) ? f : NextChannel(f, kBandGapTypes.Has(t));
+    } else if (t == 88) {
+        g = NextChannel(f, true);
+        card.SetBcd(CardRecord::kOutputFrequency2, IntToBcdWord(g));
+        NameByVision(card, CardRecord::kOutputChannel2, g);
+        return;
+    } else if (kQamTwinTypes.Has(t)) {
+        const int d = WordValue(card.Bcd(CardRecord::kOutputFrequencyB)) - f0;
+        g = kKeepsDistanceTypes.Has(t) && d >= 1 && d <= 100 ? f + d : f + 80;
+        if (t == 114) g += 2;
+        if (t != 122 && t != 156 && card.Bcd(CardRecord::kInputFrequencyB) == BcdWord{})
+            SetQamDefaults(card, CardRecord::kOutputModulationB, CardRecord::kOutputSymbolRateB, t);
+    } else if (kSingleOutputTypes.Has(t)) {
+        g = 0;
+    }
+    if (kOwnChannelBNameTypes.Has(t) && !card.Ansi(CardRecord::kOutputChannelB).empty()) return;
+    card.SetBcd(CardRecord::kOutputFrequencyB, IntToBcdWord(g));
+    if (t != 114) UpdateOutputChannelName(g_currentUnit, r, 1, kVisionColumnTypes.Has(t) ? 0 : 1);
+    if (t == 151) {
+        CardStreamRecord& stream = CardStream(g_currentUnit, r);
+        stream.SetBcd(CardStreamRecord::OutputTuning(2), IntToBcdWord(g + 80));
+        stream.SetBcd(CardStreamRecord::OutputTuning(3), IntToBcdWord(g + 160));
+        UpdateOutputChannelName(g_currentUnit, r, 2, 1);
+        UpdateOutputChannelName(g_currentUnit, r, 3, 1);
+    }
+}
+
+void W_SystemDlg::ApplyOutputChannelB(int r, ui::ComboBox& combo) {
+    g_currentSlot = r;
+    const int sel = combo.GetCurSel();
+    CardRecord& card = Card(g_currentUnit, r);
+    CardStreamRecord& stream = CardStream(g_currentUnit, r);
+    const int t = card.U8(CardRecord::kCardType);
+    if (sel < 0 || t == 151) return;
+    const std::string label = EntryLabel(combo.GetLBText(sel)).substr(0, 4);
+    const TextField output3Label{static_cast<uint32_t>(CardStreamRecord::OutputPrograms(2)), 5};
+    const size_t tc3 = CardStreamRecord::kTcOutputs + 2 * TcOutputEntry::kSize + TcOutputEntry::kPictureCarrier;
+    const size_t tc4 = tc3 + TcOutputEntry::kSize;
+    int f0 = 0;
+    if (kOutput3StreamTypes.Has(t)) {
+        stream.SetAnsi(output3Label, label);
+        f0 = WordValue(stream.Bcd(CardStreamRecord::OutputTuning(2)));
+    } else if (kOutput3TcTypes.Has(t)) {
+        stream.SetAnsi(output3Label, label);
+        f0 = WordValue(stream.Bcd(tc3));
+    } else {
+        card.SetAnsi(CardRecord::kOutputChannelB, label);
+    }
+    if (t == 114) return;
+    BcdWord w;
+    if (kVisionColumnBTypes.Has(t) || (kPalModeTypes.Has(t) && (card.U8(CardRecord::kFlagsB) & 0x20))) {
+        if (!RasterWord(label, true, w)) return;
+        card.SetBcd(CardRecord::kOutputFrequencyB, w);
+        if (t == 88) {
+            const int g = NextChannel(WordValue(w), true);
+            card.SetBcd(CardRecord::kOutputFrequency2B, IntToBcdWord(g));
+            NameByVision(card, CardRecord::kOutputChannel2B, g);
+        }
+    } else if (kOutput3StreamTypes.Has(t)) {
+        if (!RasterWord(label, false, w)) return;
+        const int d = WordValue(stream.Bcd(CardStreamRecord::OutputTuning(3))) - f0;
+        stream.SetBcd(CardStreamRecord::OutputTuning(2), w);
+        stream.SetBcd(CardStreamRecord::OutputTuning(3), IntToBcdWord(WordValue(w) + (d >= 1 && d <= 100 ? d : 80)));
+        UpdateOutputChannelName(g_currentUnit, r, 3, 1);
+    } else if (kOutput3TcTypes.Has(t)) {
+        if (!RasterWord(label, true, w)) return;
+        stream.SetBcd(tc3, w);
+        stream.SetBcd(tc4, IntToBcdWord(NextChannel(WordValue(w), true)));
+        UpdateOutputChannelName(g_currentUnit, r, 3, 0);
+    } else {
+        if (RasterWord(label, false, w)) card.SetBcd(CardRecord::kOutputFrequencyB, w);
+    }
+}

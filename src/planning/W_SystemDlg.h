@@ -1,0 +1,132 @@
+#pragma once
+// The planning window of one base unit: up to eight card rows (card type,
+// programs and output channels of channels A and B, status lamps, "Details"),
+// the unit's device type and the unit and system commands. Everything it
+// shows lives in the store; the window mirrors g_units[g_currentUnit] and
+// writes the user's choices back into it.
+#include <QString>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/StoreRecords.h"
+#include "platform/ui/Dialog.h"
+
+class W_SystemDlg : public ui::Dialog {
+public:
+    // owner receives the FrameMessage posts; it may be null.
+    explicit W_SystemDlg(ui::Window* owner);
+    ~W_SystemDlg() override;
+
+    // --- Life cycle (the main window) -------------------------------------
+    void SetCurrentUnit(int unit);
+    bool CreateModeless();
+    void ClearRows();
+    void RefreshUnitView();
+    int IsBusy() const { return m_busy; }
+
+    // --- Rows (row = slot 0..7 of g_currentUnit) ----------------------------
+    void StoreRowTexts();
+    void ApplyCardTypeSelection(int row, ui::ComboBox& type, ui::ComboBox& a, ui::ComboBox& b);
+    void FillCardTypeCombos();
+    void FillAllProgramCombos();
+    void FillProgramCombos(int row, ui::ComboBox& a, ui::ComboBox& b);
+    void ReloadProgramCombos();
+    void RefreshProgramCombos();
+    void CopyProgramTexts(int slot);
+    void SelectStoredCardTypes();
+    void SelectOutputChannels();
+    void SelectRowOutputChannels(int row, ui::ComboBox& a, ui::ComboBox& b);
+    void UpdateRowLamps(int row);
+    void UpdateAllRowLamps();
+
+    // --- Output channels -----------------------------------------------------
+    int RefillOutputChannelList(int row, ui::ComboBox& a, ui::ComboBox& b);
+    void RefillOutputChannelCombos(int row, ui::ComboBox& a, ui::ComboBox& b);
+    int CheckOutputChannel(int row, int channel, ui::ComboBox& combo, int fromSelection);
+    void AskForOutputChannel(int row, ui::ComboBox& combo);
+
+    // --- Program and channel choices -------------------------------------------
+    void CheckProgramSelection(int row, int channel, ui::ComboBox& a, ui::ComboBox& b);
+    void ApplyOutputChannelA(int row, ui::ComboBox& combo);
+    void ApplyOutputChannelB(int row, ui::ComboBox& combo);
+
+    // --- Device operations ------------------------------------------------------
+    // 1 when the unit (255: the current one) is compatible, else 0.
+    int IdentifyBaseUnit(int unit);
+    // 1 when the card status of every slot was read, 0 when stopped.
+    int ReadUnitCardStatus(int unit);
+    void RefreshAfterTransfer();
+
+    // --- Handlers ------------------------------------------------------------------
+    void OnCardTypeChange(int row);
+    void OnProgramChange(int row, int channel);
+    void OnOutputChannelChange(int row, int channel);
+    void OnOutputChannelKillFocus(int row);
+    void OnDetails(int row);
+    void OnUnitTypeChange();
+    void OnAssignInputs();
+    void OnHardwareConfiguration();
+    void OnNetworkSegments();
+    void OnProgramSystem();
+    void OnCloseButton();
+
+    bool OnInitDialog() override;
+    void OnOK() override;
+    void OnCancel() override;
+    void OnTimer(int timerId) override;
+
+    // --- For the neighbours (dispatch, unit transfers) and for tests ---------------
+    ui::ComboBox& TypeCombo(int row) const;
+    ui::ComboBox& ProgramCombo(int row, int channel) const;
+    ui::ComboBox& OutputCombo(int row, int channel) const;
+    ui::ProgressBar& ProgressCtrl() const;
+    void SetStatusText(const QString& text);
+    void PostFrameMessage(unsigned msg);
+    // Marks the project modified and tells the main window.
+    void MarkProjectModified();
+    // The bitmap shown by a status lamp (IDB_LAMP_*).
+    int LampImage(int row, int lamp) const { return m_lampImage[row][lamp]; }
+    int UnknownProgramNames() const { return m_unknownProgramNames; }
+    int RowLayout() const { return m_rowLayout; }
+    int ChannelListBuilt() const { return m_channelListBuilt; }
+    UnitRecord& ScratchUnit() { return m_scratchUnit; }
+
+    // Rows that exist for the unit's device type.
+    static bool RowVisible(int deviceType, int row);
+    // The label of two names as a row shows it, at most 24 characters.
+    static std::string JoinChannelLabels(std::string_view text1, std::string_view text2);
+
+private:
+    enum class Layout { Eight, One, Two, Five };
+    void ConnectHandlers();
+    void ApplyLayout(Layout layout, int deviceType, bool fromTypeChange);
+    void ApplyDeviceTypeLayout(int deviceType);
+    void DropSlots(int firstDropped, const char* question, Layout layout, int deviceType);
+    void SelectStoredDeviceType();
+    void SetWindowTitle();
+    void SetUnitGroupTitle();
+    void RestorePlacement();
+    void SetLamp(int row, int lamp, int image);
+    void ShowUnknownNamesLegend();
+    void SelectProgramName(int row, ui::ComboBox& combo, const char* name, bool countMissing);
+    // Occupancy of the raster rows by the project's cards (see the channel code).
+    void ComputeChannelUse(int row, bool forCheck);
+    void MarkChannel(int rasterRow);
+    bool ChannelUsed(int rasterRow) const;
+    int ProposeFreeChannel(int row, int type, ui::ComboBox& combo, bool channelB);
+    void ClearCardStatus(int slot);
+    void ClearDroppedSlot(int slot);
+
+    ui::Window* m_owner = nullptr;
+    uint8_t m_cardFunctionBuffer[152] = {};
+    UnitRecord m_scratchUnit{};
+    // One flag per raster row and one for the row below the first.
+    std::vector<int> m_channelUsed;
+    int m_channelListBuilt = 0;
+    int m_rowLayout = 0;
+    int m_unknownProgramNames = 0;
+    int m_busy = 0;
+    int m_lampImage[8][4] = {};
+};

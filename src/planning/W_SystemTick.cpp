@@ -1,0 +1,51 @@
+// The planning window's 1-second tick: placement and shown unit into the
+// project block, the idle close of the COM port, the marks of spare-card
+// replacements and the one warning about program names the database lacks.
+#include <QWidget>
+
+#include "bus/BusGlobals.h"
+#include "bus/BusTransport.h"
+#include "model/Store.h"
+#include "planning/PlanningIds.h"
+#include "planning/W_SystemDlg.h"
+#include "platform/sys/Numbers.h"
+#include "platform/ui/Desktop.h"
+
+void W_SystemDlg::OnTimer(int) {
+    g_project.SetU8(ProjectBlock::kPlanningUnit, static_cast<uint8_t>(g_currentUnit | 0x80));
+    if (QWidget* w = Widget()) {
+        const QRect r = w->frameGeometry();
+        const int16_t rect[4] = {static_cast<int16_t>(r.left()), static_cast<int16_t>(r.top()),
+                                 static_cast<int16_t>(r.width()), static_cast<int16_t>(r.height())};
+        for (int i = 0; i < 4; ++i) g_project.SetI16(ProjectBlock::kPlanningRect + 2 * static_cast<size_t>(i), rect[i]);
+    }
+    if (++g_comIdleTicks > 10 && ComPortOpen()) CloseComPort(true);
+
+    if (!g_replacementsPending) {
+        for (int id : kReplacementIds) ShowItem(id, false);
+    } else {
+        for (int id : {IDC_PROGRAM_UNIT, IDC_DEVICE_TYPE, IDC_PROGRAM_SYSTEM8, IDC_PROGRAM_SYSTEM5}) EnableItem(id, false);
+        const UnitStatusRecord& st = g_unitStatus[g_currentUnit];
+        for (int s = 0; s < 8; ++s) {
+            if (st.U8(UnitStatusRecord::kFailedPending + static_cast<size_t>(s)) == 0) {
+                ShowItem(kReplacementIds[s], false);
+                continue;
+            }
+            for (int id : {kCardTypeIds[s], kProgramAIds[s], kProgramBIds[s], kOutputAIds[s], kOutputBIds[s], kDetailsIds[s]})
+                EnableItem(id, false);
+            const int partnerUnit = st.U8(UnitStatusRecord::kPartnerUnit + static_cast<size_t>(s));
+            const int partnerSlot = st.U8(UnitStatusRecord::kPartnerSlot + static_cast<size_t>(s));
+            const int address = partnerUnit < kMaxUnits ? g_project.BusAddress(partnerUnit) : 0;
+            ShowItem(kReplacementIds[s], true);
+            SetItemText(kReplacementIds[s], sys::QFormatC("->#%d in Adr.%d", partnerSlot + 1, address).left(19));
+        }
+    }
+    if (m_unknownProgramNames != 0 && g_programNameWarningShown == 0) {
+        g_programNameWarningShown = 1;
+        ui::MessageBox(this,
+                       QStringLiteral("Es sind nicht alle Programmnamen in der Satellitendatenbank definiert!\n\n"
+                                      "Bitte wählen Sie die betroffene Programmnamen (?Programmname?) neu aus oder\n"
+                                      "aktualisieren Sie die Satellitendatenbank!"),
+                       QStringLiteral("Information!"), ui::MB_OK | ui::MB_ICONINFORMATION);
+    }
+}
