@@ -5,8 +5,12 @@
 #include <string>
 #include <string_view>
 
+#include "bus/BusTransact.h"
+#include "bus/BusUtilities.h"
+#include "bus/CardLevels.h"
 #include "bus/XmlAnswer.h"
 #include "bus/XmlDocument.h"
+#include "bus/XmlTransfer.h"
 #include "model/ProjectFile.h"
 #include "model/Store.h"
 
@@ -50,8 +54,41 @@ void ParseCardXmlText(int unit, int slot) {
         ParseXmlAnswer(unit, slot, 1, e.section, e.index, text);
 }
 
+namespace {
+
+constexpr int kXmlBaudRate = 115200;
+constexpr int kNormalBaudRate = 19200;
+
+int TransferCardXml(ui::Window* owner, ui::ProgressBar* bar, int target, int unit, int slot, int write) {
+    const int type = Card(unit, slot).U8(CardRecord::kCardType);
+    if (!IsXmlCardType(type)) return 0;
+    uint8_t identity[5] = {};
+    if (BusTransact(owner, CmdReadCardIdentity, unit, slot, identity, g_project.BusAddress(unit), sizeof identity) != 0)
+        return 255;
+    if (SetBusSpeed(owner, unit, slot, kXmlBaudRate) != 0) return 255;
+    for (const XmlEntry& e : XmlCardSequence(type)) {
+        if (TransferXmlDocument(owner, unit, slot, write, e.section, e.index + 1) != 0) {
+            SetBusSpeed(owner, unit, slot, kNormalBaudRate);
+            return 255;
+        }
+        StepProgress(bar, target);
+    }
+    return SetBusSpeed(owner, unit, slot, kNormalBaudRate) == 0 ? 0 : 255;
+}
+
+}  // namespace
+
+int ReadCardXml(ui::Window* owner, ui::ProgressBar* bar, int target, int unit, int slot) {
+    return TransferCardXml(owner, bar, target, unit, slot, 0);
+}
+
+int WriteCardXml(ui::Window* owner, ui::ProgressBar* bar, int target, int unit, int slot, int program) {
+    if (!program) return BuildCardXmlText(unit, slot);
+    return TransferCardXml(owner, bar, target, unit, slot, 1);
+}
+
 void InstallXmlProjectCodec() {
     CardSectionCodec& codec = ProjectFileCodec(CardSection::Xml);
-    codec.build = BuildCardXmlText;
+    codec.build = [](int unit, int slot) { return WriteCardXml(nullptr, nullptr, 0, unit, slot, 0); };
     codec.parse = ParseCardXmlText;
 }

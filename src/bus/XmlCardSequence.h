@@ -1,7 +1,8 @@
 #pragma once
 // The XML sections a transmodulator card (types 198-206) exchanges, in the
-// order the card sequences send them and the project file keeps them, and
-// the card's whole write document as the project file stores it.
+// order the card sequences send them and the project file keeps them; the
+// card's whole write document as the project file stores it; reading and
+// programming a card section by section.
 #include <vector>
 
 namespace ui { class Window; class ProgressBar; }
@@ -22,6 +23,15 @@ int BuildCardXmlText(int unit, int slot);
 // Takes every entry of a write document held in g_cardXmlBuffer
 // (g_cardXmlLength bytes) into the card's records.
 void ParseCardXmlText(int unit, int slot);
+
+// Reads (write 0) or programs every entry of the card's sequence at
+// 115,200 baud and switches the bus back to 19,200 baud, also after a
+// failure; the bar steps after each entry. 0 on success and for other card
+// types, 255 on failure.
+int ReadCardXml(ui::Window* owner, ui::ProgressBar* bar, int target, int unit, int slot);
+// With program clear nothing is sent: the card's document is only built for
+// the project file (BuildCardXmlText).
+int WriteCardXml(ui::Window* owner, ui::ProgressBar* bar, int target, int unit, int slot, int program);
 
 // Lets the project file build and parse the "-XML_Tab" sections of the transmodulator cards.
 void InstallXmlProjectCodec();
