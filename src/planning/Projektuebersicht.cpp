@@ -4,6 +4,7 @@
 #include "model/ProjectFileFormat.h"
 #include "model/SectionFile.h"
 #include "model/StoreRecords.h"
+#include "planning/TimerId.h"
 #include "platform/sys/ProgramDir.h"
 #include "platform/ui/Grid.h"
 #include "resources/ProjektuebersichtResource.h"
@@ -168,6 +169,7 @@ void Projektuebersicht::NumberRows() {
     for (int row = 1; row < g.Rows(); ++row) g.SetTextMatrix(row, 0, QString::asprintf("%d", row));
 }
 
+// The highlight follows 10 ms after a press or drag, when the grid has moved its current row.
 void Projektuebersicht::OnGridPressed(int mouseRow) {
     mouseRow_ = mouseRow;
     SetTimer(TiRowHighlight, 10);

@@ -15,7 +15,6 @@ class Projektuebersicht : public ui::Dialog {
 public:
     static constexpr int kMaxProjects = 100;
     static constexpr int kColumns = 7;
-    static constexpr int TiRowHighlight = 122;   // 10 ms after a press or drag on the grid
 
     // What the overview knows of one project file.
     struct ProjectEntry {

@@ -13,4 +13,5 @@ enum TimerId : int {
     TiPeriodicRead = 114,
     TiSatIfRefresh = 115,
     TiTreeRefresh = 117,
+    TiRowHighlight = 122,
 };

@@ -2,6 +2,7 @@
 
 #include "model/Store.h"
 #include "planning/FrameMessage.h"
+#include "planning/TimerId.h"
 #include "platform/sys/CodePage.h"
 #include "resources/W_KanalProgTabDlgResource.h"
 

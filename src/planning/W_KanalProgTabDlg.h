@@ -4,6 +4,7 @@
 // ("Kanalbelegung") or as every output frequency in ascending order
 // ("Frequenzübersicht", FM programs too close to their neighbour in red).
 // It reads the store and writes nothing but its own placement.
+#include "planning/PlanningGlobals.h"   // g_channelOverviewDirty: the next tick rebuilds and checks the FM raster
 #include "platform/ui/Dialog.h"
 
 #include <QByteArray>
@@ -16,9 +17,6 @@ class QPainter;
 class QScrollBar;
 class QWidget;
 
-// Set when the project changed in a way the overview shows; its next
-// placement tick rebuilds the lists and checks the FM raster.
-extern int g_channelOverviewDirty;
 // Warn about FM programs too close together; the user may switch it off for the run.
 extern int g_warnFmRaster;
 
@@ -26,7 +24,6 @@ class W_KanalProgTabDlg : public ui::Dialog {
 public:
     static constexpr int kMaxChannelEntries = 120;
     static constexpr int kMaxFrequencyEntries = 400;
-    static constexpr int TiChannelViewSave = 109;   // every 3000 ms
     static constexpr double kFmMinimumSpacing = 0.299;   // MHz
 
     enum ChannelFlag : uint8_t {

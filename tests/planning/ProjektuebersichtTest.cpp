@@ -4,6 +4,7 @@
 #include "harness/TempDir.h"
 #include "model/ProjectFile.h"
 #include "model/Store.h"
+#include "planning/TimerId.h"
 #include "platform/ui/Grid.h"
 #include "resources/ProjektuebersichtResource.h"
 
@@ -148,9 +149,9 @@ TEST_F(ProjektuebersichtTest, PressHighlightsTheCurrentRowAfterItsTimer) {
     for (int row : {3, 2}) {
         g.SetRow(row);
         overview_.OnGridPressed(row);
-        EXPECT_TRUE(overview_.HasTimer(Projektuebersicht::TiRowHighlight));
-        overview_.OnTimer(Projektuebersicht::TiRowHighlight);
-        EXPECT_FALSE(overview_.HasTimer(Projektuebersicht::TiRowHighlight));
+        EXPECT_TRUE(overview_.HasTimer(TiRowHighlight));
+        overview_.OnTimer(TiRowHighlight);
+        EXPECT_FALSE(overview_.HasTimer(TiRowHighlight));
         EXPECT_EQ(overview_.HighlightedRow(), row);
         for (int r = 1; r < 4; ++r)
             for (int c = 1; c < 7; ++c) {
@@ -162,7 +163,7 @@ TEST_F(ProjektuebersichtTest, PressHighlightsTheCurrentRowAfterItsTimer) {
     // A press on the caption row highlights nothing.
     g.SetRow(1);
     overview_.OnGridPressed(0);
-    overview_.OnTimer(Projektuebersicht::TiRowHighlight);
+    overview_.OnTimer(TiRowHighlight);
     EXPECT_EQ(overview_.HighlightedRow(), 2);
 }
 
