@@ -69,6 +69,8 @@ void TcpSocket::DiscardInput() {
     socket_->readAll();
 }
 
+uint16_t TcpSocket::LocalPort() const { return socket_ ? socket_->localPort() : 0; }
+
 int TcpSocket::LastError() const { return socket_ ? int(socket_->error()) : -1; }
 
 void TcpSocket::PeerClosed() {

@@ -38,6 +38,8 @@ public:
     int LastError() const;
     // Bytes sent over the connection's life.
     uint64_t BytesSent() const { return bytesSent_; }
+    // The local port of the connection (0 when none): tells connections apart.
+    uint16_t LocalPort() const;
 
     // Called once when the far end closes the connection.
     void SetCloseHandler(std::function<void()> onClose) { onClose_ = std::move(onClose); }
