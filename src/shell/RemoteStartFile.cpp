@@ -1,7 +1,8 @@
 #include "shell/RemoteStartFile.h"
 
 #include "platform/ui/Desktop.h"
-#include "shell/ShellSeams.h"
+#include "bus/NK_Login.h"
+#include "platform/sys/CodePage.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -14,11 +15,12 @@ bool IsRemoteStartFile(const QFileInfo& info) {
            name.endsWith(QLatin1String(".nk4"));
 }
 
-// One line as raw bytes without its CR and LF, cut to the field's width.
-QByteArray TakeLine(QFile& file, int maxChars) {
+// One line of raw bytes without its CR and LF, cut to the field's width.
+QString TakeLine(QFile& file, int maxChars) {
     QByteArray line = file.readLine();
     while (line.endsWith('\n') || line.endsWith('\r')) line.chop(1);
-    return line.left(maxChars);
+    line = line.left(maxChars);
+    return sys::FromCp1252(std::string_view(line.constData(), size_t(line.size())));
 }
 
 }  // namespace
@@ -31,11 +33,11 @@ bool ReadRemoteStartFile(ui::Window* owner, const QString& path) {
                        QStringLiteral("Dateifehler!"), ui::MB_ICONWARNING);
         return false;
     }
-    LoginDialogData& login = loginDialog();
-    login.ipText = TakeLine(file, 16);
-    login.user = TakeLine(file, 15);
-    login.password = TakeLine(file, 15);
-    login.confirmAtOnce = 1;
+    NK_Login& login = LoginDialog();
+    login.ipAddress = TakeLine(file, 16);
+    login.userName = TakeLine(file, kLoginFieldChars);
+    login.password = TakeLine(file, kLoginFieldChars);
+    login.confirmAtOnce = true;
     file.close();
     // The file holds a password in clear: it goes as soon as it was read.
     file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);

@@ -13,27 +13,6 @@ int NotAvailableDialog(ui::Window* owner) {
     return ui::IDCANCEL;
 }
 
-LanServices DefaultLanServices() {
-    LanServices s;
-    s.socketOpen = [] { return false; };
-    s.closeSocket = [] {};
-    s.exportProject = [](ui::Window* owner) {
-        ShowNotAvailable(owner);
-        return 1;
-    };
-    s.importProject = ShowNotAvailable;
-    s.transferProject = ShowNotAvailable;
-    s.login = ShowNotAvailable;
-    s.logout = ShowNotAvailable;
-    s.readReplaceStatus = [](ui::Window*) {};
-    s.revertReplacements = [](ui::Window*) {};
-    s.sendModemCommand = [](ui::Window* owner, int) {
-        ShowNotAvailable(owner);
-        return 1;
-    };
-    return s;
-}
-
 }  // namespace
 
 int RunBusAddressesDialog(ui::Window* owner, int) { return NotAvailableDialog(owner); }
@@ -60,15 +39,3 @@ bool CreateRemoteProgrammingWindow(ui::Window* owner, int*) {
     ShowNotAvailable(owner);
     return false;
 }
-
-LoginDialogData& loginDialog() {
-    static LoginDialogData data;
-    return data;
-}
-
-LanServices& lanServices() {
-    static LanServices services = DefaultLanServices();
-    return services;
-}
-
-void ResetLanServices() { lanServices() = DefaultLanServices(); }

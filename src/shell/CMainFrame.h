@@ -1,0 +1,129 @@
+#pragma once
+// The program's main window: menus, toolbar, status bar and accelerators,
+// the start-up from the command line, the one-second housekeeping tick, the
+// messages of the windows it owns, the menu commands and the close prompt
+// that every way out of a project runs first.
+#include "platform/ui/FrameWindow.h"
+#include "planning/Projektuebersicht.h"
+#include "planning/W_KanalProgTabDlg.h"
+#include "planning/W_SystemDlg.h"
+#include "shell/controls/CChildView.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class CMZT_PCApp;
+class TraceOverlay;
+
+// The kinds of device events the USB watch hands to the main window.
+enum class DeviceEvent { Arrival, RemoveComplete, Other };
+
+class CMainFrame : public ui::FrameWindow {
+public:
+    // args: the command-line arguments after the program path;
+    // executableDir: the folder of the program file.
+    explicit CMainFrame(const QStringList& args = {}, const QString& executableDir = QString());
+    ~CMainFrame() override;
+
+    int OnCreate() override;
+    bool OnClose() override;
+    void OnTimer(int timerId) override;
+    void OnMessage(unsigned msg, uintptr_t wParam, intptr_t lParam) override;
+    QString GetMessageString(int id) const override;
+    void OnMenuSelect(int id) override;
+
+    // Sets the window's place and size before it is shown: the whole screen
+    // but the bottom 80 pixels, maximised.
+    void PreCreateWindow();
+
+    // The close prompt: 1 when the current project may be left.
+    int QueryCloseProject();
+    int NewProject(bool newProjectMode, bool withProjectData);
+    int HangUpModem();
+    void ClearShowUnitChecks();
+    void UpdateInterfacePane();
+    void RebuildRecentProjectMenu();
+    void OpenRecentProject(int index);
+    void ShowBaseUnit(int unit);
+    void EditProjectData(bool newProjectMode);
+    void EditBusAddresses(int mode);
+    void OnDeviceChange(DeviceEvent event, uintptr_t data);
+
+    W_SystemDlg& Planning() { return *planningWindow; }
+    W_KanalProgTabDlg& Channels() { return *channelOverview; }
+    Projektuebersicht& Overview() { return *projectOverview; }
+    TraceOverlay* Overlay() const { return overlay; }
+
+protected:
+    // --- start-up
+    void ApplyCommandLine(const QStringList& args, const QString& executableDir);
+    void BuildInterfacePaneText(bool interfaceGiven, const QString& portText);
+    void BuildVersionPane();
+    void InstallProjectFileHooks();
+
+    // --- housekeeping tick and messages
+    void CheckUsbAdapter();
+    void ShowUsbPane();
+    void TakeReplacementStatus();
+    void ReinitialisePlanningWindow();
+    void AskSynchronisation();
+    bool WatchLanConnection();
+    void CloseLanOnRequest();
+    void DrawFrameTrace();
+    void RebuildOnlinePane();
+    void OnRunInstaller();
+    void CloseWithoutPrompt();
+
+    // A bus operation of the planning window is running.
+    virtual bool PlanningWindowBusy() const;
+
+    // --- commands
+    void RegisterCommands();
+    void RegisterUpdateHandlers();
+    void OnProjectLoaded(bool syncRequested);
+    void OnProjectSaved();
+    void RefreshPlanningWindow();
+    void RepaintChannelOverview();
+    void OpenChannelOverviewWithProject();
+    void DestroyPlanningWindow();
+    void OnNewProject();
+    void OnReadUnit();
+    void OnProgramUnit();
+    void OnReadCardTypes();
+    void OnBusAddressesUnits();
+    void OnBusAddressesSatIf();
+    void OnSatelliteEditor(bool digital, bool imported);
+    void AskMatchProgramData();
+    void OnToggleImportedSatDb();
+    void OnModemConnection();
+    void OnChannelOverview();
+    void OnArrangeWindows();
+    void OnSelectInterface();
+    void OnConvertTwinQamCards();
+    void OnHelp();
+    void RunAndRefresh(int (*dialog)(ui::Window*));
+
+    // --- state
+    CMZT_PCApp* app = nullptr;
+    int usbStateShown = 0;       // g_usbAdapterPresent as the interface pane shows it; 2 forces a rewrite
+    std::unique_ptr<W_SystemDlg> planningWindow;
+    std::unique_ptr<W_KanalProgTabDlg> channelOverview;
+    std::unique_ptr<Projektuebersicht> projectOverview;
+    bool remoteWindowOpen = false;
+    QString interfacePaneText;
+    QString onlinePaneText;
+    QString initialTitle;
+    QString titleText;
+    int showUnitChecks[21] = {};   // entry u+1 for unit u
+    int syncRequested = 0;
+    int syncTicks = 0;
+    int remoteDialogShown = 0;
+    int channelOverviewShown = 0;
+    int modemConnected = 0;
+    int reopenChannelOverview = 1;
+    bool usbPlugged = false;       // the adapter as the last enumeration saw it
+    bool closingWithoutPrompt = false;
+    CChildView view;
+    TraceOverlay* overlay = nullptr;
+};

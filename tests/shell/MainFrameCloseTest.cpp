@@ -1,0 +1,187 @@
+// The close prompt and the closing of the main window.
+#include "MainFrameFixture.h"
+
+#include "bus/BusTransport.h"
+#include "bus/NK_Login.h"
+#include "resources/MainFrameIds.h"
+
+namespace test {
+namespace {
+
+class ClosePrompt : public MainFrameFixture {
+protected:
+    ClosePrompt() { Start(); }
+
+    // A titled project on disk that a Yes can save.
+    void MakeTitledProject() {
+        g_projectPath = dir.FilePath("Anlage.m16");
+        g_projectUntitled = 0;
+        g_projectModified = 1;
+    }
+    void MakeNk4WithBusSystem() {
+        g_busController.SetU8(BusControllerBlock::kControllerGeneration, 3);
+        g_project.SetI32(ProjectBlock::kHasBusSystem, 1);
+    }
+    void ExpectSaveQuestion(int answer) {
+        desktop.ExpectMessageBox("Aktuelle Datei speichern?", "Möglicher Datenverlust!",
+                                 ui::MB_YESNOCANCEL | ui::MB_ICONQUESTION, answer);
+    }
+    void ExpectNk4Question(int answer) {
+        desktop.ExpectMessageBox("Projekt auf NK 4 aktualisieren?", "NK 4", ui::MB_YESNOCANCEL | ui::MB_ICONQUESTION,
+                                 answer);
+    }
+};
+
+TEST_F(ClosePrompt, UnmodifiedProjectClosesConnectionsWithoutAQuestion) {
+    OpenLan();
+    g_recentProjects[0].clear();
+    g_projectPath = dir.FilePath("Zuletzt.m16");
+    EXPECT_EQ(frame->QueryCloseProject(), 1);
+    EXPECT_FALSE(g_lanSocket.IsOpen());
+    EXPECT_EQ(g_onlinePaneDirty, 1);
+    // The recent list was rebuilt with the project in front.
+    EXPECT_EQ(g_recentProjects[0], dir.FilePath("Zuletzt.m16"));
+    EXPECT_EQ(frame->GetMenuItemId({0}, 14), ID_RECENT_PROJECT_FIRST);
+}
+
+TEST_F(ClosePrompt, CancelKeepsEverything) {
+    OpenLan();
+    MakeTitledProject();
+    ExpectSaveQuestion(ui::IDCANCEL);
+    EXPECT_EQ(frame->QueryCloseProject(), 0);
+    EXPECT_EQ(g_projectModified, 1);
+    EXPECT_TRUE(g_lanSocket.IsOpen());
+    EXPECT_FALSE(dir.Exists("Anlage.m16"));
+}
+
+TEST_F(ClosePrompt, NoLeavesTheProjectUnsaved) {
+    MakeTitledProject();
+    ExpectSaveQuestion(ui::IDNO);
+    EXPECT_EQ(frame->QueryCloseProject(), 1);
+    EXPECT_FALSE(dir.Exists("Anlage.m16"));
+}
+
+TEST_F(ClosePrompt, YesWithACancelledSaveAsRefuses) {
+    g_projectModified = 1;
+    g_projectUntitled = 1;
+    ExpectSaveQuestion(ui::IDYES);
+    desktop.ExpectFileDialogCancel();
+    EXPECT_EQ(frame->QueryCloseProject(), 0);
+    EXPECT_EQ(g_projectModified, 1);
+}
+
+TEST_F(ClosePrompt, YesSavesAndAllows) {
+    MakeTitledProject();
+    ExpectSaveQuestion(ui::IDYES);
+    EXPECT_EQ(frame->QueryCloseProject(), 1);
+    EXPECT_TRUE(dir.Exists("Anlage.m16"));
+    EXPECT_EQ(g_projectModified, 0);
+}
+
+TEST_F(ClosePrompt, Nk4QuestionCancelRefusesAfterTheSave) {
+    MakeTitledProject();
+    MakeNk4WithBusSystem();
+    ExpectSaveQuestion(ui::IDYES);
+    ExpectNk4Question(ui::IDCANCEL);
+    EXPECT_EQ(frame->QueryCloseProject(), 0);
+    EXPECT_TRUE(dir.Exists("Anlage.m16"));
+}
+
+TEST_F(ClosePrompt, Nk4WithOpenLanYesThenNoSavesClearsTheMarkAndCloses) {
+    OpenLan();
+    MakeTitledProject();
+    MakeNk4WithBusSystem();
+    ExpectSaveQuestion(ui::IDYES);
+    ExpectNk4Question(ui::IDNO);
+    EXPECT_EQ(frame->QueryCloseProject(), 1);
+    EXPECT_TRUE(dir.Exists("Anlage.m16"));
+    EXPECT_EQ(g_projectModified, 0);
+    EXPECT_FALSE(g_lanSocket.IsOpen());
+}
+
+TEST_F(ClosePrompt, Nk4QuestionWithoutBusSystemIsNotAsked) {
+    OpenLan();
+    MakeTitledProject();
+    g_busController.SetU8(BusControllerBlock::kControllerGeneration, 3);
+    ExpectSaveQuestion(ui::IDYES);
+    // The save keeps the mark while the LAN connection is open, so the prompt refuses.
+    EXPECT_EQ(frame->QueryCloseProject(), 0);
+    EXPECT_EQ(g_projectModified, 1);
+    EXPECT_TRUE(g_lanSocket.IsOpen());
+}
+
+TEST_F(ClosePrompt, FailedTransferToTheControllerRefuses) {
+    MakeTitledProject();
+    MakeNk4WithBusSystem();
+    ExpectSaveQuestion(ui::IDYES);
+    ExpectNk4Question(ui::IDYES);
+    // Without a connection the transfer fails at its login.
+    desktop.OnModal(IDD_NK_LOGIN, [](ui::Dialog&) { return ui::IDCANCEL; });
+    desktop.ExpectMessageBox("Das Projekt wurde nicht auf den NK 4 übertragen!", "Fehler!", ui::MB_ICONWARNING);
+    EXPECT_EQ(frame->QueryCloseProject(), 0);
+    EXPECT_EQ(g_projectModified, 0);   // the file itself was saved
+}
+
+TEST_F(ClosePrompt, NewProjectRefusedByThePromptKeepsTheProject) {
+    MakeTitledProject();
+    g_project.SetI32(ProjectBlock::kUnitCount, 3);
+    ExpectSaveQuestion(ui::IDCANCEL);
+    EXPECT_EQ(frame->NewProject(true, false), 0);
+    EXPECT_EQ(g_project.I32(ProjectBlock::kUnitCount), 3);
+}
+
+TEST_F(ClosePrompt, NewProjectWithoutDataResetsAndOpensTheWindows) {
+    g_project.SetI32(ProjectBlock::kUnitCount, 3);
+    frame->SetWindowText("anders");
+    EXPECT_EQ(frame->NewProject(false, false), 1);
+    EXPECT_EQ(g_project.I32(ProjectBlock::kUnitCount), 0);
+    EXPECT_EQ(g_projectUntitled, 1);
+    EXPECT_EQ(frame->GetWindowText(), "ORNIX-Programmiersoftware");
+    EXPECT_TRUE(frame->Planning().IsCreated());
+    EXPECT_TRUE(frame->Channels().IsCreated());
+    EXPECT_EQ(frame->channelOverviewShown, 1);
+    EXPECT_EQ(frame->reopenChannelOverview, 0);
+}
+
+using CloseWindow = ClosePrompt;
+
+TEST_F(CloseWindow, BusyPlanningWindowRefusesBeforeThePrompt) {
+    OpenLan();
+    MakeTitledProject();
+    frame->Planning().CreateModeless();
+    frame->planningBusy = true;
+    desktop.ExpectMessageBox("Bitte beenden Sie zuerst alle Schnittstellenfunktionen\n\nund schließen dann die Anwendung!",
+                             "Information!", ui::MB_ICONWARNING);
+    EXPECT_FALSE(frame->OnClose());
+    // Nothing was closed: no question, the connection and the windows stay.
+    EXPECT_TRUE(g_lanSocket.IsOpen());
+    EXPECT_TRUE(frame->Planning().IsCreated());
+}
+
+TEST_F(CloseWindow, ClosesTheOwnedWindowsAfterThePrompt) {
+    frame->Planning().CreateModeless();
+    frame->Channels().CreateModeless();
+    frame->Overview().CreateModeless();
+    EXPECT_TRUE(frame->OnClose());
+    EXPECT_FALSE(frame->Planning().IsCreated());
+    EXPECT_FALSE(frame->Channels().IsCreated());
+    EXPECT_FALSE(frame->Overview().IsCreated());
+}
+
+TEST_F(CloseWindow, CancelledPromptKeepsTheWindowOpen) {
+    MakeTitledProject();
+    frame->Channels().CreateModeless();
+    ExpectSaveQuestion(ui::IDCANCEL);
+    EXPECT_FALSE(frame->OnClose());
+    EXPECT_TRUE(frame->Channels().IsCreated());
+}
+
+TEST_F(CloseWindow, ExitCommandRunsThePrompt) {
+    MakeTitledProject();
+    ExpectSaveQuestion(ui::IDCANCEL);
+    frame->SendCommand(ui::ID_APP_EXIT);
+    EXPECT_EQ(desktop.PendingExpectations(), 0u);
+}
+
+}  // namespace
+}  // namespace test

@@ -1,0 +1,292 @@
+// The main window's one-second housekeeping tick and the messages of the
+// windows it owns.
+#include "MainFrameFixture.h"
+
+#include "bus/LanConnection.h"
+#include "bus/NK_Login.h"
+#include "planning/FrameMessage.h"
+#include "resources/MainFrameIds.h"
+#include "shell/TraceOverlay.h"
+
+namespace test {
+namespace {
+
+constexpr int kTick = 103;
+
+class MainTick : public MainFrameFixture {
+protected:
+    // A saved project of two units whose unit 2 is remembered and whose
+    // DVB-to-PAL card lacks its operating parameters.
+    QString SaveProjectNeedingSync() {
+        g_project.SetI32(ProjectBlock::kUnitCount, 2);
+        g_project.SetU8(ProjectBlock::kPlanningUnit, 0x81);
+        Card(0, 0).SetU8(CardRecord::kCardType, 108);
+        g_projectPath = dir.FilePath("Sync.m16");
+        EXPECT_EQ(WriteProjectFile(), 1);
+        ResetProject();
+        return dir.FilePath("Sync.m16");
+    }
+
+    const TraceOverlay::Text* TextAt(int x, int y) const {
+        for (const auto& t : frame->Overlay()->Texts())
+            if (t.pos == QPoint(x, y)) return &t;
+        return nullptr;
+    }
+
+    void ExpectSyncQuestion(int answer) {
+        // Reading a unit may still be a function to come.
+        desktop.AllowMessageBox("noch nicht verfügbar", ui::IDOK);
+        desktop.ExpectMessageBox("Synchronisation jetzt durchführen?", "Wichtige Information!",
+                                 ui::MB_YESNO | ui::MB_ICONQUESTION, answer);
+    }
+};
+
+TEST_F(MainTick, SynchronisationQuestionOnTheSecondTickOnce) {
+    const QString path = SaveProjectNeedingSync();
+    Start({"/Sync.m16"});
+    EXPECT_EQ(g_projectPath, path);
+    EXPECT_EQ(frame->syncRequested, 1);
+    frame->OnTimer(kTick);   // the first tick asks nothing
+    ExpectSyncQuestion(ui::IDYES);
+    frame->OnTimer(kTick);
+    EXPECT_EQ(desktop.PendingExpectations(), 0u);
+    // Every unit was read, then the remembered unit is shown again.
+    EXPECT_EQ(g_projectModified, 1);
+    EXPECT_EQ(frame->showUnitChecks[2], 1);
+    EXPECT_EQ(frame->showUnitChecks[1], 0);
+    EXPECT_TRUE(frame->Planning().IsCreated());
+    const size_t shown = desktop.Boxes().size();
+    frame->OnTimer(kTick);
+    EXPECT_EQ(desktop.Boxes().size(), shown);
+}
+
+TEST_F(MainTick, SynchronisationOfAFourthGenerationControllerOffersTheTransfer) {
+    SaveProjectNeedingSync();
+    Start({"/Sync.m16"});
+    g_busController.SetU8(BusControllerBlock::kControllerGeneration, 3);
+    frame->OnTimer(kTick);
+    ExpectSyncQuestion(ui::IDYES);
+    desktop.ExpectMessageBox("Die aktualisierte Projektdatei jetzt auf den NK-4 übertragen?", "NK-4 Synchronisation",
+                             ui::MB_YESNO | ui::MB_ICONQUESTION, ui::IDNO);
+    frame->OnTimer(kTick);
+}
+
+TEST_F(MainTick, SynchronisationDeclinedReadsNothing) {
+    SaveProjectNeedingSync();
+    Start({"/Sync.m16"});
+    frame->OnTimer(kTick);
+    ExpectSyncQuestion(ui::IDNO);
+    frame->OnTimer(kTick);
+    EXPECT_EQ(g_projectModified, 0);
+    EXPECT_EQ(frame->syncRequested, 0);
+}
+
+TEST_F(MainTick, IdleLanConnectionClosesAndThePaneGoesOffline) {
+    Start();
+    OpenLan();
+    LoginDialog().ipAddress = QStringLiteral("127.0.0.1");
+    g_lastTransactionTick = clock.Now();
+    g_onlinePaneDirty = 1;
+    frame->OnTimer(kTick);
+    EXPECT_EQ(g_lanOnline, 1);
+    EXPECT_EQ(frame->GetPaneText(3), " Online (127.0.0.1)");
+
+    g_replacementsPending = 1;
+    g_replacementsApplied = 1;
+    clock.Advance(290000);
+    frame->OnTimer(kTick);
+    EXPECT_TRUE(g_lanSocket.IsOpen());   // exactly 290 s is not yet idle
+    clock.Advance(1);
+    frame->OnTimer(kTick);
+    EXPECT_FALSE(g_lanSocket.IsOpen());
+    EXPECT_EQ(g_replacementsPending, 0);
+    EXPECT_EQ(g_replacementsApplied, 0);
+    EXPECT_EQ(frame->GetPaneText(3), "             OFFLINE");
+    frame->OnTimer(kTick);
+    EXPECT_EQ(g_lanOnline, 0);
+}
+
+TEST_F(MainTick, PeerClosedConnectionClosesOnTheNextTick) {
+    Start();
+    OpenLan();
+    g_lastTransactionTick = clock.Now();
+    g_lanSocket.closed = 1;
+    frame->OnTimer(kTick);
+    EXPECT_FALSE(g_lanSocket.IsOpen());
+    EXPECT_EQ(g_lanSocket.closed, 0);
+}
+
+TEST_F(MainTick, StaleControllerConfigurationAsksOnceAfterThreeMinutes) {
+    Start();
+    OpenLan();
+    g_busController.SetU8(BusControllerBlock::kControllerGeneration, 3);
+    g_lastTransactionTick = clock.Now();
+    g_deviceChanged = 1;
+    clock.Advance(180000);
+    frame->OnTimer(kTick);   // not yet
+    clock.Advance(1);
+    desktop.ExpectMessageBox("Aktuelle Datei jetzt speichern und Projekt auf NK 4 übertragen?", "Achtung!",
+                             ui::MB_YESNO | ui::MB_ICONWARNING, ui::IDNO);
+    frame->OnTimer(kTick);
+    EXPECT_EQ(g_deviceChanged, 0);
+    EXPECT_EQ(g_lastTransactionTick, clock.Now());
+    frame->OnTimer(kTick);
+    EXPECT_EQ(desktop.Boxes().size(), 1u);
+}
+
+TEST_F(MainTick, StaleConfigurationWithAFailedSaveEndsTheTick) {
+    Start();
+    OpenLan();
+    g_busController.SetU8(BusControllerBlock::kControllerGeneration, 3);
+    g_lastTransactionTick = clock.Now();
+    g_deviceChanged = 1;
+    g_projectPath = dir.FilePath("kein/Ordner/da.m16");
+    clock.Advance(180001);
+    const uint32_t before = g_lastTransactionTick;
+    desktop.ExpectMessageBox("Aktuelle Datei jetzt speichern", "Achtung!", std::nullopt, ui::IDYES);
+    desktop.ExpectMessageBox("Möglicherweise ist die Datei schreibgeschützt!");
+    frame->OnTimer(kTick);
+    EXPECT_EQ(g_lastTransactionTick, before);
+    EXPECT_EQ(g_deviceChanged, 0);
+}
+
+TEST_F(MainTick, UsbPaneFollowsTheAdapter) {
+    TestFrame& f = Start({"/U"});
+    f.OnTimer(kTick);
+    EXPECT_EQ(f.GetPaneText(4), "   Schnittstelle: USB  ");   // absent, as shown at start
+    FakeUsbAdapter::plugged = true;
+    f.OnTimer(kTick);
+    EXPECT_EQ(g_usbAdapterPresent, 1);
+    EXPECT_EQ(f.GetPaneText(4), "   Schnittstelle: USB (aktiv)");
+    EXPECT_EQ(f.GetPaneWidth(4), 5 * f.GetPaneText(4).size());
+    FakeUsbAdapter::plugged = false;
+    f.OnTimer(kTick);
+    EXPECT_EQ(g_usbAdapterPresent, 0);
+    EXPECT_EQ(usb.closes, 1);
+    EXPECT_EQ(f.GetPaneText(4), "   Schnittstelle: USB");
+}
+
+TEST_F(MainTick, UsbAdapterDoesNotTouchAComPane) {
+    TestFrame& f = Start({"/4"});
+    FakeUsbAdapter::plugged = true;
+    f.OnTimer(kTick);
+    EXPECT_EQ(g_usbAdapterPresent, 1);
+    EXPECT_EQ(f.GetPaneText(4), "   Schnittstelle: COM 4");
+}
+
+TEST_F(MainTick, FrameTraceDrawsTheNewestPairFirst) {
+    TestFrame& f = Start();
+    f.SendCommand(ID_TRACE_ON);
+    f.OnTimer(kTick);
+    ASSERT_EQ(f.Overlay()->Texts().size(), 1u);
+    EXPECT_EQ(TextAt(10, 75)->text, "Trace ON / Ausschalten mit F6");
+
+    g_sentFrames = {"-> 1", "-> 2", "-> 3"};
+    g_receivedFrames = {"<- 1", "<-- Keine Antwort vom Gerät!", "<- 3"};
+    f.OnTimer(kTick);
+    EXPECT_EQ(TextAt(10, 40)->text, "-> 3");
+    EXPECT_EQ(TextAt(10, 40)->colour, QColor(0, 0, 255));
+    EXPECT_EQ(TextAt(10, 55)->text, "<- 3");
+    EXPECT_EQ(TextAt(10, 55)->colour, QColor(0, 170, 0));
+    EXPECT_EQ(TextAt(10, 100)->text, "-1. -> 2");
+    EXPECT_EQ(TextAt(10, 115)->text, "-1. <-- Keine Antwort vom Gerät!");
+    EXPECT_EQ(TextAt(10, 115)->colour, QColor(255, 0, 0));
+    EXPECT_EQ(TextAt(10, 140)->text, "-2. -> 1");
+    EXPECT_EQ(TextAt(10, 155)->text, "-2. <- 1");
+
+    f.SendCommand(ID_DEBUG_INFO_READING);
+    g_traceDirty = 1;
+    f.OnTimer(kTick);
+    EXPECT_EQ(TextAt(10, 75)->text, "Debug-Info Lesen ON / Ausschalten mit F6");
+    EXPECT_EQ(g_traceDirty, 0);
+
+    f.SendCommand(ID_TRACE_OFF);
+    EXPECT_TRUE(f.Overlay()->Texts().empty());
+    EXPECT_TRUE(g_sentFrames.isEmpty());
+    EXPECT_EQ(g_traceFrames, 0);
+    EXPECT_EQ(g_debugInfoReading, 0);
+}
+
+TEST_F(MainTick, ContinuousTestTogglesTheNoticeAndTheTrace) {
+    TestFrame& f = Start();
+    f.SendCommand(ID_CONTINUOUS_TEST);
+    EXPECT_EQ(g_continuousTest, 1);
+    EXPECT_EQ(g_traceFrames, 1);
+    f.OnTimer(kTick);
+    EXPECT_EQ(TextAt(250, 75)->text, "!!! Dauertestfunktion aktiv !!!");
+    EXPECT_EQ(TextAt(250, 75)->colour, QColor(255, 0, 0));
+    f.SendCommand(ID_CONTINUOUS_TEST);
+    EXPECT_EQ(g_continuousTest, 0);
+    EXPECT_EQ(g_traceFrames, 0);
+}
+
+TEST_F(MainTick, OtherTimersSkipTheTraceAndPanes) {
+    TestFrame& f = Start();
+    g_traceFrames = 1;
+    f.OnTimer(kTick + 1);
+    EXPECT_TRUE(f.Overlay()->Texts().empty());
+    g_traceFrames = 0;
+}
+
+TEST_F(MainTick, OpenRequestOfTheProjectOverviewIsLoaded) {
+    g_project.SetI32(ProjectBlock::kUnitCount, 1);
+    g_project.SetText(ProjectBlock::kSitePlace, QStringLiteral("Hamburg"));
+    g_projectPath = dir.FilePath("Nord.m16");
+    ASSERT_EQ(WriteProjectFile(), 1);
+    ResetProject();
+
+    TestFrame& f = Start({"/O"});
+    ASSERT_TRUE(f.Overview().IsCreated());
+    g_projectModified = 1;
+    g_projectPath = dir.FilePath("Alt.m16");
+    // The double-click asks about the project in the window first.
+    desktop.ExpectMessageBox("Aktuelle Datei speichern?", "Möglicher Datenverlust!", std::nullopt, ui::IDNO);
+    f.Overview().OnGridDoubleClick(1, 1);
+    ASSERT_TRUE(f.Overview().HasOpenRequest());
+    f.OnTimer(kTick);
+    EXPECT_FALSE(f.Overview().HasOpenRequest());
+    EXPECT_EQ(g_projectPath, dir.FilePath("Nord.m16"));
+    EXPECT_EQ(g_project.Text(ProjectBlock::kSitePlace), "Hamburg");
+}
+
+TEST_F(MainTick, MessagesOfTheOwnedWindows) {
+    TestFrame& f = Start();
+    f.Planning().CreateModeless();
+    f.showUnitChecks[3] = 1;
+    f.reopenChannelOverview = 0;
+    f.PostMessage(FmUnitViewClosed, 1, 0);
+    Deliver();
+    EXPECT_FALSE(f.Planning().IsCreated());
+    EXPECT_EQ(f.showUnitChecks[3], 0);
+    EXPECT_EQ(f.reopenChannelOverview, 1);
+
+    f.PostMessage(FmProjectModified, 1, 0);
+    Deliver();
+    EXPECT_EQ(g_projectModified, 1);
+    f.PostMessage(FmProjectUnmodified, 1, 0);
+    Deliver();
+    EXPECT_EQ(g_projectModified, 0);
+
+    f.SendCommand(ID_CHANNEL_OVERVIEW);
+    EXPECT_TRUE(f.Channels().IsCreated());
+    EXPECT_TRUE(f.IsCommandChecked(ID_CHANNEL_OVERVIEW));
+    f.PostMessage(FmChannelViewClosed, 1, 0);
+    Deliver();
+    EXPECT_FALSE(f.Channels().IsCreated());
+    EXPECT_EQ(f.channelOverviewShown, 0);
+    EXPECT_FALSE(f.IsCommandChecked(ID_CHANNEL_OVERVIEW));
+}
+
+TEST_F(MainTick, InstallerThatTheDesktopRefusesIsReported) {
+    TestFrame& f = Start();
+    g_installerPath = dir.Write("setup.exe", "MZ");
+    desktop.ExpectMessageBox("Das Installationsprogramm wurde nicht gefunden!\n\nDer Updatevorgang wird abgebrochen!",
+                             "Information!", ui::MB_ICONWARNING);
+    f.PostMessage(FmRunInstaller, 1, 0);
+    Deliver();
+    EXPECT_TRUE(f.MainWindow() != nullptr);
+    g_installerPath.clear();
+}
+
+}  // namespace
+}  // namespace test
