@@ -72,6 +72,9 @@ template <class F> std::optional<F> Decimal(const XmlNode& parent, const char* n
 }
 
 void SetBit(uint32_t& value, uint32_t bit, bool on) { value = on ? (value | bit) : (value & ~bit); }
+void SetFlag(uint8_t& value, uint8_t bit, bool on) {
+    value = static_cast<uint8_t>(on ? (value | bit) : (value & ~bit));
+}
 template <class R> void SetBit8(R& record, size_t at, uint8_t bit, bool on) {
     const uint8_t v = record.U8(at);
     record.SetU8(at, static_cast<uint8_t>(on ? (v | bit) : (v & ~bit)));
@@ -79,6 +82,20 @@ template <class R> void SetBit8(R& record, size_t at, uint8_t bit, bool on) {
 template <class R> void SetBit16(R& record, size_t at, uint16_t bit, bool on) {
     const uint16_t v = record.U16(at);
     record.SetU16(at, static_cast<uint16_t>(on ? (v | bit) : (v & ~bit)));
+}
+
+// The child with num="number".
+XmlNode NumberedChild(const XmlNode& parent, const char* name, int number) {
+    const QString num = QString::number(number);
+    return FindChildWithAttribute(parent, name, "num", &num);
+}
+
+// Calls f(child, k) for the children numbered 1, 2, ... up to the first
+// missing number, at most max of them; returns how many there were.
+template <class F> int ForEachNumbered(const XmlNode& parent, const char* name, int max, F f) {
+    int k = 0;
+    for (XmlNode child; k < max && !(child = NumberedChild(parent, name, k + 1)).IsEmpty(); ++k) f(child, k);
+    return k;
 }
 
 size_t StatusIndex(int slot, int n) { return static_cast<size_t>(slot * 4 + n); }
@@ -120,8 +137,7 @@ private:
 };
 
 void AnswerReader::DecoderAudio(const XmlNode& s, int a) {
-    const QString num = QString::number(a + 1);
-    const XmlNode audio = FindChildWithAttribute(s, "audio", "num", &num);
+    const XmlNode audio = NumberedChild(s, "audio", a + 1);
     const TextField lang = a == 0 ? T::kAudio1Lang : T::kAudio2Lang;
     if (audio.IsEmpty()) {
         stream_.SetAnsi(TcSettingsText(n_, lang), "   ");
@@ -387,40 +403,27 @@ void AnswerReader::StreamInfo(const XmlNode& s, StreamInfoRecord& r) {
         std::memcpy(dest, text.data(), n);
         dest[n] = '\0';
     };
-    int services = 0;
-    for (; services < StreamInfoRecord::kMaxServices; ++services) {
-        const QString num = QString::number(services + 1);
-        const XmlNode serv = FindChildWithAttribute(s, "serv", "num", &num);
-        if (serv.IsEmpty()) break;
-        StreamServiceEntry& e = r.services[services];
+    r.serviceCount = ForEachNumbered(s, "serv", StreamInfoRecord::kMaxServices, [&](const XmlNode& serv, int k) {
+        StreamServiceEntry& e = r.services[k];
         e.serviceFlags = static_cast<uint16_t>((n_ + 1) & 3);
         if (auto v = Integer(serv, "serv_id")) e.serviceId = static_cast<uint16_t>(*v);
         if (auto v = Decoded(serv, "serv_name", 20)) copy(e.name, sizeof e.name, *v);
-        if (auto v = Text(serv, "serv_type", 259)) e.serviceFlags = static_cast<uint16_t>(*v == "tv" ? e.serviceFlags & ~0x80 : e.serviceFlags | 0x80);
-        if (auto v = Text(serv, "serv_scrambled", 259)) e.serviceFlags = static_cast<uint16_t>(*v == "yes" ? e.serviceFlags | 0x40 : e.serviceFlags & ~0x40);
-
-        int audios = 0;
-        for (; audios < StreamServiceEntry::kMaxAudios; ++audios) {
-            const QString j = QString::number(audios + 1);
-            const XmlNode audio = FindChildWithAttribute(serv, "audio", "num", &j);
-            if (audio.IsEmpty()) break;
-            StreamAudioEntry& a = e.audios[audios];
-            if (auto v = Text(audio, "aud_type", 3)) copy(a.type, sizeof a.type, *v);
-            copy(a.lang, sizeof a.lang, Text(audio, "aud_lang", 3).value_or("???"));
-            if (auto v = Integer(audio, "aud_pid")) a.pid = static_cast<uint16_t>(*v & 0x1FFF);
-        }
-        e.audioCount = static_cast<uint8_t>(audios);
-
-        int subtitles = 0;
-        for (; subtitles < StreamServiceEntry::kMaxSubtitles; ++subtitles) {
-            const QString j = QString::number(subtitles + 1);
-            const XmlNode subtitle = FindChildWithAttribute(serv, "subtitle", "num", &j);
-            if (subtitle.IsEmpty()) break;
-            if (auto v = Text(subtitle, "sub_lang", 3)) copy(e.subtitles[subtitles].lang, 4, *v);
-        }
-        e.subtitleCount = static_cast<uint8_t>(subtitles);
-    }
-    r.serviceCount = services;
+        if (auto v = Text(serv, "serv_type", 259))
+            e.serviceFlags = static_cast<uint16_t>(*v == "tv" ? e.serviceFlags & ~0x80 : e.serviceFlags | 0x80);
+        if (auto v = Text(serv, "serv_scrambled", 259))
+            e.serviceFlags = static_cast<uint16_t>(*v == "yes" ? e.serviceFlags | 0x40 : e.serviceFlags & ~0x40);
+        e.audioCount = static_cast<uint8_t>(
+            ForEachNumbered(serv, "audio", StreamServiceEntry::kMaxAudios, [&](const XmlNode& audio, int j) {
+                StreamAudioEntry& a = e.audios[j];
+                if (auto v = Text(audio, "aud_type", 3)) copy(a.type, sizeof a.type, *v);
+                copy(a.lang, sizeof a.lang, Text(audio, "aud_lang", 3).value_or("???"));
+                if (auto v = Integer(audio, "aud_pid")) a.pid = static_cast<uint16_t>(*v & 0x1FFF);
+            }));
+        e.subtitleCount = static_cast<uint8_t>(
+            ForEachNumbered(serv, "subtitle", StreamServiceEntry::kMaxSubtitles, [&](const XmlNode& subtitle, int j) {
+                if (auto v = Text(subtitle, "sub_lang", 3)) copy(e.subtitles[j].lang, 4, *v);
+            }));
+    });
 }
 
 void AnswerReader::InputQuality(const XmlNode& s) {
@@ -479,8 +482,7 @@ void AnswerReader::DecoderInfo(const XmlNode& s) {
 
 void AnswerReader::CamInfo(const XmlNode& status) {
     for (int k = 0; k < 2; ++k) {
-        const QString num = QString::number(k + 1);
-        const XmlNode cam = FindChildWithAttribute(status, "cam", "num", &num);
+        const XmlNode cam = NumberedChild(status, "cam", k + 1);
         if (cam.IsEmpty()) continue;
         ServiceComponentBlock& block = g_onlineComponents[k];
         block.Fill(kCamModuleName, kCamModuleNameSize, 0);
@@ -520,8 +522,7 @@ void ParseXmlAnswer(int unit, int slot, int write, int section, int index, std::
     XmlNode s;
     if (XmlSectionHasNumber(section)) {
         if (!IsXmlEntry(index)) return;
-        const QString num = QString::number(index + 1);
-        s = FindChildWithAttribute(document, element, "num", &num);
+        s = NumberedChild(document, element, index + 1);
     } else {
         s = FindChild(document, element);
     }
@@ -541,8 +542,8 @@ void ParseXmlAnswer(int unit, int slot, int write, int section, int index, std::
         if (const XmlNode status = FindChild(s, "status"); !status.IsEmpty()) reader.CamInfo(status);
         break;
     case XsHardwareInfo:
-        if (auto v = Text(s, "ci_interface", 259)) g_cardHardwareFlags = static_cast<uint8_t>(*v == "yes" ? g_cardHardwareFlags | 0x80 : g_cardHardwareFlags & ~0x80);
-        if (auto v = Text(s, "decoder", 259)) g_cardHardwareFlags = static_cast<uint8_t>(*v == "h61_ac3" ? g_cardHardwareFlags | 0x20 : g_cardHardwareFlags & ~0x20);
+        if (auto v = Text(s, "ci_interface", 259)) SetFlag(g_cardHardwareFlags, 0x80, *v == "yes");
+        if (auto v = Text(s, "decoder", 259)) SetFlag(g_cardHardwareFlags, 0x20, *v == "h61_ac3");
         break;
     default: break;
     }
