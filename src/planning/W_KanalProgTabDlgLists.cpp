@@ -50,14 +50,15 @@ constexpr uint8_t kChannelOff = 0x10;   // bit 4 of a channel's flags
 // The card-record fields of channel A and channel B.
 struct ChannelFields {
     size_t flags, flags2, frequency, frequency2;
-    TextField name, programNames, serviceName;
+    TextField label, name, programNames, serviceName;
     bool (*showsServiceName)(int type);   // the frequency view names the channel by its service
 };
 const ChannelFields kChannelFields[2] = {
     {CardRecord::kFlags, CardRecord::kFlags2, CardRecord::kOutputFrequency, CardRecord::kOutputFrequency2,
-     CardRecord::kName, CardRecord::kProgramNames, CardRecord::kServiceName, ServiceNameA},
+     CardRecord::kOutputChannel, CardRecord::kName, CardRecord::kProgramNames, CardRecord::kServiceName, ServiceNameA},
     {CardRecord::kFlagsB, CardRecord::kFlags2B, CardRecord::kOutputFrequencyB, CardRecord::kOutputFrequency2B,
-     CardRecord::kNameB, CardRecord::kProgramNamesB, CardRecord::kServiceNameB, ServiceNameB},
+     CardRecord::kOutputChannelB, CardRecord::kNameB, CardRecord::kProgramNamesB, CardRecord::kServiceNameB,
+     ServiceNameB},
 };
 
 using S = CardStreamRecord;
@@ -171,41 +172,27 @@ void W_KanalProgTabDlg::AddChannelEntries(int u, int s) {
         return e;
     };
 
-    if (!(c.U8(CardRecord::kFlags) & kChannelOff)) {
-        ChannelEntry e = base(digital);
-        e.label = c.Text(CardRecord::kOutputChannel);
-        e.frequency = ChannelMHz(c.Bcd(CardRecord::kOutputFrequency));
-        if (t == 110)
+    for (int ch = 0; ch < 2; ++ch) {
+        const ChannelFields& f = kChannelFields[ch];
+        if ((ch == 1 && !HasChannelB(t)) || (c.U8(f.flags) & kChannelOff)) continue;
+        ChannelEntry e = base(uint8_t((ch == 1 ? ChChannelB : 0) | digital));
+        e.label = c.Text(f.label);
+        e.frequency = ChannelMHz(c.Bcd(f.frequency));
+        if (ch == 0 && t == 110)
             e.programName = QStringLiteral("AV QAM (TP AV)");
-        else if (t == 111)
+        else if (ch == 0 && t == 111)
             e.programName = QStringLiteral("AV COFDM (TP AV)");
         else if (TwoWayTransmodulator(t))
-            e.programName = NameBySource(u, s, t, 0);
+            e.programName = NameBySource(u, s, t, ch);
         else
-            e.programName = c.Text(CardRecord::kName);
+            e.programName = c.Text(f.name);
         e.programName = OrBelegt(e.programName);
         if (StreamFromServiceName(t)) {
             e.flags |= ChProgramStream;
-            e.streamName = c.Text(CardRecord::kServiceName);
+            e.streamName = c.Text(f.serviceName);
         } else if (TwoWayTransmodulator(t)) {
             e.flags |= ChProgramStream;
-            e.streamName = TcOutputName(u, s, 0);
-        }
-        if (HasContent(t)) e.flags |= ChContent;
-        AddChannelEntry(std::move(e));
-    }
-
-    if (HasChannelB(t) && !(c.U8(CardRecord::kFlagsB) & kChannelOff)) {
-        ChannelEntry e = base(ChChannelB | digital);
-        e.label = c.Text(CardRecord::kOutputChannelB);
-        e.frequency = ChannelMHz(c.Bcd(CardRecord::kOutputFrequencyB));
-        e.programName = OrBelegt(TwoWayTransmodulator(t) ? NameBySource(u, s, t, 1) : c.Text(CardRecord::kNameB));
-        if (StreamFromServiceName(t)) {
-            e.flags |= ChProgramStream;
-            e.streamName = c.Text(CardRecord::kServiceNameB);
-        } else if (TwoWayTransmodulator(t)) {
-            e.flags |= ChProgramStream;
-            e.streamName = TcOutputName(u, s, 1);
+            e.streamName = TcOutputName(u, s, ch);
         }
         if (HasContent(t)) e.flags |= ChContent;
         AddChannelEntry(std::move(e));

@@ -158,6 +158,10 @@ TEST_F(KanalProgTabTest, ChannelListTakesEachOutputWithItsNameStreamAndContent) 
     EnableOutput(1, 1, 2, "K50");
     CardStream(1, 1).SetBcd(S::OutputTuning(2), IntToBcdWord(3060));
     CardStream(1, 1).SetText(TextField{uint32_t(S::OutputPrograms(2) + 5 + 21), 21}, QStringLiteral("Q2"));
+    CardRecord& twin = Plan(1, 2, 209);
+    Off(twin, CardRecord::kFlags);
+    SetB(twin, "K45", 6632, "Zwei");
+    twin.SetText(CardRecord::kServiceNameB, QStringLiteral("SvcB"));
     SetA(Plan(2, 0, 96), "K60", 7000, "beyond the units");
 
     dlg_.BuildChannelList();
@@ -179,6 +183,7 @@ TEST_F(KanalProgTabTest, ChannelListTakesEachOutputWithItsNameStreamAndContent) 
         {"K35", "Eingang 3", 600.0, 0x11, "Svc1"},
         {"K36", "?", 608.0, 0x13, ""},
         {"K40", "Tuner B", 623.2, 0x15, ""},
+        {"K45", "Zwei", 663.2, 0x13, "SvcB"},
     };
     ASSERT_EQ(rows.size(), expected.size());
     for (size_t i = 0; i < rows.size(); ++i) {
