@@ -16,6 +16,7 @@
 #include "planning/FrameMessage.h"
 #include "planning/PlanningGlobals.h"
 #include "planning/PlanningIds.h"
+#include "planning/TimerId.h"
 #include "planning/W_SystemDlg.h"
 #include "satellite/ProgramLists.h"
 

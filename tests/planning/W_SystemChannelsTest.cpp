@@ -1,0 +1,206 @@
+// Output channels of the planning rows: lists, proposals, occupancy checks
+// and the frequencies a chosen channel gives the further outputs.
+#include "planning/OutputChannelText.h"
+#include "planning/PlanningTestSupport.h"
+
+namespace {
+
+const QString kConflictCaption = QStringLiteral("Fehler in der Kanalbelegung!");
+QString ChannelQuestion(const char* label) {
+    return QStringLiteral("Der Ausgangskanal %1 ist schon belegt oder\nwegen einer übernachbarkanaltauglichen Karte "
+                          "gesperrt!\n\nAusgangskanal übernehmen?")
+        .arg(QString::fromLatin1(label));
+}
+
+class W_SystemChannelsTest : public planningtest::PlanningTest {
+protected:
+    W_SystemChannelsTest() {
+        SetDevice(0, kDeviceEightSlot);
+        SetDevice(1, kDeviceEightSlot);
+    }
+    static CardRecord& OnChannel(int unit, int slot, int type, const char* label, int variant = 0) {
+        CardRecord& c = Plan(unit, slot, type, variant);
+        c.SetAnsi(CardRecord::kOutputChannel, label);
+        return c;
+    }
+    void PickChannel(int row, const char* label) {
+        const QString l = QString::fromLatin1(label);
+        Choose(dlg.OutputCombo(row, 0), l == QStringLiteral("frei") ? l : l + QStringLiteral(" /"));
+    }
+};
+
+// Which earlier card makes the choice of a channel for a type 98 card in row 2 a conflict.
+TEST_F(W_SystemChannelsTest, OccupiedAndBlockedChannels) {
+    struct Case {
+        const char* name;
+        int type;
+        int variant;
+        const char* label;
+        int flags;
+        const char* chosen;
+        bool asks;
+    } cases[] = {
+        {"same channel", 98, 0, "K 21", 0, "K 21", true},
+        {"other channel", 98, 0, "K 23", 0, "K 21", false},
+        {"row below a card that is not adjacent-channel capable", 64, 0, "K 6", 0, "K 5", true},
+        {"row below an adjacent-channel capable card", 98, 0, "K 6", 0, "K 5", false},
+        {"variant 2 of type 75 blocks too", 75, '2', "K 22", 0, "K 21", true},
+        {"channel A switched off", 98, 0, "K 21", 0x10, "K 21", false},
+        {"channel B of a twin", 112, 0, "S 41", 0, "K 21", true},
+        {"FM cards do not count", 81, 0, "K 21", 0, "K 21", false},
+        {"frei asks nothing", 98, 0, "K 21", 0, "frei", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        planningtest::ResetPlanningState();
+        SetDevice(0, kDeviceEightSlot);
+        OnChannel(0, 0, c.type, c.label, c.variant).SetU8(CardRecord::kFlags, static_cast<uint8_t>(c.flags));
+        CardRecord& card = OnChannel(0, 1, 98, "K 40");
+        Open();
+        if (c.asks) {
+            desktop.ExpectMessageBox(ChannelQuestion(c.chosen), kConflictCaption, ui::MB_YESNO, ui::IDYES);
+            desktop.ExpectMessageBox(QStringLiteral("Weiterhin auf Kanaldoppelbelegungen hinweisen?"),
+                                     QStringLiteral("Information!"), ui::MB_YESNO, ui::IDYES);
+        }
+        PickChannel(1, c.chosen);
+        EXPECT_EQ(card.Ansi(CardRecord::kOutputChannel), c.chosen);
+        EXPECT_EQ(desktop.PendingExpectations(), 0u);
+        dlg.DestroyWindow();
+    }
+}
+
+TEST_F(W_SystemChannelsTest, RefusedChannelKeepsTheOldOne) {
+    OnChannel(0, 0, 98, "K 21");
+    CardRecord& card = OnChannel(0, 1, 98, "K 40");
+    Open();
+    desktop.ExpectMessageBox(ChannelQuestion("K 21"), kConflictCaption, ui::MB_YESNO, ui::IDNO);
+    PickChannel(1, "K 21");
+    EXPECT_EQ(card.Ansi(CardRecord::kOutputChannel), "K 40");
+    EXPECT_TRUE(Selected(dlg.OutputCombo(1, 0)).startsWith(QStringLiteral("K 40 /")));
+}
+
+TEST_F(W_SystemChannelsTest, NoToTheFollowUpStopsTheConflictQuestions) {
+    OnChannel(0, 0, 98, "K 21");
+    OnChannel(0, 1, 98, "K 22");
+    CardRecord& card = OnChannel(0, 2, 98, "K 40");
+    Open();
+    desktop.ExpectMessageBox(ChannelQuestion("K 21"), kConflictCaption, ui::MB_YESNO, ui::IDYES);
+    desktop.ExpectMessageBox(QStringLiteral("Weiterhin auf Kanaldoppelbelegungen hinweisen?"), QStringLiteral("Information!"),
+                             ui::MB_YESNO, ui::IDNO);
+    PickChannel(2, "K 21");
+    PickChannel(2, "K 22");
+    EXPECT_EQ(card.Ansi(CardRecord::kOutputChannel), "K 22");
+    EXPECT_EQ(g_warnChannelConflicts, 0);
+}
+
+TEST_F(W_SystemChannelsTest, CardsOfAnotherNetworkSegmentShareNoChannels) {
+    g_extendedFunctions = kExtNetworkSegments;
+    g_segmentNames.SetAnsi(SegmentNames::kNames.Entry(0), "Nord");
+    g_segmentNames.SetAnsi(SegmentNames::kNames.Entry(1), "Sued");
+    const uint8_t segmentOf[3] = {1, 2, 1};
+    for (int s = 0; s < 3; ++s) {
+        g_segmentAssignment[s].SetU8(0, 1);
+        g_segmentAssignment[s].SetU8(1, segmentOf[s]);
+    }
+    OnChannel(0, 0, 98, "K 21");
+    CardRecord& card = OnChannel(0, 1, 98, "K 40");
+    OnChannel(0, 2, 98, "K 41");
+    Open();
+    EXPECT_TRUE(dlg.Item(IDC_NETWORK_SEGMENTS)->IsVisible());
+    PickChannel(1, "K 21");
+    EXPECT_EQ(card.Ansi(CardRecord::kOutputChannel), "K 21");
+    desktop.ExpectMessageBox(ChannelQuestion("K 21"), kConflictCaption, ui::MB_YESNO, ui::IDNO);
+    PickChannel(2, "K 21");
+}
+
+TEST_F(W_SystemChannelsTest, ATwinFillsAnEmptyChannelBWithTheNextChannel) {
+    CardRecord& card = Plan(0, 0, 112);
+    card.SetAnsi(CardRecord::kOutputChannel, "K 30");
+    Open();
+    PickChannel(0, "K 21");
+    EXPECT_EQ(card.Ansi(CardRecord::kOutputChannel), "K 21");
+    EXPECT_EQ(card.Ansi(CardRecord::kOutputChannelB), "K 22");
+    EXPECT_EQ(card.Bcd(CardRecord::kOutputFrequency), IntToBcdWord(4740));
+    EXPECT_EQ(card.Bcd(CardRecord::kOutputFrequencyB), IntToBcdWord(4820));
+}
+
+TEST_F(W_SystemChannelsTest, NextOutputOfTheAnalogueTwins) {
+    struct Case {
+        int type;
+        const char* label;
+        int a, b;
+    } cases[] = {{85, "K 21", 4712, 4792}, {85, "S 20", 2942, 3032}, {80, "S 20", 2942, 3012}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        planningtest::ResetPlanningState();
+        SetDevice(0, kDeviceEightSlot);
+        CardRecord& card = OnChannel(0, 0, c.type, "K 60");
+        Open();
+        PickChannel(0, c.label);
+        EXPECT_EQ(card.Bcd(CardRecord::kOutputFrequency), IntToBcdWord(c.a));
+        EXPECT_EQ(card.Bcd(CardRecord::kOutputFrequencyB), IntToBcdWord(c.b));
+        dlg.DestroyWindow();
+    }
+}
+
+TEST_F(W_SystemChannelsTest, FreiClearsBothOutputsOfATwin) {
+    CardRecord& card = OnChannel(0, 0, 85, "K 21");
+    card.SetBcd(CardRecord::kOutputFrequency, IntToBcdWord(4712));
+    card.SetAnsi(CardRecord::kOutputChannelB, "K 22");
+    card.SetBcd(CardRecord::kOutputFrequencyB, IntToBcdWord(4792));
+    Open();
+    Choose(dlg.OutputCombo(0, 0), QStringLiteral("frei"));
+    EXPECT_EQ(card.Bcd(CardRecord::kOutputFrequency), BcdWord{});
+    EXPECT_EQ(card.Ansi(CardRecord::kOutputChannelB), "frei");
+    EXPECT_EQ(card.Bcd(CardRecord::kOutputFrequencyB), BcdWord{});
+    EXPECT_EQ(FormatOutputChannelText(0, 0, 0), QStringLiteral("frei / 000,0 MHz"));
+}
+
+TEST_F(W_SystemChannelsTest, ANewCardIsOfferedTheFirstFreeChannel) {
+    OnChannel(0, 1, 98, "K 2");
+    Open();
+    ChooseType(0, QStringLiteral("QAM-Twin TM 98"));
+    const CardRecord& card = Card(0, 0);
+    EXPECT_EQ(card.Ansi(CardRecord::kOutputChannel), "K 3");
+    EXPECT_TRUE(Selected(dlg.OutputCombo(0, 0)).startsWith(QStringLiteral("K 3 /")));
+    EXPECT_EQ(dlg.ChannelListBuilt(), 1);
+    // Leaving the combo confirms the proposal.
+    dlg.SendNotify(kOutputAIds[0], ui::Notify::KillFocus);
+    EXPECT_EQ(dlg.ChannelListBuilt(), 0);
+    EXPECT_EQ(card.Ansi(CardRecord::kOutputChannel), "K 3");
+}
+
+TEST_F(W_SystemChannelsTest, ListsFollowTheCardType) {
+    OnChannel(0, 0, 64, "S 8");
+    OnChannel(0, 1, 102, "FM");
+    OnChannel(0, 2, 96, "S 21");
+    Open();
+    const ui::ComboBox& analog = dlg.OutputCombo(0, 0);
+    EXPECT_EQ(analog.GetLBText(0), QStringLiteral("S 8 / 154,2 MHz"));
+    EXPECT_EQ(analog.GetLBText(analog.GetCount() - 1), QStringLiteral("frei "));
+    EXPECT_EQ(analog.GetCount(), 29);
+    EXPECT_EQ(Selected(analog), QStringLiteral("S 8 / 154,2 MHz"));
+    EXPECT_EQ(Selected(dlg.OutputCombo(1, 0)), QStringLiteral("FM / 100,00 MHz"));
+    EXPECT_EQ(dlg.OutputCombo(2, 0).GetLBText(0), QStringLiteral("S 21 / 306,0 MHz"));
+}
+
+TEST_F(W_SystemChannelsTest, OutputChannelTexts) {
+    CardRecord& c = OnChannel(0, 0, 98, "K 21");
+    EXPECT_EQ(FormatOutputChannelText(0, 0, 0), QStringLiteral("K 21 / 474,0 MHz"));
+    EXPECT_EQ(FormatOutputChannelText(0, 0, 1), QString());
+    c.SetU8(CardRecord::kCardType, 64);
+    EXPECT_EQ(FormatOutputChannelText(0, 0, 0), QStringLiteral("K 21 / 471,2 MHz"));
+    c.SetAnsi(CardRecord::kOutputChannel, "K 99");
+    EXPECT_EQ(FormatOutputChannelText(0, 0, 0), QString());
+    c.SetU8(CardRecord::kCardType, 81);
+    c.SetBcd(CardRecord::kOutputFrequency, IntToBcdWord(8750));
+    EXPECT_EQ(FormatOutputChannelText(0, 0, 0), QStringLiteral("FM / 87,50 MHz"));
+
+    uint8_t pair[2];
+    IntToBcdPair(4712, pair);
+    EXPECT_EQ(pair[0], 0x47);
+    EXPECT_EQ(pair[1], 0x12);
+    EXPECT_EQ(BcdPairToInt(pair), 4712);
+}
+
+}  // namespace

@@ -1,0 +1,230 @@
+// Card-type and program choices of the planning rows and what they write
+// into the card records.
+#include "planning/PlanningTestSupport.h"
+#include "satellite/SatTestFiles.h"
+
+namespace {
+
+using sattest::AnalogLine;
+using sattest::DigitalLine;
+
+class W_SystemRowsTest : public planningtest::PlanningTest {
+protected:
+    W_SystemRowsTest() {
+        // One satellite on input 0 (band h, LNC 9750 MHz): the IFs are 1250, 1300, 2086, 1450 and 2250 MHz.
+        dir.Write("Satelliten/Astra.sat",
+                  sattest::SatFile({AnalogLine("Das Erste", 'h', "11000", "7,020", "7,200", 'S', '2', 'J'),
+                                    AnalogLine("Tagesschau", 'h', "11050", "6,650", "6,800", 'A', 'P', 'P')},
+                                   {DigitalLine('D', "ARD", 'h', "11836", "1101", "1", "27499", "3/4", {"Das Erste", "arte"}),
+                                    DigitalLine('D', "ZDF", 'h', "11200", "1079", "1", "6111", "2/3", {"ZDF"})},
+                                   {DigitalLine('2', "HD", 'h', "12000", "5", "9", "22000", "auto", {"HD 1"})}));
+        g_units[0].header.satInputs[0].SetAnsi(SatInputEntry::kSatelliteName, "Astra");
+        g_units[0].header.satInputs[0].SetU8(SatInputEntry::kBand, 'h');
+        SetDevice(0, kDeviceEightSlot);
+        SetDevice(1, kDeviceEightSlot);
+    }
+    static QStringList Entries(const ui::ComboBox& c) {
+        QStringList l;
+        for (int i = 0; i < c.GetCount(); ++i) l << c.GetLBText(i);
+        return l;
+    }
+};
+
+// The type change itself, without the output channel the handler applies after it.
+TEST_F(W_SystemRowsTest, QamDefaultsFollowTheChangeOfType) {
+    struct Case {
+        int from;
+        const char* to;
+        int modulation;   // -1: the values stay
+    } cases[] = {
+        {64, "QAM-Twin TM 112", 0x30},
+        {64, "QAM-Twin TM 113", 0x33},
+        {98, "QAM-Twin TM 112", -1},
+        {64, "QAM-Twin TM 98", -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.to);
+        planningtest::ResetPlanningState();
+        SetDevice(0, kDeviceEightSlot);
+        CardRecord& card = Plan(0, 0, c.from);
+        Open();
+        for (size_t mod : {CardRecord::kOutputModulation, CardRecord::kOutputModulationB}) card.SetU8(mod, 0x11);
+        ui::ComboBox& types = dlg.TypeCombo(0);
+        types.SetCurSel(types.FindStringExact(QString::fromLatin1(c.to)));
+        dlg.ApplyCardTypeSelection(0, types, dlg.ProgramCombo(0, 0), dlg.ProgramCombo(0, 1));
+        EXPECT_EQ(card.U8(CardRecord::kOutputModulation), c.modulation < 0 ? 0x11 : c.modulation);
+        if (c.modulation >= 0) {
+            EXPECT_EQ(card.U8(CardRecord::kOutputModulationB), c.modulation);
+            EXPECT_EQ(card.Bcd(CardRecord::kOutputSymbolRate), IntToBcdWord(6900));
+            EXPECT_EQ(card.Bcd(CardRecord::kOutputSymbolRateB), IntToBcdWord(6900));
+        } else if (c.from == 98) {
+            EXPECT_EQ(card.U8(CardRecord::kOutputModulationB), 0x11);
+        }
+        dlg.DestroyWindow();
+    }
+}
+
+TEST_F(W_SystemRowsTest, TypeZeroClearsTheCardAndItsStreamRecord) {
+    CardRecord& card = Plan(0, 2, 98);
+    card.SetAnsi(CardRecord::kName, "ARD");
+    card.SetU8(1500, 9);
+    CardStream(0, 2).SetU8(400000, 9);
+    g_unitStatus[0].SetU32(UnitStatusRecord::kStatusValid + 16 * 2, 1);
+    Open();
+    ChooseType(2, QStringLiteral("unbekannt"));
+    for (size_t i = 0; i < sizeof(CardRecord); ++i) ASSERT_EQ(card.U8(i), 0) << i;
+    EXPECT_EQ(CardStream(0, 2).U8(400000), 0);
+    EXPECT_EQ(g_unitStatus[0].U32(UnitStatusRecord::kStatusValid + 16 * 2), 0u);
+    EXPECT_TRUE(dlg.ProgramCombo(2, 0).IsEnabled());
+    EXPECT_FALSE(dlg.ProgramCombo(2, 1).IsEnabled());
+}
+
+TEST_F(W_SystemRowsTest, ProgramChoicesFollowTheCardType) {
+    Plan(0, 0, 64);
+    Plan(0, 1, 97);
+    Plan(0, 2, 98);
+    Plan(0, 3, 80);
+    Open();
+    EXPECT_EQ(Entries(dlg.ProgramCombo(0, 0)), (QStringList{"Das Erste", "Tagesschau"}));
+    EXPECT_EQ(Entries(dlg.ProgramCombo(1, 0)), (QStringList{"ARD", "ZDF"}));
+    EXPECT_EQ(Entries(dlg.ProgramCombo(2, 0)), (QStringList{"ARD", "ZDF", "HD"}));
+    EXPECT_EQ(Entries(dlg.ProgramCombo(3, 1)), (QStringList{"Das Erste", "Tagesschau"}));
+    EXPECT_FALSE(dlg.ProgramCombo(0, 1).IsEnabled());
+}
+
+TEST_F(W_SystemRowsTest, ADigitalProgramBringsItsTuningData) {
+    CardRecord& card = Plan(0, 0, 98);
+    Open();
+    Choose(dlg.ProgramCombo(0, 0), QStringLiteral("ARD"));
+    EXPECT_EQ(card.Ansi(CardRecord::kName), "ARD");
+    EXPECT_EQ(card.Bcd(CardRecord::kInputFrequency), IntToBcdWord(2086));
+    EXPECT_EQ(card.Bcd(CardRecord::kInputSymbolRate), IntToBcdWord(2750));   // 27499 kS/s rounded
+    EXPECT_EQ(card.U8(CardRecord::kInputMode), 0x00);                          // DVB-S
+    EXPECT_EQ(card.U16(CardRecord::kTsId), 1101);
+    EXPECT_EQ(card.U16(CardRecord::kOnId), 1);
+    EXPECT_EQ(card.U8(CardRecord::kInputIndex), 0);
+    EXPECT_EQ(card.Ansi(CardRecord::kProgramNames.Entry(1)), "arte");
+    EXPECT_EQ(card.U8(CardRecord::kOutputModulation), 0x30);
+    EXPECT_EQ(card.Bcd(CardRecord::kOutputSymbolRate), IntToBcdWord(6900));
+
+    Choose(dlg.ProgramCombo(0, 0), QStringLiteral("ZDF"));
+    EXPECT_EQ(card.Bcd(CardRecord::kInputSymbolRate), IntToBcdWord(611));   // 6111 kS/s
+    Choose(dlg.ProgramCombo(0, 0), QStringLiteral("HD"));
+    EXPECT_EQ(card.U8(CardRecord::kInputMode), 0xFF);                        // DVB-S2
+    Deliver();
+    EXPECT_EQ(g_projectModified, 1);
+}
+
+TEST_F(W_SystemRowsTest, CodeRateFromTheProgramOnCardsWithout2Flag) {
+    CardRecord& card = Plan(0, 0, 97);
+    Open();
+    Choose(dlg.ProgramCombo(0, 0), QStringLiteral("ARD"));
+    EXPECT_EQ(card.U8(CardRecord::kInputMode), 0x34);
+    Choose(dlg.ProgramCombo(0, 0), QStringLiteral("ZDF"));
+    EXPECT_EQ(card.U8(CardRecord::kInputMode), 0x23);
+}
+
+TEST_F(W_SystemRowsTest, AnAnalogueProgramBringsItsSoundSettings) {
+    CardRecord& card = Plan(0, 0, 64);
+    Open();
+    Choose(dlg.ProgramCombo(0, 0), QStringLiteral("Das Erste"));
+    EXPECT_EQ(card.U8(30), 0x20);
+    EXPECT_EQ(card.U8(31), 0x70);
+    EXPECT_EQ(card.U8(32), 0x00);
+    EXPECT_EQ(card.U8(33), 0x72);
+    EXPECT_EQ(card.U8(CardRecord::kAudioMode), 0x39);   // 280 kHz, J 17, below 80, stereo
+    EXPECT_EQ(card.U8(CardRecord::kAudioOptions), 0x70);
+    EXPECT_EQ(card.Bcd(CardRecord::kInputFrequency), IntToBcdWord(1250));
+
+    Choose(dlg.ProgramCombo(0, 0), QStringLiteral("Tagesschau"));
+    EXPECT_EQ(card.U8(CardRecord::kAudioMode), 0xC0 | 0x10 | 8 | 4);   // Panda, Panda, below 80, automatic
+}
+
+TEST_F(W_SystemRowsTest, DuplicateProgramsAreQuestioned) {
+    Plan(1, 2, 98).SetAnsi(CardRecord::kName, "ARD");
+    Plan(1, 3, 118).SetAnsi(CardRecord::kNameB, "ZDF");   // a single-output card's channel B counts for nothing
+    CardRecord& card = Plan(0, 0, 98);
+    Open();
+    const QString question = QStringLiteral("Das Programm 'ARD' wird schon\n\nvon der 3. Karte in der 2. Grundeinheit "
+                                            "umgesetzt!\n\nProgrammname übernehmen?");
+    desktop.ExpectMessageBox(question, QStringLiteral("Information!"), ui::MB_YESNO | ui::MB_ICONQUESTION, ui::IDNO);
+    Choose(dlg.ProgramCombo(0, 0), QStringLiteral("ARD"));
+    EXPECT_TRUE(card.Ansi(CardRecord::kName).empty());
+    EXPECT_EQ(dlg.ProgramCombo(0, 0).GetCurSel(), -1);
+
+    Choose(dlg.ProgramCombo(0, 0), QStringLiteral("ZDF"));
+    EXPECT_EQ(card.Ansi(CardRecord::kName), "ZDF");
+
+    desktop.ExpectMessageBox(question, QStringLiteral("Information!"), ui::MB_YESNO | ui::MB_ICONQUESTION, ui::IDYES);
+    desktop.ExpectMessageBox(QStringLiteral("Weiterhin auf Programmdoppelbelegungen hinweisen?"), QStringLiteral("Information!"),
+                             ui::MB_YESNO, ui::IDNO);
+    Choose(dlg.ProgramCombo(0, 0), QStringLiteral("ARD"));
+    EXPECT_EQ(card.Ansi(CardRecord::kName), "ARD");
+    EXPECT_EQ(g_warnDuplicatePrograms, 0);
+    g_warnDuplicatePrograms = 1;
+}
+
+TEST_F(W_SystemRowsTest, BothChannelsMustUseTheSameSwitchableInput) {
+    SetDevice(0, kDeviceFiveSlot);
+    CardRecord& card = Plan(0, 0, 112);
+    card.SetAnsi(CardRecord::kNameB, "ZDF");
+    card.SetU8(CardRecord::kFlagsB, 0x01);   // channel B on input Y
+    Open();
+    desktop.ExpectMessageBox(QStringLiteral("Beide Kanäle müssen von dem gleichen\numschaltbaren X/Y-Eingang empfangen!"),
+                             QStringLiteral("Ebenenkonflikt am X/Y-Eingang!"), ui::MB_OK | ui::MB_ICONWARNING);
+    Choose(dlg.ProgramCombo(0, 0), QStringLiteral("ARD"));
+    EXPECT_EQ(card.Ansi(CardRecord::kName), "ARD");
+    EXPECT_EQ(card.U8(CardRecord::kFlags) & 0x03, 0);
+}
+
+TEST_F(W_SystemRowsTest, NamesMissingFromTheDatabaseAreFramedAndWarnedOnce) {
+    Plan(0, 0, 64).SetAnsi(CardRecord::kName, "Pro7");
+    g_programNameWarningShown = 0;
+    Open();
+    EXPECT_EQ(Selected(dlg.ProgramCombo(0, 0)), QStringLiteral("?Pro7?"));
+    EXPECT_EQ(dlg.UnknownProgramNames(), 1);
+    EXPECT_TRUE(dlg.Item(IDC_UNKNOWN_NAMES_LEGEND)->IsVisible());
+
+    desktop.ExpectMessageBox(QStringLiteral("Es sind nicht alle Programmnamen in der Satellitendatenbank definiert!"),
+                             QStringLiteral("Information!"), ui::MB_OK | ui::MB_ICONINFORMATION);
+    dlg.OnTimer(TiPlanningTick);
+    dlg.OnTimer(TiPlanningTick);
+
+    Choose(dlg.ProgramCombo(0, 0), QStringLiteral("Das Erste"));
+    EXPECT_EQ(dlg.UnknownProgramNames(), 0);
+    EXPECT_FALSE(dlg.Item(IDC_UNKNOWN_NAMES_LEGEND)->IsVisible());
+    EXPECT_EQ(dlg.ProgramCombo(0, 0).FindStringExact(QStringLiteral("?Pro7?")), ui::CB_ERR);
+}
+
+TEST_F(W_SystemRowsTest, ClosingStoresTheRowTexts) {
+    CardRecord& analog = Plan(0, 0, 64);
+    analog.SetAnsi(CardRecord::kName, "Das Erste");
+    CardRecord& noList = Plan(0, 1, 64);
+    noList.SetAnsi(CardRecord::kName, "Pro7");
+    g_units[0].header.satInputs[0].SetAnsi(SatInputEntry::kSatelliteName, "unbelegt");
+    Open();
+    // Without a program list nothing can be selected, and the names stay.
+    ui::ComboBox& a = dlg.ProgramCombo(0, 0);
+    a.SetCurSel(a.AddString(QStringLiteral("Ein Name mit 21 Zeich")));
+    dlg.SendNotify(IDC_CLOSE8, ui::Notify::Clicked);
+    EXPECT_EQ(analog.Ansi(CardRecord::kName), "Das Erste");
+    EXPECT_EQ(noList.Ansi(CardRecord::kName), "Pro7");
+}
+
+TEST(JoinChannelLabelsTest, CutsToTwentyFourCharacters) {
+    struct Case {
+        const char* a;
+        const char* b;
+        const char* joined;
+    } cases[] = {
+        {"", "", ""},
+        {"ARD", "ZDF", "ARD | ZDF"},
+        {"Das Erste (HD)", "arte", "Das Erste | arte"},
+        {"Bayerisches Fernsehen", "ZDF", "Bayerisches Ferns..| ZDF"},
+        {"Bayerisches Fernsehen", "Zweites Deutsches", "Bayerische..| Zweites De"},
+        {"", "ZDF", " | ZDF"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(W_SystemDlg::JoinChannelLabels(c.a, c.b), c.joined) << c.a << "/" << c.b;
+}
+
+}  // namespace
