@@ -189,6 +189,7 @@ int ImportProjectFromBusController(ui::Window* owner) {
     if (r != ResOk) return r;
     for (int i = 0; i < g_fileInfo.SatelliteCount(); ++i) {
         const QString stem = g_fileInfo.Text(FileInfoRecord::kSatelliteNames.Entry(i));
+        if (stem.isEmpty()) continue;
         if (!IsSafeTransferName(stem)) {
             WarnSkipped(owner, stem);
             continue;
@@ -198,6 +199,7 @@ int ImportProjectFromBusController(ui::Window* owner) {
     }
     for (int i = 0; i < g_fileInfo.FurtherCount(); ++i) {
         const QString name = g_fileInfo.Text(FileInfoRecord::kFurtherNames.Entry(i));
+        if (name.isEmpty()) continue;
         if (!IsFurtherFileName(name)) {
             WarnSkipped(owner, name);
             continue;

@@ -1,0 +1,274 @@
+// The project copy on the bus controller: nk4_fileinfo.dat, export and
+// import of a project with its satellite databases, LCN files and channel
+// raster, and the main window's commands around them.
+#include <QDir>
+#include <QDirIterator>
+
+#include "LanTestSupport.h"
+#include "bus/LanFileTransfer.h"
+#include "bus/ProjectExchange.h"
+#include "bus/ProjectExchangeCommands.h"
+#include "model/ProjectFile.h"
+#include "model/TvNorm.h"
+
+namespace {
+
+class ProjectExchangeTest : public lantest::LanTest {
+protected:
+    ProjectExchangeTest() {
+        EXPECT_EQ(Login(), ResOk);
+        g_projectPath = programDir.FilePath(QStringLiteral("Anlage.m16"));
+        g_projectUntitled = 0;
+        std::strcpy(g_tvNormName, "Norm B,G");
+    }
+    ~ProjectExchangeTest() override {
+        g_projectPath.clear();
+        g_useImportedSatDb = g_importedSatDbAvailable = 0;
+        projectExchangeHooks() = ProjectExchangeHooks();
+    }
+
+    static void SetSatellite(int unit, int input, const char* name) {
+        g_units[unit].header.satInputs[input].SetAnsi(SatInputEntry::kSatelliteName, name);
+    }
+    // A project of one unit on two satellites, with its LCN file, the LCN
+    // database and the channel raster beside it.
+    void WriteProject() {
+        SetSatellite(0, 0, "Astra");
+        SetSatellite(0, 1, "unbelegt");
+        SetSatellite(0, 2, "Hotbird");
+        SetSatellite(0, 3, "Astra");
+        ASSERT_EQ(WriteProjectFile(), 1);
+        programDir.Write(QStringLiteral("Satelliten/Astra.sat"), QByteArray(3000, 'a'));
+        programDir.Write(QStringLiteral("Satelliten/Hotbird.sat"), QByteArray(17, 'h'));
+        programDir.Write(QStringLiteral("Satelliten/lcn_database.dat"), QByteArray(40, 'd'));
+        programDir.Write(QStringLiteral("Anlage.lcn"), QByteArray(2034, 'l'));
+        programDir.Write(QStringLiteral("Norm B,G.tvn"), QByteArray(90, 't'));
+    }
+    FileInfoRecord LocalFileInfo() const {
+        FileInfoRecord r;
+        r.Clear();
+        const QByteArray b = programDir.Read(QLatin1String(kFileInfoName));
+        std::memcpy(r.Bytes(), b.constData(), std::min<size_t>(sizeof r, size_t(b.size())));
+        return r;
+    }
+    QByteArray ControllerFile(const std::string& name) {
+        std::lock_guard<std::mutex> lock(nk4.mutex);
+        const sim::Bytes& b = nk4.files[name];
+        return QByteArray(reinterpret_cast<const char*>(b.data()), qsizetype(b.size()));
+    }
+    void ServeFileInfo(const FileInfoRecord& r) {
+        std::lock_guard<std::mutex> lock(nk4.mutex);
+        nk4.files[kFileInfoName] = sim::Bytes(r.Bytes(), r.Bytes() + sizeof r);
+    }
+    std::vector<std::string> OpenedSinceLogin() const {
+        return std::vector<std::string>(nk4.openedFiles.begin() + 1, nk4.openedFiles.end());
+    }
+};
+
+TEST_F(ProjectExchangeTest, ProjectGoesToTheControllerAndComesBack) {
+    WriteProject();
+    const QByteArray project = programDir.Read(QStringLiteral("Anlage.m16"));
+    EXPECT_EQ(ExportProjectToBusController(nullptr), ResOk);
+    EXPECT_EQ(g_controllerProjectCheck, 0);
+    EXPECT_EQ(OpenedSinceLogin(), (std::vector<std::string>{"nk4_fileinfo.dat", "Anlage.m16", "Astra.sat", "Hotbird.sat",
+                                                             "Anlage.lcn", "lcn_database.dat", "Norm B,G.tvn"}));
+    const FileInfoRecord info = LocalFileInfo();
+    EXPECT_EQ(info.Text(FileInfoRecord::kProjectName), QStringLiteral("Anlage.m16"));
+    EXPECT_EQ(info.I32(FileInfoRecord::kSatelliteCount), 2);
+    EXPECT_EQ(info.Text(FileInfoRecord::kSatelliteNames.Entry(1)), QStringLiteral("Hotbird"));
+    EXPECT_EQ(info.I32(FileInfoRecord::kFurtherCount), 3);
+    EXPECT_EQ(ControllerFile("nk4_fileinfo.dat"), programDir.Read(QLatin1String(kFileInfoName)));
+    EXPECT_EQ(ControllerFile("Anlage.m16"), project);
+    EXPECT_EQ(ControllerFile("Astra.sat"), QByteArray(3000, 'a'));
+    EXPECT_EQ(ControllerFile("Anlage.lcn"), QByteArray(2034, 'l'));
+
+    // Back into NK_Import, as a new project.
+    projectExchangeHooks().newProject = [] {
+        ResetProject();
+        return true;
+    };
+    OnImportProjectFromBusController(nullptr);
+    EXPECT_EQ(programDir.Read(QStringLiteral("NK_Import/Anlage.m16")), project);
+    EXPECT_EQ(programDir.Read(QStringLiteral("NK_Import/Satelliten/Astra.sat")), QByteArray(3000, 'a'));
+    EXPECT_EQ(programDir.Read(QStringLiteral("NK_Import/Satelliten/Hotbird.sat")), QByteArray(17, 'h'));
+    EXPECT_EQ(programDir.Read(QStringLiteral("NK_Import/Satelliten/lcn_database.dat")), QByteArray(40, 'd'));
+    EXPECT_EQ(programDir.Read(QStringLiteral("NK_Import/Anlage.lcn")), QByteArray(2034, 'l'));
+    EXPECT_EQ(programDir.Read(QStringLiteral("NK_Import/Norm B,G.tvn")), QByteArray(90, 't'));
+    EXPECT_EQ(g_projectPath, programDir.FilePath(QStringLiteral("NK_Import/Anlage.m16")));
+    EXPECT_EQ(g_useImportedSatDb, 1);
+    EXPECT_EQ(g_importedSatDbAvailable, 1);
+    EXPECT_EQ(g_units[0].header.satInputs[2].Text(SatInputEntry::kSatelliteName), QStringLiteral("Hotbird"));
+}
+
+TEST_F(ProjectExchangeTest, ProjectFileNameLimits) {
+    desktop.ExpectMessageBox(QStringLiteral("Dateiname ungültig!\n\nBitte geben Sie einen gültigen Dateinamen ein!"),
+                             QString(), ui::MB_OK);
+    g_projectPath = programDir.Path() + QLatin1Char('/');
+    EXPECT_EQ(ExportProjectToBusController(nullptr), ResNoInterface);
+
+    desktop.ExpectMessageBox(QStringLiteral("Dateiname zu lang! Max. 50 Zeichen erlaubt!"), QString(), ui::MB_OK);
+    g_projectPath = programDir.FilePath(QString(47, QLatin1Char('p')) + QStringLiteral(".m16"));
+    EXPECT_EQ(ExportProjectToBusController(nullptr), ResNoInterface);
+    EXPECT_EQ(OpenedSinceLogin().size(), 0u);
+
+    g_projectPath = programDir.FilePath(QString(46, QLatin1Char('p')) + QStringLiteral(".m16"));
+    ASSERT_EQ(WriteProjectFile(), 1);
+    EXPECT_EQ(ExportProjectToBusController(nullptr), ResOk);
+    EXPECT_EQ(LocalFileInfo().Text(FileInfoRecord::kProjectName).size(), 50);
+}
+
+TEST_F(ProjectExchangeTest, ListHoldsThirtySatellitesAndTheFilesThatExist) {
+    g_project.SetI32(ProjectBlock::kUnitCount, 2);
+    for (int i = 0; i < 31; ++i) SetSatellite(i / 16, i % 16, QStringLiteral("Sat%1").arg(i).toLatin1().constData());
+    programDir.Write(QStringLiteral("Norm B,G.tvn"), "t");
+    desktop.ExpectMessageBox(QStringLiteral("Zu exportierende Datei kann nicht geöffnet werden!"));
+    EXPECT_EQ(ExportProjectToBusController(nullptr), ResNoInterface);   // the project file is missing
+    const FileInfoRecord info = LocalFileInfo();
+    EXPECT_EQ(info.I32(FileInfoRecord::kSatelliteCount), 30);
+    EXPECT_EQ(info.Text(FileInfoRecord::kSatelliteNames.Entry(29)), QStringLiteral("Sat29"));
+    EXPECT_EQ(info.I32(FileInfoRecord::kFurtherCount), 1);
+    EXPECT_EQ(info.Text(FileInfoRecord::kFurtherNames.Entry(0)), QStringLiteral("Norm B,G.tvn"));
+}
+
+TEST_F(ProjectExchangeTest, HostileNamesInTheListAreSkipped) {
+    FileInfoRecord info;
+    info.Clear();
+    info.SetAnsi(FileInfoRecord::kProjectName, "Anlage.m16");
+    info.SetI32(FileInfoRecord::kSatelliteCount, 1000);   // more than the record holds
+    info.SetAnsi(FileInfoRecord::kSatelliteNames.Entry(0), "../../boese");
+    info.SetAnsi(FileInfoRecord::kSatelliteNames.Entry(1), "Astra");
+    info.SetI32(FileInfoRecord::kFurtherCount, -5);
+    ServeFileInfo(info);
+    {
+        std::lock_guard<std::mutex> lock(nk4.mutex);
+        nk4.files["Anlage.m16"] = sim::Bytes(5, 'p');
+        nk4.files["Astra.sat"] = sim::Bytes(5, 's');
+    }
+    desktop.ExpectMessageBox(QStringLiteral("Der Dateiname \"../../boese\" aus der Dateiliste des NK 4 ist ungültig"),
+                             QString(), ui::MB_OK | ui::MB_ICONWARNING);
+    EXPECT_EQ(ImportProjectFromBusController(nullptr), ResOk);
+    // Satellite names 2..29 are empty and skipped as well.
+    EXPECT_EQ(programDir.Read(QStringLiteral("NK_Import/Satelliten/Astra.sat")), QByteArray(5, 's'));
+    for (const char* name : {"boese.sat", "../boese.sat", "NK_Import/boese.sat"})
+        EXPECT_FALSE(programDir.Exists(QString::fromLatin1(name))) << name;
+
+    info.SetI32(FileInfoRecord::kSatelliteCount, 0);
+    info.SetI32(FileInfoRecord::kFurtherCount, 5);
+    info.SetAnsi(FileInfoRecord::kFurtherNames.Entry(0), "start.sh");
+    info.SetAnsi(FileInfoRecord::kFurtherNames.Entry(1), "C:autoexec.tvn");
+    info.SetAnsi(FileInfoRecord::kFurtherNames.Entry(2), "..\\ornix_pc.cfg");
+    info.SetAnsi(FileInfoRecord::kFurtherNames.Entry(3), "Anlage.lcn");
+    // A name without its terminator runs into the next field: only 50 characters count.
+    std::memset(info.At(FileInfoRecord::kFurtherNames.Entry(4).offset), 'x', 60);
+    ServeFileInfo(info);
+    {
+        std::lock_guard<std::mutex> lock(nk4.mutex);
+        nk4.files["Anlage.lcn"] = sim::Bytes(5, 'l');
+    }
+    for (const char* name : {"start.sh", "C:autoexec.tvn", "..\\ornix_pc.cfg"})
+        desktop.ExpectMessageBox(QStringLiteral("Der Dateiname \"%1\" aus der Dateiliste").arg(QLatin1String(name)));
+    desktop.ExpectMessageBox(QStringLiteral("Der Dateiname \"%1\" aus der Dateiliste").arg(QString(50, QLatin1Char('x'))));
+    EXPECT_EQ(ImportProjectFromBusController(nullptr), ResOk);
+    EXPECT_EQ(programDir.Read(QStringLiteral("NK_Import/Anlage.lcn")), QByteArray(5, 'l'));
+
+    info.SetAnsi(FileInfoRecord::kProjectName, "../Anlage.m16");
+    ServeFileInfo(info);
+    desktop.ExpectMessageBox(QStringLiteral("Der Dateiname \"../Anlage.m16\""));
+    EXPECT_EQ(ImportProjectFromBusController(nullptr), ResNoInterface);
+
+    // Only the import folders got files.
+    QStringList outside;
+    QDirIterator it(programDir.Path(), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString f = QDir(programDir.Path()).relativeFilePath(it.next());
+        if (!f.startsWith(QStringLiteral("NK_Import/"))) outside << f;
+    }
+    EXPECT_EQ(outside, QStringList());
+}
+
+TEST_F(ProjectExchangeTest, NoProjectOnTheController) {
+    nk4.Inject(sim::LanFault::RefuseOpen);
+    desktop.ExpectMessageBox(QStringLiteral("Es sind keine Projektdaten auf dem NK 4 vorhanden!"), QString(),
+                             ui::MB_OK | ui::MB_ICONWARNING);
+    EXPECT_EQ(ImportProjectFromBusController(nullptr), ResNoProjectData);
+    EXPECT_EQ(g_lanSocket.closed, 1);
+}
+
+TEST_F(ProjectExchangeTest, ControllerSettingsComeFromItsProjectCopy) {
+    QByteArray project("[Projekt]\r\nxyz\r\n[Buscontroller]\r\n");
+    QByteArray block(510, 0);
+    for (int i = 0; i < 510; ++i) block[i] = char(i % 251);
+    project += block;
+    FileInfoRecord info;
+    info.Clear();
+    info.SetAnsi(FileInfoRecord::kProjectName, "Kopie.m16");
+    ServeFileInfo(info);
+    {
+        std::lock_guard<std::mutex> lock(nk4.mutex);
+        nk4.files["Kopie.m16"] = sim::Bytes(project.begin(), project.end());
+    }
+    EXPECT_EQ(ImportBusControllerSettings(nullptr), ResOk);
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(g_busController.Bytes()), 510), block);
+    EXPECT_TRUE(programDir.Exists(QStringLiteral("NK_Import/tmp/Kopie.m16")));
+}
+
+TEST_F(ProjectExchangeTest, TransferCommandSavesExportsAndOffersTheLogout) {
+    WriteProject();
+    g_projectModified = 1;
+    desktop.ExpectMessageBox(QStringLiteral("Projekt auf dem NK 4 ersetzen?"), QStringLiteral("Projekt auf NK 4 übertragen"),
+                             ui::MB_YESNO, ui::IDYES);
+    desktop.ExpectMessageBox(QStringLiteral("Das Projekt wurde erfolgreich auf den NK 4 übertragen!\n\nJetzt ausloggen?"),
+                             QStringLiteral("Information!"), ui::MB_YESNO | ui::MB_ICONINFORMATION, ui::IDYES);
+    OnTransferProjectToBusController(nullptr);
+    EXPECT_EQ(g_projectModified, 0);
+    EXPECT_EQ(g_lanSocket.closed, 1);
+    EXPECT_EQ(ControllerFile("Anlage.m16"), programDir.Read(QStringLiteral("Anlage.m16")));
+
+    // A failed export may be repeated.
+    g_lanSocket.closed = 0;
+    nk4.Inject(sim::LanFault::RefuseOpen);
+    desktop.ExpectMessageBox(QStringLiteral("Projekt auf dem NK 4 ersetzen?"), QString(), ui::MB_YESNO, ui::IDYES);
+    desktop.ExpectMessageBox(QStringLiteral("Das Projekt wurde nicht auf den NK 4 übertragen!"), QStringLiteral("Fehler!"),
+                             ui::MB_RETRYCANCEL | ui::MB_ICONWARNING, ui::IDRETRY);
+    desktop.ExpectMessageBox(QStringLiteral("Jetzt ausloggen?"), QString(), std::nullopt, ui::IDNO);
+    OnTransferProjectToBusController(nullptr);
+    EXPECT_EQ(g_lanSocket.closed, 0);
+
+    // LCNs in use need a table.
+    g_project.SetU8(ProjectBlock::kNitOptions, 0x80);
+    projectExchangeHooks().lcnUploadRowCount = [] { return 0; };
+    desktop.ExpectMessageBox(QStringLiteral("Es wurde keine gültige LCN-Tabelle gefunden!"), QStringLiteral("Information!"),
+                             ui::MB_OK | ui::MB_ICONINFORMATION);
+    OnTransferProjectToBusController(nullptr);
+}
+
+TEST_F(ProjectExchangeTest, LogoutWithoutChangesOnlyClosesTheConnection) {
+    const size_t frames = nk4.frames.size();
+    OnBusControllerLogout(nullptr);
+    EXPECT_EQ(g_lanSocket.closed, 1);
+    EXPECT_EQ(nk4.frames.size(), frames);
+
+    WriteProject();
+    g_lanSocket.closed = 0;
+    g_projectModified = 1;
+    desktop.ExpectMessageBox(QStringLiteral("Aktuelle Datei speichern und Projekt auf NK 4 übertragen?"),
+                             QStringLiteral("Programmierung des NK 4!"), ui::MB_YESNO | ui::MB_ICONQUESTION, ui::IDYES);
+    desktop.ExpectMessageBox(QStringLiteral("Das Projekt wurde erfolgreich auf den NK 4 aktualisiert!"),
+                             QStringLiteral("Information!"), ui::MB_OK | ui::MB_ICONINFORMATION);
+    OnBusControllerLogout(nullptr);
+    EXPECT_EQ(g_projectModified, 0);
+    EXPECT_EQ(g_lanSocket.closed, 1);
+    EXPECT_EQ(OpenedSinceLogin().front(), "nk4_fileinfo.dat");
+}
+
+using LoginCommandTest = lantest::LanTest;
+
+TEST_F(LoginCommandTest, LoginCommandConfirmsTheLogin) {
+    ExpectLoginDialog();
+    desktop.ExpectMessageBox(QStringLiteral("Login erfolgreich durchgeführt!"), QStringLiteral("Information"),
+                             ui::MB_OK | ui::MB_ICONINFORMATION);
+    OnBusControllerLogin(nullptr);
+    EXPECT_TRUE(g_lanSocket.IsOpen());
+}
+
+}  // namespace
