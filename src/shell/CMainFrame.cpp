@@ -29,9 +29,11 @@
 #include "shell/UsbAdapterWatch.h"
 
 #include <QDir>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QScreen>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -220,7 +222,16 @@ void CMainFrame::BuildVersionPane() {
     const QString text = QString::asprintf("  %s  (%02d.%02d.%d)", res::LoadString(IDS_VERSION).toLatin1().constData(),
                                            day, month, year);
     SetPaneText(2, text);
-    SetPaneWidth(2, 5 * int(text.size()));
+    FitPaneWidth(2);
+}
+
+// Five pixels a character, as the panes were laid out; a wider font gets
+// the room its text needs.
+void CMainFrame::FitPaneWidth(int pane) {
+    const QString text = GetPaneText(pane);
+    const QWidget* w = MainWindow();
+    const int needed = w ? QFontMetrics(w->font()).horizontalAdvance(text) + 12 : 0;
+    SetPaneWidth(pane, std::max(5 * int(text.size()), needed));
 }
 
 void CMainFrame::UpdateInterfacePane() {

@@ -60,6 +60,7 @@ protected:
     void ApplyCommandLine(const QStringList& args, const QString& executableDir);
     void BuildInterfacePaneText(bool interfaceGiven, const QString& portText);
     void BuildVersionPane();
+    void FitPaneWidth(int pane);
     void InstallProjectFileHooks();
 
     // --- housekeeping tick and messages
@@ -83,6 +84,7 @@ protected:
     void RegisterUpdateHandlers();
     void OnProjectLoaded(bool syncRequested);
     void OnProjectSaved();
+    void MarkProjectModified();
     void RefreshPlanningWindow();
     void RepaintChannelOverview();
     void OpenChannelOverviewWithProject();

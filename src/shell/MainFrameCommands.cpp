@@ -236,6 +236,13 @@ void CMainFrame::DestroyPlanningWindow() {
     if (planningWindow->IsCreated()) planningWindow->DestroyWindow();
 }
 
+// Marked at once as well: a rebuild of the planning window that runs before
+// the message arrives must not take the change for its own.
+void CMainFrame::MarkProjectModified() {
+    g_projectModified = 1;
+    PostMessage(FmProjectModified, 1, 0);
+}
+
 void CMainFrame::RefreshPlanningWindow() {
     if (!planningWindow->IsCreated()) return;
     planningWindow->ClearRows();
@@ -306,7 +313,7 @@ void CMainFrame::EditProjectData(bool newProjectMode) {
         }
         RefreshPlanningWindow();
     }
-    PostMessage(FmProjectModified, 1, 0);
+    MarkProjectModified();
     if (!newProjectMode) return;
     if (g_busSystemBoxState) {
         for (int u = 0; u < UnitCount(); ++u) g_project.SetBusAddress(u, uint8_t(u + 1));
@@ -320,7 +327,7 @@ void CMainFrame::EditBusAddresses(int mode) {
     if (RunBusAddressesDialog(this, mode) != ui::IDOK) return;
     g_busSystemBoxState = 0;
     RefreshPlanningWindow();
-    PostMessage(FmProjectModified, 1, 0);
+    MarkProjectModified();
 }
 
 void CMainFrame::OnBusAddressesUnits() {

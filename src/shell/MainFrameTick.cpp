@@ -109,7 +109,7 @@ void CMainFrame::ShowUsbPane() {
     interfacePaneText = QStringLiteral("   Schnittstelle: USB");
     if (g_usbAdapterPresent) interfacePaneText += QStringLiteral(" (aktiv)");
     SetPaneText(4, interfacePaneText);
-    SetPaneWidth(4, 5 * int(interfacePaneText.size()));
+    FitPaneWidth(4);
 }
 
 void CMainFrame::TakeReplacementStatus() {

@@ -26,7 +26,7 @@ TEST_F(MainFrameStart, PanesAtStartWithoutSettings) {
                     .match(f.GetPaneText(2))
                     .hasMatch())
         << f.GetPaneText(2).toStdString();
-    EXPECT_EQ(f.GetPaneWidth(2), 5 * f.GetPaneText(2).size());
+    EXPECT_GE(f.GetPaneWidth(2), 5 * f.GetPaneText(2).size());
     EXPECT_EQ(f.GetPaneText(3), "             OFFLINE");
     EXPECT_EQ(f.GetPaneText(4), "   Schnittstelle: COM 1");
     EXPECT_EQ(InterfaceName(), "COM1");

@@ -1,0 +1,104 @@
+// The main road through the program, headless: a new project with two units,
+// two planned cards, Save As, reopening, switching units and exit.
+#include "MainFrameFixture.h"
+
+#include "planning/PlanningIds.h"
+#include "resources/MainFrameIds.h"
+#include "resources/ProjektdatenDlgResource.h"
+
+#include <vector>
+
+namespace test {
+namespace {
+
+using EndToEnd = MainFrameFixture;
+
+// What the project file holds: the project block, the project's units and
+// the bus controller.
+std::vector<uint8_t> StoreImage() {
+    std::vector<uint8_t> image;
+    auto add = [&](const void* p, size_t n) {
+        const auto* b = static_cast<const uint8_t*>(p);
+        image.insert(image.end(), b, b + n);
+    };
+    add(&g_project, sizeof g_project);
+    add(g_units, sizeof(UnitRecord) * size_t(g_project.I32(ProjectBlock::kUnitCount)));
+    add(&g_busController, sizeof g_busController);
+    return image;
+}
+
+TEST_F(EndToEnd, NewPlanSaveReopenSwitchAndExit) {
+    TestFrame& f = Start();
+
+    // New: the project data ask for the units.
+    desktop.OnModal(IDD_PROJEKTDATEN, [](ui::Dialog& d) {
+        d.Combo(IDC_PROJDATA_UNIT_COUNT).SelectByUser(2);
+        d.SetItemText(IDC_PROJDATA_SITE_NAME1, QStringLiteral("Kopfstelle Nord"));
+        return ui::IDOK;
+    });
+    f.SendCommand(ID_FILE_NEW_PROJECT);
+    Deliver();
+    ASSERT_EQ(g_project.I32(ProjectBlock::kUnitCount), 2);
+    EXPECT_EQ(g_project.Text(ProjectBlock::kSiteName1), "Kopfstelle Nord");
+    EXPECT_EQ(g_project.BusAddress(0), kUnaddressedUnit);
+    EXPECT_EQ(g_projectUntitled, 1);
+    EXPECT_EQ(g_projectModified, 1);
+    ASSERT_TRUE(f.Planning().IsCreated());
+    EXPECT_TRUE(f.Channels().IsCreated());
+
+    // Plan two cards in unit 1.
+    W_SystemDlg& planning = f.Planning();
+    for (int row : {0, 1}) {
+        ui::ComboBox& types = planning.TypeCombo(row);
+        ASSERT_GT(types.GetCount(), 1);
+        types.SelectByUser(1);
+    }
+    Deliver();
+    const int type0 = Card(0, 0).U8(CardRecord::kCardType);
+    const int type1 = Card(0, 1).U8(CardRecord::kCardType);
+    EXPECT_NE(type0, 0);
+    EXPECT_NE(type1, 0);
+    EXPECT_EQ(g_projectModified, 1);
+
+    // Save As, then reopen: the store comes back byte for byte.
+    desktop.ExpectFileDialog(QStringLiteral("Nord"));
+    f.SendCommand(ID_FILE_SAVE_PROJECT_AS);
+    const QString path = dir.FilePath("Nord.m16");
+    ASSERT_TRUE(dir.Exists("Nord.m16"));
+    EXPECT_EQ(g_projectModified, 0);
+    EXPECT_EQ(f.GetWindowText(), "ORNIX-Programmiersoftware - [ " + path + " ]");
+    EXPECT_EQ(g_recentProjects[0], path);
+    const std::vector<uint8_t> saved = StoreImage();
+
+    desktop.ExpectFileDialog(path);
+    f.SendCommand(ID_FILE_OPEN_PROJECT);
+    Deliver();
+    EXPECT_EQ(g_projectPath, path);
+    const std::vector<uint8_t> reopened = StoreImage();
+    ASSERT_EQ(reopened.size(), saved.size());
+    for (size_t i = 0; i < saved.size(); ++i) ASSERT_EQ(reopened[i], saved[i]) << "store byte " << i;
+    EXPECT_EQ(Card(0, 0).U8(CardRecord::kCardType), type0);
+    EXPECT_EQ(Card(0, 1).U8(CardRecord::kCardType), type1);
+    EXPECT_EQ(g_projectModified, 0);
+
+    // Switch to unit 2 and back: nothing changes, so exit asks nothing.
+    f.SendCommand(kShowUnitCommands[1]);
+    Deliver();
+    EXPECT_TRUE(f.IsCommandChecked(kShowUnitCommands[1]));
+    f.SendCommand(kShowUnitCommands[0]);
+    Deliver();
+    EXPECT_EQ(g_projectModified, 0);
+
+    // A change makes the exit ask.
+    f.Planning().TypeCombo(2).SelectByUser(1);
+    Deliver();
+    EXPECT_EQ(g_projectModified, 1);
+    desktop.ExpectMessageBox("Aktuelle Datei speichern?", "Möglicher Datenverlust!", std::nullopt, ui::IDCANCEL);
+    EXPECT_FALSE(f.OnClose());
+    desktop.ExpectMessageBox("Aktuelle Datei speichern?", "Möglicher Datenverlust!", std::nullopt, ui::IDNO);
+    EXPECT_TRUE(f.OnClose());
+    EXPECT_FALSE(f.Planning().IsCreated());
+}
+
+}  // namespace
+}  // namespace test
