@@ -1,0 +1,183 @@
+// Spare-card switchings from the bus controller's replace_status.txt:
+// applied to the card records, undone before a save and when the LAN
+// connection closes.
+#include "LanTestSupport.h"
+#include "bus/ProjectExchange.h"
+#include "model/ProjectFile.h"
+
+namespace {
+
+constexpr size_t kChannel0 = CardRecord::kFmPrograms;   // type 128: channel k at +4k
+
+class ReplaceStatusTest : public bustest::BusTest {
+protected:
+    ReplaceStatusTest() {
+        InstallRemoteLinks();
+        g_project.SetI32(ProjectBlock::kUnitCount, 2);
+        g_project.SetBusAddress(0, 5);
+        g_project.SetBusAddress(1, 7);
+        g_units[0].header.SetU8(UnitHeader::kDeviceType, kDeviceEightSlot);
+        g_units[1].header.SetU8(UnitHeader::kDeviceType, kDeviceEightSlot);
+        CardRecord& failed = Card(0, 2);
+        failed.SetU8(CardRecord::kCardType, 100);
+        failed.SetText(CardRecord::kName, QStringLiteral("Ausfall"));
+        failed.SetU8(CardRecord::kFlags, 0x01);
+        failed.SetU8(CardRecord::kFlagsB, 0x02);
+        failed.SetU8(CardRecord::kOutputLevel, 20);
+        Card(1, 0).SetU8(CardRecord::kCardType, 100);
+        Card(1, 0).SetText(CardRecord::kName, QStringLiteral("Reserve"));
+    }
+    ~ReplaceStatusTest() override {
+        g_replacementsPending = g_replacementsApplied = 0;
+        for (auto& s : g_unitStatus) s.Clear();
+        g_projectPath.clear();
+    }
+    void WriteStatus(const QByteArray& text) { programDir.Write(QStringLiteral("NK_Import/tmp/replace_status.txt"), text); }
+    uint8_t Status(int unit, size_t field, int slot) const { return g_unitStatus[unit].U8(field + size_t(slot)); }
+};
+
+TEST_F(ReplaceStatusTest, SpareTakesOverTheFailedCardAndIsSwitchedOffOnRevert) {
+    WriteStatus("Ersatzschaltungen\r\nCard,5,3,7,1\r\n");
+    ReadReplaceStatus();
+    EXPECT_EQ(g_replacementsApplied, 1);
+    const CardRecord& failed = Card(0, 2);
+    const CardRecord& spare = Card(1, 0);
+    EXPECT_EQ(failed.U8(CardRecord::kFlags), 0x11);    // output off
+    EXPECT_EQ(failed.U8(CardRecord::kFlagsB), 0x12);
+    EXPECT_EQ(spare.Text(CardRecord::kName), QStringLiteral("Ausfall"));
+    EXPECT_EQ(spare.U8(CardRecord::kFlags), 0x41);     // marked as spare, output on
+    EXPECT_EQ(spare.U8(CardRecord::kFlagsB), 0x42);
+    EXPECT_EQ(spare.U8(CardRecord::kOutputLevel), 23);
+    EXPECT_EQ(Status(0, UnitStatusRecord::kFailedPending, 2), 1);
+    EXPECT_EQ(Status(0, UnitStatusRecord::kPartnerUnit, 2), 1);
+    EXPECT_EQ(Status(0, UnitStatusRecord::kPartnerSlot, 2), 0);
+    EXPECT_EQ(Status(1, UnitStatusRecord::kSparePending, 0), 1);
+    EXPECT_EQ(Status(1, UnitStatusRecord::kPartnerUnit, 0), 0);
+    EXPECT_EQ(Status(1, UnitStatusRecord::kPartnerSlot, 0), 2);
+
+    RevertWebReplacements();
+    EXPECT_EQ(g_replacementsApplied, 0);
+    EXPECT_EQ(failed.U8(CardRecord::kFlags), 0x01);
+    EXPECT_EQ(failed.U8(CardRecord::kFlagsB), 0x02);
+    EXPECT_EQ(spare.Text(CardRecord::kName), QStringLiteral("Ausfall"));
+    EXPECT_EQ(spare.U8(CardRecord::kFlags), 0x51);     // the copy stays, switched off
+    EXPECT_EQ(spare.U8(CardRecord::kFlagsB), 0x52);
+    EXPECT_EQ(Status(0, UnitStatusRecord::kFailedPending, 2), 0);
+    EXPECT_EQ(Status(1, UnitStatusRecord::kSparePending, 0), 0);
+}
+
+TEST_F(ReplaceStatusTest, SavedProjectHoldsThePlannedCardsAndTheSwitchedOffCopy) {
+    WriteStatus("Card,5,3,7,1\n");
+    g_replacementsPending = 1;
+    ReadReplaceStatus();
+    g_projectPath = programDir.FilePath(QStringLiteral("Anlage.m16"));
+    ASSERT_EQ(WriteProjectFile(), 1);
+    // The store carries the switching again after the save.
+    EXPECT_EQ(Card(0, 2).U8(CardRecord::kFlags), 0x11);
+    EXPECT_EQ(Card(1, 0).U8(CardRecord::kFlags), 0x41);
+
+    g_replacementsPending = g_replacementsApplied = 0;
+    ASSERT_EQ(ReadProjectFile(), 1);
+    EXPECT_EQ(Card(0, 2).U8(CardRecord::kFlags), 0x01);
+    EXPECT_EQ(Card(1, 0).U8(CardRecord::kFlags), 0x51);
+    EXPECT_EQ(Card(1, 0).Text(CardRecord::kName), QStringLiteral("Ausfall"));
+}
+
+TEST_F(ReplaceStatusTest, FmCardGetsItsChannelAndAudioBytesBack) {
+    CardRecord& failed = Card(0, 2);
+    failed.SetU8(CardRecord::kCardType, 128);
+    failed.SetU8(CardRecord::kFlags, 0x40);   // already a spare: the level stays
+    failed.SetU8(CardRecord::kAudioMode, 0x05);
+    failed.SetU8(CardRecord::kAudioModeB, 0x06);
+    for (int k = 0; k < 8; ++k) failed.SetU8(kChannel0 + 4 * size_t(k), uint8_t(0x10 + k + (k == 2 ? 0x80 : 0)));
+    const CardRecord planned = failed;
+    WriteStatus("Card,5,3,7,1\n");
+    ReadReplaceStatus();
+
+    const CardRecord& spare = Card(1, 0);
+    EXPECT_EQ(failed.U8(CardRecord::kAudioMode), 0x85);
+    EXPECT_EQ(failed.U8(CardRecord::kAudioModeB), 0x86);
+    EXPECT_EQ(spare.U8(CardRecord::kAudioMode), 0x05);
+    EXPECT_EQ(spare.U8(CardRecord::kOutputLevel), 20);
+    for (int k = 0; k < 8; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(failed.U8(kChannel0 + 4 * size_t(k)) & 0x80, 0x80);
+        EXPECT_EQ(spare.U8(kChannel0 + 4 * size_t(k)), planned.U8(kChannel0 + 4 * size_t(k)));
+    }
+
+    RevertWebReplacements();
+    EXPECT_EQ(std::memcmp(failed.Bytes(), planned.Bytes(), sizeof planned), 0) << "every byte as planned";
+    EXPECT_EQ(spare.U8(CardRecord::kAudioMode), 0x85);
+    EXPECT_EQ(spare.U8(CardRecord::kAudioModeB), 0x86);
+    for (int k = 0; k < 8; ++k) EXPECT_EQ(spare.U8(kChannel0 + 4 * size_t(k)) & 0x80, 0x80);
+}
+
+TEST_F(ReplaceStatusTest, LinesOutsideTheProjectAreSkipped) {
+    g_units[1].header.SetU8(UnitHeader::kDeviceType, kDeviceFiveSlot);
+    WriteStatus("Card,5,0,7,1\n"
+                "Card,5,9,7,1\n"
+                "Card,5,3,7,6\n"            // slot 6 of a five-slot unit
+                "Card,9,3,7,1\n"            // no unit at address 9
+                "Card,5,3\n"
+                "Karte,5,3,7,1\n"
+                "Card,5,x,7,1\n"
+                "Card,5,3,7,12345678901\n"  // fields hold ten characters
+                "Card,5,-3,7,1\n");
+    const CardRecord before0 = Card(0, 2), before1 = Card(1, 0);
+    ReadReplaceStatus();
+    EXPECT_EQ(std::memcmp(Card(0, 2).Bytes(), before0.Bytes(), sizeof before0), 0);
+    EXPECT_EQ(std::memcmp(Card(1, 0).Bytes(), before1.Bytes(), sizeof before1), 0);
+    for (int u = 0; u < 2; ++u)
+        for (int s = 0; s < kSlotsPerUnit; ++s) {
+            EXPECT_EQ(Status(u, UnitStatusRecord::kFailedPending, s), 0);
+            EXPECT_EQ(Status(u, UnitStatusRecord::kSparePending, s), 0);
+        }
+}
+
+TEST_F(ReplaceStatusTest, SwitchingsAreListed) {
+    desktop.ExpectMessageBox(QStringLiteral("Verschiedene Funktionen der ORNIX-Programmiersoftware sind\ndeaktiviert da "
+                                            "folgende Ersatzkartenschaltungen über das\nWeb-Interface aktiviert wurden:\n\n"
+                                            "Grundeinheit Adr.005, Karte #3 --> Grundeinheit Adr. 007, Karte #1\n"
+                                            "Grundeinheit Adr.012, Karte #8 --> Grundeinheit Adr. 013, Karte #2\n"),
+                             QString(), ui::MB_OK | ui::MB_ICONINFORMATION);
+    WriteStatus("Card,5,3,7,1\r\nStatus,ok\r\nCard,12,8,13,2\r\n");
+    ShowWebReplacements(nullptr);
+
+    QByteArray many;
+    for (int i = 0; i < 40; ++i) many += "Card,5,3,7,1\n";
+    WriteStatus(many);
+    desktop.ExpectMessageBox(QString());
+    ShowWebReplacements(nullptr);
+    ASSERT_EQ(desktop.Boxes().size(), 2u);
+    EXPECT_LT(desktop.Boxes()[1].text.size(), 950 + 70);
+}
+
+using ReplaceLoginTest = lantest::LanTest;
+
+TEST_F(ReplaceLoginTest, LoginFetchesTheSwitchingsAndTheCloseUndoesThem) {
+    g_project.SetI32(ProjectBlock::kUnitCount, 2);
+    g_project.SetBusAddress(0, 5);
+    g_project.SetBusAddress(1, 7);
+    Card(0, 2).SetU8(CardRecord::kFlags, 0x01);
+    {
+        std::lock_guard<std::mutex> lock(nk4.mutex);
+        const std::string text = "Card,5,3,7,1\r\n";
+        nk4.files["replace_status.txt"] = sim::Bytes(text.begin(), text.end());
+    }
+    programDir.Write(QStringLiteral("NK_Import/tmp/replace_status.txt"), "Card,5,1,7,2\n");   // an old copy
+    ExpectLoginDialog();
+    desktop.ExpectMessageBox(QStringLiteral("Grundeinheit Adr.005, Karte #3 --> Grundeinheit Adr. 007, Karte #1\n"),
+                             QString(), ui::MB_OK | ui::MB_ICONINFORMATION);
+    EXPECT_EQ(LoginBusController(nullptr), ResOk);
+    EXPECT_EQ(g_replacementsPending, 1);
+
+    ReadReplaceStatus();   // the main window's tick
+    EXPECT_EQ(Card(0, 2).U8(CardRecord::kFlags), 0x11);
+    CloseLanConnection();
+    EXPECT_FALSE(g_lanSocket.IsOpen());
+    EXPECT_EQ(g_replacementsPending, 0);
+    EXPECT_EQ(g_replacementsApplied, 0);
+    EXPECT_EQ(Card(0, 2).U8(CardRecord::kFlags), 0x01);
+}
+
+}  // namespace
