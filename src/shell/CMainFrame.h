@@ -90,9 +90,7 @@ protected:
     void OpenChannelOverviewWithProject();
     void DestroyPlanningWindow();
     void OnNewProject();
-    void OnReadUnit();
-    void OnProgramUnit();
-    void OnReadCardTypes();
+    void RunUnitCommand(bool askForUnits, void (*command)(W_SystemDlg&));
     void OnBusAddressesUnits();
     void OnBusAddressesSatIf();
     void OnSatelliteEditor(bool digital, bool imported);

@@ -122,9 +122,9 @@ void CMainFrame::RegisterCommands() {
         else ShowAboutBox(this);
     });
 
-    On(ID_READ_CARD_TYPES, N::Clicked, [this] { OnReadCardTypes(); });
-    On(ID_READ_UNIT, N::Clicked, [this] { OnReadUnit(); });
-    On(ID_PROGRAM_UNIT, N::Clicked, [this] { OnProgramUnit(); });
+    On(ID_READ_CARD_TYPES, N::Clicked, [this] { RunUnitCommand(false, &planning::ReadCardTypes); });
+    On(ID_READ_UNIT, N::Clicked, [this] { RunUnitCommand(true, &planning::ReadUnit); });
+    On(ID_PROGRAM_UNIT, N::Clicked, [this] { RunUnitCommand(true, &planning::ProgramUnit); });
 
     On(ID_TRACE_ON, N::Clicked, [] { g_traceFrames = 1; });
     On(ID_TRACE_OFF, N::Clicked, [this] {
@@ -270,30 +270,15 @@ void CMainFrame::ShowBaseUnit(int unit) {
     RepaintChannelOverview();
 }
 
-void CMainFrame::OnReadUnit() {
-    if (UnitCount() == 0) EditProjectData(true);
+// The toolbar's unit commands act on the planning window, which they open
+// for unit 1 when it is closed; a project without units gets its data first.
+void CMainFrame::RunUnitCommand(bool askForUnits, void (*command)(W_SystemDlg&)) {
+    if (askForUnits && UnitCount() == 0) EditProjectData(true);
     if (!planningWindow->IsCreated()) {
         planningWindow->SetCurrentUnit(0);
         planningWindow->CreateModeless();
     }
-    planning::ReadUnit(*planningWindow);
-}
-
-void CMainFrame::OnProgramUnit() {
-    if (UnitCount() == 0) EditProjectData(true);
-    if (!planningWindow->IsCreated()) {
-        planningWindow->SetCurrentUnit(0);
-        planningWindow->CreateModeless();
-    }
-    planning::ProgramUnit(*planningWindow);
-}
-
-void CMainFrame::OnReadCardTypes() {
-    if (!planningWindow->IsCreated()) {
-        planningWindow->SetCurrentUnit(0);
-        planningWindow->CreateModeless();
-    }
-    planning::ReadCardTypes(*planningWindow);
+    command(*planningWindow);
 }
 
 void CMainFrame::EditProjectData(bool newProjectMode) {

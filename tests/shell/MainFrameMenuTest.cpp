@@ -146,6 +146,40 @@ TEST_F(MainMenu, ShowUnitOneWithoutUnitsAsksForTheProjectDataFirst) {
     EXPECT_EQ(f.showUnitChecks[1], 0);
 }
 
+TEST_F(MainMenu, ReadUnitWithoutUnitsAsksForTheProjectDataFirst) {
+    TestFrame& f = Start();
+    desktop.OnModal(IDD_PROJEKTDATEN, [](ui::Dialog&) { return ui::IDCANCEL; });
+    desktop.AllowMessageBox("noch nicht verfügbar", ui::IDOK);   // reading a unit may still be to come
+    f.SendCommand(ID_READ_UNIT);
+    EXPECT_EQ(desktop.Modals(), std::vector<int>{IDD_PROJEKTDATEN});
+    EXPECT_TRUE(f.Planning().IsCreated());
+}
+
+TEST_F(MainMenu, NewProjectDataAddressTheUnits) {
+    TestFrame& f = Start();
+    // Without a bus system no unit is addressed.
+    desktop.OnModal(IDD_PROJEKTDATEN, [](ui::Dialog& d) {
+        d.Combo(IDC_PROJDATA_UNIT_COUNT).SelectByUser(3);
+        return ui::IDOK;
+    });
+    f.EditProjectData(true);
+    for (int u = 0; u < 20; ++u) EXPECT_EQ(g_project.BusAddress(u), kUnaddressedUnit) << u;
+    EXPECT_EQ(g_projectModified, 1);
+
+    // With one the units get 1..3 and the bus-address dialog follows.
+    desktop.OnModal(IDD_PROJEKTDATEN, [](ui::Dialog& d) {
+        d.CheckItem(IDC_PROJDATA_BUS_SYSTEM).Click();
+        return ui::IDOK;
+    });
+    desktop.ExpectMessageBox("Diese Funktion ist noch nicht verfügbar.");
+    f.EditProjectData(true);
+    EXPECT_EQ(g_project.BusAddress(0), 1);
+    EXPECT_EQ(g_project.BusAddress(2), 3);
+    EXPECT_EQ(g_project.BusAddress(3), kUnaddressedUnit);
+    EXPECT_EQ(g_busSystemBoxState, 1);   // the address dialog was not confirmed
+    g_busSystemBoxState = 0;
+}
+
 TEST_F(MainMenu, ShowingUnitsOpensTheChannelOverviewOnlyAfterThePlanningWindowClosed) {
     TestFrame& f = Start();
     g_project.SetI32(ProjectBlock::kUnitCount, 5);
