@@ -2,6 +2,11 @@
 // base unit and refreshing the rows after a transfer.
 #include "bus/BusGlobals.h"
 #include "bus/BusTransact.h"
+#include "bus/BusUtilities.h"
+#include "bus/CardLevels.h"
+#include "bus/ConfigTable.h"
+#include "planning/CodeSet.h"
+#include "platform/sys/Clock.h"
 #include "model/Store.h"
 #include "planning/PlanningGlobals.h"
 #include "planning/PlanningIds.h"
@@ -9,6 +14,13 @@
 #include "platform/ui/Desktop.h"
 
 namespace {
+
+// Cards whose identity and status the unit's status read fetches.
+constexpr CodeSet kStatusReadTypes{{80, 88}, 91, 92, 98, {112, 255}};
+constexpr CodeSet kFourInputStatusTypes{{192, 195}};
+// Cards whose status table follows.
+constexpr CodeSet kStatusTableTypes{110, 111, {149, 156}, {192, 196}, {248, 252}};
+constexpr int kMaxStatusRereads = 10;
 
 // A dropped slot reads as empty: record and stream record alike.
 void ClearSlots(int unit, int first) {
@@ -92,6 +104,79 @@ int W_SystemDlg::IdentifyBaseUnit(int unit) {
         g_progressFactor = 13;
         g_unitSlotCount = 0;
         return 0;
+    }
+    return 1;
+}
+
+int W_SystemDlg::ReadUnitCardStatus(int unit) {
+    const int u = unit == 255 ? g_currentUnit : unit;
+    if (u < 0 || u >= kMaxUnits) return 0;
+    m_busy = 1;
+    if (u == g_currentUnit) SetStatusText(QString::fromUtf8(kStrReadingCardStatus));
+    ui::ProgressBar& bar = ProgressCtrl();
+    bar.SetPos(10);
+    if (!IdentifyBaseUnit(unit)) return 0;
+    bar.SetPos(20);
+    const int address = g_project.BusAddress(u);
+    UnitStatusRecord& st = g_unitStatus[u];
+    int rereads = 0;
+    for (int slot = 0; slot < std::min(g_unitSlotCount, kSlotsPerUnit); ++slot) {
+        CardRecord& card = Card(u, slot);
+        const int planned = card.U8(CardRecord::kCardType);
+        if (planned == 0 || planned == 1 || planned == 103) continue;
+        const int target = (slot + 1) * g_progressFactor * 10;
+        bar.SetPos(std::min(target, 100));
+        // The copy comes as the record's fields from the card type on.
+        CardRecord& scratch = m_scratchUnit.cards[slot];
+        scratch.Clear();
+        const int r = BusTransact(this, CmdReadCardCopy, u, slot, scratch.At(CardRecord::kCardType), address,
+                                  static_cast<int>(sizeof(CardRecord) - CardRecord::kCardType));
+        if (r == ResCardNotAnswering) {
+            card.SetU8(CardRecord::kCardType, scratch.U8(CardRecord::kCardType));
+            card.SetU8(CardRecord::kVariant, scratch.U8(CardRecord::kVariant));
+            if (ui::MessageBox(this, QString::fromUtf8(kStrCardNotAnswering),
+                               QString::number(slot + 1) + QString::fromUtf8(kStrCardCaptionSuffix),
+                               ui::MB_YESNO | ui::MB_ICONQUESTION) != ui::IDYES)
+                return 0;
+            continue;
+        }
+        if (r != 0) return 0;
+        const size_t cell = 4 * static_cast<size_t>(slot);
+        st.SetU32(UnitStatusRecord::kStatusValid + 4 * cell, 1);
+        st.SetU8(UnitStatusRecord::kInputStatus + cell, scratch.U8(CardRecord::kVariant));
+        const int t = scratch.U8(CardRecord::kCardType);
+        card.SetU8(CardRecord::kCardType, static_cast<uint8_t>(t));
+        card.SetU8(CardRecord::kVariant, scratch.U8(CardRecord::kVariant));
+        if (!kStatusReadTypes.Has(t)) continue;
+        if (BusTransact(this, CmdReadCardIdentity, u, slot, g_hardwareInfo[u].At(HardwareInfo::CardEntry(slot)), address,
+                        HardwareInfo::kCardEntrySize) != 0)
+            continue;
+        while (bar.GetPos() < target && bar.GetPos() < 100) {
+            const int before = bar.GetPos();
+            StepProgress(&bar, target);
+            if (bar.GetPos() == before) break;
+        }
+        if (ReadCardStatus(this, u, slot, 0) != 0) continue;
+        // A four-input card still tuning an input in use is asked again a second later.
+        auto tuning = [&](bool usedOnly) {
+            const CardStreamRecord& stream = CardStream(u, slot);
+            for (int i = 0; i < 4; ++i)
+                if ((!usedOnly || (stream.U16(CardStreamRecord::InputOptionWord(i)) & 1)) &&
+                    (st.U8(UnitStatusRecord::kInputStatus + cell + static_cast<size_t>(i)) & 2))
+                    return true;
+            return false;
+        };
+        bool failed = false;
+        if (kFourInputStatusTypes.Has(t) && tuning(false)) {
+            do {
+                if (rereads >= kMaxStatusRereads) break;
+                ++rereads;
+                sys::Sleep(1000);
+                failed = ReadCardStatus(this, u, slot, 0) != 0;
+            } while (!failed && tuning(true));
+        }
+        if (failed) continue;
+        if (kStatusTableTypes.Has(t)) TransferConfigTable(this, u, slot, TmRead, kTableStatus, TagStatus, 0, 0, nullptr, 0);
     }
     return 1;
 }

@@ -203,3 +203,40 @@ TEST_F(W_SystemLampTest, LampsFollowTheCardAndItsStatus) {
 }
 
 }  // namespace
+
+namespace {
+
+class W_SystemStatusReadTest : public W_SystemTickTest {};
+
+TEST_F(W_SystemStatusReadTest, ReadingTheCardStatusTakesTheInstalledTypes) {
+    Plan(0, 0, 64);
+    unit.InsertCard(0, 98);
+    Open();
+    EXPECT_EQ(dlg.ReadUnitCardStatus(255), 1);
+    EXPECT_EQ(dlg.IsBusy(), 1);
+    EXPECT_EQ(Card(0, 0).U8(CardRecord::kCardType), 98);
+    EXPECT_EQ(g_unitStatus[0].U32(UnitStatusRecord::kStatusValid), 1u);
+    EXPECT_EQ(dlg.GetItemText(IDC_STATUS_TEXT), QStringLiteral("Der Kartenstatus wird gelesen..."));
+    dlg.RefreshAfterTransfer();
+    EXPECT_EQ(dlg.IsBusy(), 0);
+    EXPECT_EQ(Selected(dlg.TypeCombo(0)), QStringLiteral("QAM-Twin TM 98"));
+    EXPECT_TRUE(dlg.GetItemText(IDC_STATUS_TEXT).isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(W_SystemStatusReadTest, ACardThatDoesNotAnswerIsQuestioned) {
+    Plan(0, 0, 98);
+    unit.InsertCard(0, 98);
+    Plan(0, 1, 64).SetAnsi(CardRecord::kName, "RTL");
+    Open();
+    desktop.ExpectMessageBox(QStringLiteral("Die Einsteckkarte ist nicht ansprechbar!\n\nFunktion weiter ausführen?"),
+                             QStringLiteral("2. Einsteckkarte"), ui::MB_YESNO | ui::MB_ICONQUESTION, ui::IDNO);
+    EXPECT_EQ(dlg.ReadUnitCardStatus(255), 0);
+    EXPECT_EQ(Card(0, 1).U8(CardRecord::kCardType), 0);
+    EXPECT_EQ(Card(0, 1).Ansi(CardRecord::kName), "RTL");
+}
+
+}  // namespace
