@@ -60,7 +60,11 @@ public:
     ~SimModemPort() override;
 
     bool Open(const QString& interfaceName, int baudRate) override;
-    void Close() override { open_ = false; }
+    // What came in and was not read is lost with the port.
+    void Close() override {
+        open_ = false;
+        input_ = TimedInput();
+    }
     bool IsOpen() const override { return open_; }
     bool SetBaudRate(int) override { return open_; }
     bool Write(const uint8_t* data, int size) override;
