@@ -34,13 +34,13 @@ void AddRow(std::vector<ControlTemplate>& c, int r) {
 void AddBottom(std::vector<ControlTemplate>& c, int y, bool eight) {
     const unsigned hidden = eight ? 0u : static_cast<unsigned>(ui::S_HIDDEN);
     c.push_back({eight ? IDC_SYSTEM_GROUP8 : IDC_SYSTEM_GROUP5, Kind::GroupBox, QStringLiteral("Gesamte Kopfstelle"), 7, y,
-                 176, 30, hidden, 0});
+                 194, 30, hidden, 0});
     c.push_back({eight ? IDC_READ_SYSTEM8 : IDC_READ_SYSTEM5, Kind::Button, QStringLiteral("System aus&lesen"), 13, y + 11,
-                 80, 14, hidden, 0});
+                 88, 14, hidden, 0});
     c.push_back({eight ? IDC_PROGRAM_SYSTEM8 : IDC_PROGRAM_SYSTEM5, Kind::Button, QStringLiteral("System program&mieren"),
-                 97, y + 11, 80, 14, hidden, 0});
+                 105, y + 11, 90, 14, hidden, 0});
     c.push_back({eight ? IDC_READ_CARD_TYPES8 : IDC_READ_CARD_TYPES5, Kind::Button, QStringLiteral("&Kartentypen lesen"),
-                 191, y + 11, 80, 14, hidden, 0});
+                 209, y + 11, 80, 14, hidden, 0});
     c.push_back({eight ? IDC_CLOSE8 : IDC_CLOSE5, Kind::Button, QStringLiteral("&Schließen"), kWidth - 67, y + 11, 60, 14,
                  hidden, 0});
 }
