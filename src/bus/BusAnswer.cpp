@@ -92,8 +92,10 @@ int StoreNitSettings(const BusFrame& a) {
 
 int StoreCardFunction(const BusCall& call, const BusFrame& a) {
     const int n = a[7];
-    // n comes from the device: it must fit the answer and the caller's buffer.
-    if (n > 0 && (8 + n > a.Length() + 1 || 2 + n > call.bufferSize)) return ResInvalidData;
+    // n comes from the device: its code and n - 1 data bytes must be in the
+    // answer (the copy of n bytes ends on the check byte), and the copy must
+    // fit the caller's buffer.
+    if (n > 0 && (7 + n > a.Length() + 1 || 2 + n > call.bufferSize)) return ResInvalidData;
     if (!call.buffer || call.bufferSize < 2) return ResOk;
     call.buffer[0] = a[7];
     call.buffer[1] = a[8];
