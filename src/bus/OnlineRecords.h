@@ -99,6 +99,7 @@ struct OnlineInputStatus {
     uint16_t words[3] = {};
     uint32_t longs[2] = {};
     uint8_t bytes[3] = {};
+    uint16_t extraWord = 0;
     // Input B of the cards that report both inputs in one answer.
     uint8_t lockStatusB = 0;
     uint16_t wordsB[3] = {};

@@ -1,0 +1,319 @@
+// TransferCardParameters: the parameter blocks that the card editors, unit
+// read and program and spare-card switching exchange by program code.
+#include <QString>
+#include <algorithm>
+
+#include "bus/CardFunctions.h"
+#include "bus/OnlineRecords.h"
+#include "model/Store.h"
+#include "platform/ui/Desktop.h"
+
+namespace {
+
+bool In(int t, int lo, int hi) { return t >= lo && t <= hi; }
+
+struct CardRef {
+    int unit, slot, type;
+    CardRecord& r;
+    int hardware() const { return g_hardwareInfo[unit].U8(HardwareInfo::CardEntry(slot) + 1); }
+    int software() const { return g_hardwareInfo[unit].U8(HardwareInfo::CardEntry(slot) + 2); }
+};
+
+// Cards whose lock information covers one channel or two.
+bool LocksOneChannel(const CardRef& c) {
+    const int t = c.type;
+    return t == 115 || t == 116 || t == 124 || t == 244 || t == 247 || (t == 118 && c.software() > 22);
+}
+bool LocksTwoChannels(int t) {
+    return In(t, 121, 123) || t == 144 || t == 145 || t == 147 || t == 148 || t == 242 || t == 246;
+}
+bool HasTwinRds(int t) { return t == 218 || t == 219; }
+bool HasAvParams(int t) { return t == 80 || t == 85 || t == 87; }
+bool HasExtendedExt3(int t) { return t == 211 || t == 216 || In(t, 224, 229) || t == 231; }
+// Cards whose code-70 answer reports input A only.
+bool ReportsOneInput(int t) { return In(t, 128, 132) || t == 162 || In(t, 209, 222) || In(t, 224, 231); }
+bool IsSmallParamCard(int t) { return In(t, 105, 108); }
+
+constexpr uint16_t kUnusedPid = 0x1FFF;
+
+void SetWords(CardRecord& r, size_t at, int count, int firstByte, bool pid) {
+    for (int k = 0; k < count; ++k) {
+        const uint16_t v = AnswerWord(firstByte + 2 * k);
+        r.SetU16(at + 2 * size_t(k), pid ? static_cast<uint16_t>(v & 0x1FFF) : v);
+    }
+}
+
+// Codes 16 and 33: the decoder PIDs of a channel.
+void StoreDecoderPids(CardRecord& r, bool channelB) {
+    const size_t pids = channelB ? CardRecord::kDecoderPidsB : CardRecord::kDecoderPids;
+    const size_t extra = channelB ? CardRecord::kExtraPidsB : CardRecord::kExtraPids;
+    for (int k = 0; k < 4; ++k) {
+        const uint16_t v = AnswerWord(2 + 2 * k);
+        r.SetU16(pids + 2 * size_t(k), v <= 0x8000 ? 0 : static_cast<uint16_t>(v & 0x1FFF));
+    }
+    r.Fill(extra, 16, 0);
+    const int n = AnswerCount();
+    if (n >= 10) SetWords(r, extra, 2, 10, true);
+    if (n >= 14) SetWords(r, extra + 4, 6, 14, true);
+}
+
+void WriteDecoderPids(CardFunctionRequest& rq, const CardRecord& r, bool channelB) {
+    const size_t pids = channelB ? CardRecord::kDecoderPidsB : CardRecord::kDecoderPids;
+    const size_t extra = channelB ? CardRecord::kExtraPidsB : CardRecord::kExtraPids;
+    for (int k = 0; k < 4; ++k) {
+        const uint16_t v = r.U16(pids + 2 * size_t(k));
+        rq.U16(v == 0 ? kUnusedPid : (v | 0x8000));
+    }
+    for (int k = 0; k < 8; ++k) rq.U16(r.U16(extra + 2 * size_t(k)));
+}
+
+// Copies answer bytes from B[2] into a field, never beyond its size.
+void StoreAnswerBytes(CardRecord& r, size_t at, int size) {
+    const int n = std::min(AnswerCount() - 1, size);
+    for (int k = 0; k < n; ++k) r.SetU8(at + size_t(k), AnswerByte(2 + k));
+}
+
+// Code 70/198: the live status of one input, and for most cards the other's too.
+void StoreLiveStatus(const CardRef& c, int input, bool both) {
+    OnlineInputStatus& st = g_onlineInputStatus;
+    st.lockStatus = AnswerByte(2);
+    for (int k = 0; k < 3; ++k) st.words[k] = AnswerWord(3 + 2 * k);
+    UnitStatusRecord& us = g_unitStatus[c.unit];
+    const size_t at = size_t(4 * c.slot + input);
+    if (us.U32(UnitStatusRecord::kStatusValid + 4 * at) != 0) {
+        const uint8_t s = us.U8(UnitStatusRecord::kInputStatus + at);
+        us.SetU8(UnitStatusRecord::kInputStatus + at, static_cast<uint8_t>((s & ~0x02) | (st.lockStatus & 0x02)));
+    }
+    if (both) {
+        st.lockStatusB = AnswerByte(9);
+        for (int k = 0; k < 3; ++k) st.wordsB[k] = AnswerWord(10 + 2 * k);
+    }
+    if (c.type == 132 && AnswerCount() == 18) {
+        st.extraWord = AnswerWord(9);
+        st.longs[0] = (uint32_t(AnswerWord(11)) << 16) | AnswerWord(13);
+        st.longs[1] = (uint32_t(AnswerWord(15)) << 16) | AnswerWord(17);
+    }
+}
+
+// Codes 176/177: the RDS settings of a channel.
+int ReadRds(ui::Window* owner, const CardRef& c, bool channelB) {
+    CardRecord& r = c.r;
+    const size_t pi = channelB ? CardRecord::kRdsPiB : CardRecord::kRdsPi;
+    const size_t settings = channelB ? CardRecord::kParamWordsB : CardRecord::kRdsSettings;
+    if (c.type == 81 && c.hardware() >= 0x40) {
+        if (CardFunctionRequest(channelB ? 177 : 176).Send(owner, c.unit, c.slot) != 0) return 0;
+        r.SetU16(pi, AnswerWord(2));
+        r.SetU16(settings, AnswerWord(4));
+        for (int k = 0; k < 8; ++k) r.SetU8((channelB ? 936u : CardRecord::kRdsPsName.offset) + size_t(k), AnswerByte(6 + k));
+        return 1;
+    }
+    if (!HasTwinRds(c.type)) return 1;
+    if (CardFunctionRequest(channelB ? 0xA6 : 0x26).U8(0).U8(0).Send(owner, c.unit, c.slot) != 0) return 0;
+    for (int k = 0; k < 8; ++k) {
+        const uint8_t ch = AnswerByte(4 + k);
+        r.SetU8((channelB ? 1020u : CardRecord::kRdsPsName.offset) + size_t(k), ch < 0x20 ? 0 : ch);
+    }
+    r.SetU16(pi, AnswerWord(12));
+    r.SetU16(settings, AnswerWord(14));
+    return 1;
+}
+
+// Codes 178/179.
+int WriteRds(ui::Window* owner, const CardRef& c, bool channelB) {
+    const CardRecord& r = c.r;
+    const size_t pi = channelB ? CardRecord::kRdsPiB : CardRecord::kRdsPi;
+    const size_t settings = channelB ? CardRecord::kParamWordsB : CardRecord::kRdsSettings;
+    if (c.type == 81 && c.hardware() >= 0x40) {
+        if (r.U16(pi) == 0) {
+            ui::MessageBox(owner,
+                           channelB ? QStringLiteral("PI-Code der RDS-Daten für Kanal B ungültig!")
+                                    : QStringLiteral("PI-Code der RDS-Daten für Kanal A ungültig!"),
+                           QStringLiteral("Achtung!"), ui::MB_OK | ui::MB_ICONWARNING);
+            return 0;
+        }
+        CardFunctionRequest rq(channelB ? 179 : 178);
+        rq.U16(r.U16(pi)).U16(r.U16(settings));
+        for (int k = 0; k < 8; ++k) {
+            const uint8_t ch = r.U8((channelB ? 936u : CardRecord::kRdsPsName.offset) + size_t(k));
+            rq.U8(ch != 0 && ch < 0x20 ? ' ' : ch);
+        }
+        return rq.Send(owner, c.unit, c.slot) == 0 ? 1 : 0;
+    }
+    if (!HasTwinRds(c.type)) return 1;
+    const size_t name = channelB ? 1020u : CardRecord::kRdsPsName.offset;
+    CardFunctionRequest rq(channelB ? 0xA7 : 0x27);
+    rq.U8(r.U8(name) != 0 ? 7 : 3).U8(0);
+    for (int k = 0; k < 8; ++k) {
+        const uint8_t ch = r.U8(name + size_t(k));
+        rq.U8(ch < 0x20 ? 0 : ch);
+    }
+    rq.U16(r.U16(pi)).U16(r.U16(settings));
+    return rq.Send(owner, c.unit, c.slot) == 0 ? 1 : 0;
+}
+
+int Sent(int busResult) { return busResult == 0 ? 1 : 0; }
+
+}  // namespace
+
+int TransferCardParameters(ui::Window* owner, int code, int unit, int slot, int value) {
+    if (unit < 0 || unit >= kMaxUnits || slot < 0 || slot >= kSlotsPerUnit) return 0;
+    CardRecord& r = Card(unit, slot);
+    const CardRef c{unit, slot, r.U8(CardRecord::kCardType), r};
+    const int t = c.type;
+
+    switch (code) {
+    case 16: case 33:
+        if (CardFunctionRequest(uint8_t(code)).Send(owner, unit, slot) != 0) return 0;
+        StoreDecoderPids(r, code == 33);
+        return 1;
+    case 17: case 34: {
+        CardFunctionRequest rq(static_cast<uint8_t>(code));
+        WriteDecoderPids(rq, r, code == 34);
+        return Sent(rq.Send(owner, unit, slot));
+    }
+    case 18: {
+        if (CardFunctionRequest(18).U8(value).Send(owner, unit, slot) != 0) return 0;
+        SetWords(r, (value & 0x80) ? CardRecord::kParamWordsB : CardRecord::kParamWords, 10, 3, false);
+        return 1;
+    }
+    case 19: {
+        CardFunctionRequest rq(19);
+        rq.U8(value);
+        const size_t words = (value & 0x80) ? CardRecord::kParamWordsB : CardRecord::kParamWords;
+        for (int k = 0; k < 10; ++k) rq.U16(r.U16(words + 2 * size_t(k)));
+        return Sent(rq.Send(owner, unit, slot));
+    }
+    case 35:
+        return Sent(CardFunctionRequest(35)
+                        .Raw(r.At(CardRecord::kCardBlock1), IsSmallParamCard(t) ? 12 : 24)
+                        .Send(owner, unit, slot));
+    case 36:
+        if (HasTwinRds(t)) return 1;
+        if (IsSmallParamCard(t) && !(r.U8(CardRecord::kCardBlock1) & 0x40)) return 1;
+        if (CardFunctionRequest(36).Send(owner, unit, slot) != 0) return 0;
+        StoreAnswerBytes(r, CardRecord::kCardBlock2, 24);
+        return 1;
+    case 37:
+        if (HasTwinRds(t)) return 1;
+        if (IsSmallParamCard(t)) {
+            const uint8_t first = r.U8(CardRecord::kCardBlock1);
+            if (c.software() <= 22) {
+                r.SetU8(CardRecord::kCardBlock1, first & ~0x40);
+                return 1;
+            }
+            r.SetU8(CardRecord::kCardBlock1, first | 0x40);
+        }
+        return Sent(CardFunctionRequest(37)
+                        .Raw(r.At(CardRecord::kCardBlock2), IsSmallParamCard(t) ? 12 : 24)
+                        .Send(owner, unit, slot));
+    case 53: {
+        uint8_t nit = g_project.U8(ProjectBlock::kNitOptions);
+        // These cards carry the NIT themselves when their PID list passes PID 16.
+        if ((t == 118 || t == 244 || t == 247) && CardHasNitPid(unit, slot)) nit &= ~0x07;
+        return Sent(CardFunctionRequest(53)
+                        .U8(nit)
+                        .U8(value)
+                        .U16(g_project.I32(ProjectBlock::kNetworkId) & 0xFFFF)
+                        .Send(owner, unit, slot));
+    }
+    case 54:
+        if (CardFunctionRequest(54).Send(owner, unit, slot) != 0) return 0;
+        g_project.SetU8(ProjectBlock::kNitOptions, AnswerByte(2));
+        g_project.SetI32(ProjectBlock::kNetworkId, AnswerByte(4) * 256 + AnswerByte(5));
+        return 1;
+    case 67: {
+        CardFunctionRequest rq(67);
+        if (LocksOneChannel(c)) {
+            rq.U8(r.U8(CardRecord::kLockMode) | 1).U16(r.U16(CardRecord::kLockTsId)).U16(r.U16(CardRecord::kLockOnId));
+        } else if (LocksTwoChannels(t)) {
+            rq.U8(r.U8(CardRecord::kLockMode) | 2).U16(r.U16(CardRecord::kLockTsId)).U16(r.U16(CardRecord::kLockOnId));
+            rq.U16(r.U16(CardRecord::kLockTsIdB)).U16(r.U16(CardRecord::kLockOnIdB));
+        } else {
+            return 1;
+        }
+        return Sent(rq.Send(owner, unit, slot));
+    }
+    case 68:
+        if (!LocksOneChannel(c) && !LocksTwoChannels(t)) return 1;
+        if (CardFunctionRequest(68).Send(owner, unit, slot) != 0) return 0;
+        r.SetU8(CardRecord::kLockMode, AnswerByte(2));
+        r.SetU16(CardRecord::kLockTsId, AnswerWord(3));
+        r.SetU16(CardRecord::kLockOnId, AnswerWord(5));
+        if (LocksTwoChannels(t)) {
+            r.SetU16(CardRecord::kLockTsIdB, AnswerWord(7));
+            r.SetU16(CardRecord::kLockOnIdB, AnswerWord(9));
+        }
+        return 1;
+    case 70: case 198: {
+        CardFunctionRequest rq(code == 70 ? 70 : 0xC6);
+        if (value == 1) rq.U8(1);
+        if (rq.Send(owner, unit, slot) != 0) return 0;
+        StoreLiveStatus(c, code == 70 ? 0 : 1, code == 70 && !ReportsOneInput(t));
+        return 1;
+    }
+    case 72:
+        return Sent(CardFunctionRequest(72).Send(owner, unit, slot));
+    case 160:
+        if (!HasAvParams(t)) return 1;
+        if (CardFunctionRequest(160).Send(owner, unit, slot) != 0) return 0;
+        r.SetU8(CardRecord::kAvParams, AnswerByte(2));
+        r.SetU16(CardRecord::kAvParams + 1, AnswerWord(3));
+        r.SetU16(CardRecord::kAvParams + 3, AnswerWord(5));
+        r.SetU8(CardRecord::kAvParams + 5, AnswerByte(7));
+        r.SetU8(CardRecord::kAvParams + 6, AnswerByte(8));
+        return 1;
+    case 161:
+        if (!HasAvParams(t)) return 1;
+        return Sent(CardFunctionRequest(161)
+                        .U8(r.U8(CardRecord::kAvParams))
+                        .U16(r.U16(CardRecord::kAvParams + 1))
+                        .U16(r.U16(CardRecord::kAvParams + 3))
+                        .U8(r.U8(CardRecord::kAvParams + 5))
+                        .U8(r.U8(CardRecord::kAvParams + 6))
+                        .Send(owner, unit, slot));
+    case 162: {
+        if (CardFunctionRequest(162).Send(owner, unit, slot) != 0) return 0;
+        OnlineInputStatus& st = g_onlineInputStatus;
+        st.lockStatus = AnswerByte(2);
+        st.words[0] = AnswerWord(3);
+        for (int k = 0; k < 3; ++k) st.bytes[k] = AnswerByte(5 + k);
+        return 1;
+    }
+    case 170:
+        if (CardFunctionRequest(170).Send(owner, unit, slot) != 0) return 0;
+        StoreAnswerBytes(r, CardRecord::kCardBlock3, 15);
+        return 1;
+    case 171:
+        return Sent(CardFunctionRequest(171).Raw(r.At(CardRecord::kCardBlock3), 15).Send(owner, unit, slot));
+    case 176: case 177:
+        return ReadRds(owner, c, code == 177);
+    case 178: case 179:
+        return WriteRds(owner, c, code == 179);
+    case 224:
+        return Sent(CardFunctionRequest(224).U8(value).Send(owner, unit, slot));
+    case kCodeWriteExt8: {
+        if (t == 102 || t == 104) return 1;
+        const bool b = value != 0;
+        CardFunctionRequest rq(b ? 0x91 : 0x11);
+        rq.Raw(r.At(b ? CardRecord::kExt8B : CardRecord::kExt8), 8);
+        if (HasExtendedExt3(t)) rq.Raw(r.At(b ? CardRecord::kExt3B : CardRecord::kExt3), 3);
+        return Sent(rq.Send(owner, unit, slot));
+    }
+    case kCodeReadExt8: {
+        if (t == 102 || t == 104) return 1;
+        const bool b = value != 0;
+        if (CardFunctionRequest(b ? 0x92 : 0x12).Send(owner, unit, slot) != 0) return 0;
+        for (int k = 0; k < 8; ++k) r.SetU8((b ? CardRecord::kExt8B : CardRecord::kExt8) + size_t(k), AnswerByte(2 + k));
+        if (AnswerCount() == 22)
+            for (int k = 0; k < 3; ++k)
+                r.SetU8((b ? CardRecord::kExt3B : CardRecord::kExt3) + size_t(k), AnswerByte(18 + k));
+        return 1;
+    }
+    case kCodeReadCardBlock1:
+        if (CardFunctionRequest(0x22).Send(owner, unit, slot) != 0) return 0;
+        StoreAnswerBytes(r, CardRecord::kCardBlock1, 24);
+        return 1;
+    default:
+        return 0;
+    }
+}

@@ -1,0 +1,260 @@
+#include "sim/StreamCard.h"
+
+#include <algorithm>
+
+namespace sim {
+
+namespace {
+
+constexpr size_t kChunk = 128;
+
+// How a tag's records are told apart: by nothing, by one index, or by output and input.
+enum class Keys { None, One, Pair };
+
+Keys KeysOf(uint8_t tag) {
+    if (tag >= 0x81 && tag <= 0x8A && tag != 0x89) return Keys::Pair;
+    if (tag >= 0x41) return Keys::One;
+    return Keys::None;
+}
+
+// Fields of a record as the card reads them: tag, length, value.
+struct Parsed {
+    uint8_t tag;
+    Bytes value;
+};
+
+std::vector<Parsed> Records(const Bytes& table) {
+    std::vector<Parsed> out;
+    if (table.size() < 4) return out;
+    const size_t end = std::min(table.size(), 4 + ((size_t(table[1]) << 16) | (size_t(table[2]) << 8) | table[3]));
+    size_t pos = 4;
+    while (pos + 2 <= end) {
+        const uint8_t tag = table[pos++];
+        size_t length = table[pos++];
+        if (length & 0x80) {
+            const size_t n = length & 0x7F;
+            if (pos + n > end) break;
+            length = 0;
+            for (size_t k = 0; k < n; ++k) length = (length << 8) | table[pos++];
+        }
+        if (pos + length > end) break;
+        out.push_back({tag, Bytes(table.begin() + long(pos), table.begin() + long(pos + length))});
+        pos += length;
+    }
+    return out;
+}
+
+void AppendRecord(Bytes& table, uint8_t tag, const Bytes& value) {
+    table.push_back(tag);
+    const size_t n = value.size();
+    if (n < 0x80) {
+        table.push_back(uint8_t(n));
+    } else if (n < 0x100) {
+        table.insert(table.end(), {0x81, uint8_t(n)});
+    } else {
+        table.insert(table.end(), {0x82, uint8_t(n >> 8), uint8_t(n)});
+    }
+    table.insert(table.end(), value.begin(), value.end());
+}
+
+int ByteAt(const Bytes& b, size_t i) { return i < b.size() ? b[i] : 0; }
+
+uint32_t Run(uint16_t reg, const Bytes& b) { return SimCrc16(reg, b.data(), b.size()); }
+
+}  // namespace
+
+uint16_t SimCrc16(uint16_t crc, const uint8_t* data, size_t length) {
+    // Long division of the message bits alone: the remainder without augmentation.
+    for (size_t k = 0; k < length; ++k)
+        for (int bit = 7; bit >= 0; --bit) {
+            const bool top = (crc & 0x8000) != 0;
+            crc = static_cast<uint16_t>((crc << 1) | ((data[k] >> bit) & 1));
+            if (top) crc ^= 0x8005;
+        }
+    return crc;
+}
+
+std::shared_ptr<StreamCard> StreamCard::Install(HeadEnd& headEnd, std::initializer_list<int> types) {
+    auto card = std::make_shared<StreamCard>();
+    headEnd.SetCardFamily(types, card);
+    return card;
+}
+
+StreamCard::StreamCard() {
+    // The QAM twin lists, lock information and Barker flags, the network name and the levels.
+    for (auto [w, r] : {std::pair{0x69, 0x68}, {0x6B, 0x6A}, {0x6D, 0x6C}, {0x75, 0x74}, {0x39, 0x40}})
+        Learn(uint8_t(w), uint8_t(r), true);
+    for (auto [w, r] : {std::pair{0x49, 0x4A}, {0x77, 0x76}, {0xA5, 0xA4}}) Learn(uint8_t(w), uint8_t(r), false);
+}
+
+void StreamCard::Learn(uint8_t writeSub, uint8_t readSub, bool indexed) { pairs_[writeSub] = {readSub, indexed}; }
+
+void StreamCard::CardState::Put(uint8_t tag, const Bytes& value) {
+    const Keys keys = KeysOf(tag);
+    for (Record& r : records) {
+        if (r.tag != tag) continue;
+        const bool same = keys == Keys::None ||
+                          (keys == Keys::One && ByteAt(r.value, 0) == ByteAt(value, 0)) ||
+                          (keys == Keys::Pair && ByteAt(r.value, 0) == ByteAt(value, 0) &&
+                           ByteAt(r.value, 1) == ByteAt(value, 1));
+        if (same) {
+            r.value = value;
+            return;
+        }
+    }
+    records.push_back({tag, value});
+}
+
+const StreamCard::Record* StreamCard::CardState::Find(uint8_t tag, int first, int second) const {
+    for (const Record& r : records)
+        if (r.tag == tag && (KeysOf(tag) == Keys::None || ByteAt(r.value, 0) == first) &&
+            (KeysOf(tag) != Keys::Pair || ByteAt(r.value, 1) == second))
+            return &r;
+    return nullptr;
+}
+
+Reply StreamCard::Command(SimCard& card, const Request& rq) {
+    if (card.type == 0 || (rq.command != 0x04 && rq.command != 0xE7)) return CardFamily::Command(card, rq);
+    CardState& s = State(card);
+    if (rq.command == 0xE7) {
+        card.functionCalls.emplace_back(rq.data.begin() + 1, rq.data.end());
+        return CardFunction(s, rq);
+    }
+    card.blocks.emplace_back(rq.data.begin() + 1, rq.data.end());
+    return TableBlock(s, rq);
+}
+
+Reply StreamCard::TableBlock(CardState& s, const Request& rq) {
+    ++s.blocksReceived;
+    if (silentAfterBlocks >= 0 && s.blocksReceived > silentAfterBlocks) return {0, {}, true};
+    if (rq.data.size() < 4) return {0x01, {}, false};
+    const uint8_t slot1 = rq.data[0];
+    const uint8_t flags = rq.data[1];
+    const Bytes chunk(rq.data.begin() + 2, rq.data.end() - 2);
+    const uint16_t crc = uint16_t((rq.data[rq.data.size() - 2] << 8) | rq.data.back());
+
+    // The program's CRC covers the block's length byte (n + 3), which does not travel.
+    Bytes covered = {uint8_t(chunk.size() + 3), flags};
+    covered.insert(covered.end(), chunk.begin(), chunk.end());
+    if (flags & 0x80) s.receiveCrc = 0;
+    s.receiveCrc = Run(uint16_t(s.receiveCrc), covered);
+    if (s.receiveCrc != crc) ++s.crcErrors;
+
+    switch (flags) {
+    case 0x83: case 0x03: {
+        if (flags == 0x83) s.incoming.clear();
+        s.incoming.insert(s.incoming.end(), chunk.begin(), chunk.end());
+        if (s.incoming.size() >= 4) {
+            const size_t length = 4 + ((size_t(s.incoming[1]) << 16) | (size_t(s.incoming[2]) << 8) | s.incoming[3]);
+            if (s.incoming.size() >= length) TakeTable(s);
+        }
+        const Bytes ack = {3, flags};
+        const uint16_t ackCrc = SimCrc16(0, ack.data(), ack.size());
+        return {0, {slot1, flags, uint8_t(ackCrc >> 8), uint8_t(ackCrc)}, false};
+    }
+    case 0x81:
+        s.answer = AnswerTable(s, chunk);
+        s.answerSent = 0;
+        s.answerBlock = 0;
+        s.sendCrc = s.sendCheckpoint = 0;
+        return SendChunk(s, slot1, false);
+    case 0x0C:
+        s.sendCheckpoint = s.sendCrc;
+        ++s.answerBlock;
+        return SendChunk(s, slot1, false);
+    case 0x04:
+        s.sendCrc = s.sendCheckpoint;
+        return SendChunk(s, slot1, true);
+    default:
+        return {0x01, {}, false};
+    }
+}
+
+Reply StreamCard::SendChunk(CardState& s, uint8_t slot1, bool repeat) {
+    if (!repeat) {
+        s.lastChunkFrom = s.answerSent;
+        s.lastChunkSize = std::min(kChunk, s.answer.size() - s.answerSent);
+        s.answerSent += s.lastChunkSize;
+    }
+    const uint8_t flags = 0x01;
+    Bytes covered = {uint8_t(s.lastChunkSize + 3), flags};
+    covered.insert(covered.end(), s.answer.begin() + long(s.lastChunkFrom),
+                   s.answer.begin() + long(s.lastChunkFrom + s.lastChunkSize));
+    s.sendCrc = Run(uint16_t(s.sendCrc), covered);
+    uint16_t crc = uint16_t(s.sendCrc);
+    if (s.answerBlock == corruptBlock && corruptTimes > 0) {
+        --corruptTimes;
+        crc ^= 0x5A5A;
+    }
+    Reply reply{0, {slot1}, false};
+    reply.data.insert(reply.data.end(), covered.begin() + 1, covered.end());
+    reply.data.push_back(uint8_t(crc >> 8));
+    reply.data.push_back(uint8_t(crc));
+    return reply;
+}
+
+void StreamCard::TakeTable(CardState& s) {
+    for (const Parsed& r : Records(s.incoming)) s.Put(r.tag, r.value);
+    s.tables.push_back(s.incoming);
+    s.incoming.clear();
+}
+
+Bytes StreamCard::AnswerTable(CardState& s, const Bytes& request) {
+    Bytes table = {3, 0, 0, 0};
+    for (const Parsed& rq : Records(request)) {
+        s.requests.push_back({rq.tag, rq.value});
+        if (rq.tag == 0x02) {
+            table[0] = 2;
+            AppendRecord(table, 0x02, s.status);
+            continue;
+        }
+        const Keys keys = KeysOf(rq.tag);
+        const int first = ByteAt(rq.value, 0), second = ByteAt(rq.value, 1);
+        bool any = false;
+        for (const Record& r : s.records) {
+            if (r.tag != rq.tag) continue;
+            if (keys != Keys::None && first != 0 && ByteAt(r.value, 0) != first) continue;
+            if (keys == Keys::Pair && second != 0 && ByteAt(r.value, 1) != second) continue;
+            AppendRecord(table, r.tag, r.value);
+            any = true;
+        }
+        // A card without the addressed record answers with its indexes alone.
+        if (!any && keys == Keys::One && first != 0) AppendRecord(table, rq.tag, {uint8_t(first)});
+        if (!any && keys == Keys::Pair && first != 0 && second != 0)
+            AppendRecord(table, rq.tag, {uint8_t(first), uint8_t(second)});
+    }
+    const size_t body = table.size() - 4;
+    table[1] = uint8_t(body >> 16);
+    table[2] = uint8_t(body >> 8);
+    table[3] = uint8_t(body);
+    return table;
+}
+
+Reply StreamCard::CardFunction(CardState& s, const Request& rq) {
+    const uint8_t slot1 = rq.data[0];
+    if (notReadyAnswers > 0) {
+        --notReadyAnswers;
+        return {0, {slot1, 1, 0xFF}, false};
+    }
+    if (rq.data.size() < 3) return {0x01, {}, false};
+    const uint8_t sub = rq.data[2];
+    const Bytes data(rq.data.begin() + 3, rq.data.end());
+    const int index = data.empty() ? -1 : data[0];
+
+    auto answer = [&](const Bytes& values) {
+        Reply r{0, {slot1, uint8_t(values.size() + 1), sub}, false};
+        r.data.insert(r.data.end(), values.begin(), values.end());
+        return r;
+    };
+    for (const auto& key : {std::pair{int(sub), index}, std::pair{int(sub), -1}})
+        if (auto a = s.answers.find(key); a != s.answers.end()) return answer(a->second);
+    if (auto p = pairs_.find(sub); p != pairs_.end()) {
+        s.learned[{p->second.readSub, p->second.indexed ? index : -1}] = data;
+        return answer({});
+    }
+    for (const auto& key : {std::pair{int(sub), index}, std::pair{int(sub), -1}})
+        if (auto l = s.learned.find(key); l != s.learned.end()) return answer(l->second);
+    return answer({});
+}
+
+}  // namespace sim

@@ -1,0 +1,92 @@
+#pragma once
+// The simulated transport-stream cards: they take configuration tables in
+// CRC-16 guarded blocks (bus command 4), keep the records of the tables
+// written to them and answer read requests with the records they keep; they
+// report a status table and answer card functions (bus command 0xE7) by
+// sub-command, learning what a write function stores so that the matching
+// read returns it.
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "sim/HeadEnd.h"
+
+namespace sim {
+
+class StreamCard : public CardFamily {
+public:
+    // Answers for these card types of the head end from now on.
+    static std::shared_ptr<StreamCard> Install(HeadEnd& headEnd, std::initializer_list<int> types);
+
+    StreamCard();
+    Reply Command(SimCard& card, const Request& rq) override;
+
+    struct Record {
+        uint8_t tag = 0;
+        Bytes value;
+    };
+
+    struct CardState {
+        std::vector<Record> records;        // kept, one per tag and index
+        std::vector<Bytes> tables;          // complete tables written, with their head
+        std::vector<Record> requests;       // read requests, oldest first
+        Bytes status = Bytes(16, 0);        // value of the status record (tag 2)
+        int crcErrors = 0;                  // blocks whose CRC did not match the card's
+        int blocksReceived = 0;
+
+        // Card functions: fixed answers by (sub-command, first data byte or -1),
+        // and what write functions stored for their reads.
+        std::map<std::pair<int, int>, Bytes> answers;
+        std::map<std::pair<int, int>, Bytes> learned;
+
+        // Replaces or adds a record (the same tag and indexes replace).
+        void Put(uint8_t tag, const Bytes& value);
+        const Record* Find(uint8_t tag, int first, int second = 0) const;
+
+        // Transfer state.
+        Bytes incoming;
+        Bytes answer;
+        size_t answerSent = 0;
+        size_t lastChunkFrom = 0;
+        size_t lastChunkSize = 0;
+        int answerBlock = 0;
+        uint32_t sendCrc = 0;
+        uint32_t sendCheckpoint = 0;
+        uint32_t receiveCrc = 0;
+    };
+    CardState& State(const SimCard& card) { return cards_[&card]; }
+
+    // Write sub-commands whose data the matching read sub-command answers
+    // (indexed: keyed by the first data byte, as block and piece numbers are).
+    void Learn(uint8_t writeSub, uint8_t readSub, bool indexed);
+
+    // Faults. The answer block with this index within a read goes out with a
+    // wrong CRC, corruptTimes times; after silentAfterBlocks table blocks the
+    // card stops answering them; the next notReadyAnswers card functions are
+    // answered "not ready".
+    int corruptBlock = -1;
+    int corruptTimes = 0;
+    int silentAfterBlocks = -1;
+    int notReadyAnswers = 0;
+
+private:
+    Reply TableBlock(CardState& s, const Request& rq);
+    Reply SendChunk(CardState& s, uint8_t slot1, bool repeat);
+    Reply CardFunction(CardState& s, const Request& rq);
+    void TakeTable(CardState& s);
+    Bytes AnswerTable(CardState& s, const Bytes& request);
+
+    struct LearnedPair {
+        uint8_t readSub;
+        bool indexed;
+    };
+    std::map<uint8_t, LearnedPair> pairs_;
+    std::map<const SimCard*, CardState> cards_;
+};
+
+// The CRC-16 of the table blocks (polynomial 0x8005, no augmentation),
+// written out here so the simulator checks the program independently.
+uint16_t SimCrc16(uint16_t crc, const uint8_t* data, size_t length);
+
+}  // namespace sim
