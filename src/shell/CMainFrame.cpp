@@ -6,6 +6,7 @@
 #include "bus/BusGlobals.h"
 #include "bus/LanLinks.h"
 #include "bus/NK4_Socket.h"
+#include "bus/OnlineRecords.h"
 #include "bus/ProjectExchangeCommands.h"
 #include "bus/XmlCardSequence.h"
 #include "model/CardTypeSettings.h"
@@ -71,6 +72,7 @@ void SetStartValues() {
     g_warnDuplicatePrograms = 1;
     g_warnFmRaster = 1;
     g_channelOverviewDirty = 1;
+    g_requestServiceDetails = 0;
     sys::SetProgramDir(QDir::currentPath());
     g_projectPath.clear();
     g_projectDir.clear();
