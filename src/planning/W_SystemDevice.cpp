@@ -46,21 +46,23 @@ int W_SystemDlg::IdentifyBaseUnit(int unit) {
     if (BusTransact(this, CmdReadDeviceCode, u, 0, code, address, 2) != 0) return 0;
 
     const QString info = QStringLiteral("Information");
-    auto agree = [&](const char* question) {
-        return ui::MessageBox(this, QString::fromUtf8(question), info, ui::MB_YESNO | ui::MB_ICONQUESTION) == ui::IDYES;
+    // A smaller unit than the rows show drops the slots beyond its own after the user agreed.
+    auto smallerUnit = [&](int slotCount, int factor, Layout layout, int deviceType, const char* question) {
+        if (current && g_unitSlotCount > slotCount) {
+            if (ui::MessageBox(this, QString::fromUtf8(question), info, ui::MB_YESNO | ui::MB_ICONQUESTION) != ui::IDYES)
+                return false;
+            ClearSlots(u, slotCount);
+            ApplyLayout(layout, deviceType, false);
+        }
+        g_progressFactor = factor;
+        g_unitSlotCount = slotCount;
+        return true;
     };
     switch (code[0] << 8 | code[1]) {
     case 0x6001:
-        if (current && g_unitSlotCount > 5) {
-            if (!agree("Geräte-Typ \"W-5 Serie\" erkannt!\n\nDie Eingaben der Karten 6-8 werden gelöscht!\n\n"
-                       "Funktion weiter ausführen?"))
-                return 0;
-            ClearSlots(u, 5);
-            ApplyLayout(Layout::Five, kDeviceFiveSlot, false);
-        }
-        g_progressFactor = 2;
-        g_unitSlotCount = 5;
-        break;
+        return smallerUnit(5, 2, Layout::Five, kDeviceFiveSlot,
+                           "Geräte-Typ \"W-5 Serie\" erkannt!\n\nDie Eingaben der Karten 6-8 werden gelöscht!\n\n"
+                           "Funktion weiter ausführen?");
     case 0x6004:
     case 0x6005: {
         const bool m16 = code[1] == 0x04;
@@ -74,30 +76,16 @@ int W_SystemDlg::IdentifyBaseUnit(int unit) {
         }
         g_unitSlotCount = 8;
         g_progressFactor = 1;
-        break;
+        return 1;
     }
     case 0x6006:
-        if (current && g_unitSlotCount > 2) {
-            if (!agree("Geräte-Typ \"W-2 twin\" erkannt!\n\nDie Eingaben der Karten 3-8 werden gelöscht!\n\n"
-                       "Funktion weiter ausführen?"))
-                return 0;
-            ClearSlots(u, 2);
-            ApplyLayout(Layout::Two, kDeviceTwoSlotTwin, false);
-        }
-        g_progressFactor = 5;
-        g_unitSlotCount = 2;
-        break;
+        return smallerUnit(2, 5, Layout::Two, kDeviceTwoSlotTwin,
+                           "Geräte-Typ \"W-2 twin\" erkannt!\n\nDie Eingaben der Karten 3-8 werden gelöscht!\n\n"
+                           "Funktion weiter ausführen?");
     case 0x6008:
-        if (current && g_unitSlotCount > 1) {
-            if (!agree("Geräte-Typ \"ZR1\" erkannt!\n\nDie Eingaben der Karten 2-8 werden gelöscht!\n\n"
-                       "Funktion weiter ausführen?"))
-                return 0;
-            ClearSlots(u, 1);
-            ApplyLayout(Layout::One, kDeviceOneSlot, false);
-        }
-        g_progressFactor = 3;
-        g_unitSlotCount = 1;
-        break;
+        return smallerUnit(1, 3, Layout::One, kDeviceOneSlot,
+                           "Geräte-Typ \"ZR1\" erkannt!\n\nDie Eingaben der Karten 2-8 werden gelöscht!\n\n"
+                           "Funktion weiter ausführen?");
     default:
         ui::MessageBox(this, QStringLiteral("Das angeschlossene Gerät ist nicht kompatibel!"), info,
                        ui::MB_OK | ui::MB_ICONERROR);
@@ -105,7 +93,6 @@ int W_SystemDlg::IdentifyBaseUnit(int unit) {
         g_unitSlotCount = 0;
         return 0;
     }
-    return 1;
 }
 
 int W_SystemDlg::ReadUnitCardStatus(int unit) {

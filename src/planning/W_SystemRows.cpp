@@ -198,9 +198,9 @@ void W_SystemDlg::ApplyCardTypeSelection(int row, ui::ComboBox& typeCombo, ui::C
         Empty(b, false);
         SelectProgramName(row, a, name, true);
         card.Fill(CardRecord::kNameB.offset, kShortChannelBTypes.Has(t) ? 30 : 808, 0);
-    } else if (kFixedNameTypes.Has(t)) {
+    } else if (kFixedNameTypes.Has(t) || kNameOnlyTypes.Has(t)) {
         SetSingleEntry(a, nameText, true);
-        if (kFixedNameBTypes.Has(t))
+        if (kFixedNameBTypes.Has(t) || kNameOnlyWithBTypes.Has(t))
             SetSingleEntry(b, nameBText, true);
         else
             Empty(b, false);
@@ -208,14 +208,7 @@ void W_SystemDlg::ApplyCardTypeSelection(int row, ui::ComboBox& typeCombo, ui::C
             a.Enable(false);
             b.Enable(false);
         }
-        if (t == 74) ClearCardStatus(row);
-    } else if (kNameOnlyTypes.Has(t)) {
-        SetSingleEntry(a, nameText, true);
-        if (kNameOnlyWithBTypes.Has(t))
-            SetSingleEntry(b, nameBText, true);
-        else
-            Empty(b, false);
-        if (t == 75) ClearCardStatus(row);
+        if (t == 74 || t == 75) ClearCardStatus(row);
     } else if (t == 88) {
         SetSingleEntry(a, Wide(JoinChannelLabels(card.Ansi(CardRecord::kName), card.Ansi(CardRecord::kProgramNames.Entry(0)))), false);
         SetSingleEntry(b, Wide(JoinChannelLabels(card.Ansi(CardRecord::kNameB), card.Ansi(CardRecord::kProgramNamesB.Entry(0)))), false);
