@@ -117,6 +117,17 @@ void RemoveOldCopy(int kind, const char* name) {
 
 QString ProjectNameOfList() { return g_fileInfo.Text(FileInfoRecord::kProjectName); }
 
+// One satellite or further file of the list: an empty entry is passed over,
+// a name that may not become a path is skipped with a warning.
+int ImportListedFile(const QString& listed, bool valid, int kind, const QString& fileName, ui::Window* owner) {
+    if (listed.isEmpty()) return ResOk;
+    if (!valid) {
+        WarnSkipped(owner, listed);
+        return ResOk;
+    }
+    return TransferLanFile(kLanImport, kind, fileName, false, owner);
+}
+
 }  // namespace
 
 int FileInfoRecord::SatelliteCount() const { return std::clamp(I32(kSatelliteCount), 0, kMaxSatellites); }
@@ -189,22 +200,13 @@ int ImportProjectFromBusController(ui::Window* owner) {
     if (r != ResOk) return r;
     for (int i = 0; i < g_fileInfo.SatelliteCount(); ++i) {
         const QString stem = g_fileInfo.Text(FileInfoRecord::kSatelliteNames.Entry(i));
-        if (stem.isEmpty()) continue;
-        if (!IsSafeTransferName(stem)) {
-            WarnSkipped(owner, stem);
-            continue;
-        }
-        r = TransferLanFile(kLanImport, kLanFileSatellite, stem + QStringLiteral(".sat"), false, owner);
+        r = ImportListedFile(stem, IsSafeTransferName(stem), kLanFileSatellite, stem + QStringLiteral(".sat"), owner);
         if (r != ResOk) return r;
     }
     for (int i = 0; i < g_fileInfo.FurtherCount(); ++i) {
         const QString name = g_fileInfo.Text(FileInfoRecord::kFurtherNames.Entry(i));
-        if (name.isEmpty()) continue;
-        if (!IsFurtherFileName(name)) {
-            WarnSkipped(owner, name);
-            continue;
-        }
-        r = TransferLanFile(kLanImport, IsLcnDatabase(name) ? kLanFileSatellite : kLanFilePlain, name, false, owner);
+        const int kind = IsLcnDatabase(name) ? kLanFileSatellite : kLanFilePlain;
+        r = ImportListedFile(name, IsFurtherFileName(name), kind, name, owner);
         if (r != ResOk) return r;
     }
     return ResOk;

@@ -252,9 +252,8 @@ TEST_F(LanTest, EchoOfTheRequestIsNotAnAnswer) {
 
 TEST_F(LanTest, SilenceAndAStaleAnswer) {
     EXPECT_EQ(Login(), ResOk);
-    BusFrame request, answer;
-    request.StartRequest(1, CmdReadVersion);
-    request.SealRequest();
+    const BusFrame request = lantest::VersionRequest();
+    BusFrame answer;
     nk4.Inject(sim::LanFault::Silent);
     const uint32_t start = clock.Now();
     EXPECT_EQ(SendFrameLan(request, answer), ResNoAnswer);
@@ -268,9 +267,8 @@ TEST_F(LanTest, SilenceAndAStaleAnswer) {
 
 TEST_F(LanTest, DroppedConnectionSetsTheClosedMark) {
     EXPECT_EQ(Login(), ResOk);
-    BusFrame request, answer;
-    request.StartRequest(1, CmdReadVersion);
-    request.SealRequest();
+    const BusFrame request = lantest::VersionRequest();
+    BusFrame answer;
     nk4.Inject(sim::LanFault::Drop);
     EXPECT_EQ(SendFrameLan(request, answer), ResNoAnswer);
     EXPECT_EQ(g_lanSocket.closed, 1);

@@ -13,6 +13,14 @@
 
 namespace lantest {
 
+// A complete request for the version of the unit at bus address 1.
+inline BusFrame VersionRequest() {
+    BusFrame request;
+    request.StartRequest(1, CmdReadVersion);
+    request.SealRequest();
+    return request;
+}
+
 class LanTest : public bustest::BusTest {
 protected:
     LanTest() {

@@ -5,7 +5,7 @@
 #include <chrono>
 #include <thread>
 
-#include "BusTestSupport.h"
+#include "LanTestSupport.h"
 #include "bus/LanLinks.h"
 #include "bus/ModemLine.h"
 #include "platform/ui/Dialog.h"
@@ -146,9 +146,8 @@ TEST_F(ModemTest, PortThatCannotBeOpenedIsAPortError) {
     EXPECT_EQ(SendModemCommand(nullptr, ModemAt), ResPortError);
     EXPECT_TRUE(desktop.Boxes().empty());
 
-    BusFrame request, reply;
-    request.StartRequest(1, CmdReadVersion);
-    request.SealRequest();
+    const BusFrame request = lantest::VersionRequest();
+    BusFrame reply;
     EXPECT_EQ(SendFrameModem(request, reply), ResPortError);
 }
 
@@ -185,9 +184,8 @@ TEST_F(ModemTest, FramesTravelOverTheConnectedLine) {
     EXPECT_EQ(port.opens, 0) << "the bus COM port stays closed";
 
     // A body that stops short may take the time-out and two seconds more.
-    BusFrame request, answer;
-    request.StartRequest(1, CmdReadVersion);
-    request.SealRequest();
+    const BusFrame request = lantest::VersionRequest();
+    BusFrame answer;
     headEnd.Inject(sim::Fault::Truncated);
     const uint32_t start = clock.Now();
     EXPECT_EQ(SendFrameModem(request, answer), ResIncomplete);

@@ -1,14 +1,10 @@
 #include "sim/ModemSim.h"
 
-#include <fcntl.h>
 #include <poll.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
-#include <chrono>
-#include <cstdlib>
 
 #include "platform/io/ModemPort.h"
 
@@ -121,17 +117,7 @@ int SimModemPort::Read(uint8_t* data, int maxSize) {
 PtyModem::~PtyModem() { Stop(); }
 
 bool PtyModem::Start() {
-    master_ = posix_openpt(O_RDWR | O_NOCTTY);
-    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return false;
-    const char* name = ptsname(master_);
-    if (!name) return false;
-    path_ = QString::fromLocal8Bit(name);
-    slave_ = ::open(name, O_RDWR | O_NOCTTY);
-    if (slave_ < 0) return false;
-    termios tio{};
-    tcgetattr(slave_, &tio);
-    cfmakeraw(&tio);
-    tcsetattr(slave_, TCSANOW, &tio);
+    if (!pty_.Open()) return false;
     running_ = true;
     thread_ = std::thread([this] { Serve(); });
     return true;
@@ -140,27 +126,16 @@ bool PtyModem::Start() {
 void PtyModem::Stop() {
     running_ = false;
     if (thread_.joinable()) thread_.join();
-    if (slave_ >= 0) ::close(slave_);
-    if (master_ >= 0) ::close(master_);
-    slave_ = master_ = -1;
+    pty_.Close();
 }
 
 void PtyModem::Serve() {
     while (running_) {
-        pollfd p{master_, POLLIN, 0};
+        pollfd p{pty_.master, POLLIN, 0};
         if (poll(&p, 1, 20) <= 0 || !(p.revents & POLLIN)) continue;
         uint8_t buf[256];
-        const ssize_t n = ::read(master_, buf, sizeof buf);
-        if (n <= 0) continue;
-        const std::vector<Delivery> out = modem_.Receive(buf, int(n));
-        uint32_t waited = 0;
-        for (const Delivery& d : out) {
-            if (d.delayMs > waited) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(d.delayMs - waited));
-                waited = d.delayMs;
-            }
-            if (::write(master_, d.bytes.data(), d.bytes.size()) < 0) break;
-        }
+        const ssize_t n = ::read(pty_.master, buf, sizeof buf);
+        if (n > 0) WriteDeliveries(pty_.master, modem_.Receive(buf, int(n)));
     }
 }
 

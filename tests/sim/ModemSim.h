@@ -14,6 +14,7 @@
 
 #include "platform/io/SerialPort.h"
 #include "sim/HeadEnd.h"
+#include "sim/PtyHeadEnd.h"
 #include "sim/SimLinks.h"
 
 namespace sim {
@@ -94,15 +95,13 @@ public:
 
     bool Start();
     void Stop();
-    QString Path() const { return path_; }
+    QString Path() const { return pty_.path; }
 
 private:
     void Serve();
 
     ModemSim& modem_;
-    int master_ = -1;
-    int slave_ = -1;
-    QString path_;
+    PtyPair pty_;
     std::atomic<bool> running_{false};
     std::thread thread_;
 };

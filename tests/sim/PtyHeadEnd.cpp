@@ -10,22 +10,44 @@
 
 namespace sim {
 
+bool PtyPair::Open() {
+    master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return false;
+    const char* name = ptsname(master);
+    if (!name) return false;
+    path = QString::fromLocal8Bit(name);
+    slave = ::open(name, O_RDWR | O_NOCTTY);
+    if (slave < 0) return false;
+    termios tio{};
+    tcgetattr(slave, &tio);
+    cfmakeraw(&tio);
+    tcsetattr(slave, TCSANOW, &tio);
+    return true;
+}
+
+void PtyPair::Close() {
+    if (slave >= 0) ::close(slave);
+    if (master >= 0) ::close(master);
+    slave = master = -1;
+}
+
+void WriteDeliveries(int fd, const std::vector<Delivery>& out) {
+    uint32_t waited = 0;
+    for (const Delivery& d : out) {
+        if (d.delayMs > waited) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(d.delayMs - waited));
+            waited = d.delayMs;
+        }
+        if (::write(fd, d.bytes.data(), d.bytes.size()) < 0) break;
+    }
+}
+
 PtyHeadEnd::PtyHeadEnd(HeadEnd& headEnd) : headEnd_(headEnd) {}
 
 PtyHeadEnd::~PtyHeadEnd() { Stop(); }
 
 bool PtyHeadEnd::Start() {
-    master_ = posix_openpt(O_RDWR | O_NOCTTY);
-    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return false;
-    const char* name = ptsname(master_);
-    if (!name) return false;
-    path_ = QString::fromLocal8Bit(name);
-    slave_ = ::open(name, O_RDWR | O_NOCTTY);
-    if (slave_ < 0) return false;
-    termios tio{};
-    tcgetattr(slave_, &tio);
-    cfmakeraw(&tio);
-    tcsetattr(slave_, TCSANOW, &tio);
+    if (!pty_.Open()) return false;
     running_ = true;
     thread_ = std::thread([this] { Serve(); });
     return true;
@@ -34,18 +56,16 @@ bool PtyHeadEnd::Start() {
 void PtyHeadEnd::Stop() {
     running_ = false;
     if (thread_.joinable()) thread_.join();
-    if (slave_ >= 0) ::close(slave_);
-    if (master_ >= 0) ::close(master_);
-    slave_ = master_ = -1;
+    pty_.Close();
 }
 
 void PtyHeadEnd::Serve() {
     Bytes pending;
     while (running_) {
-        pollfd p{master_, POLLIN, 0};
+        pollfd p{pty_.master, POLLIN, 0};
         if (poll(&p, 1, 20) <= 0 || !(p.revents & POLLIN)) continue;
         uint8_t buf[256];
-        const ssize_t n = ::read(master_, buf, sizeof buf);
+        const ssize_t n = ::read(pty_.master, buf, sizeof buf);
         if (n <= 0) continue;
         pending.insert(pending.end(), buf, buf + n);
         while (!pending.empty()) {
@@ -58,14 +78,7 @@ void PtyHeadEnd::Serve() {
                 out = headEnd_.Respond(pending.data(), size);
             }
             pending.erase(pending.begin(), pending.begin() + size);
-            uint32_t waited = 0;
-            for (const Delivery& d : out) {
-                if (d.delayMs > waited) {
-                    std::this_thread::sleep_for(std::chrono::milliseconds(d.delayMs - waited));
-                    waited = d.delayMs;
-                }
-                if (::write(master_, d.bytes.data(), d.bytes.size()) < 0) break;
-            }
+            WriteDeliveries(pty_.master, out);
         }
     }
 }

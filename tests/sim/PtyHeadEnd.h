@@ -10,6 +10,19 @@
 
 namespace sim {
 
+// A raw pseudo-terminal: the program opens the slave side by its path; the
+// slave is kept open here too, so the line stays up between the program's opens.
+struct PtyPair {
+    int master = -1;
+    int slave = -1;
+    QString path;
+    bool Open();
+    void Close();
+};
+
+// Writes the answer deliveries of one request to fd, each after its delay (real time).
+void WriteDeliveries(int fd, const std::vector<Delivery>& out);
+
 class PtyHeadEnd {
 public:
     explicit PtyHeadEnd(HeadEnd& headEnd);
@@ -21,15 +34,13 @@ public:
     bool Start();
     void Stop();
     // The device path a COM port is pointed at ("/dev/pts/N").
-    QString Path() const { return path_; }
+    QString Path() const { return pty_.path; }
 
 private:
     void Serve();
 
     HeadEnd& headEnd_;
-    int master_ = -1;
-    int slave_ = -1;   // kept open so the line stays up between the program's opens
-    QString path_;
+    PtyPair pty_;
     std::atomic<bool> running_{false};
     std::thread thread_;
 };
