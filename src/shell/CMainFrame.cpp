@@ -199,7 +199,13 @@ int CMainFrame::OnCreate() {
         g_openOverviewAtStart = 0;
         if (!projectOverview->IsCreated()) projectOverview->CreateModeless();
     }
-    if (!g_projectPath.isEmpty()) ReadProjectFile(this);
+    // A project that fails to load leaves the new project untitled, so no
+    // save can overwrite the refused file.
+    if (!g_projectPath.isEmpty()) {
+        const QString path = g_projectPath;
+        g_projectPath.clear();
+        OpenProjectFile(path, this);
+    }
 
     SetTimer(TiMainTick, 1000);
 

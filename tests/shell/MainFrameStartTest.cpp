@@ -133,6 +133,16 @@ TEST_F(MainFrameStart, PlainProjectPathMakesTheProgramFolderTheProgramDirectory)
     sys::SetProgramDir(dir.Path());
 }
 
+TEST_F(MainFrameStart, ProjectThatFailsToLoadLeavesAnUntitledProject) {
+    dir.Write("Kaputt.m16", "kein Projekt");
+    desktop.ExpectMessageBox("Softwareversion nicht kompatibel!", "Dateifehler!");
+    TestFrame& f = Start({"/Kaputt.m16"});
+    EXPECT_TRUE(g_projectPath.isEmpty());
+    EXPECT_EQ(g_projectUntitled, 1);
+    EXPECT_EQ(f.GetWindowText(), "ORNIX-Programmiersoftware");
+    EXPECT_EQ(dir.Read("Kaputt.m16"), "kein Projekt");
+}
+
 TEST_F(MainFrameStart, RemoteStartFileFillsTheLoginAndIsDeleted) {
     const QString path = dir.Write("x_remote.nk4", "192.168.100.101\r\nbenutzer1234567\r\npasswort1234567\r\n");
     Start({path});
