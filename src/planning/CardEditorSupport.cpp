@@ -61,7 +61,9 @@ void FillOutputChannelCombo(int first, int last, int channelB, ui::ComboBox& com
     const int type = card.U8(CardRecord::kCardType);
     const uint8_t flags = card.U8(channelB ? CardRecord::kFlagsB : CardRecord::kFlags);
     if (kPalModeTypes.Has(type) && !(flags & 0x20)) digital = 1;
-    for (int r = std::max(first, 0); r <= std::min(last, kTvChannelRows - 1); ++r) {
+    // Rows behind the raster's closing row hold nothing.
+    const int lastRow = std::min({last, std::clamp(g_tvChannelCount, 0, kTvChannelRows - 1), kTvChannelRows - 1});
+    for (int r = std::max(first, 0); r <= lastRow; ++r) {
         const TvChannelRow& row = g_tvChannelTable[r];
         const std::string_view label = RowLabel(r, digital != 0);
         if (label == "----") continue;

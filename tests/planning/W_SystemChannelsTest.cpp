@@ -1,5 +1,7 @@
 // Output channels of the planning rows: lists, proposals, occupancy checks
 // and the frequencies a chosen channel gives the further outputs.
+#include <cstring>
+
 #include "planning/OutputChannelText.h"
 #include "planning/PlanningTestSupport.h"
 
@@ -201,6 +203,24 @@ TEST_F(W_SystemChannelsTest, OutputChannelTexts) {
     EXPECT_EQ(pair[0], 0x47);
     EXPECT_EQ(pair[1], 0x12);
     EXPECT_EQ(BcdPairToInt(pair), 4712);
+}
+
+}  // namespace
+
+namespace {
+
+// Cards near the end of a short raster mark no rows behind it.
+TEST_F(W_SystemChannelsTest, AShortRasterBoundsEveryNeighbour) {
+    g_tvChannelCount = 6;
+    std::strcpy(g_tvChannelTable[6].label, "frei");
+    OnChannel(0, 0, 151, "S 3");
+    OnChannel(0, 1, 88, "S 3").SetAnsi(CardRecord::kOutputChannelB, "S 3");
+    OnChannel(0, 2, 65, "K 2");
+    Open();
+    EXPECT_EQ(dlg.OutputCombo(2, 0).GetCount(), 1);
+    EXPECT_EQ(dlg.OutputCombo(0, 0).GetLBText(dlg.OutputCombo(0, 0).GetCount() - 1), QStringLiteral("frei "));
+    PickChannel(1, "K 2");
+    EXPECT_EQ(Card(0, 1).Ansi(CardRecord::kOutputChannel), "K 2");
 }
 
 }  // namespace

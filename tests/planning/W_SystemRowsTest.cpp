@@ -228,3 +228,25 @@ TEST(JoinChannelLabelsTest, CutsToTwentyFourCharacters) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(W_SystemRowsTest, ProgramNamesOfTheChosenPackages) {
+    CardRecord& card = Plan(0, 0, 112);
+    card.SetAnsi(CardRecord::kName, "ARD");
+    card.SetAnsi(CardRecord::kNameB, "ZDF");
+    Open();
+    card.SetAnsi(CardRecord::kProgramNames.Entry(1), "alt");
+    dlg.CopyProgramTexts(0);
+    EXPECT_EQ(card.Ansi(CardRecord::kProgramNames.Entry(0)), "Das Erste");
+    EXPECT_EQ(card.Ansi(CardRecord::kProgramNames.Entry(1)), "arte");
+    EXPECT_EQ(card.Ansi(CardRecord::kProgramNamesB.Entry(0)), "ZDF");
+    // An analogue program brings no names for channel A.
+    card.SetU8(CardRecord::kCardType, 97);
+    card.SetAnsi(CardRecord::kName, "Das Erste");
+    card.SetAnsi(CardRecord::kProgramNames.Entry(0), "bleibt");
+    dlg.CopyProgramTexts(0);
+    EXPECT_EQ(card.Ansi(CardRecord::kProgramNames.Entry(0)), "bleibt");
+}
+
+}  // namespace
