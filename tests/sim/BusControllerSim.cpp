@@ -192,7 +192,8 @@ void BusControllerSim::Sync(uint16_t clientPort, uint64_t clientSent) {
     if (clientPort == 0) return;
     std::unique_lock<std::mutex> lock(mutex);
     changed_.wait_for(lock, std::chrono::seconds(2), [&] {
-        return closedPorts_.count(clientPort) > 0 || (peerPort_ == clientPort && bytesIn_ >= clientSent && !busy_);
+        return !running_ || closedPorts_.count(clientPort) > 0 ||
+               (peerPort_ == clientPort && bytesIn_ >= clientSent && !busy_);
     });
     if (peerPort_ != clientPort || clientFd_ < 0 || held_.empty()) return;
     ::send(clientFd_, held_.front().data(), held_.front().size(), MSG_NOSIGNAL);
