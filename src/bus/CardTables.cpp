@@ -73,11 +73,14 @@ bool IndexedBySecond(int tag) {
 }
 
 // One record of a card's sequence, or the head-end service filters gathered in its place.
+// The record of an input is chosen when it is due: building the tuner record
+// before it may change the tuner codes that decide it.
 struct Step {
     int tag = 0;
     int first = 0;
     int second = 0;
     bool collectFilters = false;
+    int input = 0;
 };
 
 class Sequence {
@@ -88,6 +91,7 @@ public:
         steps.push_back(IndexedBySecond(tag) ? Step{tag, 0, k} : Step{tag, k, 0});
     }
     void AddBlock(int tag, int output, int input) { steps.push_back({tag, output, input}); }
+    void AddInput(int input) { steps.push_back({0, 0, input, false, input}); }
     void CollectFilters() { steps.push_back({0, 0, 0, true}); }
 
     std::vector<Step> steps;
@@ -95,9 +99,9 @@ public:
 
 // --- Reading --------------------------------------------------------------------------------
 
+// Everything after the tuner record, which decides the input records and the CAM blocks.
 Sequence ReadSequence(int t, const S& s) {
     Sequence q;
-    q.Add(TagTuners);
     if (IsQamWithServiceInfo(t)) {
         q.Add(t == 110 ? TagOutput : TagCofdmOutput, 1);
         q.Add(TagRouterOutput, 1);
@@ -110,7 +114,7 @@ Sequence ReadSequence(int t, const S& s) {
         q.AddBlock(TagServiceComponents, 1, 1);
         q.AddBlock(TagServiceComponents, 2, 2);
     }
-    for (int input = 1; input <= 4; ++input) q.Add(InputTag(t, s, input), input);
+    for (int input = 1; input <= 4; ++input) q.AddInput(input);
     if (!IsTsProcessingQam(t))
         for (int k = 1; k <= 4; ++k) q.Add(TagRepetition, k);
     q.Add(OutputTag12(t), 1);
@@ -173,7 +177,7 @@ Sequence WriteSequence(int t, S& s, bool program) {
         const int n = IsFourOutputQam(t) ? 4 : 2;
         q.Add(TagTuners);
         if (IsFourOutputQam(t)) q.Add(TagInputCodes);
-        for (int input = 1; input <= n; ++input) q.Add(InputTag(t, s, input), input);
+        for (int input = 1; input <= n; ++input) q.AddInput(input);
         for (int tag : {TagOutput, TagSiConfig, TagPidRemaps})
             for (int k = 1; k <= n; ++k) q.Add(tag, k);
         q.Add(TagNetwork);
@@ -189,7 +193,7 @@ Sequence WriteSequence(int t, S& s, bool program) {
             q.AddBlock(TagServiceComponents, 2, 2);
         }
         if (HasInputCodes(t)) q.Add(TagInputCodes);
-        for (int input = 1; input <= 4; ++input) q.Add(InputTag(t, s, input), input);
+        for (int input = 1; input <= 4; ++input) q.AddInput(input);
         for (int k = 1; k <= 4; ++k) q.Add(TagRepetition, k);
         q.Add(OutputTag12(t), 1);
         q.Add(OutputTag12(t), 2);
@@ -237,7 +241,11 @@ void ClearUnusedSiConfig(int t, S& s) {
 int ReadCardTables(ui::Window* owner, ui::ProgressBar* progress, int target, int unit, int slot) {
     const int t = Card(unit, slot).U8(CardRecord::kCardType);
     if (!HasTables(t)) return 0;
-    for (const Step& step : ReadSequence(t, CardStream(unit, slot)).steps) {
+    const S& s = CardStream(unit, slot);
+    if (TransferConfigTable(owner, unit, slot, TmRead, kTableConfig, TagTuners, 0, 0, nullptr, 0) != 0) return 255;
+    StepProgress(progress, target);
+    for (Step step : ReadSequence(t, s).steps) {
+        if (step.input && (step.tag = InputTag(t, s, step.input)) == 0) continue;
         if (TransferConfigTable(owner, unit, slot, TmRead, kTableConfig, step.tag, step.first, step.second, nullptr,
                                 0) != 0)
             return 255;
@@ -277,7 +285,8 @@ int WriteCardTables(ui::Window* owner, ui::ProgressBar* progress, int target, in
     const std::vector<Step> steps = WriteSequence(t, s, program != 0).steps;
     bool started = false;
     for (size_t k = 0; k < steps.size(); ++k) {
-        const Step& step = steps[k];
+        Step step = steps[k];
+        if (step.input && (step.tag = InputTag(t, s, step.input)) == 0) continue;
         if (step.collectFilters) {
             // Building for the project file asks nothing and always writes the table.
             if (!CollectProjectServiceFilters(owner, unit, slot, !program) && program) return 255;

@@ -1,0 +1,321 @@
+// The record sequences of the card families: what is read, what is built
+// and sent, and that a card's tables come back from the simulated card and
+// from the project file as they went.
+#include <cstring>
+
+#include "BusTestSupport.h"
+#include "bus/CardTables.h"
+#include "bus/ConfigTable.h"
+#include "model/ProjectFile.h"
+#include "model/ServiceFilterList.h"
+#include "model/StreamBlocks.h"
+#include "sim/StreamCard.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+using S = CardStreamRecord;
+
+// (tag, first value byte or -1) of every record in a table.
+std::vector<std::pair<int, int>> RecordsOf(const uint8_t* table) {
+    std::vector<std::pair<int, int>> out;
+    const int end = 4 + ((table[1] << 16) | (table[2] << 8) | table[3]);
+    int pos = 4;
+    while (pos + 2 <= end) {
+        const int tag = table[pos++];
+        int length = table[pos++];
+        if (length & 0x80) {
+            const int n = length & 0x7F;
+            length = 0;
+            for (int k = 0; k < n; ++k) length = (length << 8) | table[pos++];
+        }
+        out.emplace_back(tag, length > 0 ? table[pos] : -1);
+        pos += length;
+    }
+    return out;
+}
+
+class CardTablesTest : public bustest::BusTest {
+protected:
+    CardTablesTest() { Clean(); }
+    ~CardTablesTest() override {
+        Clean();
+        ProjectFileCodec(CardSection::ConfigTable) = CardSectionCodec();
+    }
+    static void Clean() {
+        for (int s = 0; s < kSlotsPerUnit; ++s) CardStream(0, s).Clear();
+        g_unitStatus[0].Clear();
+        g_headEndServiceFilters = HeadEndServiceFilters();
+    }
+
+    sim::StreamCard::CardState& Kept(int slot = 0) { return card->State(unit.cards[size_t(slot)]); }
+    std::vector<std::pair<int, int>> Requests(int slot = 0) {
+        std::vector<std::pair<int, int>> out;
+        for (const auto& r : Kept(slot).requests) out.emplace_back(r.tag, r.value.empty() ? -1 : r.value[0]);
+        return out;
+    }
+    Bytes BuiltTable(int slot = 0) {
+        uint8_t* table = nullptr;
+        EXPECT_EQ(WriteCardTables(nullptr, nullptr, 0, 0, slot, 0, &table), 0);
+        EXPECT_EQ(table, g_cardXmlBuffer);
+        const int n = 4 + ((g_cardXmlBuffer[1] << 16) | (g_cardXmlBuffer[2] << 8) | g_cardXmlBuffer[3]);
+        return Bytes(g_cardXmlBuffer, g_cardXmlBuffer + n);
+    }
+
+    // A router card with something in most records that travel.
+    void FillRouter(int slot) {
+        CardRecord& c = Card(0, slot);
+        S& s = CardStream(0, slot);
+        s.SetU8(S::kTunerA, 0x15);
+        s.SetU8(S::kTunerB, 0x04);
+        s.SetU8(S::kStreamOptions2, 1);
+        s.SetU8(S::kAsiOutputA, 3);
+        c.SetU16(CardRecord::kTsId, 0x0101);
+        c.SetU16(CardRecord::kOnIdB, 0x0202);
+        c.SetBcd(CardRecord::kInputFrequency, IntToBcdWord(474));
+        c.SetBcd(CardRecord::kInputSymbolRate, IntToBcdWord(6900));
+        c.SetBcd(CardRecord::kOutputFrequency, IntToBcdWord(3060));
+        c.SetU8(CardRecord::kOutputModulation, 0x40);
+        c.SetU8(CardRecord::kOutputLevel, 12);
+        c.SetU8(CardRecord::kFlagsB, 0x10);
+        for (int k = 0; k < 4; ++k) {
+            s.SetU16(S::InputOptionWord(k), uint16_t(1 + k));
+            s.SetU16(S::ChannelBlock(k) + S::kInputTsId, uint16_t(0x300 + k));
+            s.SetU16(S::StreamId(4 + k) + S::kIdTsId, uint16_t(0x400 + k));
+            s.SetU32(S::StreamId(4 + k) + S::kIdFlag, 1);
+            RepetitionOf(s, k).SetWord(RepetitionRecord::kNit, uint16_t(1000 + k));
+            SiConfigOf(s, k).Set(SiConfigRecord::kEitActualPfPid, uint16_t(0x12 + k));
+        }
+        s.SetU16(S::OutputFlags(2), 0x0003);
+        s.SetU32(S::OutputSettings(3), 50000);
+        ServiceFilterBlock& f = ServiceFilterOf(s, 1, 2);
+        f.SetU8(ServiceFilterBlock::kFlags, 0x03);
+        f.SetCount(2);
+        f.SetU16(ServiceFilterBlock::Entry(0), 28106);
+        f.SetU16(ServiceFilterBlock::Entry(1), 28107);
+        PidFilterOf(s, 1, 2).SetU8(PidFilterBlock::kCount, 1);
+        PidFilterOf(s, 1, 2).SetPid(0, 0x1FF);
+        PidRemapOf(s, 0, 3).SetCount(1);
+        PidRemapOf(s, 0, 3).SetPair(0, 0x100, 0x200);
+        ServiceRemapOf(s, 2, 0).SetCount(1);
+        ServiceRemapOf(s, 2, 0).SetPair(0, 1, 2);
+        CaIdSelectOf(s, 3, 3).SetCount(1);
+        CaIdSelectOf(s, 3, 3).SetId(0, 0x0B00);
+        OpIdListOf(s, 3, 3).SetCount(1);
+        OpIdListOf(s, 3, 3).SetPair(0, 0x0B00, 7);
+    }
+
+    std::shared_ptr<sim::StreamCard> card =
+        sim::StreamCard::Install(headEnd, {110, 111, 149, 150, 151, 152, 153, 154, 155, 156, 192, 193, 194, 195, 196,
+                                           198, 248, 249, 250, 251, 252});
+};
+
+TEST_F(CardTablesTest, CardsWithoutTablesSendNothing) {
+    PlugCard(0, 100);
+    EXPECT_EQ(ReadCardTables(nullptr, nullptr, 0, 0, 0), 0);
+    EXPECT_EQ(WriteCardTables(nullptr, nullptr, 0, 0, 0, 1), 0);
+    EXPECT_TRUE(headEnd.requests.empty());
+}
+
+TEST_F(CardTablesTest, ReadingATwoOutputQamAsksForOutputs1And2Only) {
+    PlugCard(0, 153);
+    EXPECT_EQ(ReadCardTables(nullptr, nullptr, 0, 0, 0), 0);
+    const std::vector<std::pair<int, int>> expected = {
+        {0x04, -1}, {0x48, 1}, {0x48, 2}, {0x45, 1}, {0x45, 2}, {0x4C, 1}, {0x4C, 2},
+        {0x83, 1},  {0x83, 2}, {0x86, 1}, {0x86, 2}, {0x20, -1}, {0x02, -1}};
+    EXPECT_EQ(Requests(), expected);
+}
+
+TEST_F(CardTablesTest, ReadSequencesOfTheOtherFamilies) {
+    struct Case {
+        int type;
+        uint8_t tunerA, tunerB, options;
+        std::vector<std::pair<int, int>> expected;
+    };
+    const Case cases[] = {
+        {110, 0, 0, 0, {{0x04, -1}, {0x45, 1}, {0x46, 1}, {0x4C, 1}, {0x50, 1}, {0x02, -1}}},
+        {111, 0, 0, 0, {{0x04, -1}, {0x4D, 1}, {0x46, 1}, {0x4C, 1}, {0x50, 1}, {0x02, -1}}},
+        {194, 0x15, 0x05, 0,
+         {{0x04, -1}, {0x10, -1}, {0x48, 1}, {0x48, 2}, {0x48, 3}, {0x48, 4}, {0x47, 1}, {0x47, 2}, {0x47, 3},
+          {0x47, 4}, {0x45, 1}, {0x45, 2}, {0x4C, 0}, {0x81, 0}, {0x82, 0}, {0x83, 0}, {0x84, 0}, {0x89, 1},
+          {0x89, 2}, {0x85, 0}, {0x86, 0}, {0x20, -1}, {0x02, -1}}},
+        {250, 0x15, 0x05, 0x80,
+         {{0x04, -1}, {0x87, 1}, {0x87, 2}, {0x4A, 1}, {0x49, 2}, {0x4B, 3}, {0x4B, 4}, {0x47, 1}, {0x47, 2},
+          {0x47, 3}, {0x47, 4}, {0x45, 1}, {0x45, 2}, {0x4C, 0}, {0x81, 0}, {0x82, 0}, {0x83, 0}, {0x84, 0},
+          {0x85, 0}, {0x86, 0}, {0x20, -1}, {0x02, -1}}},
+        {196, 0x04, 0x00, 0,
+         {{0x04, -1}, {0x4B, 1}, {0x48, 2}, {0x4B, 3}, {0x4B, 4}, {0x47, 1}, {0x47, 2}, {0x47, 3}, {0x47, 4},
+          {0x46, 1}, {0x46, 2}, {0x46, 3}, {0x46, 4}, {0x4C, 0}, {0x81, 0}, {0x82, 0}, {0x83, 0}, {0x84, 0},
+          {0x85, 0}, {0x86, 0}, {0x20, -1}, {0x02, -1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        PlugCard(0, uint8_t(c.type));
+        Kept().requests.clear();
+        CardStream(0, 0).SetU8(S::kTunerA, c.tunerA);
+        CardStream(0, 0).SetU8(S::kTunerB, c.tunerB);
+        CardStream(0, 0).SetU8(S::kStreamOptions, c.options);
+        EXPECT_EQ(ReadCardTables(nullptr, nullptr, 0, 0, 0), 0);
+        EXPECT_EQ(Requests(), c.expected);
+    }
+}
+
+TEST_F(CardTablesTest, BuildingForTheFileSendsNothingAndKeepsTheTable) {
+    PlugCard(0, 194);
+    const Bytes t = BuiltTable();
+    EXPECT_TRUE(headEnd.requests.empty());
+    const auto records = RecordsOf(t.data());
+    ASSERT_FALSE(records.empty());
+    EXPECT_EQ(records.front().first, 0x04);
+    EXPECT_EQ(records.back(), (std::pair<int, int>{0x09, 1}));   // bus address 1, slot 1
+    const auto has = [&](int tag, int first) {
+        return std::find(records.begin(), records.end(), std::pair<int, int>{tag, first}) != records.end();
+    };
+    EXPECT_TRUE(has(0x89, 1));
+    EXPECT_TRUE(has(0x89, 2));
+    EXPECT_TRUE(has(0x08, -1));
+    EXPECT_EQ(std::count_if(records.begin(), records.end(), [](auto r) { return r.first == 0x81; }), 16);
+    EXPECT_FALSE(has(0x4E, 3));   // output texts only for the four-output routers
+    EXPECT_EQ(t[0], kTableConfig);
+}
+
+TEST_F(CardTablesTest, ProgrammingAFourOutputQamSendsOneTablePerRecordAfterItsLevels) {
+    PlugCard(0, 150);
+    // The card owns levels the program has not stored yet.
+    for (int k = 1; k <= 4; ++k)
+        Kept().Put(0x45, {uint8_t(k), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, uint8_t(20 + k)});
+    EXPECT_EQ(WriteCardTables(nullptr, nullptr, 0, 0, 0, 1), 0);
+    EXPECT_EQ(Requests(), (std::vector<std::pair<int, int>>{{0x45, 1}, {0x45, 2}, {0x45, 3}, {0x45, 4}}));
+    const std::vector<int> firstTags = {0x04, 0x10, 0x48, 0x48, 0x48, 0x48, 0x45, 0x45, 0x45, 0x45, 0x4C, 0x4C,
+                                        0x4C, 0x4C, 0x83, 0x83, 0x83, 0x83, 0x20, 0x86, 0x86, 0x86, 0x86};
+    ASSERT_EQ(Kept().tables.size(), firstTags.size());
+    for (size_t k = 0; k < firstTags.size(); ++k) {
+        const auto records = RecordsOf(Kept().tables[k].data());
+        EXPECT_EQ(records.front().first, firstTags[k]) << k;
+        // A block tag builds one record per input.
+        EXPECT_EQ(records.size(), firstTags[k] == 0x83 || firstTags[k] == 0x86 ? 4u : 1u) << k;
+    }
+    EXPECT_EQ(Card(0, 0).U8(CardRecord::kOutputLevel), 21);
+    EXPECT_EQ(Card(0, 0).U8(CardRecord::kOutputLevelBQam), 22);
+    EXPECT_EQ(CardStream(0, 0).U8(S::OutputTuning(3) + 5), 24);
+    EXPECT_EQ(Kept().Find(0x45, 2)->value[14], 22);   // and they went back unchanged
+    EXPECT_EQ(Kept().crcErrors, 0);
+}
+
+TEST_F(CardTablesTest, WholeTableFamiliesSendOnceAtTheEnd) {
+    PlugCard(0, 248);
+    Card(0, 0).SetU8(CardRecord::kParamsStored, 1);
+    EXPECT_EQ(WriteCardTables(nullptr, nullptr, 0, 0, 0, 1), 0);
+    ASSERT_EQ(Kept().tables.size(), 1u);
+    const auto records = RecordsOf(Kept().tables[0].data());
+    EXPECT_EQ(records.front().first, 0x04);
+    EXPECT_EQ(records.back().first, 0x09);
+    EXPECT_GT(Kept().tables[0].size(), 128u);   // several blocks
+    EXPECT_EQ(Kept().crcErrors, 0);
+}
+
+TEST_F(CardTablesTest, OnlyTheListedTypesAreResetBeforeAWrite) {
+    for (int type : {248, 193, 194, 249}) {
+        SCOPED_TRACE(type);
+        PlugCard(0, uint8_t(type));
+        CardStream(0, 0).SetU8(S::kStreamOptions2, 1);
+        BuiltTable();
+        EXPECT_EQ(CardStream(0, 0).U8(S::kStreamOptions2), type == 249 ? 0 : 1);
+    }
+}
+
+TEST_F(CardTablesTest, Type248WithGlobalProcessingClearsTheAsiOutputsSiFlags) {
+    PlugCard(0, 248);
+    S& s = CardStream(0, 0);
+    for (int o = 0; o < 4; ++o) SiConfigOf(s, o).Set(SiConfigRecord::kFlags, 0x11);
+    s.SetU8(S::kStreamOptions, 1);
+    BuiltTable();
+    EXPECT_EQ(SiConfigOf(s, 3).Get(SiConfigRecord::kFlags), 0);
+    EXPECT_EQ(SiConfigOf(s, 2).Get(SiConfigRecord::kFlags), 0x11);
+    s.SetU8(S::kStreamOptions2, 1);
+    BuiltTable();
+    EXPECT_EQ(SiConfigOf(s, 2).Get(SiConfigRecord::kFlags), 0);
+}
+
+TEST_F(CardTablesTest, ARoutersTablesComeBackFromTheCardAsTheyWent) {
+    PlugCard(0, 248);
+    FillRouter(0);
+    Card(0, 0).SetU8(CardRecord::kParamsStored, 1);
+    const Bytes before = BuiltTable();
+    EXPECT_EQ(WriteCardTables(nullptr, nullptr, 0, 0, 0, 1), 0);
+
+    const CardRecord cardBefore = Card(0, 0);
+    Card(0, 0).Clear();
+    Card(0, 0).SetU8(CardRecord::kCardType, 248);
+    CardStream(0, 0).Clear();
+    EXPECT_EQ(ReadCardTables(nullptr, nullptr, 0, 0, 0), 0);
+    EXPECT_EQ(CardStream(0, 0).U8(S::kStreamFlags) & 0x02, 0x02);
+    EXPECT_EQ(BuiltTable(), before);
+    EXPECT_EQ(Card(0, 0).U16(CardRecord::kTsId), cardBefore.U16(CardRecord::kTsId));
+    EXPECT_EQ(Card(0, 0).U8(CardRecord::kFlagsB), 0x10);
+    EXPECT_EQ(ServiceFilterOf(0, 0, 1, 2).ServiceId(1), 28107);
+    EXPECT_EQ(CardStream(0, 0).U32(S::OutputSettings(3)), 50000u);
+}
+
+TEST_F(CardTablesTest, FailuresEndTheSequence) {
+    // A card that stops answering mid-way.
+    PlugCard(0, 249);
+    Card(0, 0).SetU8(CardRecord::kParamsStored, 1);
+    card->silentAfterBlocks = 3;
+    desktop.ExpectMessageBox(QStringLiteral("antwortet nicht"), QStringLiteral("Schnittstellenfehler!"),
+                             ui::MB_YESNO | ui::MB_ICONQUESTION, ui::IDNO);
+    EXPECT_EQ(ReadCardTables(nullptr, nullptr, 0, 0, 0), 255);
+    desktop.ExpectMessageBox(QStringLiteral("antwortet nicht"), QStringLiteral("Schnittstellenfehler!"),
+                             ui::MB_YESNO | ui::MB_ICONQUESTION, ui::IDNO);
+    EXPECT_EQ(WriteCardTables(nullptr, nullptr, 0, 0, 0, 1), 255);
+    card->silentAfterBlocks = -1;
+
+    // The NIT record of a one-record-per-table card: its own result.
+    PlugCard(1, 150);
+    Card(0, 1).SetU8(CardRecord::kParamsStored, 1);
+    card->silentAfterBlocks = Kept(1).blocksReceived + 18;
+    desktop.ExpectMessageBox(QStringLiteral("antwortet nicht"), QStringLiteral("Schnittstellenfehler!"),
+                             ui::MB_YESNO | ui::MB_ICONQUESTION, ui::IDNO);
+    EXPECT_EQ(WriteCardTables(nullptr, nullptr, 0, 0, 1, 1), 1);
+    EXPECT_EQ(Kept(1).tables.size(), 18u);
+}
+
+TEST_F(CardTablesTest, TooManyServiceFiltersStopProgrammingButNotTheFile) {
+    PlugCard(0, 249);
+    Card(0, 0).SetU8(CardRecord::kParamsStored, 1);
+    Card(0, 1).SetU8(CardRecord::kCardType, 248);
+    for (int o = 0; o < 2; ++o)
+        for (int i = 0; i < 4; ++i) {
+            ServiceFilterBlock& f = ServiceFilterOf(0, 1, o, i);
+            f.SetU8(ServiceFilterBlock::kFlags, 1);
+            f.SetCount(65);   // 8 x 65 = 520 whole services
+        }
+    desktop.ExpectMessageBox(QStringLiteral("Max. 512 Service-Filter"), QStringLiteral("Warnung!"),
+                             ui::MB_OK | ui::MB_ICONWARNING, ui::IDOK);
+    EXPECT_EQ(WriteCardTables(nullptr, nullptr, 0, 0, 0, 1), 255);
+    EXPECT_TRUE(Kept().tables.empty());
+    const auto records = RecordsOf(BuiltTable().data());
+    EXPECT_EQ(records.back().first, 0x09);
+    EXPECT_EQ(g_headEndServiceFilters.count, 512);
+}
+
+TEST_F(CardTablesTest, TheProjectFileCarriesTheTables) {
+    InstallConfigTableProjectCodec();
+    PlugCard(2, 248);
+    FillRouter(2);
+    const Bytes before = BuiltTable(2);
+    const QString path = programDir.FilePath(QStringLiteral("Tabellen.m16"));
+    g_projectPath = path;
+    g_projectUntitled = 0;
+    ASSERT_EQ(WriteProjectFile(nullptr), 1);
+
+    ResetProject();
+    g_projectPath = path;
+    ASSERT_EQ(ReadProjectFile(nullptr), 1);
+    EXPECT_EQ(Card(0, 2).U8(CardRecord::kCardType), 248);
+    EXPECT_EQ(ServiceFilterOf(0, 2, 1, 2).ServiceId(0), 28106);
+    EXPECT_EQ(CaIdSelectOf(0, 2, 3, 3).Id(0), 0x0B00);
+    EXPECT_EQ(BuiltTable(2), before);
+}
+
+}  // namespace
