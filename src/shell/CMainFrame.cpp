@@ -4,6 +4,7 @@
 #include "shell/CMainFrame.h"
 
 #include "bus/BusGlobals.h"
+#include "bus/CardTables.h"
 #include "bus/LanLinks.h"
 #include "bus/NK4_Socket.h"
 #include "bus/OnlineRecords.h"
@@ -156,6 +157,7 @@ void CMainFrame::BuildInterfacePaneText(bool interfaceGiven, const QString& port
 void CMainFrame::InstallProjectFileHooks() {
     InstallRemoteLinks();
     InstallXmlProjectCodec();
+    InstallConfigTableProjectCodec();
     projectExchangeHooks().newProject = [this] { return NewProject(false, false) == 1; };
     ProjectFileHooks& hooks = projectFileHooks();
     hooks.queryCloseProject = [this] { return QueryCloseProject() == 1; };
