@@ -79,14 +79,6 @@ private:
     int pos_;
 };
 
-struct CardContext {
-    int unit;
-    int slot;
-    int type;
-    CardRecord& card;
-    CardStreamRecord& stream;
-};
-
 // The decimal value of a packed-BCD field (low pair first).
 template <class Record> int BcdValue(const Record& r, size_t off) { return BcdWordToInt(r.Bcd(off)); }
 
@@ -607,7 +599,7 @@ int SerializeConfigTable(int unit, int slot, int mode, int direction, uint8_t* b
     if (!appends) g_configTableOverflow = 0;
     const int start = appends ? std::clamp(g_configTablePos, kTableHeadLength, kCardXmlBufferSize) : kTableHeadLength;
     TableWriter w(buffer, start);
-    CardContext c{unit, slot, Card(unit, slot).U8(CardRecord::kCardType), Card(unit, slot), CardStream(unit, slot)};
+    CardContext c = ContextOf(unit, slot);
     if (mode == TmRead)
         BuildRequest(w, tag, first, second);
     else

@@ -24,6 +24,20 @@ constexpr bool SiConfigFollowsNit(int t) {
 // Router cards that get a default drop filter on outputs 1 and 2 without a manual identity.
 constexpr bool DefaultsDropFilter(int t) { return t == 193 || t == 194 || t == 248; }
 
+// The card a table record is built from or parsed into.
+struct CardContext {
+    int unit;
+    int slot;
+    int type;
+    CardRecord& card;
+    CardStreamRecord& stream;
+    UnitStatusRecord& status;
+};
+inline CardContext ContextOf(int unit, int slot) {
+    return {unit, slot, Card(unit, slot).U8(CardRecord::kCardType), Card(unit, slot), CardStream(unit, slot),
+            g_unitStatus[unit]};
+}
+
 // The fields of one channel of a card record (k = 1 channel A, else channel B).
 struct ChannelFields {
     size_t tsId, onId;

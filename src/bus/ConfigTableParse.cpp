@@ -65,15 +65,6 @@ private:
     bool overrun_ = false;
 };
 
-struct CardContext {
-    int unit;
-    int slot;
-    int type;
-    CardRecord& card;
-    CardStreamRecord& stream;
-    UnitStatusRecord& status;
-};
-
 bool ValidIndex(int k) { return k >= 1 && k <= 4; }
 
 template <class T> void ZeroFill(T& t) {
@@ -720,8 +711,7 @@ void ParseRecord(CardContext& c, int tag, Cursor v, void* result, int variant) {
 }  // namespace
 
 int configtable::ParseTable(int unit, int slot, uint8_t* b, void* result, int variant) {
-    CardContext c{unit, slot, Card(unit, slot).U8(CardRecord::kCardType), Card(unit, slot), CardStream(unit, slot),
-                  g_unitStatus[unit]};
+    CardContext c = ContextOf(unit, slot);
     const int body = (b[1] << 16) | (b[2] << 8) | b[3];
     const int end = kTableHeadLength + std::min(body, kCardXmlBufferSize - kTableHeadLength);
     int pos = kTableHeadLength;
