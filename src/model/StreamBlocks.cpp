@@ -27,12 +27,6 @@ bool IsRate(int rate) { return rate >= RepetitionRecord::kPat && rate <= Repetit
 
 }  // namespace
 
-bool HasOutputC(const CardStreamRecord& r) {
-    return !((r.U8(CardStreamRecord::kStreamOptions) & 1) && (r.U8(CardStreamRecord::kStreamOptions2) & 1));
-}
-
-bool HasOutputD(const CardStreamRecord& r) { return (r.U8(CardStreamRecord::kStreamOptions) & 1) == 0; }
-
 size_t InputLockTsIdOffset(int input) {
     switch (input) {
     case 0: return CardRecord::kTsId;

@@ -38,11 +38,6 @@ inline constexpr int kMaxBypassInput = 4;
 // Data rate of an ASI output in kbit/s.
 inline constexpr uint32_t kMaxAsiDataRate = 100000;
 
-// Output C exists unless the card runs two ASI inputs and no ASI output; output D
-// exists unless the global SDT/EIT processing takes the ASI pair.
-bool HasOutputC(const CardStreamRecord& r);
-bool HasOutputD(const CardStreamRecord& r);
-
 // Where an input's lock identifiers stand: inputs A and B in the card record,
 // C and D in the router block's channel blocks.
 size_t InputLockTsIdOffset(int input);   // offset in CardRecord (inputs 0, 1) or CardStreamRecord (2, 3)

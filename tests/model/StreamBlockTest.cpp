@@ -104,17 +104,6 @@ TEST(StreamBlocks, RouterBlockHelpers) {
     EXPECT_EQ(ReducedTunerCode(0x14), 0x04);
     EXPECT_EQ(ReducedTunerCode(0x20), 0x00);
 
-    S& r = g_cardStreams[2];
-    r.Clear();
-    EXPECT_TRUE(HasOutputC(r));
-    EXPECT_TRUE(HasOutputD(r));
-    r.SetU8(S::kStreamOptions, 1);
-    EXPECT_TRUE(HasOutputC(r));
-    EXPECT_FALSE(HasOutputD(r));
-    r.SetU8(S::kStreamOptions2, 1);
-    EXPECT_FALSE(HasOutputC(r));
-    r.Clear();
-
     EXPECT_EQ(InputLockTsIdOffset(0), 244u);
     EXPECT_EQ(InputLockOnIdOffset(1), 1052u);
     EXPECT_EQ(InputLockTsIdOffset(2), 0xA6u);
