@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "planning/BaseUnitConfiguration.h"
 #include "planning/W_SystemDlg.h"
 #include "platform/ui/Desktop.h"
 
@@ -15,11 +16,11 @@ void NotAvailable(W_SystemDlg& dlg) {
 
 }  // namespace
 
-void OpenCardEditor(W_SystemDlg& dlg, int) { NotAvailable(dlg); }
-void ReadUnit(W_SystemDlg& dlg) { NotAvailable(dlg); }
-void ProgramUnit(W_SystemDlg& dlg) { NotAvailable(dlg); }
-void ReadCardTypes(W_SystemDlg& dlg) { NotAvailable(dlg); }
-void ReadSystem(W_SystemDlg& dlg) { NotAvailable(dlg); }
+void OpenCardEditor(W_SystemDlg& dlg, int row) { dlg.OpenCardEditor(row); }
+void ReadUnit(W_SystemDlg& dlg) { dlg.OnReadUnit(); }
+void ProgramUnit(W_SystemDlg& dlg) { dlg.OnProgramUnit(); }
+void ReadCardTypes(W_SystemDlg& dlg) { dlg.OnReadCardTypes(); }
+void ReadSystem(W_SystemDlg& dlg) { dlg.OnReadSystem(); }
 
 int ProgramSystem(W_SystemDlg& dlg, int) {
     NotAvailable(dlg);
@@ -28,7 +29,7 @@ int ProgramSystem(W_SystemDlg& dlg, int) {
 
 void RunSatInputDialog(W_SystemDlg& dlg) { NotAvailable(dlg); }
 void RunSatInputM16Dialog(W_SystemDlg& dlg) { NotAvailable(dlg); }
-void RunHardwareConfiguration(W_SystemDlg& dlg) { NotAvailable(dlg); }
+void RunHardwareConfiguration(W_SystemDlg& dlg) { BaseUnitConfiguration(&dlg).DoModal(); }
 void RunNetworkSegments(W_SystemDlg& dlg) { NotAvailable(dlg); }
 
 }  // namespace planning

@@ -59,6 +59,16 @@ public:
     int ReadUnitCardStatus(int unit);
     void RefreshAfterTransfer();
 
+    // --- Card editors, unit and head-end transfers ---------------------------------
+    // Opens the card editor of the row (1..8).
+    void OpenCardEditor(int row);
+    void OnReadUnit();
+    void OnProgramUnit();
+    void OnReadCardTypes();
+    void OnReadSystem();
+    // 1 when every phase ran, 0 when it stopped; unit is left out (255: none).
+    int ProgramSystem(int unit);
+
     // --- Handlers ------------------------------------------------------------------
     void OnCardTypeChange(int row);
     void OnProgramChange(int row, int channel);

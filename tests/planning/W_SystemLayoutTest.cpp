@@ -237,8 +237,7 @@ TEST_F(W_SystemLayoutTest, PlacementOnAScreenIsRestoredOtherwiseCentred) {
 TEST_F(W_SystemLayoutTest, SeamsShowThatTheFunctionIsNotThereYet) {
     SetDevice(0, kDeviceEightSlot);
     Open();
-    for (int id : {IDC_READ_UNIT, IDC_PROGRAM_UNIT, IDC_READ_CARD_TYPES8, IDC_READ_SYSTEM8, IDC_PROGRAM_SYSTEM8,
-                   IDC_HARDWARE_CONFIG, kDetailsIds[0]}) {
+    for (int id : {IDC_PROGRAM_SYSTEM8}) {
         desktop.ExpectMessageBox(QStringLiteral("Diese Funktion ist noch nicht verfügbar."));
         dlg.SendNotify(id, ui::Notify::Clicked);
     }

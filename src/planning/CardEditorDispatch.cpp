@@ -1,0 +1,208 @@
+// The dispatch from a card row of the planning window to the card's editor:
+// the table of editor classes by card type, the editor registry, the
+// stand-in dialog of editors that are not there yet, and
+// W_SystemDlg::OpenCardEditor with its reopen loop and the rebuild of the rows.
+#include "planning/CardEditorDispatch.h"
+
+#include <QString>
+#include <map>
+#include <string>
+
+#include "bus/BusTransact.h"
+#include "bus/BusUtilities.h"
+#include "model/Store.h"
+#include "planning/CodeSet.h"
+#include "planning/PlanningGlobals.h"
+#include "planning/W_SystemDlg.h"
+#include "platform/ui/Desktop.h"
+#include "platform/ui/DialogTemplate.h"
+
+namespace planning {
+
+namespace {
+
+struct EditorRow {
+    CodeSet types;
+    CardEditorClass editor;
+};
+
+using H = CardHandover;
+constexpr EditorRow kEditorTable[] = {
+    {{0, {64, 69}, {74, 77}}, {"Karte_A_Dlg", H::SetCurrentCard, false}},
+    {{80, 83, {85, 88}}, {"Karte_A_TWIN_Sheet", H::CurrentSlot, false}},
+    {{81, 82, 84}, {"Karte_ADR_Twin_Sheet", H::CurrentSlot, false}},
+    {{91, 92, 129, {209, 219}, {222, 231}}, {"Karte_DVB_PAL_Twin_Sheet", H::SetCurrentCard, false}},
+    {{96, 97, 103}, {"Karte_D_Dlg", H::SetCurrentCard, false}},
+    {{98, {112, 116}, {120, 124}, {144, 148}, 208, 242, 245, 246}, {"Karte_D_TWIN_Sheet", H::CurrentSlot, false}},
+    {{102, 104}, {"Karte_QPSK_PAL", H::SetCurrentCard, false}},
+    {{{105, 108}}, {"Karte_DVBT_PAL", H::SetCurrentCard, false}},
+    {{109, 160, 161}, {"Karte_Terr_Twin_Sheet", H::CurrentSlot, false}},
+    {{110, 111}, {"Karte_AV_QAM_Dlg", H::SetCurrentCard, false}},
+    {{117, 118, 244, 247}, {"Karte_D_Twin4_Sheet", H::CurrentSlot, false}},
+    {{128, {130, 132}, 220, 221}, {"Karte_Tentrix_Sheet", H::SetCurrentCard, false}},
+    {{{149, 156}, 192, 195}, {"Karte_Quad_SF_Sheet", H::CurrentSlot, false}},
+    {{162}, {"Karte_Quad_FMC_Sheet", H::CurrentSlotAfterConstruction, false}},
+    {{193, 194}, {"Karte_Quad_R_Sheet", H::CurrentSlot, false}},
+    {{196, {249, 252}}, {"Karte_ServFilter_Sheet", H::CurrentSlot, true}},
+    {{{198, 206}}, {"Karte_Quad_TC_Sheet", H::CurrentSlot, false}},
+    {{248}, {"Karte_Router_Sheet", H::CurrentSlot, true}},
+};
+
+// The highest code that can have an editor.
+constexpr int kLastEditorCode = 252;
+
+// Cards without an output channel of their own open without one.
+constexpr CodeSet kNoOwnOutputChannel{86, 88, 129, 196, 217, 222, 223};
+// Router cards choose their outputs in the editor.
+constexpr CodeSet kOutputsInEditor{193, 194};
+
+std::map<std::string, CardEditorFactory>& Registry() {
+    static std::map<std::string, CardEditorFactory> registry;
+    return registry;
+}
+
+void RegisterPlaceholderTemplate() {
+    static const bool registered = [] {
+        ui::DialogTemplate t;
+        t.resourceId = IDD_CARD_EDITOR_PLACEHOLDER;
+        t.cx = 200;
+        t.cy = 60;
+        t.controls = {
+            {IDC_CARD_EDITOR_PLACEHOLDER_TEXT, ui::Kind::Label,
+             QStringLiteral("Diese Funktion ist noch nicht verfügbar."), 10, 12, 180, 10, 0, 0},
+            {ui::IDOK, ui::Kind::Button, QStringLiteral("&Schließen"), 75, 36, 50, 14, ui::S_DEFAULT, 0},
+        };
+        ui::RegisterTemplate(t);
+        return true;
+    }();
+    (void)registered;
+}
+
+int RegisteredPlaceholderTemplate() {
+    RegisterPlaceholderTemplate();
+    return IDD_CARD_EDITOR_PLACEHOLDER;
+}
+
+// Stands in for an editor whose library has not registered it: it says so
+// and is captioned with the class it stands for.
+class CardEditorPlaceholder : public ui::Dialog, public CurrentCardEditor {
+public:
+    explicit CardEditorPlaceholder(const char* className)
+        : ui::Dialog(RegisteredPlaceholderTemplate()), className_(QString::fromLatin1(className)) {}
+    bool OnInitDialog() override {
+        ui::Dialog::OnInitDialog();
+        SetWindowText(className_);
+        return true;
+    }
+
+private:
+    QString className_;
+};
+
+bool In(const CodeSet& set, int code) { return set.Has(code); }
+
+}  // namespace
+
+void CurrentCardEditor::SetCurrentCard(int unit, int slot) {
+    g_currentUnit = unit;
+    g_currentSlot = slot;
+}
+
+const CardEditorClass* CardEditorClassOf(int cardType) {
+    if (cardType < 0 || cardType > kLastEditorCode) return nullptr;
+    for (const EditorRow& row : kEditorTable)
+        if (row.types.Has(cardType)) return &row.editor;
+    return nullptr;
+}
+
+void RegisterCardEditor(const char* className, CardEditorFactory factory) {
+    if (factory)
+        Registry()[className] = std::move(factory);
+    else
+        Registry().erase(className);
+}
+
+bool HasCardEditor(const char* className) { return Registry().count(className) != 0; }
+
+std::unique_ptr<ui::Dialog> CreateCardEditor(const CardEditorClass& editor) {
+    auto it = Registry().find(editor.name);
+    if (it != Registry().end())
+        if (std::unique_ptr<ui::Dialog> dlg = it->second()) return dlg;
+    return std::make_unique<CardEditorPlaceholder>(editor.name);
+}
+
+}  // namespace planning
+
+using namespace planning;
+
+void W_SystemDlg::OpenCardEditor(int row) {
+    if (row < 1 || row > kSlotsPerUnit) return;
+    const int slot = row - 1;
+    const int unit = g_currentUnit;
+    MarkProjectModified();
+    StoreRowTexts();
+
+    CardRecord& card = Card(unit, slot);
+    const int type = card.U8(CardRecord::kCardType);
+    const QString info = QStringLiteral("Information!");
+    if (type == 1) {
+        ui::MessageBox(this, QStringLiteral("Keine Detaileinstellungen verfügbar!"), info,
+                       ui::MB_OK | ui::MB_ICONINFORMATION);
+        return;
+    }
+    bool typeRead = false;
+    if (type == 0) {
+        const QString caption = QStringLiteral("Unbekannter Kartentyp!");
+        if (ui::MessageBox(this, QStringLiteral("Soll der Kartentyp ausgelesen werden?"), caption,
+                           ui::MB_YESNO | ui::MB_ICONQUESTION) != ui::IDYES)
+            return;
+        if (!DetectBaseUnitType(this)) return;
+        for (;;) {
+            const int r = BusTransact(this, CmdReadCard, unit, slot, nullptr, g_project.BusAddress(unit));
+            if (r == ResOk) break;
+            if (r != ResCardNotAnswering) return;
+            if (ui::MessageBox(this, QStringLiteral("Es wurde keine Einsteckkarte erkannt!\n\nFunktion wiederholen?"),
+                               caption, ui::MB_YESNO | ui::MB_ICONQUESTION) != ui::IDYES)
+                return;
+        }
+        typeRead = true;
+    }
+    if (!typeRead && !In(kOutputsInEditor, type) && type != 0 && !In(kNoOwnOutputChannel, type) &&
+        card.Ansi(CardRecord::kOutputChannel).empty()) {
+        ui::MessageBox(this, QStringLiteral("Bitte ordnen Sie der Einsteckkarte einen Ausgangskanal zu!"), info,
+                       ui::MB_OK | ui::MB_ICONWARNING);
+        return;
+    }
+
+    g_rereadCard = 0;
+    // The closed editor may have changed the card type: every turn looks again.
+    for (;;) {
+        const CardEditorClass* editor = CardEditorClassOf(Card(unit, slot).U8(CardRecord::kCardType));
+        if (!editor) break;
+        if (editor->handover == CardHandover::CurrentSlot) g_currentSlot = slot;
+        std::unique_ptr<ui::Dialog> dlg = CreateCardEditor(*editor);
+        if (editor->handover == CardHandover::SetCurrentCard) {
+            if (auto* plain = dynamic_cast<CurrentCardEditor*>(dlg.get()))
+                plain->SetCurrentCard(unit, slot);
+            else
+                CurrentCardEditor().SetCurrentCard(unit, slot);
+        } else if (editor->handover == CardHandover::CurrentSlotAfterConstruction) {
+            g_currentSlot = slot;
+        }
+        dlg->DoModal();
+        dlg.reset();
+        if (!(g_rereadCard || (editor->reopenOnLayout && g_reopenCardEditor))) break;
+    }
+
+    CopyProgramTexts(g_currentSlot);
+    UpdateAllRowLamps();
+    SelectStoredCardTypes();
+    const int device = g_units[unit].header.U8(UnitHeader::kDeviceType);
+    for (int r = 0; r < kSlotsPerUnit; ++r)
+        if (RowVisible(device, r)) RefillOutputChannelCombos(r, OutputCombo(r, 0), OutputCombo(r, 1));
+    SelectOutputChannels();
+    for (int r = 0; r < kSlotsPerUnit; ++r)
+        if (RowVisible(device, r)) ApplyCardTypeSelection(r, TypeCombo(r), ProgramCombo(r, 0), ProgramCombo(r, 1));
+    MarkProjectModified();
+    g_channelOverviewDirty = 1;
+}

@@ -1,0 +1,54 @@
+#pragma once
+// The card editors by card type and the registry through which the editor
+// libraries make their classes known to the planning window: planning does
+// not know the editors' headers, it only knows their class names and how
+// each one learns its card.
+#include <functional>
+#include <memory>
+
+#include "platform/ui/Dialog.h"
+
+namespace planning {
+
+// How an editor learns the card it works on.
+enum class CardHandover {
+    SetCurrentCard,               // SetCurrentCard (unit, slot) after construction
+    CurrentSlot,                  // g_currentSlot set before construction
+    CurrentSlotAfterConstruction, // g_currentSlot set after construction, before the modal run
+};
+
+struct CardEditorClass {
+    const char* name;       // the editor's class name, e.g. "Karte_A_Dlg"
+    CardHandover handover;
+    bool reopenOnLayout;    // also opened again while g_reopenCardEditor is set
+};
+
+// The editor class of a card type; null for the types without details
+// (and for codes above 252).
+const CardEditorClass* CardEditorClassOf(int cardType);
+
+// The plain editors, which learn their card through SetCurrentCard, derive
+// from this besides their dialog class.
+class CurrentCardEditor {
+public:
+    virtual ~CurrentCardEditor() = default;
+    // Makes the card the current one: g_currentUnit := unit, g_currentSlot := slot.
+    virtual void SetCurrentCard(int unit, int slot);
+};
+
+using CardEditorFactory = std::function<std::unique_ptr<ui::Dialog>()>;
+
+// Makes an editor class available to the dispatch; a later registration of
+// the same class replaces the earlier one, an empty factory removes it.
+void RegisterCardEditor(const char* className, CardEditorFactory factory);
+bool HasCardEditor(const char* className);
+
+// The editor of the class, or the stand-in dialog that says the editor is
+// not available yet (captioned with the class name) while none is registered.
+std::unique_ptr<ui::Dialog> CreateCardEditor(const CardEditorClass& editor);
+
+// Resource id of the stand-in dialog.
+inline constexpr int IDD_CARD_EDITOR_PLACEHOLDER = 9001;
+inline constexpr int IDC_CARD_EDITOR_PLACEHOLDER_TEXT = 9002;
+
+}  // namespace planning

@@ -1,0 +1,88 @@
+#pragma once
+// Helpers that reading and programming a unit and programming the whole
+// head end share: the card-type lists they decide by, the window's
+// card-function buffer and the progress bar's steps.
+#include <QString>
+#include <algorithm>
+#include <cstdint>
+
+#include "planning/CodeSet.h"
+
+class W_SystemDlg;
+namespace ui { class ProgressBar; }
+
+namespace planning {
+
+// --- Card-type lists ------------------------------------------------------------------
+inline constexpr CodeSet kStatusFirstTypes{{80, 88}, 91, 92, 98, {112, 255}};
+inline constexpr CodeSet kTwoProgramTypes{102, {104, 108}, {209, 216}, 218, 219, {224, 231}};
+inline constexpr CodeSet kTwoChannelTypes{{209, 216}, 218, 219, {224, 231}};
+inline constexpr CodeSet kBlock170Types{91, 92, 211, 216, {224, 229}, 231};
+inline constexpr CodeSet kFmTypes{128, {130, 132}, 162, 220, 221};
+inline constexpr CodeSet kBlock176Types{81, 218, 219};
+inline constexpr CodeSet kTransportStreamTypes{98, 112, 114, 115, 117, 118, {120, 123}, {144, 148}, 208, 242, {244, 247}};
+inline constexpr CodeSet kFilterTypes{118, 244, 247};
+inline constexpr CodeSet kTableTypes{110, 111, {149, 156}, {192, 196}, {248, 252}};
+inline constexpr CodeSet kXmlTypes{{198, 206}};
+inline constexpr CodeSet kOnlineModeTypes{118, 244, 247, 248};
+inline constexpr CodeSet kAvParameterTypes{80, 85, 87};
+inline constexpr CodeSet kPidRemapTypes{121, 123};
+// The cards a project protected by the MTP password may only program after the password.
+inline constexpr CodeSet kMtpProtectedTypes{117, 118, 244, 247, 248};
+// Cards that need no output channel of their own before programming.
+inline constexpr CodeSet kNoOutputChannelNeeded{0, 1, 129, 196, 217, 222, 223};
+inline constexpr CodeSet kPalOptionTypes{91, 92, {105, 108}, {209, 216}, {224, 231}};
+inline constexpr CodeSet kExtraParameterTypes{{105, 108}, {209, 216}, 218, 219, {224, 231}};
+
+// Flag bits of a card record's flag byte.
+inline constexpr uint8_t kChannelOff = 0x10;
+inline constexpr uint8_t kSpectrumInverted = 0x20;
+
+// The caption of the per-card questions: "3. Einsteckkarte".
+QString CardCaption(int slot);
+
+// The progress bar as the transfers move it: "stepping" moves it by the
+// step size while it is below the target less one.
+class ProgressSteps {
+public:
+    explicit ProgressSteps(ui::ProgressBar& bar) : bar_(bar) {}
+    void SetStep(int step) { step_ = step; }
+    void Set(int pos);
+    void Step(int target);
+    int Pos() const;
+    // The bar's position once slot s is done.
+    static int Target(int slot);
+    ui::ProgressBar& Bar() { return bar_; }
+
+private:
+    ui::ProgressBar& bar_;
+    int step_ = 1;
+};
+
+// The bus exchanges of one unit's cards through the planning window.
+class CardBus {
+public:
+    CardBus(W_SystemDlg& dlg, uint8_t* buffer, int unit);
+    // A card function of the window's buffer: length 1 and the sub-command;
+    // DirectWrite adds one data byte. The answer replaces the request.
+    int Direct(int slot, int subCommand);
+    int DirectWrite(int slot, int subCommand, uint8_t value);
+    // Data byte k of the last answer.
+    uint8_t Data(int k) const;
+    // The last answer as text (its length less the sub-command).
+    QByteArray Text() const;
+    // The card's identity into its entry of the unit's hardware information.
+    int Identity(int slot);
+    // TransferCardParameters; true on success.
+    bool Parameters(int slot, int code, int extra = 0);
+    int Address() const { return address_; }
+    int Unit() const { return unit_; }
+
+private:
+    W_SystemDlg& dlg_;
+    uint8_t* buffer_;
+    int unit_;
+    int address_;
+};
+
+}  // namespace planning
