@@ -1,0 +1,286 @@
+// The dispatch from a planning row to the card editor: the editor of every
+// card type, how each learns its card, the reopen loops, the refusals and
+// the rebuild of the rows afterwards.
+#include "planning/CardEditorDispatch.h"
+
+#include <map>
+#include <string>
+
+#include "planning/UnitReadProgramTestSupport.h"
+#include "platform/ui/DialogTemplate.h"
+
+namespace {
+
+using planning::CardEditorClassOf;
+using planning::RegisterCardEditor;
+
+constexpr int kFakeEditorTemplate = 9101;
+
+// A registered editor: it records where it was opened and runs the test's
+// script inside its modal loop.
+struct Opening {
+    std::string name;
+    int slotAtConstruction;
+    int unitSet = -1, slotSet = -1;   // by SetCurrentCard
+    int slotAtRun;
+};
+
+std::vector<Opening> g_openings;
+
+class FakeEditor : public ui::Dialog, public planning::CurrentCardEditor {
+public:
+    explicit FakeEditor(std::string name) : ui::Dialog(Template()), name_(std::move(name)) {
+        g_openings.push_back({name_, g_currentSlot, -1, -1, -1});
+    }
+    void SetCurrentCard(int unit, int slot) override {
+        CurrentCardEditor::SetCurrentCard(unit, slot);
+        g_openings.back().unitSet = unit;
+        g_openings.back().slotSet = slot;
+    }
+    bool OnInitDialog() override {
+        g_openings.back().slotAtRun = g_currentSlot;
+        return ui::Dialog::OnInitDialog();
+    }
+
+private:
+    static int Template() {
+        static const bool registered = [] {
+            ui::DialogTemplate t;
+            t.resourceId = kFakeEditorTemplate;
+            t.cx = 100;
+            t.cy = 40;
+            t.controls = {{ui::IDOK, ui::Kind::Button, QStringLiteral("OK"), 10, 10, 50, 14, 0, 0}};
+            ui::RegisterTemplate(t);
+            return true;
+        }();
+        (void)registered;
+        return kFakeEditorTemplate;
+    }
+    std::string name_;
+};
+
+const char* const kEditorNames[] = {"Karte_A_Dlg",         "Karte_A_TWIN_Sheet",  "Karte_ADR_Twin_Sheet",
+                                    "Karte_DVB_PAL_Twin_Sheet", "Karte_D_Dlg",     "Karte_D_TWIN_Sheet",
+                                    "Karte_QPSK_PAL",      "Karte_DVBT_PAL",      "Karte_Terr_Twin_Sheet",
+                                    "Karte_AV_QAM_Dlg",    "Karte_D_Twin4_Sheet", "Karte_Tentrix_Sheet",
+                                    "Karte_Quad_SF_Sheet", "Karte_Quad_FMC_Sheet", "Karte_Quad_R_Sheet",
+                                    "Karte_ServFilter_Sheet", "Karte_Quad_TC_Sheet", "Karte_Router_Sheet"};
+
+class CardEditorDispatchTest : public planningtest::HeadEndTest {
+protected:
+    CardEditorDispatchTest() {
+        g_openings.clear();
+        for (const char* name : kEditorNames)
+            RegisterCardEditor(name, [name] { return std::make_unique<FakeEditor>(name); });
+        g_rereadCard = 0;
+        g_reopenCardEditor = 0;
+        g_channelOverviewDirty = 0;
+    }
+    ~CardEditorDispatchTest() override {
+        for (const char* name : kEditorNames) RegisterCardEditor(name, nullptr);
+        g_rereadCard = 0;
+        g_reopenCardEditor = 0;
+    }
+    // The next editor run does what fn says and closes.
+    template <class F> void NextEditorRun(F fn) {
+        desktop.OnModal(kFakeEditorTemplate, [fn](ui::Dialog&) {
+            fn();
+            return ui::IDOK;
+        });
+    }
+    void NextEditorRun() {
+        NextEditorRun([] {});
+    }
+    static CardRecord& PlanWithChannel(int slot, int type) {
+        CardRecord& c = Plan(0, slot, type);
+        c.SetAnsi(CardRecord::kOutputChannel, "K 21");
+        return c;
+    }
+    void Details(int row) {
+        dlg.OpenCardEditor(row);
+        Deliver();
+    }
+};
+
+TEST_F(CardEditorDispatchTest, EveryCardTypeHasTheEditorOfItsFamily) {
+    const std::map<std::string, std::vector<std::pair<int, int>>> expected = {
+        {"Karte_A_Dlg", {{0, 0}, {64, 69}, {74, 77}}},
+        {"Karte_A_TWIN_Sheet", {{80, 80}, {83, 83}, {85, 88}}},
+        {"Karte_ADR_Twin_Sheet", {{81, 82}, {84, 84}}},
+        {"Karte_DVB_PAL_Twin_Sheet", {{91, 92}, {129, 129}, {209, 219}, {222, 231}}},
+        {"Karte_D_Dlg", {{96, 97}, {103, 103}}},
+        {"Karte_D_TWIN_Sheet", {{98, 98}, {112, 116}, {120, 124}, {144, 148}, {208, 208}, {242, 242}, {245, 246}}},
+        {"Karte_QPSK_PAL", {{102, 102}, {104, 104}}},
+        {"Karte_DVBT_PAL", {{105, 108}}},
+        {"Karte_Terr_Twin_Sheet", {{109, 109}, {160, 161}}},
+        {"Karte_AV_QAM_Dlg", {{110, 111}}},
+        {"Karte_D_Twin4_Sheet", {{117, 118}, {244, 244}, {247, 247}}},
+        {"Karte_Tentrix_Sheet", {{128, 128}, {130, 132}, {220, 221}}},
+        {"Karte_Quad_SF_Sheet", {{149, 156}, {192, 192}, {195, 195}}},
+        {"Karte_Quad_FMC_Sheet", {{162, 162}}},
+        {"Karte_Quad_R_Sheet", {{193, 194}}},
+        {"Karte_ServFilter_Sheet", {{196, 196}, {249, 252}}},
+        {"Karte_Quad_TC_Sheet", {{198, 206}}},
+        {"Karte_Router_Sheet", {{248, 248}}},
+    };
+    std::map<int, std::string> byCode;
+    for (const auto& [name, ranges] : expected)
+        for (auto [lo, hi] : ranges)
+            for (int c = lo; c <= hi; ++c) byCode[c] = name;
+    for (int code = 0; code < 256; ++code) {
+        const planning::CardEditorClass* editor = CardEditorClassOf(code);
+        auto it = byCode.find(code);
+        if (it == byCode.end()) {
+            EXPECT_EQ(editor, nullptr) << code;
+        } else {
+            ASSERT_NE(editor, nullptr) << code;
+            EXPECT_EQ(editor->name, it->second) << code;
+        }
+    }
+    // Only the router and service-filter editors reopen for another page layout.
+    for (int code = 0; code < 256; ++code) {
+        if (const planning::CardEditorClass* e = CardEditorClassOf(code)) {
+            EXPECT_EQ(e->reopenOnLayout, code == 248 || code == 196 || (code >= 249 && code <= 252)) << code;
+        }
+    }
+}
+
+TEST_F(CardEditorDispatchTest, EachEditorLearnsItsCardItsOwnWay) {
+    Open();
+    g_currentSlot = 0;
+    PlanWithChannel(2, 66);    // SetCurrentCard
+    PlanWithChannel(3, 98);    // g_currentSlot before construction
+    PlanWithChannel(4, 162);   // g_currentSlot after construction
+    for (int row : {3, 4, 5}) {
+        g_currentSlot = 7;
+        NextEditorRun();
+        Details(row);
+    }
+    ASSERT_EQ(g_openings.size(), 3u);
+    EXPECT_EQ(g_openings[0].name, "Karte_A_Dlg");
+    EXPECT_EQ(g_openings[0].unitSet, 0);
+    EXPECT_EQ(g_openings[0].slotSet, 2);
+    EXPECT_EQ(g_openings[1].name, "Karte_D_TWIN_Sheet");
+    EXPECT_EQ(g_openings[1].slotAtConstruction, 3);
+    EXPECT_EQ(g_openings[1].slotSet, -1);
+    EXPECT_EQ(g_openings[2].name, "Karte_Quad_FMC_Sheet");
+    EXPECT_EQ(g_openings[2].slotAtConstruction, 7);
+    EXPECT_EQ(g_openings[2].slotAtRun, 4);
+}
+
+TEST_F(CardEditorDispatchTest, AnAdoptedCardTypeOpensTheEditorOfTheNewType) {
+    Open();
+    PlanWithChannel(0, 98);
+    NextEditorRun([] {
+        Card(0, 0).SetU8(CardRecord::kCardType, 117);
+        g_rereadCard = 1;
+    });
+    // The new editor's first tick clears the flag before it reads the card.
+    NextEditorRun([] { g_rereadCard = 0; });
+    owner.messages.clear();
+    Details(1);
+    ASSERT_EQ(g_openings.size(), 2u);
+    EXPECT_EQ(g_openings[1].name, "Karte_D_Twin4_Sheet");
+    EXPECT_EQ(g_openings[1].slotAtConstruction, 0);
+    EXPECT_EQ(owner.Count(FmProjectModified), 2);
+    EXPECT_EQ(g_channelOverviewDirty, 1);
+    EXPECT_EQ(dlg.TypeCombo(0).GetLBText(dlg.TypeCombo(0).GetCurSel()),
+              QString::fromUtf16(g_cardTypeTable[static_cast<size_t>(FindCardTypeRow(117, 0))].name));
+}
+
+TEST_F(CardEditorDispatchTest, OnlyRouterAndServiceFilterEditorsReopenForAnotherLayout) {
+    Open();
+    PlanWithChannel(0, 248);
+    NextEditorRun([] { g_reopenCardEditor = 1; });
+    NextEditorRun([] { g_reopenCardEditor = 0; });   // its OnInitDialog clears the flag
+    Details(1);
+    EXPECT_EQ(g_openings.size(), 2u);
+
+    g_openings.clear();
+    PlanWithChannel(1, 198);
+    NextEditorRun([] { g_reopenCardEditor = 1; });
+    Details(2);
+    EXPECT_EQ(g_openings.size(), 1u);
+}
+
+TEST_F(CardEditorDispatchTest, CardsWithoutDetailsOrChannelAreRefused) {
+    Open();
+    // Type 1: marked modified and the row texts stored, then only the box.
+    Plan(0, 0, 1);
+    dlg.ProgramCombo(0, 0).SetText(QStringLiteral("Programm"));
+    owner.messages.clear();
+    desktop.ExpectMessageBox(QStringLiteral("Keine Detaileinstellungen verfügbar!"), QStringLiteral("Information!"),
+                             ui::MB_OK | ui::MB_ICONINFORMATION);
+    Details(1);
+    EXPECT_EQ(owner.Count(FmProjectModified), 1);
+    EXPECT_EQ(g_channelOverviewDirty, 0);
+
+    // Without an output channel most cards are refused ...
+    Plan(0, 1, 75);
+    desktop.ExpectMessageBox(QStringLiteral("Bitte ordnen Sie der Einsteckkarte einen Ausgangskanal zu!"),
+                             QStringLiteral("Information!"), ui::MB_OK | ui::MB_ICONWARNING);
+    Details(2);
+    EXPECT_TRUE(g_openings.empty());
+    // ... those without an own output channel open anyway.
+    for (int type : {86, 88, 129, 196, 217, 222, 223, 193, 194}) {
+        Plan(0, 1, type);
+        NextEditorRun();
+        Details(2);
+    }
+    EXPECT_EQ(g_openings.size(), 9u);
+}
+
+TEST_F(CardEditorDispatchTest, ATypeWithoutEditorStillRebuildsTheRows) {
+    Open();
+    PlanWithChannel(0, 70);
+    owner.messages.clear();
+    Details(1);
+    EXPECT_TRUE(g_openings.empty());
+    EXPECT_EQ(owner.Count(FmProjectModified), 2);
+    EXPECT_EQ(g_channelOverviewDirty, 1);
+}
+
+TEST_F(CardEditorDispatchTest, AnUnregisteredEditorOpensTheStandIn) {
+    RegisterCardEditor("Karte_QPSK_PAL", nullptr);
+    Open();
+    PlanWithChannel(0, 102);
+    QString caption, text;
+    desktop.OnModal(planning::IDD_CARD_EDITOR_PLACEHOLDER, [&](ui::Dialog& d) {
+        caption = d.GetWindowText();
+        text = d.GetItemText(planning::IDC_CARD_EDITOR_PLACEHOLDER_TEXT);
+        return ui::IDOK;
+    });
+    Details(1);
+    EXPECT_EQ(caption, QStringLiteral("Karte_QPSK_PAL"));
+    EXPECT_EQ(text, QStringLiteral("Diese Funktion ist noch nicht verfügbar."));
+}
+
+TEST_F(CardEditorDispatchTest, AnUnknownCardTypeIsReadFromTheUnit) {
+    Open();
+    const QString caption = QStringLiteral("Unbekannter Kartentyp!");
+    // No: nothing happens.
+    desktop.ExpectMessageBox(QStringLiteral("Soll der Kartentyp ausgelesen werden?"), caption,
+                             ui::MB_YESNO | ui::MB_ICONQUESTION, ui::IDNO);
+    Details(1);
+    EXPECT_TRUE(headEnd.requests.empty());
+
+    // An empty slot: a repeat is offered until the user declines.
+    desktop.ExpectMessageBox(QStringLiteral("Soll der Kartentyp ausgelesen werden?"), ui::IDYES);
+    desktop.ExpectMessageBox(QStringLiteral("Es wurde keine Einsteckkarte erkannt!\n\nFunktion wiederholen?"), caption,
+                             ui::MB_YESNO | ui::MB_ICONQUESTION, ui::IDYES);
+    desktop.ExpectMessageBox(QStringLiteral("Es wurde keine Einsteckkarte erkannt!"), ui::IDNO);
+    Details(1);
+    EXPECT_EQ(CountCommand(0x00), 2);
+    EXPECT_TRUE(g_openings.empty());
+
+    // A card answers: its editor opens although the row has no output channel.
+    unit.InsertCard(0, 105);
+    desktop.ExpectMessageBox(QStringLiteral("Soll der Kartentyp ausgelesen werden?"), ui::IDYES);
+    NextEditorRun();
+    Details(1);
+    EXPECT_EQ(Card(0, 0).U8(CardRecord::kCardType), 105);
+    ASSERT_EQ(g_openings.size(), 1u);
+    EXPECT_EQ(g_openings[0].name, "Karte_DVBT_PAL");
+}
+
+}  // namespace
