@@ -1,5 +1,7 @@
 #include "shell/ShellSeams.h"
 
+#include "planning/BusAddressDlg.h"
+#include "planning/PasswortschutzMTPDlg.h"
 #include "platform/ui/Desktop.h"
 
 void ShowNotAvailable(ui::Window* owner) {
@@ -15,7 +17,7 @@ int NotAvailableDialog(ui::Window* owner) {
 
 }  // namespace
 
-int RunBusAddressesDialog(ui::Window* owner, int) { return NotAvailableDialog(owner); }
+int RunBusAddressesDialog(ui::Window* owner, int mode) { return BusadressenDlg(mode, owner).DoModal(); }
 int RunNetworkSettingsDialog(ui::Window* owner) { return NotAvailableDialog(owner); }
 int RunBusControllerConfigDialog(ui::Window* owner) { return NotAvailableDialog(owner); }
 int RunSatIfDistributionDialog(ui::Window* owner) { return NotAvailableDialog(owner); }
@@ -23,7 +25,7 @@ int RunSatelliteProgramsDialog(ui::Window* owner, bool, bool) { return NotAvaila
 int RunFtpDownloadDialog(ui::Window* owner) { return NotAvailableDialog(owner); }
 int RunSpareCardsDialog(ui::Window* owner) { return NotAvailableDialog(owner); }
 int RunHeadEndStatusDialog(ui::Window* owner) { return NotAvailableDialog(owner); }
-int RunMtpPasswordDialog(ui::Window* owner) { return NotAvailableDialog(owner); }
+int RunMtpPasswordDialog(ui::Window*) { return PasswortschutzMTPDlg().DoModal(); }
 void MatchProgramData(ui::Window* owner) { ShowNotAvailable(owner); }
 void PrintReports(ui::Window* owner) { ShowNotAvailable(owner); }
 void ArchiveProject(ui::Window* owner) { ShowNotAvailable(owner); }

@@ -2,6 +2,7 @@
 // list, showing units, the interface choice, help and the test keys.
 #include "MainFrameFixture.h"
 
+#include "planning/BusAddressDlg.h"
 #include "planning/FrameMessage.h"
 #include "platform/sys/Shell.h"
 #include "resources/MainFrameIds.h"
@@ -149,7 +150,7 @@ TEST_F(MainMenu, ShowUnitOneWithoutUnitsAsksForTheProjectDataFirst) {
 TEST_F(MainMenu, ReadUnitWithoutUnitsAsksForTheProjectDataFirst) {
     TestFrame& f = Start();
     desktop.OnModal(IDD_PROJEKTDATEN, [](ui::Dialog&) { return ui::IDCANCEL; });
-    desktop.AllowMessageBox("noch nicht verfügbar", ui::IDOK);   // reading a unit may still be to come
+    desktop.AllowMessageBox("antwortet nicht", ui::IDNO);   // no head end is connected
     f.SendCommand(ID_READ_UNIT);
     EXPECT_EQ(desktop.Modals(), std::vector<int>{IDD_PROJEKTDATEN});
     EXPECT_TRUE(f.Planning().IsCreated());
@@ -171,7 +172,7 @@ TEST_F(MainMenu, NewProjectDataAddressTheUnits) {
         d.CheckItem(IDC_PROJDATA_BUS_SYSTEM).Click();
         return ui::IDOK;
     });
-    desktop.ExpectMessageBox("Diese Funktion ist noch nicht verfügbar.");
+    desktop.OnModal(IDD_BUSADRESSEN, [](ui::Dialog&) { return ui::IDCANCEL; });
     f.EditProjectData(true);
     EXPECT_EQ(g_project.BusAddress(0), 1);
     EXPECT_EQ(g_project.BusAddress(2), 3);

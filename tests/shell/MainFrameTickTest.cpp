@@ -34,8 +34,8 @@ protected:
     }
 
     void ExpectSyncQuestion(int answer) {
-        // Reading a unit may still be a function to come.
-        desktop.AllowMessageBox("noch nicht verfügbar", ui::IDOK);
+        // No head end is connected: every unit read fails at once.
+        desktop.AllowMessageBox("antwortet nicht", ui::IDNO);
         desktop.ExpectMessageBox("Synchronisation jetzt durchführen?", "Wichtige Information!",
                                  ui::MB_YESNO | ui::MB_ICONQUESTION, answer);
     }
