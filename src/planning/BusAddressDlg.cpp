@@ -196,8 +196,9 @@ void BusadressenDlg::OnOK() {
                                              r + 1);
             caption = kInvalidCaption;
         } else if (busSystem) {
-            for (int other = 0; other < count; ++other)
-                if (other != r && StoredAddress(other) == address) {
+            // Rows checked before hold their new address; a pair is reported at its second row.
+            for (int other = 0; other < r; ++other)
+                if (StoredAddress(other) == address) {
                     problem = fields ? sys::QFormatC("Die Busadresse des %d. SAT-ZF-Vorverteiler wird schon verwendet!",
                                                      r + 1)
                                      : sys::QFormatC("Die Busadresse der %d. Grundeinheit wird schon verwendet!", r + 1);

@@ -265,20 +265,22 @@ std::vector<Delivery> HeadEnd::Respond(const uint8_t* frame, int size) {
     rq.address = frame[3];
     rq.command = frame[4];
     if (l > 3) rq.data.assign(frame + 6, frame + l + 2);
+    // A device that takes a new address answers under the one it was asked at.
+    const uint8_t answerAddress = device->address;
     Reply reply = device->Answer(rq);
     if (reply.silent) return {};
     if (Take(Fault::Status, &param)) reply.status = static_cast<uint8_t>(param);
-    Bytes answer = BuildAnswer(device->address, rq.command, reply);
+    Bytes answer = BuildAnswer(answerAddress, rq.command, reply);
 
     if (Take(Fault::LongLength)) {
         Reply padded = reply;
         padded.data.resize(kCappedLength - 4, 0x11);
-        answer = BuildAnswer(device->address, rq.command, padded);
+        answer = BuildAnswer(answerAddress, rq.command, padded);
         answer[2] = kLongLength;
     }
     if (Take(Fault::WrongDataCheck)) answer.back() ^= 0xFF;
     if (Take(Fault::ShortAnswer)) {
-        answer = {0xAA, 0x55, 0x02, device->address, rq.command};
+        answer = {0xAA, 0x55, 0x02, answerAddress, rq.command};
         answer.push_back(CheckOf(answer.data(), 2, 4));
     }
     if (Take(Fault::OverLongAnswer)) answer.insert(answer.end(), {0x00, 0x00});
