@@ -127,3 +127,80 @@ TEST_F(UnitTransferTest, APlannedUnitIsProgrammedAndReadBackAsPlanned) {
 }
 
 }  // namespace
+
+namespace {
+
+// --- Command sequences ----------------------------------------------------------------------
+
+struct SequenceCase {
+    int type;
+    std::vector<int> functions;   // card-function sub-commands, runs of one counted once
+    int paramsStored = 0;
+};
+
+TEST_F(UnitTransferTest, EachCardGroupIsProgrammedInItsOrder) {
+    const SequenceCase cases[] = {
+        {66, {}},
+        {80, {0xA1}},                                       // A/V parameters
+        {91, {0xA4, 0xAA, 0xAB, 0x21, 0xA1, 0xA5}},         // levels, sound block, PAL options of A and B
+        {105, {0x21, 0x22}},                                // PAL options, first parameter read
+        {98, {0xA4, 0x11, 0x35, 0xA5}},                     // decoder PIDs, NIT settings
+        {98, {0x11, 0x35, 0xA5}, 1},                        // levels known already
+        {117, {0x13}},                                      // parameter words of A and B
+        {118, {0x43, 0x79, 0x6B, 0x69, 0x73, 0x75, 0x77, 0x11, 0x6B, 0x6D, 0x22, 0x35, 0x49, 0x79}},   // filter lists
+        {128, {0xA4, 0x27, 0x01, 0x03, 0x23, 0xA3, 0xA5}},  // FM programmes and RDS
+        {150, {}},                                          // everything in the tables
+    };
+    for (const SequenceCase& c : cases) {
+        CardRecord& card = Both(0, c.type);
+        card.SetU8(CardRecord::kParamsStored, static_cast<uint8_t>(c.paramsStored));
+        // The lock information of the Barker channel is checked before it is sent.
+        card.SetU16(CardRecord::kTsIdB, 1);
+        card.SetU16(CardRecord::kOnIdB, 1);
+        if (!dlg.IsCreated()) Open();
+        ProgramUnit();
+        EXPECT_EQ(Functions(unit.cards[0]), c.functions) << c.type;
+        EXPECT_EQ(WritesTo(0), 1) << c.type;
+        EXPECT_EQ(desktop.PendingExpectations(), 0u);
+        headEnd.requests.clear();
+    }
+    EXPECT_FALSE(cards.stream->State(unit.cards[0]).tables.empty());
+}
+
+TEST_F(UnitTransferTest, EachCardGroupIsReadInItsOrder) {
+    const SequenceCase cases[] = {
+        {66, {}},
+        {80, {0xA0}},
+        {91, {0xAA, 0xA4}},
+        {105, {0x20, 0x05, 0x06, 0x12, 0x22}},
+        {98, {0xA4, 0x10, 0x36, 0x40, 0x42}},
+        {117, {0x12, 0x36, 0x40, 0x42}},
+        {128, {0xA4, 0x04, 0x26, 0x00, 0x22, 0xA2}},
+    };
+    Open();
+    for (const SequenceCase& c : cases) {
+        Both(0, c.type);
+        ReadUnit();
+        EXPECT_EQ(Functions(unit.cards[0]), c.functions) << c.type;
+        EXPECT_EQ(Card(0, 0).U8(CardRecord::kCardType), c.type);
+        EXPECT_EQ(desktop.PendingExpectations(), 0u);
+    }
+}
+
+TEST_F(UnitTransferTest, StreamIdsAreTakenFromTheCard) {
+    Both(0, 112);
+    cards.Answer(unit.cards[0], 0x42, {0x12, 0x34, 0x56, 0x78, 1, 0x9A, 0xBC, 0xDE, 0xF0, 1});
+    Both(1, 118);
+    cards.Answer(unit.cards[1], 0x42, {0x12, 0x34, 0x56, 0x78, 1, 0x9A, 0xBC, 0xDE, 0xF0, 1});
+    Open();
+    ReadUnit();
+    EXPECT_EQ(Card(0, 0).U16(CardRecord::kTsId), 0x1234);
+    EXPECT_EQ(Card(0, 0).U16(CardRecord::kOnId), 0x5678);
+    EXPECT_EQ(Card(0, 0).U16(CardRecord::kTsIdB), 0x9ABC);
+    EXPECT_EQ(Card(0, 0).U16(CardRecord::kOnIdB), 0xDEF0);
+    // The filter cards keep channel B's ids as the read left them.
+    EXPECT_EQ(Card(0, 1).U16(CardRecord::kTsId), 0x1234);
+    EXPECT_EQ(Card(0, 1).U16(CardRecord::kTsIdB), 0);
+}
+
+}  // namespace
