@@ -5,6 +5,7 @@
 #include "planning/UnitReadProgram.h"
 
 #include <algorithm>
+#include <set>
 #include <cstring>
 
 #include "model/TvNorm.h"
@@ -201,6 +202,271 @@ TEST_F(UnitTransferTest, StreamIdsAreTakenFromTheCard) {
     // The filter cards keep channel B's ids as the read left them.
     EXPECT_EQ(Card(0, 1).U16(CardRecord::kTsId), 0x1234);
     EXPECT_EQ(Card(0, 1).U16(CardRecord::kTsIdB), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// --- Checks and questions before programming ----------------------------------------------------
+
+TEST_F(UnitTransferTest, VersionGatesLeaveOldCardsOut) {
+    struct Case {
+        int type, variant;
+        uint8_t flags, software;
+        const char* question;   // null: programmed without a question
+    };
+    const char* k220 = "Die Abschaltung des Ausgangskanals wird\nerst ab der Kartenversion 2.20 unterstützt!";
+    const char* k110 = "Die Abschaltung des Ausgangskanals und\ndie Inversschaltung des Spektrums werden\n erst ab der "
+                       "Kartenversion 1.10 unterstützt!";
+    const Case cases[] = {
+        {75, '8', 0x10, 0xA1, k220}, {75, '8', 0x10, 0xA2, nullptr}, {75, '8', 0x00, 0x10, nullptr},
+        {66, 0, 0x10, 0x90, k220},   {96, 0, 0x10, 0x90, k110},      {96, 0, 0x20, 0x90, k110},
+        {96, 0, 0x20, 0x91, nullptr},
+    };
+    Open();
+    for (const Case& c : cases) {
+        CardRecord& planned = Both(0, c.type, c.variant, c.type == 75 ? 60 : -1);
+        planned.SetU8(CardRecord::kFlags, c.flags);
+        Both(1, 66);
+        unit.cards[0].payload[12] = c.software;   // where these cards report their software
+        if (c.question)
+            desktop.ExpectMessageBox(QString::fromUtf8(c.question), QStringLiteral("1. Einsteckkarte nicht programmiert!"),
+                                     ui::MB_YESNO | ui::MB_ICONQUESTION, ui::IDYES);
+        ProgramUnit();
+        EXPECT_EQ(WritesTo(0), c.question ? 0 : 1) << c.type << " " << int(c.software);
+        EXPECT_EQ(WritesTo(1), 1) << c.type;
+        EXPECT_EQ(desktop.PendingExpectations(), 0u);
+        headEnd.requests.clear();
+    }
+}
+
+TEST_F(UnitTransferTest, AnotherInstalledCardTypeIsNotProgrammed) {
+    const QString question = QStringLiteral(
+        "Der gewählte Kartentyp entspricht nicht dem installierten Kartentyp!\n\nFunktion mit den anderen Karten weiter "
+        "ausführen?");
+    Both(0, 67, '6', 55);
+    unit.cards[0].payload[13] = '8';   // the same code, the other table row
+    Both(1, 66);
+    Open();
+    desktop.ExpectMessageBox(question, QStringLiteral("1. Einsteckkarte"), ui::MB_YESNO | ui::MB_ICONQUESTION, ui::IDNO);
+    ProgramUnit();
+    EXPECT_EQ(CountCommand(0x03), 0);
+
+    desktop.ExpectMessageBox(question, ui::IDYES);
+    ProgramUnit();
+    EXPECT_EQ(WritesTo(0), 0);
+    EXPECT_EQ(WritesTo(1), 1);
+}
+
+TEST_F(UnitTransferTest, ACardThatDoesNotAnswerIsLeftOutWhenTheUserAgrees) {
+    Both(0, 66);
+    Both(1, 66);
+    unit.cards[0] = sim::SimCard();   // the slot is empty
+    Open();
+    AskNotAnswering(0, ui::IDNO);
+    ProgramUnit();
+    EXPECT_EQ(CountCommand(0x03), 0);
+
+    AskNotAnswering(0, ui::IDYES);
+    AskNotAnswering(0, ui::IDYES);   // once more by the status read at the end
+    ProgramUnit();
+    EXPECT_EQ(WritesTo(1), 1);
+    EXPECT_EQ(WritesTo(0), 0);
+}
+
+TEST_F(UnitTransferTest, EveryCardNeedsAnOutputChannelUnlessSwitchedOff) {
+    Both(0, 66);
+    Open();
+    Card(0, 0).SetAnsi(CardRecord::kOutputChannel, "");
+    desktop.ExpectMessageBox(QStringLiteral("Bitte ordnen Sie jeder Einsteckkarte einen Ausgangskanal zu!"),
+                             QStringLiteral("Information!"), ui::MB_OK | ui::MB_ICONWARNING);
+    ProgramUnit();
+    EXPECT_TRUE(headEnd.requests.empty());
+    EXPECT_EQ(dlg.IsBusy(), 0);
+
+    Card(0, 0).SetU8(CardRecord::kFlags, 0x10);
+    unit.cards[0].payload[12] = 0xA2;
+    ProgramUnit();
+    EXPECT_EQ(WritesTo(0), 1);
+}
+
+TEST_F(UnitTransferTest, TheCableNitQuestionCanStopProgramming) {
+    Both(0, 98).SetAnsi(CardRecord::kName, "Programm");
+    g_project.SetU8(ProjectBlock::kNitOptions, 0x01);
+    Open();
+    const QString caption = QStringLiteral("Fehleinstellungen bei den Netzwerkparametern möglich!");
+    desktop.ExpectMessageBox(QStringLiteral("\t\tFunktion jetzt abbrechen?"), caption, ui::MB_YESNO | ui::MB_ICONQUESTION,
+                             ui::IDYES);
+    ProgramUnit();
+    EXPECT_TRUE(headEnd.requests.empty());
+
+    // Going on sends the cable NIT and its count with the NIT settings.
+    desktop.ExpectMessageBox(QStringLiteral("Funktion jetzt abbrechen?"), ui::IDNO);
+    ProgramUnit();
+    EXPECT_EQ(WritesTo(0), 1);
+    const std::vector<int> subs = SubCommands(unit.cards[0]);
+    const int entries = static_cast<int>(std::count(subs.begin(), subs.end(), 0x37));
+    EXPECT_GE(entries, 1);
+    const Bytes& nitSettings = *std::find_if(unit.cards[0].functionCalls.rbegin(), unit.cards[0].functionCalls.rend(),
+                                             [](const Bytes& call) { return call[1] == 0x35; });
+    EXPECT_EQ(nitSettings[3], entries);
+
+    // With bit 3 the cards do not generate the NIT: no question, no entries, count 0.
+    g_project.SetU8(ProjectBlock::kNitOptions, 0x09);
+    Both(0, 98).SetAnsi(CardRecord::kName, "Programm");
+    ProgramUnit();
+    const std::vector<int> without = SubCommands(unit.cards[0]);
+    EXPECT_EQ(std::count(without.begin(), without.end(), 0x37), 0);
+}
+
+TEST_F(UnitTransferTest, ProtectedCardsNeedTheMtpPassword) {
+    Both(0, 118);
+    StoreMtpPassword(QStringLiteral("pw"));
+    g_project.SetU8(ProjectBlock::kMtpPasswordSet, 1);
+    Open();
+    desktop.OnModal(IDD_PASSWORTEINGABE, [](ui::Dialog&) { return ui::IDCANCEL; });
+    ProgramUnit();
+    EXPECT_TRUE(headEnd.requests.empty());
+}
+
+// --- Faults and questions of the reads ------------------------------------------------------
+
+// A card that does not answer its reads at all.
+class SilentCard : public sim::CardFamily {
+public:
+    sim::Reply Command(sim::SimCard& card, const sim::Request& rq) override {
+        if (rq.command == 0x00) return {0, {}, true};
+        return CardFamily::Command(card, rq);
+    }
+};
+
+TEST_F(UnitTransferTest, ATransportErrorKeepsThePlannedCard) {
+    CardRecord& planned = Both(0, 66);
+    planned.SetAnsi(CardRecord::kName, "Geplant");
+    planned.SetBcd(CardRecord::kInputFrequency, IntToBcdWord(1110));
+    Both(1, 66);
+    headEnd.SetCardFamily({66}, std::make_shared<SilentCard>());
+    const CardRecord before = planned;
+    Open();
+    desktop.AllowMessageBox(QStringLiteral("antwortet nicht"), ui::IDNO);
+    ReadUnit();
+    EXPECT_EQ(std::memcmp(Card(0, 0).Bytes(), before.Bytes(), sizeof(CardRecord)), 0);
+    // The read ended there: the second card was not asked.
+    int reads = 0;
+    for (const Bytes& f : headEnd.requests) reads += f[4] == 0x00 && f[6] == 2;
+    EXPECT_EQ(reads, 0);
+    EXPECT_EQ(dlg.IsBusy(), 0);
+}
+
+TEST_F(UnitTransferTest, ReadingKeepsOnlyTheNamesTheCardDoesNotKnow) {
+    Both(0, 74).SetAnsi(CardRecord::kName, "Kanal A");   // keeps its names
+    Card(0, 0).SetAnsi(CardRecord::kNameB, "Kanal B");
+    Both(1, 66).SetAnsi(CardRecord::kName, "Weg");       // gets its name from the program list
+    Both(2, 88);                                          // keeps its program names
+    Card(0, 2).SetAnsi(CardRecord::kProgramNames.Entry(8), "Neun");
+    Card(0, 2).SetAnsi(CardRecord::kProgramNamesB.Entry(0), "Eins B");
+    Plan(0, 3, 1);                                        // never read
+    Plan(0, 4, 103);
+    Plan(0, 5, 64);                                       // planned, but the slot is empty
+    Plan(0, 6, 0);                                        // empty and planned empty: no question
+    Both(7, 66);
+    g_unitStatus[0].SetU8(UnitStatusRecord::kFailedPending + 7, 1);   // replaced by a spare card
+    Card(0, 7).SetAnsi(CardRecord::kName, "Ersetzt");
+    Open();
+    AskNotAnswering(5, ui::IDYES);
+    ReadUnit();
+    EXPECT_EQ(Card(0, 0).Ansi(CardRecord::kName), "Kanal A");
+    EXPECT_EQ(Card(0, 0).Ansi(CardRecord::kNameB), "Kanal B");
+    EXPECT_EQ(Card(0, 1).Ansi(CardRecord::kName), "");
+    EXPECT_EQ(Card(0, 2).Ansi(CardRecord::kProgramNames.Entry(8)), "Neun");
+    EXPECT_EQ(Card(0, 2).Ansi(CardRecord::kProgramNamesB.Entry(0)), "Eins B");
+    EXPECT_EQ(Card(0, 3).U8(CardRecord::kCardType), 1);
+    EXPECT_EQ(Card(0, 5).U8(CardRecord::kCardType), 0);
+    EXPECT_EQ(Card(0, 7).Ansi(CardRecord::kName), "Ersetzt");
+    for (const Bytes& f : headEnd.requests)
+        if (f[4] == 0x00) EXPECT_TRUE(f[6] != 4 && f[6] != 5 && f[6] != 8) << int(f[6]);
+    EXPECT_EQ(owner.Count(FmProjectModified), 1);
+}
+
+TEST_F(UnitTransferTest, NoToACardThatDoesNotAnswerStopsTheReadButRefreshes) {
+    Plan(0, 0, 64);
+    Both(1, 66);
+    Open();
+    owner.messages.clear();
+    AskNotAnswering(0, ui::IDNO);
+    ReadUnit();
+    int reads = 0;
+    for (const Bytes& f : headEnd.requests) reads += f[4] == 0x00 && f[6] == 2;
+    EXPECT_EQ(reads, 0);
+    EXPECT_EQ(owner.Count(FmProjectModified), 1);
+}
+
+TEST_F(UnitTransferTest, CardTypesAreReadWithoutTheRest) {
+    Both(0, 66).SetAnsi(CardRecord::kName, "Bleibt");
+    unit.cards[0].payload[0] = 64;   // another card was put in
+    unit.cards[0].type = 64;
+    Plan(0, 1, 98);                  // not answering: the user decides
+    Plan(0, 2, 105);
+    Open();
+    desktop.ExpectMessageBox(QStringLiteral("Ist dieser Steckplatz leer?"), QStringLiteral("2. Einsteckkarte"),
+                             ui::MB_YESNO | ui::MB_ICONQUESTION, ui::IDNO);
+    AskNotAnswering(1, ui::IDYES);
+    desktop.ExpectMessageBox(QStringLiteral("Ist dieser Steckplatz leer?"), ui::IDYES);
+    AskNotAnswering(2, ui::IDNO);
+    dlg.OnReadCardTypes();
+    EXPECT_EQ(Card(0, 0).U8(CardRecord::kCardType), 64);
+    EXPECT_EQ(Card(0, 0).Ansi(CardRecord::kName), "Bleibt");
+    EXPECT_EQ(Card(0, 1).U8(CardRecord::kCardType), 98);   // kept: the slot may only be unreachable
+    EXPECT_EQ(Card(0, 2).U8(CardRecord::kCardType), 0);    // confirmed empty
+    EXPECT_EQ(CountCommand(0xE7), 0);
+    EXPECT_EQ(dlg.IsBusy(), 0);
+}
+
+TEST_F(UnitTransferTest, ReadingTheSystemReadsEveryUnitButExternalOnes) {
+    Both(0, 66);
+    Open();
+    desktop.ExpectMessageBox(QStringLiteral("Sind alle Busadressen der angeschlossenen"), QStringLiteral("Information"),
+                             ui::MB_YESNO | ui::MB_ICONQUESTION, ui::IDNO);
+    dlg.OnReadSystem();
+    EXPECT_TRUE(headEnd.requests.empty());
+
+    g_project.SetI32(ProjectBlock::kUnitCount, 3);
+    g_project.SetBusAddress(1, 2);
+    g_project.SetBusAddress(2, 3);
+    SetDevice(1, kDeviceExternal);
+    sim::BaseUnit& third = headEnd.AddUnit(3, 0x6005);
+    third.version = {0x20, 0x20};
+    SetDevice(2, kDeviceEightSlot);
+    Plan(2, 0, 66);
+    cards.Insert(third, 0, 66);
+    dlg.OnReadSystem();
+    std::set<int> addresses;
+    for (const Bytes& f : headEnd.requests) addresses.insert(f[3]);
+    EXPECT_EQ(addresses, (std::set<int>{1, 3}));
+    EXPECT_EQ(g_currentUnit, 0);
+    EXPECT_EQ(Card(2, 0).U8(CardRecord::kCardType), 66);
+}
+
+// --- The AC-3 check of the transmodulators ---------------------------------------------------
+
+TEST_F(UnitTransferTest, Ac3DecodingNeedsHardwareThatHasIt) {
+    Plan(0, 0, 204);
+    g_hardwareInfo[0].SetU8(HardwareInfo::CardEntry(0) + 2, 31);
+    EXPECT_EQ(CheckAc3Decoding(nullptr, 0, 0, 1), 0);
+    EXPECT_TRUE(headEnd.requests.empty());
+
+    cards.Insert(unit, 0, 204);
+    g_hardwareInfo[0].SetU8(HardwareInfo::CardEntry(0) + 2, 32);
+    CardStream(0, 0).SetU8(CardStreamRecord::kStreamOptions, 0x20);
+    cards.xml->State(1, 0).sections["<hardware_info>"] = "<ci_interface>yes</ci_interface>\n<decoder>h61</decoder>\n";
+    desktop.ExpectMessageBox(QStringLiteral("Die Decodierung von AC-3 Tönen (Dolby Digital)\nwird von dieser "
+                                            "Hardwareversion nicht unterstützt!"),
+                             QStringLiteral("1. Einheit - 1. Karte"), ui::MB_OK | ui::MB_ICONWARNING);
+    EXPECT_EQ(CheckAc3Decoding(nullptr, 0, 0, 1), 2);
+    // Reading takes the hardware's flags instead.
+    EXPECT_EQ(CheckAc3Decoding(nullptr, 0, 0, 0), 0);
+    EXPECT_EQ(CardStream(0, 0).U8(CardStreamRecord::kStreamOptions), 0x80);
 }
 
 }  // namespace
