@@ -22,10 +22,7 @@ void ProgramUnit(W_SystemDlg& dlg) { dlg.OnProgramUnit(); }
 void ReadCardTypes(W_SystemDlg& dlg) { dlg.OnReadCardTypes(); }
 void ReadSystem(W_SystemDlg& dlg) { dlg.OnReadSystem(); }
 
-int ProgramSystem(W_SystemDlg& dlg, int) {
-    NotAvailable(dlg);
-    return 1;
-}
+int ProgramSystem(W_SystemDlg& dlg, int unit) { return dlg.ProgramSystem(unit); }
 
 void RunSatInputDialog(W_SystemDlg& dlg) { NotAvailable(dlg); }
 void RunSatInputM16Dialog(W_SystemDlg& dlg) { NotAvailable(dlg); }

@@ -61,11 +61,6 @@ constexpr CodeSet kSecondProgramMatchTypes{80, 81, 85, 87, {112, 255}};
 constexpr CodeSet kFourProgramMatchTypes{{149, 151}, {192, 195}};
 
 // --- Programming ----------------------------------------------------------------------------
-// Cards whose output switch-off needs card software 2.20.
-constexpr CodeSet kSwitchOffTypes{66, 67, 74};
-constexpr int kVariantEight = '8';
-constexpr uint8_t kSwitchOffVersion = 0xA2;
-constexpr uint8_t kInvertVersion = 0x91;
 constexpr CodeSet kIdentityBeforeProgramTypes{102, {104, 108}, 118, {128, 132}, 162, {209, 231}};
 constexpr CodeSet kTakeoverCheckTypes{91, 92, {209, 216}, {224, 231}};
 
@@ -75,10 +70,6 @@ constexpr uint8_t kCiInterface = 0x80;
 constexpr int kFirstAc3CheckedSoftware = 32;
 constexpr CodeSet kAc3CheckedTypes{{202, 205}};
 
-int Ask(W_SystemDlg& dlg, const QString& text, const QString& caption) {
-    return ui::MessageBox(&dlg, text, caption, ui::MB_YESNO | ui::MB_ICONQUESTION);
-}
-
 int CardType(int unit, int slot) { return Card(unit, slot).U8(CardRecord::kCardType); }
 
 void CopyField(CardRecord& to, const CardRecord& from, size_t offset, size_t width) {
@@ -87,12 +78,7 @@ void CopyField(CardRecord& to, const CardRecord& from, size_t offset, size_t wid
 
 uint16_t Word(const CardBus& bus, int k) { return static_cast<uint16_t>(bus.Data(k) << 8 | bus.Data(k + 1)); }
 
-int SlotCount() { return std::min(g_unitSlotCount, kSlotsPerUnit); }
-
-bool NitReadingOn() {
-    const uint8_t nit = g_project.U8(ProjectBlock::kNitOptions);
-    return (nit & 0x01) && !(nit & 0x08);
-}
+int SlotCount() { return IdentifiedSlotCount(); }
 
 // --- Reading a unit ---------------------------------------------------------------------------
 
@@ -177,8 +163,7 @@ UnitReader::SlotEnd UnitReader::ReadSlot(int s) {
             steps_.Set(target);
             return SlotEnd::Next;
         }
-        return Ask(dlg_, QString::fromUtf8(kStrCardNotAnswering), CardCaption(s)) == ui::IDYES ? SlotEnd::Next
-                                                                                                : SlotEnd::Stop;
+        return AskYes(dlg_, QString::fromUtf8(kStrCardNotAnswering), CardCaption(s)) ? SlotEnd::Next : SlotEnd::Stop;
     }
     if (r != ResOk) {
         // Nothing was read: the planned card stays as it was.
@@ -402,8 +387,8 @@ bool UnitProgrammer::PreCheck() {
         if (kMtpProtectedTypes.Has(t) && !CheckMtpPassword(&dlg_)) return false;
         if (!kNoOutputChannelNeeded.Has(t) && !(card.U8(CardRecord::kFlags) & kChannelOff) &&
             card.Ansi(CardRecord::kOutputChannel).empty()) {
-            ui::MessageBox(&dlg_, QStringLiteral("Bitte ordnen Sie jeder Einsteckkarte einen Ausgangskanal zu!"),
-                           QString::fromUtf8(kStrInformation), ui::MB_OK | ui::MB_ICONWARNING);
+            ui::MessageBox(&dlg_, QString::fromUtf8(kStrOutputChannelMissing), QString::fromUtf8(kStrInformation),
+                           ui::MB_OK | ui::MB_ICONWARNING);
             return false;
         }
     }
@@ -421,11 +406,11 @@ bool UnitProgrammer::AskAboutCableNit() {
         streamCard = streamCard || (kTransportStreamTypes.Has(t) && t != 117);
     }
     if (!streamCard) return true;
-    return Ask(dlg_,
+    return !AskYes(dlg_,
                QStringLiteral("Sie möchten diese Grundeinheit mit der Option 'KABEL-NIT generieren'\nprogrammieren. "
                               "Die Netzwerkinformationen aller Grundeinheiten werden\nnur bei der "
                               "Systemprogrammierung aufeinander abgestimmt.\n\n\t\tFunktion jetzt abbrechen?"),
-               QStringLiteral("Fehleinstellungen bei den Netzwerkparametern möglich!")) != ui::IDYES;
+               QStringLiteral("Fehleinstellungen bei den Netzwerkparametern möglich!"));
 }
 
 bool UnitProgrammer::Run() {
@@ -473,7 +458,7 @@ bool UnitProgrammer::VerifySlot(int s) {
                               static_cast<int>(sizeof(CardRecord) - CardRecord::kCardType));
     if (r == ResCardNotAnswering) {
         selected_[s] = false;
-        if (Ask(dlg_, QString::fromUtf8(kStrCardNotAnswering), CardCaption(s)) != ui::IDYES) return false;
+        if (!AskYes(dlg_, QString::fromUtf8(kStrCardNotAnswering), CardCaption(s))) return false;
         steps_.Step(ProgressSteps::Target(s));
         return true;
     }
@@ -484,25 +469,13 @@ bool UnitProgrammer::VerifySlot(int s) {
     const int variant = card.U8(CardRecord::kVariant);
     if (FindCardTypeRow(copy.U8(CardRecord::kCardType), copy.U8(CardRecord::kVariant)) != FindCardTypeRow(t, variant)) {
         selected_[s] = false;
-        return Ask(dlg_,
-                   QStringLiteral("Der gewählte Kartentyp entspricht nicht dem installierten Kartentyp!\n\nFunktion mit "
-                                  "den anderen Karten weiter ausführen?"),
-                   caption) == ui::IDYES;
+        return AskYes(dlg_, QString::fromUtf8(kStrTypeMismatch), caption);
     }
-    const uint8_t flags = card.U8(CardRecord::kFlags);
-    const uint8_t software = copy.U8(CardRecord::kInputIndex);
-    QString question;
-    if ((kSwitchOffTypes.Has(t) || (t == 75 && variant == kVariantEight)) && (flags & kChannelOff) &&
-        software < kSwitchOffVersion)
-        question = QStringLiteral("Die Abschaltung des Ausgangskanals wird\nerst ab der Kartenversion 2.20 "
-                                  "unterstützt!\n\nFunktion mit den anderen Karten weiter ausführen?");
-    else if (t == 96 && (flags & (kChannelOff | kSpectrumInverted)) && software < kInvertVersion)
-        question = QStringLiteral("Die Abschaltung des Ausgangskanals und\ndie Inversschaltung des Spektrums werden\n "
-                                  "erst ab der Kartenversion 1.10 unterstützt!\n\nFunktion mit den anderen Karten weiter "
-                                  "ausführen?");
-    if (question.isEmpty()) return true;
+    const char* question =
+        VersionGateQuestion(t, variant, card.U8(CardRecord::kFlags), copy.U8(CardRecord::kInputIndex));
+    if (!question) return true;
     selected_[s] = false;
-    return Ask(dlg_, question, caption + QStringLiteral(" nicht programmiert!")) == ui::IDYES;
+    return AskYes(dlg_, QString::fromUtf8(question), caption + QString::fromUtf8(kStrNotProgrammed));
 }
 
 bool UnitProgrammer::ProgramCard(int s) {
@@ -606,10 +579,10 @@ bool UnitProgrammer::ProgramTransportStream(int s, int t) {
 // A card that does not answer may be missing or only unreachable: its
 // planned record goes only when the user says the slot is empty.
 bool ConfirmEmptySlot(W_SystemDlg& dlg, int slot) {
-    return Ask(dlg,
+    return AskYes(dlg,
                QStringLiteral("Ist dieser Steckplatz leer?\n\nJa: Die geplante Einsteckkarte wird aus dem Projekt "
                               "entfernt.\nNein: Die geplante Einsteckkarte bleibt erhalten."),
-               CardCaption(slot)) == ui::IDYES;
+               CardCaption(slot));
 }
 
 }  // namespace
@@ -700,8 +673,7 @@ void W_SystemDlg::OnReadCardTypes() {
                 card.SetU8(CardRecord::kCardType, copy.U8(CardRecord::kCardType));
                 card.SetU8(CardRecord::kVariant, copy.U8(CardRecord::kVariant));
             }
-            if (r == ResCardNotAnswering && Ask(*this, QString::fromUtf8(kStrCardNotAnswering), CardCaption(s)) != ui::IDYES)
-                break;
+            if (r == ResCardNotAnswering && !AskYes(*this, QString::fromUtf8(kStrCardNotAnswering), CardCaption(s))) break;
         }
     }
     if (refresh) {

@@ -7,10 +7,31 @@
 #include "planning/PlanningIds.h"
 #include "planning/W_SystemDlg.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/Desktop.h"
 
 namespace planning {
 
 QString CardCaption(int slot) { return QString::number(slot + 1) + QString::fromUtf8(kStrCardCaptionSuffix); }
+
+const char* VersionGateQuestion(int plannedType, int plannedVariant, uint8_t flags, uint8_t installedSoftware) {
+    if ((kSwitchOffTypes.Has(plannedType) || (plannedType == 75 && plannedVariant == kVariantEight)) &&
+        (flags & kChannelOff) && installedSoftware < kSwitchOffVersion)
+        return kStrSwitchOffVersion;
+    if (plannedType == 96 && (flags & (kChannelOff | kSpectrumInverted)) && installedSoftware < kInvertVersion)
+        return kStrInvertVersion;
+    return nullptr;
+}
+
+bool NitReadingOn() {
+    const uint8_t nit = g_project.U8(ProjectBlock::kNitOptions);
+    return (nit & 0x01) && !(nit & 0x08);
+}
+
+bool AskYes(W_SystemDlg& dlg, const QString& text, const QString& caption) {
+    return ui::MessageBox(&dlg, text, caption, ui::MB_YESNO | ui::MB_ICONQUESTION) == ui::IDYES;
+}
+
+int IdentifiedSlotCount() { return std::min(g_unitSlotCount, kSlotsPerUnit); }
 
 void ProgressSteps::Set(int pos) { bar_.SetPos(std::clamp(pos, 0, 100)); }
 

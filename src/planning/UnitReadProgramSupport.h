@@ -38,8 +38,42 @@ inline constexpr CodeSet kExtraParameterTypes{{105, 108}, {209, 216}, 218, 219, 
 inline constexpr uint8_t kChannelOff = 0x10;
 inline constexpr uint8_t kSpectrumInverted = 0x20;
 
+// Cards whose output switch-off needs card software 2.20, and the software
+// bytes from which the gates let a card through.
+inline constexpr CodeSet kSwitchOffTypes{66, 67, 74};
+inline constexpr int kVariantEight = '8';
+inline constexpr uint8_t kSwitchOffVersion = 0xA2;
+inline constexpr uint8_t kInvertVersion = 0x91;
+
+inline constexpr const char* kStrTypeMismatch =
+    "Der gewählte Kartentyp entspricht nicht dem installierten Kartentyp!\n\nFunktion mit den anderen Karten weiter "
+    "ausführen?";   // 61218
+inline constexpr const char* kStrSwitchOffVersion =
+    "Die Abschaltung des Ausgangskanals wird\nerst ab der Kartenversion 2.20 unterstützt!\n\nFunktion mit den "
+    "anderen Karten weiter ausführen?";   // 61219
+inline constexpr const char* kStrNotProgrammed = " nicht programmiert!";   // 61220
+inline constexpr const char* kStrInvertVersion =
+    "Die Abschaltung des Ausgangskanals und\ndie Inversschaltung des Spektrums werden\n erst ab der Kartenversion "
+    "1.10 unterstützt!\n\nFunktion mit den anderen Karten weiter ausführen?";   // 61221
+inline constexpr const char* kStrOutputChannelMissing =
+    "Bitte ordnen Sie jeder Einsteckkarte einen Ausgangskanal zu!";   // 61215
+
 // The caption of the per-card questions: "3. Einsteckkarte".
 QString CardCaption(int slot);
+
+// The question of a version gate that leaves the installed card out, or
+// none when the card may be programmed.
+const char* VersionGateQuestion(int plannedType, int plannedVariant, uint8_t flags, uint8_t installedSoftware);
+
+// Reading the network information from the cards: the cable NIT is on and
+// the cards generate it.
+bool NitReadingOn();
+
+// A Yes/No question with the question icon; true for Yes.
+bool AskYes(W_SystemDlg& dlg, const QString& text, const QString& caption);
+
+// The slots of the unit last identified.
+int IdentifiedSlotCount();
 
 // The progress bar as the transfers move it: "stepping" moves it by the
 // step size while it is below the target less one.

@@ -234,16 +234,6 @@ TEST_F(W_SystemLayoutTest, PlacementOnAScreenIsRestoredOtherwiseCentred) {
     EXPECT_LT(dlg.Widget()->pos().x(), 30000);
 }
 
-TEST_F(W_SystemLayoutTest, SeamsShowThatTheFunctionIsNotThereYet) {
-    SetDevice(0, kDeviceEightSlot);
-    Open();
-    for (int id : {IDC_PROGRAM_SYSTEM8}) {
-        desktop.ExpectMessageBox(QStringLiteral("Diese Funktion ist noch nicht verfügbar."));
-        dlg.SendNotify(id, ui::Notify::Clicked);
-    }
-    EXPECT_EQ(desktop.PendingExpectations(), 0u);
-}
-
 TEST_F(W_SystemLayoutTest, AssigningInputsSetsTheDefaultSupplyAndReloads) {
     SetDevice(0, kDeviceFiveSlot);
     Open();

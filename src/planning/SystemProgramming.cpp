@@ -1,0 +1,550 @@
+// Programming the whole head end from the planning window: the planned
+// cards are checked against the installed ones, the QAM network cards are
+// asked for the TS-ID and ON-ID of their input streams, every card is
+// programmed and its status read back.
+#include <QWidget>
+#include <algorithm>
+#include <vector>
+
+#include "bus/BusTransact.h"
+#include "bus/BusUtilities.h"
+#include "bus/CardFunctions.h"
+#include "bus/CardLevels.h"
+#include "bus/CardTables.h"
+#include "bus/ConfigTable.h"
+#include "bus/XmlCardSequence.h"
+#include "model/CardTypeTable.h"
+#include "model/Store.h"
+#include "planning/BaseUnitConfiguration.h"
+#include "planning/MtpPassword.h"
+#include "planning/PlanningGlobals.h"
+#include "planning/PlanningIds.h"
+#include "planning/UnitReadProgram.h"
+#include "planning/UnitReadProgramSupport.h"
+#include "planning/W_SystemDlg.h"
+#include "planning/W_SystemProgDlg.h"
+#include "platform/sys/Numbers.h"
+#include "platform/ui/Desktop.h"
+
+using namespace planning;
+
+namespace {
+
+// --- Card-type lists of the head-end run ------------------------------------------------------
+constexpr CodeSet kQamNetworkTypes{98, 110, 112, 114, 115, 118, {120, 123}, {144, 156}, {192, 195}, 208, 242, {244, 250}};
+// Cards that report the network information of their inputs, or need none.
+constexpr CodeSet kNetworkInfoKnownTypes{102, {104, 108}, {128, 132}, 162, 196, {198, 204}, 206, {209, 231}, 251, 252};
+constexpr CodeSet kPrepareOnlineTypes{118, 244, 247, 248};
+constexpr CodeSet kPrepareTableTypes{110, {149, 156}, {192, 195}, {248, 250}};
+constexpr CodeSet kSlowNetworkInfoTypes{110, 111, 118, {149, 156}, {192, 195}, 244, {247, 252}};
+constexpr CodeSet kFourOutputTypes{{149, 151}, 192, 195};
+constexpr CodeSet kTwoChannelIdsKeptTypes{118, 244, 247};
+constexpr CodeSet kIdentityFirstTypes{118, {209, 216}, {224, 231}};
+constexpr CodeSet kPalOptionsTypes{91, 92, {105, 108}, {209, 216}, {224, 231}};
+constexpr CodeSet kPalTwinTypes{{209, 216}, {224, 231}};
+constexpr CodeSet kDecoderPidTypes{98, 112, 114, 115, {120, 123}, {144, 148}, 208, 242, 245, 246};
+constexpr CodeSet kNetworkNameTypes{98, 112, 114, 115, 118, {120, 123}, {144, 148}, 208, 242, {244, 247}};
+constexpr CodeSet kIdentityLateTypes{102, {104, 108}, {128, 132}, 162, {209, 231}};
+constexpr CodeSet kStatusTypes{98, {112, 255}};
+constexpr CodeSet kFourInputStatusTypes{{192, 195}};
+
+// Cards with software from this identity byte on run a special version that needs no network read.
+constexpr uint8_t kSpecialSoftware = 80;
+constexpr int kMaxPolls = 25;
+constexpr int kFirstSignalVerdictPoll = 8;
+constexpr int kMaxStatusRereads = 10;
+// The planning window's byte that goes with the preparation request.
+constexpr uint8_t kPreparationByte = 0;
+
+// Network-information status bits of a channel.
+constexpr uint8_t kIdsValid = 0x01;
+constexpr uint8_t kNotReady = 0x02;
+constexpr uint8_t kSpecialMode = 0x10;
+
+int SlotsOfDevice(int deviceType) {
+    switch (deviceType) {
+    case kDeviceOneSlot: return 1;
+    case kDeviceTwoSlotTwin: return 2;
+    case kDeviceFiveSlot: return 5;
+    default: return kSlotsPerUnit;
+    }
+}
+
+bool External(int unit) { return g_units[unit].header.U8(UnitHeader::kDeviceType) == kDeviceExternal; }
+
+uint8_t IdentityVersion(int unit, int slot) { return g_hardwareInfo[unit].U8(HardwareInfo::CardEntry(slot) + 2); }
+
+QString CardPrefix(int unit, int slot) {
+    return QString::number(unit + 1) + QStringLiteral(". Grundeinheit / ") + QString::number(slot + 1) +
+           QString::fromUtf8(kStrCardCaptionSuffix);
+}
+
+class SystemProgrammer {
+public:
+    SystemProgrammer(W_SystemDlg& dlg, uint8_t* buffer, int leftOut)
+        : dlg_(dlg), buffer_(buffer), leftOut_(leftOut), steps_(dlg.ProgressCtrl()),
+          units_(std::clamp(g_project.I32(ProjectBlock::kUnitCount), 0, kMaxUnits)), nitOn_(NitReadingOn()) {}
+
+    int Run();
+
+private:
+    bool Validate(bool& choose);
+    bool CheckInstalledCards();
+    bool CheckUnit(int u);
+    bool CheckSlot(int u, int s, CardBus& bus);
+    bool PrepareNetworkRead();
+    bool ReadNetworkInformation();
+    bool PollCard(int u, int s, CardBus& bus);
+    bool ProgramCards();
+    bool ProgramCard(int u, int s, CardBus& bus);
+    bool ProgramStreamLists(int u, int s, int t, CardBus& bus);
+    bool ReadStatus();
+    void ReadSlotStatus(int u, int s, CardBus& bus, int& rereads);
+    void Redraw() {
+        if (QWidget* w = dlg_.Widget()) w->repaint();
+    }
+    bool Marked(int u, int s) const { return marks_[u][s] != 0; }
+    bool NeedsNetworkRead(int u, int s) const {
+        return Marked(u, s) && nitOn_ && kQamNetworkTypes.Has(Card(u, s).U8(CardRecord::kCardType)) &&
+               IdentityVersion(u, s) < kSpecialSoftware;
+    }
+
+    W_SystemDlg& dlg_;
+    uint8_t* buffer_;
+    int leftOut_;
+    ProgressSteps steps_;
+    int units_;
+    bool nitOn_;
+    bool qamOnly_ = false;
+    bool specialSoftware_ = false;
+    bool cannotReport_ = false;
+    bool specialMode_ = false;
+    int marks_[kMaxUnits][kSlotsPerUnit] = {};
+    std::vector<CardRecord> installed_ = std::vector<CardRecord>(kSlotsPerUnit);
+};
+
+int SystemProgrammer::Run() {
+    bool choose = false;
+    if (!Validate(choose)) return 0;
+    if (choose) {
+        W_SystemProgDlg choice(&dlg_);
+        if (choice.DoModal() == ui::IDCANCEL) return 0;
+        qamOnly_ = choice.m_qamNetworkOnly != 0;
+    }
+    if (!CheckInstalledCards() || !PrepareNetworkRead() || !ReadNetworkInformation() || !ProgramCards() || !ReadStatus())
+        return 0;
+    steps_.Set(0);
+    dlg_.SetStatusText(QString());
+    dlg_.RefreshAfterTransfer();
+    return 1;
+}
+
+// Phase 1: nothing is sent; every card needs its output channel, and the
+// protected cards the MTP password.
+bool SystemProgrammer::Validate(bool& choose) {
+    for (int u = 0; u < units_; ++u) {
+        if (External(u)) continue;
+        for (int s = 0; s < SlotsOfDevice(g_units[u].header.U8(UnitHeader::kDeviceType)); ++s) {
+            marks_[u][s] = 1;
+            const CardRecord& card = Card(u, s);
+            const int t = card.U8(CardRecord::kCardType);
+            if (kMtpProtectedTypes.Has(t) && !CheckMtpPassword(&dlg_)) return false;
+            if (!kNoOutputChannelNeeded.Has(t) && !(card.U8(CardRecord::kFlags) & kChannelOff) &&
+                card.Ansi(CardRecord::kOutputChannel).empty()) {
+                ui::MessageBox(&dlg_, QString::fromUtf8(kStrOutputChannelMissing), QString::fromUtf8(kStrInformation),
+                               ui::MB_OK | ui::MB_ICONWARNING);
+                return false;
+            }
+            if (t >= 112) choose = true;
+        }
+    }
+    return true;
+}
+
+// Phase 2: the installed cards against the planned ones.
+bool SystemProgrammer::CheckInstalledCards() {
+    for (int u = 0; u < units_; ++u) {
+        if (u == leftOut_ || External(u)) continue;
+        if (!CheckUnit(u)) return false;
+    }
+    if (specialSoftware_ && nitOn_ &&
+        !AskYes(dlg_,
+                QStringLiteral("Es wurden Einsteckkarten mit einer speziellen\nSoftwareversion erkannt!\n\nIst die "
+                               "Systemkonfiguration und die Satelliten-\ndatenbank an die Softwareversion angepasst?"),
+                QStringLiteral("Hinweis zur Kartensoftware!")))
+        return false;
+    if (cannotReport_ && nitOn_ &&
+        !AskYes(dlg_,
+                QStringLiteral("Nicht alle installierten Einsteckkarten unterstützen\ndas Auslesen der "
+                               "Netzwerkinformationen!\nDie Netzwerkinformationen dieser Einsteckkarten\nwerden aus der "
+                               "Satellitendatenbank übernommen!\n\nIst die Satellitendatenbank aktuell?"),
+                QStringLiteral("Aktualisierung der Netzwerkinformationen!")))
+        return false;
+    return true;
+}
+
+bool SystemProgrammer::CheckUnit(int u) {
+    steps_.Set(2);
+    steps_.SetStep(1);
+    dlg_.SetStatusText(QStringLiteral("Überprüfung der installierten Einsteckkarten der ") + QString::number(u + 1) +
+                       QStringLiteral(". Grundeinheit..."));
+    steps_.Set(5);
+    if (!dlg_.IdentifyBaseUnit(u)) return false;
+    if (!TransferUnitHardwareConfig(&dlg_, kHardwareConfigProgram, u, 1)) return false;
+    CardBus bus(dlg_, buffer_, u);
+    for (int s = 0; s < IdentifiedSlotCount(); ++s)
+        if (!CheckSlot(u, s, bus)) return false;
+    return true;
+}
+
+// false ends the whole run.
+bool SystemProgrammer::CheckSlot(int u, int s, CardBus& bus) {
+    const CardRecord& card = Card(u, s);
+    const int t = card.U8(CardRecord::kCardType);
+    if (t == 0 || t == 1 || t == 103 || (qamOnly_ && !kQamNetworkTypes.Has(t))) {
+        marks_[u][s] = 0;
+        return true;
+    }
+    const QString prefix = CardPrefix(u, s);
+    CardRecord& copy = installed_[static_cast<size_t>(s)];
+    copy.Clear();
+    const int r = BusTransact(&dlg_, CmdReadCardCopy, u, s, copy.At(CardRecord::kCardType), bus.Address(),
+                              static_cast<int>(sizeof(CardRecord) - CardRecord::kCardType));
+    if (r == ResCardNotAnswering) {
+        marks_[u][s] = 0;
+        if (!AskYes(dlg_, QString::fromUtf8(kStrCardNotAnswering), prefix)) return false;
+        steps_.Step(ProgressSteps::Target(s));
+        return true;
+    }
+    if (r != ResOk) return false;
+    WaitWithAbort(500);
+    steps_.Set(ProgressSteps::Target(s));
+    const int variant = card.U8(CardRecord::kVariant);
+    if (FindCardTypeRow(copy.U8(CardRecord::kCardType), copy.U8(CardRecord::kVariant)) != FindCardTypeRow(t, variant)) {
+        marks_[u][s] = 0;
+        return AskYes(dlg_, QString::fromUtf8(kStrTypeMismatch), prefix);
+    }
+    if (const char* question =
+            VersionGateQuestion(t, variant, card.U8(CardRecord::kFlags), copy.U8(CardRecord::kInputIndex))) {
+        // A card that cannot do what is planned is not programmed.
+        marks_[u][s] = 0;
+        if (!AskYes(dlg_, QString::fromUtf8(question), prefix + QString::fromUtf8(kStrNotProgrammed))) return false;
+    }
+    if (kQamNetworkTypes.Has(t)) {
+        const int id = bus.Identity(s);
+        if (id == ResCardNotAnswering) marks_[u][s] = 0;
+        if (id != ResOk) return false;
+        if (IdentityVersion(u, s) >= kSpecialSoftware) specialSoftware_ = true;
+    }
+    if (!kNetworkInfoKnownTypes.Has(t) && t != 205 && t >= 97) cannotReport_ = true;
+    return true;
+}
+
+// Phase 3: the QAM network cards that will report their input streams get
+// the network id and are written once.
+bool SystemProgrammer::PrepareNetworkRead() {
+    for (int u = 0; u < units_; ++u) {
+        if (u == leftOut_ || External(u)) continue;
+        Redraw();
+        steps_.Set(2);
+        CardBus bus(dlg_, buffer_, u);
+        const int networkId = g_project.I32(ProjectBlock::kNetworkId);
+        for (int s = 0; s < SlotsOfDevice(g_units[u].header.U8(UnitHeader::kDeviceType)); ++s) {
+            if (!NeedsNetworkRead(u, s)) continue;
+            const int t = Card(u, s).U8(CardRecord::kCardType);
+            dlg_.SetStatusText(sys::QFormatC("Vorbereitung zum Lesen der Netzwerkinformationen der %d. Grundeinheit...", u + 1));
+            const uint8_t request[] = {5, 0x35, 0x80, kPreparationByte, static_cast<uint8_t>(networkId >> 8),
+                                       static_cast<uint8_t>(networkId)};
+            std::copy(std::begin(request), std::end(request), buffer_);
+            if (BusTransact(&dlg_, CmdCardFunction, u, s, buffer_, bus.Address(), kCardFunctionBufferSize) != ResOk)
+                return false;
+            if (kPrepareOnlineTypes.Has(t) && !SetCardOnlineMode(&dlg_, u, s, 1, 0)) return false;
+            if (kPrepareTableTypes.Has(t) && WriteCardTables(&dlg_, &steps_.Bar(), ProgressSteps::Target(s), u, s, 1) != 0)
+                return false;
+            const int r = BusTransact(&dlg_, CmdWriteCard, u, s, nullptr, bus.Address());
+            if (r == ResCardNotAnswering)
+                marks_[u][s] = 0;
+            else if (r != ResOk)
+                return false;
+            steps_.Set(ProgressSteps::Target(s));
+        }
+    }
+    return true;
+}
+
+// Phase 4: the cards are polled until they know their streams' ids.
+bool SystemProgrammer::ReadNetworkInformation() {
+    for (int u = 0; u < units_; ++u) {
+        if (External(u)) continue;
+        Redraw();
+        steps_.Set(2);
+        if (!dlg_.IdentifyBaseUnit(u)) return false;
+        CardBus bus(dlg_, buffer_, u);
+        for (int s = 0; s < IdentifiedSlotCount(); ++s)
+            if (NeedsNetworkRead(u, s) && !PollCard(u, s, bus)) return false;
+    }
+    if (specialMode_ &&
+        !AskYes(dlg_,
+                QStringLiteral("Die Netzwerkinformationen der Datenbank werden übernommen,\nstellen Sie sicher, das die "
+                               "Datenbank aktuell ist!\n\nFunktion weiter ausführen?"),
+                QStringLiteral("Speziellen Softwaremodus erkannt!")))
+        return false;
+    return true;
+}
+
+// false ends the whole run; a card that does not tell its ids is left to
+// the database once the user agrees.
+bool SystemProgrammer::PollCard(int u, int s, CardBus& bus) {
+    CardRecord& card = Card(u, s);
+    CardStreamRecord& stream = CardStream(u, s);
+    const int t = card.U8(CardRecord::kCardType);
+    const bool fourOutputs = kFourOutputTypes.Has(t);
+    steps_.SetStep(2);
+    dlg_.SetStatusText(sys::QFormatC("Lesen der Netzwerkinformationen der %d. Grundeinheit...", u + 1));
+    WaitWithAbort(2000);
+    if (kSlowNetworkInfoTypes.Has(t)) WaitWithAbort(5000);
+
+    // Channels A and B, then outputs 3 and 4.
+    bool done[4] = {card.Ansi(CardRecord::kName).empty() || (card.U8(CardRecord::kFlags) & kChannelOff),
+                    t == 98 || t == 110 || card.Ansi(CardRecord::kNameB).empty() ||
+                        (card.U8(CardRecord::kFlagsB) & kChannelOff),
+                    !fourOutputs, !fourOutputs};
+    for (int output = 2; output < 4 && fourOutputs; ++output)
+        done[output] = stream.Ansi(CardStreamRecord::OutputName(output)).empty() ||
+                       !(stream.U16(CardStreamRecord::OutputFlags(output)) & 1);
+    uint8_t status[4] = {};
+    const uint8_t version = IdentityVersion(u, s);
+    const bool answersAtOnce = (t == 248 && version < 18) || ((t == 249 || t == 250) && version < 17);
+    bool noSignal = false;
+    for (int poll = 1; poll <= kMaxPolls; ++poll) {
+        WaitWithAbort(500);
+        if (steps_.Pos() < 100) steps_.Step(100);
+        if (answersAtOnce) return true;
+        if (bus.Direct(s, 0x42) != ResOk) return false;
+        for (int c = 0; c < 4; ++c) {
+            status[c] = bus.Data(5 * c + 4);
+            if (done[c]) continue;
+            if (status[c] & kNotReady) continue;
+            if (c < 2 && (status[c] & kSpecialMode)) {
+                specialMode_ = true;
+                done[c] = true;
+                continue;
+            }
+            if (!(status[c] & kIdsValid)) continue;
+            const uint16_t tsId = static_cast<uint16_t>(bus.Data(5 * c) << 8 | bus.Data(5 * c + 1));
+            const uint16_t onId = static_cast<uint16_t>(bus.Data(5 * c + 2) << 8 | bus.Data(5 * c + 3));
+            if (c == 0) {
+                card.SetU16(CardRecord::kTsId, tsId);
+                card.SetU16(CardRecord::kOnId, onId);
+            } else if (c == 1) {
+                if (!kTwoChannelIdsKeptTypes.Has(t)) {
+                    card.SetU16(CardRecord::kTsIdB, tsId);
+                    card.SetU16(CardRecord::kOnIdB, onId);
+                }
+            } else {
+                stream.SetU16(CardStreamRecord::ChannelBlock(c) + CardStreamRecord::kInputTsId, tsId);
+                stream.SetU16(CardStreamRecord::ChannelBlock(c) + CardStreamRecord::kInputOnId, onId);
+            }
+            done[c] = true;
+        }
+        if (done[0] && done[1] && done[2] && done[3]) return true;
+        noSignal = false;
+        for (int c = 0; c < 4; ++c) noSignal = noSignal || (!done[c] && (status[c] & kNotReady));
+        if (poll >= kFirstSignalVerdictPoll && noSignal) break;
+        if (poll == kMaxPolls) break;
+        WaitWithAbort(1500);
+    }
+
+    QString text = QStringLiteral("Es konnten keine Netzwerkinformationen ausgelesen werden!\n\n");
+    if (noSignal) text += QStringLiteral("Grund: Kein Eingangssignal!\n\n");
+    text += QStringLiteral("Die Netzwerkinformationen der Datenbank werden übernommen,\n") +
+            QStringLiteral("stellen Sie sicher, das die Datenbank aktuell ist!\n\n") +
+            QStringLiteral("Funktion mit den anderen Karten weiter ausführen?");
+    QString caption = sys::QFormatC("%d. Grundeinheit / %d. Einsteckkarte", u + 1, s + 1);
+    static const char* const kTwoChannels[] = {" / Kanal A", " / Kanal B"};
+    static const char* const kQuadOutputs[] = {" / Kanal A1", " / Kanal A2", " / Kanal A3", " / Kanal A4"};
+    static const char* const kTwinQuadOutputs[] = {" / Kanal A1", " / Kanal A2", " / Kanal B1", " / Kanal B2"};
+    for (int c = 0; c < (fourOutputs ? 4 : 2); ++c) {
+        if (done[c] || (status[c] & kIdsValid)) continue;
+        caption += QString::fromUtf8(!fourOutputs ? kTwoChannels[c] : t == 151 ? kQuadOutputs[c] : kTwinQuadOutputs[c]);
+    }
+    if (!AskYes(dlg_, text, caption)) return false;
+    Redraw();
+    return true;
+}
+
+// Phase 5: every marked card is programmed.
+bool SystemProgrammer::ProgramCards() {
+    for (int u = 0; u < units_; ++u) {
+        if (External(u)) continue;
+        Redraw();
+        dlg_.SetStatusText(sys::QFormatC("Programmierung aller Einsteckkarten der %d. Grundeinheit...", u + 1));
+        steps_.Set(2);
+        if (!dlg_.IdentifyBaseUnit(u)) return false;
+        CardBus bus(dlg_, buffer_, u);
+        for (int s = 0; s < IdentifiedSlotCount(); ++s)
+            if (Marked(u, s) && !ProgramCard(u, s, bus)) return false;
+    }
+    if (units_ == 1) {
+        steps_.Set(5);
+        dlg_.SetStatusText(QStringLiteral("Neustart der Einsteckkarten..."));
+        WaitWithAbort(4000);
+    }
+    return true;
+}
+
+bool SystemProgrammer::ProgramCard(int u, int s, CardBus& bus) {
+    CardRecord& card = Card(u, s);
+    const int t = card.U8(CardRecord::kCardType);
+    const int target = ProgressSteps::Target(s);
+    if (card.U8(CardRecord::kParamsStored) && ReadOutputLevels(&dlg_, u, s) != 0) return false;
+    if (kBlock176Types.Has(t)) {
+        if (bus.Identity(s) != ResOk || !bus.Parameters(s, 178) || !bus.Parameters(s, 179)) return false;
+        WaitWithAbort(500);
+    }
+    if (kFmTypes.Has(t) &&
+        (bus.Identity(s) != ResOk || WriteFmRdsSettings(&dlg_, u, s) != 0 || WriteFmOutputEntries(&dlg_, u, s) != 0 ||
+         WriteFmProgramAssignment(&dlg_, u, s) != 0 || WriteFmProgramOptions(&dlg_, u, s) != 0 ||
+         WriteRdsTimeSignal(&dlg_, u, s) != 0))
+        return false;
+    if (kAvParameterTypes.Has(t) && !bus.Parameters(s, 161)) return false;
+    if (kIdentityFirstTypes.Has(t) && bus.Identity(s) != ResOk) return false;
+    if (kPalOptionsTypes.Has(t)) {
+        if (bus.DirectWrite(s, 0x21, card.U8(CardRecord::kPalOptions)) != ResOk) return false;
+        if (card.U8(CardRecord::kExt8) && card.U8(CardRecord::kExt8 + 1) && !bus.Parameters(s, kCodeWriteExt8, 0))
+            return false;
+        if (kPalTwinTypes.Has(t)) {
+            if (RunTsTakeoverCheck(&dlg_, u, s) != 0) return false;
+            if (bus.DirectWrite(s, 0xA1, card.U8(CardRecord::kPalOptionsB)) != ResOk) return false;
+            if (card.U8(CardRecord::kExt8B) && card.U8(CardRecord::kExt8B + 1) && !bus.Parameters(s, kCodeWriteExt8, 1))
+                return false;
+        }
+    }
+    if (kBlock170Types.Has(t)) {
+        if (!card.U8(CardRecord::kExtParamsRead)) {
+            if (!bus.Parameters(s, 170)) return false;
+            card.SetU8(CardRecord::kExtParamsRead, 1);
+        }
+        if (!bus.Parameters(s, 171)) return false;
+    }
+    if (kExtraParameterTypes.Has(t)) {
+        if (!card.U8(CardRecord::kExtraParamsRead)) {
+            if (!bus.Parameters(s, kCodeReadCardBlock1) || !bus.Parameters(s, 36)) return false;
+            card.SetU8(CardRecord::kExtraParamsRead, 1);
+        } else if (!bus.Parameters(s, 35) || !bus.Parameters(s, 37)) {
+            return false;
+        }
+    }
+    if (!bus.Parameters(s, 67)) return false;
+    if (!ProgramStreamLists(u, s, t, bus)) return false;
+    if (kNetworkNameTypes.Has(t)) {
+        if (bus.Identity(s) != ResOk) return false;
+        WriteNetworkName(&dlg_, u, s);
+        // Without the cable NIT there is nothing to count.
+        int nitCount = 0;
+        if (nitOn_) {
+            nitCount = WriteCableNitEntries(&dlg_, u, s);
+            if (nitCount == 255) return false;
+        }
+        if (!bus.Parameters(s, 53, nitCount)) return false;
+    }
+    if (kIdentityLateTypes.Has(t) && bus.Identity(s) != ResOk) return false;
+    if (kFilterTypes.Has(t) && !WriteLockInfo(&dlg_, u, s, 0, 1)) return false;
+    steps_.Set(target);
+    if (kTableTypes.Has(t) && (bus.Identity(s) != ResOk || RunServFilterHardwareCheck(&dlg_, u, s) != 0 ||
+                               WriteCardTables(&dlg_, &steps_.Bar(), target, u, s, 1) != 0))
+        return false;
+    if (kXmlTypes.Has(t) && (bus.Identity(s) != ResOk || CheckAc3Decoding(&dlg_, u, s, 1) != 0 ||
+                             WriteCardXml(&dlg_, &steps_.Bar(), target, u, s, 1) != 0))
+        return false;
+    return WriteOutputLevels(&dlg_, u, s) == 0 && BusTransact(&dlg_, CmdWriteCard, u, s, nullptr, bus.Address()) == ResOk;
+}
+
+// The decoder PIDs, parameter words and filter lists of channels A and B.
+bool SystemProgrammer::ProgramStreamLists(int u, int s, int t, CardBus& bus) {
+    if (t == 117) {
+        if (!bus.Parameters(s, 19, 0)) return false;
+    } else if (kFilterTypes.Has(t)) {
+        if (!(CheckPidFilters(&dlg_, u, s, nullptr, 0) && WritePidFilters(&dlg_, u, s, 0) &&
+              WriteSidFilters(&dlg_, u, s, 0) && WriteServiceFilterTable(&dlg_, u, s) &&
+              WriteCatSystemIds(&dlg_, u, s, 0) && WriteBarkerFlags(&dlg_, u, s)))
+            return false;
+    } else if (kDecoderPidTypes.Has(t)) {
+        if (!bus.Parameters(s, 17) || (kPidRemapTypes.Has(t) && !WritePidRemaps(&dlg_, u, s, 0))) return false;
+    } else {
+        return true;
+    }
+    steps_.Set(ProgressSteps::Target(s) - 1);
+    if (t == 117) return bus.Parameters(s, 19, kChannelB);
+    if (kFilterTypes.Has(t)) return WritePidFilters(&dlg_, u, s, 1) && WritePidRemaps(&dlg_, u, s, 1);
+    if (t != 98 && !bus.Parameters(s, 34)) return false;
+    return !kPidRemapTypes.Has(t) || WritePidRemaps(&dlg_, u, s, 1);
+}
+
+// Phase 6: what the cards report after programming.
+bool SystemProgrammer::ReadStatus() {
+    int rereads = 0;
+    for (int u = 0; u < units_; ++u) {
+        if (External(u)) continue;
+        Redraw();
+        dlg_.SetStatusText(sys::QFormatC("Lesen der Statusinformationen der %d. Grundeinheit...", u + 1));
+        steps_.Set(2);
+        if (!dlg_.IdentifyBaseUnit(u)) return false;
+        CardBus bus(dlg_, buffer_, u);
+        for (int s = 0; s < IdentifiedSlotCount(); ++s)
+            if (Marked(u, s)) ReadSlotStatus(u, s, bus, rereads);
+    }
+    return true;
+}
+
+// A step that fails ends the work on this slot only.
+void SystemProgrammer::ReadSlotStatus(int u, int s, CardBus& bus, int& rereads) {
+    steps_.Set(ProgressSteps::Target(s));
+    CardRecord& copy = installed_[static_cast<size_t>(s)];
+    copy.Clear();
+    // A card that does not answer keeps its planned type: nothing was read.
+    if (BusTransact(&dlg_, CmdReadCardCopy, u, s, copy.At(CardRecord::kCardType), bus.Address(),
+                    static_cast<int>(sizeof(CardRecord) - CardRecord::kCardType)) != ResOk)
+        return;
+    UnitStatusRecord& status = g_unitStatus[u];
+    const size_t cell = 4 * static_cast<size_t>(s);
+    status.SetU32(UnitStatusRecord::kStatusValid + 4 * cell, 1);
+    status.SetU8(UnitStatusRecord::kInputStatus + cell, copy.U8(CardRecord::kVariant));
+    CardRecord& card = Card(u, s);
+    card.SetU8(CardRecord::kCardType, copy.U8(CardRecord::kCardType));
+    card.SetU8(CardRecord::kVariant, copy.U8(CardRecord::kVariant));
+    const int t = card.U8(CardRecord::kCardType);
+    if (!kStatusTypes.Has(t)) return;
+    if (bus.Identity(s) != ResOk || ReadCardStatus(&dlg_, u, s, 0) != ResOk) return;
+    if (kFourInputStatusTypes.Has(t)) {
+        const CardStreamRecord& stream = CardStream(u, s);
+        auto tuning = [&](bool usedOnly) {
+            for (int i = 0; i < 4; ++i)
+                if ((!usedOnly || (stream.U16(CardStreamRecord::InputOptionWord(i)) & 1)) &&
+                    (status.U8(UnitStatusRecord::kInputStatus + cell + static_cast<size_t>(i)) & kNotReady))
+                    return true;
+            return false;
+        };
+        if (tuning(false))
+            while (rereads < kMaxStatusRereads) {
+                ++rereads;
+                WaitWithAbort(1000);
+                if (ReadCardStatus(&dlg_, u, s, 0) != ResOk) return;
+                if (!tuning(true)) break;
+            }
+    }
+    if (kTableTypes.Has(t) &&
+        TransferConfigTable(&dlg_, u, s, TmRead, kTableStatus, TagStatus, 0, 0, nullptr, 0) != 0)
+        return;
+    if (kOnlineModeTypes.Has(t)) SetCardOnlineMode(&dlg_, u, s, 0, 0);
+}
+
+}  // namespace
+
+int W_SystemDlg::ProgramSystem(int unit) {
+    // Busy while it runs, so that the main window does not close under it.
+    m_busy = 1;
+    const int result = SystemProgrammer(*this, m_cardFunctionBuffer, unit).Run();
+    m_busy = 0;
+    return result;
+}
