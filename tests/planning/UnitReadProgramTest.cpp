@@ -8,8 +8,6 @@
 #include <set>
 #include <cstring>
 
-#include "model/TvNorm.h"
-#include "planning/CardEditorSupport.h"
 #include "planning/MtpPassword.h"
 #include "planning/UnitReadProgramTestSupport.h"
 #include "sim/UnitReadProgramCards.h"
@@ -27,15 +25,8 @@ protected:
 
     // Plans a card of the type in the slot, on its own output channel, and puts one into the head end.
     CardRecord& Both(int slot, int type, int variant = 0, int rasterRow = -1) {
-        CardRecord& c = Plan(0, slot, type, variant);
-        // Channels three rows apart unless the card needs another band, at the
-        // vision carrier or the centre as the card's rows show them.
-        const TvChannelRow& row = g_tvChannelTable[static_cast<size_t>(rasterRow >= 0 ? rasterRow : 20 + 3 * slot)];
-        const bool digital = type >= 96 && type != 105 && type != 128 && (type < 198 || type > 206);
-        const uint8_t* f = digital ? row.centre : row.vision;
-        c.SetBcd(CardRecord::kOutputFrequency, BcdWord::FromPairs(f[0], f[1]));
-        UpdateOutputChannelName(0, slot, 0, digital ? 1 : 0);
-        if (type == 128) c.SetAnsi(CardRecord::kOutputChannel, "FM");
+        // Channels three rows apart unless the card needs another band.
+        CardRecord& c = PlanTuned(0, slot, type, variant, rasterRow >= 0 ? rasterRow : 20 + 3 * slot);
         sim::SimCard& card = cards.Insert(unit, slot, type);
         card.payload[13] = static_cast<uint8_t>(variant);
         return c;
@@ -384,8 +375,11 @@ TEST_F(UnitTransferTest, ReadingKeepsOnlyTheNamesTheCardDoesNotKnow) {
     EXPECT_EQ(Card(0, 3).U8(CardRecord::kCardType), 1);
     EXPECT_EQ(Card(0, 5).U8(CardRecord::kCardType), 0);
     EXPECT_EQ(Card(0, 7).Ansi(CardRecord::kName), "Ersetzt");
-    for (const Bytes& f : headEnd.requests)
-        if (f[4] == 0x00) EXPECT_TRUE(f[6] != 4 && f[6] != 5 && f[6] != 8) << int(f[6]);
+    for (const Bytes& f : headEnd.requests) {
+        if (f[4] == 0x00) {
+            EXPECT_TRUE(f[6] != 4 && f[6] != 5 && f[6] != 8) << int(f[6]);
+        }
+    }
     EXPECT_EQ(owner.Count(FmProjectModified), 1);
 }
 

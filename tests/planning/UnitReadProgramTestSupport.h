@@ -8,6 +8,8 @@
 #include "bus/BusTransport.h"
 #include "harness/VirtualClock.h"
 #include "model/PcSettings.h"
+#include "model/TvNorm.h"
+#include "planning/CardEditorSupport.h"
 #include "planning/PlanningTestSupport.h"
 #include "sim/HeadEnd.h"
 #include "sim/SimLinks.h"
@@ -27,6 +29,19 @@ protected:
     ~HeadEndTest() override {
         CloseComPort(true);
         g_probeMode = 0;
+    }
+
+    // Plans a card whose output channel fits its rows: the frequency of the
+    // raster row (vision carrier, or centre for the digital outputs) and its label.
+    static CardRecord& PlanTuned(int unit, int slot, int type, int variant, int rasterRow) {
+        CardRecord& c = Plan(unit, slot, type, variant);
+        const TvChannelRow& row = g_tvChannelTable[static_cast<size_t>(rasterRow)];
+        const bool digital = type >= 96 && type != 105 && type != 128 && (type < 198 || type > 206);
+        const uint8_t* f = digital ? row.centre : row.vision;
+        c.SetBcd(CardRecord::kOutputFrequency, BcdWord::FromPairs(f[0], f[1]));
+        UpdateOutputChannelName(unit, slot, 0, digital ? 1 : 0);
+        if (type == 128) c.SetAnsi(CardRecord::kOutputChannel, "FM");
+        return c;
     }
 
     // The requests the head end received, as (address, command) pairs of the wire.
