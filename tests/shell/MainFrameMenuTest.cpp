@@ -150,7 +150,9 @@ TEST_F(MainMenu, ShowUnitOneWithoutUnitsAsksForTheProjectDataFirst) {
 TEST_F(MainMenu, ReadUnitWithoutUnitsAsksForTheProjectDataFirst) {
     TestFrame& f = Start();
     desktop.OnModal(IDD_PROJEKTDATEN, [](ui::Dialog&) { return ui::IDCANCEL; });
-    desktop.AllowMessageBox("antwortet nicht", ui::IDNO);   // no head end is connected
+    // No head end is connected: whatever the port says, the read is not repeated.
+    desktop.AllowMessageBox("Vorgang wiederholen?", ui::IDNO);
+    desktop.AllowMessageBox("kann nicht geöffnet werden", ui::IDOK);
     f.SendCommand(ID_READ_UNIT);
     EXPECT_EQ(desktop.Modals(), std::vector<int>{IDD_PROJEKTDATEN});
     EXPECT_TRUE(f.Planning().IsCreated());

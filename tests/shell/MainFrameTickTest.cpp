@@ -34,8 +34,9 @@ protected:
     }
 
     void ExpectSyncQuestion(int answer) {
-        // No head end is connected: every unit read fails at once.
-        desktop.AllowMessageBox("antwortet nicht", ui::IDNO);
+        // No head end is connected: every unit read fails at once, whatever the port says.
+        desktop.AllowMessageBox("Vorgang wiederholen?", ui::IDNO);
+        desktop.AllowMessageBox("kann nicht geöffnet werden", ui::IDOK);
         desktop.ExpectMessageBox("Synchronisation jetzt durchführen?", "Wichtige Information!",
                                  ui::MB_YESNO | ui::MB_ICONQUESTION, answer);
     }
