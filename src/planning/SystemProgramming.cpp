@@ -12,8 +12,6 @@
 #include "bus/CardLevels.h"
 #include "bus/CardTables.h"
 #include "bus/ConfigTable.h"
-#include "bus/XmlCardSequence.h"
-#include "model/CardTypeTable.h"
 #include "model/Store.h"
 #include "planning/BaseUnitConfiguration.h"
 #include "planning/MtpPassword.h"
@@ -205,30 +203,11 @@ bool SystemProgrammer::CheckSlot(int u, int s, CardBus& bus) {
         marks_[u][s] = 0;
         return true;
     }
-    const QString prefix = CardPrefix(u, s);
-    CardRecord& copy = installed_[static_cast<size_t>(s)];
-    copy.Clear();
-    const int r = BusTransact(&dlg_, CmdReadCardCopy, u, s, copy.At(CardRecord::kCardType), bus.Address(),
-                              static_cast<int>(sizeof(CardRecord) - CardRecord::kCardType));
-    if (r == ResCardNotAnswering) {
-        marks_[u][s] = 0;
-        if (!AskYes(dlg_, QString::fromUtf8(kStrCardNotAnswering), prefix)) return false;
-        steps_.Step(ProgressSteps::Target(s));
-        return true;
-    }
-    if (r != ResOk) return false;
-    WaitWithAbort(500);
-    steps_.Set(ProgressSteps::Target(s));
-    const int variant = card.U8(CardRecord::kVariant);
-    if (FindCardTypeRow(copy.U8(CardRecord::kCardType), copy.U8(CardRecord::kVariant)) != FindCardTypeRow(t, variant)) {
-        marks_[u][s] = 0;
-        return AskYes(dlg_, QString::fromUtf8(kStrTypeMismatch), prefix);
-    }
-    if (const char* question =
-            VersionGateQuestion(t, variant, card.U8(CardRecord::kFlags), copy.U8(CardRecord::kInputIndex))) {
-        // A card that cannot do what is planned is not programmed.
-        marks_[u][s] = 0;
-        if (!AskYes(dlg_, QString::fromUtf8(question), prefix + QString::fromUtf8(kStrNotProgrammed))) return false;
+    CardWriter writer(dlg_, bus, steps_);
+    switch (writer.CheckInstalled(s, installed_[static_cast<size_t>(s)], CardPrefix(u, s))) {
+    case CardWriter::Installed::Stop: marks_[u][s] = 0; return false;
+    case CardWriter::Installed::LeaveOut: marks_[u][s] = 0; return true;
+    default: break;
     }
     if (kQamNetworkTypes.Has(t)) {
         const int id = bus.Identity(s);
@@ -396,67 +375,22 @@ bool SystemProgrammer::ProgramCards() {
 bool SystemProgrammer::ProgramCard(int u, int s, CardBus& bus) {
     CardRecord& card = Card(u, s);
     const int t = card.U8(CardRecord::kCardType);
-    const int target = ProgressSteps::Target(s);
+    CardWriter writer(dlg_, bus, steps_);
     if (card.U8(CardRecord::kParamsStored) && ReadOutputLevels(&dlg_, u, s) != 0) return false;
-    if (kBlock176Types.Has(t)) {
-        if (bus.Identity(s) != ResOk || !bus.Parameters(s, 178) || !bus.Parameters(s, 179)) return false;
-        WaitWithAbort(500);
-    }
-    if (kFmTypes.Has(t) &&
-        (bus.Identity(s) != ResOk || WriteFmRdsSettings(&dlg_, u, s) != 0 || WriteFmOutputEntries(&dlg_, u, s) != 0 ||
-         WriteFmProgramAssignment(&dlg_, u, s) != 0 || WriteFmProgramOptions(&dlg_, u, s) != 0 ||
-         WriteRdsTimeSignal(&dlg_, u, s) != 0))
-        return false;
+    if (kBlock176Types.Has(t) && !writer.WriteRdsBlock(s)) return false;
+    if (kFmTypes.Has(t) && !writer.WriteFmCard(s)) return false;
     if (kAvParameterTypes.Has(t) && !bus.Parameters(s, 161)) return false;
     if (kIdentityFirstTypes.Has(t) && bus.Identity(s) != ResOk) return false;
-    if (kPalOptionsTypes.Has(t)) {
-        if (bus.DirectWrite(s, 0x21, card.U8(CardRecord::kPalOptions)) != ResOk) return false;
-        if (card.U8(CardRecord::kExt8) && card.U8(CardRecord::kExt8 + 1) && !bus.Parameters(s, kCodeWriteExt8, 0))
-            return false;
-        if (kPalTwinTypes.Has(t)) {
-            if (RunTsTakeoverCheck(&dlg_, u, s) != 0) return false;
-            if (bus.DirectWrite(s, 0xA1, card.U8(CardRecord::kPalOptionsB)) != ResOk) return false;
-            if (card.U8(CardRecord::kExt8B) && card.U8(CardRecord::kExt8B + 1) && !bus.Parameters(s, kCodeWriteExt8, 1))
-                return false;
-        }
-    }
-    if (kBlock170Types.Has(t)) {
-        if (!card.U8(CardRecord::kExtParamsRead)) {
-            if (!bus.Parameters(s, 170)) return false;
-            card.SetU8(CardRecord::kExtParamsRead, 1);
-        }
-        if (!bus.Parameters(s, 171)) return false;
-    }
-    if (kExtraParameterTypes.Has(t)) {
-        if (!card.U8(CardRecord::kExtraParamsRead)) {
-            if (!bus.Parameters(s, kCodeReadCardBlock1) || !bus.Parameters(s, 36)) return false;
-            card.SetU8(CardRecord::kExtraParamsRead, 1);
-        } else if (!bus.Parameters(s, 35) || !bus.Parameters(s, 37)) {
-            return false;
-        }
-    }
+    if (kPalOptionsTypes.Has(t) && !writer.WritePalOptions(s, kPalTwinTypes.Has(t))) return false;
+    if (kBlock170Types.Has(t) && !writer.WriteSoundBlock(s)) return false;
+    if (kExtraParameterTypes.Has(t) && !writer.WriteExtraParameters(s)) return false;
     if (!bus.Parameters(s, 67)) return false;
     if (!ProgramStreamLists(u, s, t, bus)) return false;
-    if (kNetworkNameTypes.Has(t)) {
-        if (bus.Identity(s) != ResOk) return false;
-        WriteNetworkName(&dlg_, u, s);
-        // Without the cable NIT there is nothing to count.
-        int nitCount = 0;
-        if (nitOn_) {
-            nitCount = WriteCableNitEntries(&dlg_, u, s);
-            if (nitCount == 255) return false;
-        }
-        if (!bus.Parameters(s, 53, nitCount)) return false;
-    }
+    if (kNetworkNameTypes.Has(t) && !writer.WriteNetworkSettings(s, false)) return false;
     if (kIdentityLateTypes.Has(t) && bus.Identity(s) != ResOk) return false;
     if (kFilterTypes.Has(t) && !WriteLockInfo(&dlg_, u, s, 0, 1)) return false;
-    steps_.Set(target);
-    if (kTableTypes.Has(t) && (bus.Identity(s) != ResOk || RunServFilterHardwareCheck(&dlg_, u, s) != 0 ||
-                               WriteCardTables(&dlg_, &steps_.Bar(), target, u, s, 1) != 0))
-        return false;
-    if (kXmlTypes.Has(t) && (bus.Identity(s) != ResOk || CheckAc3Decoding(&dlg_, u, s, 1) != 0 ||
-                             WriteCardXml(&dlg_, &steps_.Bar(), target, u, s, 1) != 0))
-        return false;
+    steps_.Set(ProgressSteps::Target(s));
+    if (!writer.WriteTablesAndDocuments(s)) return false;
     return WriteOutputLevels(&dlg_, u, s) == 0 && BusTransact(&dlg_, CmdWriteCard, u, s, nullptr, bus.Address()) == ResOk;
 }
 

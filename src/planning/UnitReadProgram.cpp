@@ -16,7 +16,6 @@
 #include "bus/XmlCardSequence.h"
 #include "bus/XmlSection.h"
 #include "bus/XmlTransfer.h"
-#include "model/CardTypeTable.h"
 #include "model/CardValueChecks.h"
 #include "model/Store.h"
 #include "planning/BaseUnitConfiguration.h"
@@ -359,7 +358,8 @@ void UnitReader::MatchPrograms(int s, int t) {
 class UnitProgrammer {
 public:
     UnitProgrammer(W_SystemDlg& dlg, uint8_t* buffer)
-        : dlg_(dlg), unit_(g_currentUnit), bus_(dlg, buffer, g_currentUnit), steps_(dlg.ProgressCtrl()) {}
+        : dlg_(dlg), unit_(g_currentUnit), bus_(dlg, buffer, g_currentUnit), steps_(dlg.ProgressCtrl()),
+          writer_(dlg, bus_, steps_) {}
 
     // true when every selected card was programmed.
     bool Run();
@@ -376,6 +376,7 @@ private:
     int unit_;
     CardBus bus_;
     ProgressSteps steps_;
+    CardWriter writer_;
     bool selected_[kSlotsPerUnit] = {};
     std::vector<CardRecord> installed_ = std::vector<CardRecord>(kSlotsPerUnit);
 };
@@ -446,93 +447,36 @@ bool UnitProgrammer::Verify() {
 
 // false ends the whole run.
 bool UnitProgrammer::VerifySlot(int s) {
-    const CardRecord& card = Card(unit_, s);
-    const int t = card.U8(CardRecord::kCardType);
+    const int t = CardType(unit_, s);
     if (t < 2 || t == 103) {
         selected_[s] = false;
         return true;
     }
-    CardRecord& copy = installed_[static_cast<size_t>(s)];
-    copy.Clear();
-    const int r = BusTransact(&dlg_, CmdReadCardCopy, unit_, s, copy.At(CardRecord::kCardType), bus_.Address(),
-                              static_cast<int>(sizeof(CardRecord) - CardRecord::kCardType));
-    if (r == ResCardNotAnswering) {
-        selected_[s] = false;
-        if (!AskYes(dlg_, QString::fromUtf8(kStrCardNotAnswering), CardCaption(s))) return false;
-        steps_.Step(ProgressSteps::Target(s));
-        return true;
+    switch (writer_.CheckInstalled(s, installed_[static_cast<size_t>(s)], CardCaption(s))) {
+    case CardWriter::Installed::Program: return true;
+    case CardWriter::Installed::LeaveOut: selected_[s] = false; return true;
+    default: selected_[s] = false; return false;
     }
-    if (r != ResOk) return false;
-    WaitWithAbort(500);
-    steps_.Set(ProgressSteps::Target(s));
-    const QString caption = CardCaption(s);
-    const int variant = card.U8(CardRecord::kVariant);
-    if (FindCardTypeRow(copy.U8(CardRecord::kCardType), copy.U8(CardRecord::kVariant)) != FindCardTypeRow(t, variant)) {
-        selected_[s] = false;
-        return AskYes(dlg_, QString::fromUtf8(kStrTypeMismatch), caption);
-    }
-    const char* question =
-        VersionGateQuestion(t, variant, card.U8(CardRecord::kFlags), copy.U8(CardRecord::kInputIndex));
-    if (!question) return true;
-    selected_[s] = false;
-    return AskYes(dlg_, QString::fromUtf8(question), caption + QString::fromUtf8(kStrNotProgrammed));
 }
 
 bool UnitProgrammer::ProgramCard(int s) {
     CardRecord& card = Card(unit_, s);
     const int t = card.U8(CardRecord::kCardType);
-    const int target = ProgressSteps::Target(s);
     if (card.U8(CardRecord::kParamsStored) == 0 && ReadOutputLevels(&dlg_, unit_, s) != 0) return false;
-    if (kBlock176Types.Has(t)) {
-        if (bus_.Identity(s) != ResOk || !bus_.Parameters(s, 178) || !bus_.Parameters(s, 179)) return false;
-        WaitWithAbort(500);
-    }
-    if (kFmTypes.Has(t) &&
-        (bus_.Identity(s) != ResOk || WriteFmRdsSettings(&dlg_, unit_, s) != 0 ||
-         WriteFmOutputEntries(&dlg_, unit_, s) != 0 || WriteFmProgramAssignment(&dlg_, unit_, s) != 0 ||
-         WriteFmProgramOptions(&dlg_, unit_, s) != 0 || WriteRdsTimeSignal(&dlg_, unit_, s) != 0))
-        return false;
+    if (kBlock176Types.Has(t) && !writer_.WriteRdsBlock(s)) return false;
+    if (kFmTypes.Has(t) && !writer_.WriteFmCard(s)) return false;
     if (kAvParameterTypes.Has(t) && !bus_.Parameters(s, 161)) return false;
     if (kIdentityBeforeProgramTypes.Has(t) && bus_.Identity(s) != ResOk) return false;
-    if (kBlock170Types.Has(t)) {
-        if (!card.U8(CardRecord::kExtParamsRead)) {
-            if (!bus_.Parameters(s, 170)) return false;
-            card.SetU8(CardRecord::kExtParamsRead, 1);
-        }
-        if (!bus_.Parameters(s, 171)) return false;
-    }
-    if (kPalOptionTypes.Has(t)) {
-        if (bus_.DirectWrite(s, 0x21, card.U8(CardRecord::kPalOptions)) != ResOk) return false;
-        if (card.U8(CardRecord::kExt8) && card.U8(CardRecord::kExt8 + 1) && !bus_.Parameters(s, kCodeWriteExt8, 0))
-            return false;
-        if (kTakeoverCheckTypes.Has(t)) {
-            if (RunTsTakeoverCheck(&dlg_, unit_, s) != 0) return false;
-            if (bus_.DirectWrite(s, 0xA1, card.U8(CardRecord::kPalOptionsB)) != ResOk) return false;
-            if (card.U8(CardRecord::kExt8B) && card.U8(CardRecord::kExt8B + 1) && !bus_.Parameters(s, kCodeWriteExt8, 1))
-                return false;
-        }
-    }
-    if (kExtraParameterTypes.Has(t)) {
-        if (card.U8(CardRecord::kExtraParamsRead) == 0) {
-            if (!bus_.Parameters(s, kCodeReadCardBlock1) || !bus_.Parameters(s, 36)) return false;
-            card.SetU8(CardRecord::kExtraParamsRead, 1);
-        } else if (!bus_.Parameters(s, 35) || !bus_.Parameters(s, 37)) {
-            return false;
-        }
-    }
+    if (kBlock170Types.Has(t) && !writer_.WriteSoundBlock(s)) return false;
+    if (kPalOptionTypes.Has(t) && !writer_.WritePalOptions(s, kTakeoverCheckTypes.Has(t))) return false;
+    if (kExtraParameterTypes.Has(t) && !writer_.WriteExtraParameters(s)) return false;
     if (!bus_.Parameters(s, 67)) return false;
     if (kOnlineModeTypes.Has(t) && !SetCardOnlineMode(&dlg_, unit_, s, 1, 0)) return false;
     if (kTransportStreamTypes.Has(t) && !ProgramTransportStream(s, t)) return false;
     if (kFilterTypes.Has(t) && !WriteLockInfo(&dlg_, unit_, s, 0, 1)) return false;
-    if (kTableTypes.Has(t) &&
-        (bus_.Identity(s) != ResOk || RunServFilterHardwareCheck(&dlg_, unit_, s) != 0 ||
-         WriteCardTables(&dlg_, &steps_.Bar(), target, unit_, s, 1) != 0))
-        return false;
-    if (kXmlTypes.Has(t) && (bus_.Identity(s) != ResOk || CheckAc3Decoding(&dlg_, unit_, s, 1) != 0 ||
-                             WriteCardXml(&dlg_, &steps_.Bar(), target, unit_, s, 1) != 0))
-        return false;
+    if (!writer_.WriteTablesAndDocuments(s)) return false;
     if (WriteOutputLevels(&dlg_, unit_, s) != 0) return false;
-    steps_.Set(target);
+    steps_.Set(ProgressSteps::Target(s));
     if (BusTransact(&dlg_, CmdWriteCard, unit_, s, nullptr, bus_.Address()) != ResOk) return false;
     return !kOnlineModeTypes.Has(t) || SetCardOnlineMode(&dlg_, unit_, s, 0, 0);
 }
@@ -557,21 +501,7 @@ bool UnitProgrammer::ProgramTransportStream(int s, int t) {
         return false;
     }
     steps_.Step(target);
-    if (t == 117) return true;
-    if (bus_.Identity(s) != ResOk) return false;
-    steps_.Step(target);
-    WriteNetworkName(&dlg_, unit_, s);
-    steps_.Step(target);
-    // Without the cable NIT there is nothing to count.
-    int nitCount = 0;
-    if (NitReadingOn()) {
-        nitCount = WriteCableNitEntries(&dlg_, unit_, s);
-        if (nitCount == 255) return false;
-    }
-    steps_.Step(target);
-    if (!bus_.Parameters(s, 53, nitCount)) return false;
-    steps_.Step(target);
-    return true;
+    return t == 117 || writer_.WriteNetworkSettings(s, true);
 }
 
 // --- Reading the card types ------------------------------------------------------------------------

@@ -1,8 +1,13 @@
 #include "planning/UnitReadProgramSupport.h"
 
 #include "bus/BusTransact.h"
+#include "bus/BusUtilities.h"
 #include "bus/CardFunctions.h"
+#include "bus/CardTables.h"
+#include "bus/XmlCardSequence.h"
+#include "model/CardTypeTable.h"
 #include "model/Store.h"
+#include "planning/UnitReadProgram.h"
 #include "planning/PlanningGlobals.h"
 #include "planning/PlanningIds.h"
 #include "planning/W_SystemDlg.h"
@@ -76,6 +81,104 @@ int CardBus::Identity(int slot) {
 
 bool CardBus::Parameters(int slot, int code, int extra) {
     return TransferCardParameters(&dlg_, code, unit_, slot, extra) != 0;
+}
+
+CardWriter::Installed CardWriter::CheckInstalled(int slot, CardRecord& copy, const QString& caption) {
+    const CardRecord& card = Card(bus_.Unit(), slot);
+    const int t = card.U8(CardRecord::kCardType);
+    copy.Clear();
+    const int r = BusTransact(&dlg_, CmdReadCardCopy, bus_.Unit(), slot, copy.At(CardRecord::kCardType), bus_.Address(),
+                              static_cast<int>(sizeof(CardRecord) - CardRecord::kCardType));
+    if (r == ResCardNotAnswering) {
+        if (!AskYes(dlg_, QString::fromUtf8(kStrCardNotAnswering), caption)) return Installed::Stop;
+        steps_.Step(ProgressSteps::Target(slot));
+        return Installed::LeaveOut;
+    }
+    if (r != ResOk) return Installed::Stop;
+    WaitWithAbort(500);
+    steps_.Set(ProgressSteps::Target(slot));
+    const int variant = card.U8(CardRecord::kVariant);
+    if (FindCardTypeRow(copy.U8(CardRecord::kCardType), copy.U8(CardRecord::kVariant)) != FindCardTypeRow(t, variant))
+        return AskYes(dlg_, QString::fromUtf8(kStrTypeMismatch), caption) ? Installed::LeaveOut : Installed::Stop;
+    // A card that cannot do what is planned is not programmed.
+    if (const char* gate = VersionGateQuestion(t, variant, card.U8(CardRecord::kFlags), copy.U8(CardRecord::kInputIndex)))
+        return AskYes(dlg_, QString::fromUtf8(gate), caption + QString::fromUtf8(kStrNotProgrammed)) ? Installed::LeaveOut
+                                                                                                    : Installed::Stop;
+    return Installed::Program;
+}
+
+bool CardWriter::WriteRdsBlock(int slot) {
+    if (bus_.Identity(slot) != ResOk || !bus_.Parameters(slot, 178) || !bus_.Parameters(slot, 179)) return false;
+    WaitWithAbort(500);
+    return true;
+}
+
+bool CardWriter::WriteFmCard(int slot) {
+    const int u = bus_.Unit();
+    return bus_.Identity(slot) == ResOk && WriteFmRdsSettings(&dlg_, u, slot) == 0 &&
+           WriteFmOutputEntries(&dlg_, u, slot) == 0 && WriteFmProgramAssignment(&dlg_, u, slot) == 0 &&
+           WriteFmProgramOptions(&dlg_, u, slot) == 0 && WriteRdsTimeSignal(&dlg_, u, slot) == 0;
+}
+
+bool CardWriter::WritePalOptions(int slot, bool channelB) {
+    const CardRecord& card = Card(bus_.Unit(), slot);
+    if (bus_.DirectWrite(slot, 0x21, card.U8(CardRecord::kPalOptions)) != ResOk) return false;
+    if (card.U8(CardRecord::kExt8) && card.U8(CardRecord::kExt8 + 1) && !bus_.Parameters(slot, kCodeWriteExt8, 0))
+        return false;
+    if (!channelB) return true;
+    if (RunTsTakeoverCheck(&dlg_, bus_.Unit(), slot) != 0) return false;
+    if (bus_.DirectWrite(slot, 0xA1, card.U8(CardRecord::kPalOptionsB)) != ResOk) return false;
+    return !(card.U8(CardRecord::kExt8B) && card.U8(CardRecord::kExt8B + 1)) || bus_.Parameters(slot, kCodeWriteExt8, 1);
+}
+
+// The card's own block is read once before it is written back.
+bool CardWriter::WriteSoundBlock(int slot) {
+    CardRecord& card = Card(bus_.Unit(), slot);
+    if (!card.U8(CardRecord::kExtParamsRead)) {
+        if (!bus_.Parameters(slot, 170)) return false;
+        card.SetU8(CardRecord::kExtParamsRead, 1);
+    }
+    return bus_.Parameters(slot, 171);
+}
+
+bool CardWriter::WriteExtraParameters(int slot) {
+    CardRecord& card = Card(bus_.Unit(), slot);
+    if (card.U8(CardRecord::kExtraParamsRead)) return bus_.Parameters(slot, 35) && bus_.Parameters(slot, 37);
+    if (!bus_.Parameters(slot, kCodeReadCardBlock1) || !bus_.Parameters(slot, 36)) return false;
+    card.SetU8(CardRecord::kExtraParamsRead, 1);
+    return true;
+}
+
+bool CardWriter::WriteNetworkSettings(int slot, bool stepBar) {
+    const int target = ProgressSteps::Target(slot);
+    auto step = [&] {
+        if (stepBar) steps_.Step(target);
+    };
+    if (bus_.Identity(slot) != ResOk) return false;
+    step();
+    WriteNetworkName(&dlg_, bus_.Unit(), slot);
+    step();
+    // Without the cable NIT there is nothing to count.
+    int nitCount = 0;
+    if (NitReadingOn()) {
+        nitCount = WriteCableNitEntries(&dlg_, bus_.Unit(), slot);
+        if (nitCount == 255) return false;
+    }
+    step();
+    if (!bus_.Parameters(slot, 53, nitCount)) return false;
+    step();
+    return true;
+}
+
+bool CardWriter::WriteTablesAndDocuments(int slot) {
+    const int u = bus_.Unit();
+    const int t = Card(u, slot).U8(CardRecord::kCardType);
+    const int target = ProgressSteps::Target(slot);
+    if (kTableTypes.Has(t) && (bus_.Identity(slot) != ResOk || RunServFilterHardwareCheck(&dlg_, u, slot) != 0 ||
+                               WriteCardTables(&dlg_, &steps_.Bar(), target, u, slot, 1) != 0))
+        return false;
+    return !kXmlTypes.Has(t) || (bus_.Identity(slot) == ResOk && CheckAc3Decoding(&dlg_, u, slot, 1) == 0 &&
+                                 WriteCardXml(&dlg_, &steps_.Bar(), target, u, slot, 1) == 0);
 }
 
 }  // namespace planning

@@ -8,6 +8,8 @@
 
 #include "planning/CodeSet.h"
 
+struct CardRecord;
+
 class W_SystemDlg;
 namespace ui { class ProgressBar; }
 
@@ -117,6 +119,35 @@ private:
     uint8_t* buffer_;
     int unit_;
     int address_;
+};
+
+// The steps that programming a unit and programming the head end share:
+// each returns false when a transfer failed or a check refused.
+class CardWriter {
+public:
+    CardWriter(W_SystemDlg& dlg, CardBus& bus, ProgressSteps& steps) : dlg_(dlg), bus_(bus), steps_(steps) {}
+
+    enum class Installed { Program, LeaveOut, Stop };
+    // Compares the installed card (read into copy) with the planned one and
+    // asks what to do when they differ; caption names the card.
+    Installed CheckInstalled(int slot, CardRecord& copy, const QString& caption);
+
+    bool WriteRdsBlock(int slot);          // types 81, 218, 219
+    bool WriteFmCard(int slot);            // the FM converters
+    // Channel A's PAL options and ext8, and with channelB those of channel B
+    // after the transport-stream takeover check.
+    bool WritePalOptions(int slot, bool channelB);
+    bool WriteSoundBlock(int slot);        // the block of codes 170 and 171
+    bool WriteExtraParameters(int slot);   // the blocks of codes 35 to 37
+    // Network name, cable NIT entries and NIT settings; stepping the bar between them when asked.
+    bool WriteNetworkSettings(int slot, bool stepBar);
+    // The tables of the stream cards and the XML documents of the transmodulators.
+    bool WriteTablesAndDocuments(int slot);
+
+private:
+    W_SystemDlg& dlg_;
+    CardBus& bus_;
+    ProgressSteps& steps_;
 };
 
 }  // namespace planning
