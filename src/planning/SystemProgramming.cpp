@@ -144,16 +144,8 @@ bool SystemProgrammer::Validate(bool& choose) {
         if (External(u)) continue;
         for (int s = 0; s < SlotsOfDevice(g_units[u].header.U8(UnitHeader::kDeviceType)); ++s) {
             marks_[u][s] = 1;
-            const CardRecord& card = Card(u, s);
-            const int t = card.U8(CardRecord::kCardType);
-            if (kMtpProtectedTypes.Has(t) && !CheckMtpPassword(&dlg_)) return false;
-            if (!kNoOutputChannelNeeded.Has(t) && !(card.U8(CardRecord::kFlags) & kChannelOff) &&
-                card.Ansi(CardRecord::kOutputChannel).empty()) {
-                ui::MessageBox(&dlg_, QString::fromUtf8(kStrOutputChannelMissing), QString::fromUtf8(kStrInformation),
-                               ui::MB_OK | ui::MB_ICONWARNING);
-                return false;
-            }
-            if (t >= 112) choose = true;
+            if (!MayProgramCard(dlg_, Card(u, s))) return false;
+            if (Card(u, s).U8(CardRecord::kCardType) >= 112) choose = true;
         }
     }
     return true;

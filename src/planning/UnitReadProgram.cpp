@@ -382,17 +382,8 @@ private:
 };
 
 bool UnitProgrammer::PreCheck() {
-    for (int s = 0; s < SlotCount(); ++s) {
-        const CardRecord& card = Card(unit_, s);
-        const int t = card.U8(CardRecord::kCardType);
-        if (kMtpProtectedTypes.Has(t) && !CheckMtpPassword(&dlg_)) return false;
-        if (!kNoOutputChannelNeeded.Has(t) && !(card.U8(CardRecord::kFlags) & kChannelOff) &&
-            card.Ansi(CardRecord::kOutputChannel).empty()) {
-            ui::MessageBox(&dlg_, QString::fromUtf8(kStrOutputChannelMissing), QString::fromUtf8(kStrInformation),
-                           ui::MB_OK | ui::MB_ICONWARNING);
-            return false;
-        }
-    }
+    for (int s = 0; s < SlotCount(); ++s)
+        if (!MayProgramCard(dlg_, Card(unit_, s))) return false;
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "bus/XmlCardSequence.h"
 #include "model/CardTypeTable.h"
 #include "model/Store.h"
+#include "planning/MtpPassword.h"
 #include "planning/UnitReadProgram.h"
 #include "planning/PlanningGlobals.h"
 #include "planning/PlanningIds.h"
@@ -34,6 +35,18 @@ bool NitReadingOn() {
 
 bool AskYes(W_SystemDlg& dlg, const QString& text, const QString& caption) {
     return ui::MessageBox(&dlg, text, caption, ui::MB_YESNO | ui::MB_ICONQUESTION) == ui::IDYES;
+}
+
+bool MayProgramCard(W_SystemDlg& dlg, const CardRecord& card) {
+    const int t = card.U8(CardRecord::kCardType);
+    if (kMtpProtectedTypes.Has(t) && !CheckMtpPassword(&dlg)) return false;
+    if (!kNoOutputChannelNeeded.Has(t) && !(card.U8(CardRecord::kFlags) & kChannelOff) &&
+        card.Ansi(CardRecord::kOutputChannel).empty()) {
+        ui::MessageBox(&dlg, QString::fromUtf8(kStrOutputChannelMissing), QString::fromUtf8(kStrInformation),
+                       ui::MB_OK | ui::MB_ICONWARNING);
+        return false;
+    }
+    return true;
 }
 
 int IdentifiedSlotCount() { return std::min(g_unitSlotCount, kSlotsPerUnit); }

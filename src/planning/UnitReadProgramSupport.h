@@ -74,6 +74,10 @@ bool NitReadingOn();
 // A Yes/No question with the question icon; true for Yes.
 bool AskYes(W_SystemDlg& dlg, const QString& text, const QString& caption);
 
+// The checks of a planned card before anything is sent: the MTP password of
+// the protected cards and an output channel; false after a refusal.
+bool MayProgramCard(W_SystemDlg& dlg, const CardRecord& card);
+
 // The slots of the unit last identified.
 int IdentifiedSlotCount();
 
