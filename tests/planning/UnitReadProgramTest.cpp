@@ -383,6 +383,21 @@ TEST_F(UnitTransferTest, ReadingKeepsOnlyTheNamesTheCardDoesNotKnow) {
     EXPECT_EQ(owner.Count(FmProjectModified), 1);
 }
 
+TEST_F(UnitTransferTest, ARouterKeepsItsNamesOnlyWithATuner) {
+    for (int slot : {0, 1}) {
+        Both(slot, 248).SetAnsi(CardRecord::kName, "Router");
+        Card(0, slot).SetAnsi(CardRecord::kProgramNames.Entry(0), "Programm");
+    }
+    CardStream(0, 1).SetU8(CardStreamRecord::kTunerA, 0x01);
+    Open();
+    ReadUnit();
+    EXPECT_EQ(Card(0, 0).Ansi(CardRecord::kName), "");
+    EXPECT_EQ(Card(0, 1).Ansi(CardRecord::kName), "Router");
+    // Its program names stay either way.
+    EXPECT_EQ(Card(0, 0).Ansi(CardRecord::kProgramNames.Entry(0)), "Programm");
+    EXPECT_EQ(Card(0, 0).U8(CardRecord::kCardType), 248);
+}
+
 TEST_F(UnitTransferTest, NoToACardThatDoesNotAnswerStopsTheReadButRefreshes) {
     Plan(0, 0, 64);
     Both(1, 66);
