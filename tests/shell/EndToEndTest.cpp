@@ -1,11 +1,16 @@
 // The main road through the program, headless: a new project with two units,
-// two planned cards, Save As, reopening, switching units and exit.
+// two planned cards, Save As, reopening, programming unit 1 into the simulated
+// head end, switching units and exit.
 #include "MainFrameFixture.h"
 
 #include "planning/PlanningIds.h"
 #include "resources/MainFrameIds.h"
 #include "resources/ProjektdatenDlgResource.h"
+#include "sim/HeadEnd.h"
+#include "sim/SimLinks.h"
+#include "sim/UnitReadProgramCards.h"
 
+#include <cstring>
 #include <vector>
 
 namespace test {
@@ -79,6 +84,31 @@ TEST_F(EndToEnd, NewPlanSaveReopenSwitchAndExit) {
     for (size_t i = 0; i < saved.size(); ++i) ASSERT_EQ(reopened[i], saved[i]) << "store byte " << i;
     EXPECT_EQ(Card(0, 0).U8(CardRecord::kCardType), type0);
     EXPECT_EQ(Card(0, 1).U8(CardRecord::kCardType), type1);
+    EXPECT_EQ(g_projectModified, 0);
+
+    // Program unit 1 into the simulated head end over the COM port: both
+    // planned cards are written to their slots.
+    sim::HeadEnd headEnd;
+    sim::BaseUnit& unit = headEnd.AddUnit(kUnaddressedUnit, 0x6005);
+    unit.version = {0x20, 0x20};
+    const sim::UnitCards cards = sim::InstallUnitCards(headEnd);
+    cards.Insert(unit, 0, type0);
+    cards.Insert(unit, 1, type1);
+    sim::SimSerialPort port{headEnd};
+    std::strcpy(g_interfaceName, "COM1");
+    f.Planning().ButtonItem(IDC_PROGRAM_UNIT).Click();
+    Deliver();
+    auto writesTo = [&](int slot) {
+        int n = 0;
+        for (const sim::Bytes& frame : headEnd.requests) n += frame[4] == 0x03 && frame.size() > 6 && frame[6] == slot + 1;
+        return n;
+    };
+    EXPECT_EQ(writesTo(0), 1);
+    EXPECT_EQ(writesTo(1), 1);
+    EXPECT_EQ(f.Planning().IsBusy(), 0);
+    EXPECT_EQ(g_projectModified, 1);
+    f.SendCommand(ID_FILE_SAVE_PROJECT);   // saved under its name, no dialog
+    Deliver();
     EXPECT_EQ(g_projectModified, 0);
 
     // Switch to unit 2 and back: nothing changes, so exit asks nothing.
