@@ -49,9 +49,11 @@ int CardType(int unit, int slot) { return Card(unit, slot).U8(CardRecord::kCardT
 int UnitSpeedCode(int baud) { return baud == 57600 ? 1 : baud == 115200 ? 6 : 0; }
 int ControllerSpeedCode(int baud) { return baud == 57600 ? 1 : baud == 115200 ? 2 : 0; }
 
-// Controller generations as the bus-controller block counts them ("NK 1" = 0).
-constexpr int kSecondGeneration = 1;
-constexpr int kThirdGeneration = 2;
+// Controller generations as the bus-controller block counts them ("NK 1" = 0):
+// the IP gateway is a generation-2 controller ("NK 3") with the gateway modem,
+// generation 3 ("NK 4") has its own LAN port.
+constexpr int kSecondGeneration = 2;
+constexpr int kThirdGeneration = 3;
 constexpr int kIpGatewayModem = 2;
 
 }  // namespace

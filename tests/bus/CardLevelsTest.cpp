@@ -189,14 +189,14 @@ TEST_F(CardLevelsTest, ControllersOnTheLanDecideThemselves) {
     g_project.SetI32(ProjectBlock::kUseTcpIp, 1);
     lanHeadEnd = &headEnd;
     g_sendFrameLan = LanLink;
-    // A second-generation controller working as IP gateway: nothing to switch.
-    g_busController.SetU8(BusControllerBlock::kControllerGeneration, 1);
+    // An "NK 3" controller working as IP gateway: nothing to switch.
+    g_busController.SetU8(BusControllerBlock::kControllerGeneration, 2);
     g_busController.SetU8(BusControllerBlock::kModemType, 2);
     EXPECT_EQ(SetBusSpeed(nullptr, 0, 0, 115200), 0);
     EXPECT_TRUE(headEnd.requests.empty());
     EXPECT_EQ(g_comBaudRate, 19200);
-    // A third-generation controller whose version is too old to switch (it reports 0x10).
-    g_busController.SetU8(BusControllerBlock::kControllerGeneration, 2);
+    // An "NK 4" controller whose version is too old to switch (it reports 0x10).
+    g_busController.SetU8(BusControllerBlock::kControllerGeneration, 3);
     EXPECT_EQ(SetBusSpeed(nullptr, 0, 0, 115200), 0);
     ASSERT_EQ(headEnd.requests.size(), 1u);
     EXPECT_EQ(headEnd.requests[0][4], 0x42);
