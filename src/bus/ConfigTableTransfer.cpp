@@ -40,9 +40,10 @@ public:
     int AnswerLength() const { return block_[0]; }
     int ChunkLength() const { return block_[0] - 3; }
     const uint8_t* Chunk() const { return block_ + 2; }
-    // The receive CRC over the answer's length byte, flags and chunk.
+    // The receive CRC over the answer's length byte, flags and chunk; an
+    // answer that claims more than the block holds is counted only as far as the block goes.
     uint16_t ReceiveCrc(bool restart, bool advance) {
-        return UpdateReceiveCrc16(block_, std::max(AnswerLength() - 1, 0), restart, advance);
+        return UpdateReceiveCrc16(block_, std::clamp(AnswerLength() - 1, 0, int(sizeof block_)), restart, advance);
     }
     uint16_t AnswerCrc() const { return static_cast<uint16_t>((block_[AnswerLength() - 1] << 8) | block_[AnswerLength()]); }
     // The answer fits the block with its CRC.
