@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -31,8 +32,10 @@ void ShowFileError(ui::Window* owner, const QString& text) {
 struct VersionText {
     int major = 0;
     int minor = 0;
-    char suffix = '\0';   // first character of the suffix, '\0' for none
+    std::string suffix;   // up to four characters, empty for none
 };
+
+constexpr size_t kMaxVersionSuffix = 4;
 
 void SkipBlanks(std::string_view& s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r' || s.front() == '\n'))
@@ -57,7 +60,9 @@ bool ParseVersion(std::string_view s, std::string_view prefix, bool withSuffix, 
     if (!TakeNumber(s, v.minor)) return false;
     if (withSuffix) {
         SkipBlanks(s);
-        if (!s.empty()) v.suffix = s.front();
+        size_t n = 0;
+        while (n < s.size() && n < kMaxVersionSuffix && s[n] != ' ' && s[n] != '\t') ++n;
+        v.suffix.assign(s.substr(0, n));
     }
     return true;
 }
@@ -65,7 +70,8 @@ bool ParseVersion(std::string_view s, std::string_view prefix, bool withSuffix, 
 bool IsNewer(const VersionText& file, const VersionText& program) {
     const int f = file.major * 100 + file.minor;
     const int p = program.major * 100 + program.minor;
-    return f > p || (f == p && static_cast<unsigned char>(file.suffix) > static_cast<unsigned char>(program.suffix));
+    auto first = [](const std::string& suffix) { return suffix.empty() ? 0 : static_cast<unsigned char>(suffix[0]); };
+    return f > p || (f == p && first(file.suffix) > first(program.suffix));
 }
 
 // false when the file was written by a newer program and the user declines it.
@@ -83,7 +89,7 @@ bool AcceptFileVersion(SectionFile& f, ui::Window* owner) {
         !IsNewer(file, program))
         return true;
 
-    const QString suffix = file.suffix ? QString(QChar::fromLatin1(file.suffix)) : QString();
+    const QString suffix = QString::fromLatin1(file.suffix.data(), qsizetype(file.suffix.size()));
     const QString text =
         QStringLiteral("Die ausgewählte Konfigurationdatei ist mit einer neueren Version\n"
                        "der ORNIX-Programmiersoftware (Ver. %1.%2%3) gespeichert worden!\n\n"

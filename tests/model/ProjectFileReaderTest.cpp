@@ -268,6 +268,7 @@ TEST_F(ProjectFileReaderTest, VersionCheckAsksOnlyForNewerFiles) {
     const Case cases[] = {
         {"Version: 7.40", nullptr}, {"Version: 7.39", nullptr}, {"Version: 6.99z", nullptr},
         {"Version: 7.40a", "7.40a"}, {"Version: 7.41", "7.41"},  {"Version: 8.5", "8.05"},
+        {"Version: 7.41beta", "7.41beta"}, {"Version: 7.40rc12x", "7.40rc12"},
     };
     for (const Case& c : cases) {
         for (int answer : {ui::IDYES, ui::IDNO}) {
