@@ -71,7 +71,7 @@ protected:
     void AskSynchronisation();
     bool WatchLanConnection();
     void CloseLanOnRequest();
-    void DrawFrameTrace();
+    bool DrawFrameTrace();
     void RebuildOnlinePane();
     void OnRunInstaller();
     void CloseWithoutPrompt();
@@ -124,6 +124,7 @@ protected:
     int reopenChannelOverview = 1;
     bool usbPlugged = false;       // the adapter as the last enumeration saw it
     bool closingWithoutPrompt = false;
+    int projectSaves = 0;          // successful saves; the close prompt tells a failed save by it
     CChildView view;
     TraceOverlay* overlay = nullptr;
 };

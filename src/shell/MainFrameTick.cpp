@@ -73,7 +73,7 @@ void CMainFrame::OnTimer(int timerId) {
 
     if (timerId != TiMainTick) return;
     if (g_continuousTest) overlay->DrawText(250, 75, QStringLiteral("!!! Dauertestfunktion aktiv !!!"), kRed);
-    if (g_traceFrames) DrawFrameTrace();
+    if (g_traceFrames && !DrawFrameTrace()) return;
     RebuildOnlinePane();
 }
 
@@ -192,7 +192,9 @@ void CMainFrame::CloseLanOnRequest() {
     overlay->Clear();
 }
 
-void CMainFrame::DrawFrameTrace() {
+// False until the first frame is logged: the tick ends with the header, and
+// the online pane waits for a later tick.
+bool CMainFrame::DrawFrameTrace() {
     if (g_traceDirty) {
         overlay->Clear();
         g_traceDirty = 0;
@@ -200,9 +202,9 @@ void CMainFrame::DrawFrameTrace() {
     overlay->DrawText(10, 75,
                       g_debugInfoReading ? QStringLiteral("Debug-Info Lesen ON / Ausschalten mit F6")
                                          : QStringLiteral("Trace ON / Ausschalten mit F6"));
-    if (g_sentFrames.isEmpty()) return;
+    if (g_sentFrames.isEmpty()) return false;
     const int n = int(std::min(g_sentFrames.size(), g_receivedFrames.size()));
-    if (n == 0) return;
+    if (n == 0) return true;
     overlay->DrawText(10, 40, g_sentFrames[n - 1], kBlue);
     overlay->DrawText(10, 55, g_receivedFrames[n - 1], AnswerColour(g_receivedFrames[n - 1]));
     int y = 100;
@@ -213,6 +215,7 @@ void CMainFrame::DrawFrameTrace() {
         overlay->DrawText(10, y, prefix + sent, kBlue);
         overlay->DrawText(10, y + 15, prefix + received, AnswerColour(received));
     }
+    return true;
 }
 
 void CMainFrame::RebuildOnlinePane() {

@@ -208,6 +208,23 @@ TEST_F(MainTick, FrameTraceDrawsTheNewestPairFirst) {
     EXPECT_EQ(g_debugInfoReading, 0);
 }
 
+TEST_F(MainTick, TraceWithoutFramesLeavesTheOnlinePaneForALaterTick) {
+    TestFrame& f = Start();
+    f.SendCommand(ID_TRACE_ON);
+    f.onlinePaneText = QStringLiteral("stale");
+    g_onlinePaneDirty = 1;
+    f.OnTimer(kTick);
+    EXPECT_EQ(g_onlinePaneDirty, 1);
+    EXPECT_EQ(f.onlinePaneText, "stale");
+
+    g_sentFrames = {"-> 1"};
+    g_receivedFrames = {"<- 1"};
+    f.OnTimer(kTick);
+    EXPECT_EQ(g_onlinePaneDirty, 0);
+    EXPECT_EQ(f.onlinePaneText, "             OFFLINE");
+    EXPECT_EQ(f.GetPaneText(3), "             OFFLINE");
+}
+
 TEST_F(MainTick, ContinuousTestTogglesTheNoticeAndTheTrace) {
     TestFrame& f = Start();
     f.SendCommand(ID_CONTINUOUS_TEST);
