@@ -51,7 +51,9 @@ int CMainFrame::QueryCloseProject() {
                                           ui::MB_YESNOCANCEL | ui::MB_ICONQUESTION);
         if (answer == ui::IDCANCEL) return 0;
         if (answer == ui::IDYES) {
+            const int savesBefore = projectSaves;
             OnSaveProject(this);
+            const bool saved = projectSaves != savesBefore;
             if (IsNk4WithBusSystem()) {
                 const int update = ui::MessageBox(this, QStringLiteral("Projekt auf NK 4 aktualisieren?"),
                                                   QStringLiteral("NK 4"), ui::MB_YESNOCANCEL | ui::MB_ICONQUESTION);
@@ -66,8 +68,9 @@ int CMainFrame::QueryCloseProject() {
                                    QStringLiteral("Information!"), ui::MB_ICONINFORMATION);
                 }
                 // Saving keeps the mark while the LAN connection is open; the
-                // answer here settles it.
-                if (g_lanSocket.IsOpen()) g_projectModified = 0;
+                // answer here settles it, but never for a save that did not
+                // happen, or the unsaved project would be dropped.
+                if (saved && g_lanSocket.IsOpen()) g_projectModified = 0;
             }
             if (g_projectModified) return 0;   // the save was cancelled or failed
         }

@@ -212,6 +212,7 @@ void CMainFrame::OnProjectLoaded(bool sync) {
 }
 
 void CMainFrame::OnProjectSaved() {
+    ++projectSaves;
     titleText = QStringLiteral("%1 - [ %2 ]").arg(initialTitle, g_projectPath);
     SetWindowText(titleText);
     if (projectOverview->IsCreated()) {

@@ -99,6 +99,19 @@ TEST_F(ClosePrompt, Nk4WithOpenLanYesThenNoSavesClearsTheMarkAndCloses) {
     EXPECT_FALSE(g_lanSocket.IsOpen());
 }
 
+TEST_F(ClosePrompt, Nk4WithOpenLanCancelledSaveAsThenNoRefuses) {
+    OpenLan();
+    MakeNk4WithBusSystem();
+    g_projectModified = 1;
+    g_projectUntitled = 1;
+    ExpectSaveQuestion(ui::IDYES);
+    desktop.ExpectFileDialogCancel();
+    ExpectNk4Question(ui::IDNO);
+    EXPECT_EQ(frame->QueryCloseProject(), 0);
+    EXPECT_EQ(g_projectModified, 1);
+    EXPECT_TRUE(g_lanSocket.IsOpen());
+}
+
 TEST_F(ClosePrompt, Nk4QuestionWithoutBusSystemIsNotAsked) {
     OpenLan();
     MakeTitledProject();
