@@ -41,6 +41,27 @@ TEST_F(UsbTest, LongAnswerIsReadFromSeveralReports) {
     EXPECT_EQ(status[142], 0x11);
 }
 
+TEST_F(UsbTest, AnswerJustOverOneReportTakesTheSecond) {
+    // L = 43: the check byte lies in the second report.
+    unit.DefineRegister(0xF2, false, 40);
+    unit.Register(0xF2) = sim::Bytes(40, 0x21);
+    uint8_t status[kBusBufferSize] = {};
+    EXPECT_EQ(Transact(CmdReadUnitStatus, 0, status), ResOk);
+    EXPECT_EQ(hid.reportsRead, 2);
+    EXPECT_EQ(status[39], 0x21);
+}
+
+TEST_F(UsbTest, CardFunctionC3KeepsTheNormalTimeoutInProbeMode) {
+    PlugCard(0, 0x70);
+    headEnd.Inject(sim::Fault::NoAnswer, 3);
+    g_probeMode = 1;
+    uint8_t buffer[kCardFunctionBufferSize] = {1, 0xC3};
+    const uint32_t start = clock.Now();
+    EXPECT_EQ(Transact(CmdCardFunction, 0, buffer, 1, 0, kCardFunctionBufferSize), ResNoAnswer);
+    EXPECT_GE(clock.Now() - start, 3 * 5000u + 1700u);
+    EXPECT_TRUE(desktop.Boxes().empty());
+}
+
 TEST_F(UsbTest, NoAnswerAndProbeTimeout) {
     headEnd.Inject(sim::Fault::NoAnswer, 3);
     g_probeMode = 1;
