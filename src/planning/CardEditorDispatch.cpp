@@ -92,6 +92,11 @@ public:
     bool OnInitDialog() override {
         ui::Dialog::OnInitDialog();
         SetWindowText(className_);
+        // A real editor clears these in its first tick; the stand-in reads
+        // nothing, so it clears them at once or the dispatch would open it
+        // again and again after an adopted type or a layout change.
+        g_rereadCard = 0;
+        g_reopenCardEditor = 0;
         return true;
     }
 

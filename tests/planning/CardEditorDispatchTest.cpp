@@ -255,6 +255,20 @@ TEST_F(CardEditorDispatchTest, AnUnregisteredEditorOpensTheStandIn) {
     EXPECT_EQ(text, QStringLiteral("Diese Funktion ist noch nicht verfügbar."));
 }
 
+TEST_F(CardEditorDispatchTest, TheStandInEndsTheReopenLoopOfAnAdoptedType) {
+    RegisterCardEditor("Karte_QPSK_PAL", nullptr);
+    Open();
+    PlanWithChannel(0, 98);
+    NextEditorRun([] {
+        Card(0, 0).SetU8(CardRecord::kCardType, 102);
+        g_rereadCard = 1;
+    });
+    desktop.OnModal(planning::IDD_CARD_EDITOR_PLACEHOLDER, [](ui::Dialog&) { return ui::IDOK; });
+    Details(1);
+    EXPECT_EQ(g_openings.size(), 1u);
+    EXPECT_EQ(g_rereadCard, 0);
+}
+
 TEST_F(CardEditorDispatchTest, AnUnknownCardTypeIsReadFromTheUnit) {
     Open();
     const QString caption = QStringLiteral("Unbekannter Kartentyp!");
