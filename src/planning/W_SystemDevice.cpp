@@ -49,7 +49,7 @@ int W_SystemDlg::IdentifyBaseUnit(int unit) {
     // A smaller unit than the rows show drops the slots beyond its own after the user agreed.
     auto smallerUnit = [&](int slotCount, int factor, Layout layout, int deviceType, const char* question) {
         if (current && g_unitSlotCount > slotCount) {
-            if (ui::MessageBox(this, QString::fromUtf8(question), info, ui::MB_YESNO | ui::MB_ICONQUESTION) != ui::IDYES)
+            if (ui::MessageBox(this, QString::fromUtf8(question), info, ui::MB_YESNO) != ui::IDYES)
                 return false;
             ClearSlots(u, slotCount);
             ApplyLayout(layout, deviceType, false);
