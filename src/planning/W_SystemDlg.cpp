@@ -201,7 +201,8 @@ void W_SystemDlg::RefreshUnitView() {
 void W_SystemDlg::OnOK() {
     StoreRowTexts();
     m_rowLayout = 0;
-    if (ComPortOpen()) CloseComPort(true);
+    // Only the tick's idle close returns the port to 19,200 baud; closing the window keeps the speed.
+    if (ComPortOpen()) CloseComPort(false);
     if (m_owner) {
         UpdateData(true);
         PostFrameMessage(FmUnitViewClosed);

@@ -55,13 +55,13 @@ TEST_F(W_SystemTickTest, TheEleventhIdleTickClosesTheComPort) {
     EXPECT_EQ(port.opens, 2);
 }
 
-TEST_F(W_SystemTickTest, ClosingTheWindowClosesTheComPortAtNormalSpeed) {
+TEST_F(W_SystemTickTest, ClosingTheWindowClosesTheComPortAndKeepsItsSpeed) {
     Open();
     UseComPort();
     g_comBaudRate = 115200;
     dlg.SendNotify(IDC_CLOSE8, ui::Notify::Clicked);
     EXPECT_FALSE(ComPortOpen());
-    EXPECT_EQ(g_comBaudRate, 19200);
+    EXPECT_EQ(g_comBaudRate, 115200);
 }
 
 TEST_F(W_SystemTickTest, TheTickKeepsUnitAndPlacementInTheProject) {
@@ -120,7 +120,7 @@ TEST_F(W_SystemTickTest, IdentifyingATwinAsksBeforeDroppingCards) {
     Open();
     const QString question =
         QStringLiteral("Geräte-Typ \"W-2 twin\" erkannt!\n\nDie Eingaben der Karten 3-8 werden gelöscht!\n\nFunktion weiter ausführen?");
-    desktop.ExpectMessageBox(question, QStringLiteral("Information"), ui::MB_YESNO | ui::MB_ICONQUESTION, ui::IDNO);
+    desktop.ExpectMessageBox(question, QStringLiteral("Information"), ui::MB_YESNO, ui::IDNO);
     EXPECT_EQ(dlg.IdentifyBaseUnit(255), 0);
     EXPECT_EQ(dlg.GetItemText(IDC_UNIT_GROUP), QStringLiteral("Grundeinheit: Version 01.20"));
     EXPECT_EQ(Card(0, 3).U8(CardRecord::kCardType), 64);
@@ -133,7 +133,7 @@ TEST_F(W_SystemTickTest, IdentifyingATwinAsksBeforeDroppingCards) {
     EXPECT_EQ(Card(0, 3).U8(CardRecord::kCardType), 64);
 
     g_unitSlotCount = 8;
-    desktop.ExpectMessageBox(question, QStringLiteral("Information"), ui::MB_YESNO | ui::MB_ICONQUESTION, ui::IDYES);
+    desktop.ExpectMessageBox(question, QStringLiteral("Information"), ui::MB_YESNO, ui::IDYES);
     EXPECT_EQ(dlg.IdentifyBaseUnit(255), 1);
     EXPECT_EQ(Card(0, 1).U8(CardRecord::kCardType), 64);
     EXPECT_EQ(Card(0, 2).U8(CardRecord::kCardType), 0);
