@@ -201,8 +201,9 @@ void W_SystemDlg::RefreshUnitView() {
 void W_SystemDlg::OnOK() {
     StoreRowTexts();
     m_rowLayout = 0;
-    // Only the tick's idle close returns the port to 19,200 baud; closing the window keeps the speed.
-    if (ComPortOpen()) CloseComPort(false);
+    // Like every other close of the port, this one returns it to 19,200 baud,
+    // so the next transaction does not start at a speed the bus has left.
+    if (ComPortOpen()) CloseComPort(true);
     if (m_owner) {
         UpdateData(true);
         PostFrameMessage(FmUnitViewClosed);

@@ -55,13 +55,13 @@ TEST_F(W_SystemTickTest, TheEleventhIdleTickClosesTheComPort) {
     EXPECT_EQ(port.opens, 2);
 }
 
-TEST_F(W_SystemTickTest, ClosingTheWindowClosesTheComPortAndKeepsItsSpeed) {
+TEST_F(W_SystemTickTest, ClosingTheWindowClosesTheComPortAtNormalSpeed) {
     Open();
     UseComPort();
     g_comBaudRate = 115200;
     dlg.SendNotify(IDC_CLOSE8, ui::Notify::Clicked);
     EXPECT_FALSE(ComPortOpen());
-    EXPECT_EQ(g_comBaudRate, 115200);
+    EXPECT_EQ(g_comBaudRate, 19200);
 }
 
 TEST_F(W_SystemTickTest, TheTickKeepsUnitAndPlacementInTheProject) {
