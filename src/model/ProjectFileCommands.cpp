@@ -19,12 +19,14 @@ const char kProjectExtension[] = "m16";
 
 // A project file dialog starts at the project itself, or in the project
 // folder (the program directory when none is known) with the name pattern.
+// The save dialog of an untitled project starts in the folder even when a
+// failed save left a path behind.
 ui::FileDialogRequest ProjectFileRequest(bool save, const char* filter) {
     ui::FileDialogRequest req;
     req.save = save;
     req.filter = QString::fromUtf8(filter);
     req.defaultExt = QString::fromLatin1(kProjectExtension);
-    if (g_projectPath.isEmpty()) {
+    if (g_projectPath.isEmpty() || (save && g_projectUntitled)) {
         req.initialDir = g_projectDir.isEmpty() ? sys::ProgramDir() : g_projectDir;
         req.fileName = QString::fromLatin1(kProjectPattern);
     } else {

@@ -55,6 +55,23 @@ TEST_F(ProjectFileCommandsTest, SavingAnUntitledProjectAsksForTheFileAndRemember
     EXPECT_EQ(g_projectModified, 0);
 }
 
+TEST_F(ProjectFileCommandsTest, UntitledProjectAsksInTheFolderAgainAfterAFailedSave) {
+    desktop.ExpectFileDialog(QStringLiteral("fehlt/neu"));
+    desktop.ExpectMessageBox("Möglicherweise ist die Datei schreibgeschützt!");
+    OnSaveProject();
+    ASSERT_EQ(g_projectUntitled, 1);
+    ASSERT_EQ(g_projectPath, dir.FilePath("fehlt/neu.m16"));
+
+    desktop.ExpectFileDialog(dir.FilePath("neu"));
+    OnSaveProject();
+    ASSERT_EQ(desktop.FileDialogs().size(), 2u);
+    EXPECT_EQ(desktop.FileDialogs()[1].request.fileName, QStringLiteral("*.m16"));
+    EXPECT_EQ(desktop.FileDialogs()[1].request.initialDir, dir.FilePath("fehlt"));
+    EXPECT_EQ(g_projectUntitled, 0);
+    EXPECT_TRUE(dir.Read("neu.m16").startsWith("[Projektdaten]\r\n"));
+    EXPECT_EQ(desktop.PendingExpectations(), 0u);
+}
+
 TEST_F(ProjectFileCommandsTest, OpenLanConnectionKeepsTheModifiedMark) {
     OpenSavedProject("p.m16");
     projectFileHooks().lanConnectionOpen = [] { return true; };
