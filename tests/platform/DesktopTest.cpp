@@ -70,6 +70,12 @@ TEST(RealDesktop, MessageBoxShowsTheButtonsIconAndCaptionAsked) {
             EXPECT_EQ(box.standardButtons(), c.buttons);
             EXPECT_EQ(box.icon(), c.icon);
             EXPECT_EQ(box.standardButton(box.defaultButton()), c.defaultButton);
+            for (QAbstractButton* b : box.buttons()) {
+                const QString text = b->text();
+                EXPECT_TRUE(text == "OK" || text == "Abbrechen" || text == "&Ja" || text == "&Nein" ||
+                            text == "&Wiederholen")
+                    << text.toStdString();
+            }
             box.button(c.press)->click();
         });
         EXPECT_EQ(ui::Desktop().MessageBox(nullptr, QStringLiteral("Schließen?"), QString(), c.flags), c.result);

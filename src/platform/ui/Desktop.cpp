@@ -22,6 +22,17 @@ QMessageBox::StandardButton QtButton(int id) {
     }
 }
 
+// The program speaks German whatever translations the desktop has.
+QString ButtonText(int id) {
+    switch (id) {
+    case IDCANCEL: return QStringLiteral("Abbrechen");
+    case IDYES: return QStringLiteral("&Ja");
+    case IDNO: return QStringLiteral("&Nein");
+    case IDRETRY: return QStringLiteral("&Wiederholen");
+    default: return QStringLiteral("OK");
+    }
+}
+
 QMessageBox::Icon IconOf(unsigned flags) {
     switch (flags & MB_ICONMASK) {
     case MB_ICONERROR: return QMessageBox::Critical;
@@ -45,7 +56,7 @@ int Desktop::MessageBox(Window* owner, const QString& text, const QString& capti
     // Texts such as "<- Keine Antwort" must not be taken for markup.
     box.setTextFormat(Qt::PlainText);
     const std::vector<int> buttons = MessageBoxButtons(flags);
-    for (int id : buttons) box.addButton(QtButton(id));
+    for (int id : buttons) box.addButton(QtButton(id))->setText(ButtonText(id));
     const size_t def = (flags & MB_DEFBUTTON2) && buttons.size() > 1 ? 1 : 0;
     box.setDefaultButton(QtButton(buttons[def]));
     box.exec();
