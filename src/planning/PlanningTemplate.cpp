@@ -84,12 +84,6 @@ ui::DialogTemplate PlanningWindowTemplate() {
     return t;
 }
 
-void RegisterPlanningTemplate() {
-    static const bool registered = [] {
-        ui::RegisterTemplate(PlanningWindowTemplate());
-        return true;
-    }();
-    (void)registered;
-}
+void RegisterPlanningTemplate() { ui::RegisterTemplateOnce(IDD_W_SYSTEM, PlanningWindowTemplate); }
 
 }  // namespace planning

@@ -70,12 +70,6 @@ DialogTemplate ProjektdatenTemplate() {
 
 }  // namespace
 
-void RegisterProjektdatenTemplate() {
-    static const bool registered = [] {
-        RegisterTemplate(ProjektdatenTemplate());
-        return true;
-    }();
-    (void)registered;
-}
+void RegisterProjektdatenTemplate() { ui::RegisterTemplateOnce(IDD_PROJEKTDATEN, ProjektdatenTemplate); }
 
 }  // namespace res

@@ -20,12 +20,6 @@ ui::DialogTemplate ProjektuebersichtTemplate() {
 
 }  // namespace
 
-void RegisterProjektuebersichtTemplate() {
-    static const bool registered = [] {
-        ui::RegisterTemplate(ProjektuebersichtTemplate());
-        return true;
-    }();
-    (void)registered;
-}
+void RegisterProjektuebersichtTemplate() { ui::RegisterTemplateOnce(IDD_PROJEKTUEBERSICHT, ProjektuebersichtTemplate); }
 
 }  // namespace res

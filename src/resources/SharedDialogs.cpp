@@ -28,12 +28,6 @@ DialogTemplate TexteingabeTemplate() {
 
 }  // namespace
 
-void RegisterSharedTemplates() {
-    static const bool registered = [] {
-        RegisterTemplate(TexteingabeTemplate());
-        return true;
-    }();
-    (void)registered;
-}
+void RegisterSharedTemplates() { ui::RegisterTemplateOnce(IDD_TEXTEINGABE, TexteingabeTemplate); }
 
 }  // namespace res

@@ -17,12 +17,6 @@ ui::DialogTemplate KanalProgTabTemplate() {
 
 }  // namespace
 
-void RegisterKanalProgTabTemplate() {
-    static const bool registered = [] {
-        ui::RegisterTemplate(KanalProgTabTemplate());
-        return true;
-    }();
-    (void)registered;
-}
+void RegisterKanalProgTabTemplate() { ui::RegisterTemplateOnce(IDD_KANALPROGTAB, KanalProgTabTemplate); }
 
 }  // namespace res

@@ -21,4 +21,8 @@ const DialogTemplate* FindTemplate(int resourceId) {
     return it == Registry().end() ? nullptr : &it->second;
 }
 
+void RegisterTemplateOnce(int resourceId, DialogTemplate (*build)()) {
+    if (!FindTemplate(resourceId)) RegisterTemplate(build());
+}
+
 }  // namespace ui

@@ -71,5 +71,8 @@ struct DialogTemplate {
 // dialogs look them up by id.
 void RegisterTemplate(const DialogTemplate& t);
 const DialogTemplate* FindTemplate(int resourceId);
+// Builds and registers the template only when its id is not registered yet;
+// dialogs call this before their first lookup, so no start-up order matters.
+void RegisterTemplateOnce(int resourceId, DialogTemplate (*build)());
 
 }  // namespace ui
