@@ -93,14 +93,6 @@ std::vector<Delivery> ModemSim::CommandLine(const std::string& line) {
 SimModemPort::SimModemPort(ModemSim& modem) : modem_(modem) { io::SetModemPort(this); }
 SimModemPort::~SimModemPort() { io::SetModemPort(nullptr); }
 
-bool SimModemPort::Open(const QString& interfaceName, int rate) {
-    if (failOpen || io::SerialDevicePath(interfaceName).isEmpty()) return false;
-    open_ = true;
-    ++opens;
-    openedName = interfaceName;
-    baudRate = rate;
-    return true;
-}
 
 bool SimModemPort::Write(const uint8_t* data, int size) {
     if (!open_) return false;

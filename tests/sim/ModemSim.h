@@ -55,33 +55,24 @@ private:
 };
 
 // Installs itself as the program's modem port while it lives.
-class SimModemPort : public io::SerialPort {
+class SimModemPort : public SimPort {
 public:
     explicit SimModemPort(ModemSim& modem);
     ~SimModemPort() override;
 
-    bool Open(const QString& interfaceName, int baudRate) override;
     // What came in and was not read is lost with the port.
     void Close() override {
         open_ = false;
         input_ = TimedInput();
     }
-    bool IsOpen() const override { return open_; }
     bool SetBaudRate(int) override { return open_; }
     bool Write(const uint8_t* data, int size) override;
     int BytesWaiting() override { return open_ ? input_.Ready() : 0; }
     int Read(uint8_t* data, int maxSize) override;
     void DiscardInput() override { input_.DropReady(); }
-    bool CanOpen(const QString& interfaceName) override { return !failOpen && !io::SerialDevicePath(interfaceName).isEmpty(); }
-
-    bool failOpen = false;
-    int opens = 0;
-    QString openedName;
-    int baudRate = 0;
 
 private:
     ModemSim& modem_;
-    bool open_ = false;
     TimedInput input_;
 };
 

@@ -48,13 +48,17 @@ static void FeedRequest(HeadEnd& headEnd, Bytes& pending, const uint8_t* data, i
 SimSerialPort::SimSerialPort(HeadEnd& headEnd) : headEnd_(headEnd) { io::SetSerialPort(this); }
 SimSerialPort::~SimSerialPort() { io::SetSerialPort(nullptr); }
 
-bool SimSerialPort::Open(const QString& interfaceName, int rate) {
-    if (failOpen || io::SerialDevicePath(interfaceName).isEmpty()) return false;
+bool SimPort::Open(const QString& interfaceName, int rate) {
+    if (!CanOpen(interfaceName)) return false;
     open_ = true;
     ++opens;
     openedName = interfaceName;
     baudRate = rate;
     return true;
+}
+
+bool SimPort::CanOpen(const QString& interfaceName) {
+    return !failOpen && !io::SerialDevicePath(interfaceName).isEmpty();
 }
 
 void SimSerialPort::Close() {
@@ -83,10 +87,6 @@ int SimSerialPort::Read(uint8_t* data, int maxSize) {
 }
 
 void SimSerialPort::DiscardInput() { input_.DropReady(); }
-
-bool SimSerialPort::CanOpen(const QString& interfaceName) {
-    return !failOpen && !io::SerialDevicePath(interfaceName).isEmpty();
-}
 
 SimHidDevice::SimHidDevice(HeadEnd& headEnd) : headEnd_(headEnd) { io::SetHidDevice(this); }
 SimHidDevice::~SimHidDevice() { io::SetHidDevice(nullptr); }

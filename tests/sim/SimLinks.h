@@ -24,31 +24,40 @@ private:
     std::deque<std::pair<uint32_t, uint8_t>> bytes_;
 };
 
+// What the simulated serial ports (head end and modem) share: opening by a
+// COMn name, and what a test reads back of it.
+class SimPort : public io::SerialPort {
+public:
+    bool Open(const QString& interfaceName, int baudRate) override;
+    bool IsOpen() const override { return open_; }
+    bool CanOpen(const QString& interfaceName) override;
+
+    bool failOpen = false;   // the port cannot be opened
+    int opens = 0;
+    int baudRate = 0;
+    QString openedName;
+
+protected:
+    bool open_ = false;
+};
+
 // Installs itself as the program's COM port while it lives.
-class SimSerialPort : public io::SerialPort {
+class SimSerialPort : public SimPort {
 public:
     explicit SimSerialPort(HeadEnd& headEnd);
     ~SimSerialPort() override;
 
-    bool Open(const QString& interfaceName, int baudRate) override;
     void Close() override;
-    bool IsOpen() const override { return open_; }
     bool SetBaudRate(int baudRate) override;
     bool Write(const uint8_t* data, int size) override;
     int BytesWaiting() override;
     int Read(uint8_t* data, int maxSize) override;
     void DiscardInput() override;
-    bool CanOpen(const QString& interfaceName) override;
 
-    bool failOpen = false;   // the port cannot be opened
-    int opens = 0;
     int closes = 0;
-    int baudRate = 0;
-    QString openedName;
 
 private:
     HeadEnd& headEnd_;
-    bool open_ = false;
     Bytes pendingRequest_;
     TimedInput input_;
 };
