@@ -118,12 +118,12 @@ int Import(uint32_t size, const QString& path, LanRequest& request, LanAnswer& a
 }  // namespace
 
 bool IsSafeTransferName(const QString& name) {
-    if (name.isEmpty() || name.size() > kMaxNameChars || name.contains(QStringLiteral(".."))) return false;
+    // Separators and "." / ".." are the plain-name check's; names from the
+    // controller must also hold no "..", drive colon or control character.
+    if (!sys::IsPlainFileName(name) || name.size() > kMaxNameChars || name.contains(QStringLiteral(".."))) return false;
     for (const QChar c : name)
-        if (c.unicode() < 0x20 || c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':') ||
-            c.unicode() == 0x7F)
-            return false;
-    return sys::IsPlainFileName(name);
+        if (c.unicode() < 0x20 || c == QLatin1Char(':') || c.unicode() == 0x7F) return false;
+    return true;
 }
 
 QString ImportFolder(int kind) {
