@@ -42,7 +42,7 @@ const QString kInformation = QStringLiteral("Information");
 const QString kInformationExcl = QStringLiteral("Information!");
 
 int RegisteredTemplate() {
-    static const bool registered = [] {
+    ui::RegisterTemplateOnce(IDD_BASE_UNIT_CONFIGURATION, [] {
         using ui::Kind;
         ui::DialogTemplate t;
         t.resourceId = IDD_BASE_UNIT_CONFIGURATION;
@@ -79,10 +79,8 @@ int RegisteredTemplate() {
              ui::S_HIDDEN, 0},
             {ui::IDOK, Kind::Button, QStringLiteral("&Schließen"), 233, 200, 50, 14, ui::S_DEFAULT, 0},
         };
-        ui::RegisterTemplate(t);
-        return true;
-    }();
-    (void)registered;
+        return t;
+    });
     return IDD_BASE_UNIT_CONFIGURATION;
 }
 

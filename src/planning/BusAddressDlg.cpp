@@ -24,7 +24,7 @@ const QString kProgramCaption = QStringLiteral("Busadresse programmieren!");
 const QString kInformation = QStringLiteral("Information!");
 
 int RegisteredTemplate() {
-    static const bool registered = [] {
+    ui::RegisterTemplateOnce(IDD_BUSADRESSEN, [] {
         using ui::Kind;
         ui::DialogTemplate t;
         t.resourceId = IDD_BUSADRESSEN;
@@ -58,10 +58,8 @@ int RegisteredTemplate() {
             {ui::IDOK, Kind::Button, QStringLiteral("&Schließen"), 273, 219, 50, 14, ui::S_DEFAULT, 0},
         };
         t.controls.insert(t.controls.end(), rest.begin(), rest.end());
-        ui::RegisterTemplate(t);
-        return true;
-    }();
-    (void)registered;
+        return t;
+    });
     return IDD_BUSADRESSEN;
 }
 

@@ -62,7 +62,7 @@ std::map<std::string, CardEditorFactory>& Registry() {
 }
 
 void RegisterPlaceholderTemplate() {
-    static const bool registered = [] {
+    ui::RegisterTemplateOnce(IDD_CARD_EDITOR_PLACEHOLDER, [] {
         ui::DialogTemplate t;
         t.resourceId = IDD_CARD_EDITOR_PLACEHOLDER;
         t.cx = 200;
@@ -72,10 +72,8 @@ void RegisterPlaceholderTemplate() {
              QStringLiteral("Diese Funktion ist noch nicht verfügbar."), 10, 12, 180, 10, 0, 0},
             {ui::IDOK, ui::Kind::Button, QStringLiteral("&Schließen"), 75, 36, 50, 14, ui::S_DEFAULT, 0},
         };
-        ui::RegisterTemplate(t);
-        return true;
-    }();
-    (void)registered;
+        return t;
+    });
 }
 
 int RegisteredPlaceholderTemplate() {

@@ -18,7 +18,7 @@ constexpr char32_t kFirstPrintable = 0x20;
 constexpr char32_t kLastPrintable = 0x7E;
 
 int RegisteredTemplate() {
-    static const bool registered = [] {
+    ui::RegisterTemplateOnce(IDD_PASSWORTEINGABE, [] {
         ui::DialogTemplate t;
         t.resourceId = IDD_PASSWORTEINGABE;
         t.caption = QStringLiteral("Passwortschutz für MTP-Funktion");
@@ -32,10 +32,8 @@ int RegisteredTemplate() {
             {ui::IDOK, ui::Kind::Button, QStringLiteral("OK"), 72, 48, 50, 14, ui::S_DEFAULT, 0},
             {ui::IDCANCEL, ui::Kind::Button, QStringLiteral("Abbrechen"), 126, 48, 50, 14, 0, 0},
         };
-        ui::RegisterTemplate(t);
-        return true;
-    }();
-    (void)registered;
+        return t;
+    });
     return IDD_PASSWORTEINGABE;
 }
 

@@ -8,7 +8,7 @@
 namespace {
 
 int RegisteredTemplate() {
-    static const bool registered = [] {
+    ui::RegisterTemplateOnce(IDD_PASSWORTSCHUTZ_MTP, [] {
         ui::DialogTemplate t;
         t.resourceId = IDD_PASSWORTSCHUTZ_MTP;
         t.caption = QStringLiteral("Passwortschutz für MTP-Funktion");
@@ -19,10 +19,8 @@ int RegisteredTemplate() {
              10, 0, 0},
             {ui::IDOK, ui::Kind::Button, QStringLiteral("&Schließen"), 118, 38, 50, 14, ui::S_DEFAULT, 0},
         };
-        ui::RegisterTemplate(t);
-        return true;
-    }();
-    (void)registered;
+        return t;
+    });
     return IDD_PASSWORTSCHUTZ_MTP;
 }
 

@@ -5,7 +5,7 @@
 namespace {
 
 int RegisteredTemplate() {
-    static const bool registered = [] {
+    ui::RegisterTemplateOnce(IDD_W_SYSTEM_PROG, [] {
         ui::DialogTemplate t;
         t.resourceId = IDD_W_SYSTEM_PROG;
         t.caption = QStringLiteral("Systemprogrammierung");
@@ -18,10 +18,8 @@ int RegisteredTemplate() {
              16, 0, 0},
             {ui::IDCANCEL, ui::Kind::Button, QStringLiteral("Abbrechen"), 75, 60, 50, 14, 0, 0},
         };
-        ui::RegisterTemplate(t);
-        return true;
-    }();
-    (void)registered;
+        return t;
+    });
     return IDD_W_SYSTEM_PROG;
 }
 
