@@ -20,13 +20,6 @@ constexpr uint32_t kAnswerStartPauseMs = 2;   // gives the device time to start 
 
 bool g_comOpen = false;
 
-// The answer carries the request's address and command; a frame that does
-// not belong to this request (a late answer to an earlier one) is dropped.
-bool BelongsToRequest(const BusFrame& request, const uint8_t* answer) {
-    if (request[3] != kAddressSingleDevice && answer[3] != request[3]) return false;
-    return answer[4] == request[4];
-}
-
 class ComReader {
 public:
     ComReader(io::SerialPort& port, uint32_t timeout) : port_(port), timeout_(timeout) {}
@@ -74,21 +67,20 @@ private:
     uint32_t timeout_;
 };
 
-int ReadComAnswer(io::SerialPort& port, const BusFrame& request, BusFrame& answer, uint32_t timeout) {
+// The first complete frame after AA 55 is the answer. Its address and
+// command are not compared with the request's: a unit answers the change of
+// its address from the new one. Input drained before the write keeps a late
+// answer to an earlier request out.
+int ReadComAnswer(io::SerialPort& port, BusFrame& answer, uint32_t timeout) {
     ComReader reader(port, timeout);
-    for (;;) {
-        answer.Clear();
-        if (!reader.FindStart()) return ResNoAnswer;
-        answer[0] = 0xAA;
-        answer[1] = 0x55;
-        uint8_t length = 0;
-        if (!reader.ReadByte(length, sys::GetTickCount(), false)) return ResNoAnswer;
-        answer[2] = std::min<uint8_t>(length, kMaxAnswerLength);
-        const int r = reader.ReadBody(answer);
-        if (r != ResOk) return r;
-        if (answer.Length() < 4) return ResIncomplete;   // not even address, command, status, check
-        if (BelongsToRequest(request, answer.b)) return ResOk;
-    }
+    answer.Clear();
+    if (!reader.FindStart()) return ResNoAnswer;
+    answer[0] = 0xAA;
+    answer[1] = 0x55;
+    uint8_t length = 0;
+    if (!reader.ReadByte(length, sys::GetTickCount(), false)) return ResNoAnswer;
+    answer[2] = std::min<uint8_t>(length, kMaxAnswerLength);
+    return reader.ReadBody(answer);
 }
 
 }  // namespace
@@ -127,7 +119,7 @@ int SendFrameCom(const char* interfaceName, const BusFrame& request, BusFrame& a
         g_shortTimeoutOnce = 0;
         timeout = kShortTimeoutMs;
     }
-    const int r = ReadComAnswer(port, request, answer, timeout);
+    const int r = ReadComAnswer(port, answer, timeout);
     if (r != ResOk) CloseComPort(false);
     return r;
 }
@@ -156,16 +148,14 @@ int SendFrameUsb(const BusFrame& request, BusFrame& answer) {
         std::memcpy(into, report, io::kHidReportSize);
         return true;
     };
-    for (;;) {
-        answer.Clear();
-        if (!readReport(answer.b) || answer[0] == 0) return ResNoAnswer;
-        // The answer frame never holds more than 147 bytes after its length.
-        answer[2] = std::min<uint8_t>(answer[2], kMaxAnswerLength);
-        const int l = answer.Length();
-        // Further reports while the frame (L + 3 bytes) reaches past those read.
-        for (int k = 1; l + 3 > io::kHidReportSize * k; ++k)
-            if (!readReport(answer.b + io::kHidReportSize * k)) return ResNoAnswer;
-        if (l < 4) return ResIncomplete;
-        if (BelongsToRequest(request, answer.b)) return ResOk;
-    }
+    // As over COM, the first frame is the answer whatever address and command it names.
+    answer.Clear();
+    if (!readReport(answer.b) || answer[0] == 0) return ResNoAnswer;
+    // The answer frame never holds more than 147 bytes after its length.
+    answer[2] = std::min<uint8_t>(answer[2], kMaxAnswerLength);
+    const int l = answer.Length();
+    // Further reports while the frame (L + 3 bytes) reaches past those read.
+    for (int k = 1; l + 3 > io::kHidReportSize * k; ++k)
+        if (!readReport(answer.b + io::kHidReportSize * k)) return ResNoAnswer;
+    return ResOk;
 }

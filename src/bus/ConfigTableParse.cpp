@@ -72,9 +72,9 @@ template <class T> void ZeroFill(T& t) {
     std::memset(static_cast<void*>(&t), 0, sizeof t);
 }
 
-template <class Record> void SetBcdValue(Record& r, size_t off, uint32_t value) {
-    r.SetBcd(off, IntToBcdWord(static_cast<int>(std::min<uint32_t>(value, 9999))));
-}
+// Frequencies and symbol rates keep the cards' packing: above 9999 the
+// thousands run on in the high nibble.
+template <class Record> void SetBcdValue(Record& r, size_t off, uint32_t value) { r.SetBcd(off, IntToBcdNibbles(value)); }
 
 // --- Card status and card-wide records --------------------------------------------------
 

@@ -13,7 +13,6 @@
 #include "model/SectionFile.h"
 #include "model/ProjectFileFormat.h"
 #include "model/Store.h"
-#include "model/TvNorm.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/CodePage.h"
 #include "platform/sys/ProgramDir.h"
@@ -81,8 +80,13 @@ void AddFurtherFiles() {
     const QString satellites = g_useImportedSatDb ? QStringLiteral("NK_Import/Satelliten") : QStringLiteral("Satelliten");
     const QString lcnDatabase = satellites + QLatin1Char('/') + QLatin1String(kLcnDatabaseName);
     if (QFileInfo::exists(sys::FindFileNoCase(sys::ProgramDir(), lcnDatabase))) add(QLatin1String(kLcnDatabaseName));
-    const QString tvn = sys::FromCp1252(g_tvNormName, sizeof g_tvNormName) + QStringLiteral(".tvn");
-    if (QFileInfo::exists(sys::FindFileNoCase(sys::ProgramDir(), tvn))) add(tvn);
+    // The project's own norm; a project without one sends no raster. The
+    // name comes from the project file and becomes a path, so only a plain
+    // name is looked up.
+    const QString norm = g_project.Text(ProjectBlock::kTvNormName);
+    const QString tvn = norm + QStringLiteral(".tvn");
+    if (!norm.isEmpty() && IsSafeTransferName(tvn) && QFileInfo::exists(sys::FindFileNoCase(sys::ProgramDir(), tvn)))
+        add(tvn);
     g_fileInfo.SetI32(FileInfoRecord::kFurtherCount, count);
 }
 

@@ -93,18 +93,22 @@ void Apply(int failedUnit, int f, int spareUnit, int s) {
     UnitStatusRecord& fr = g_unitStatus[failedUnit];
     CardRecord& failed = Card(failedUnit, f);
     const bool fm = IsFmCard(failed);
+    const size_t savedChannels = UnitStatusRecord::kSavedChannelBytes + 8 * size_t(f);
+    // A card named twice is already switched off: only its first switching
+    // holds the settings that the revert must give back.
+    if (!fr.U8(At(UnitStatusRecord::kFailedPending, f))) {
+        fr.SetU8(At(UnitStatusRecord::kSavedFlagsA, f), failed.U8(kFlags));
+        fr.SetU8(At(UnitStatusRecord::kSavedFlagsB, f), failed.U8(kFlagsB));
+        if (fm) {
+            for (int k = 0; k < kChannelCount; ++k) fr.SetU8(savedChannels + size_t(k), failed.U8(ChannelByte(k)));
+            g_savedAudio[failedUnit][f] = {failed.U8(kAudioMode), failed.U8(kAudioModeB)};
+        }
+    }
     fr.SetU8(At(UnitStatusRecord::kFailedPending, f), 1);
     fr.SetU8(At(UnitStatusRecord::kPartnerUnit, f), uint8_t(spareUnit));
     fr.SetU8(At(UnitStatusRecord::kPartnerSlot, f), uint8_t(s));
-    const uint8_t savedA = failed.U8(kFlags);
-    const uint8_t savedB = failed.U8(kFlagsB);
-    fr.SetU8(At(UnitStatusRecord::kSavedFlagsA, f), savedA);
-    fr.SetU8(At(UnitStatusRecord::kSavedFlagsB, f), savedB);
-    const size_t savedChannels = UnitStatusRecord::kSavedChannelBytes + 8 * size_t(f);
-    if (fm) {
-        for (int k = 0; k < kChannelCount; ++k) fr.SetU8(savedChannels + size_t(k), failed.U8(ChannelByte(k)));
-        g_savedAudio[failedUnit][f] = {failed.U8(kAudioMode), failed.U8(kAudioModeB)};
-    }
+    const uint8_t savedA = fr.U8(At(UnitStatusRecord::kSavedFlagsA, f));
+    const uint8_t savedB = fr.U8(At(UnitStatusRecord::kSavedFlagsB, f));
 
     SetBits(failed, kFlags, kOutputOff, true);
     SetBits(failed, kFlagsB, kOutputOff, true);

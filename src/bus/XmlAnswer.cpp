@@ -1,5 +1,6 @@
 #include "bus/XmlAnswer.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -295,11 +296,11 @@ void AnswerReader::Input(const XmlNode& s) {
     else
         stream_.SetAnsi(ExtraInputName(n_), name);
 
-    const int frequency = static_cast<int>(Integer(s, "freq").value_or(0));
+    const BcdWord frequency = IntToBcdNibbles(Integer(s, "freq").value_or(0));
     if (n_ < 2)
-        card_.SetBcd(channelB ? CardRecord::kInputFrequencyB : CardRecord::kInputFrequency, IntToBcdWord(frequency));
+        card_.SetBcd(channelB ? CardRecord::kInputFrequencyB : CardRecord::kInputFrequency, frequency);
     else
-        stream_.SetBcd(CardStreamRecord::ExtraInputTuning(n_), IntToBcdWord(frequency));
+        stream_.SetBcd(CardStreamRecord::ExtraInputTuning(n_), frequency);
 
     const size_t rateAt = channelB ? CardRecord::kInputSymbolRateB : CardRecord::kInputSymbolRate;
     if (HasDvbCtInputs(type_)) {
@@ -313,11 +314,11 @@ void AnswerReader::Input(const XmlNode& s) {
         const size_t tuner = TunerByte(n_);
         stream_.SetU8(tuner, static_cast<uint8_t>((stream_.U8(tuner) & 0x0F) | (mode << 4)));
     } else {
-        const int rate = static_cast<int>(Integer(s, "symrate").value_or(0) / 10);
+        const BcdWord rate = IntToBcdNibbles(Integer(s, "symrate").value_or(0) / 10);
         if (n_ < 2)
-            card_.SetBcd(rateAt, IntToBcdWord(rate));
+            card_.SetBcd(rateAt, rate);
         else
-            stream_.SetBcd(CardStreamRecord::ExtraInputTuning(n_) + 2, IntToBcdWord(rate));
+            stream_.SetBcd(CardStreamRecord::ExtraInputTuning(n_) + 2, rate);
         static constexpr Code kModes[] = {{"auto", 0}, {"dvbs", 1}, {"dvbs2", 2}};
         const int mode = CodeOf(Text(s, "search_mode", 259), kModes, 0);
         stream_.SetU16(optionsAt, static_cast<uint16_t>((stream_.U16(optionsAt) & ~0x0C) | (mode << 2)));
@@ -367,8 +368,10 @@ void AnswerReader::Modulator(const XmlNode& s) {
     }
     if (auto v = Text(s, "audio_dual_mode", 259)) SetBit8(stream_, o + O::kAudioMode, 0x80, *v == "switched");
 
-    if (auto v = Decimal<float>(s, "picture_carrier_frequency")) {
-        const BcdWord carrier = IntToBcdWord(static_cast<int>(static_cast<double>(*v) * 10.0));
+    if (auto v = Decimal<float>(s, "picture_carrier_frequency"); v && std::isfinite(*v)) {
+        // Clamped before the conversion: a float beyond the range of an integer has no integer value.
+        const double tenths = std::clamp(static_cast<double>(*v) * 10.0, -1.0, 16000.0);
+        const BcdWord carrier = IntToBcdNibbles(static_cast<long long>(tenths));
         if (n_ < 2)
             card_.SetBcd(n_ == 0 ? CardRecord::kOutputFrequency : CardRecord::kOutputFrequencyB, carrier);
         else

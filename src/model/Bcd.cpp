@@ -12,17 +12,19 @@ std::string BcdToDigits(BcdWord w) {
     return s;
 }
 
-void IntToBcd(int value, uint8_t& high, uint8_t& low) {
-    const int v = std::clamp(value, 0, 9999);
+void IntToBcd(long long value, uint8_t& high, uint8_t& low) {
+    const int v = static_cast<int>(std::clamp(value, 0LL, 15999LL));
     high = static_cast<uint8_t>((v / 1000) * 16 + (v % 1000) / 100);
     low = static_cast<uint8_t>(((v % 100) / 10) * 16 + v % 10);
 }
 
-BcdWord IntToBcdWord(int n) {
+BcdWord IntToBcdNibbles(long long value) {
     uint8_t high = 0, low = 0;
-    IntToBcd(n, high, low);
+    IntToBcd(value, high, low);
     return BcdWord::FromPairs(high, low);
 }
+
+BcdWord IntToBcdWord(int n) { return IntToBcdNibbles(std::clamp(n, 0, 9999)); }
 
 int BcdWordToInt(BcdWord w) { return BcdToInt(w.HighPair(), w.LowPair()); }
 

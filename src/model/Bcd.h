@@ -37,8 +37,14 @@ std::string BcdToDigits(BcdWord w);
 BcdWord IntToBcdWord(int n);
 int BcdWordToInt(BcdWord w);
 
-// The same packing into two separate bytes: high holds d1 d2, low d3 d4.
-void IntToBcd(int value, uint8_t& high, uint8_t& low);
+// The packing the cards use for their channel fields, into two bytes: high
+// := (v / 1000)·16 + (v mod 1000) / 100, low := ((v mod 100) / 10)·16 + v mod 10.
+// Above 9999 the thousands run on in the high nibble (12345 -> C3 45), which
+// BcdToInt reads back unchanged; only what four nibbles cannot hold is
+// clamped: below 0 gives 0, above 15999 gives 15999.
+void IntToBcd(long long value, uint8_t& high, uint8_t& low);
+// The same as one word.
+BcdWord IntToBcdNibbles(long long value);
 
 // Digits of a text packed into out[0] (d1 d2) and out[1] (d3 d4). A text of
 // exactly three characters is read right-aligned; otherwise the first four

@@ -11,6 +11,7 @@
 #include <optional>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 char g_tvNormName[21] = "Norm B,G";
 int g_tvChannelCount = kDefaultTvChannelCount;
@@ -92,11 +93,30 @@ void KeepTvNormNamePlain() {
     if (!sys::IsPlainFileName(name)) std::strcpy(g_tvNormName, kDefaultTvNorm);
 }
 
-// One spacing field in MHz as 0.1 MHz; an unreadable field keeps the value.
-void ReadSpacingField(SectionFile& f, int maxLength, int& value) {
+// A plain decimal number: digits with at most one decimal comma (or point)
+// and at least one digit; no sign, blank or exponent.
+bool IsPlainDecimal(std::string_view s) {
+    int digits = 0;
+    int separators = 0;
+    for (const char c : s) {
+        if (c >= '0' && c <= '9') ++digits;
+        else if ((c == ',' || c == '.') && ++separators == 1) continue;
+        else return false;
+    }
+    return digits > 0;
+}
+
+// One spacing field in MHz as 0.1 MHz. A field that is no plain decimal
+// number or exceeds what its width holds (maxTenths) keeps the value: the
+// channel checks add these values to frequencies.
+void ReadSpacingField(SectionFile& f, int maxLength, int maxTenths, int& value) {
     char field[6] = {};
     ReadTextField(maxLength, field, f);
-    if (const auto mhz = ParseMhz(field)) value = int(std::lround(*mhz * 10.0));
+    if (!IsPlainDecimal(field)) return;
+    const auto mhz = ParseMhz(field);
+    if (!mhz) return;
+    const long tenths = std::lround(*mhz * 10.0);
+    if (tenths <= maxTenths) value = int(tenths);
 }
 
 }  // namespace
@@ -132,9 +152,10 @@ int ReadChannelRaster() {
 
     g_tvChannelTable = TvChannelTable{};
     if (FindSection(f, "[Channel-Spacing]", 0, 1)) {
-        ReadSpacingField(f, 5, g_channelSpacing[0]);
-        ReadSpacingField(f, 6, g_channelSpacing[2]);
-        ReadSpacingField(f, 5, g_channelSpacing[1]);
+        // Spacings of at most four characters (99,9 MHz), the boundary of five (999,9 MHz).
+        ReadSpacingField(f, 5, 999, g_channelSpacing[0]);
+        ReadSpacingField(f, 6, 9999, g_channelSpacing[2]);
+        ReadSpacingField(f, 5, 999, g_channelSpacing[1]);
     }
     int rows = 0;
     if (FindSection(f, "[RF-Channels]", 0, 1)) {

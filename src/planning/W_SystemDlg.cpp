@@ -127,14 +127,18 @@ void W_SystemDlg::ClearRows() {
     }
 }
 
+void W_SystemDlg::EnableCardControls() {
+    if (!IsCreated() || g_replacementsPending) return;
+    for (int r = 0; r < 8; ++r) {
+        TypeCombo(r).Enable(true);
+        EnableItem(kDetailsIds[r], true);
+    }
+}
+
 bool W_SystemDlg::OnInitDialog() {
     ui::Dialog::OnInitDialog();
     g_reopenCardEditor = 0;
-    if (!g_replacementsPending)
-        for (int r = 0; r < 8; ++r) {
-            TypeCombo(r).Enable(true);
-            EnableItem(kDetailsIds[r], true);
-        }
+    EnableCardControls();
     ui::ComboBox& types = Combo(IDC_DEVICE_TYPE);
     types.ResetContent();
     for (const char* name : kDeviceTypeNames) types.AddString(QString::fromLatin1(name));

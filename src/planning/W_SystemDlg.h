@@ -24,6 +24,9 @@ public:
     bool CreateModeless();
     void ClearRows();
     void RefreshUnitView();
+    // Enables the card-type combos and "Details" buttons of all rows unless
+    // spare-card switchings are pending (then they keep their state).
+    void EnableCardControls();
     int IsBusy() const { return m_busy; }
 
     // --- Rows (row = slot 0..7 of g_currentUnit) ----------------------------

@@ -118,10 +118,14 @@ void CMainFrame::TakeReplacementStatus() {
     ReinitialisePlanningWindow();
 }
 
-// The planning window shows the replacement marks and locks anew.
+// The planning window shows the replacement marks and locks anew; after a
+// revert the rows of the replaced cards are usable again. Only the enable
+// rules of the window's start run again: a card editor may be open, so its
+// placement, its tick and the editor to reopen stay as they are.
 void CMainFrame::ReinitialisePlanningWindow() {
     if (!planningWindow->IsCreated()) return;
     planningWindow->SetCurrentUnit(g_currentUnit);
+    planningWindow->EnableCardControls();
     planningWindow->ClearRows();
     planningWindow->RefreshUnitView();
 }

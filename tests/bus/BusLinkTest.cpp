@@ -80,8 +80,9 @@ TEST_F(UsbTest, MissingAdapterIsRefusedBeforeTheFirstFrame) {
 }
 
 TEST_F(UsbTest, StaleReportsAreDiscardedBeforeTheRequest) {
-    EXPECT_EQ(Transact(CmdReadAddress), ResOk);
     headEnd.Inject(sim::Fault::LateAnswer);
+    EXPECT_EQ(Transact(CmdReadAddress), ResOk);
+    clock.Advance(100);   // the late copy is waiting when the next request goes out
     uint8_t version[2] = {};
     EXPECT_EQ(Transact(CmdReadVersion, 0, version), ResOk);
     EXPECT_EQ(version[1], unit.version[1]);

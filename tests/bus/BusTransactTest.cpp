@@ -166,12 +166,42 @@ TEST_F(BusTest, ChecksumErrorAsksAndNoGivesOne) {
 
 TEST_F(BusTest, LineFaultsThatTheReaderRidesOut) {
     for (Fault f : {Fault::NoiseBeforeStart, Fault::DoubleStart, Fault::LateAnswer}) {
-        EXPECT_EQ(Transact(CmdReadAddress), ResOk);   // something for the late answer to repeat
-        headEnd.Inject(f);
+        // A late copy of an answer is on the line when the next request goes out.
+        if (f == Fault::LateAnswer) headEnd.Inject(f);
+        EXPECT_EQ(Transact(CmdReadAddress), ResOk);
+        clock.Advance(100);
+        if (f != Fault::LateAnswer) headEnd.Inject(f);
         uint8_t version[2] = {};
         EXPECT_EQ(Transact(CmdReadVersion, 0, version), ResOk) << int(f);
         EXPECT_EQ(version[0], unit.version[0]);
         EXPECT_EQ(version[1], unit.version[1]);
+    }
+}
+
+// The first frame after AA 55 is the answer whatever address or command it
+// names: a unit answers the change of its address from the new one.
+TEST_F(BusTest, AnswersAreTakenWhateverAddressOrCommandTheyName) {
+    sim::SimHidDevice hid{headEnd};
+    g_usbAdapterPresent = 1;
+    unit.version = {0x02, 0x34};
+    for (const char* link : {"COM1", "USB"}) {
+        SCOPED_TRACE(link);
+        std::strcpy(g_interfaceName, link);
+        for (Fault f : {Fault::OtherAddress, Fault::OtherCommand}) {
+            headEnd.Inject(f, 1, f == Fault::OtherAddress ? 9 : 0x10);
+            uint8_t version[2] = {};
+            const uint32_t start = clock.Now();
+            EXPECT_EQ(Transact(CmdReadVersion, 0, version), ResOk) << int(f);
+            EXPECT_EQ(version[0], 0x02);
+            EXPECT_EQ(version[1], 0x34);
+            EXPECT_LT(clock.Now() - start, 100u);   // taken at once, not after the time-out
+        }
+        unit.answersFromNewAddress = true;
+        uint8_t newAddress = 4;
+        EXPECT_EQ(Transact(CmdSetAddress, 0, &newAddress, 1), ResOk);
+        EXPECT_EQ(headEnd.Unit(4), &unit);
+        EXPECT_TRUE(desktop.Boxes().empty());
+        unit.address = 1;
     }
 }
 

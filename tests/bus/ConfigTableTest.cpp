@@ -525,6 +525,27 @@ TEST_F(ConfigTableTest, OutputRecordsRestoreFlagsAndIdentity) {
     EXPECT_EQ(C().U8(CardRecord::kParamsStored), 1);
 }
 
+// Frequencies and symbol rates above 9999 keep the cards' packing: the
+// thousands run on in the high nibble, up to 15999.
+TEST_F(ConfigTableTest, ChannelFieldsBeyondFourDigits) {
+    SetType(192);
+    struct Case {
+        uint32_t frequency;   // in 10 kHz units before the division by 100
+        uint16_t rate;
+        uint16_t frequencyWord, rateWord;
+    };
+    for (const Case& c : {Case{1234500, 10000, 0xC345, 0xA000}, Case{1599900, 15999, 0xF999, 0xF999},
+                          Case{1600000, 0xFFFF, 0xF999, 0xF999}, Case{0xFFFFFFFF, 9999, 0xF999, 0x9999}}) {
+        SCOPED_TRACE(c.frequency);
+        const uint32_t f = c.frequency;
+        Parse({0x45, 0x0F, 0x01, 0x00, 0x07, 0x00, 0x08, 0x55, 0x0A, uint8_t(f >> 24), uint8_t(f >> 16), uint8_t(f >> 8),
+               uint8_t(f), uint8_t(c.rate >> 8), uint8_t(c.rate), 0x06, 0x11});
+        EXPECT_EQ(C().Bcd(CardRecord::kOutputFrequency).value, c.frequencyWord);
+        EXPECT_EQ(C().Bcd(CardRecord::kOutputSymbolRate).value, c.rateWord);
+        EXPECT_EQ(BcdWordToInt(C().Bcd(CardRecord::kOutputFrequency)), std::min<uint32_t>(f / 100, 15999));
+    }
+}
+
 TEST_F(ConfigTableTest, IndexOnlyRecords) {
     SetType(248);
     C().SetU8(CardRecord::kOutputLevel, 0x22);

@@ -37,6 +37,7 @@ protected:
         SetSatellite(0, 1, "unbelegt");
         SetSatellite(0, 2, "Hotbird");
         SetSatellite(0, 3, "Astra");
+        g_project.SetAnsi(ProjectBlock::kTvNormName, "Norm B,G");
         ASSERT_EQ(WriteProjectFile(), 1);
         programDir.Write(QStringLiteral("Satelliten/Astra.sat"), QByteArray(3000, 'a'));
         programDir.Write(QStringLiteral("Satelliten/Hotbird.sat"), QByteArray(17, 'h'));
@@ -121,6 +122,7 @@ TEST_F(ProjectExchangeTest, ListHoldsThirtySatellitesAndTheFilesThatExist) {
     g_project.SetI32(ProjectBlock::kUnitCount, 2);
     for (int i = 0; i < 31; ++i) SetSatellite(i / 16, i % 16, QStringLiteral("Sat%1").arg(i).toLatin1().constData());
     programDir.Write(QStringLiteral("Norm B,G.tvn"), "t");
+    g_project.SetAnsi(ProjectBlock::kTvNormName, "Norm B,G");
     desktop.ExpectMessageBox(QStringLiteral("Zu exportierende Datei kann nicht geöffnet werden!"));
     EXPECT_EQ(ExportProjectToBusController(nullptr), ResNoInterface);   // the project file is missing
     const FileInfoRecord info = LocalFileInfo();
@@ -128,6 +130,29 @@ TEST_F(ProjectExchangeTest, ListHoldsThirtySatellitesAndTheFilesThatExist) {
     EXPECT_EQ(info.Text(FileInfoRecord::kSatelliteNames.Entry(29)), QStringLiteral("Sat29"));
     EXPECT_EQ(info.I32(FileInfoRecord::kFurtherCount), 1);
     EXPECT_EQ(info.Text(FileInfoRecord::kFurtherNames.Entry(0)), QStringLiteral("Norm B,G.tvn"));
+}
+
+// The list names the raster of the project's own norm, never the PC's.
+TEST_F(ProjectExchangeTest, ListNamesTheRasterOfTheProjectsOwnNorm) {
+    ASSERT_EQ(WriteProjectFile(), 1);
+    programDir.Write(QStringLiteral("Norm B,G.tvn"), "pc");
+    programDir.Write(QStringLiteral("Kabel Ost.tvn"), "project");
+    struct Case {
+        const char* projectNorm;
+        int furtherCount;
+        const char* listed;
+    };
+    for (const Case& c : {Case{"", 0, ""}, Case{"Kabel Ost", 1, "Kabel Ost.tvn"}, Case{"Kabel West", 0, ""},
+                          Case{"../Kabel Ost", 0, ""}}) {
+        SCOPED_TRACE(c.projectNorm);
+        g_project.SetAnsi(ProjectBlock::kTvNormName, c.projectNorm);
+        EXPECT_EQ(ExportProjectToBusController(nullptr), ResOk);
+        const FileInfoRecord info = LocalFileInfo();
+        EXPECT_EQ(info.I32(FileInfoRecord::kFurtherCount), c.furtherCount);
+        EXPECT_EQ(info.Text(FileInfoRecord::kFurtherNames.Entry(0)), QLatin1String(c.listed));
+    }
+    EXPECT_EQ(ControllerFile("Kabel Ost.tvn"), QByteArray("project"));
+    EXPECT_EQ(ControllerFile("Norm B,G.tvn"), QByteArray());
 }
 
 TEST_F(ProjectExchangeTest, HostileNamesInTheListAreSkipped) {

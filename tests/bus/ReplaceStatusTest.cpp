@@ -112,6 +112,28 @@ TEST_F(ReplaceStatusTest, FmCardGetsItsChannelAndAudioBytesBack) {
     for (int k = 0; k < 8; ++k) EXPECT_EQ(spare.U8(kChannel0 + 4 * size_t(k)) & 0x80, 0x80);
 }
 
+// A controller that lists one switching twice: the second must neither save
+// the switched-off bytes nor pass them on to the spare.
+TEST_F(ReplaceStatusTest, CardNamedTwiceKeepsItsSettings) {
+    for (const uint8_t type : {uint8_t(100), uint8_t(128)}) {
+        SCOPED_TRACE(int(type));
+        CardRecord& failed = Card(0, 2);
+        failed.SetU8(CardRecord::kCardType, type);
+        failed.SetU8(CardRecord::kAudioMode, 0x05);
+        for (int k = 0; k < 8; ++k) failed.SetU8(kChannel0 + 4 * size_t(k), uint8_t(0x10 + k));
+        const CardRecord planned = failed;
+        WriteStatus("Card,5,3,7,1\nCard,5,3,7,1\n");
+        ReadReplaceStatus();
+
+        const CardRecord& spare = Card(1, 0);
+        EXPECT_EQ(spare.U8(CardRecord::kFlags), 0x41);   // output on
+        EXPECT_EQ(spare.U8(CardRecord::kFlagsB), 0x42);
+        EXPECT_EQ(spare.U8(kChannel0 + 4) & 0x80, 0);     // FM channel on
+        RevertWebReplacements();
+        EXPECT_EQ(std::memcmp(failed.Bytes(), planned.Bytes(), sizeof planned), 0) << "every byte as planned";
+    }
+}
+
 TEST_F(ReplaceStatusTest, LinesOutsideTheProjectAreSkipped) {
     g_units[1].header.SetU8(UnitHeader::kDeviceType, kDeviceFiveSlot);
     WriteStatus("Card,5,0,7,1\n"

@@ -62,7 +62,7 @@ TEST_F(XmlAnswerTest, InputDefaultsAndTuning) {
                                                 "<ts_id>1089</ts_id>\n<on_id>1</on_id>\n"));
     EXPECT_EQ(card().U8(CardRecord::kInputIndexB), 0);
     EXPECT_EQ(card().Ansi(CardRecord::kNameB), "Ein sehr langer Name");
-    EXPECT_EQ(card().Bcd(CardRecord::kInputFrequencyB).value, 0x9999);   // beyond four digits
+    EXPECT_EQ(card().Bcd(CardRecord::kInputFrequencyB).value, 0xB778);   // the thousands run on in the high nibble
     EXPECT_EQ(stream().U16(CardStreamRecord::InputOptionWord(1)), 0x0008);
     EXPECT_EQ(card().U16(CardRecord::kTsIdB), 1089);
     EXPECT_EQ(card().U16(CardRecord::kOnIdB), 1);
@@ -73,6 +73,30 @@ TEST_F(XmlAnswerTest, InputDefaultsAndTuning) {
     EXPECT_EQ(card().U8(CardRecord::kInputIndex), 4);
     Parse(XsInput, 0, Answer("input num=\"1\"", "<in_num>16</in_num>\n"));
     EXPECT_EQ(card().U8(CardRecord::kInputIndex), 15);
+}
+
+// Above 9999 the channel fields keep the cards' packing up to 15999; what a
+// word cannot hold is clamped, and a carrier that is no number keeps the value.
+TEST_F(XmlAnswerTest, ChannelFieldsBeyondFourDigits) {
+    UseType(199);
+    struct Case {
+        const char* value;
+        uint16_t frequency, symbolRate, carrier;
+    };
+    for (const Case& c : {Case{"12345", 0xC345, 0x1234, 0xF999}, Case{"15999", 0xF999, 0x1599, 0xF999},
+                          Case{"159990", 0xF999, 0xF999, 0xF999}, Case{"99999999999999", 0xF999, 0xF999, 0xF999},
+                          Case{"-5", 0x0000, 0x0000, 0x0000}, Case{"1234.5", 0x1234, 0x0123, 0xC345},
+                          Case{"inf", 0x0000, 0x0000, 0x4712}}) {
+        SCOPED_TRACE(c.value);
+        card().SetBcd(CardRecord::kOutputFrequency, BcdWord{0x4712});
+        const std::string v = c.value;
+        Parse(XsInput, 0, Answer("input num=\"1\"", "<freq>" + v + "</freq>\n<symrate>" + v + "</symrate>\n"));
+        Parse(XsModulator, 0,
+              Answer("modulator num=\"1\"", "<picture_carrier_frequency>" + v + "</picture_carrier_frequency>\n"));
+        EXPECT_EQ(card().Bcd(CardRecord::kInputFrequency).value, c.frequency);
+        EXPECT_EQ(card().Bcd(CardRecord::kInputSymbolRate).value, c.symbolRate);
+        EXPECT_EQ(card().Bcd(CardRecord::kOutputFrequency).value, c.carrier);
+    }
 }
 
 TEST_F(XmlAnswerTest, DvbCtInputBandwidthSearchModeAndRemotePower) {

@@ -34,6 +34,31 @@ TEST(Bcd, NumbersOutsideTheRangeAreClamped) {
     EXPECT_EQ(IntToBcdWord(-1).value, 0x0000);
 }
 
+// Channel fields keep the cards' packing above 9999: the thousands run on in
+// the high nibble and read back unchanged; only what four nibbles cannot hold
+// is clamped. The four-digit word stays within 0..9999.
+TEST(Bcd, IntToBcdBeyondFourDigits) {
+    struct Case {
+        long long value;
+        uint8_t high, low;
+        int readBack;
+        uint16_t word;   // IntToBcdWord
+    };
+    for (const Case& c : {Case{0, 0x00, 0x00, 0, 0x0000}, Case{9999, 0x99, 0x99, 9999, 0x9999},
+                          Case{10000, 0xA0, 0x00, 10000, 0x9999}, Case{12345, 0xC3, 0x45, 12345, 0x9999},
+                          Case{15999, 0xF9, 0x99, 15999, 0x9999}, Case{16000, 0xF9, 0x99, 15999, 0x9999},
+                          Case{-1, 0x00, 0x00, 0, 0x0000}, Case{1LL << 40, 0xF9, 0x99, 15999, 0x9999}}) {
+        SCOPED_TRACE(c.value);
+        uint8_t high = 0, low = 0;
+        IntToBcd(c.value, high, low);
+        EXPECT_EQ(high, c.high);
+        EXPECT_EQ(low, c.low);
+        EXPECT_EQ(BcdToInt(high, low), c.readBack);
+        EXPECT_EQ(IntToBcdNibbles(c.value), BcdWord::FromPairs(c.high, c.low));
+        if (c.value == static_cast<int>(c.value)) EXPECT_EQ(IntToBcdWord(static_cast<int>(c.value)).value, c.word);
+    }
+}
+
 TEST(Bcd, IntToBcdPacksHighAndLowPairs) {
     uint8_t high = 0, low = 0;
     IntToBcd(8552, high, low);

@@ -95,6 +95,30 @@ TEST_F(TvNormTest, DecimalCommasParseUnderGermanLocale) {
     EXPECT_EQ(Bcd(g_tvChannelTable[2].centre), "10 32");
 }
 
+// Spacing fields that are no plain number within their width keep the
+// previous value (here 7,0 / 8,0 from 300,0 MHz on).
+TEST_F(TvNormTest, SpacingFieldsOutOfRangeKeepTheirValues) {
+    std::strcpy(g_tvNormName, "Eigen");
+    struct Case {
+        const char* line;   // below # boundary # from the boundary on
+        int below, from, boundary;
+    };
+    for (const Case& c : {Case{"11e8#300,0#8,0", 70, 80, 3000}, Case{"6,0#9e99#7,5", 60, 75, 3000},
+                          Case{"-1,0#250,0#1e1", 70, 80, 2500}, Case{"9999#99999#99,9", 70, 999, 3000},
+                          Case{"99,9#999,9#0,5", 999, 5, 9999}, Case{"6,0#2,5,0#inf", 60, 80, 3000},
+                          Case{"nan#0x10#+7,0", 70, 80, 3000}}) {
+        SCOPED_TRACE(c.line);
+        g_channelSpacing[0] = 70;
+        g_channelSpacing[1] = 80;
+        g_channelSpacing[2] = 3000;
+        dir_.Write("Eigen.tvn", Raster(3, c.line));
+        EXPECT_EQ(ReadChannelRaster(), 3);
+        EXPECT_EQ(g_channelSpacing[0], c.below);
+        EXPECT_EQ(g_channelSpacing[1], c.from);
+        EXPECT_EQ(g_channelSpacing[2], c.boundary);
+    }
+}
+
 TEST_F(TvNormTest, MissingFilesKeepWhatIsThere) {
     // Without NORM_TV.CFG the norm is "Norm B,G" with its spacing.
     std::strcpy(g_tvNormName, "Alt");

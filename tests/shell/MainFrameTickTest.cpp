@@ -5,6 +5,9 @@
 #include "bus/LanConnection.h"
 #include "bus/NK_Login.h"
 #include "planning/FrameMessage.h"
+#include "planning/PlanningIds.h"
+#include "planning/TimerId.h"
+#include "planning/W_SystemDlg.h"
 #include "resources/MainFrameIds.h"
 #include "shell/TraceOverlay.h"
 
@@ -105,6 +108,37 @@ TEST_F(MainTick, IdleLanConnectionClosesAndThePaneGoesOffline) {
     EXPECT_EQ(frame->GetPaneText(3), "             OFFLINE");
     frame->OnTimer(kTick);
     EXPECT_EQ(g_lanOnline, 0);
+}
+
+// A switching taken over from the controller locks the replaced slot's row;
+// closing the connection reverts it and makes the row usable again.
+TEST_F(MainTick, LanCloseUnlocksTheRowOfARevertedSwitching) {
+    TestFrame& f = Start();
+    g_project.SetI32(ProjectBlock::kUnitCount, 2);
+    g_project.SetBusAddress(0, 1);
+    g_project.SetBusAddress(1, 2);
+    Card(0, 2).SetU8(CardRecord::kCardType, 100);
+    Card(0, 2).SetU8(CardRecord::kFlags, 0x01);
+    Card(1, 0).SetU8(CardRecord::kCardType, 100);
+    dir.Write(QStringLiteral("NK_Import/tmp/replace_status.txt"), "Card,1,3,2,1\r\n");
+    f.SendCommand(kShowUnitCommands[0]);
+    W_SystemDlg& planning = f.Planning();
+    ASSERT_TRUE(planning.IsCreated());
+    OpenLan();
+    g_lastTransactionTick = clock.Now();
+    g_replacementsPending = 1;
+    f.OnTimer(kTick);
+    ASSERT_EQ(g_replacementsApplied, 1);
+    planning.OnTimer(TiPlanningTick);
+    ASSERT_FALSE(planning.TypeCombo(2).IsEnabled());
+    ASSERT_FALSE(planning.Item(kDetailsIds[2])->IsEnabled());
+
+    g_lanSocket.closed = 1;
+    f.OnTimer(kTick);
+    EXPECT_EQ(g_replacementsApplied, 0);
+    EXPECT_EQ(Card(0, 2).U8(CardRecord::kFlags), 0x01);
+    EXPECT_TRUE(planning.TypeCombo(2).IsEnabled());
+    EXPECT_TRUE(planning.Item(kDetailsIds[2])->IsEnabled());
 }
 
 TEST_F(MainTick, PeerClosedConnectionClosesOnTheNextTick) {

@@ -265,22 +265,25 @@ std::vector<Delivery> HeadEnd::Respond(const uint8_t* frame, int size) {
     rq.address = frame[3];
     rq.command = frame[4];
     if (l > 3) rq.data.assign(frame + 6, frame + l + 2);
-    // A device that takes a new address answers under the one it was asked at.
-    const uint8_t answerAddress = device->address;
+    const uint8_t askedAt = device->address;
     Reply reply = device->Answer(rq);
     if (reply.silent) return {};
+    uint8_t answerAddress = device->answersFromNewAddress ? device->address : askedAt;
+    uint8_t answerCommand = rq.command;
+    if (Take(Fault::OtherAddress, &param)) answerAddress = static_cast<uint8_t>(param);
+    if (Take(Fault::OtherCommand, &param)) answerCommand = static_cast<uint8_t>(param);
     if (Take(Fault::Status, &param)) reply.status = static_cast<uint8_t>(param);
-    Bytes answer = BuildAnswer(answerAddress, rq.command, reply);
+    Bytes answer = BuildAnswer(answerAddress, answerCommand, reply);
 
     if (Take(Fault::LongLength)) {
         Reply padded = reply;
         padded.data.resize(kCappedLength - 4, 0x11);
-        answer = BuildAnswer(answerAddress, rq.command, padded);
+        answer = BuildAnswer(answerAddress, answerCommand, padded);
         answer[2] = kLongLength;
     }
     if (Take(Fault::WrongDataCheck)) answer.back() ^= 0xFF;
     if (Take(Fault::ShortAnswer)) {
-        answer = {0xAA, 0x55, 0x02, answerAddress, rq.command};
+        answer = {0xAA, 0x55, 0x02, answerAddress, answerCommand};
         answer.push_back(CheckOf(answer.data(), 2, 4));
     }
     if (Take(Fault::OverLongAnswer)) answer.insert(answer.end(), {0x00, 0x00});
@@ -288,10 +291,8 @@ std::vector<Delivery> HeadEnd::Respond(const uint8_t* frame, int size) {
     if (Take(Fault::DoubleStart)) answer.insert(answer.begin(), 0xAA);
     if (Take(Fault::NoiseBeforeStart)) answer.insert(answer.begin(), {0x13, 0x55, 0xAA, 0x00, 0x7F});
 
-    std::vector<Delivery> out;
-    if (Take(Fault::LateAnswer) && !previousAnswer_.empty()) out.push_back({0, previousAnswer_});
-    out.push_back({delay + (out.empty() ? 0 : kLateGapMs), answer});
-    previousAnswer_ = answer;
+    std::vector<Delivery> out{{delay, answer}};
+    if (Take(Fault::LateAnswer)) out.push_back({delay + kLateGapMs, answer});
     return out;
 }
 

@@ -35,6 +35,9 @@ public:
     virtual ~Device() = default;
     virtual Reply Answer(const Request& rq) = 0;
     uint8_t address;
+    // A device given a new address answers under the one it was asked at;
+    // with this set it answers from the new one already.
+    bool answersFromNewAddress = false;
 };
 
 // A device whose data are registers: a read command returns one, its write
@@ -118,7 +121,9 @@ enum class Fault {
     LongLength,         // L announced as 200; 147 bytes follow
     Truncated,          // L announced, the last bytes never come
     NoAnswer,
-    LateAnswer,         // the answer to the previous request arrives first
+    LateAnswer,         // a copy of the answer comes again 30 ms later, after the exchange has ended
+    OtherAddress,       // the answer names the address `param`
+    OtherCommand,       // the answer names the command `param`
     Status,             // the device answers with status `param`
     SlowAnswer,         // the answer comes after `param` milliseconds
 };
@@ -170,7 +175,6 @@ private:
     std::map<int, std::shared_ptr<CardFamily>> families_;
     std::shared_ptr<CardFamily> defaultFamily_;
     std::vector<ActiveFault> faults_;
-    Bytes previousAnswer_;
 };
 
 // An answer frame for a reply: AA 55 L address command status data check.
