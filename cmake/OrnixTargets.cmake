@@ -1,3 +1,11 @@
+# The shared precompiled header (Qt and the platform layer), one per target.
+# Test executables add the GoogleTest header.
+function(ornix_precompile name)
+  if(ORNIX_PCH)
+    target_precompile_headers(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/Precompiled.h ${ARGN})
+  endif()
+endfunction()
+
 # Every folder of src/ becomes one static library whose sources are the
 # .cpp/.h files found below it; new files need no edit of a CMakeLists.
 function(ornix_library name dir)
@@ -15,6 +23,7 @@ function(ornix_library name dir)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  ornix_precompile(${name})
 endfunction()
 
 # One GoogleTest executable per test folder, registered with CTest. Every
@@ -31,6 +40,7 @@ function(ornix_test name dir)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  ornix_precompile(${name} <gtest/gtest.h>)
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ORNIX_TEST=1"
