@@ -1,0 +1,40 @@
+#pragma once
+// Archives made the way a foreign or hostile archiver would: any entry name,
+// links, and sizes that do not match the data.
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <sys/stat.h>
+#include <vector>
+#include <zip.h>
+#include <zlib.h>
+
+namespace test {
+
+struct RawZipEntry {
+    QByteArray name;
+    QByteArray data;
+    bool link = false;
+    qint64 listedSize = -1;   // the size the directory claims; -1: the true size
+};
+
+// Writes the entries as stored (uncompressed) entries; true on success.
+inline bool WriteRawZip(const QString& path, const std::vector<RawZipEntry>& entries) {
+    zipFile z = zipOpen64(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE);
+    if (!z) return false;
+    bool ok = true;
+    for (const RawZipEntry& e : entries) {
+        zip_fileinfo info{};
+        info.external_fa = uLong((e.link ? S_IFLNK | 0777 : S_IFREG | 0644)) << 16;
+        ok = ok && zipOpenNewFileInZip4_64(z, e.name.constData(), &info, nullptr, 0, nullptr, 0, nullptr, 0, 0, 1,
+                                           -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0, (3 << 8) | 20, 0,
+                                           0) == ZIP_OK;
+        ok = ok && zipWriteInFileInZip(z, e.data.constData(), unsigned(e.data.size())) == ZIP_OK;
+        const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(e.data.constData()), uInt(e.data.size()));
+        const ZPOS64_T size = e.listedSize >= 0 ? ZPOS64_T(e.listedSize) : ZPOS64_T(e.data.size());
+        ok = ok && zipCloseFileInZipRaw64(z, size, crc) == ZIP_OK;
+    }
+    return zipClose(z, nullptr) == ZIP_OK && ok;
+}
+
+}  // namespace test
