@@ -9,6 +9,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-serialport-dev qt6-translations-l10n libgl-dev
   libhidapi-dev libudev-dev libcurl4-openssl-dev zlib1g-dev libminizip-dev
+  python3-pyftpdlib
   googletest libgtest-dev libgmock-dev
   locales xvfb xauth
 )

@@ -102,3 +102,12 @@ inline constexpr int IDS_VERSION = 130;        // "Version 7.40"
 inline constexpr int IDD_SERI_PORT = 133;
 inline constexpr int IDC_SERI_PORT_USB = 1773;
 inline constexpr int IDC_SERI_PORT_COM = 1644;
+
+// "Information": the About box with the update check
+inline constexpr int IDD_ABOUTBOX = 100;
+inline constexpr int IDC_ABOUT_ICON = 1581;
+inline constexpr int IDC_ABOUT_CHECK_UPDATES = 2;   // the button takes the cancel id
+inline constexpr int IDC_ABOUT_PROGRAM_NAME = 1582;
+inline constexpr int IDC_ABOUT_VERSION = 2081;
+inline constexpr int IDC_ABOUT_PROGRESS = 1163;
+inline constexpr int IDC_ABOUT_STATUS = 2080;

@@ -2,7 +2,8 @@
 
 #include "platform/ui/Desktop.h"
 #include "shell/CMainFrame.h"
-#include "shell/ShellSeams.h"
+#include "planning/FrameMessage.h"
+#include "shell/CAboutDlg.h"
 
 #include <QDir>
 
@@ -32,4 +33,8 @@ bool CMZT_PCApp::InitInstance(const QStringList& args, const QString& executable
     return true;
 }
 
-void CMZT_PCApp::OnAppAbout() { ShowAboutBox(mainFrame_.get()); }
+void CMZT_PCApp::OnAppAbout() {
+    CAboutDlg about(mainFrame_.get());
+    about.DoModal();
+    if (about.updateReady && mainFrame_) mainFrame_->PostMessage(FmRunInstaller, 1, 0);
+}

@@ -85,7 +85,7 @@ void SetStartValues() {
 }  // namespace
 
 CMainFrame::CMainFrame(const QStringList& args, const QString& executableDir)
-    : app(CMZT_PCApp::Instance()), onlinePaneText(QString::fromLatin1(kOfflineText)) {
+    : app(CMZT_PCApp::Instance()), onlinePaneText(QString::fromLatin1(kOfflineText)), executableFolder(executableDir) {
     res::RegisterMainFrameResources();
     SetStartValues();
     ResetProject();

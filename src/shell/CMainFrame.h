@@ -104,6 +104,16 @@ protected:
     void OnHelp();
     void RunAndRefresh(int (*dialog)(ui::Window*));
 
+    // --- exports and project archives
+    void OnExportLabelData();
+    void OnExportChannelList();
+    void OnExportToAddOn();
+    void OnArchiveProject();
+    void OnImportProjectArchive();
+    void ExportWithDialog(const char* extension, const char* filter, QByteArray (*build)());
+    bool WriteExport(const QString& path, const QByteArray& bytes);
+    QString FindAddOnProgram() const;
+
     // --- state
     CMZT_PCApp* app = nullptr;
     int usbStateShown = 0;       // g_usbAdapterPresent as the interface pane shows it; 2 forces a rewrite
@@ -125,6 +135,8 @@ protected:
     bool usbPlugged = false;       // the adapter as the last enumeration saw it
     bool closingWithoutPrompt = false;
     int projectSaves = 0;          // successful saves; the close prompt tells a failed save by it
+    QString exportPath;            // the last export file; empty until the first export
+    QString executableFolder;      // the folder of the program file
     CChildView view;
     TraceOverlay* overlay = nullptr;
 };

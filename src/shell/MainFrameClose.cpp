@@ -102,6 +102,7 @@ int CMainFrame::NewProject(bool newProjectMode, bool withProjectData) {
     g_projectModified = 0;
     g_projectUntitled = 1;
     ResetProject();
+    exportPath.clear();
     ClearShowUnitChecks();
     if (withProjectData) EditProjectData(newProjectMode);
 

@@ -19,6 +19,7 @@
 #include "platform/ui/Desktop.h"
 #include "resources/MainFrameIds.h"
 #include "satellite/ProgramLists.h"
+#include "shell/CAboutDlg.h"
 #include "shell/CMZT_PCApp.h"
 #include "shell/RecentProjects.h"
 #include "shell/Seri_Portdlg.h"
@@ -69,11 +70,11 @@ void CMainFrame::RegisterCommands() {
     On(ID_FILE_OPEN_PROJECT, N::Clicked, [this] { OnOpenProject(this); });
     On(ID_FILE_SAVE_PROJECT, N::Clicked, [this] { OnSaveProject(this); });
     On(ID_FILE_SAVE_PROJECT_AS, N::Clicked, [this] { OnSaveProjectAs(this); });
-    On(ID_PROJECT_ARCHIVE, N::Clicked, [this] { ArchiveProject(this); });
-    On(ID_PROJECT_ARCHIVE_IMPORT, N::Clicked, [this] { ImportProjectArchive(this); });
-    On(ID_PELMO_OFFICE, N::Clicked, [this] { ExportToPelmoOffice(this); });
-    On(ID_EXPORT_CHANNEL_LIST, N::Clicked, [this] { ExportChannelList(this); });
-    On(ID_EXPORT_LABEL_DATA, N::Clicked, [this] { ExportLabelData(this); });
+    On(ID_PROJECT_ARCHIVE, N::Clicked, [this] { OnArchiveProject(); });
+    On(ID_PROJECT_ARCHIVE_IMPORT, N::Clicked, [this] { OnImportProjectArchive(); });
+    On(ID_PELMO_OFFICE, N::Clicked, [this] { OnExportToAddOn(); });
+    On(ID_EXPORT_CHANNEL_LIST, N::Clicked, [this] { OnExportChannelList(); });
+    On(ID_EXPORT_LABEL_DATA, N::Clicked, [this] { OnExportLabelData(); });
     On(ID_PRINT_REPORTS, N::Clicked, [this] { PrintReports(this); });
     for (int i = 0; i < kRecentProjectCount; ++i)
         On(ID_RECENT_PROJECT_FIRST + i, N::Clicked, [this, i] { OpenRecentProject(i); });
@@ -118,8 +119,13 @@ void CMainFrame::RegisterCommands() {
     for (int id : {ID_HELP, ID_HELP_FINDER, ID_CONTEXT_HELP, ID_DEFAULT_HELP})
         On(id, N::Clicked, [this] { OnHelp(); });
     On(ID_APP_ABOUT, N::Clicked, [this] {
-        if (app) app->OnAppAbout();
-        else ShowAboutBox(this);
+        if (app) {
+            app->OnAppAbout();
+            return;
+        }
+        CAboutDlg about(this);
+        about.DoModal();
+        if (about.updateReady) PostMessage(FmRunInstaller, 1, 0);
     });
 
     On(ID_READ_CARD_TYPES, N::Clicked, [this] { RunUnitCommand(false, &planning::ReadCardTypes); });

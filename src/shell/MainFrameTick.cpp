@@ -268,15 +268,13 @@ void CMainFrame::OnMessage(unsigned msg, uintptr_t, intptr_t) {
     UpdateCommandUI();
 }
 
+// A downloaded installer is never started: the user is shown where the
+// unpacked update lies, and the program keeps running.
 void CMainFrame::OnRunInstaller() {
     if (g_installerPath.isEmpty()) return;
-    // The desktop opens documents only; a program it refuses counts as not found.
-    if (sys::ShellOpen(g_installerPath)) {
-        CloseWithoutPrompt();
-        return;
-    }
     ui::MessageBox(this,
-                   QStringLiteral("Das Installationsprogramm wurde nicht gefunden!\n\nDer Updatevorgang wird "
-                                  "abgebrochen!"),
-                   QStringLiteral("Information!"), ui::MB_ICONWARNING);
+                   QStringLiteral("Das Programmupdate wurde heruntergeladen und entpackt:\n\n%1\n\nBitte installieren "
+                                  "Sie es von dort.")
+                       .arg(g_installerPath),
+                   QStringLiteral("Information!"), ui::MB_ICONINFORMATION);
 }

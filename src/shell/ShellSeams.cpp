@@ -28,15 +28,6 @@ int RunHeadEndStatusDialog(ui::Window* owner) { return NotAvailableDialog(owner)
 int RunMtpPasswordDialog(ui::Window*) { return PasswortschutzMTPDlg().DoModal(); }
 void MatchProgramData(ui::Window* owner) { ShowNotAvailable(owner); }
 void PrintReports(ui::Window* owner) { ShowNotAvailable(owner); }
-void ArchiveProject(ui::Window* owner) { ShowNotAvailable(owner); }
-int ImportProjectArchive(ui::Window* owner) {
-    ShowNotAvailable(owner);
-    return 0;
-}
-void ExportToPelmoOffice(ui::Window* owner) { ShowNotAvailable(owner); }
-void ExportChannelList(ui::Window* owner) { ShowNotAvailable(owner); }
-void ExportLabelData(ui::Window* owner) { ShowNotAvailable(owner); }
-void ShowAboutBox(ui::Window* owner) { ShowNotAvailable(owner); }
 bool CreateRemoteProgrammingWindow(ui::Window* owner, int*) {
     ShowNotAvailable(owner);
     return false;

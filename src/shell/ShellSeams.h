@@ -23,12 +23,5 @@ int RunHeadEndStatusDialog(ui::Window* owner);
 int RunMtpPasswordDialog(ui::Window* owner);
 void MatchProgramData(ui::Window* owner);
 void PrintReports(ui::Window* owner);
-void ArchiveProject(ui::Window* owner);
-// Returns 1 when an archived project was imported and loaded.
-int ImportProjectArchive(ui::Window* owner);
-void ExportToPelmoOffice(ui::Window* owner);
-void ExportChannelList(ui::Window* owner);
-void ExportLabelData(ui::Window* owner);
-void ShowAboutBox(ui::Window* owner);
 // The remote-programming window over a modem; false when it cannot be shown.
 bool CreateRemoteProgrammingWindow(ui::Window* owner, int* connectedFlag);

@@ -18,8 +18,9 @@ struct RawZipEntry {
     qint64 listedSize = -1;   // the size the directory claims; -1: the true size
 };
 
-// Writes the entries as stored (uncompressed) entries; true on success.
-inline bool WriteRawZip(const QString& path, const std::vector<RawZipEntry>& entries) {
+// Writes the entries as stored (uncompressed) entries and the archive
+// comment; true on success.
+inline bool WriteRawZip(const QString& path, const std::vector<RawZipEntry>& entries, const char* comment = nullptr) {
     zipFile z = zipOpen64(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE);
     if (!z) return false;
     bool ok = true;
@@ -34,7 +35,7 @@ inline bool WriteRawZip(const QString& path, const std::vector<RawZipEntry>& ent
         const ZPOS64_T size = e.listedSize >= 0 ? ZPOS64_T(e.listedSize) : ZPOS64_T(e.data.size());
         ok = ok && zipCloseFileInZipRaw64(z, size, crc) == ZIP_OK;
     }
-    return zipClose(z, nullptr) == ZIP_OK && ok;
+    return zipClose(z, comment) == ZIP_OK && ok;
 }
 
 }  // namespace test

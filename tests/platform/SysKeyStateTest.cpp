@@ -16,6 +16,13 @@ TEST(KeyState, NoKeyIsHeldWithoutADisplayUnlessATestSaysSo) {
     sys::ClearKeyOverrides();
     EXPECT_FALSE(sys::IsKeyHeld('A'));
     EXPECT_FALSE(sys::IsKeyHeld('1'));
+
+    EXPECT_FALSE(sys::IsKeyHeld(sys::kCtrlKey));
+    sys::SetKeyHeldOverride(sys::kCtrlKey, true);
+    EXPECT_TRUE(sys::IsKeyHeld(sys::kCtrlKey));
+    EXPECT_FALSE(sys::IsKeyHeld('Q'));
+    sys::ClearKeyOverrides();
+    EXPECT_FALSE(sys::IsKeyHeld(sys::kCtrlKey));
 }
 
 }  // namespace

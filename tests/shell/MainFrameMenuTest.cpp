@@ -316,9 +316,9 @@ TEST_F(MainMenu, HelpOpensTheFileOfTheStartDirectory) {
     EXPECT_TRUE(g_openedUrl.endsWith("/korvahilfe.CHM")) << g_openedUrl.toStdString();
 }
 
-TEST_F(MainMenu, AboutAndMissingDialogsSayTheyAreNotThereYet) {
+TEST_F(MainMenu, MissingDialogsSayTheyAreNotThereYet) {
     TestFrame& f = Start();
-    for (int id : {ID_APP_ABOUT, ID_PRINT_REPORTS, ID_NETWORK_SETTINGS, ID_SPARE_CARDS}) {
+    for (int id : {ID_PRINT_REPORTS, ID_NETWORK_SETTINGS, ID_SPARE_CARDS}) {
         desktop.ExpectMessageBox("Diese Funktion ist noch nicht verfügbar.");
         f.SendCommand(id);
     }

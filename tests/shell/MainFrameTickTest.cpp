@@ -329,15 +329,19 @@ TEST_F(MainTick, MessagesOfTheOwnedWindows) {
     EXPECT_FALSE(f.IsCommandChecked(ID_CHANNEL_OVERVIEW));
 }
 
-TEST_F(MainTick, InstallerThatTheDesktopRefusesIsReported) {
+TEST_F(MainTick, DownloadedInstallerIsShownNotStarted) {
     TestFrame& f = Start();
     g_installerPath = dir.Write("setup.exe", "MZ");
-    desktop.ExpectMessageBox("Das Installationsprogramm wurde nicht gefunden!\n\nDer Updatevorgang wird abgebrochen!",
-                             "Information!", ui::MB_ICONWARNING);
+    desktop.ExpectMessageBox("Das Programmupdate wurde heruntergeladen und entpackt:\n\n" + g_installerPath +
+                                 "\n\nBitte installieren Sie es von dort.",
+                             "Information!", ui::MB_ICONINFORMATION);
     f.PostMessage(FmRunInstaller, 1, 0);
     Deliver();
     EXPECT_TRUE(f.MainWindow() != nullptr);
+    // Without an installer nothing is shown.
     g_installerPath.clear();
+    f.PostMessage(FmRunInstaller, 1, 0);
+    Deliver();
 }
 
 }  // namespace

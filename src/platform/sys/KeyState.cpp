@@ -8,14 +8,16 @@
 namespace sys {
 namespace {
 
-// Test overrides per letter: -1 not set, 0 released, 1 held.
-std::array<signed char, 26> g_overrides = [] {
-    std::array<signed char, 26> a{};
+// Test overrides per letter and for Ctrl (last): -1 not set, 0 released, 1 held.
+constexpr int kCtrlIndex = 26;
+std::array<signed char, 27> g_overrides = [] {
+    std::array<signed char, 27> a{};
     a.fill(-1);
     return a;
 }();
 
 int LetterIndex(char key) {
+    if (key == kCtrlKey) return kCtrlIndex;
     const int c = std::toupper(static_cast<unsigned char>(key));
     return (c >= 'A' && c <= 'Z') ? c - 'A' : -1;
 }
@@ -54,6 +56,8 @@ bool IsKeyHeld(char key) {
     const int index = LetterIndex(key);
     if (index < 0) return false;
     if (g_overrides[index] >= 0) return g_overrides[index] == 1;
+    if (index == kCtrlIndex)
+        return qGuiApp && (QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier);
 
     X11& x = x11();
     if (!x.display) return false;

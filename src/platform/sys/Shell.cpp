@@ -5,6 +5,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <QUrl>
 
 namespace sys {
@@ -13,6 +14,12 @@ namespace {
 bool DesktopOpen(const QString& url) { return QDesktopServices::openUrl(QUrl(url)); }
 
 ShellOpener g_opener = &DesktopOpen;
+
+bool DetachedStart(const QString& path, const QStringList& arguments) {
+    return QProcess::startDetached(path, arguments, QFileInfo(path).absolutePath());
+}
+
+ProgramStarter g_starter = &DetachedStart;
 
 // Suffixes the desktop would run rather than show, whatever their permission bits.
 bool HasProgramSuffix(const QString& fileName) {
@@ -68,6 +75,18 @@ bool ShellOpen(const QString& target) {
 ShellOpener SetShellOpener(ShellOpener opener) {
     const ShellOpener previous = g_opener;
     g_opener = opener ? opener : &DesktopOpen;
+    return previous;
+}
+
+bool StartProgram(const QString& path, const QStringList& arguments) {
+    const QFileInfo info(path);
+    if (info.isSymLink() || !info.isFile() || !info.isExecutable()) return false;
+    return g_starter(info.absoluteFilePath(), arguments);
+}
+
+ProgramStarter SetProgramStarter(ProgramStarter starter) {
+    const ProgramStarter previous = g_starter;
+    g_starter = starter ? starter : &DetachedStart;
     return previous;
 }
 
