@@ -134,9 +134,10 @@ void MatchProgramFromSatList(int channel, int digital) {
                                          : WordValue(stream.Bcd(CardStreamRecord::ExtraInputTuning(channel)));
     const UnitHeader& header = g_units[u].header;
     const int device = header.U8(UnitHeader::kDeviceType);
-    // The selector byte of a stream input names the input record that holds its SAT input.
+    // The selector byte of a stream input names the input record that holds
+    // its SAT input; only its bits 0-1 choose one of the four.
     auto satInputOfStreamInput = [&](int k) {
-        const int j = stream.U8(CardStreamRecord::kInputOptionWords + 1 + 2 * static_cast<size_t>(k));
+        const int j = stream.U8(CardStreamRecord::kInputOptionWords + 1 + 2 * static_cast<size_t>(k)) & 0x03;
         return (stream.U8(CardStreamRecord::ChannelBlock(j) + CardStreamRecord::kInputCode) & 0x1F) - 1;
     };
     int input = 0;

@@ -1,5 +1,7 @@
 #include "resources/MainFrameResources.h"
 
+#include "resources/CardEditorStrings.h"
+
 #include "platform/ui/Desktop.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/FrameWindow.h"
@@ -236,6 +238,24 @@ QString LoadString(int id) {
         case ID_INDICATOR_KORVA: return QStringLiteral("     KORVA     ");
         case ID_INDICATOR_MODEM: return QStringLiteral("       Modem: OFFLINE      ");
         case ID_INDICATOR_INTERFACE: return QStringLiteral("   Schnittstelle: COM ?   ");
+        case IDS_GATE_OUTPUT_OFF_220:
+            return QStringLiteral("Die Abschaltung des Ausgangskanals wird\nerst ab der Kartenversion 2.20 unterstützt!\n\n"
+                                  "Funktion mit den anderen Karten weiter ausführen?");
+        case IDS_CARD_NOT_ANSWERING: return QStringLiteral("Diese Karte ist nicht ansprechbar!");
+        case IDS_CARD_TYPE_MISMATCH:
+            return QStringLiteral("Der ausgewählte Kartentyp entspricht nicht dem installierten Kartentyp!");
+        case IDS_PHASE_RESTART: return QStringLiteral("Neustart der Karte!");
+        case IDS_PHASE_READING: return QStringLiteral("Kartendaten werden gelesen...");
+        case IDS_PHASE_WRITING: return QStringLiteral("Kartendaten werden geschrieben...");
+        case IDS_PHASE_STORING: return QStringLiteral("Kartendaten werden gespeichert!");
+        case IDS_SLOT_TITLE_SUFFIX: return QStringLiteral(". Einsteckkarte");
+        case IDS_CARD_NOT_PROGRAMMED: return QStringLiteral("Einsteckkarte nicht programmiert!");
+        case IDS_DETAIL_TITLE_PREFIX: return QStringLiteral("Detaileinstellungen der ");
+        case IDS_SOUND_CARRIER_1_INVALID: return QStringLiteral("Die 1. Tonträgerfrequenz ist ungültig!");
+        case IDS_SOUND_CARRIER_2_INVALID: return QStringLiteral("Die 2. Tonträgerfrequenz ist ungültig!");
+        case IDS_WRONG_ENTRY: return QStringLiteral("Fehleingabe!");
+        case IDS_WRONG_ENTRY_A: return QStringLiteral("Fehleingabe Kanal A!");
+        case IDS_WRONG_ENTRY_B: return QStringLiteral("Fehleingabe Kanal B!");
         default: return QString();
     }
 }

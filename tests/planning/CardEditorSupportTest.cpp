@@ -130,6 +130,20 @@ TEST_F(CardEditorSupportTest, ProgramNameFromTheProgramList) {
     EXPECT_EQ(c.Ansi(CardRecord::kName), "ARD");
 }
 
+TEST_F(CardEditorSupportTest, StreamSelectorChoosesOneOfFourInputRecords) {
+    AddProgram(2, kProgramDvbS, "3sat", "1250");
+    CardRecord& c = Card(0, 0);
+    g_units[0].header.SetU8(UnitHeader::kDeviceType, kDeviceEightSlot);
+    c.SetU8(CardRecord::kCardType, 192);
+    c.SetBcd(CardRecord::kInputFrequency, IntToBcdWord(1250));
+    CardStreamRecord& s = CardStream(0, 0);
+    // Only bits 0-1 of the selector count: input record 1, whose SAT input is 3.
+    s.SetU8(CardStreamRecord::kInputOptionWords + 1, 0xF5);
+    s.SetU8(CardStreamRecord::ChannelBlock(1) + CardStreamRecord::kInputCode, 3);
+    MatchProgramFromSatList(0, 1);
+    EXPECT_EQ(c.Ansi(CardRecord::kName), "3sat");
+}
+
 TEST_F(CardEditorSupportTest, SoftwareVersionWithRevisionLetter) {
     HardwareInfo& hw = g_hardwareInfo[0];
     const size_t e = HardwareInfo::CardEntry(0);

@@ -1,0 +1,206 @@
+#include "cards/common/CardChoiceLists.h"
+
+#include <QStringList>
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+#include "model/CardTypeSettings.h"
+#include "model/Store.h"
+#include "model/TvNorm.h"
+#include "model/ValueText.h"
+#include "planning/CodeSet.h"
+#include "platform/sys/Numbers.h"
+#include "platform/ui/Controls.h"
+
+namespace {
+
+constexpr CodeSet kFourInputTypes{{149, 151}, {192, 195}, 200, 201};
+constexpr CodeSet kDigitalInputChannelTypes{105, 106, {212, 215}, 224, 225};
+constexpr CodeSet kPalSwitchTypes{109, 160, 161, 231};
+constexpr CodeSet kThreeModulations{111, 251, 252};
+constexpr CodeSet kNoSixMHz{109, 160, 161};
+constexpr CodeSet kFmLevelTypes{128, {130, 132}, 162, 220, 221};
+constexpr CodeSet kMonoLRTypes{218, 219};
+constexpr CodeSet kDualTypes{91, 92};
+constexpr CodeSet kAutoAudioTypes{128, {130, 132}, 162, 220, 221};
+constexpr CodeSet kTwoPidAudioTypes{{198, 206}, 211, 216, {224, 229}, 231};
+constexpr CodeSet kSecamLTypes{211, 216, {224, 227}, 231};
+constexpr CodeSet kHighLevelTypes{91, 92, 211, 216, {224, 229}, 231, {198, 205}};
+
+const CardRecord& CurrentCard() { return Card(g_currentUnit, g_currentSlot); }
+int CurrentType() { return CurrentCard().U8(CardRecord::kCardType); }
+bool UnitKeepsInputInFlags() {
+    const int device = g_units[g_currentUnit].header.U8(UnitHeader::kDeviceType);
+    return device == kDeviceFiveSlot || device == kDeviceTwoSlotTwin;
+}
+
+void AddAll(ui::ComboBox& combo, std::initializer_list<const char*> entries) {
+    for (const char* e : entries) combo.AddString(QString::fromUtf8(e));
+}
+
+std::string_view Label(const char* field) { return std::string_view(field, strnlen(field, 6)); }
+
+// "+ 3,0 dB", "  0,0 dB", "- 9,0 dB".
+QString LevelText(double db) {
+    std::string t = db > 0 ? sys::FormatC("+ %.1f dB", db) : db < 0 ? sys::FormatC("- %.1f dB", -db) : sys::FormatC("  %.1f dB", db);
+    for (char& c : t)
+        if (c == '.') c = ',';
+    return QString::fromLatin1(t);
+}
+
+}  // namespace
+
+void FillInputCombo(ui::ComboBox& combo) {
+    if (UnitKeepsInputInFlags()) {
+        AddAll(combo, {"X", "Y", "Extern 1", "Extern 2"});
+    } else if (kFourInputTypes.Has(CurrentType())) {
+        AddAll(combo, {"In1", "In2", "In3", "In4"});
+    } else {
+        for (int n = 1; n <= 16; ++n) combo.AddString(QString::number(n));
+    }
+}
+
+void SelectInputCombo(ui::ComboBox& combo, int channelB) {
+    const CardRecord& c = CurrentCard();
+    if (UnitKeepsInputInFlags())
+        combo.SetCurSel(c.U8(channelB ? CardRecord::kFlagsB : CardRecord::kFlags) & 0x03);
+    else
+        combo.SetCurSel(c.U8(channelB ? CardRecord::kInputIndexB : CardRecord::kInputIndex));
+}
+
+void StoreInputSelection(const ui::ComboBox& combo, int channelB) {
+    CardRecord& c = Card(g_currentUnit, g_currentSlot);
+    const int sel = combo.GetCurSel();
+    if (UnitKeepsInputInFlags()) {
+        const size_t flags = channelB ? CardRecord::kFlagsB : CardRecord::kFlags;
+        const int input = sel < 0 || sel > 3 ? 3 : sel;
+        c.SetU8(flags, static_cast<uint8_t>((c.U8(flags) & ~0x03) | input));
+    } else {
+        c.SetU8(channelB ? CardRecord::kInputIndexB : CardRecord::kInputIndex, static_cast<uint8_t>(sel));
+    }
+}
+
+void FillInputChannelCombo(ui::ComboBox& combo, uint8_t flags) {
+    const int type = CurrentType();
+    const bool digital = kDigitalInputChannelTypes.Has(type) || (kPalSwitchTypes.Has(type) && !(flags & 0x20));
+    const int rows = std::clamp(g_tvChannelCount, 0, kTvChannelRows);
+    for (int r = 0; r < rows; ++r) {
+        const std::string_view label = Label(digital ? g_tvChannelTable[r].label2 : g_tvChannelTable[r].label);
+        if (label != "----") combo.AddString(AnsiToWide(label));
+    }
+    combo.AddString(QStringLiteral("frei"));
+}
+
+void FillCodeRateCombo(ui::ComboBox& combo, int withAuto) {
+    if (withAuto) combo.AddString(QStringLiteral("auto"));
+    AddAll(combo, {"1/2", "2/3", "3/4", "5/6", "7/8"});
+}
+
+void SelectCodeRateCombo(ui::ComboBox& combo, int channelB, int reset) {
+    if (reset) combo.SetCurSel(0);
+    switch (CurrentCard().U8(channelB ? CardRecord::kInputModeB : CardRecord::kInputMode)) {
+    case 0x12: combo.SetCurSel(1); break;
+    case 0x23: combo.SetCurSel(2); break;
+    case 0x34: combo.SetCurSel(3); break;
+    case 0x56: combo.SetCurSel(4); break;
+    case 0x78: combo.SetCurSel(5); break;
+    default: break;
+    }
+}
+
+void FillSymbolRatePresets(ui::ComboBox& combo, int set) {
+    if (set)
+        AddAll(combo, {"4,375", "5,000", "6,500", "6,875", "6,950", "7,000", "7,146"});
+    else
+        AddAll(combo, {"1,725", "3,450", "5,175", "6,900"});
+}
+
+void SelectSymbolRateCombo(ui::ComboBox& combo, int output) {
+    if (output < 0 || output > 3) return;
+    const BcdWord w = output == 0   ? CurrentCard().Bcd(CardRecord::kOutputSymbolRate)
+                      : output == 1 ? CurrentCard().Bcd(CardRecord::kOutputSymbolRateB)
+                                    : CardStream(g_currentUnit, g_currentSlot).Bcd(CardStreamRecord::OutputTuning(output) + 2);
+    std::string digits = BcdToDigits(w);
+    digits.insert(1, 1, ',');
+    QString text = QString::fromLatin1(digits);
+    if (w.HighPair() == 0) text = QStringLiteral("6,900");
+    const int i = combo.FindStringExact(text);
+    if (i >= 0) {
+        combo.SetCurSel(i);
+    } else {
+        combo.SetCurSel(-1);
+        combo.SetText(text);
+    }
+}
+
+void FillModulationCombo(ui::ComboBox& combo) {
+    combo.ResetContent();
+    if (kThreeModulations.Has(CurrentType()))
+        AddAll(combo, {"QPSK", "16 QAM", "64 QAM"});
+    else
+        AddAll(combo, {"QPSK", "16 QAM", "32 QAM", "64 QAM", "128 QAM", "256 QAM"});
+}
+
+void FillBandwidthCombo(ui::ComboBox& combo, int with5MHz, int digitsOnly) {
+    combo.ResetContent();
+    if (digitsOnly) {
+        AddAll(combo, {"6", "7", "8"});
+        return;
+    }
+    if (with5MHz) combo.AddString(QStringLiteral("5 MHz"));
+    if (!kNoSixMHz.Has(CurrentType())) combo.AddString(QStringLiteral("6 MHz"));
+    AddAll(combo, {"7 MHz", "8 MHz"});
+}
+
+void FillGuardIntervalCombo(ui::ComboBox& combo) {
+    AddAll(combo, {"1/4", "1/8", "1/16", "1/32"});
+    if (!kThreeModulations.Has(CurrentType())) combo.AddString(QStringLiteral("auto"));
+}
+
+void FillAudioModeCombo(ui::ComboBox& combo) {
+    const int type = CurrentType();
+    combo.AddString(QStringLiteral("Mono"));
+    if (type != 162) combo.AddString(QStringLiteral("Stereo"));
+    if (kAutoAudioTypes.Has(type))
+        combo.AddString(QStringLiteral("Auto"));
+    else if (kMonoLRTypes.Has(type))
+        AddAll(combo, {"Mono L", "Mono R", "Auto-Mode"});
+    else if (kDualTypes.Has(type))
+        AddAll(combo, {"Dual L (R)", "Dual R (L)"});
+    else
+        AddAll(combo, {"Dual L (R)", "Dual R (L)", "Auto-Mode"});
+    if (kTwoPidAudioTypes.Has(type)) AddAll(combo, {"dual 2PIDs", "auto 2PIDs"});
+}
+
+void FillTvNormCombo(ui::ComboBox& combo) {
+    combo.ResetContent();
+    const int type = CurrentType();
+    if (kDualTypes.Has(type)) {
+        AddAll(combo, {"negativ", "positiv"});
+        return;
+    }
+    AddAll(combo, {"PAL", "SECAM"});
+    if (kSecamLTypes.Has(type)) combo.AddString(QStringLiteral("SECAM_L"));
+}
+
+void FillOutputLevelCombo(ui::ComboBox& combo, int extended) {
+    const int type = CurrentType();
+    if (kFmLevelTypes.Has(type) || kMonoLRTypes.Has(type)) {
+        // Half-dB steps, in tenths so that no rounding creeps in.
+        for (int tenths = kFmLevelTypes.Has(type) ? 90 : 60; tenths >= -90; tenths -= 5) combo.AddString(LevelText(tenths / 10.0));
+        return;
+    }
+    if (kHighLevelTypes.Has(type))
+        for (int db = 6; db >= 4; --db) combo.AddString(LevelText(db));
+    for (int db = 3; db >= (extended ? -20 : -9); --db) combo.AddString(LevelText(db));
+}
+
+void FillChannelSpacingCombo(ui::ComboBox& combo) {
+    if (!(g_extendedFunctions & kExtAlternativeOutputParams) && CurrentType() != 114)
+        AddAll(combo, {"2,00", "4,00", "6,00", "8,00"});
+    else
+        AddAll(combo, {"7,00", "8,00", "8,25", "8,50", "8,75", "9,00", "9,25", "9,50", "9,75", "10,00"});
+}
+
+void FillNoYesCombo(ui::ComboBox& combo) { AddAll(combo, {"Nein", "Ja"}); }

@@ -1,0 +1,58 @@
+#pragma once
+// Conversions between the packed values of card records (four-digit BCD
+// words, code-rate bytes) and the German decimal texts the card editors show
+// and read back. They work on the card of g_currentUnit and g_currentSlot.
+//
+// Words of card and stream records keep the byte with digits 3-4 at the
+// lower offset. Frequencies: input in MHz (SAT-IF) or 0.1 MHz, output in
+// 0.1 MHz (TV) or 0.01 MHz less 100 MHz from 100 MHz on (FM); symbol rates in
+// 0.01 MS/s (input, with a fifth digit kept apart) or 0.001 MS/s (output).
+#include <QString>
+#include <cstdint>
+
+namespace ui { class ComboBox; class Window; }
+
+// Selector of StoreInputFrequency for the word at +259/+260.
+inline constexpr int kInputFrequencySelectorAlt = 10;
+
+// Packs a frequency text into the word whose digits 1-2 byte is highPair (the
+// digits 3-4 byte is the one before it). TV form (fm 0): 0.1 MHz, a text
+// longer than 5 characters is cut to 5 in place ("855,25" gives 8552). FM
+// form: 0.01 MHz, minus 100 MHz from 100 MHz on ("87,5" gives 8750,
+// "104,5" gives 0450).
+void FrequencyTextToBcd(QString& text, uint8_t* highPair, int fm);
+// The word whose digits 3-4 byte is lowPair as text: "855,2", or in FM form
+// "87,50" / "104,50".
+void FormatOutputFrequency(QString& text, const uint8_t* lowPair, int fm);
+
+// The four digits of input k's frequency word, the leading zero dropped for
+// 1..999 ("950"); an unset word shows "0000".
+void FormatInputFrequency(QString& text, int input);
+// An integer MHz text into the input word of selector 0 (channel A), 1
+// (channel B), 2 or 3 (stream inputs) or 10 (+259/+260); others write nothing.
+void StoreInputFrequency(const QString& text, int selector);
+// A decimal text in 0.1 MHz ("123,4") into channel A's or B's input word.
+void StoreInputFrequencyDecimal(const QString& text, int channelB);
+
+// Sound carrier "5".."10,xxx" MHz: fills the text to one digit, comma and
+// three digits ("7" gives "7,000", "10,5" gives "10,50"); 0 when the whole
+// MHz lie outside 5..10. Callers check only carriers that are in use.
+int NormalizeSoundCarrierText(QString& text, int channel);
+// Input symbol rate 1..99 MS/s to two digits, comma, two digits ("6,9" gives
+// "06,90"); 0 when out of range.
+int NormalizeSymbolRateText(QString& text);
+// Input symbol rate of input k (0..3); with fifth the fifth digit too.
+void StoreSymbolRate(const QString& text, int input, int fifth);
+void FormatSymbolRate(QString& text, int input, int fifth);
+
+// Output symbol rate 1,000..7,500 MS/s of output k from the combo's
+// selection or edit text; 1 stored, 0 after the error box (outputs without
+// a name store whatever was entered).
+int StoreOutputSymbolRate(ui::Window* parent, const ui::ComboBox& combo, int output);
+// The code rate chosen in a list that starts with "auto"; no selection is 3/4.
+void StoreCodeRate(const ui::ComboBox& combo, int channelB);
+
+// "%.4X" and its reverse; ParseHexWord reports false and leaves value as it
+// was unless the text holds one to four hexadecimal digits.
+QString FormatHex4(unsigned value);
+bool ParseHexWord(const QString& text, uint16_t& value);

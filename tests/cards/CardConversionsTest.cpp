@@ -1,0 +1,225 @@
+// The conversions between packed card values and the texts of the editors.
+#include "cards/common/CardConversions.h"
+
+#include "CardsTestSupport.h"
+
+namespace {
+
+using cardstest::CardsTest;
+using Conversions = CardsTest;
+
+TEST_F(Conversions, FrequencyTextsPackAndFormat) {
+    struct Case {
+        const char* text;
+        int fm;
+        uint16_t word;
+        const char* textAfter;   // the caller's text after packing
+        const char* formatted;   // the word shown again
+    } cases[] = {
+        {"855,25", 0, 0x8552, "855,2", "855,2"},
+        {"48,25", 0, 0x0482, "48,25", "048,2"},   // C-locale rounding: 48,25 gives 048.2
+        {"5", 0, 0x0050, "5", "005,0"},
+        {"87,5", 1, 0x8750, "87,5", "87,50"},
+        {"87,50", 1, 0x8750, "87,50", "87,50"},
+        {"104,5", 1, 0x0450, "104,5", "104,50"},
+        {"108,00", 1, 0x0800, "108,00", "108,00"},
+        {"99,6", 1, 0x9960, "99,6", "99,60"},
+    };
+    for (const Case& c : cases) {
+        QString text = QString::fromLatin1(c.text);
+        FrequencyTextToBcd(text, Current().At(CardRecord::kOutputFrequency + 1), c.fm);
+        EXPECT_EQ(Current().Bcd(CardRecord::kOutputFrequency).value, c.word) << c.text;
+        EXPECT_EQ(text, QString::fromLatin1(c.textAfter)) << c.text;
+        QString shown;
+        FormatOutputFrequency(shown, Current().At(CardRecord::kOutputFrequency), c.fm);
+        EXPECT_EQ(shown, QString::fromLatin1(c.formatted)) << c.text;
+    }
+}
+
+TEST_F(Conversions, InputFrequencies) {
+    QString text = QStringLiteral("x");
+    FormatInputFrequency(text, 0);
+    EXPECT_EQ(text, "0000");   // unset
+
+    struct Store {
+        const char* text;
+        int selector;
+        size_t offset;
+        uint16_t word;
+        const char* shown;
+    } stores[] = {
+        {"950", 0, CardRecord::kInputFrequency, 0x0950, "950"},
+        {"95", 0, CardRecord::kInputFrequency, 0x0095, "095"},
+        {"1234", 1, CardRecord::kInputFrequencyB, 0x1234, "1234"},
+        {"1100", kInputFrequencySelectorAlt, 259, 0x1100, nullptr},
+    };
+    for (const Store& s : stores) {
+        StoreInputFrequency(QString::fromLatin1(s.text), s.selector);
+        EXPECT_EQ(Current().Bcd(s.offset).value, s.word) << s.text;
+        if (s.shown) {
+            FormatInputFrequency(text, s.selector);
+            EXPECT_EQ(text, QString::fromLatin1(s.shown)) << s.text;
+        }
+    }
+    // Stream inputs 2 and 3 keep their words in the stream record.
+    StoreInputFrequency(QStringLiteral("1550"), 3);
+    EXPECT_EQ(CardStream(0, 0).Bcd(CardStreamRecord::ExtraInputTuning(3)).value, 0x1550);
+    FormatInputFrequency(text, 3);
+    EXPECT_EQ(text, "1550");
+    // Any other selector writes nothing.
+    const CardRecord before = Current();
+    StoreInputFrequency(QStringLiteral("1200"), 5);
+    EXPECT_EQ(std::memcmp(before.Bytes(), Current().Bytes(), sizeof(CardRecord)), 0);
+
+    StoreInputFrequencyDecimal(QStringLiteral("123,4"), 0);
+    EXPECT_EQ(Current().Bcd(CardRecord::kInputFrequency).value, 0x1234);
+    StoreInputFrequencyDecimal(QStringLiteral("48,25"), 1);
+    EXPECT_EQ(Current().Bcd(CardRecord::kInputFrequencyB).value, 0x0482);
+    StoreInputFrequencyDecimal(QStringLiteral("123"), 0);
+    EXPECT_EQ(Current().Bcd(CardRecord::kInputFrequency).value, 0x1230);
+}
+
+TEST_F(Conversions, SoundCarrierTextsWhateverTheChannelFlags) {
+    struct Case {
+        const char* text;
+        int valid;
+        const char* normalized;
+    } cases[] = {{"7", 1, "7,000"}, {"10,5", 1, "10,50"}, {"6,5", 1, "6,500"}, {"5", 1, "5,000"},
+                 {"4,5", 0, nullptr}, {"12", 0, nullptr},  {"", 0, nullptr}};
+    // Input Y on a five-slot unit leaves 1 in the flag byte: still checked.
+    for (uint8_t flags : {uint8_t{0}, uint8_t{1}, uint8_t{0x10}}) {
+        Current().SetU8(CardRecord::kFlags, flags);
+        for (const Case& c : cases) {
+            QString text = QString::fromLatin1(c.text);
+            EXPECT_EQ(NormalizeSoundCarrierText(text, 0), c.valid) << c.text << " flags " << int(flags);
+            if (c.valid) {
+                EXPECT_EQ(text, QString::fromLatin1(c.normalized)) << c.text;
+            }
+        }
+    }
+}
+
+TEST_F(Conversions, InputSymbolRates) {
+    struct Case {
+        const char* text;
+        int valid;
+        const char* normalized;
+    } cases[] = {{"0,5", 0, nullptr}, {"100", 0, nullptr}, {"6,9", 1, "06,90"},
+                 {"99", 1, "99,00"},  {"27", 1, "27,00"},  {"6", 1, "06,00"}};
+    for (const Case& c : cases) {
+        QString text = QString::fromLatin1(c.text);
+        EXPECT_EQ(NormalizeSymbolRateText(text), c.valid) << c.text;
+        if (c.valid) {
+            EXPECT_EQ(text, QString::fromLatin1(c.normalized)) << c.text;
+        }
+    }
+
+    // The fifth digit sits in +842 below type 112 and in +44 from 112 on.
+    struct Store {
+        int type;
+        int input;
+        const char* text;
+        size_t word;
+        uint16_t value;
+        size_t fifthByte;
+        uint8_t fifth;
+    } stores[] = {
+        {96, 0, "27,505", CardRecord::kInputSymbolRate, 0x2750, CardRecord::kInputSymbolRateB, 0x50},
+        {120, 0, "06,901", CardRecord::kInputSymbolRate, 0x0690, CardRecord::kOutputSymbolRate, 0x10},
+        {120, 1, "22,003", CardRecord::kInputSymbolRateB, 0x2200, CardRecord::kOutputSymbolRateB, 0x30},
+    };
+    for (const Store& s : stores) {
+        Current().Clear();
+        SetType(s.type);
+        StoreSymbolRate(QString::fromLatin1(s.text), s.input, 1);
+        EXPECT_EQ(Current().Bcd(s.word).value, s.value) << s.text;
+        EXPECT_EQ(Current().U8(s.fifthByte), s.fifth) << s.text;
+        QString shown;
+        FormatSymbolRate(shown, s.input, 1);
+        EXPECT_EQ(shown, QString::fromLatin1(s.text));
+        FormatSymbolRate(shown, s.input, 0);
+        EXPECT_EQ(shown, QString::fromLatin1(s.text).left(5));
+    }
+}
+
+TEST_F(Conversions, OutputSymbolRateRangeWithTheOutputsLabel) {
+    struct Case {
+        int type;
+        int output;
+        const char* entry;
+        bool named;
+        int stored;
+        const char* title;   // of the refusal
+    } cases[] = {
+        {112, 0, "1,000", true, 1, nullptr},
+        {112, 0, "7,500", true, 1, nullptr},
+        {112, 0, "0,999", true, 0, "Fehler bei HF-Ausgang A !"},
+        {112, 1, "7,501", true, 0, "Fehler bei HF-Ausgang B !"},
+        {192, 1, "7,501", true, 0, "Fehler bei HF-Ausgang A2 !"},
+        {151, 2, "0,500", true, 0, "Fehler bei HF-Ausgang A3 !"},
+        {150, 3, "0,500", true, 0, "Fehler bei HF-Ausgang B2 !"},
+        {112, 0, "0,999", false, 1, nullptr},
+        {112, 1, "7,501", false, 1, nullptr},
+    };
+    for (const Case& c : cases) {
+        Current().Clear();
+        CardStream(0, 0).Clear();
+        SetType(c.type);
+        if (c.named) {
+            Current().SetAnsi(CardRecord::kName, "ARD");
+            Current().SetAnsi(CardRecord::kNameB, "ZDF");
+            CardStream(0, 0).SetAnsi(TextField{static_cast<uint32_t>(CardStreamRecord::ChannelBlock(c.output)), 21}, "3sat");
+        }
+        Combo().ResetContent();
+        Combo().SetText(QString::fromLatin1(c.entry));
+        if (c.title)
+            desktop.ExpectMessageBox(QStringLiteral("Die eingegebene Ausgangssymbolrate ist ungültig!\n\n"
+                                                    "Gültige Eingaben: 1,000 bis 7,500 MS/s"),
+                                     QString::fromLatin1(c.title), ui::MB_OK);
+        EXPECT_EQ(StoreOutputSymbolRate(host.get(), Combo(), c.output), c.stored) << c.entry;
+        QString digits = QString::fromLatin1(c.entry).remove(',');
+        const uint16_t packed = static_cast<uint16_t>(digits.toUInt(nullptr, 16));
+        const uint16_t word = c.output == 0   ? Current().Bcd(CardRecord::kOutputSymbolRate).value
+                              : c.output == 1 ? Current().Bcd(CardRecord::kOutputSymbolRateB).value
+                                              : CardStream(0, 0).Bcd(CardStreamRecord::OutputTuning(c.output) + 2).value;
+        EXPECT_EQ(word, c.stored ? packed : 0) << c.entry;
+    }
+    // The selected entry counts before the edit text; "6,9" fills up to 6900.
+    Current().Clear();
+    Combo().ResetContent();
+    Combo().AddString(QStringLiteral("6,9"));
+    Combo().SetCurSel(0);
+    EXPECT_EQ(StoreOutputSymbolRate(host.get(), Combo(), 0), 1);
+    EXPECT_EQ(Current().Bcd(CardRecord::kOutputSymbolRate).value, 0x6900);
+}
+
+TEST_F(Conversions, CodeRateByListIndex) {
+    Combo().ResetContent();
+    for (const char* e : {"auto", "1/2", "2/3", "3/4", "5/6", "7/8"}) Combo().AddString(QString::fromLatin1(e));
+    const uint8_t expected[] = {0x00, 0x12, 0x23, 0x34, 0x56, 0x78};
+    for (int i = 0; i < 6; ++i) {
+        Combo().SetCurSel(i);
+        StoreCodeRate(Combo(), i % 2);
+        EXPECT_EQ(Current().U8(i % 2 ? CardRecord::kInputModeB : CardRecord::kInputMode), expected[i]) << i;
+    }
+    Combo().SetCurSel(-1);
+    StoreCodeRate(Combo(), 0);
+    EXPECT_EQ(Current().U8(CardRecord::kInputMode), 0x34);
+}
+
+TEST_F(Conversions, HexWords) {
+    EXPECT_EQ(FormatHex4(0x1f), "001F");
+    struct Case {
+        const char* text;
+        bool read;
+        uint16_t value;
+    } cases[] = {{"1FFF", true, 0x1FFF}, {"00a0", true, 0x00A0}, {"7", true, 7},
+                 {"12345", false, 0xBEEF}, {"", false, 0xBEEF}, {"zz", false, 0xBEEF}};
+    for (const Case& c : cases) {
+        uint16_t v = 0xBEEF;
+        EXPECT_EQ(ParseHexWord(QString::fromLatin1(c.text), v), c.read) << c.text;
+        EXPECT_EQ(v, c.value) << c.text;
+    }
+}
+
+}  // namespace
