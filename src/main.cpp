@@ -1,3 +1,4 @@
+#include "cards/CardLibraries.h"
 #include "shell/CMZT_PCApp.h"
 
 #include "platform/ui/Desktop.h"
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtGerman);
 
+    RegisterCardLibraries();
     CMZT_PCApp app;
     if (!app.InitInstance(QApplication::arguments().mid(1), QApplication::applicationDirPath())) return 1;
     return QApplication::exec();

@@ -6,6 +6,7 @@
 #include "bus/BusGlobals.h"
 #include "bus/NK4_Socket.h"
 #include "bus/ReplaceStatus.h"
+#include "cards/CardLibraries.h"
 #include "harness/ScriptedDesktop.h"
 #include "harness/TempDir.h"
 #include "harness/VirtualClock.h"
@@ -73,6 +74,7 @@ public:
 class MainFrameFixture : public ::testing::Test {
 protected:
     MainFrameFixture() : previousDir_(QDir::currentPath()) {
+        RegisterCardLibraries();
         QDir::setCurrent(dir.Path());
         FakeUsbAdapter::plugged = false;
         previousProbe_ = SetUsbPlugProbe([] { return FakeUsbAdapter::plugged; });

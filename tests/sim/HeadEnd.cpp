@@ -132,6 +132,12 @@ Reply BaseUnit::Answer(const Request& rq) {
         const int slot = rq.data.empty() ? -1 : rq.data[0] - 1;
         if (slot < 0 || slot >= 8) return {0x01, {}, false};
         SimCard& card = cards[static_cast<size_t>(slot)];
+        if (card.answersBeforePull == 0) {
+            card.type = 0;
+            card.answersBeforePull = -1;
+        } else if (card.answersBeforePull > 0) {
+            --card.answersBeforePull;
+        }
         return headEnd_.FamilyOf(card.type).Command(card, rq);
     }
     case 0x10: return {0, {address}, false};

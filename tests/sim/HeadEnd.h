@@ -69,6 +69,9 @@ struct SimCard {
     std::array<uint8_t, 5> identity{};
     std::array<uint8_t, 4> status{};
     int restarts = 0;
+    // The card answers this many more card commands and is then pulled from
+    // its slot (the slot answers as an empty one); -1: it stays.
+    int answersBeforePull = -1;
     std::vector<Bytes> functionCalls;   // card-function requests, n and code first
     std::vector<Bytes> blocks;          // table and XML blocks received
 };

@@ -1,0 +1,388 @@
+#include "cards/common/CardEditorFrame.h"
+
+#include <QWidget>
+#include <algorithm>
+
+#include "bus/BusTransact.h"
+#include "bus/BusUtilities.h"
+#include "bus/CardLevels.h"
+#include "cards/common/CardStatus.h"
+#include "model/CardTypeTable.h"
+#include "planning/BaseUnitConfiguration.h"
+#include "planning/CardEditorSupport.h"
+#include "planning/PlanningGlobals.h"
+#include "planning/TimerId.h"
+#include "platform/ui/Desktop.h"
+#include "platform/ui/DialogTemplate.h"
+#include "resources/CardEditorStrings.h"
+#include "resources/MainFrameResources.h"
+#include "shell/ShellGlobals.h"
+
+namespace cards {
+
+namespace {
+
+// Posted to an editor without a timer: the re-read after an adoption.
+constexpr unsigned kReadWhenShown = ui::WM_USER + 0x106;
+
+QString CardTypeName(int row) { return QString::fromUtf16(g_cardTypeTable[static_cast<size_t>(row)].name); }
+
+}  // namespace
+
+CardEditor::CardEditor(int resourceId, const FrameIds& ids, const CycleSettings& settings, ui::Window* parent)
+    : ui::Dialog(resourceId, parent), ids_(ids), settings_(settings) {
+    On(ids_.read, ui::Notify::Clicked, [this] { Read(); });
+    On(ids_.program, ui::Notify::Clicked, [this] { Program(); });
+    if (ids_.restart) On(ids_.restart, ui::Notify::Clicked, [this] { Restart(); });
+}
+
+uint8_t* CardEditor::HardwareEntry() { return g_hardwareInfo[Unit()].At(HardwareInfo::CardEntry(Slot())); }
+
+QString CardEditor::SlotTitle() { return QString::number(Slot() + 1) + res::LoadString(IDS_SLOT_TITLE_SUFFIX); }
+
+void CardEditor::AddFrameControls(ui::DialogTemplate& t, const FrameIds& ids, int sheetHeight) {
+    using ui::Kind;
+    t.cx = std::max(t.cx, 300);
+    int y = t.cy;
+    if (sheetHeight > 0) {
+        t.controls.push_back({IDC_CARD_SHEET, Kind::Sheet, QString(), 7, y + 4, t.cx - 14, sheetHeight, 0, 0});
+        y += sheetHeight + 4;
+    }
+    t.controls.push_back({ids.typeLabel, Kind::Label, QStringLiteral("Typ ?"), 7, y + 6, 110, 9, 0, 0});
+    t.controls.push_back({ids.version, Kind::Label, QStringLiteral("????"), 120, y + 6, 40, 9, 0, 0});
+    t.controls.push_back({IDC_CARD_PHASE, Kind::Label, QString(), 165, y + 6, t.cx - 172, 9, 0, 0});
+    t.controls.push_back({IDC_CARD_PROGRESS, Kind::Progress, QString(), 7, y + 18, t.cx - 14, 8, 0, 0});
+    int x = 7;
+    t.controls.push_back({ids.program, Kind::Button, QStringLiteral("Karte &programmieren"), x, y + 30, 80, 14, 0, 0});
+    x += 84;
+    t.controls.push_back({ids.read, Kind::Button, QStringLiteral("Karte aus&lesen"), x, y + 30, 80, 14, 0, 0});
+    x += 84;
+    if (ids.restart)
+        t.controls.push_back({ids.restart, Kind::Button, QStringLiteral("Karte &neu starten"), x, y + 30, 80, 14, 0, 0});
+    t.controls.push_back({ui::IDOK, Kind::Button, QStringLiteral("&Schließen"), t.cx - 57, y + 30, 50, 14, ui::S_DEFAULT, 0});
+    t.cy = y + 50;
+}
+
+bool CardEditor::OnInitDialog() {
+    ui::Dialog::OnInitDialog();
+    Progress(IDC_CARD_PROGRESS).SetRange(0, 100);
+    FillLists();
+    CreateSheet();
+    SetWindowText(res::LoadString(IDS_DETAIL_TITLE_PREFIX) + SlotTitle());
+    if (g_directEntryEnabled) EnableDirectEntry();
+    RefreshAll();
+    if (settings_.timerMs > 0)
+        SetTimer(TiCardRefresh, settings_.timerMs);
+    else
+        PostMessage(kReadWhenShown);
+    return true;
+}
+
+void CardEditor::ShowTypeAndVersion() {
+    const CardRecord& c = Record();
+    SetItemText(ids_.typeLabel, CardTypeName(FindCardTypeRow(c.U8(CardRecord::kCardType), c.U8(CardRecord::kVariant))));
+    QString version;
+    if (HardwareEntry()[HardwareInfo::kCardVersion] != 0) FormatCardSoftwareVersion(version);
+    SetItemText(ids_.version, version);
+}
+
+void CardEditor::RefreshAll() {
+    ShowTypeAndVersion();
+    Refresh();
+}
+
+void CardEditor::SetPhase(int stringId) { SetItemText(IDC_CARD_PHASE, res::LoadString(stringId)); }
+void CardEditor::ClearPhase() { SetItemText(IDC_CARD_PHASE, QString()); }
+void CardEditor::SetProgress(int percent) { Progress(IDC_CARD_PROGRESS).SetPos(percent); }
+
+int CardEditor::Transact(int command, void* buffer, int bufferSize) {
+    return BusTransact(this, command, Unit(), Slot(), buffer, g_project.BusAddress(Unit()), bufferSize);
+}
+
+int CardEditor::ReadIdentity() {
+    return Transact(CmdReadCardIdentity, HardwareEntry(), static_cast<int>(HardwareInfo::kCardEntrySize));
+}
+
+void CardEditor::SetFirstGenerationVersion(uint8_t versionByte) {
+    uint8_t* entry = HardwareEntry();
+    entry[HardwareInfo::kCardVersion] = 16;
+    entry[HardwareInfo::kCardVersion + 1] = static_cast<uint8_t>(versionByte - 128);
+}
+
+void CardEditor::SetStatusFromRecord() {
+    UnitStatusRecord& st = g_unitStatus[Unit()];
+    const size_t s = static_cast<size_t>(Slot());
+    st.SetU32(UnitStatusRecord::kStatusValid + 16 * s, 1);
+    st.SetU8(UnitStatusRecord::kInputStatus + 4 * s, Record().U8(CardRecord::kVariant));
+}
+
+void CardEditor::ShowStatusBox(int channel, const StatusBoxIds& box, int flags, int index) {
+    const UnitStatusRecord& st = g_unitStatus[Unit()];
+    const size_t s = static_cast<size_t>(Slot()), i = static_cast<size_t>(channel);
+    if (channel < 0 || channel > 3 || st.U32(UnitStatusRecord::kStatusValid + 16 * s + 4 * i) == 0) return;
+    QString code = GetItemText(box.code), shortText = GetItemText(box.shortText), advice = GetItemText(box.advice);
+    DecodeCardStatus(st.U8(UnitStatusRecord::kInputStatus + 4 * s + i), code, advice, shortText, flags, index);
+    SetItemText(box.code, code);
+    SetItemText(box.shortText, shortText);
+    SetItemText(box.advice, advice);
+}
+
+template <class F> void CardEditor::Exclusive(F fn) {
+    busy_ = true;
+    fn();
+    busy_ = false;
+}
+
+// --- Read ---------------------------------------------------------------------------
+
+void CardEditor::Read() {
+    if (busy_) return;
+    Exclusive([this] { EndCycle(RunRead()); });
+}
+
+int CardEditor::RunRead() {
+    return settings_.read == ReadVariant::RecordCompare ? RunReadRecordCompare() : RunReadIdentity();
+}
+
+int CardEditor::RunReadRecordCompare() {
+    SetPhase(IDS_PHASE_READING);
+    SetProgress(settings_.readStart);
+    if (!DetectBaseUnitType(this)) return ResultOk;
+    SetProgress(settings_.readDetected);
+    // The read overwrites the record (and on five-slot and two-slot units the
+    // supply character): kept to be put back when the user declines another type.
+    const CardRecord before = Record();
+    UnitHeader& header = g_units[Unit()].header;
+    const uint8_t supplyBefore = header.U8(UnitHeader::kSupplyFlags);
+    const int typeBefore = before.U8(CardRecord::kCardType);
+
+    int r = Transact(CmdReadCard);
+    if (r != ResOk) return r;
+    OnRecordRead();
+    const int type = CardType();
+    if (type == typeBefore) {
+        r = ReadIdentityAfterRecord();
+        if (r != ResOk) return r;
+        UpdateChannelNames();
+        SetProgress(100);
+        RefreshAll();
+        return ResOk;
+    }
+    HardwareEntry()[HardwareInfo::kCardIdentity] = static_cast<uint8_t>(type);
+    if (AskAdoptInstalledCardType(this)) {
+        CloseForAdoption();
+        return ResOk;
+    }
+    Record() = before;
+    header.SetU8(UnitHeader::kSupplyFlags, supplyBefore);
+    return ResOk;
+}
+
+int CardEditor::ReadIdentityAfterRecord() { return ReadIdentity(); }
+
+int CardEditor::RunReadIdentity() {
+    SetPhase(IDS_PHASE_READING);
+    SetProgress(settings_.readStart);
+    if (!DetectBaseUnitType(this)) return ResultOk;
+    SetProgress(settings_.readDetected);
+    int r = ReadIdentity();
+    if (r == ResOk && CardType() != HardwareEntry()[HardwareInfo::kCardIdentity]) {
+        if (AskAdoptInstalledCardType(this)) CloseForAdoption();
+        return ResOk;
+    }
+    if (r == ResOk) {
+        ShowTypeAndVersion();
+        r = ReadFamily();
+    }
+    if (r == ResOk) {
+        UpdateChannelNames();
+        r = ReadLevelsAndStatus();
+    }
+    RefreshAll();
+    return r;
+}
+
+int CardEditor::ReadFamily() { return Transact(CmdReadCard); }
+
+int CardEditor::ReadLevelsAndStatus() {
+    // A refused or failed level read has shown its own message.
+    if (ReadOutputLevels(this, Unit(), Slot()) != 0) return ResultOk;
+    SetProgress(100);
+    return ReadCardStatus(this, Unit(), Slot(), 0);
+}
+
+// --- Program ------------------------------------------------------------------------
+
+void CardEditor::Program() {
+    if (busy_) return;
+    Exclusive([this] { EndCycle(RunProgram()); });
+}
+
+int CardEditor::RunProgram() {
+    SetPhase(IDS_PHASE_WRITING);
+    SetProgress(settings_.programStart);
+    // Nothing goes out while the entries do not validate.
+    if (!StoreAll()) return ResultOk;
+    if (settings_.program == ProgramVariant::IdentityCheck && Widget()) Widget()->repaint();
+    if (!DetectBaseUnitType(this)) return ResultOk;
+    SetProgress(settings_.programDetected);
+    if (!TransferUnitHardwareConfig(this, kHardwareConfigProgram, Unit(), 0)) return ResultOk;
+
+    if (settings_.program == ProgramVariant::ScratchCheck) {
+        SetProgress(settings_.programScratch);
+        CardRecord scratch{};
+        int r = Transact(CmdReadCardCopy, scratch.At(CardRecord::kCardType),
+                         static_cast<int>(sizeof(CardRecord) - CardRecord::kCardType));
+        if (r != ResOk) return r;
+        if (!SameInstalledType(scratch)) {
+            ui::MessageBox(this, res::LoadString(IDS_CARD_TYPE_MISMATCH), SlotTitle(), ui::MB_OK | ui::MB_ICONWARNING);
+            return ResultOk;
+        }
+        r = ProgramIdentity(scratch);
+        if (r != ResOk) return r;
+        return ProgramTail(&scratch);
+    }
+    const int r = ReadIdentity();
+    if (r != ResOk) return r;
+    if (CardType() != HardwareEntry()[HardwareInfo::kCardIdentity]) {
+        ui::MessageBox(this, res::LoadString(IDS_CARD_TYPE_MISMATCH), SlotTitle(), ui::MB_OK | ui::MB_ICONWARNING);
+        return ResultOk;
+    }
+    ShowTypeAndVersion();
+    return ProgramTail(nullptr);
+}
+
+bool CardEditor::SameInstalledType(const CardRecord& scratch) {
+    return scratch.U8(CardRecord::kCardType) == CardType();
+}
+
+int CardEditor::ProgramIdentity(const CardRecord& /*scratch*/) {
+    const int r = ReadIdentity();
+    if (r == ResOk) ShowTypeAndVersion();
+    return r;
+}
+
+int CardEditor::ProgramTail(const CardRecord* scratch) {
+    if (!PassVersionGates(scratch)) return ResultOk;
+    int r = WriteFamily();
+    if (r == ResOk) r = WriteCardRecord();
+    if (r == ResOk) r = WaitForRestart();
+    if (r == ResOk) r = ReadStatusAfterProgram();
+    RefreshAll();
+    return r;
+}
+
+int CardEditor::WriteCardRecord() {
+    SetProgress(settings_.programWrite);
+    if (!settings_.keepPhaseOnWrite) SetPhase(IDS_PHASE_STORING);
+    return Transact(CmdWriteCard);
+}
+
+int CardEditor::WaitForRestart() {
+    WaitWithAbort(settings_.firstWaitMs);
+    SetProgress(settings_.afterFirstWait);
+    SetPhase(IDS_PHASE_RESTART);
+    SetProgress(100);
+    WaitWithAbort(settings_.secondWaitMs);
+    return ResOk;
+}
+
+int CardEditor::ReadStatusAfterProgram() { return ReadCardStatus(this, Unit(), Slot(), 0); }
+
+// --- End, restart, timer, OK ----------------------------------------------------------
+
+void CardEditor::EndCycle(int result) {
+    if (result == ResCardNotAnswering) NotAnswering();
+    ClearPhase();
+    SetProgress(0);
+}
+
+void CardEditor::NotAnswering() {
+    ui::MessageBox(this, res::LoadString(IDS_CARD_NOT_ANSWERING), QStringLiteral("Information!"),
+                   ui::MB_OK | ui::MB_ICONWARNING);
+}
+
+void CardEditor::Restart() {
+    if (busy_) return;
+    Exclusive([this] { RestartCards(this); });
+}
+
+void CardEditor::OnTimer(int timerId) {
+    if (timerId != TiCardRefresh) {
+        ui::Dialog::OnTimer(timerId);
+        return;
+    }
+    // A tick inside a box of a running cycle or request starts nothing.
+    if (busy_) return;
+    if (g_rereadCard) {
+        g_rereadCard = 0;
+        Read();
+        if (!IsModalRunning()) return;
+    }
+    TickAll();
+    if (requests_ != 0) {
+        const unsigned flag = requests_ & (~requests_ + 1);
+        requests_ &= ~flag;
+        Exclusive([this, flag] { ServeRequest(flag); });
+    }
+}
+
+void CardEditor::OnMessage(unsigned msg, uintptr_t wParam, intptr_t lParam) {
+    if (msg != kReadWhenShown) {
+        ui::Dialog::OnMessage(msg, wParam, lParam);
+        return;
+    }
+    if (g_rereadCard && !busy_) {
+        g_rereadCard = 0;
+        Read();
+    }
+}
+
+void CardEditor::OnOK() {
+    if (busy_) return;
+    if (!StoreAll()) return;
+    if (settings_.killTimerOnOk) KillTimer(TiCardRefresh);
+    if (settings_.spareTransferOnOk) TransferSpareCardParameters(this);
+    EndDialog(ui::IDOK);
+}
+
+// --- Sheet editors --------------------------------------------------------------------
+
+void CardSheetEditor::AddPage(CardEditorPage* page) {
+    if (std::find(pages_.begin(), pages_.end(), page) != pages_.end()) return;
+    page->editor_ = this;
+    pages_.push_back(page);
+    sheet_.AddPage(page);
+}
+
+void CardSheetEditor::CreateSheet() {
+    AddPages();
+    sheet_.CreateIn(*this, IDC_CARD_SHEET);
+}
+
+void CardSheetEditor::RefreshAll() {
+    CardEditor::RefreshAll();
+    for (CardEditorPage* p : pages_)
+        if (p->IsPageCreated()) p->Refresh();
+}
+
+bool CardSheetEditor::StoreAll() {
+    if (!Store()) return false;
+    for (CardEditorPage* p : pages_)
+        if (p->IsPageCreated() && !p->Store()) return false;
+    return true;
+}
+
+void CardSheetEditor::TickAll() {
+    OnTick();
+    for (CardEditorPage* p : pages_)
+        if (p->IsPageCreated()) p->OnTick();
+}
+
+bool CardEditorPage::OnInitDialog() {
+    ui::PropertyPage::OnInitDialog();
+    Refresh();
+    return true;
+}
+
+}  // namespace cards

@@ -1,0 +1,375 @@
+// The card-editor frame end to end: the test editors opened through the
+// planning window's dispatch, reading and programming the simulated head end.
+#include "cards/common/CardEditorFrame.h"
+
+#include <functional>
+#include <utility>
+
+#include "TestEditors.h"
+#include "bus/BusTypes.h"
+#include "cards/common/CardStatus.h"
+#include "planning/UnitReadProgramTestSupport.h"
+
+namespace {
+
+using cardstest::SheetTestEditor;
+using cardstest::SingleTestEditor;
+using cards::IDC_CARD_PHASE;
+using cards::IDC_CARD_PROGRESS;
+using planning::RegisterCardEditor;
+
+const char* const kSingleClasses[] = {"Karte_A_Dlg", "Karte_D_Dlg"};
+const char* const kSheetClasses[] = {"Karte_D_TWIN_Sheet", "Karte_A_TWIN_Sheet"};
+const QString kNotAnswering = QStringLiteral("Diese Karte ist nicht ansprechbar!");
+const QString kAdoptQuestion = QStringLiteral("Der ausgewählte Kartentyp entspricht nicht\ndem installierten Kartentyp!");
+const QString kMismatch = QStringLiteral("Der ausgewählte Kartentyp entspricht nicht dem installierten Kartentyp!");
+
+enum class Editor { Single, Sheet };
+enum class Cycle { Read, Program };
+
+// A desktop that runs a test's code when the next message box shows, as a
+// window timer firing inside the box would.
+class TickingDesktop : public test::ScriptedDesktop {
+public:
+    int MessageBox(ui::Window* owner, const QString& text, const QString& caption, unsigned flags) override {
+        if (auto f = std::exchange(onBox, nullptr)) f();
+        return ScriptedDesktop::MessageBox(owner, text, caption, flags);
+    }
+    std::function<void()> onBox;
+};
+
+class CardEditorFrameTest : public planningtest::HeadEndTest {
+protected:
+    CardEditorFrameTest() {
+        for (const char* name : kSingleClasses) RegisterCardEditor(name, [] { return std::make_unique<SingleTestEditor>(); });
+        for (const char* name : kSheetClasses) RegisterCardEditor(name, [] { return std::make_unique<SheetTestEditor>(); });
+        g_rereadCard = 0;
+        Open();
+    }
+    ~CardEditorFrameTest() override {
+        for (const char* name : kSingleClasses) RegisterCardEditor(name, nullptr);
+        for (const char* name : kSheetClasses) RegisterCardEditor(name, nullptr);
+        g_rereadCard = 0;
+    }
+
+    // Plans the card (with an output channel, as the dispatch asks) and puts
+    // the installed card into the simulated slot (0: empty).
+    CardRecord& Prepare(int slot, int planned, int installed, int answersBeforePull = -1) {
+        CardRecord& c = Plan(0, slot, planned);
+        c.SetAnsi(CardRecord::kOutputChannel, "K 21");
+        c.SetAnsi(CardRecord::kName, "Alt");
+        unit.cards[static_cast<size_t>(slot)] = sim::SimCard();
+        if (installed) unit.InsertCard(slot, static_cast<uint8_t>(installed)).answersBeforePull = answersBeforePull;
+        headEnd.requests.clear();
+        return c;
+    }
+    // The next editor run: fn runs inside its modal loop; an editor still
+    // open afterwards is cancelled.
+    template <class E> void NextRun(std::function<void(E&)> fn, test::ScriptedDesktop* on = nullptr) {
+        (on ? *on : desktop).OnModal<E>(E::kResource, [fn](E& e) {
+            fn(e);
+            if (e.IsModalRunning()) e.EndDialog(ui::IDCANCEL);
+        });
+    }
+    void NextRun(Editor editor, std::function<void(cards::CardEditor&)> fn, test::ScriptedDesktop* on = nullptr) {
+        if (editor == Editor::Single)
+            NextRun<SingleTestEditor>([fn](SingleTestEditor& e) { fn(e); }, on);
+        else
+            NextRun<SheetTestEditor>([fn](SheetTestEditor& e) { fn(e); }, on);
+    }
+    void Details(int slot) {
+        dlg.OpenCardEditor(slot + 1);
+        Deliver();
+    }
+    static void ExpectIdle(cards::CardEditor& e) {
+        EXPECT_EQ(e.GetItemText(IDC_CARD_PHASE), QString());
+        EXPECT_EQ(e.Progress(IDC_CARD_PROGRESS).GetPos(), 0);
+    }
+    static void RunCycle(cards::CardEditor& e, Cycle c) { c == Cycle::Read ? e.Read() : e.Program(); }
+    static int Planned(Editor e) { return e == Editor::Single ? 64 : 112; }
+    static int Other(Editor e) { return e == Editor::Single ? 96 : 80; }
+};
+
+TEST_F(CardEditorFrameTest, FrameLabelsAndReadOfTheSameType) {
+    Prepare(2, 77, 77);
+    unit.cards[2].payload[13] = 0x01;   // +39: the status code of this type
+    NextRun<SingleTestEditor>([&](SingleTestEditor& e) {
+        EXPECT_EQ(e.GetWindowText(), "Detaileinstellungen der 3. Einsteckkarte");
+        EXPECT_NE(e.GetItemText(cards::kFrame131.typeLabel), "Typ ?");
+        EXPECT_EQ(e.GetItemText(cards::kFrame131.version), QString());   // no version known yet
+        EXPECT_EQ(e.GetItemText(cardstest::kNameEdit), "Alt");
+        EXPECT_TRUE(e.HasTimer(TiCardRefresh));
+        e.Read();
+        ExpectIdle(e);
+        EXPECT_EQ(e.GetItemText(cards::kFrame131.version), "10.20");
+        EXPECT_EQ(e.GetItemText(cardstest::kStatusBox.code), "01");
+        EXPECT_EQ(e.GetItemText(cardstest::kStatusBox.shortText), "Kanalfilter nicht gesteckt!");
+    });
+    Details(2);
+    EXPECT_EQ(Card(0, 2).Ansi(CardRecord::kName), "Alt");             // the read starts at the type byte
+    EXPECT_EQ(Card(0, 2).Ansi(CardRecord::kOutputChannel), "frei");   // named from the frequency read
+    EXPECT_EQ(g_hardwareInfo[0].U8(HardwareInfo::CardEntry(2) + 1), 0x10);
+
+    // First-generation cards report their version in the record.
+    Prepare(0, 64, 64);
+    unit.cards[0].payload[12] = 0xA2;
+    NextRun<SingleTestEditor>([](SingleTestEditor& e) {
+        e.Read();
+        EXPECT_EQ(e.GetItemText(cards::kFrame131.version), "10.22");
+    });
+    Details(0);
+}
+
+TEST_F(CardEditorFrameTest, AdoptingClosesAndTheNewTypesEditorReadsOnItsFirstTick) {
+    for (Editor editor : {Editor::Single, Editor::Sheet}) {
+        Prepare(0, Planned(editor), Other(editor));
+        NextRun(editor, [&](cards::CardEditor& e) {
+            e.Read();
+            EXPECT_FALSE(e.IsModalRunning());
+            EXPECT_EQ(g_rereadCard, 1);
+        });
+        desktop.ExpectMessageBox(kAdoptQuestion, ui::IDYES);
+        NextRun(editor, [&](cards::CardEditor& e) {
+            const size_t before = headEnd.requests.size();
+            e.OnTimer(TiCardRefresh);
+            EXPECT_EQ(g_rereadCard, 0);
+            EXPECT_GT(CountCommand(CmdReadCard), 0);
+            EXPECT_TRUE(e.IsModalRunning());
+            ExpectIdle(e);
+            const size_t afterRead = headEnd.requests.size();
+            EXPECT_GT(afterRead, before);
+            e.OnTimer(TiCardRefresh);   // reads once only
+            EXPECT_EQ(headEnd.requests.size(), afterRead);
+        });
+        Details(0);
+        EXPECT_EQ(Card(0, 0).U8(CardRecord::kCardType), Other(editor));
+        EXPECT_EQ(desktop.PendingExpectations(), 0u);
+    }
+}
+
+TEST_F(CardEditorFrameTest, EditorWithoutTimerReadsOnceWhenShownAfterAnAdoption) {
+    cards::CycleSettings noTimer = SingleTestEditor::Cycles();
+    noTimer.timerMs = 0;
+    RegisterCardEditor("Karte_D_Dlg", [noTimer] { return std::make_unique<SingleTestEditor>(noTimer); });
+    Prepare(0, 64, 96);
+    NextRun<SingleTestEditor>([](SingleTestEditor& e) { e.Read(); });
+    desktop.ExpectMessageBox(kAdoptQuestion, ui::IDYES);
+    NextRun<SingleTestEditor>([&](SingleTestEditor& e) {
+        EXPECT_FALSE(e.HasTimer(TiCardRefresh));
+        Deliver();
+        EXPECT_EQ(g_rereadCard, 0);
+        EXPECT_EQ(CountCommand(CmdReadCard), 2);   // the adopting read and the re-read
+    });
+    Details(0);
+}
+
+TEST_F(CardEditorFrameTest, DecliningLeavesTheRecordAsItWas) {
+    for (Editor editor : {Editor::Single, Editor::Sheet}) {
+        CardRecord& c = Prepare(0, Planned(editor), Other(editor));
+        c.SetU8(CardRecord::kInputIndex, 7);
+        c.SetBcd(CardRecord::kOutputFrequency, BcdWord{0x8552});
+        (void)c;
+        CardRecord before{};
+        const uint8_t supply = g_units[0].header.U8(UnitHeader::kSupplyFlags);
+        NextRun(editor, [&](cards::CardEditor& e) {
+            before = Card(0, 0);
+            e.Read();
+            EXPECT_TRUE(e.IsModalRunning());
+            ExpectIdle(e);
+            EXPECT_EQ(std::memcmp(before.Bytes(), Card(0, 0).Bytes(), sizeof(CardRecord)), 0);
+        });
+        desktop.ExpectMessageBox(kAdoptQuestion, ui::IDNO);
+        Details(0);
+        EXPECT_EQ(g_rereadCard, 0);
+        EXPECT_EQ(g_hardwareInfo[0].U8(HardwareInfo::CardEntry(0)), Other(editor));   // the installed type
+        EXPECT_EQ(g_units[0].header.U8(UnitHeader::kSupplyFlags), supply);
+        // Read variant B stops at the identity: the record is never asked for.
+        if (editor == Editor::Sheet) {
+            EXPECT_EQ(CountCommand(CmdReadCard), 0);
+        }
+    }
+}
+
+TEST_F(CardEditorFrameTest, CardThatDoesNotAnswerGivesOneMessage) {
+    struct Case {
+        Editor editor;
+        Cycle cycle;
+        int type;
+        bool installed;
+        int answersBeforePull;   // the card is pulled in the middle of the cycle
+    } cases[] = {
+        {Editor::Single, Cycle::Read, 64, false, -1},
+        {Editor::Single, Cycle::Read, 77, true, 1},      // pulled before the identity
+        {Editor::Single, Cycle::Program, 64, false, -1},
+        {Editor::Single, Cycle::Program, 64, true, 1},   // pulled after the scratch read
+        {Editor::Single, Cycle::Program, 64, true, 2},   // pulled before the record goes out
+        {Editor::Sheet, Cycle::Read, 112, false, -1},
+        {Editor::Sheet, Cycle::Read, 112, true, 1},      // pulled before the record read
+        {Editor::Sheet, Cycle::Read, 112, true, 2},      // pulled before the status read
+        {Editor::Sheet, Cycle::Program, 112, false, -1},
+        {Editor::Sheet, Cycle::Program, 112, true, 2},   // pulled while the card restarts
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "type " << c.type << " pull " << c.answersBeforePull
+                                          << (c.cycle == Cycle::Read ? " read" : " program"));
+        Prepare(0, c.type, c.installed ? c.type : 0, c.answersBeforePull);
+        const size_t boxes = desktop.Boxes().size();
+        NextRun(c.editor, [&](cards::CardEditor& e) {
+            RunCycle(e, c.cycle);
+            ExpectIdle(e);
+        });
+        desktop.ExpectMessageBox(kNotAnswering, QStringLiteral("Information!"), ui::MB_OK | ui::MB_ICONWARNING);
+        Details(0);
+        EXPECT_EQ(desktop.Boxes().size(), boxes + 1);
+    }
+}
+
+TEST_F(CardEditorFrameTest, ProgrammingAnotherInstalledTypeWritesNothing) {
+    for (Editor editor : {Editor::Single, Editor::Sheet}) {
+        Prepare(2, Planned(editor), Other(editor));
+        NextRun(editor, [&](cards::CardEditor& e) {
+            e.Program();
+            ExpectIdle(e);
+        });
+        desktop.ExpectMessageBox(kMismatch, QStringLiteral("3. Einsteckkarte"), ui::MB_OK | ui::MB_ICONWARNING);
+        Details(2);
+        EXPECT_EQ(CountCommand(CmdWriteCard), 0);
+        EXPECT_EQ(unit.cards[2].type, Other(editor));
+    }
+}
+
+TEST_F(CardEditorFrameTest, ValidationFailureKeepsOkOpenAndProgrammingSilent) {
+    for (Editor editor : {Editor::Single, Editor::Sheet}) {
+        Prepare(0, Planned(editor), Planned(editor));
+        NextRun(editor, [&](cards::CardEditor& e) {
+            ui::Window& nameHost = editor == Editor::Single ? static_cast<ui::Window&>(e)
+                                                            : static_cast<SheetTestEditor&>(e).pageA;
+            nameHost.SetItemText(cardstest::kNameEdit, QStringLiteral("ARD!"));
+            e.OnOK();
+            EXPECT_TRUE(e.IsModalRunning());
+            e.Program();
+            ExpectIdle(e);
+            EXPECT_EQ(nameHost.GetItemText(cardstest::kNameEdit), "ARD!");   // the entry stays
+            EXPECT_TRUE(headEnd.requests.empty());
+        });
+        desktop.ExpectMessageBox(cardstest::kInvalidNameMessage);
+        desktop.ExpectMessageBox(cardstest::kInvalidNameMessage);
+        Details(0);
+    }
+}
+
+TEST_F(CardEditorFrameTest, ProgramStoresWritesWaitsAndReadsTheStatus) {
+    for (Editor editor : {Editor::Single, Editor::Sheet}) {
+        Prepare(0, Planned(editor), Planned(editor));
+        unit.cards[0].status = {0x02, 0, 0, 0};
+        const uint32_t slept = clock.TotalSlept();
+        NextRun(editor, [&](cards::CardEditor& e) {
+            ui::Window& nameHost = editor == Editor::Single ? static_cast<ui::Window&>(e)
+                                                            : static_cast<SheetTestEditor&>(e).pageA;
+            nameHost.SetItemText(cardstest::kNameEdit, QStringLiteral("ZDF"));
+            e.Program();
+            ExpectIdle(e);
+        });
+        Details(0);
+        EXPECT_EQ(Card(0, 0).Ansi(CardRecord::kName), "ZDF");
+        EXPECT_EQ(CountCommand(CmdWriteCard), 1);
+        EXPECT_EQ(CountCommand(CmdReadCardStatus), 1);
+        EXPECT_GE(clock.TotalSlept() - slept, 5000u);
+        EXPECT_EQ(g_unitStatus[0].U8(UnitStatusRecord::kInputStatus), 0x02);
+    }
+}
+
+TEST_F(CardEditorFrameTest, TickInsideABoxStartsNoSecondExchange) {
+    TickingDesktop ticking;
+    Prepare(0, 112, 80);
+    NextRun<SheetTestEditor>(
+        [&](SheetTestEditor& e) {
+            ticking.onBox = [&] {
+                e.Request(cardstest::kRequestStatus);
+                const size_t sent = headEnd.requests.size();
+                e.OnTimer(TiCardRefresh);
+                EXPECT_EQ(headEnd.requests.size(), sent);
+                EXPECT_TRUE(e.served.empty());
+            };
+            e.Read();
+            EXPECT_EQ(e.PendingRequests(), cardstest::kRequestStatus);
+            e.OnTimer(TiCardRefresh);
+            EXPECT_EQ(e.served, std::vector<unsigned>{cardstest::kRequestStatus});
+            EXPECT_EQ(CountCommand(CmdReadCardStatus), 1);
+        },
+        &ticking);
+    ticking.ExpectMessageBox(kAdoptQuestion, ui::IDNO);
+    Details(0);
+}
+
+TEST_F(CardEditorFrameTest, PageRequestsAreServedOnePerTick) {
+    Prepare(0, 112, 112);
+    NextRun<SheetTestEditor>([&](SheetTestEditor& e) {
+        ASSERT_TRUE(e.Sheet().SetActivePage(1));
+        e.pageB.SendNotify(cardstest::kRequestButton, ui::Notify::Clicked);
+        e.OnTimer(TiCardRefresh);
+        EXPECT_EQ(e.served, std::vector<unsigned>{cardstest::kRequestStatus});
+        e.OnTimer(TiCardRefresh);
+        EXPECT_EQ(e.served, (std::vector<unsigned>{cardstest::kRequestStatus, cardstest::kRequestIdentity}));
+        e.OnTimer(TiCardRefresh);
+        EXPECT_EQ(e.served.size(), 2u);
+        EXPECT_EQ(CountCommand(CmdReadCardStatus), 1);
+        EXPECT_EQ(CountCommand(CmdReadCardIdentity), 1);
+        // Both pages store on OK.
+        e.pageB.SetItemText(cardstest::kNameEdit, QStringLiteral("Kanal B"));
+        e.OnOK();
+        EXPECT_FALSE(e.IsModalRunning());
+        EXPECT_FALSE(e.HasTimer(TiCardRefresh));
+    });
+    Details(0);
+    EXPECT_EQ(Card(0, 0).Ansi(CardRecord::kNameB), "Kanal B");
+}
+
+TEST_F(CardEditorFrameTest, SpareCardParametersOfferedOnceOnOk) {
+    Prepare(0, 112, 112);
+    g_unitStatus[0].SetU8(UnitStatusRecord::kSparePending, 1);
+    g_unitStatus[0].SetU8(UnitStatusRecord::kPartnerUnit, 1);
+    g_unitStatus[0].SetU8(UnitStatusRecord::kPartnerSlot, 4);
+    // Without pending replacements OK asks nothing (and the planning window
+    // settles the record's channel texts); then the first OK asks, the next
+    // finds the failed card holding the parameters already.
+    for (int run = 0; run < 3; ++run) {
+        g_replacementsPending = run > 0;
+        NextRun<SheetTestEditor>([](SheetTestEditor& e) {
+            e.OnOK();
+            EXPECT_FALSE(e.IsModalRunning());
+        });
+        if (run == 1) desktop.ExpectMessageBox(QStringLiteral("Parameter in die ausgefallene Karte übernehmen?"), ui::IDYES);
+        Details(0);
+        EXPECT_EQ(Card(1, 4).Ansi(CardRecord::kName), run > 0 ? "Alt" : "") << run;
+    }
+    EXPECT_EQ(Card(1, 4).U8(CardRecord::kFlags) & 0x10, 0x10);
+    g_replacementsPending = 0;
+}
+
+TEST_F(CardEditorFrameTest, RestartSingleCardOrAllCards) {
+    struct Case {
+        uint8_t unitVersion;
+        int answer;   // to the question for all cards; 0: none asked
+        const char* done;
+        int restarts;
+    } cases[] = {
+        {0x21, 0, "Die Karte wurde neu gestartet!", 1},
+        {0x01, ui::IDYES, "Die Karten wurden neu gestartet!", 1},
+        {0x01, ui::IDNO, nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        Prepare(0, 112, 112);
+        unit.version[0] = c.unitVersion;
+        NextRun<SheetTestEditor>([](SheetTestEditor& e) { e.SendNotify(cards::kFrame212.restart, ui::Notify::Clicked); });
+        if (c.answer)
+            desktop.ExpectMessageBox(QStringLiteral("Alle Einsteckkarten der aktuellen Grundeinheit\nwerden neu gestartet!"),
+                                     QStringLiteral("Karten neu starten?"), ui::MB_YESNO | ui::MB_ICONQUESTION, c.answer);
+        if (c.done) desktop.ExpectMessageBox(QString::fromUtf8(c.done), QStringLiteral("Information"), ui::MB_OK);
+        Details(0);
+        EXPECT_EQ(unit.cards[0].restarts, c.restarts) << int(c.unitVersion);
+        EXPECT_EQ(CountCommand(CmdRestartCard), c.restarts);
+    }
+}
+
+}  // namespace
