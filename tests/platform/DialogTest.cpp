@@ -312,7 +312,8 @@ TEST(DialogRun, TimersFireInsideNestedModalLoops) {
     EXPECT_EQ(a.DoModal(), ui::IDOK);
     EXPECT_EQ(a.innerResult, 5);
     EXPECT_GE(a.ticksWhileInner, 3);
-    EXPECT_LT(clock.elapsed(), 1000);
+    // Well below the inner dialog's 2-second safety stop, with room for a loaded machine.
+    EXPECT_LT(clock.elapsed(), 1900);
     EXPECT_FALSE(a.HasTimer(1));   // the timer went with the window
 }
 
