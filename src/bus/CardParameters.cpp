@@ -75,23 +75,28 @@ void StoreAnswerBytes(CardRecord& r, size_t at, int size) {
 
 // Code 70/198: the live status of one input, and for most cards the other's too.
 void StoreLiveStatus(const CardRef& c, int input, bool both) {
-    OnlineInputStatus& st = g_onlineInputStatus;
-    st.lockStatus = AnswerByte(2);
-    for (int k = 0; k < 3; ++k) st.words[k] = AnswerWord(3 + 2 * k);
+    SignalMeasurement& st = g_signalMeasurement;
+    // Function 198 answers for input B alone, in the layout of input A.
+    uint8_t& status = input == 0 ? st.statusA : st.statusB;
+    uint16_t* words[3] = {input == 0 ? &st.wordA1 : &st.wordB1, input == 0 ? &st.wordA2 : &st.wordB2,
+                          input == 0 ? &st.wordA3 : &st.wordB3};
+    status = AnswerByte(2);
+    for (int k = 0; k < 3; ++k) *words[k] = AnswerWord(3 + 2 * k);
     UnitStatusRecord& us = g_unitStatus[c.unit];
     const size_t at = size_t(4 * c.slot + input);
     if (us.U32(UnitStatusRecord::kStatusValid + 4 * at) != 0) {
         const uint8_t s = us.U8(UnitStatusRecord::kInputStatus + at);
-        us.SetU8(UnitStatusRecord::kInputStatus + at, static_cast<uint8_t>((s & ~0x02) | (st.lockStatus & 0x02)));
-    }
-    if (both) {
-        st.lockStatusB = AnswerByte(9);
-        for (int k = 0; k < 3; ++k) st.wordsB[k] = AnswerWord(10 + 2 * k);
+        us.SetU8(UnitStatusRecord::kInputStatus + at, static_cast<uint8_t>((s & ~0x02) | (status & 0x02)));
     }
     if (c.type == 132 && AnswerCount() == 18) {
-        st.extraWord = AnswerWord(9);
-        st.longs[0] = (uint32_t(AnswerWord(11)) << 16) | AnswerWord(13);
-        st.longs[1] = (uint32_t(AnswerWord(15)) << 16) | AnswerWord(17);
+        st.levelTenths = AnswerWord(9);
+        st.perCount = (uint32_t(AnswerWord(11)) << 16) | AnswerWord(13);
+        st.perSeconds = (uint32_t(AnswerWord(15)) << 16) | AnswerWord(17);
+    } else if (both) {
+        st.statusB = AnswerByte(9);
+        st.wordB1 = AnswerWord(10);
+        st.wordB2 = AnswerWord(12);
+        st.wordB3 = AnswerWord(14);
     }
 }
 
@@ -273,10 +278,10 @@ int TransferCardParameters(ui::Window* owner, int code, int unit, int slot, int 
                         .Send(owner, unit, slot));
     case 162: {
         if (CardFunctionRequest(162).Send(owner, unit, slot) != 0) return 0;
-        OnlineInputStatus& st = g_onlineInputStatus;
-        st.lockStatus = AnswerByte(2);
-        st.words[0] = AnswerWord(3);
-        for (int k = 0; k < 3; ++k) st.bytes[k] = AnswerByte(5 + k);
+        SignalMeasurement& st = g_signalMeasurement;
+        st.statusA = AnswerByte(2);
+        st.wordA1 = AnswerWord(3);
+        for (int k = 0; k < 3; ++k) st.extraBytes[k] = AnswerByte(5 + k);
         return 1;
     }
     case 170:

@@ -282,20 +282,21 @@ void ParseInputStatus(CardContext& c, Cursor v, bool secondForm) {
     if (v.Length() < (secondForm ? 10 : 8)) return;
     const int k = v.U8();
     if (!ValidIndex(k)) return;
-    OnlineInputStatus& st = g_onlineInputStatus;
-    st.kind = v.U8();
-    st.lockStatus = v.U8();
+    SignalMeasurement& st = g_signalMeasurement;
+    st.tableInput = v.U8();
+    st.streamStatus = v.U8();
     if (secondForm) {
-        st.words[0] = v.U16();
-        st.extra = v.U8();
-        st.longs[0] = v.U16();
-        st.longs[1] = v.U16();
+        st.symbolRateKs = v.U16();
+        st.modeByte = v.U8();
+        st.perCount = v.U16();
+        st.perSeconds = v.U16();
     } else {
-        st.extra = v.U8();
-        st.words[0] = v.U16();
-        st.words[1] = v.U16();
+        st.levelDbuv = v.U8();
+        st.cnTenths = v.U16();
+        st.berMantissa = v.U8();
+        st.berExponent = v.U8();
     }
-    MarkInputSignal(c, k, st.lockStatus);
+    MarkInputSignal(c, k, st.streamStatus);
 }
 
 void ParsePidValues(Cursor v) {

@@ -2,7 +2,7 @@
 
 InputServiceTable g_inputServices[kOnlineSets][kOnlineInputs];
 InputPidTable g_inputPids[kOnlineSets][kOnlineInputs];
-OnlineInputStatus g_onlineInputStatus;
+SignalMeasurement g_signalMeasurement;
 PidRateTable g_onlinePidLists[kOnlineInputs];
 PidRemapBlock g_onlinePidRemaps[4][4];
 ServiceComponentBlock g_onlineComponents[2];

@@ -91,27 +91,31 @@ struct PidRateTable {
     uint16_t values[kMaxPids] = {};
 };
 
-// The measured state of one input.
-struct OnlineInputStatus {
-    uint8_t kind = 0;
-    uint8_t lockStatus = 0;     // the input's status byte; bit 1 no signal
-    uint8_t extra = 0;
-    uint16_t words[3] = {};
-    uint32_t longs[2] = {};
-    uint8_t bytes[3] = {};
-    uint16_t extraWord = 0;
-    // Input B of the cards that report both inputs in one answer.
-    uint8_t lockStatusB = 0;
-    uint16_t wordsB[3] = {};
-    // Filled by the XML answers of the transmodulators.
-    uint8_t signalLevel = 0;
-    uint16_t cnTenths = 0;
-    int32_t packetErrors = 0;
-    double bitErrorRate = 0;
+// The last signal-quality reading of a card input, overwritten by every
+// reading: the card functions fill the A and B halves, the table tags and the
+// XML answer the named stream fields. Each field has one meaning whichever
+// reader filled it, so a dialog that reads two tags in one tick sees both.
+struct SignalMeasurement {
+    uint8_t statusA = 0;        // bit 0 DVB-S2, bit 1 no signal, bits 2-6 MODCOD / 2-5 code rate, bit 7 pilot
+    uint16_t wordA1 = 0;        // error reading (24-bit counts: low byte = upper 8 bits, bits 8-10 code rate)
+    uint16_t wordA2 = 0;        // lower 16 bits of the error count; DVB-S2 satellite: noise bits 0-2, amplitude 8-15
+    uint16_t wordA3 = 0;        // C/N in 0.1 dB or a raw reading
+    uint8_t statusB = 0;
+    uint16_t wordB1 = 0, wordB2 = 0, wordB3 = 0;
+    uint8_t tableInput = 0;     // echo byte of a table reading
+    uint8_t streamStatus = 0;   // as statusA
+    uint8_t levelDbuv = 0;
+    uint16_t cnTenths = 0;      // 0.1 dB; signed for DVB-S2
+    uint8_t berExponent = 0, berMantissa = 0;   // mantissa in tenths x 10^-exponent
+    uint16_t levelTenths = 0;   // 0.1 dBµV
+    uint32_t perCount = 0;
+    uint32_t perSeconds = 0;
+    double berValue = 0;
     float temperature = 0;
     char upTime[16] = {};
-    uint16_t measuredSymbolRate = 0;
-    uint8_t constellation = 0;
+    uint16_t symbolRateKs = 0;
+    uint8_t modeByte = 0;       // DVB-C bits 4-6 constellation; DVB-T bits 4-5 FFT, 6-7 constellation, 0-2 guard
+    uint8_t extraBytes[3] = {}; // the three value bytes of card function 162
 };
 
 inline constexpr int kOnlineSets = 4;     // one per output tab
@@ -119,7 +123,7 @@ inline constexpr int kOnlineInputs = 4;
 
 extern InputServiceTable g_inputServices[kOnlineSets][kOnlineInputs];
 extern InputPidTable g_inputPids[kOnlineSets][kOnlineInputs];
-extern OnlineInputStatus g_onlineInputStatus;
+extern SignalMeasurement g_signalMeasurement;
 extern PidRateTable g_onlinePidLists[kOnlineInputs];
 extern PidRemapBlock g_onlinePidRemaps[4][4];        // [output][input] as the card reports them
 extern ServiceComponentBlock g_onlineComponents[2];  // per CAM slot

@@ -430,15 +430,15 @@ void AnswerReader::StreamInfo(const XmlNode& s, StreamInfoRecord& r) {
 }
 
 void AnswerReader::InputQuality(const XmlNode& s) {
-    OnlineInputStatus& q = g_onlineInputStatus;
+    SignalMeasurement& q = g_signalMeasurement;
     UnitStatusRecord& status = g_unitStatus[unit_];
     if (auto v = Integer(s, "status")) {
-        q.lockStatus = static_cast<uint8_t>(*v);
+        q.streamStatus = static_cast<uint8_t>(*v);
         status.SetU32(UnitStatusRecord::kStatusValid + 4 * StatusIndex(slot_, n_), 1);
         SetBit8(status, UnitStatusRecord::kInputStatus + StatusIndex(slot_, n_), 0x02, *v & 0x02);
     }
     if (auto v = Decimal<double>(s, "s_n")) q.cnTenths = static_cast<uint16_t>(static_cast<int>(static_cast<float>(*v * 10.0)));
-    if (auto v = Decimal<double>(s, "ber")) q.bitErrorRate = *v;
+    if (auto v = Decimal<double>(s, "ber")) q.berValue = *v;
     if (auto v = Decimal<float>(s, "temperature")) q.temperature = *v;
     if (auto v = Text(s, "up_time", 15)) {
         std::memset(q.upTime, 0, sizeof q.upTime);
@@ -446,14 +446,14 @@ void AnswerReader::InputQuality(const XmlNode& s) {
     }
     if (!HasDvbCtInputs(type_)) return;
 
-    if (auto v = Integer(s, "level")) q.signalLevel = static_cast<uint8_t>(*v);
-    if (auto v = Integer(s, "per")) q.packetErrors = static_cast<int32_t>(*v);
+    if (auto v = Integer(s, "level")) q.levelDbuv = static_cast<uint8_t>(*v);
+    if (auto v = Integer(s, "per")) q.perCount = static_cast<uint32_t>(*v);
     const int medium = stream_.U8(TunerByte(n_)) >> 4;
     const auto mod = Text(s, "mod", 259);
     if (medium == 0) {
-        if (auto v = Integer(s, "sb_rate")) q.measuredSymbolRate = static_cast<uint16_t>(*v);
+        if (auto v = Integer(s, "sb_rate")) q.symbolRateKs = static_cast<uint16_t>(*v);
         static constexpr Code kCable[] = {{"QPSK", 0}, {"16QAM", 1}, {"32QAM", 2}, {"64QAM", 3}, {"128QAM", 4}, {"256QAM", 5}};
-        if (mod) q.constellation = static_cast<uint8_t>(16 * CodeOf(mod, kCable, 7));
+        if (mod) q.modeByte = static_cast<uint8_t>(16 * CodeOf(mod, kCable, 7));
     } else if (medium == 1) {
         static constexpr Code kTransmission[] = {{"2K", 0}, {"8K", 0x10}};
         static constexpr Code kTerrestrial[] = {{"QPSK", 1}, {"16QAM", 2}, {"64QAM", 3}};
@@ -462,7 +462,7 @@ void AnswerReader::InputQuality(const XmlNode& s) {
         if (auto v = Text(s, "transmission", 259)) c = CodeOf(v, kTransmission, 0x30);
         c += 64 * CodeOf(mod, kTerrestrial, 0);
         c += CodeOf(Text(s, "guard_iv", 259), kGuard, 0);
-        q.constellation = static_cast<uint8_t>(c);
+        q.modeByte = static_cast<uint8_t>(c);
     }
 }
 

@@ -28,7 +28,7 @@ protected:
     ~CardFunctionTest() override { Reset(); }
     static void Reset() {
         g_unitStatus[0].Clear();
-        g_onlineInputStatus = OnlineInputStatus();
+        g_signalMeasurement = SignalMeasurement();
         g_headEndServiceFilters = HeadEndServiceFilters();
         for (int s = 0; s < kSlotsPerUnit; ++s) CardStream(0, s).Clear();
     }
@@ -151,22 +151,22 @@ const std::vector<ParamCase>& ParamCases() {
          [](CardRecord&) { g_unitStatus[0].SetU32(UnitStatusRecord::kStatusValid, 1); }, 70,
          {0x02, 0, 1, 0, 2, 0, 3, 0x80, 0, 4, 0, 5, 0, 6}, {2, 70, 1}, 1,
          [](const CardRecord&) {
-             EXPECT_EQ(g_onlineInputStatus.lockStatus, 0x02);
-             EXPECT_EQ(g_onlineInputStatus.words[2], 3);
-             EXPECT_EQ(g_onlineInputStatus.lockStatusB, 0x80);
-             EXPECT_EQ(g_onlineInputStatus.wordsB[2], 6);
+             EXPECT_EQ(g_signalMeasurement.statusA, 0x02);
+             EXPECT_EQ(g_signalMeasurement.wordA3, 3);
+             EXPECT_EQ(g_signalMeasurement.statusB, 0x80);
+             EXPECT_EQ(g_signalMeasurement.wordB3, 6);
              EXPECT_EQ(g_unitStatus[0].U8(UnitStatusRecord::kInputStatus), 0x02);
          }},
         {"70: the FM card with its measurements", 132, 70, 0, none, 70,
          {0x00, 0, 1, 0, 2, 0, 3, 0x12, 0x34, 0, 0, 0, 7, 0, 0, 0, 8}, {1, 70}, 1,
          [](const CardRecord&) {
-             EXPECT_EQ(g_onlineInputStatus.extraWord, 0x1234);
-             EXPECT_EQ(g_onlineInputStatus.longs[0], 7u);
-             EXPECT_EQ(g_onlineInputStatus.longs[1], 8u);
-             EXPECT_EQ(g_onlineInputStatus.lockStatusB, 0);
+             EXPECT_EQ(g_signalMeasurement.levelTenths, 0x1234);
+             EXPECT_EQ(g_signalMeasurement.perCount, 7u);
+             EXPECT_EQ(g_signalMeasurement.perSeconds, 8u);
+             EXPECT_EQ(g_signalMeasurement.statusB, 0);
          }},
         {"198: input B travels as 0xC6", 120, 198, 0, none, 0xC6, {0x06}, {1, 0xC6}, 1,
-         [](const CardRecord&) { EXPECT_EQ(g_onlineInputStatus.lockStatus, 0x06); }},
+         [](const CardRecord&) { EXPECT_EQ(g_signalMeasurement.statusB, 0x06); EXPECT_EQ(g_signalMeasurement.statusA, 0); }},
         {"160: AV parameters", 80, 160, 0, none, 160, {1, 0x02, 0x03, 0x04, 0x05, 6, 7}, {1, 160}, 1,
          [](const CardRecord& c) {
              EXPECT_EQ(c.U8(C::kAvParams), 1);
@@ -184,9 +184,9 @@ const std::vector<ParamCase>& ParamCases() {
         {"161: not for other cards", 81, 161, 0, none, -1, {}, {}, 1, nothing},
         {"162: status values", 120, 162, 0, none, 162, {0x09, 0x01, 0x02, 3, 4, 5}, {1, 162}, 1,
          [](const CardRecord&) {
-             EXPECT_EQ(g_onlineInputStatus.lockStatus, 9);
-             EXPECT_EQ(g_onlineInputStatus.words[0], 0x0102);
-             EXPECT_EQ(g_onlineInputStatus.bytes[2], 5);
+             EXPECT_EQ(g_signalMeasurement.statusA, 9);
+             EXPECT_EQ(g_signalMeasurement.wordA1, 0x0102);
+             EXPECT_EQ(g_signalMeasurement.extraBytes[2], 5);
          }},
         {"170: sound block", 120, 170, 0, none, 170, Bytes(15, 0x33), {1, 170}, 1,
          [](const CardRecord& c) { EXPECT_EQ(c.U8(C::kCardBlock3 + 14), 0x33); }},

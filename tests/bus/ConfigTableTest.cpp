@@ -713,16 +713,23 @@ TEST_F(ConfigTableTest, InputPidsAndStatus) {
     EXPECT_EQ(g_inputPids[0][2].flags, 0x03);
     EXPECT_EQ(g_inputPids[0][2].count, 0);
 
-    Parse({0x43, 0x08, 0x02, 0xAA, 0x06, 0xBB, 0x00, 0x01, 0x00, 0x02});
-    EXPECT_EQ(g_onlineInputStatus.kind, 0xAA);
-    EXPECT_EQ(g_onlineInputStatus.lockStatus, 0x06);
-    EXPECT_EQ(g_onlineInputStatus.words[1], 2);
+    Parse({0x43, 0x08, 0x02, 0xAA, 0x06, 0xBB, 0x00, 0x01, 0x17, 0x07});
+    EXPECT_EQ(g_signalMeasurement.tableInput, 0xAA);
+    EXPECT_EQ(g_signalMeasurement.streamStatus, 0x06);
+    EXPECT_EQ(g_signalMeasurement.levelDbuv, 0xBB);
+    EXPECT_EQ(g_signalMeasurement.cnTenths, 1);
+    EXPECT_EQ(g_signalMeasurement.berMantissa, 0x17);
+    EXPECT_EQ(g_signalMeasurement.berExponent, 7);
     EXPECT_EQ(g_unitStatus[0].U32(UnitStatusRecord::kStatusValid + 4), 1u);
     EXPECT_EQ(g_unitStatus[0].U8(UnitStatusRecord::kInputStatus + 1), 0x02);
     Parse({0x51, 0x10, 0x02, 0xAB, 0x00, 0x12, 0x34, 0x56, 0x00, 0x07, 0x00, 0x08, 0, 0, 0, 0, 0, 0});
-    EXPECT_EQ(g_onlineInputStatus.words[0], 0x1234);
-    EXPECT_EQ(g_onlineInputStatus.extra, 0x56);
-    EXPECT_EQ(g_onlineInputStatus.longs[1], 8u);
+    EXPECT_EQ(g_signalMeasurement.symbolRateKs, 0x1234);
+    EXPECT_EQ(g_signalMeasurement.modeByte, 0x56);
+    EXPECT_EQ(g_signalMeasurement.perCount, 7u);
+    EXPECT_EQ(g_signalMeasurement.perSeconds, 8u);
+    // The second tag leaves the level and C/N of the first in place.
+    EXPECT_EQ(g_signalMeasurement.levelDbuv, 0xBB);
+    EXPECT_EQ(g_signalMeasurement.cnTenths, 1);
     EXPECT_EQ(g_unitStatus[0].U8(UnitStatusRecord::kInputStatus + 1), 0x00);
 
     g_onlinePidLists[3].count = 1;

@@ -355,27 +355,27 @@ TEST_F(XmlAnswerTest, StreamInfoCountsAreCapped) {
 
 TEST_F(XmlAnswerTest, InputQualityOfCableAndTerrestrialTuners) {
     UseType(204);
-    g_onlineInputStatus = OnlineInputStatus{};
+    g_signalMeasurement = SignalMeasurement{};
     g_unitStatus[0].SetU8(UnitStatusRecord::kInputStatus + 1, 0x01);
     stream().SetU8(CardStreamRecord::kTunerB, 0x00);
     Parse(XsInputQuality, 1, Answer("input_quality num=\"2\"",
                                     "<status>3</status>\n<s_n>28.7</s_n>\n<ber>2.5e-7</ber>\n<temperature>41.5</temperature>\n"
                                     "<up_time>12d 03:04:05 and more</up_time>\n<level>62</level>\n<per>17</per>\n"
                                     "<sb_rate>6900</sb_rate>\n<mod>256QAM</mod>\n"));
-    const OnlineInputStatus& q = g_onlineInputStatus;
-    EXPECT_EQ(q.lockStatus, 3);
+    const SignalMeasurement& q = g_signalMeasurement;
+    EXPECT_EQ(q.streamStatus, 3);
     EXPECT_EQ(g_unitStatus[0].U32(UnitStatusRecord::kStatusValid + 4), 1u);
     EXPECT_EQ(g_unitStatus[0].U8(UnitStatusRecord::kInputStatus + 1), 0x03);
     EXPECT_EQ(q.cnTenths, 287);
-    EXPECT_DOUBLE_EQ(q.bitErrorRate, 2.5e-7);
+    EXPECT_DOUBLE_EQ(q.berValue, 2.5e-7);
     EXPECT_FLOAT_EQ(q.temperature, 41.5f);
     EXPECT_STREQ(q.upTime, "12d 03:04:05 an");
-    EXPECT_EQ(q.signalLevel, 62);
-    EXPECT_EQ(q.packetErrors, 17);
-    EXPECT_EQ(q.measuredSymbolRate, 6900);
-    EXPECT_EQ(q.constellation, 0x50);
+    EXPECT_EQ(q.levelDbuv, 62);
+    EXPECT_EQ(q.perCount, 17u);
+    EXPECT_EQ(q.symbolRateKs, 6900);
+    EXPECT_EQ(q.modeByte, 0x50);
     Parse(XsInputQuality, 1, Answer("input_quality num=\"2\"", "<status>1</status>\n<mod>1024QAM</mod>\n"));
-    EXPECT_EQ(q.constellation, 0x70);
+    EXPECT_EQ(q.modeByte, 0x70);
     EXPECT_EQ(g_unitStatus[0].U8(UnitStatusRecord::kInputStatus + 1), 0x01);
 
     stream().SetU8(CardStreamRecord::kTunerA, 0x10);
@@ -388,13 +388,13 @@ TEST_F(XmlAnswerTest, InputQualityOfCableAndTerrestrialTuners) {
                  {"", 0x00}};
     for (const auto& c : cases) {
         Parse(XsInputQuality, 0, Answer("input_quality num=\"1\"", c.content));
-        EXPECT_EQ(q.constellation, c.constellation) << c.content;
+        EXPECT_EQ(q.modeByte, c.constellation) << c.content;
     }
     // Only the cable and terrestrial cards report level and constellation.
     UseType(198);
-    g_onlineInputStatus = OnlineInputStatus{};
+    g_signalMeasurement = SignalMeasurement{};
     Parse(XsInputQuality, 0, Answer("input_quality num=\"1\"", "<level>62</level>\n<mod>QPSK</mod>\n<s_n>9.9</s_n>\n"));
-    EXPECT_EQ(q.signalLevel, 0);
+    EXPECT_EQ(q.levelDbuv, 0);
     EXPECT_EQ(q.cnTenths, 99);
 }
 

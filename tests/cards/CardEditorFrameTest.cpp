@@ -8,6 +8,7 @@
 #include "TestEditors.h"
 #include "bus/BusTypes.h"
 #include "cards/common/CardStatus.h"
+#include "CardsTestSupport.h"
 #include "planning/UnitReadProgramTestSupport.h"
 
 namespace {
@@ -27,16 +28,7 @@ const QString kMismatch = QStringLiteral("Der ausgewählte Kartentyp entspricht 
 enum class Editor { Single, Sheet };
 enum class Cycle { Read, Program };
 
-// A desktop that runs a test's code when the next message box shows, as a
-// window timer firing inside the box would.
-class TickingDesktop : public test::ScriptedDesktop {
-public:
-    int MessageBox(ui::Window* owner, const QString& text, const QString& caption, unsigned flags) override {
-        if (auto f = std::exchange(onBox, nullptr)) f();
-        return ScriptedDesktop::MessageBox(owner, text, caption, flags);
-    }
-    std::function<void()> onBox;
-};
+using cardstest::TickingDesktop;
 
 class CardEditorFrameTest : public planningtest::HeadEndTest {
 protected:

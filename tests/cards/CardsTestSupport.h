@@ -1,15 +1,29 @@
 #pragma once
 // A fresh project with the current card at unit 0, slot 0, a scripted
 // desktop and a small host dialog with one editable combo box, as the
-// conversions and lists of the card editors need them.
+// conversions and lists of the card editors need them; and a desktop that
+// runs a test's code inside the next box.
 #include <QStringList>
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include "harness/ScriptedDesktop.h"
 #include "planning/PlanningTestSupport.h"
 #include "platform/ui/Dialog.h"
 
 namespace cardstest {
+
+// A desktop that runs a test's code when the next message box shows, as a
+// window timer firing inside the box would.
+class TickingDesktop : public test::ScriptedDesktop {
+public:
+    int MessageBox(ui::Window* owner, const QString& text, const QString& caption, unsigned flags) override {
+        if (auto f = std::exchange(onBox, nullptr)) f();
+        return ScriptedDesktop::MessageBox(owner, text, caption, flags);
+    }
+    std::function<void()> onBox;
+};
 
 class CardsTest : public ::testing::Test {
 protected:
