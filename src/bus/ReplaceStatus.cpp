@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "bus/ProjectExchange.h"
+#include "model/DeviceSlots.h"
 #include "model/Store.h"
 #include "platform/sys/CodePage.h"
 #include "platform/sys/Numbers.h"
@@ -43,14 +44,7 @@ SavedAudio g_savedAudio[kMaxUnits][kSlotsPerUnit];
 
 int UnitCount() { return std::clamp(g_project.I32(ProjectBlock::kUnitCount), 0, kMaxUnits); }
 
-int SlotsOfUnit(int unit) {
-    switch (g_units[unit].header.U8(UnitHeader::kDeviceType)) {
-    case kDeviceOneSlot: return 1;
-    case kDeviceTwoSlotTwin: return 2;
-    case kDeviceFiveSlot: return 5;
-    default: return kSlotsPerUnit;
-    }
-}
+int SlotsOfUnit(int unit) { return SlotsOfDeviceType(g_units[unit].header.U8(UnitHeader::kDeviceType)); }
 
 int UnitAtAddress(int address) {
     for (int u = 0; u < UnitCount(); ++u)

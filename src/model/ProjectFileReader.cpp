@@ -7,6 +7,7 @@
 #include "model/CardTypeTable.h"
 #include "model/ProjectFileFormat.h"
 #include "model/SectionFile.h"
+#include "model/DeviceSlots.h"
 #include "model/Store.h"
 #include "model/TvNorm.h"
 #include "platform/ui/Desktop.h"
@@ -391,15 +392,6 @@ void TakePlanningUnit() {
     g_currentUnit = (planning & 0x80) && unit < kMaxUnits ? unit : 0;
 }
 
-int UsableSlots(int deviceType) {
-    switch (deviceType) {
-    case kDeviceOneSlot: return 1;
-    case kDeviceTwoSlotTwin: return 2;
-    case kDeviceFiveSlot: return 5;
-    default: return kSlotsPerUnit;
-    }
-}
-
 // Card types whose operating parameters the program reads from the card
 // after a project was loaded without them.
 bool NeedsStoredParameters(int t) {
@@ -419,7 +411,7 @@ bool ProjectNeedsCardSync() {
     for (int unit = 0; unit < units; ++unit) {
         const int kind = g_units[unit].header.U8(UnitHeader::kDeviceType);
         if (kind == kDeviceExternal) continue;
-        for (int slot = 0; slot < UsableSlots(kind); ++slot) {
+        for (int slot = 0; slot < SlotsOfDeviceType(kind); ++slot) {
             const CardRecord& card = Card(unit, slot);
             if (NeedsStoredParameters(card.U8(CardRecord::kCardType)) && card.U8(CardRecord::kParamsStored) != 1)
                 return true;

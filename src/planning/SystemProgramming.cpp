@@ -12,6 +12,7 @@
 #include "bus/CardLevels.h"
 #include "bus/CardTables.h"
 #include "bus/ConfigTable.h"
+#include "model/DeviceSlots.h"
 #include "model/Store.h"
 #include "planning/BaseUnitConfiguration.h"
 #include "planning/MtpPassword.h"
@@ -58,15 +59,6 @@ constexpr uint8_t kPreparationByte = 0;
 constexpr uint8_t kIdsValid = 0x01;
 constexpr uint8_t kNotReady = 0x02;
 constexpr uint8_t kSpecialMode = 0x10;
-
-int SlotsOfDevice(int deviceType) {
-    switch (deviceType) {
-    case kDeviceOneSlot: return 1;
-    case kDeviceTwoSlotTwin: return 2;
-    case kDeviceFiveSlot: return 5;
-    default: return kSlotsPerUnit;
-    }
-}
 
 bool External(int unit) { return g_units[unit].header.U8(UnitHeader::kDeviceType) == kDeviceExternal; }
 
@@ -142,7 +134,7 @@ int SystemProgrammer::Run() {
 bool SystemProgrammer::Validate(bool& choose) {
     for (int u = 0; u < units_; ++u) {
         if (External(u)) continue;
-        for (int s = 0; s < SlotsOfDevice(g_units[u].header.U8(UnitHeader::kDeviceType)); ++s) {
+        for (int s = 0; s < SlotsOfDeviceType(g_units[u].header.U8(UnitHeader::kDeviceType)); ++s) {
             marks_[u][s] = 1;
             if (!MayProgramCard(dlg_, Card(u, s))) return false;
             if (Card(u, s).U8(CardRecord::kCardType) >= 112) choose = true;
@@ -220,7 +212,7 @@ bool SystemProgrammer::PrepareNetworkRead() {
         steps_.Set(2);
         CardBus bus(dlg_, buffer_, u);
         const int networkId = g_project.I32(ProjectBlock::kNetworkId);
-        for (int s = 0; s < SlotsOfDevice(g_units[u].header.U8(UnitHeader::kDeviceType)); ++s) {
+        for (int s = 0; s < SlotsOfDeviceType(g_units[u].header.U8(UnitHeader::kDeviceType)); ++s) {
             if (!NeedsNetworkRead(u, s)) continue;
             const int t = Card(u, s).U8(CardRecord::kCardType);
             dlg_.SetStatusText(sys::QFormatC("Vorbereitung zum Lesen der Netzwerkinformationen der %d. Grundeinheit...", u + 1));

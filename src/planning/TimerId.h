@@ -14,4 +14,5 @@ enum TimerId : int {
     TiSatIfRefresh = 115,
     TiTreeRefresh = 117,
     TiRowHighlight = 122,
+    TiDeferredWrite = 124,
 };

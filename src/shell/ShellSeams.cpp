@@ -1,6 +1,7 @@
 #include "shell/ShellSeams.h"
 
 #include "planning/BusAddressDlg.h"
+#include "planning/Ersatzkartenschaltung.h"
 #include "planning/PasswortschutzMTPDlg.h"
 #include "platform/ui/Desktop.h"
 
@@ -23,7 +24,7 @@ int RunBusControllerConfigDialog(ui::Window* owner) { return NotAvailableDialog(
 int RunSatIfDistributionDialog(ui::Window* owner) { return NotAvailableDialog(owner); }
 int RunSatelliteProgramsDialog(ui::Window* owner, bool, bool) { return NotAvailableDialog(owner); }
 int RunFtpDownloadDialog(ui::Window* owner) { return NotAvailableDialog(owner); }
-int RunSpareCardsDialog(ui::Window* owner) { return NotAvailableDialog(owner); }
+int RunSpareCardsDialog(ui::Window* owner) { return Ersatzkartenschaltung(owner).DoModal(); }
 int RunHeadEndStatusDialog(ui::Window* owner) { return NotAvailableDialog(owner); }
 int RunMtpPasswordDialog(ui::Window*) { return PasswortschutzMTPDlg().DoModal(); }
 void MatchProgramData(ui::Window* owner) { ShowNotAvailable(owner); }

@@ -132,6 +132,7 @@ Reply BaseUnit::Answer(const Request& rq) {
         const int slot = rq.data.empty() ? -1 : rq.data[0] - 1;
         if (slot < 0 || slot >= 8) return {0x01, {}, false};
         SimCard& card = cards[static_cast<size_t>(slot)];
+        if (card.notAnswering) return {0x90, {}, false};
         if (card.answersBeforePull == 0) {
             card.type = 0;
             card.answersBeforePull = -1;

@@ -72,6 +72,7 @@ struct SimCard {
     // The card answers this many more card commands and is then pulled from
     // its slot (the slot answers as an empty one); -1: it stays.
     int answersBeforePull = -1;
+    bool notAnswering = false;          // every card command is answered 0x90
     std::vector<Bytes> functionCalls;   // card-function requests, n and code first
     std::vector<Bytes> blocks;          // table and XML blocks received
 };

@@ -238,6 +238,7 @@ Reply StreamCard::CardFunction(CardState& s, const Request& rq) {
     }
     if (rq.data.size() < 3) return {0x01, {}, false};
     const uint8_t sub = rq.data[2];
+    if (s.refused.count(sub)) return {0x91, {}, false};
     const Bytes data(rq.data.begin() + 3, rq.data.end());
     const int index = data.empty() ? -1 : data[0];
 

@@ -7,6 +7,7 @@
 // read returns it.
 #include <map>
 #include <memory>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -39,6 +40,9 @@ public:
         // and what write functions stored for their reads.
         std::map<std::pair<int, int>, Bytes> answers;
         std::map<std::pair<int, int>, Bytes> learned;
+        // Card functions with these sub-commands fail with a status above
+        // 0x80, which the program takes without a box.
+        std::set<int> refused;
 
         // Replaces or adds a record (the same tag and indexes replace).
         void Put(uint8_t tag, const Bytes& value);

@@ -1,0 +1,286 @@
+#include "planning/Pegelanpassung.h"
+
+#include "bus/BusTransact.h"
+#include "bus/BusUtilities.h"
+#include "bus/CardLevels.h"
+#include "bus/ConfigTable.h"
+#include "model/Store.h"
+#include "planning/CodeSet.h"
+#include "platform/ui/Desktop.h"
+
+namespace {
+
+// Level encodings and ranges.
+constexpr CodeSet kTenthDbSteps{110, 111, {149, 156}};
+constexpr CodeSet kFiveTenthSteps{{192, 195}, {248, 252}};
+constexpr CodeSet kDownTo25{{192, 195}, {248, 250}};
+constexpr CodeSet kDownTo30{218, 219};
+constexpr CodeSet kCalibrated{91, 92, 211, 216, {224, 227}, 231};
+// The calibrated types whose +5 dB range depends on the card's software.
+constexpr CodeSet kPlusRangeBySoftware{211, 216, {224, 227}, 231};
+
+// Which level lists are filled.
+constexpr CodeSet kSecondLevelList{88, {149, 156}, 160, 161, {192, 195}, 218, 219, 228, 229, {248, 252}};
+constexpr CodeSet kFourLevelLists{{149, 151}, 192, 195};
+
+// Families of the lower groups.
+constexpr CodeSet kIfTypes{113, {120, 124}, {144, 148}, 208, 242, 245, 246};
+constexpr CodeSet kTwinCalibrated{228, 229};
+constexpr CodeSet kNoTRows{113, {120, 124}, {144, 148}, 208, 242, 245, 246, {149, 156}, 192, 195, 218, 219};
+
+// Table cards write their levels as live tables; the others as a level block.
+constexpr CodeSet kTableLevels{110, 111, {149, 156}, {192, 195}, {248, 252}};
+constexpr CodeSet kEachOutputTables{110, 111, {149, 156}};
+constexpr CodeSet kFourOutputTable{192, 195};
+constexpr CodeSet kCofdmTable{251, 252};
+// Cards whose record is written after their level block.
+constexpr CodeSet kRecordAfterLevels{77, 87, 88, 109, 160, 161};
+
+enum class Lower { Hidden, If, Calibration, T };
+
+struct Layout {
+    int rows = 1;
+    const char* labels[4] = {"Kanal A + B:", "", "", ""};
+    int fields[4] = {0, 0, 0, 0};
+    Lower lower = Lower::Hidden;
+};
+
+Layout LayoutOf(int t) {
+    auto rows = [](std::initializer_list<const char*> labels, std::initializer_list<int> fields, Lower lower) {
+        Layout l;
+        l.rows = int(labels.size());
+        int i = 0;
+        for (const char* s : labels) l.labels[i++] = s;
+        i = 0;
+        for (int f : fields) l.fields[i++] = f;
+        l.lower = lower;
+        return l;
+    };
+    if (t == 77 || t == 108 || t == 109) return rows({"Kanal:"}, {0}, Lower::Hidden);
+    if (t == 88) return rows({"Kanalpaar 1:", "Kanalpaar 2:"}, {0, 5}, Lower::Hidden);
+    if (t == 160 || t == 161 || t == 218 || t == 219 || t == 193 || t == 194 || (t >= 248 && t <= 252))
+        return rows({"Kanal A:", "Kanal B:"}, {0, 5}, Lower::Hidden);
+    if (t == 151) return rows({"Kanal A1:", "Kanal A2:", "Kanal A3:", "Kanal A4:"}, {0, 1, kLevelOutput3, kLevelOutput4}, Lower::Hidden);
+    if (kFourLevelLists.Has(t))
+        return rows({"Kanal A1:", "Kanal A2:", "Kanal B1:", "Kanal B2:"}, {0, 1, kLevelOutput3, kLevelOutput4}, Lower::Hidden);
+    if (t >= 152 && t <= 156) return rows({"Kanal A:", "Kanal B:"}, {0, 1}, Lower::Hidden);
+    if (t == 98 || t == 110 || t == 111 || t == 244 || t == 247) return rows({"Kanal A:"}, {0}, Lower::Hidden);
+    if (t == 209 || t == 210 || (t >= 212 && t <= 215) || t == 230) return rows({"Kanal A + B:"}, {0}, Lower::Hidden);
+    if (kIfTypes.Has(t)) return rows({"Kanal A + B:"}, {0}, Lower::If);
+    if (kCalibrated.Has(t)) return rows({"Kanal A + B:"}, {0}, Lower::Calibration);
+    if (kTwinCalibrated.Has(t)) return rows({"Kanal A:", "Kanal B:"}, {0, 5}, Lower::Calibration);
+    if (t == 87) return rows({"Kanal A + B:"}, {0}, Lower::T);
+    // Nothing loads or stores the lower rows of any other type: they stay hidden.
+    return rows({"Kanal A + B:"}, {0}, Lower::Hidden);
+}
+
+LevelRow LevelKind(int t) {
+    if (kTenthDbSteps.Has(t)) return LevelRow::TenthDb;
+    if (kFiveTenthSteps.Has(t)) return LevelRow::FiveTenths;
+    return LevelRow::HalfDb;
+}
+
+// The HF offsets: signed 16 bits, high byte first, at bytes 1-2 (A) and 6-7 (B).
+constexpr int kOffsetFieldA = 1;
+constexpr int kOffsetFieldB = 6;
+
+int StoredOffset(int unit, int slot, int field) {
+    return int16_t((LevelFieldByte(unit, slot, field) << 8) | LevelFieldByte(unit, slot, field + 1));
+}
+
+void StoreOffset(int unit, int slot, int field, int value) {
+    SetLevelFieldByte(unit, slot, field, uint8_t(uint16_t(value) >> 8));
+    SetLevelFieldByte(unit, slot, field + 1, uint8_t(value));
+}
+
+const QString kInformation = QStringLiteral("Information");
+
+}  // namespace
+
+Pegelanpassung::Pegelanpassung(ui::Window* parent)
+    : LevelDialog((res::RegisterPegelanpassungTemplate(), IDD_PEGELANPASSUNG), parent) {
+    On(IDC_LEVEL_READ, ui::Notify::Clicked, &Pegelanpassung::OnReadLevels);
+    On(IDC_LEVEL_WRITE, ui::Notify::Clicked, &Pegelanpassung::OnWriteLevels);
+}
+
+void Pegelanpassung::DoDataExchange(bool save) {
+    if (save) {
+        m_offsetA = GetItemText(IDC_LEVEL_OFFSET_A).left(7);
+        m_offsetB = GetItemText(IDC_LEVEL_OFFSET_B).left(7);
+    } else {
+        SetItemText(IDC_LEVEL_OFFSET_A, m_offsetA);
+        SetItemText(IDC_LEVEL_OFFSET_B, m_offsetB);
+    }
+}
+
+bool Pegelanpassung::OnInitDialog() {
+    ui::Dialog::OnInitDialog();
+    const int t = CardType();
+    levelMax = 0.0;
+    levelMin = -15.5;
+    levelStep = 0.5;
+    writePending = 0;
+    for (int id : {IDC_LEVEL_WRITE, kLevelListIds[0], IDC_LEVEL_OFFSET_A, IDC_LEVEL_OFFSET_B}) EnableItem(id, true);
+    if (kDownTo25.Has(t)) levelMin = -25.0;
+    if (kTenthDbSteps.Has(t)) levelStep = 0.1;
+    if (kCalibrated.Has(t)) levelMax = 5.0;
+    if (kDownTo30.Has(t)) levelMin = -30.0;
+    FillLevelCombos();
+
+    if (kIfTypes.Has(t)) {
+        FillList(IDC_LEVEL_T1_A, IfEntryTexts());
+        FillList(IDC_LEVEL_T1_B, IfEntryTexts());
+    } else if (!kNoTRows.Has(t)) {
+        for (int id : {IDC_LEVEL_T1_A, IDC_LEVEL_T2_A, IDC_LEVEL_T1_B, IDC_LEVEL_T2_B}) {
+            FillList(id, TEntryTexts());
+            Combo(id).SetCurSel(0);
+        }
+    }
+
+    const Layout layout = LayoutOf(t);
+    for (int r = 0; r < 4; ++r) {
+        ShowRow(kLevelLabelIds[r], kLevelListIds[r], r < layout.rows);
+        if (r < layout.rows) SetItemText(kLevelLabelIds[r], QString::fromUtf8(layout.labels[r]));
+    }
+    const bool groups = layout.lower != Lower::Hidden;
+    for (int id : {IDC_LEVEL_GROUP_A, IDC_LEVEL_GROUP_B}) ShowItem(id, groups);
+    const bool calibration = layout.lower == Lower::Calibration;
+    const bool secondRow = layout.lower == Lower::T;
+    ShowRow(IDC_LEVEL_T1_LABEL_A, IDC_LEVEL_T1_A, groups && !calibration);
+    ShowRow(IDC_LEVEL_T1_LABEL_B, IDC_LEVEL_T1_B, groups && !calibration);
+    ShowRow(IDC_LEVEL_T2_LABEL_A, IDC_LEVEL_T2_A, secondRow);
+    ShowRow(IDC_LEVEL_T2_LABEL_B, IDC_LEVEL_T2_B, secondRow);
+    for (int id : {IDC_LEVEL_OFFSET_A, IDC_LEVEL_KHZ_A, IDC_LEVEL_OFFSET_B, IDC_LEVEL_KHZ_B}) ShowItem(id, calibration);
+    if (calibration) {
+        // The offset rows take the place of the first T row.
+        ShowItem(IDC_LEVEL_T1_LABEL_A, true);
+        ShowItem(IDC_LEVEL_T1_LABEL_B, true);
+        SetItemText(IDC_LEVEL_GROUP_A, QStringLiteral("Kanal A  (Kalibrierung)"));
+        SetItemText(IDC_LEVEL_GROUP_B, QStringLiteral("Kanal B  (Kalibrierung)"));
+        SetItemText(IDC_LEVEL_T1_LABEL_A, QStringLiteral("HF-Offset:"));
+        SetItemText(IDC_LEVEL_T1_LABEL_B, QStringLiteral("HF-Offset:"));
+    } else if (layout.lower == Lower::If) {
+        SetItemText(IDC_LEVEL_T1_LABEL_A, QStringLiteral("ZF-Pegel:"));
+        SetItemText(IDC_LEVEL_T1_LABEL_B, QStringLiteral("ZF-Pegel:"));
+    }
+    LoadLevelControls();
+    return true;
+}
+
+void Pegelanpassung::FillLevelCombos() {
+    const int t = CardType();
+    const QStringList entries = LevelEntryTexts(levelMax, levelMin, levelStep);
+    for (int r = 0; r < 4; ++r) Combo(kLevelListIds[r]).ResetContent();
+    FillList(kLevelListIds[0], entries);
+    if (kSecondLevelList.Has(t)) FillList(kLevelListIds[1], entries);
+    if (kFourLevelLists.Has(t)) {
+        FillList(kLevelListIds[2], entries);
+        FillList(kLevelListIds[3], entries);
+    }
+}
+
+// The rows of the layout that hold a list: level rows, then the lower rows.
+void Pegelanpassung::MoveListRows(bool store) {
+    const int t = CardType();
+    const Layout layout = LayoutOf(t);
+    auto move = [&](int list, int field, LevelRow kind) {
+        if (store)
+            StoreRow(list, field, kind);
+        else
+            LoadRow(list, field, kind);
+    };
+    for (int r = 0; r < layout.rows; ++r) move(kLevelListIds[r], layout.fields[r], LevelKind(t));
+    if (layout.lower == Lower::If) {
+        move(IDC_LEVEL_T1_A, 1, LevelRow::If);
+        move(IDC_LEVEL_T1_B, 6, LevelRow::If);
+    } else if (layout.lower == Lower::T) {
+        move(IDC_LEVEL_T1_A, 1, LevelRow::T);
+        move(IDC_LEVEL_T2_A, 2, LevelRow::T);
+        move(IDC_LEVEL_T1_B, 6, LevelRow::T);
+        move(IDC_LEVEL_T2_B, 7, LevelRow::T);
+    }
+}
+
+void Pegelanpassung::LoadLevelControls() {
+    MoveListRows(false);
+    if (LayoutOf(CardType()).lower != Lower::Calibration) return;
+    m_offsetA = HfOffsetText(StoredOffset(Unit(), Slot(), kOffsetFieldA));
+    m_offsetB = HfOffsetText(StoredOffset(Unit(), Slot(), kOffsetFieldB));
+    DoDataExchange(false);
+}
+
+void Pegelanpassung::StoreLevelControls() {
+    MoveListRows(true);
+    if (LayoutOf(CardType()).lower != Lower::Calibration) return;
+    // Channel B is examined only once channel A is accepted.
+    DoDataExchange(true);
+    int a = 0, b = 0;
+    if (!CheckHfOffset(m_offsetA, nullptr, &a)) return;
+    StoreOffset(Unit(), Slot(), kOffsetFieldA, a);
+    if (CheckHfOffset(m_offsetB, &a, &b)) StoreOffset(Unit(), Slot(), kOffsetFieldB, b);
+}
+
+bool Pegelanpassung::CheckHfOffset(const QString& text, const int* acceptedA, int* value) {
+    switch (CheckHfOffsetText(text, acceptedA, value)) {
+    case HfOffsetCheck::Accepted: return true;
+    case HfOffsetCheck::Invalid:
+        ui::MessageBox(this,
+                       QStringLiteral("Ein eingegebener HF-Offset ist ungültig!\n\nGültige Eingaben: -120,00 bis "
+                                      "120,00 kHz"),
+                       kInformation, ui::MB_OK | ui::MB_ICONWARNING);
+        return false;
+    case HfOffsetCheck::BadSpan:
+        ui::MessageBox(this,
+                       QStringLiteral("Der Einstellbereich der HF-Offsetwerte ist ungültig!\n\nGültiger "
+                                      "Einstellbereich: (HF-Offset B - HF-Offset A) <= 120 kHz"),
+                       kInformation, ui::MB_OK | ui::MB_ICONWARNING);
+        return false;
+    }
+    return false;
+}
+
+void Pegelanpassung::OnReadLevels() {
+    if (!DetectBaseUnitType(this)) return;
+    const int t = CardType();
+    if (kTableLevels.Has(t)) {
+        if (!ReadOutputTables()) return;
+    } else {
+        if (BusTransact(this, CmdReadCard, Unit(), Slot(), nullptr, g_project.BusAddress(Unit())) != ResOk) return;
+        if (kPlusRangeBySoftware.Has(t)) {
+            uint8_t* identity = g_hardwareInfo[Unit()].At(HardwareInfo::CardEntry(Slot()));
+            if (BusTransact(this, CmdReadCardIdentity, Unit(), Slot(), identity, g_project.BusAddress(Unit()), 5) !=
+                ResOk)
+                return;
+            levelMax = identity[2] >= 0x23 ? 5.0 : 0.0;
+            FillLevelCombos();
+        }
+        if (ReadOutputLevels(this, Unit(), Slot()) != 0) return;
+    }
+    LoadLevelControls();
+    for (int id : {IDC_LEVEL_WRITE, kLevelListIds[0], IDC_LEVEL_OFFSET_A, IDC_LEVEL_OFFSET_B}) EnableItem(id, true);
+}
+
+void Pegelanpassung::OnWriteLevels() {
+    StoreLevelControls();
+    const int t = CardType();
+    if (!kTableLevels.Has(t)) {
+        if (WriteOutputLevels(this, Unit(), Slot()) != 0) return;
+        if (kRecordAfterLevels.Has(t)) BusTransact(this, CmdWriteCard, Unit(), Slot(), nullptr, g_project.BusAddress(Unit()));
+        return;
+    }
+    if (DeferWrite()) return;
+    auto send = [this](int mode, int tag, int k) {
+        return TransferConfigTable(this, Unit(), Slot(), mode, kTableLiveLevels, tag, k, 0, nullptr, 0) == 0;
+    };
+    bool sent = false;
+    if (kEachOutputTables.Has(t)) {
+        sent = SendEachOutputTable();
+    } else if (kFourOutputTable.Has(t)) {
+        sent = send(TmStart, TagOutput, 1) && send(TmAppend, TagOutput, 2) && send(TmAppend, TagOutput, 3) &&
+               send(TmAppendSend, TagOutput, 4);
+    } else {
+        const int tag = kCofdmTable.Has(t) ? TagCofdmOutput : TagOutput;
+        sent = send(TmStart, tag, 1) && send(TmAppendSend, tag, 2);
+    }
+    if (sent) StartWriteDeferral();
+}

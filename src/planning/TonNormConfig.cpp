@@ -1,0 +1,247 @@
+#include "planning/TonNormConfig.h"
+
+#include <cstring>
+#include <optional>
+
+#include "bus/CardFunctions.h"
+#include "model/Store.h"
+#include "planning/CodeSet.h"
+#include "platform/sys/Numbers.h"
+#include "platform/ui/Desktop.h"
+
+namespace {
+
+constexpr CodeSet kTransmodulators{{198, 206}};
+constexpr CodeSet kA2Only{{228, 230}};
+
+enum : int { kA2 = 0, kNicam = 1, kNicamI = 2 };
+constexpr int kStandardRadios[3] = {IDC_TON_A2, IDC_TON_NICAM, IDC_TON_NICAM_I};
+
+// A2, 5.5 MHz and 5.7421875 MHz, -13.0 and -20.0 dB on both channels.
+constexpr uint8_t kDefaultSoundBlock[15] = {0x00, 0xA7, 0xD8, 0xC0, 0xAF, 0x3C, 0xD7, 0xFF,
+                                            0x7E, 0xFF, 0x38, 0xFF, 0x7E, 0xFF, 0x38};
+
+// The 24-bit spacing field counts 0.5 Hz.
+constexpr double kHalfHertzPerMhz = 2000000.0;
+constexpr double kLargestSpacingMhz = 16777216.0 / kHalfHertzPerMhz;
+
+const char* const kFirstCarriers[] = {"4,5000000", "5,5000000", "6,0000000", "6,5000000"};
+const char* const kSecondCarriersA2[] = {"4,7240000", "5,7421875", "6,2578125", "6,7421875"};
+const char* const kSecondCarriersNicam[] = {"5,8500000", "6,5520000", "6,8750000"};
+
+struct LevelRange {
+    double lo, hi;
+};
+LevelRange RangeOf(bool transmodulator, int carrier, int standard) {
+    if (carrier == 1) return transmodulator ? LevelRange{-17.0, -11.0} : LevelRange{-16.8, -10.4};
+    if (standard == kA2) return transmodulator ? LevelRange{-21.5, -16.5} : LevelRange{-21.0, -15.5};
+    return transmodulator ? LevelRange{-30.0, -14.0} : LevelRange{-26.0, -14.0};
+}
+
+// A number with a decimal comma or point.
+std::optional<double> ParseDecimal(const QString& text) {
+    const QByteArray s = QString(text).replace(QLatin1Char(','), QLatin1Char('.')).trimmed().toLatin1();
+    return sys::ParseDouble(std::string_view(s.constData(), size_t(s.size())));
+}
+
+QString DecimalText(const char* format, double v) { return sys::QFormatC(format, v).replace(QLatin1Char('.'), QLatin1Char(',')); }
+
+size_t OutputEntry(int output) { return CardStreamRecord::kTcOutputs + TcOutputEntry::kSize * size_t(output); }
+
+// The sound fields of the dialog's card, wherever its kind keeps them.
+class SoundFields {
+public:
+    SoundFields(int output)
+        : card_(Card(g_currentUnit, g_currentSlot)),
+          stream_(CardStream(g_currentUnit, g_currentSlot)),
+          entry_(OutputEntry(output)),
+          transmodulator_(kTransmodulators.Has(card_.U8(CardRecord::kCardType))) {}
+
+    bool Transmodulator() const { return transmodulator_; }
+
+    int Standard() const {
+        if (transmodulator_) return stream_.U8(entry_ + TcOutputEntry::kAudioModulation);
+        if (kA2Only.Has(card_.U8(CardRecord::kCardType))) return kA2;
+        return card_.U8(CardRecord::kSoundStandard) & 3;
+    }
+    void SetStandard(int s) {
+        if (transmodulator_)
+            stream_.SetU8(entry_ + TcOutputEntry::kAudioModulation, uint8_t(s));
+        else
+            card_.SetU8(CardRecord::kSoundStandard, uint8_t((card_.U8(CardRecord::kSoundStandard) & ~3) | (s & 3)));
+    }
+
+    double SpacingMhz(int carrier) const {
+        if (transmodulator_) {
+            double v = 0;
+            std::memcpy(&v, stream_.At(entry_ + FrequencyField(carrier)), sizeof v);
+            return v;
+        }
+        const size_t at = carrier == 1 ? CardRecord::kSoundCarrier1 : CardRecord::kSoundCarrier2;
+        const uint32_t halfHz = (uint32_t(card_.U8(at)) << 16) | (card_.U8(at + 1) << 8) | card_.U8(at + 2);
+        return halfHz / kHalfHertzPerMhz;
+    }
+    void SetSpacingMhz(int carrier, double mhz) {
+        if (transmodulator_) {
+            std::memcpy(stream_.At(entry_ + FrequencyField(carrier)), &mhz, sizeof mhz);
+            return;
+        }
+        const size_t at = carrier == 1 ? CardRecord::kSoundCarrier1 : CardRecord::kSoundCarrier2;
+        const uint32_t halfHz = uint32_t(mhz * kHalfHertzPerMhz);
+        card_.SetU8(at, uint8_t(halfHz >> 16));
+        card_.SetU8(at + 1, uint8_t(halfHz >> 8));
+        card_.SetU8(at + 2, uint8_t(halfHz));
+    }
+
+    // Levels in 0.1 dB; channel 1 is B.
+    int Level(int carrier, int channel) const {
+        if (transmodulator_) return int16_t(stream_.U32(entry_ + LevelField(carrier)) & 0xFFFF);
+        const size_t at = BlockLevel(carrier, channel);
+        return int16_t((card_.U8(at) << 8) | card_.U8(at + 1));
+    }
+    void SetLevel(int carrier, int channel, int tenths) {
+        if (transmodulator_) {
+            stream_.SetI32(entry_ + LevelField(carrier), tenths);
+            return;
+        }
+        const size_t at = BlockLevel(carrier, channel);
+        card_.SetU8(at, uint8_t(uint16_t(tenths) >> 8));
+        card_.SetU8(at + 1, uint8_t(tenths));
+    }
+
+private:
+    static size_t FrequencyField(int carrier) {
+        return carrier == 1 ? TcOutputEntry::kAudio1CarrierFrequency : TcOutputEntry::kAudio2CarrierFrequency;
+    }
+    static size_t LevelField(int carrier) {
+        return carrier == 1 ? TcOutputEntry::kAudio1CarrierLevel : TcOutputEntry::kAudio2CarrierLevel;
+    }
+    static size_t BlockLevel(int carrier, int channel) {
+        if (channel == 0) return carrier == 1 ? CardRecord::kSoundLevel1A : CardRecord::kSoundLevel2A;
+        return carrier == 1 ? CardRecord::kSoundLevel1B : CardRecord::kSoundLevel2B;
+    }
+
+    CardRecord& card_;
+    CardStreamRecord& stream_;
+    size_t entry_;
+    bool transmodulator_;
+};
+
+constexpr int kLevelEdits[2][2] = {{IDC_TON_LEVEL1_A, IDC_TON_LEVEL2_A}, {IDC_TON_LEVEL1_B, IDC_TON_LEVEL2_B}};
+
+}  // namespace
+
+TonNormConfig::TonNormConfig(ui::Window* parent) : ui::Dialog((res::RegisterTonNormTemplate(), IDD_TONNORM), parent) {
+    for (int id : kStandardRadios) On(id, ui::Notify::Clicked, &TonNormConfig::OnStandardClicked);
+    On(IDC_TON_READ, ui::Notify::Clicked, &TonNormConfig::OnReadParameters);
+    On(IDC_TON_WRITE, ui::Notify::Clicked, &TonNormConfig::OnWriteParameters);
+}
+
+bool TonNormConfig::OnInitDialog() {
+    ui::Dialog::OnInitDialog();
+    CardRecord& card = Card(g_currentUnit, g_currentSlot);
+    if (card.U8(CardRecord::kExtParamsRead) == 0) {
+        std::memcpy(card.At(CardRecord::kCardBlock3), kDefaultSoundBlock, sizeof kDefaultSoundBlock);
+        card.SetU8(CardRecord::kExtParamsRead, 1);
+    }
+    if (!m_title.isEmpty()) SetWindowText(m_title);
+    const int t = card.U8(CardRecord::kCardType);
+    if (kA2Only.Has(t)) {
+        ShowItem(IDC_TON_NICAM, false);
+        ShowItem(IDC_TON_NICAM_I, false);
+    }
+    if (kTransmodulators.Has(t)) {
+        SetItemText(IDC_TON_GROUP_A, QStringLiteral("Tonträger-Pegel"));
+        for (int id : {IDC_TON_GROUP_B, IDC_TON_LEVEL1_B, IDC_TON_LEVEL2_B}) ShowItem(id, false);
+        for (int id : kTonGroupBTextIds) ShowItem(id, false);
+    }
+    Load();
+    return true;
+}
+
+void TonNormConfig::Load() {
+    const SoundFields f(m_output);
+    m_soundStandard = f.Standard();
+    CheckRadioButton(IDC_TON_A2, IDC_TON_NICAM_I, m_soundStandard >= 0 && m_soundStandard <= 2 ? kStandardRadios[m_soundStandard] : 0);
+    const bool a2 = m_soundStandard == kA2;
+    EnableItem(IDC_TON_CARRIER2, a2);
+
+    ui::ComboBox& first = Combo(IDC_TON_CARRIER1);
+    ui::ComboBox& second = Combo(IDC_TON_CARRIER2);
+    first.ResetContent();
+    second.ResetContent();
+    for (const char* s : kFirstCarriers) first.AddString(QString::fromLatin1(s));
+    if (a2)
+        for (const char* s : kSecondCarriersA2) second.AddString(QString::fromLatin1(s));
+    else
+        for (const char* s : kSecondCarriersNicam) second.AddString(QString::fromLatin1(s));
+    for (int c = 1; c <= 2; ++c) {
+        ui::ComboBox& combo = c == 1 ? first : second;
+        const QString text = DecimalText("%.7f", f.SpacingMhz(c));
+        const int i = combo.FindStringExact(text);
+        if (i >= 0)
+            combo.SetCurSel(i);
+        else
+            combo.SetText(text);
+    }
+    const int channels = f.Transmodulator() ? 1 : 2;
+    for (int ch = 0; ch < channels; ++ch)
+        for (int c = 1; c <= 2; ++c) SetItemText(kLevelEdits[ch][c - 1], DecimalText("%.1f", f.Level(c, ch) * 0.1));
+}
+
+bool TonNormConfig::Store() {
+    SoundFields f(m_output);
+    const int checked = GetCheckedRadioButton(IDC_TON_A2, IDC_TON_NICAM_I);
+    int standard = f.Standard();
+    for (int s = 0; s < 3; ++s)
+        if (checked == kStandardRadios[s]) standard = s;
+    f.SetStandard(standard);
+    const bool transmodulator = f.Transmodulator();
+
+    for (int c = 1; c <= 2; ++c) {
+        const std::optional<double> mhz = ParseDecimal(Combo(c == 1 ? IDC_TON_CARRIER1 : IDC_TON_CARRIER2).GetText());
+        if (!mhz || *mhz <= 0 || (!transmodulator && *mhz >= kLargestSpacingMhz)) {
+            ui::MessageBox(this, sys::QFormatC("Der %d. Tonträger-Abstand ist ungültig!", c),
+                           transmodulator ? QStringLiteral("Information") : QStringLiteral("Kanal A"),
+                           ui::MB_OK | ui::MB_ICONWARNING);
+            return false;
+        }
+        f.SetSpacingMhz(c, *mhz);
+    }
+
+    const int channels = transmodulator ? 1 : 2;
+    for (int ch = 0; ch < channels; ++ch)
+        for (int c = 1; c <= 2; ++c) {
+            const LevelRange range = RangeOf(transmodulator, c, standard);
+            const std::optional<double> db = ParseDecimal(GetItemText(kLevelEdits[ch][c - 1]));
+            if (!db || *db < range.lo || *db > range.hi) {
+                const QString caption = transmodulator ? QStringLiteral("Information")
+                                        : ch == 0      ? QStringLiteral("Kanal A")
+                                                       : QStringLiteral("Kanal B");
+                ui::MessageBox(this,
+                               sys::QFormatC("Der %d. Tonträger-Pegel ist ungültig!\n\nGültiger Bereich: %2.1f... %2.1f dB",
+                                             c, range.lo, range.hi),
+                               caption, ui::MB_OK | ui::MB_ICONWARNING);
+                return false;
+            }
+            f.SetLevel(c, ch, int(*db * 10));
+        }
+    return true;
+}
+
+void TonNormConfig::OnStandardClicked() {
+    Store();
+    Load();
+}
+
+void TonNormConfig::OnOK() {
+    if (Store()) ui::Dialog::OnOK();
+}
+
+void TonNormConfig::OnReadParameters() {
+    if (TransferCardParameters(this, 170, g_currentUnit, g_currentSlot, 0) == 1) Load();
+}
+
+void TonNormConfig::OnWriteParameters() {
+    if (Store()) TransferCardParameters(this, 171, g_currentUnit, g_currentSlot, 0);
+}

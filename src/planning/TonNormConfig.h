@@ -1,0 +1,30 @@
+#pragma once
+// "Einstellung der Tonnorm": the sound standard of a card's analogue TV
+// output (A2, NICAM or NICAM I), the two sound-carrier spacings and the
+// levels of both carriers. Works on the current card; a transmodulator keeps
+// the values of output m_output.
+#include <QString>
+
+#include "platform/ui/Dialog.h"
+#include "resources/LevelDialogResources.h"
+
+class TonNormConfig : public ui::Dialog {
+public:
+    explicit TonNormConfig(ui::Window* parent = nullptr);
+
+    QString m_title;          // used as the window title when not empty
+    int m_output = 0;         // output of a transmodulator
+    int m_soundStandard = -1; // 0 A2, 1 NICAM, 2 NICAM I
+
+    bool OnInitDialog() override;
+    void OnOK() override;
+    // Card into dialog, and dialog into card; the store stops at the first
+    // invalid value (after its box) and returns false.
+    void Load();
+    bool Store();
+
+private:
+    void OnStandardClicked();
+    void OnReadParameters();
+    void OnWriteParameters();
+};

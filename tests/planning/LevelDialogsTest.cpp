@@ -1,0 +1,310 @@
+// The level dialogs on the cards of every layout: which rows they show,
+// which bytes of the store they change, and their reads and writes against
+// the simulated head end on the virtual clock.
+#include <QStringList>
+#include <set>
+
+#include "planning/PegelTentrix.h"
+#include "planning/Pegel_Tilt.h"
+#include "planning/Pegelanpassung.h"
+#include "planning/TimerId.h"
+#include "planning/UnitReadProgramTestSupport.h"
+#include "sim/UnitReadProgramCards.h"
+
+namespace {
+
+enum class Kind { Level, Tilt, Tentrix };
+
+class LevelDialogsTest : public planningtest::HeadEndTest {
+protected:
+    LevelDialogsTest() {
+        g_currentUnit = 0;
+        g_currentSlot = 2;
+    }
+
+    // Runs the dialog of the kind on the current card; fn acts inside it.
+    template <class F> void Run(Kind kind, F fn) {
+        switch (kind) {
+        case Kind::Level:
+            desktop.OnModal<Pegelanpassung>(IDD_PEGELANPASSUNG, [&](Pegelanpassung& d) { return fn(static_cast<LevelDialog&>(d)); });
+            Pegelanpassung().DoModal();
+            break;
+        case Kind::Tilt:
+            desktop.OnModal<Pegel_Tilt>(IDD_PEGEL_TILT, [&](Pegel_Tilt& d) { return fn(static_cast<LevelDialog&>(d)); });
+            Pegel_Tilt().DoModal();
+            break;
+        case Kind::Tentrix:
+            desktop.OnModal<PegelTentrix>(IDD_PEGEL_TENTRIX, [&](PegelTentrix& d) { return fn(static_cast<LevelDialog&>(d)); });
+            PegelTentrix().DoModal();
+            break;
+        }
+    }
+
+    static uint8_t Field(int field) { return LevelFieldByte(0, 2, field); }
+    static void Pattern() {
+        for (int k = 0; k < 10; ++k) SetLevelFieldByte(0, 2, k, uint8_t(0xA0 + k));
+        SetLevelFieldByte(0, 2, kLevelOutput3, 0xB3);
+        SetLevelFieldByte(0, 2, kLevelOutput4, 0xB4);
+    }
+    static bool Visible(const ui::Window& d, int id) { return d.Item(id) && d.Item(id)->IsVisible(); }
+    static QString VisibleLabels(const ui::Window& d, std::initializer_list<int> ids) {
+        QStringList out;
+        for (int id : ids)
+            if (Visible(d, id)) out << d.GetItemText(id);
+        return out.join(QLatin1Char('|'));
+    }
+    void PressWrite(LevelDialog& d) { d.SendNotify(IDC_LEVEL_WRITE, ui::Notify::Clicked); }
+    void PressRead(LevelDialog& d) { d.SendNotify(IDC_LEVEL_READ, ui::Notify::Clicked); }
+
+    sim::UnitCards cards = sim::InstallUnitCards(headEnd);
+};
+
+TEST_F(LevelDialogsTest, EachCardTypeShowsItsRowsAndStoresOnlyItsBytes) {
+    struct Case {
+        Kind kind;
+        int type;
+        const char* labels;   // visible level labels
+        const char* lower;    // visible lower group titles and labels
+        std::set<int> changed;
+    };
+    const int o3 = kLevelOutput3, o4 = kLevelOutput4;
+    const Case cases[] = {
+        {Kind::Level, 88, "Kanalpaar 1:|Kanalpaar 2:", "", {0, 5}},
+        {Kind::Level, 110, "Kanal A:", "", {0}},
+        {Kind::Level, 151, "Kanal A1:|Kanal A2:|Kanal A3:|Kanal A4:", "", {0, 1, o3, o4}},
+        {Kind::Level, 152, "Kanal A:|Kanal B:", "", {0, 1}},
+        {Kind::Level, 192, "Kanal A1:|Kanal A2:|Kanal B1:|Kanal B2:", "", {0, 1, o3, o4}},
+        {Kind::Level, 120, "Kanal A + B:", "Kanal A|Kanal B|ZF-Pegel:|ZF-Pegel:", {0, 1, 6}},
+        {Kind::Level, 216, "Kanal A + B:", "Kanal A  (Kalibrierung)|Kanal B  (Kalibrierung)|HF-Offset:|HF-Offset:",
+         {0, 1, 2, 6, 7}},
+        {Kind::Level, 228, "Kanal A:|Kanal B:", "Kanal A  (Kalibrierung)|Kanal B  (Kalibrierung)|HF-Offset:|HF-Offset:",
+         {0, 5, 1, 2, 6, 7}},
+        {Kind::Level, 87, "Kanal A + B:", "Kanal A|Kanal B|T1-Pegel:|T2-Pegel:|T1-Pegel:|T2-Pegel:", {0, 1, 2, 6, 7}},
+        {Kind::Level, 64, "Kanal A + B:", "", {0}},
+        {Kind::Tilt, 110, "Kanal:", "Tilt|Kanal:", {0, 4}},
+        {Kind::Tilt, 150, "Kanal A1:|Kanal A2:|Kanal B1:|Kanal B2:", "Tilt|Kanal A1:|Kanal A2:|Kanal B1:|Kanal B2:",
+         {0, 1, 4, 5, 6, 7, o3, o4}},
+        {Kind::Tilt, 154, "Kanal A:|Kanal B:", "Tilt|Kanal A:|Kanal B:", {0, 1, 4, 5}},
+        {Kind::Tentrix, 220, "1. Programm:|2. Programm:", "", {0, 1}},
+        {Kind::Tentrix, 131, "1. Programm:|2. Programm:|3. Programm:|4. Programm:", "", {0, 1, 2, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << " dialog " << int(c.kind));
+        Plan(0, 2, c.type);
+        Pattern();
+        Run(c.kind, [&](LevelDialog& d) {
+            if (c.kind == Kind::Tilt) d.SendNotify(kLevelLabelIds[0], ui::Notify::DblClick);
+            if (c.kind == Kind::Tentrix) {
+                EXPECT_EQ(VisibleLabels(d, {kTentrixLabelIds[2], kTentrixLabelIds[3], kTentrixLabelIds[4]}),
+                          c.type == 131 ? QStringLiteral("3. Programm:|4. Programm:") : QString());
+                for (int k = 0; k < 8; ++k)
+                    if (Visible(d, kTentrixListIds[k])) d.Combo(kTentrixListIds[k]).SetCurSel(1);
+            } else {
+                EXPECT_EQ(VisibleLabels(d, {1590, 1591, 1592, 1593}), QString::fromUtf8(c.labels));
+                const QString lower = c.kind == Kind::Tilt
+                                          ? VisibleLabels(d, {IDC_TILT_GROUP, 2329, 2330, 2331, 2332})
+                                          : VisibleLabels(d, {IDC_LEVEL_GROUP_A, IDC_LEVEL_GROUP_B, 1637, 1638, 1639, 1640});
+                EXPECT_EQ(lower, QString::fromUtf8(c.lower));
+                for (int id : {1575, 1582, 1583, 1584, 1576, 1577, 1578, 1579, 2324, 2325, 2326, 2327})
+                    if (Visible(d, id)) d.Combo(id).SetCurSel(1);
+                for (int id : {IDC_LEVEL_OFFSET_A, IDC_LEVEL_OFFSET_B})
+                    if (Visible(d, id)) d.SetItemText(id, QStringLiteral("1,00"));
+            }
+            return ui::IDOK;
+        });
+        for (int field : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, o3, o4}) {
+            const uint8_t pattern = field >= 0 ? uint8_t(0xA0 + field) : uint8_t(0xB0 - field);
+            EXPECT_EQ(Field(field) != pattern, c.changed.count(field) == 1) << "field " << field;
+        }
+    }
+}
+
+TEST_F(LevelDialogsTest, StoredValuesShowAndStoreBack) {
+    struct Case {
+        Kind kind;
+        int type;
+        int list;
+        int field;
+        uint8_t byte;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {Kind::Level, 248, 1575, 0, 250, "-25.0 dB"},
+        {Kind::Level, 248, 1582, 5, 253, "-25.0 dB"},
+        {Kind::Level, 91, 1575, 0, 0xF6, "+5.0 dB"},
+        {Kind::Level, 218, 1575, 0, 60, "-30.0 dB"},
+        {Kind::Level, 110, 1575, 0, 155, "-15.5 dB"},
+        {Kind::Level, 120, 1576, 1, 3, "-1.5 dB"},
+        {Kind::Level, 87, 1579, 7, 69, "+05"},
+        {Kind::Tilt, 110, 2324, 4, 0xEC, "-2.0 dB"},
+        {Kind::Tentrix, 220, 1700, 0, 0xF7, "+4.5 dB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << " field " << c.field);
+        Plan(0, 2, c.type);
+        SetLevelFieldByte(0, 2, c.field, c.byte);
+        Run(c.kind, [&](LevelDialog& d) {
+            const ui::ComboBox& list = d.Combo(c.list);
+            EXPECT_GE(list.GetCurSel(), 0);
+            if (list.GetCurSel() >= 0) {
+                EXPECT_EQ(list.GetLBText(list.GetCurSel()), QString::fromLatin1(c.shown));
+            }
+            return ui::IDOK;
+        });
+        // Between two entries (253) the entry below is stored back.
+        EXPECT_EQ(Field(c.field), c.byte == 253 ? 250 : c.byte);
+    }
+}
+
+TEST_F(LevelDialogsTest, HfOffsetsShowStoreAndRefuse) {
+    Plan(0, 2, 216);
+    auto setOffset = [](int field, int v) {
+        SetLevelFieldByte(0, 2, field, uint8_t(uint16_t(v) >> 8));
+        SetLevelFieldByte(0, 2, field + 1, uint8_t(v));
+    };
+    auto offset = [](int field) { return int16_t(Field(field) << 8 | Field(field + 1)); };
+    setOffset(1, -50);
+    setOffset(6, 1205);
+    Run(Kind::Level, [&](LevelDialog& d) {
+        EXPECT_EQ(d.GetItemText(IDC_LEVEL_OFFSET_A), QStringLiteral("-0,50"));
+        EXPECT_EQ(d.GetItemText(IDC_LEVEL_OFFSET_B), QStringLiteral("12,05"));
+        return ui::IDOK;
+    });
+    EXPECT_EQ(offset(1), -50);
+    EXPECT_EQ(offset(6), 1205);
+
+    struct Case {
+        const char* a;
+        const char* b;
+        int storedA, storedB;
+        const char* box;
+    };
+    const Case cases[] = {
+        {"-60,00", "60,00", -6000, 6000, nullptr},
+        {"-60,00", "60,01", -6000, 1205, "(HF-Offset B - HF-Offset A) <= 120 kHz"},
+        {"30", "-120", 3000, -12000, nullptr},
+        {"120,01", "1", -50, 1205, "Gültige Eingaben: -120,00 bis 120,00 kHz"},
+        {"12,5", "abc", 1250, 1205, "Gültige Eingaben: -120,00 bis 120,00 kHz"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.a);
+        setOffset(1, -50);
+        setOffset(6, 1205);
+        Card(0, 2).SetU8(CardRecord::kLevels, 0xA0);
+        Run(Kind::Level, [&](LevelDialog& d) {
+            if (c.box) desktop.ExpectMessageBox(QString::fromUtf8(c.box), QStringLiteral("Information"));
+            d.Combo(1575).SetCurSel(12);
+            d.SetItemText(IDC_LEVEL_OFFSET_A, QString::fromLatin1(c.a));
+            d.SetItemText(IDC_LEVEL_OFFSET_B, QString::fromLatin1(c.b));
+            return ui::IDOK;
+        });
+        EXPECT_EQ(offset(1), c.storedA);
+        EXPECT_EQ(offset(6), c.storedB);
+        // The level stored before the offsets goes ahead.
+        EXPECT_EQ(Field(0), 2);
+    }
+}
+
+TEST_F(LevelDialogsTest, QuickWritesOfATableCardGatherIntoOneMore) {
+    Plan(0, 2, 192);
+    sim::SimCard& card = cards.Insert(unit, 2, 192);
+    Run(Kind::Level, [&](LevelDialog& d) {
+        PressWrite(d);
+        EXPECT_TRUE(d.HasTimer(TiDeferredWrite));
+        EXPECT_EQ(cards.stream->State(card).tables.size(), 1u);
+        d.Combo(1575).SetCurSel(4);
+        PressWrite(d);
+        PressWrite(d);
+        EXPECT_EQ(cards.stream->State(card).tables.size(), 1u);
+        d.OnTimer(TiDeferredWrite);
+        EXPECT_EQ(cards.stream->State(card).tables.size(), 2u);
+        // The second write sent the controls as they were then, and started a new period.
+        EXPECT_TRUE(d.HasTimer(TiDeferredWrite));
+        EXPECT_EQ(d.writeAgain, 0);
+        d.OnTimer(TiDeferredWrite);
+        EXPECT_FALSE(d.HasTimer(TiDeferredWrite));
+        return ui::IDCANCEL;
+    });
+    const auto& tables = cards.stream->State(card).tables;
+    ASSERT_EQ(tables.size(), 2u);
+    // One table of four output records, kind 4.
+    EXPECT_EQ(tables[1][0], 4);
+    const sim::StreamCard::Record* out1 = cards.stream->State(card).Find(0x45, 1);
+    ASSERT_NE(out1, nullptr);
+    EXPECT_EQ(out1->value.back(), 20);   // -2.0 dB in tenth-dB
+    for (int k = 1; k <= 4; ++k) EXPECT_NE(cards.stream->State(card).Find(0x45, k), nullptr) << k;
+}
+
+TEST_F(LevelDialogsTest, AFailedTableWriteStartsNoTimer) {
+    Plan(0, 2, 193);   // no card answers in the slot
+    Run(Kind::Level, [&](LevelDialog& d) {
+        PressWrite(d);
+        EXPECT_FALSE(d.HasTimer(TiDeferredWrite));
+        EXPECT_EQ(d.writePending, 0);
+        return ui::IDCANCEL;
+    });
+}
+
+TEST_F(LevelDialogsTest, ReadFollowsTheSoftwareOfACalibratedCard) {
+    Plan(0, 2, 216);
+    sim::SimCard& card = cards.Insert(unit, 2, 216);
+    card.identity[2] = 0x22;
+    sim::Bytes levels(10, 0);
+    levels[0] = 0xF6;   // +5.0 dB, outside the list of an older card
+    cards.Family(216).State(card).learned[{0xA4, -1}] = levels;
+    Run(Kind::Level, [&](LevelDialog& d) {
+        ui::ComboBox& list = d.Combo(1575);
+        EXPECT_EQ(list.GetCount(), 42);
+        PressRead(d);
+        EXPECT_EQ(d.levelMax, 0.0);
+        EXPECT_EQ(list.GetCount(), 32);
+        EXPECT_EQ(list.GetLBText(0), QStringLiteral("0.0 dB"));
+        EXPECT_EQ(list.GetCurSel(), -1);
+        return ui::IDOK;
+    });
+    // Without a selection the stored +5.0 dB stays.
+    EXPECT_EQ(Field(0), 0xF6);
+
+    card.identity[2] = 0x23;
+    Run(Kind::Level, [&](LevelDialog& d) {
+        PressRead(d);
+        ui::ComboBox& list = d.Combo(1575);
+        EXPECT_EQ(list.GetCount(), 42);
+        EXPECT_EQ(list.GetLBText(list.GetCurSel()), QStringLiteral("+5.0 dB"));
+        list.SetCurSel(0);
+        PressWrite(d);
+        return ui::IDOK;
+    });
+    EXPECT_EQ(Field(0), 0xF6);
+    EXPECT_EQ(cards.Family(216).State(card).learned[(std::pair{0xA4, -1})][0], 0xF6);
+}
+
+TEST_F(LevelDialogsTest, TableReadsTakeEachOutputsLevel) {
+    struct Case {
+        int type;
+        int tag;
+        std::vector<int> outputs;
+    };
+    const Case cases[] = {
+        {192, 0x45, {1, 2, 3, 4}}, {110, 0x45, {1}}, {248, 0x45, {1, 2}}, {251, 0x4D, {1, 2}},
+    };
+    int slot = 2;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        g_currentSlot = slot;
+        Plan(0, slot, c.type);
+        sim::SimCard& card = cards.Insert(unit, slot++, c.type);
+        Run(Kind::Level, [&](LevelDialog& d) {
+            PressRead(d);
+            return ui::IDCANCEL;
+        });
+        std::vector<int> asked;
+        for (const auto& rq : cards.stream->State(card).requests) {
+            EXPECT_EQ(rq.tag, c.tag);
+            asked.push_back(rq.value.empty() ? 0 : rq.value[0]);
+        }
+        EXPECT_EQ(asked, c.outputs);
+    }
+}
+
+}  // namespace

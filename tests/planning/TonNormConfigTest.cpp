@@ -1,0 +1,191 @@
+// The sound-standard dialog: its defaults, the lists of each standard, the
+// level and spacing checks, the transmodulator outputs and the sound block's
+// exchange with the simulated card.
+#include <cstring>
+
+#include "planning/TonNormConfig.h"
+#include "planning/UnitReadProgramTestSupport.h"
+#include "sim/UnitReadProgramCards.h"
+
+namespace {
+
+class TonNormConfigTest : public planningtest::HeadEndTest {
+protected:
+    TonNormConfigTest() {
+        g_currentUnit = 0;
+        g_currentSlot = 3;
+    }
+    template <class F> void Run(F fn, int output = 0, const QString& title = QString()) {
+        desktop.OnModal<TonNormConfig>(IDD_TONNORM, fn);
+        TonNormConfig dlg;
+        dlg.m_output = output;
+        dlg.m_title = title;
+        dlg.DoModal();
+    }
+    static std::vector<uint8_t> Block() {
+        const uint8_t* b = Card(0, 3).At(CardRecord::kCardBlock3);
+        return {b, b + 15};
+    }
+    static QStringList Entries(const ui::ComboBox& c) {
+        QStringList out;
+        for (int i = 0; i < c.GetCount(); ++i) out << c.GetLBText(i);
+        return out;
+    }
+    static uint32_t Spacing(int carrier) {
+        const uint8_t* b = Card(0, 3).At(carrier == 1 ? CardRecord::kSoundCarrier1 : CardRecord::kSoundCarrier2);
+        return uint32_t(b[0]) << 16 | b[1] << 8 | b[2];
+    }
+    static void SetLevels(TonNormConfig& d, const char* a1, const char* a2, const char* b1 = "-13,0",
+                          const char* b2 = "-20,0") {
+        d.SetItemText(IDC_TON_LEVEL1_A, QString::fromLatin1(a1));
+        d.SetItemText(IDC_TON_LEVEL2_A, QString::fromLatin1(a2));
+        d.SetItemText(IDC_TON_LEVEL1_B, QString::fromLatin1(b1));
+        d.SetItemText(IDC_TON_LEVEL2_B, QString::fromLatin1(b2));
+    }
+
+    const std::vector<uint8_t> kDefault{0x00, 0xA7, 0xD8, 0xC0, 0xAF, 0x3C, 0xD7, 0xFF,
+                                        0x7E, 0xFF, 0x38, 0xFF, 0x7E, 0xFF, 0x38};
+};
+
+TEST_F(TonNormConfigTest, ACardWithoutSoundValuesOpensWithTheDefaults) {
+    Plan(0, 3, 161);
+    Run([&](TonNormConfig& d) {
+        EXPECT_EQ(Block(), kDefault);
+        EXPECT_EQ(Card(0, 3).U8(CardRecord::kExtParamsRead), 1);
+        EXPECT_EQ(d.m_soundStandard, 0);
+        EXPECT_EQ(d.GetCheckedRadioButton(IDC_TON_A2, IDC_TON_NICAM_I), IDC_TON_A2);
+        EXPECT_EQ(d.Combo(IDC_TON_CARRIER1).GetText(), QStringLiteral("5,5000000"));
+        EXPECT_EQ(d.Combo(IDC_TON_CARRIER2).GetText(), QStringLiteral("5,7421875"));
+        EXPECT_EQ(Entries(d.Combo(IDC_TON_CARRIER2)),
+                  QStringList({"4,7240000", "5,7421875", "6,2578125", "6,7421875"}));
+        for (int id : {IDC_TON_LEVEL1_A, IDC_TON_LEVEL1_B}) EXPECT_EQ(d.GetItemText(id), QStringLiteral("-13,0"));
+        for (int id : {IDC_TON_LEVEL2_A, IDC_TON_LEVEL2_B}) EXPECT_EQ(d.GetItemText(id), QStringLiteral("-20,0"));
+        EXPECT_FALSE(d.Item(IDC_TON_READ)->IsVisible());
+        EXPECT_FALSE(d.Item(IDC_TON_WRITE)->IsVisible());
+        return ui::IDOK;
+    });
+    // Closing stores the same block again.
+    EXPECT_EQ(Block(), kDefault);
+}
+
+TEST_F(TonNormConfigTest, NicamOffersItsOwnSecondCarriersAndRange) {
+    Plan(0, 3, 161);
+    Run([&](TonNormConfig& d) {
+        d.CheckItem(IDC_TON_NICAM).Click();
+        EXPECT_EQ(d.m_soundStandard, 1);
+        EXPECT_FALSE(d.Item(IDC_TON_CARRIER2)->IsEnabled());
+        EXPECT_EQ(Entries(d.Combo(IDC_TON_CARRIER2)), QStringList({"5,8500000", "6,5520000", "6,8750000"}));
+        // A level valid for NICAM only.
+        SetLevels(d, "-13,0", "-15,0");
+        return ui::IDOK;
+    });
+    EXPECT_EQ(Card(0, 3).U8(CardRecord::kSoundStandard) & 3, 1);
+    const CardRecord& c = Card(0, 3);
+    EXPECT_EQ(int16_t(c.U8(CardRecord::kSoundLevel2A) << 8 | c.U8(CardRecord::kSoundLevel2A + 1)), -150);
+
+    Card(0, 3).SetU8(CardRecord::kSoundStandard, 0);
+    Run([&](TonNormConfig& d) {
+        desktop.ExpectMessageBox(QStringLiteral("Der 2. Tonträger-Pegel ist ungültig!\n\nGültiger Bereich: -21.0... -15.5 dB"),
+                                 QStringLiteral("Kanal A"), ui::MB_OK | ui::MB_ICONWARNING);
+        SetLevels(d, "-13,0", "-15,0");
+        d.OnOK();
+        EXPECT_TRUE(d.IsModalRunning());
+        desktop.ExpectMessageBox(QStringLiteral("Der 1. Tonträger-Pegel ist ungültig!\n\nGültiger Bereich: -16.8... -10.4 dB"),
+                                 QStringLiteral("Kanal B"));
+        SetLevels(d, "-13,0", "-20,0", "-10,3");
+        d.OnOK();
+        EXPECT_TRUE(d.IsModalRunning());
+        return ui::IDCANCEL;
+    });
+}
+
+TEST_F(TonNormConfigTest, SpacingsAreStoredInHalfHertzAndChecked) {
+    Plan(0, 3, 161);
+    Run([&](TonNormConfig& d) {
+        d.Combo(IDC_TON_CARRIER1).SetText(QStringLiteral("5,85"));
+        d.Combo(IDC_TON_CARRIER2).SetCurSel(3);
+        return ui::IDOK;
+    });
+    EXPECT_EQ(Spacing(1), 11700000u);
+    EXPECT_EQ(Spacing(2), 13484375u);
+
+    for (const char* bad : {"9", "8,388608", "0", "-1", "abc", ""}) {
+        SCOPED_TRACE(bad);
+        Run([&](TonNormConfig& d) {
+            desktop.ExpectMessageBox(QStringLiteral("Der 1. Tonträger-Abstand ist ungültig!"), QStringLiteral("Kanal A"));
+            d.Combo(IDC_TON_CARRIER1).SetText(QString::fromLatin1(bad));
+            d.OnOK();
+            EXPECT_TRUE(d.IsModalRunning());
+            return ui::IDCANCEL;
+        });
+        EXPECT_EQ(Spacing(1), 11700000u);
+    }
+}
+
+TEST_F(TonNormConfigTest, TransmodulatorEditsOneOutputWithoutChannelB) {
+    Plan(0, 3, 198);
+    Run(
+        [&](TonNormConfig& d) {
+            EXPECT_EQ(d.GetWindowText(), QStringLiteral("Einstellung der Tonnorm für Ausgang 3"));
+            EXPECT_EQ(d.GetItemText(IDC_TON_GROUP_A), QStringLiteral("Tonträger-Pegel"));
+            for (int id : {IDC_TON_GROUP_B, IDC_TON_LEVEL1_B, IDC_TON_LEVEL2_B, 2287, 2288, 2289, 2290})
+                EXPECT_FALSE(d.Item(id)->IsVisible()) << id;
+            d.Combo(IDC_TON_CARRIER1).SetText(QStringLiteral("9,5"));   // no 24-bit field to fit
+            d.Combo(IDC_TON_CARRIER2).SetCurSel(1);
+            desktop.ExpectMessageBox(QStringLiteral("Gültiger Bereich: -17.0... -11.0 dB"), QStringLiteral("Information"));
+            SetLevels(d, "-16,9", "-21,5");   // valid for other cards, not here
+            d.SetItemText(IDC_TON_LEVEL1_A, QStringLiteral("-17,5"));
+            d.OnOK();
+            EXPECT_TRUE(d.IsModalRunning());
+            SetLevels(d, "-11,0", "-21,5");
+            return ui::IDOK;
+        },
+        2, QStringLiteral("Einstellung der Tonnorm für Ausgang 3"));
+    const CardStreamRecord& s = CardStream(0, 3);
+    const size_t entry = CardStreamRecord::kTcOutputs + 2 * TcOutputEntry::kSize;
+    double first = 0, second = 0;
+    std::memcpy(&first, s.At(entry + TcOutputEntry::kAudio1CarrierFrequency), 8);
+    std::memcpy(&second, s.At(entry + TcOutputEntry::kAudio2CarrierFrequency), 8);
+    EXPECT_DOUBLE_EQ(first, 9.5);
+    EXPECT_DOUBLE_EQ(second, 5.7421875);
+    EXPECT_EQ(s.I32(entry + TcOutputEntry::kAudio1CarrierLevel), -110);
+    EXPECT_EQ(s.I32(entry + TcOutputEntry::kAudio2CarrierLevel), -215);
+    // Output 1 and the card's own block of channel B are not touched.
+    EXPECT_EQ(s.I32(CardStreamRecord::kTcOutputs + TcOutputEntry::kAudio1CarrierLevel), 0);
+    EXPECT_EQ(Block(), kDefault);
+}
+
+TEST_F(TonNormConfigTest, CardsWithA2OnlyHideTheNicamChoices) {
+    for (int type : {228, 229, 230}) {
+        Plan(0, 3, type);
+        Card(0, 3).SetU8(CardRecord::kExtParamsRead, 1);
+        Card(0, 3).SetU8(CardRecord::kSoundStandard, 1);
+        Run([&](TonNormConfig& d) {
+            EXPECT_FALSE(d.Item(IDC_TON_NICAM)->IsVisible());
+            EXPECT_FALSE(d.Item(IDC_TON_NICAM_I)->IsVisible());
+            EXPECT_EQ(d.m_soundStandard, 0);
+            return ui::IDCANCEL;
+        });
+    }
+}
+
+TEST_F(TonNormConfigTest, SoundBlockTravelsWithCodes170And171) {
+    const sim::UnitCards cards = sim::InstallUnitCards(headEnd);
+    Plan(0, 3, 161);
+    sim::SimCard& card = cards.Insert(unit, 3, 161);
+    Run([&](TonNormConfig& d) {
+        SetLevels(d, "-12,5", "-19,0", "-14,0", "-18,0");
+        d.SendNotify(IDC_TON_WRITE, ui::Notify::Clicked);
+        EXPECT_FALSE(card.functionCalls.empty());
+        EXPECT_EQ(card.functionCalls.back()[1], 171);
+        EXPECT_EQ(card.functionCalls.back()[0], 16);
+        SetLevels(d, "-11,0", "-11,0", "-11,0", "-11,0");
+        d.SendNotify(IDC_TON_READ, ui::Notify::Clicked);
+        EXPECT_EQ(card.functionCalls.back()[1], 170);
+        EXPECT_EQ(d.GetItemText(IDC_TON_LEVEL1_A), QStringLiteral("-12,5"));
+        EXPECT_EQ(d.GetItemText(IDC_TON_LEVEL2_B), QStringLiteral("-18,0"));
+        return ui::IDCANCEL;
+    });
+}
+
+}  // namespace
