@@ -13,5 +13,6 @@ enum TimerId : int {
     TiPeriodicRead = 114,
     TiSatIfRefresh = 115,
     TiTreeRefresh = 117,
+    TiGridRefresh = 121,
     TiRowHighlight = 122,
 };
