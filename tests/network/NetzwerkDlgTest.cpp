@@ -4,6 +4,7 @@
 #include "NitTestSupport.h"
 
 #include "model/Store.h"
+#include "planning/TimerId.h"
 
 namespace nittest {
 namespace {
@@ -170,6 +171,16 @@ TEST_F(NitTest, RowsMoveWithinTheDataRowsAndSetTheOrder) {
     EXPECT_EQ(g.GetTextMatrix(2, 1), QStringLiteral("TP001"));
     EXPECT_EQ(g.GetTextMatrix(3, 1), QStringLiteral("TP002"));
     EXPECT_EQ(g.GetTextMatrix(4, 1), QStringLiteral("TP000"));
+    // The row moved last is the highlighted one.
+    for (int row : {2, 3, 4}) {
+        g.SetRow(row);
+        g.SetCol(3);
+        EXPECT_EQ(g.CellBackColor(), QColor(row == 4 ? 0xD0D0D0 : 0xFFFFFF)) << row;
+    }
+    g.SetRow(2);
+    d.OnTimer(TiGridRefresh);   // a new selection is highlighted at the next tick
+    g.SetCol(3);
+    EXPECT_EQ(g.CellBackColor(), QColor(0xD0D0D0));
     d.StoreControls();
     EXPECT_EQ(g_project.NitFrequency(0), 0x101);
     EXPECT_EQ(g_project.NitFrequency(1), 0x102);
