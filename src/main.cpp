@@ -1,4 +1,5 @@
 #include "cards/CardLibraries.h"
+#include "network/NetworkDialogs.h"
 #include "shell/CMZT_PCApp.h"
 
 #include "platform/ui/Desktop.h"
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
         QApplication::installTranslator(&qtGerman);
 
     RegisterCardLibraries();
+    RegisterNetworkDialogs();
     CMZT_PCApp app;
     if (!app.InitInstance(QApplication::arguments().mid(1), QApplication::applicationDirPath())) return 1;
     return QApplication::exec();

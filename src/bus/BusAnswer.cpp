@@ -79,10 +79,13 @@ int StoreNitSettings(const BusFrame& a) {
     const int l = a.Length();
     if (l > 14 && a[16] > kMaxNitCardEntries) return ResInvalidData;
     g_project.SetU8(ProjectBlock::kNitOptions, a[6]);
-    g_project.SetU8(0x122, a[7]);
-    g_project.SetU8(0x120, a[8]);
-    g_project.SetU8(0x121, a[9]);
-    g_project.SetU16(0x11E, static_cast<uint16_t>((a[10] << 8) | a[11]));
+    // The project keeps 112 entries of the frequency order; a longer list
+    // would run into the fields behind it.
+    g_project.SetU8(ProjectBlock::kNitFrequencyOrderCount,
+                    static_cast<uint8_t>(std::min<int>(a[7], ProjectBlock::kNitFrequencyCount)));
+    g_project.SetU8(ProjectBlock::kNitSourceAddress, a[8]);
+    g_project.SetU8(ProjectBlock::kNitSourceSlot, a[9]);
+    g_project.SetU16(ProjectBlock::kNitPid, static_cast<uint16_t>((a[10] << 8) | a[11]));
     g_project.SetI32(ProjectBlock::kNetworkId, a[12] * 256 + a[13]);
     g_lcnTable.SetI32(kLcnRowCount, a[14]);
     if (l > 13) g_lcnTable.SetU8(kLcnMode, a[15]);

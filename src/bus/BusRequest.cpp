@@ -256,8 +256,10 @@ void BuildBusRequest(const BusCall& call, BusFrame& rq) {
     case CmdWriteNitSettings: {
         const ProjectBlock& p = g_project;
         const uint32_t networkId = p.U32(ProjectBlock::kNetworkId);
-        const uint8_t bytes[11] = {p.U8(ProjectBlock::kNitOptions), p.U8(0x122), p.U8(0x120),
-                                   p.U8(0x121), p.U8(0x11F), p.U8(0x11E),
+        const uint16_t pid = p.U16(ProjectBlock::kNitPid);
+        const uint8_t bytes[11] = {p.U8(ProjectBlock::kNitOptions), p.U8(ProjectBlock::kNitFrequencyOrderCount),
+                                   p.U8(ProjectBlock::kNitSourceAddress), p.U8(ProjectBlock::kNitSourceSlot),
+                                   static_cast<uint8_t>(pid >> 8), static_cast<uint8_t>(pid),
                                    static_cast<uint8_t>(networkId >> 8), static_cast<uint8_t>(networkId),
                                    static_cast<uint8_t>(g_lcnTable.U32(kLcnRowCount)),
                                    g_lcnTable.U8(kLcnMode), static_cast<uint8_t>(g_nitCardEntries.count)};

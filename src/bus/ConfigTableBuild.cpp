@@ -303,7 +303,7 @@ void ApplyNitToSiConfig(const CardContext& c, SiConfigRecord& si) {
     else if (!(nit & kNitOwnPid))
         si.Set(W::kNitMode, 8);
     else
-        si.Set(W::kNitMode, (g_project.U8(ProjectBlock::kNitPidFlags) & 0x80) ? 10 : 9);
+        si.Set(W::kNitMode, (g_project.U8(ProjectBlock::kNitSourceSlot) & 0x80) ? 10 : 9);
 }
 
 void BuildSiConfig(TableWriter& w, const CardContext& c, int first) {

@@ -15,17 +15,6 @@ constexpr uint8_t kLcnInUse = 0x80;
 
 bool FourthGeneration() { return g_busController.U8(BusControllerBlock::kControllerGeneration) == 3; }
 
-// Writes the project, giving an untitled one a path first; false when it was not written.
-bool SaveForTransfer(ui::Window* owner) {
-    if (g_projectUntitled) {
-        if (!AskProjectSavePath(owner)) return false;
-        g_projectUntitled = 0;
-    }
-    if (!WriteProjectFile(owner)) return false;
-    if (const auto& saved = projectFileHooks().projectSaved) saved();
-    return true;
-}
-
 // Exports until it succeeds or the user gives up; true on success.
 bool ExportWithRetry(ui::Window* owner) {
     for (;;) {
@@ -45,6 +34,16 @@ bool StartNewProject() {
 
 }  // namespace
 
+bool SaveProjectForTransfer(ui::Window* owner) {
+    if (g_projectUntitled) {
+        if (!AskProjectSavePath(owner)) return false;
+        g_projectUntitled = 0;
+    }
+    if (!WriteProjectFile(owner)) return false;
+    if (const auto& saved = projectFileHooks().projectSaved) saved();
+    return true;
+}
+
 ProjectExchangeHooks& projectExchangeHooks() {
     static ProjectExchangeHooks hooks;
     return hooks;
@@ -62,7 +61,7 @@ void OnTransferProjectToBusController(ui::Window* owner) {
     if (ui::MessageBox(owner, QStringLiteral("Projekt auf dem NK 4 ersetzen?"),
                        QStringLiteral("Projekt auf NK 4 übertragen"), ui::MB_YESNO) != ui::IDYES)
         return;
-    if (!SaveForTransfer(owner)) return;
+    if (!SaveProjectForTransfer(owner)) return;
     if (ExportWithRetry(owner) &&
         ui::MessageBox(owner, QStringLiteral("Das Projekt wurde erfolgreich auf den NK 4 übertragen!\n\nJetzt ausloggen?"),
                        QStringLiteral("Information!"), ui::MB_YESNO | ui::MB_ICONINFORMATION) == ui::IDYES)
@@ -91,7 +90,7 @@ void OnBusControllerLogout(ui::Window* owner) {
     if (FourthGeneration() && g_projectModified &&
         ui::MessageBox(owner, QStringLiteral("Aktuelle Datei speichern und Projekt auf NK 4 übertragen?"),
                        QStringLiteral("Programmierung des NK 4!"), ui::MB_YESNO | ui::MB_ICONQUESTION) == ui::IDYES &&
-        SaveForTransfer(owner)) {
+        SaveProjectForTransfer(owner)) {
         if (ExportWithRetry(owner))
             ui::MessageBox(owner, QStringLiteral("Das Projekt wurde erfolgreich auf den NK 4 aktualisiert!"),
                            QStringLiteral("Information!"), ui::MB_OK | ui::MB_ICONINFORMATION);

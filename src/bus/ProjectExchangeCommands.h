@@ -15,6 +15,10 @@ struct ProjectExchangeHooks {
 };
 ProjectExchangeHooks& projectExchangeHooks();
 
+// Writes the project before it goes to a bus controller, asking an untitled
+// one for its path first; false when it was not written.
+bool SaveProjectForTransfer(ui::Window* owner);
+
 void OnTransferProjectToBusController(ui::Window* owner = nullptr);   // menu command 32883
 void OnImportProjectFromBusController(ui::Window* owner = nullptr);   // menu command 32879
 void OnBusControllerLogin(ui::Window* owner = nullptr);               // menu command 32877

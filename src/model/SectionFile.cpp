@@ -87,11 +87,11 @@ int ReadTextField(int maxLength, char* buffer, SectionFile& file) {
     return c;
 }
 
-bool SaveSettingsFile(const QString& path, const QByteArray& bytes) {
+bool SaveSettingsFile(const QString& path, const QByteArray& bytes, const QString& failureText, ui::Window* owner) {
     QSaveFile f(path);
     if (f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit()) return true;
     f.cancelWriting();
-    ui::MessageBox(nullptr, QStringLiteral("Datei kann nicht geschrieben werden!"),
+    ui::MessageBox(owner, failureText.isEmpty() ? QStringLiteral("Datei kann nicht geschrieben werden!") : failureText,
                    QStringLiteral("Dateifehler!"), ui::MB_OK | ui::MB_ICONWARNING);
     return false;
 }

@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <string_view>
 
+namespace ui {
+class Window;
+}
+
 class SectionFile {
 public:
     SectionFile() = default;
@@ -50,9 +54,10 @@ int ReadTextField(int maxLength, char* buffer, SectionFile& file);
 
 // Writes a settings file through a temporary file in the same folder that is
 // renamed over the old one only when everything was written. On failure the
-// old file stays and "Datei kann nicht geschrieben werden!" is shown under
-// "Dateifehler!"; returns false.
-bool SaveSettingsFile(const QString& path, const QByteArray& bytes);
+// old file stays and failureText (default "Datei kann nicht geschrieben
+// werden!") is shown under "Dateifehler!"; returns false.
+bool SaveSettingsFile(const QString& path, const QByteArray& bytes, const QString& failureText = QString(),
+                      ui::Window* owner = nullptr);
 
 // Path of a settings file in the program directory, matched without regard to case.
 QString SettingsFilePath(const QString& name);

@@ -42,9 +42,9 @@ struct ProjectBlock : ByteRecord<ProjectBlock> {
     static constexpr size_t kMtpPassword = 278;             // u8[7]
     static constexpr size_t kMtpPasswordLength = 7;
     static constexpr size_t kNitPid = 286;                  // u16
-    static constexpr size_t kNitParameter1 = 288;           // u8 of the NIT settings commands
-    static constexpr size_t kNitPidFlags = 289;             // u8
-    static constexpr size_t kNitParameter2 = 290;           // u8 of the NIT settings commands
+    static constexpr size_t kNitSourceAddress = 288;        // u8 bus address of the NIT's source unit
+    static constexpr size_t kNitSourceSlot = 289;           // u8 slot 1-8, +0x40 outputs C/D, +0x80 channel B
+    static constexpr size_t kNitFrequencyOrderCount = 290;  // u8 entries of the NIT frequency order
     static constexpr size_t kNitFrequencies = 292;          // i32[112], MHz as three BCD digits
     static constexpr int kNitFrequencyCount = 112;
     static constexpr TextField kBusControllerIp{740, 16};

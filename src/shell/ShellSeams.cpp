@@ -19,7 +19,15 @@ int NotAvailableDialog(ui::Window* owner) {
 }  // namespace
 
 int RunBusAddressesDialog(ui::Window* owner, int mode) { return BusadressenDlg(mode, owner).DoModal(); }
-int RunNetworkSettingsDialog(ui::Window* owner) { return NotAvailableDialog(owner); }
+ShellDialogHooks& shellDialogHooks() {
+    static ShellDialogHooks hooks;
+    return hooks;
+}
+
+int RunNetworkSettingsDialog(ui::Window* owner) {
+    if (const auto& hook = shellDialogHooks().networkSettings) return hook(owner);
+    return NotAvailableDialog(owner);
+}
 int RunBusControllerConfigDialog(ui::Window* owner) { return NotAvailableDialog(owner); }
 int RunSatIfDistributionDialog(ui::Window* owner) { return NotAvailableDialog(owner); }
 int RunSatelliteProgramsDialog(ui::Window* owner, bool, bool) { return NotAvailableDialog(owner); }

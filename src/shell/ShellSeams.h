@@ -3,12 +3,21 @@
 // the program yet. Each shows "Diese Funktion ist noch nicht verfügbar."
 // until the real dialog replaces it here.
 
+#include <functional>
+
 namespace ui {
 class Window;
 }
 
 // The box every missing function shows.
 void ShowNotAvailable(ui::Window* owner);
+
+// Dialogs of libraries above the shell, set by their registration function
+// at start; an empty hook keeps the box above.
+struct ShellDialogHooks {
+    std::function<int(ui::Window*)> networkSettings;
+};
+ShellDialogHooks& shellDialogHooks();
 
 // --- Dialogs and commands of other parts of the program --------------------------
 // Modal dialogs return the code that ended them (IDCANCEL while they are missing).

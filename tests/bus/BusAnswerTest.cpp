@@ -342,3 +342,25 @@ TEST_F(BusTest, DeviceIndexesOutsideTheStoreAreInvalidAnswers) {
 }
 
 }  // namespace
+
+TEST_F(BusTest, NitSettingsKeepAtMost112FrequenciesAndTheFieldsAShortAnswerLacks) {
+    sim::Bytes& settings = controller.Register(0xD0);
+    settings = {0x89, 200, 3, 0x42, 0x00, 0x10, 0x30, 0x01, 7, 1, 2};
+    g_lcnTable.SetU8(kLcnMode, 5);
+    g_nitCardEntries.count = 9;
+    g_project.SetText(ProjectBlock::kBusControllerIp, QStringLiteral("10.0.0.1"));
+    struct Case {
+        size_t answerBytes;
+        int mode, external;
+    };
+    for (const Case c : {Case{9, 5, 9}, Case{10, 1, 9}, Case{11, 1, 2}}) {
+        controller.nitSettingsBytes = c.answerBytes;
+        ASSERT_EQ(Transact(CmdReadNitSettings, 0, nullptr, kController), ResOk);
+        EXPECT_EQ(g_project.U8(ProjectBlock::kNitFrequencyOrderCount), 112);
+        EXPECT_EQ(g_project.U8(ProjectBlock::kNitSourceSlot), 0x42);
+        EXPECT_EQ(g_lcnTable.I32(kLcnRowCount), 7);
+        EXPECT_EQ(g_lcnTable.U8(kLcnMode), c.mode) << c.answerBytes;
+        EXPECT_EQ(g_nitCardEntries.count, c.external) << c.answerBytes;
+    }
+    EXPECT_EQ(g_project.Text(ProjectBlock::kBusControllerIp), QStringLiteral("10.0.0.1"));
+}

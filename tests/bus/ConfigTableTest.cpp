@@ -230,7 +230,7 @@ const std::vector<BuildCase>& BuildCases() {
          [] {
              g_project.SetU8(ProjectBlock::kNitOptions, 0x19);
              g_project.SetU16(ProjectBlock::kNitPid, 0x0123);
-             g_project.SetU8(ProjectBlock::kNitPidFlags, 0x80);
+             g_project.SetU8(ProjectBlock::kNitSourceSlot, 0x80);
          },
          0x4C, 2, 0, Bytes{0x4C, 0x2D, 0x02, 0x00, 0x44, 0, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x0A, 0x01, 0x23} + Bytes(30, 0)},
         {"output texts", 192,

@@ -14,6 +14,7 @@
 #include "model/PcSettings.h"
 #include "model/ProjectFile.h"
 #include "model/Store.h"
+#include "network/NetworkDialogs.h"
 #include "platform/io/HidDevice.h"
 #include "platform/ui/Desktop.h"
 #include "shell/CMainFrame.h"
@@ -75,6 +76,7 @@ class MainFrameFixture : public ::testing::Test {
 protected:
     MainFrameFixture() : previousDir_(QDir::currentPath()) {
         RegisterCardLibraries();
+        RegisterNetworkDialogs();
         QDir::setCurrent(dir.Path());
         FakeUsbAdapter::plugged = false;
         previousProbe_ = SetUsbPlugProbe([] { return FakeUsbAdapter::plugged; });

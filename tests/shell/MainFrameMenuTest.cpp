@@ -6,6 +6,7 @@
 #include "planning/FrameMessage.h"
 #include "platform/sys/Shell.h"
 #include "resources/MainFrameIds.h"
+#include "resources/NetzwerkDlgResource.h"
 #include "resources/ProjektdatenDlgResource.h"
 #include "shell/CMZT_PCApp.h"
 #include "shell/RecentProjects.h"
@@ -318,10 +319,20 @@ TEST_F(MainMenu, HelpOpensTheFileOfTheStartDirectory) {
 
 TEST_F(MainMenu, MissingDialogsSayTheyAreNotThereYet) {
     TestFrame& f = Start();
-    for (int id : {ID_PRINT_REPORTS, ID_NETWORK_SETTINGS, ID_HEADEND_STATUS}) {
+    for (int id : {ID_HEADEND_STATUS}) {
         desktop.ExpectMessageBox("Diese Funktion ist noch nicht verfügbar.");
         f.SendCommand(id);
     }
+    EXPECT_EQ(desktop.PendingExpectations(), 0u);
+}
+
+TEST_F(MainMenu, NetworkItemOpensTheNitDialog) {
+    TestFrame& f = Start();
+    desktop.OnModal(IDD_NETZWERK, [](ui::Dialog& d) {
+        EXPECT_EQ(d.GetWindowText(), QStringLiteral("Netzwerk (NIT)"));
+        return ui::IDCANCEL;
+    });
+    f.SendCommand(ID_NETWORK_SETTINGS);
     EXPECT_EQ(desktop.PendingExpectations(), 0u);
 }
 

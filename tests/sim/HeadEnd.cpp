@@ -186,10 +186,16 @@ BusController::BusController() : RegisterDevice(242) {
 }
 
 Reply BusController::Answer(const Request& rq) {
+    if (auto refused = refusedCommands.find(rq.command); refused != refusedCommands.end()) return {refused->second, {}, false};
     switch (rq.command) {
     case 0x10: return {0, {address}, false};
-    case 0x40: return {0, {0x10, 0x04}, false};
-    case 0x42: return {0, {0x04, 0x10}, false};
+    case 0x40: return {0, {static_cast<uint8_t>(deviceCode >> 8), static_cast<uint8_t>(deviceCode)}, false};
+    case 0x42: return {0, {version[0], version[1]}, false};
+    case 0xD0: {
+        Reply reply = RegisterDevice::Answer(rq);
+        reply.data.resize(std::min(reply.data.size(), nitSettingsBytes));
+        return reply;
+    }
     case 0xE0:
         lastIdentification = rq.data;
         return {};

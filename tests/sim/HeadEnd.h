@@ -113,6 +113,12 @@ public:
     BusController();
     Reply Answer(const Request& rq) override;
     Bytes lastIdentification;
+    uint16_t deviceCode = 0x1004;
+    std::array<uint8_t, 2> version{0x04, 0x10};   // major, minor (BCD)
+    // Data bytes of the NIT settings answer (0xD0); older controllers send 9 or 10.
+    size_t nitSettingsBytes = 11;
+    // Commands the controller refuses with a status of its own.
+    std::map<uint8_t, uint8_t> refusedCommands;
 };
 
 enum class Fault {

@@ -1,0 +1,249 @@
+#include "network/LcnFiles.h"
+
+#include "bus/BusGlobals.h"
+#include "bus/ProjectExchange.h"
+#include "model/ProjectFileFormat.h"
+#include "model/SectionFile.h"
+#include "model/Store.h"
+#include "platform/sys/CodePage.h"
+#include "platform/sys/Numbers.h"
+#include "platform/sys/ProgramDir.h"
+#include "platform/ui/Desktop.h"
+#include "satellite/SatelliteFile.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <cstdio>
+#include <algorithm>
+#include <cstring>
+
+int g_lcnHexDisplay = 0;
+
+namespace {
+
+constexpr int kLineBuffer = 260;           // lines of up to 259 characters
+constexpr int kShortestRowLine = 10;       // shorter lines carry no row
+constexpr int kTableRestChars = 63;
+constexpr int kPoolRestChars = 49;
+constexpr int kUploadTypeChars = 4;
+constexpr int kTypeChars = 9;
+constexpr int kNameChars = 64;
+
+constexpr char kCrLf[] = "\r\n";
+constexpr char kModeHeader[] =
+    ";Valid values for LCN-Mode: 0 = NorDig, 1 = IEC62216-1\r\n"
+    "[LCN-Mode]\r\n";
+constexpr char kFormatHeader[] =
+    ";Valid Input format of the IDs: hex or dec\r\n"
+    "[ID-Format]\r\n";
+constexpr char kTableHeader[] =
+    ";LCN;TS-ID;ON-ID;Service-ID;Type;Program name\r\n"
+    ";Valid values for type: 1 = SD-TV, 2 = HD-TV, 10 = Radio\r\n"
+    "[LCN-Tab]\r\n";
+
+// One data line as scanned: four numbers (LCN or running number and the
+// three ids) and the rest of the line.
+struct ScannedLine {
+    int fields = 0;
+    short number = 0;
+    unsigned short tsId = 0, onId = 0, serviceId = 0;
+    QByteArray rest;
+};
+
+ScannedLine ScanLine(const char* line, bool hexIds, int restChars) {
+    ScannedLine s;
+    unsigned short id[3] = {};
+    char rest[kLineBuffer] = {};
+    // Decimal ids are signed 16-bit numbers in the file; either way the 16 bits count.
+    s.fields = hexIds ? std::sscanf(line, "%hd;%hx;%hx;%hx;%259[^\n]", &s.number, &id[0], &id[1], &id[2], rest)
+                      : std::sscanf(line, "%hd;%hd;%hd;%hd;%259[^\n]", &s.number, reinterpret_cast<short*>(&id[0]),
+                                    reinterpret_cast<short*>(&id[1]), reinterpret_cast<short*>(&id[2]), rest);
+    s.tsId = id[0];
+    s.onId = id[1];
+    s.serviceId = id[2];
+    s.rest = QByteArray(rest, qsizetype(strnlen(rest, size_t(restChars))));
+    return s;
+}
+
+// The type number before the first ";" of a rest (at most `digits`
+// characters of it), 0 when the rest has no ";".
+int TypeOfRest(const QByteArray& rest, int digits) {
+    const qsizetype semicolon = rest.indexOf(';');
+    if (semicolon < 0) return 0;
+    return std::atoi(rest.left(std::min<qsizetype>(semicolon, digits)).constData());
+}
+
+QByteArray NameOfRest(const QByteArray& rest) {
+    const qsizetype semicolon = rest.indexOf(';');
+    return semicolon < 0 ? rest.left(kNameChars) : rest.mid(semicolon + 1, kNameChars);
+}
+
+// An open LCN file with its mode and id format taken from its sections,
+// positioned at the first line of its table (at the end when it has none).
+struct LcnFileReader {
+    SectionFile file;
+    int mode = kLcnNorDig;
+    bool hexIds = false;
+    bool hasTable = false;
+    QBuffer lines;
+
+    bool Open(const QString& path) {
+        if (path.isEmpty() || !file.Open(path)) return false;
+        if (FindSection(file, "[LCN-Mode]", 0, 1)) mode = std::max(file.GetByte(), 0) & 0x0F;
+        file.Seek(0);
+        if (FindSection(file, "[ID-Format]", 0, 1)) hexIds = file.GetByte() == 'h';
+        file.Seek(0);
+        hasTable = FindSection(file, "[LCN-Tab]", 0, 1) != 0;
+        lines.setData(file.Data());
+        lines.open(QIODevice::ReadOnly);
+        lines.seek(hasTable ? file.Pos() : file.Size());
+        return true;
+    }
+    // The next line without its line end; false at the end of the file.
+    bool Next(char (&line)[kLineBuffer]) { return ReadTextLine(line, kLineBuffer, lines) == 0; }
+};
+
+QString IdCell(unsigned short id) {
+    return g_lcnHexDisplay ? QString::asprintf("%.4X", id) : QString::number(id);
+}
+
+LcnGridRow GridRow(const ScannedLine& s, bool withLcn) {
+    LcnGridRow row;
+    if (withLcn) row.lcn = QString::number(s.number);
+    row.name = sys::FromCp1252(NameOfRest(s.rest).toStdString());
+    row.type = LcnTypeText(TypeOfRest(s.rest, kTypeChars));
+    row.serviceId = IdCell(s.serviceId);
+    row.tsId = IdCell(s.tsId);
+    row.onId = IdCell(s.onId);
+    return row;
+}
+
+// An id cell read back as the grid shows it, as a 16-bit value.
+short CellId(const QString& cell) {
+    const QByteArray text = cell.toLatin1();
+    short value = 0;
+    if (g_lcnHexDisplay)
+        std::sscanf(text.constData(), "%hx", reinterpret_cast<unsigned short*>(&value));
+    else
+        std::sscanf(text.constData(), "%hd", &value);
+    return value;
+}
+
+int CellNumber(const QString& cell) {
+    int value = 0;
+    std::sscanf(cell.toLatin1().constData(), "%d", &value);
+    return value;
+}
+
+// "%hx" or "%hd" of the 16 bits, as the id format says.
+std::string IdField(short id) {
+    return g_lcnHexDisplay ? sys::FormatC("%hx", static_cast<unsigned short>(id)) : sys::FormatC("%hd", id);
+}
+
+QByteArray FormatLine(int number, const LcnGridRow& row) {
+    std::string line = sys::FormatC("%04d", number);
+    for (const QString* id : {&row.tsId, &row.onId, &row.serviceId}) line += ";" + IdField(CellId(*id));
+    line += sys::FormatC(";%d;", LcnTypeNumber(row.type));
+    return QByteArray::fromStdString(line) + sys::ToCp1252(row.name) + kCrLf;
+}
+
+QByteArray FormatHeader() {
+    return QByteArray(kFormatHeader) + (g_lcnHexDisplay ? "hex" : "dec") + kCrLf + kTableHeader;
+}
+
+const char kWriteFailure[] = "Datei kann nicht geschrieben werden!\n\nMöglicherweise ist die Datei schreibgeschützt!";
+
+}  // namespace
+
+QString LcnFilePath() {
+    // The project path with its three-letter extension replaced.
+    if (g_projectPath.size() < 4) return QString();
+    return projectfile::WithExtension(g_projectPath, "lcn");
+}
+
+QString LcnDatabasePath() {
+    return sys::FindFileNoCase(SatelliteFolder(g_useImportedSatDb != 0), QLatin1String(kLcnDatabaseName));
+}
+
+int LcnTypeNumber(const QString& typeText) {
+    if (typeText == QLatin1String("SD-TV")) return 1;
+    if (typeText == QLatin1String("HD-TV")) return 2;
+    if (typeText == QLatin1String("Radio")) return 10;
+    return 0;
+}
+
+QString LcnTypeText(int typeNumber) {
+    switch (typeNumber) {
+    case 1: return QStringLiteral("SD-TV");
+    case 2: return QStringLiteral("HD-TV");
+    case 10: return QStringLiteral("Radio");
+    default: return QStringLiteral("?");
+    }
+}
+
+bool ReadLcnFile(std::vector<LcnGridRow>& rows, int& mode) {
+    rows.clear();
+    mode = kLcnNorDig;
+    LcnFileReader reader;
+    if (!reader.Open(LcnFilePath())) return false;
+    mode = reader.mode;
+    char line[kLineBuffer];
+    while (reader.hasTable && reader.Next(line)) {
+        if (std::strlen(line) < kShortestRowLine) continue;
+        rows.push_back(GridRow(ScanLine(line, reader.hexIds, kTableRestChars), true));
+    }
+    return true;
+}
+
+bool ReadLcnDatabase(std::vector<LcnGridRow>& rows) {
+    rows.clear();
+    LcnFileReader reader;
+    if (!reader.Open(LcnDatabasePath())) return false;
+    char line[kLineBuffer];
+    while (reader.hasTable && reader.Next(line)) rows.push_back(GridRow(ScanLine(line, reader.hexIds, kPoolRestChars), false));
+    return true;
+}
+
+bool WriteLcnFiles(ui::Window* owner, const std::vector<LcnGridRow>& table, int mode,
+                   const std::vector<LcnGridRow>& pool) {
+    QByteArray file = QByteArray(kModeHeader) + QByteArray::number(mode) + kCrLf + FormatHeader();
+    for (const LcnGridRow& row : table) file += FormatLine(CellNumber(row.lcn), row);
+    if (!SaveSettingsFile(LcnFilePath(), file, QString::fromUtf8(kWriteFailure), owner)) return false;
+
+    if (pool.empty() && ui::MessageBox(owner, QStringLiteral("Komplette LCN-Auswahl löschen?"),
+                                       QStringLiteral("LCN-Bearbeitung!"), ui::MB_YESNO) != ui::IDYES)
+        return true;
+    const QString database = LcnDatabasePath();
+    QFile old(database);
+    if (old.exists()) {
+        const QString copy = projectfile::WithExtension(database, "old");
+        QFile::remove(copy);
+        old.copy(copy);
+    }
+    QByteArray poolFile = FormatHeader();
+    for (size_t i = 0; i < pool.size(); ++i) poolFile += FormatLine(int(i) + 1, pool[i]);
+    return SaveSettingsFile(database, poolFile, QString::fromUtf8(kWriteFailure), owner);
+}
+
+int LoadLcnUploadTable() {
+    g_lcnTable.Clear();
+    LcnFileReader reader;
+    if (!reader.Open(LcnFilePath())) return 0;
+    g_lcnTable.SetU8(kLcnMode, static_cast<uint8_t>(reader.mode));
+    int count = 0;
+    char line[kLineBuffer];
+    while (reader.hasTable && count < kMaxLcnRows && reader.Next(line)) {
+        // Blank and comment lines of a hand-edited file carry no service.
+        if (std::strlen(line) < kShortestRowLine) continue;
+        const ScannedLine s = ScanLine(line, reader.hexIds, kTableRestChars);
+        if (s.fields < 4) continue;
+        const size_t row = kLcnRows + kLcnRowSize * size_t(count++);
+        g_lcnTable.SetU8(row, static_cast<uint8_t>(TypeOfRest(s.rest, kUploadTypeChars)));
+        g_lcnTable.SetU16(row + 2, s.onId);
+        g_lcnTable.SetU16(row + 4, s.tsId);
+        g_lcnTable.SetU16(row + 6, s.serviceId);
+        g_lcnTable.SetU16(row + 8, static_cast<uint16_t>(s.number));
+    }
+    g_lcnTable.SetI32(kLcnRowCount, count);
+    return count;
+}

@@ -1,0 +1,55 @@
+#pragma once
+// The logical channel numbers of a project: the project's LCN table
+// "<project>.lcn", the pool of known services "lcn_database.dat" in the
+// satellite folder, and the upload table g_lcnTable that goes to the bus
+// controller with the NIT settings. The editor's grids hand their rows over
+// as cell texts; ids in those cells follow g_lcnHexDisplay.
+#include <QString>
+#include <vector>
+
+namespace ui {
+class Window;
+}
+
+// The LCN dialogs show ids, and write the files, in hexadecimal while set.
+// Kept until the program ends.
+extern int g_lcnHexDisplay;
+
+enum LcnMode : int { kLcnNorDig = 0, kLcnIec62216 = 1 };
+
+// One row of the editor's grids. The pool's rows leave lcn empty.
+struct LcnGridRow {
+    QString lcn;         // decimal
+    QString name;
+    QString type;        // "SD-TV", "HD-TV", "Radio" or "?"
+    QString serviceId;   // "%.4X" or unsigned decimal, as g_lcnHexDisplay says
+    QString tsId;
+    QString onId;
+    bool operator==(const LcnGridRow&) const = default;
+};
+
+// The project's LCN file; empty when the project has no path to derive it from.
+QString LcnFilePath();
+// The pool file in the (local or imported) satellite folder, found without regard to case.
+QString LcnDatabasePath();
+
+// Type number of a type text and back ("?" for numbers without a text).
+int LcnTypeNumber(const QString& typeText);
+QString LcnTypeText(int typeNumber);
+
+// Reads the project's LCN file: its rows and mode (NorDig when the file has
+// none). A missing file gives no rows; false then.
+bool ReadLcnFile(std::vector<LcnGridRow>& rows, int& mode);
+// Reads the pool; false when the file cannot be opened.
+bool ReadLcnDatabase(std::vector<LcnGridRow>& rows);
+
+// Writes the project table with its mode, then, unless the pool is empty and
+// the user keeps it, the pool after copying the old one to
+// "lcn_database.old". A file that cannot be written is reported and stays as
+// it was; false then.
+bool WriteLcnFiles(ui::Window* owner, const std::vector<LcnGridRow>& table, int mode,
+                   const std::vector<LcnGridRow>& pool);
+
+// Fills g_lcnTable from the project's LCN file; returns its row count (0
+// without a file or rows).
+int LoadLcnUploadTable();

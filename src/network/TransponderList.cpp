@@ -1,0 +1,52 @@
+#include "network/TransponderList.h"
+
+#include "model/Store.h"
+
+#include <utility>
+
+std::vector<TransponderListEntry> g_transponderList;
+
+namespace {
+
+bool CarriesTransponder(int t) {
+    return t == 98 || (t >= 120 && t <= 123) || (t >= 144 && t <= 156) || (t >= 192 && t <= 195) || t == 208 ||
+           t == 242 || (t >= 244 && t <= 250);
+}
+
+// Bit 0 of an input option word switches output C (word 2) or D (word 3) on.
+bool ExtraOutputOn(const CardStreamRecord& stream, int output) {
+    return stream.U8(CardStreamRecord::InputOptionWord(output)) & 0x01;
+}
+
+}  // namespace
+
+bool HasOutputsCD(int t) { return (t >= 149 && t <= 151) || t == 192 || t == 195; }
+
+int BuildTransponderList() {
+    g_transponderList.clear();
+    auto add = [](std::string_view name, int unit, int code) {
+        if (name.empty()) return;
+        g_transponderList.push_back({QByteArray(name.data(), qsizetype(name.size())), g_project.BusAddress(unit),
+                                     static_cast<uint8_t>(code)});
+    };
+    for (int unit = 0; unit < kMaxUnits; ++unit) {
+        for (int slot = 0; slot < kSlotsPerUnit; ++slot) {
+            const CardRecord& card = Card(unit, slot);
+            const int t = card.U8(CardRecord::kCardType);
+            if (!CarriesTransponder(t)) continue;
+            const int code = slot + 1;
+            add(card.Ansi(CardRecord::kName), unit, code);
+            if (t >= 112) add(card.Ansi(CardRecord::kNameB), unit, code | kSlotCodeChannelB);
+            if (!HasOutputsCD(t)) continue;
+            const CardStreamRecord& stream = CardStream(unit, slot);
+            if (ExtraOutputOn(stream, 2)) add(stream.Ansi(CardStreamRecord::OutputName(2)), unit, code | kSlotCodeOutputsCD);
+            if (ExtraOutputOn(stream, 3))
+                add(stream.Ansi(CardStreamRecord::OutputName(3)), unit, code | kSlotCodeOutputsCD | kSlotCodeChannelB);
+        }
+    }
+    // Exchange sort, byte-wise by name: each row against every later one.
+    for (size_t i = 0; i < g_transponderList.size(); ++i)
+        for (size_t j = i + 1; j < g_transponderList.size(); ++j)
+            if (g_transponderList[j].name < g_transponderList[i].name) std::swap(g_transponderList[i], g_transponderList[j]);
+    return int(g_transponderList.size());
+}

@@ -1,0 +1,161 @@
+// The project's LCN file, the pool of known services and the upload table
+// taken from the LCN file.
+#include <QDir>
+#include <gtest/gtest.h>
+
+#include "bus/BusGlobals.h"
+#include "harness/ScriptedDesktop.h"
+#include "harness/TempDir.h"
+#include "model/Store.h"
+#include "network/LcnFiles.h"
+
+namespace {
+
+const QByteArray kTableHead =
+    ";Valid values for LCN-Mode: 0 = NorDig, 1 = IEC62216-1\r\n[LCN-Mode]\r\n";
+QByteArray FormatHead(const char* format) {
+    return QByteArray(";Valid Input format of the IDs: hex or dec\r\n[ID-Format]\r\n") + format +
+           "\r\n;LCN;TS-ID;ON-ID;Service-ID;Type;Program name\r\n;Valid values for type: 1 = SD-TV, 2 = HD-TV, 10 = "
+           "Radio\r\n[LCN-Tab]\r\n";
+}
+
+class LcnFilesTest : public ::testing::Test {
+protected:
+    LcnFilesTest() {
+        g_projectPath = dir.FilePath(QStringLiteral("Anlage.m16"));
+        g_lcnHexDisplay = 0;
+        g_useImportedSatDb = 0;
+        g_lcnTable.Clear();
+    }
+    ~LcnFilesTest() override {
+        g_projectPath.clear();
+        g_lcnHexDisplay = 0;
+        g_useImportedSatDb = 0;
+        g_lcnTable.Clear();
+    }
+    static int Row(int row, size_t field) {
+        const size_t at = kLcnRows + kLcnRowSize * size_t(row) + field;
+        return field == 0 ? g_lcnTable.U8(at) : g_lcnTable.U16(at);
+    }
+    // LCN, TS-ID, ON-ID, service id and type of an upload row.
+    static std::vector<int> Upload(int row) { return {Row(row, 8), Row(row, 4), Row(row, 2), Row(row, 6), Row(row, 0)}; }
+    void WriteLcnFile(const QByteArray& bytes) { dir.Write(QStringLiteral("Anlage.lcn"), bytes); }
+
+    test::TempProgramDir dir;
+    test::ScriptedDesktop desktop;
+};
+
+// Cells as the grids show them in decimal and in hexadecimal.
+std::vector<LcnGridRow> Table(bool hex) {
+    if (hex)
+        return {{"12", "Das Erste HD", "HD-TV", "6D66", "0001", "0001"}, {"7", "Ö1", "Radio", "9C40", "041B", "0001"}};
+    return {{"12", "Das Erste HD", "HD-TV", "28006", "1", "1"}, {"7", "Ö1", "Radio", "40000", "1051", "1"}};
+}
+std::vector<LcnGridRow> Pool(bool hex) {
+    if (hex) return {{"", "arte", "SD-TV", "2B66", "0401", "0001"}, {"", "Info", "?", "0010", "0002", "0003"}};
+    return {{"", "arte", "SD-TV", "11110", "1025", "1"}, {"", "Info", "?", "16", "2", "3"}};
+}
+
+TEST_F(LcnFilesTest, FilesAreWrittenByteForByteInEitherIdFormatAndReadBack) {
+    struct Case {
+        bool hex;
+        QByteArray tableLines, poolLines;
+    };
+    const Case cases[] = {
+        {false, "0012;1;1;28006;2;Das Erste HD\r\n0007;1051;1;-25536;10;\xD6" "1\r\n",
+         "0001;1025;1;11110;1;arte\r\n0002;2;3;16;0;Info\r\n"},
+        {true, "0012;1;1;6d66;2;Das Erste HD\r\n0007;41b;1;9c40;10;\xD6" "1\r\n",
+         "0001;401;1;2b66;1;arte\r\n0002;2;3;10;0;Info\r\n"},
+    };
+    ASSERT_TRUE(QDir().mkpath(dir.FilePath(QStringLiteral("Satelliten"))));
+    for (const Case& c : cases) {
+        g_lcnHexDisplay = c.hex;
+        ASSERT_TRUE(WriteLcnFiles(nullptr, Table(c.hex), kLcnIec62216, Pool(c.hex)));
+        const char* format = c.hex ? "hex" : "dec";
+        EXPECT_EQ(dir.Read(QStringLiteral("Anlage.lcn")), kTableHead + "1\r\n" + FormatHead(format) + c.tableLines);
+        EXPECT_EQ(dir.Read(QStringLiteral("Satelliten/lcn_database.dat")), FormatHead(format) + c.poolLines);
+
+        // The file names its own id format: read back in either display, the values stay.
+        for (bool display : {false, true}) {
+            g_lcnHexDisplay = display;
+            std::vector<LcnGridRow> table, pool;
+            int mode = -1;
+            EXPECT_TRUE(ReadLcnFile(table, mode));
+            EXPECT_TRUE(ReadLcnDatabase(pool));
+            EXPECT_EQ(mode, kLcnIec62216);
+            EXPECT_EQ(table, Table(display)) << format << " read with hex " << display;
+            EXPECT_EQ(pool, Pool(display)) << format << " read with hex " << display;
+            EXPECT_EQ(LoadLcnUploadTable(), 2);
+            EXPECT_EQ(Upload(0), (std::vector<int>{12, 1, 1, 28006, 2}));
+            EXPECT_EQ(Upload(1), (std::vector<int>{7, 1051, 1, 40000, 10}));
+        }
+    }
+    // Every pool write keeps the one before it.
+    EXPECT_EQ(dir.Read(QStringLiteral("Satelliten/lcn_database.old")),
+              FormatHead("dec") + "0001;1025;1;11110;1;arte\r\n0002;2;3;16;0;Info\r\n");
+}
+
+TEST_F(LcnFilesTest, UploadTableTakesServiceLinesOnly) {
+    WriteLcnFile("[LCN-Mode]\r\n3\r\n[ID-Format]\r\ndec\r\n[LCN-Tab]\r\n"
+                 "0012;1;1;28006;2;Das Erste HD\r\n"
+                 "\r\n"
+                 ";a comment of some length\r\n"
+                 "0005;2;3;-25536;1;SD\r\n"
+                 "0006;2;3;4;12345678;Typ zu lang\r\n");
+    EXPECT_EQ(LoadLcnUploadTable(), 3);
+    EXPECT_EQ(g_lcnTable.I32(kLcnRowCount), 3);
+    EXPECT_EQ(g_lcnTable.U8(kLcnMode), 3);
+    EXPECT_EQ(Upload(0), (std::vector<int>{12, 1, 1, 28006, 2}));
+    EXPECT_EQ(Upload(1), (std::vector<int>{5, 2, 3, 40000, 1}));
+    // A type of more than 4 characters counts as its first four ("1234"), in a byte.
+    EXPECT_EQ(Upload(2), (std::vector<int>{6, 2, 3, 4, 1234 & 0xFF}));
+}
+
+TEST_F(LcnFilesTest, UploadTableStopsAtThousandRowsAndIsEmptyWithoutFile) {
+    QByteArray file = "[LCN-Tab]\r\n";
+    for (int i = 1; i <= 1001; ++i) file += QByteArray::number(i) + ";1;2;3;1;Programm\r\n";
+    WriteLcnFile(file);
+    EXPECT_EQ(LoadLcnUploadTable(), 1000);
+    EXPECT_EQ(Row(999, 8), 1000);
+    EXPECT_EQ(g_lcnTable.U8(kLcnMode), kLcnNorDig);
+
+    for (const QString& path : {QString(), QStringLiteral("a.b"), dir.FilePath(QStringLiteral("Andere.m16"))}) {
+        g_projectPath = path;
+        EXPECT_EQ(LoadLcnUploadTable(), 0) << path.toStdString();
+        EXPECT_EQ(g_lcnTable.I32(kLcnRowCount), 0);
+        EXPECT_EQ(Row(0, 8), 0);
+    }
+}
+
+TEST_F(LcnFilesTest, WriteFailureKeepsTheOldFileAndSaysSo) {
+    const QString failure = QStringLiteral("Datei kann nicht geschrieben werden!\n\nMöglicherweise ist die Datei schreibgeschützt!");
+    // The imported satellite folder does not exist: the table is written, the pool is not.
+    g_useImportedSatDb = 1;
+    desktop.ExpectMessageBox(failure, QStringLiteral("Dateifehler!"));
+    EXPECT_FALSE(WriteLcnFiles(nullptr, Table(false), kLcnNorDig, Pool(false)));
+    EXPECT_TRUE(dir.Exists(QStringLiteral("Anlage.lcn")));
+    EXPECT_FALSE(dir.Exists(QStringLiteral("NK_Import/Satelliten/lcn_database.dat")));
+
+    // A project in a missing folder: nothing is written, the pool stays.
+    g_useImportedSatDb = 0;
+    dir.Write(QStringLiteral("Satelliten/lcn_database.dat"), "alt");
+    g_projectPath = dir.FilePath(QStringLiteral("fehlt/Anlage.m16"));
+    desktop.ExpectMessageBox(failure, QStringLiteral("Dateifehler!"));
+    EXPECT_FALSE(WriteLcnFiles(nullptr, Table(false), kLcnNorDig, Pool(false)));
+    EXPECT_EQ(dir.Read(QStringLiteral("Satelliten/lcn_database.dat")), "alt");
+}
+
+TEST_F(LcnFilesTest, EmptyPoolIsWrittenOnlyWhenTheUserWantsItCleared) {
+    dir.Write(QStringLiteral("satelliten/LCN_Database.dat"), "alt");
+    desktop.ExpectMessageBox(QStringLiteral("Komplette LCN-Auswahl löschen?"), QStringLiteral("LCN-Bearbeitung!"),
+                             ui::MB_YESNO, ui::IDNO);
+    EXPECT_TRUE(WriteLcnFiles(nullptr, {}, kLcnNorDig, {}));
+    EXPECT_EQ(dir.Read(QStringLiteral("satelliten/LCN_Database.dat")), "alt");
+
+    desktop.ExpectMessageBox(QStringLiteral("Komplette LCN-Auswahl löschen?"), ui::IDYES);
+    EXPECT_TRUE(WriteLcnFiles(nullptr, {}, kLcnNorDig, {}));
+    EXPECT_EQ(dir.Read(QStringLiteral("satelliten/LCN_Database.dat")), FormatHead("dec"));
+    EXPECT_EQ(dir.Read(QStringLiteral("Anlage.lcn")), kTableHead + "0\r\n" + FormatHead("dec"));
+}
+
+}  // namespace
