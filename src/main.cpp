@@ -2,6 +2,7 @@
 #include "shell/CMZT_PCApp.h"
 
 #include "platform/ui/Desktop.h"
+#include "satellite/dialogs/SatelliteDialogs.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtGerman);
 
+    RegisterSatelliteDialogs();
     RegisterCardLibraries();
     CMZT_PCApp app;
     if (!app.InitInstance(QApplication::arguments().mid(1), QApplication::applicationDirPath())) return 1;

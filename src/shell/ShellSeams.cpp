@@ -15,12 +15,20 @@ int NotAvailableDialog(ui::Window* owner) {
     return ui::IDCANCEL;
 }
 
+ShellDialogHook& SatIfDistributionHook() {
+    static ShellDialogHook hook;
+    return hook;
+}
+
 }  // namespace
 
 int RunBusAddressesDialog(ui::Window* owner, int mode) { return BusadressenDlg(mode, owner).DoModal(); }
 int RunNetworkSettingsDialog(ui::Window* owner) { return NotAvailableDialog(owner); }
 int RunBusControllerConfigDialog(ui::Window* owner) { return NotAvailableDialog(owner); }
-int RunSatIfDistributionDialog(ui::Window* owner) { return NotAvailableDialog(owner); }
+int RunSatIfDistributionDialog(ui::Window* owner) {
+    return SatIfDistributionHook() ? SatIfDistributionHook()(owner) : NotAvailableDialog(owner);
+}
+void SetSatIfDistributionDialogHook(ShellDialogHook hook) { SatIfDistributionHook() = std::move(hook); }
 int RunSatelliteProgramsDialog(ui::Window* owner, bool, bool) { return NotAvailableDialog(owner); }
 int RunFtpDownloadDialog(ui::Window* owner) { return NotAvailableDialog(owner); }
 int RunSpareCardsDialog(ui::Window* owner) { return NotAvailableDialog(owner); }

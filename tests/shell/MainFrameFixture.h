@@ -16,6 +16,7 @@
 #include "model/Store.h"
 #include "platform/io/HidDevice.h"
 #include "platform/ui/Desktop.h"
+#include "satellite/dialogs/SatelliteDialogs.h"
 #include "shell/CMainFrame.h"
 #include "shell/ShellGlobals.h"
 #include "shell/UsbAdapterWatch.h"
@@ -74,6 +75,7 @@ public:
 class MainFrameFixture : public ::testing::Test {
 protected:
     MainFrameFixture() : previousDir_(QDir::currentPath()) {
+        RegisterSatelliteDialogs();
         RegisterCardLibraries();
         QDir::setCurrent(dir.Path());
         FakeUsbAdapter::plugged = false;
