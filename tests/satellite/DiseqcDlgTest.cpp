@@ -87,7 +87,9 @@ TEST_F(DiseqcDlgTest, TheSecondSwitchHasItsOwnBytesAndNoBoxExchange) {
     EXPECT_EQ(Switches().U8(12), 1);
     EXPECT_EQ(Switches().U8(13), 2);
     for (size_t i = 0; i < sizeof(M); ++i)
-        if (i < 12 || i > 17) EXPECT_EQ(Switches().U8(i), before.U8(i)) << i;
+        if (i < 12 || i > 17) {
+            EXPECT_EQ(Switches().U8(i), before.U8(i)) << i;
+        }
 }
 
 TEST_F(DiseqcDlgTest, TheBoxIsProgrammedAndReadThroughTheUnitsControl) {
@@ -97,9 +99,8 @@ TEST_F(DiseqcDlgTest, TheBoxIsProgrammedAndReadThroughTheUnitsControl) {
     for (int i = 0; i < 7; ++i) Switches().SetU8(i, planned[i]);
     RunSwitch(0, [&](DiseqcDlg& d) {
         d.ButtonItem(IDC_DISEQC_PROGRAM).Click();
-        ASSERT_EQ(unit.multiswitchWrites.size(), 1u);
-        EXPECT_EQ(unit.multiswitchWrites[0],
-                  (sim::Bytes{1, 0x30, 1, 7, 0, 1, 6, 3, 0x5A, 0, 0, 0, 0, 0, 0}));
+        EXPECT_EQ(unit.multiswitchWrites,
+                  (std::vector<sim::Bytes>{{1, 0x30, 1, 7, 0, 1, 6, 3, 0x5A, 0, 0, 0, 0, 0, 0}}));
 
         unit.multiswitch = {0, 2, 4, 5, 0, 1, 0x11};
         d.ButtonItem(IDC_DISEQC_READ).Click();

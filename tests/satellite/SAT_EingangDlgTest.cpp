@@ -53,7 +53,9 @@ TEST_F(SatEingangTest, FiveSlotAndTwinLayouts) {
             EXPECT_EQ(Visible(d, kSat11), c.externRows);
             for (int id : {IDC_SATIN_OPTIONS1, IDC_SATIN_INSTALLED2, IDC_SATIN_SWITCH1, IDC_SATIN_SWITCH2})
                 EXPECT_EQ(Visible(d, id), c.switches) << id;
-            if (c.externRows) EXPECT_EQ(d.GetItemText(Label(11)), QStringLiteral("Extern 10:"));
+            if (c.externRows) {
+                EXPECT_EQ(d.GetItemText(Label(11)), QStringLiteral("Extern 10:"));
+            }
             // "unbelegt", then the databases without regard to case.
             EXPECT_EQ(d.Combo(kSat0).GetLBText(1), QStringLiteral("astra"));
             EXPECT_EQ(d.Combo(kSat0).GetCount(), 4);

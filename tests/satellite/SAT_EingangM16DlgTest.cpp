@@ -47,7 +47,9 @@ TEST_F(SatEingangM16Test, EachUnitTypeShowsItsInputsNotesAndSupplies) {
                 EXPECT_EQ(Visible(d, M16InputLabel(n)), n <= c.rows) << c.type << " " << n;
             }
             EXPECT_EQ(Visible(d, IDC_M16_VERSION_NOTE), c.note != nullptr) << c.type;
-            if (c.note) EXPECT_EQ(d.GetItemText(IDC_M16_VERSION_NOTE), QString::fromLatin1(c.note));
+            if (c.note) {
+                EXPECT_EQ(d.GetItemText(IDC_M16_VERSION_NOTE), QString::fromLatin1(c.note));
+            }
             EXPECT_EQ(Visible(d, IDC_M16_RF_SUPPLY), c.rfShown) << c.type;
             EXPECT_EQ(Visible(d, IDC_M16_FIELD_GROUP), c.type != kDeviceOneSlot);
             for (int id : {IDC_M16_FIELD_INSTALLED, IDC_M16_LNC_SUPPLY, IDC_M16_RF_SUPPLY})
@@ -136,7 +138,7 @@ TEST_F(SatEingangM16Test, ButtonTwoProgramsTheUnitAtOnce) {
         Choose(d, M16SatelliteCombo(16), QStringLiteral("Hotbird"));
         Choose(d, M16BandCombo(16), QStringLiteral("vertikal / High"));
         EXPECT_EQ(Selected(d, M16OscillatorCombo(16)), QStringLiteral("10600"));
-        ASSERT_TRUE(Visible(d, IDC_M16_PROGRAM_NOW));
+        EXPECT_TRUE(Visible(d, IDC_M16_PROGRAM_NOW));
         desktop.ExpectMessageBox(QStringLiteral("Parameter erfolgreich programmiert!"), QStringLiteral("Information"),
                                  ui::MB_OK | ui::MB_ICONINFORMATION);
         d.ButtonItem(IDC_M16_PROGRAM_NOW).Click();

@@ -220,11 +220,11 @@ TEST_F(Z711Test, AWrongDeviceOrAFailedStepEndsTheRun) {
         desktop.AllowMessageBox(QStringLiteral("antwortet nicht"), ui::IDNO);
         d.ButtonItem(IDC_Z711_READ).Click();
         EXPECT_EQ(d.Progress(IDC_Z711_PROGRESS).GetPos(), 0);
-        return ui::IDOK;
+        EXPECT_EQ(Field(0).inputs[1].Ansi(SatInputEntry::kSatelliteName), "Eutelsat");   // read before the failure
+        EXPECT_EQ(Field(0).U8(F::kConfig), F::kTwoModules);                             // not read
+        EXPECT_EQ(Field(0).U8(F::kSettings), 0);
+        return ui::IDCANCEL;
     });
-    EXPECT_EQ(Field(0).inputs[1].Ansi(SatInputEntry::kSatelliteName), "Eutelsat");   // read before the failure
-    EXPECT_EQ(Field(0).U8(F::kConfig), F::kTwoModules);                             // not read
-    EXPECT_EQ(Field(0).U8(F::kSettings), 0);
 
     // A field without a valid address is neither read nor programmed.
     headEnd.requests.clear();
