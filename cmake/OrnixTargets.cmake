@@ -8,11 +8,15 @@ endfunction()
 
 # Every folder of src/ becomes one static library whose sources are the
 # .cpp/.h files found below it; new files need no edit of a CMakeLists.
+# EXCLUDE names sub-folders that form a library of their own.
 function(ornix_library name dir)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp
        ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.h)
+  foreach(sub IN LISTS ARG_EXCLUDE)
+    list(FILTER srcs EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${dir}/${sub}/")
+  endforeach()
   if(NOT srcs)
     # A folder without code yet still gives a library to link against.
     set(stub ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp)

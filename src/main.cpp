@@ -3,6 +3,7 @@
 #include "shell/CMZT_PCApp.h"
 
 #include "platform/ui/Desktop.h"
+#include "satellite/dialogs/SatelliteDialogs.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtGerman);
 
+    RegisterSatelliteDialogs();
     RegisterCardLibraries();
     RegisterNetworkDialogs();
     CMZT_PCApp app;

@@ -226,9 +226,20 @@ struct CardRecord : ByteRecord<CardRecord> {
     static constexpr int kCatIdCapacity = 10;
 };
 
-// DiSEqC and multiswitch settings of a unit's inputs.
+// DiSEqC and multiswitch settings of a unit's inputs: two multiswitches of
+// twelve bytes each (Extern 1-5 from 0, Extern 6-10 from 12).
 struct MultiswitchData : ByteRecord<MultiswitchData> {
     uint8_t b[56];
+
+    static constexpr size_t kSwitchStride = 12;   // multiswitch k starts at 12 k
+    static constexpr size_t kDiseqc20 = 0;        // u8 0/1, from the switch's start
+    static constexpr size_t kSwitchCodes = 1;     // u8[5]: bit 0 18 V, bit 1 22 kHz, bit 2 satellite B
+    static constexpr size_t kInstalled = 11;      // u8 0/1
+    static constexpr int kInputsPerSwitch = 5;
+    // The bytes the multiswitch control of a unit keeps (those of the first switch).
+    static constexpr int kBoxBytes = 7;
+
+    static constexpr size_t Offset(int sw, size_t field) { return kSwitchStride * static_cast<size_t>(sw) + field; }
 };
 
 // One base unit: header, eight cards, multiswitch data, two reserved bytes.
@@ -259,10 +270,24 @@ struct SatIfFieldRecord : ByteRecord<SatIfFieldRecord> {
     SatInputEntry inputs[2];   // input X, input Y
 
     static constexpr size_t kBusAddress = 0;        // u8, 31..50
-    static constexpr size_t kConfig = 1;            // u8: number of SAT modules
+    static constexpr size_t kConfig = 1;            // u8: bit 2 two SAT modules; other bits the device's
     static constexpr size_t kInputXSettings = 2;    // attenuation, supply monitoring, equaliser, alarms
     static constexpr size_t kInputYSettings = 9;
     static constexpr size_t kInputs = 16;           // SatInputEntry X at 16, Y at 44
+    // The settings block that travels on the bus unchanged (+2 to +15).
+    static constexpr size_t kSettings = 2;
+    static constexpr int kSettingsSize = 14;
+    static constexpr uint8_t kTwoModules = 0x04;
+    // Offsets within one input's settings (X from kInputXSettings, Y from kInputYSettings).
+    static constexpr size_t kAttenuation = 0;      // 0..32, 0.5 dB steps
+    static constexpr size_t kEqualiser = 1;        // 0/1
+    static constexpr size_t kMonitoring = 2;       // 0/1: LNC remote-supply monitoring
+    static constexpr size_t kLowerAlarm = 3;       // 50 mA units, 0..28
+    static constexpr size_t kUpperAlarm = 4;       // 50 mA units, 2..30
+
+    static constexpr size_t InputSetting(int input, size_t field) {
+        return (input == 0 ? kInputXSettings : kInputYSettings) + field;
+    }
 };
 
 // Polled status of a unit; never stored. s is the slot, i the input.

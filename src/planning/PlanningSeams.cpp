@@ -24,8 +24,34 @@ void ReadSystem(W_SystemDlg& dlg) { dlg.OnReadSystem(); }
 
 int ProgramSystem(W_SystemDlg& dlg, int unit) { return dlg.ProgramSystem(unit); }
 
-void RunSatInputDialog(W_SystemDlg& dlg) { NotAvailable(dlg); }
-void RunSatInputM16Dialog(W_SystemDlg& dlg) { NotAvailable(dlg); }
+namespace {
+
+PlanningDialogHook& SatInputHook() {
+    static PlanningDialogHook hook;
+    return hook;
+}
+
+PlanningDialogHook& SatInputM16Hook() {
+    static PlanningDialogHook hook;
+    return hook;
+}
+
+void RunHook(const PlanningDialogHook& hook, W_SystemDlg& dlg) {
+    if (hook)
+        hook(dlg);
+    else
+        NotAvailable(dlg);
+}
+
+}  // namespace
+
+void RunSatInputDialog(W_SystemDlg& dlg) { RunHook(SatInputHook(), dlg); }
+void RunSatInputM16Dialog(W_SystemDlg& dlg) { RunHook(SatInputM16Hook(), dlg); }
+
+void SetSatInputDialogHooks(PlanningDialogHook satInput, PlanningDialogHook satInputM16) {
+    SatInputHook() = std::move(satInput);
+    SatInputM16Hook() = std::move(satInputM16);
+}
 void RunHardwareConfiguration(W_SystemDlg& dlg) { BaseUnitConfiguration(&dlg).DoModal(); }
 void RunNetworkSegments(W_SystemDlg& dlg) { NotAvailable(dlg); }
 

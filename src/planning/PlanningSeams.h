@@ -2,7 +2,10 @@
 // The targets of the planning window's buttons whose code lives elsewhere and
 // is not built yet: the card editors, unit and system transfers, the SAT
 // input and hardware dialogs, the network segments. Each stands here until
-// its real function replaces it.
+// its real function replaces it. Dialogs that live in libraries above this
+// one are hooks their library installs at start.
+#include <functional>
+
 class W_SystemDlg;
 
 namespace planning {
@@ -18,6 +21,8 @@ int ProgramSystem(W_SystemDlg& dlg, int unit);
 // SAT inputs of units of device type 0 and 4, and of the others.
 void RunSatInputDialog(W_SystemDlg& dlg);
 void RunSatInputM16Dialog(W_SystemDlg& dlg);
+using PlanningDialogHook = std::function<void(W_SystemDlg&)>;
+void SetSatInputDialogHooks(PlanningDialogHook satInput, PlanningDialogHook satInputM16);
 void RunHardwareConfiguration(W_SystemDlg& dlg);
 void RunNetworkSegments(W_SystemDlg& dlg);
 

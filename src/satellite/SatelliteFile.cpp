@@ -1,5 +1,6 @@
 #include "satellite/SatelliteFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QIODevice>
 #include <QSaveFile>
@@ -137,6 +138,19 @@ void TransferSatelliteFile(ui::Window* owner, int direction, const QString& path
 QString SatelliteFolder(bool imported) {
     return sys::FindFileNoCase(sys::ProgramDir(),
                                imported ? QStringLiteral("NK_Import/Satelliten") : QStringLiteral("Satelliten"));
+}
+
+QStringList SatelliteDatabaseNames(const QString& folder) {
+    QStringList names;
+    if (folder.isEmpty()) return names;
+    const QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    for (const QString& file : files) {
+        if (file.size() < 4 || file.size() > 19 || !file.endsWith(QStringLiteral(".sat"), Qt::CaseInsensitive)) continue;
+        const QString name = file.section(QLatin1Char('.'), 0, 0);
+        if (name.size() >= 2 && name.size() <= kMaxSatelliteNameChars) names.push_back(name);
+    }
+    names.sort(Qt::CaseInsensitive);
+    return names;
 }
 
 QString SatelliteFilePath(const QString& satelliteName, bool imported) {

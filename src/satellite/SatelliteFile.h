@@ -5,6 +5,7 @@
 // DVB-S and DVB-S2 transponders of one satellite as "#"-separated lines.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace ui { class Window; }
 class QIODevice;
@@ -49,6 +50,11 @@ void TransferSatelliteFile(ui::Window* owner, int direction, const QString& path
 
 // The folder of the satellite databases, local or imported.
 QString SatelliteFolder(bool imported);
+// The satellites whose databases lie in the folder: every "*.sat" file with
+// a name of 4 to 19 characters gives its name up to the first ".", when that
+// has 2 to 15 characters. Sorted without regard to case, since the folder
+// itself lists in no defined order.
+QStringList SatelliteDatabaseNames(const QString& folder);
 // The database file of a satellite, found without regard to case; empty when
 // the name is not a plain file name (a name never leads out of its folder).
 QString SatelliteFilePath(const QString& satelliteName, bool imported);

@@ -16,6 +16,11 @@ int NotAvailableDialog(ui::Window* owner) {
     return ui::IDCANCEL;
 }
 
+ShellDialogHook& SatIfDistributionHook() {
+    static ShellDialogHook hook;
+    return hook;
+}
+
 }  // namespace
 
 int RunBusAddressesDialog(ui::Window* owner, int mode) { return BusadressenDlg(mode, owner).DoModal(); }
@@ -29,7 +34,10 @@ int RunNetworkSettingsDialog(ui::Window* owner) {
     return NotAvailableDialog(owner);
 }
 int RunBusControllerConfigDialog(ui::Window* owner) { return NotAvailableDialog(owner); }
-int RunSatIfDistributionDialog(ui::Window* owner) { return NotAvailableDialog(owner); }
+int RunSatIfDistributionDialog(ui::Window* owner) {
+    return SatIfDistributionHook() ? SatIfDistributionHook()(owner) : NotAvailableDialog(owner);
+}
+void SetSatIfDistributionDialogHook(ShellDialogHook hook) { SatIfDistributionHook() = std::move(hook); }
 int RunSatelliteProgramsDialog(ui::Window* owner, bool, bool) { return NotAvailableDialog(owner); }
 int RunFtpDownloadDialog(ui::Window* owner) { return NotAvailableDialog(owner); }
 int RunSpareCardsDialog(ui::Window* owner) { return Ersatzkartenschaltung(owner).DoModal(); }

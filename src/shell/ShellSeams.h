@@ -1,7 +1,9 @@
 #pragma once
 // Dialogs and commands the main window calls whose own code is not part of
 // the program yet. Each shows "Diese Funktion ist noch nicht verfügbar."
-// until the real dialog replaces it here.
+// until the real dialog replaces it here. Dialogs of libraries above the
+// shell are hooks their library installs at start.
+#include <functional>
 
 #include <functional>
 
@@ -25,6 +27,8 @@ int RunBusAddressesDialog(ui::Window* owner, int mode);   // 0 base units, 1 SAT
 int RunNetworkSettingsDialog(ui::Window* owner);
 int RunBusControllerConfigDialog(ui::Window* owner);
 int RunSatIfDistributionDialog(ui::Window* owner);
+using ShellDialogHook = std::function<int(ui::Window*)>;
+void SetSatIfDistributionDialogHook(ShellDialogHook hook);
 int RunSatelliteProgramsDialog(ui::Window* owner, bool digital, bool imported);
 int RunFtpDownloadDialog(ui::Window* owner);
 int RunSpareCardsDialog(ui::Window* owner);

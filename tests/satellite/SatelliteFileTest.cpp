@@ -163,6 +163,18 @@ TEST_F(SatelliteFileTest, SatelliteNamesStayInTheirFolder) {
     for (const char* bad : {"../Karten", "a/b", "", ".."}) EXPECT_TRUE(SatelliteFilePath(QString::fromLatin1(bad), false).isEmpty()) << bad;
 }
 
+TEST_F(SatelliteFileTest, DatabaseNamesComeFromQualifyingFilesSortedWithoutCase) {
+    for (const char* name : {"hotbird.sat", "Astra.sat", "ASTRA2.SAT", "X.sat", "a.b.sat", "Eutelsat.Hotbird.13.sat",
+                             "Sechzehnzeichen.sat", "Fünfzehnzeiche.sat", "notes.txt", "sat", "Thor.sat.bak"})
+        dir.Write(QStringLiteral("Satelliten/") + QString::fromUtf8(name), "x");
+    dir.Write("Satelliten/Ordner.sat/inner", "x");
+    // "Sechzehnzeichen.sat" has 19 characters and a 15-character name; "X" and
+    // "a" are too short, "Eutelsat.Hotbird.13.sat" is too long a file name.
+    EXPECT_EQ(SatelliteDatabaseNames(SatelliteFolder(false)),
+              (QStringList{"Astra", "ASTRA2", "Fünfzehnzeiche", "hotbird", "Sechzehnzeichen"}));
+    EXPECT_TRUE(SatelliteDatabaseNames(SatelliteFolder(true)).isEmpty());
+}
+
 TEST(ReadTextLineTest, DropsTheLineEndAndStopsAtTheEnd) {
     QByteArray data("eins\r\nzwei\n\r\n\nlang genug\x01\x02\x03");
     QBuffer b(&data);

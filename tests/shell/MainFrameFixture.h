@@ -17,6 +17,7 @@
 #include "network/NetworkDialogs.h"
 #include "platform/io/HidDevice.h"
 #include "platform/ui/Desktop.h"
+#include "satellite/dialogs/SatelliteDialogs.h"
 #include "shell/CMainFrame.h"
 #include "shell/ShellGlobals.h"
 #include "shell/UsbAdapterWatch.h"
@@ -75,6 +76,7 @@ public:
 class MainFrameFixture : public ::testing::Test {
 protected:
     MainFrameFixture() : previousDir_(QDir::currentPath()) {
+        RegisterSatelliteDialogs();
         RegisterCardLibraries();
         RegisterNetworkDialogs();
         QDir::setCurrent(dir.Path());

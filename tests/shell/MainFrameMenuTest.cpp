@@ -317,6 +317,17 @@ TEST_F(MainMenu, HelpOpensTheFileOfTheStartDirectory) {
     EXPECT_TRUE(g_openedUrl.endsWith("/korvahilfe.CHM")) << g_openedUrl.toStdString();
 }
 
+TEST_F(MainMenu, SatIfDistributionOpensTheFieldDialog) {
+    TestFrame& f = Start();
+    desktop.OnModal(198, [](ui::Dialog& d) {
+        EXPECT_TRUE(d.GetWindowText().startsWith(QStringLiteral("1. SAT-ZF-Vorverteilfeld")));
+        return ui::IDOK;
+    });
+    desktop.ExpectMessageBox("Keine Satellitendatenbanken gefunden!", "Dateifehler!", ui::MB_OK | ui::MB_ICONWARNING);
+    f.SendCommand(ID_SATIF_DISTRIBUTION);
+    EXPECT_EQ(desktop.Modals(), std::vector<int>{198});
+}
+
 TEST_F(MainMenu, MissingDialogsSayTheyAreNotThereYet) {
     TestFrame& f = Start();
     for (int id : {ID_HEADEND_STATUS}) {

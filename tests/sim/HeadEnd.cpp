@@ -127,6 +127,17 @@ SimCard& BaseUnit::InsertCard(int slot, uint8_t type) {
 }
 
 Reply BaseUnit::Answer(const Request& rq) {
+    if (multiswitchControl && (rq.command == 0x00 || rq.command == 0x03) && !rq.data.empty() && rq.data[0] == 1) {
+        if (rq.command == 0x03) {
+            multiswitchWrites.push_back(rq.data);
+            if (rq.data.size() < 2 || rq.data[1] != 0x30) return {0x01, {}, false};
+            for (size_t i = 0; i < multiswitch.size() && i + 2 < rq.data.size(); ++i) multiswitch[i] = rq.data[i + 2];
+            return {0, {1}, false};
+        }
+        Reply reply{0, {1, 0x30}, false};
+        reply.data.insert(reply.data.end(), multiswitch.begin(), multiswitch.end());
+        return reply;
+    }
     switch (rq.command) {
     case 0x00: case 0x03: case 0x04: case 0x05: case 0xE6: case 0xE7: case 0xE8: case 0xEA: {
         const int slot = rq.data.empty() ? -1 : rq.data[0] - 1;
@@ -157,13 +168,23 @@ SatIfField::SatIfField(uint8_t address) : RegisterDevice(address) {
 }
 
 Reply SatIfField::Answer(const Request& rq) {
+    if (rq.command == silentCommand) return {0, {}, true};
     switch (rq.command) {
     case 0x10: return {0, {address}, false};
     case 0x11:
         if (!rq.data.empty()) address = rq.data[0];
         return {};
     case 0x40: return {0, {0x70, 0x01}, false};
-    case 0x42: return {0, {0x01, 0x00}, false};
+    case 0x42: return {0, {version[0], version[1]}, false};
+    case 0xF0: return {0, {static_cast<uint8_t>(oneModule ? 0x01 : 0x05)}, false};
+    case 0xF4: {
+        // Bytes 5 and 8 carry the present currents, byte 10 the maximum.
+        Reply reply{0, Bytes(11, 0), false};
+        reply.data[5] = currents[0];
+        reply.data[8] = currents[1];
+        reply.data[10] = maxCurrent;
+        return reply;
+    }
     default: return RegisterDevice::Answer(rq);
     }
 }

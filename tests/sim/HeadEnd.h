@@ -98,6 +98,13 @@ public:
     std::array<uint8_t, 2> version{0x01, 0x20};
     std::array<SimCard, 8> cards{};
 
+    // The multiswitch control of a five-slot unit answers the card-record
+    // read and write of data byte 1 (on the wire they look like slot 1's card
+    // commands, so a test says which of the two is installed).
+    bool multiswitchControl = false;
+    std::array<uint8_t, 7> multiswitch{};   // DiSEqC 2.0 and the five switch codes, one spare byte
+    std::vector<Bytes> multiswitchWrites;   // the data of each write, slot byte first
+
 private:
     HeadEnd& headEnd_;
 };
@@ -106,6 +113,12 @@ class SatIfField : public RegisterDevice {
 public:
     explicit SatIfField(uint8_t address);
     Reply Answer(const Request& rq) override;
+
+    std::array<uint8_t, 2> version{0x14, 0x02};
+    bool oneModule = false;           // configuration bit 2 (two SAT modules) clear
+    std::array<uint8_t, 2> currents{35, 120};   // present supply currents of X and Y, 10 mA
+    uint8_t maxCurrent = 30;          // the device's maximum supply current, 50 mA
+    int silentCommand = -1;           // a command the field leaves unanswered
 };
 
 class BusController : public RegisterDevice {

@@ -112,7 +112,7 @@ void Dialog::BuildDialogWidget() {
     DetachWidget();
     auto* d = new DialogWidget(parent_ ? parent_->Widget() : nullptr);
     AttachWidget(d);
-    d->SetCommands(Notifier(IDOK, Notify::Clicked), Notifier(IDCANCEL, Notify::Clicked), WidgetGoneCallback());
+    d->SetCommands(Notifier(IDOK, Notify::Clicked), Guarded([this] { OnCloseRequest(); }), WidgetGoneCallback());
     d->setWindowTitle(tmpl_.caption);
     BuildControls(d);
     d->setFixedSize(MapDialogRect(0, 0, tmpl_.cx, tmpl_.cy).size());
@@ -191,6 +191,8 @@ void Dialog::OnOK() {
 }
 
 void Dialog::OnCancel() { EndDialog(IDCANCEL); }
+
+void Dialog::OnCloseRequest() { SendNotify(IDCANCEL, Notify::Clicked); }
 
 bool Dialog::OnCommand(int id, Notify n) {
     if (n == Notify::Clicked && id == IDOK) {

@@ -39,6 +39,9 @@ public:
     virtual bool OnInitDialog();   // default: UpdateData(false); true: the platform sets the focus
     virtual void OnOK();           // default: UpdateData(true), EndDialog(IDOK)
     virtual void OnCancel();       // default: EndDialog(IDCANCEL)
+    // Escape and the close box; default: the Cancel command (button 2 clicked).
+    // A dialog whose button 2 is no Cancel button takes them here.
+    virtual void OnCloseRequest();
     bool OnCommand(int id, Notify n) override;
 
     // Used by the desktop: builds the widgets and runs OnInitDialog, then the

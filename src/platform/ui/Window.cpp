@@ -213,6 +213,13 @@ std::function<void()> Window::Notifier(int id, Notify n) const {
     };
 }
 
+std::function<void()> Window::Guarded(std::function<void()> fn) const {
+    std::weak_ptr<Window*> ref = self_;
+    return [ref, fn = std::move(fn)] {
+        if (ref.lock()) fn();
+    };
+}
+
 bool Window::OnCommand(int, Notify) { return false; }
 
 void Window::SetTimer(int timerId, int ms) { Events().SetTimer(timerId, ms); }

@@ -74,6 +74,8 @@ public:
     // A callable for Qt signal connections that sends the notification; it
     // does nothing once this window's widgets are gone.
     std::function<void()> Notifier(int id, Notify n) const;
+    // The same guard for any call on this window.
+    std::function<void()> Guarded(std::function<void()> fn) const;
     // Unhandled notifications come here; the default does nothing.
     virtual bool OnCommand(int id, Notify n);
 

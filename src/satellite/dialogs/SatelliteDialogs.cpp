@@ -1,0 +1,14 @@
+#include "satellite/dialogs/SatelliteDialogs.h"
+
+#include "planning/PlanningSeams.h"
+#include "planning/W_SystemDlg.h"
+#include "satellite/dialogs/SAT_EingangDlg.h"
+#include "satellite/dialogs/SAT_EingangM16Dlg.h"
+#include "satellite/dialogs/Z711_KonfigurationDlg.h"
+#include "shell/ShellSeams.h"
+
+void RegisterSatelliteDialogs() {
+    planning::SetSatInputDialogHooks([](W_SystemDlg& dlg) { SAT_EingangDlg(&dlg).DoModal(); },
+                                     [](W_SystemDlg& dlg) { SAT_EingangM16Dlg(&dlg).DoModal(); });
+    SetSatIfDistributionDialogHook([](ui::Window* owner) { return Z711_KonfigurationDlg(owner).DoModal(); });
+}
