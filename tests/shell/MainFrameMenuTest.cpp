@@ -318,7 +318,7 @@ TEST_F(MainMenu, HelpOpensTheFileOfTheStartDirectory) {
 
 TEST_F(MainMenu, MissingDialogsSayTheyAreNotThereYet) {
     TestFrame& f = Start();
-    for (int id : {ID_PRINT_REPORTS, ID_NETWORK_SETTINGS, ID_SPARE_CARDS}) {
+    for (int id : {ID_NETWORK_SETTINGS, ID_SPARE_CARDS}) {
         desktop.ExpectMessageBox("Diese Funktion ist noch nicht verfügbar.");
         f.SendCommand(id);
     }
