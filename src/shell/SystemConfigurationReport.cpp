@@ -325,7 +325,8 @@ void PrintSatInputs(PagePainter& p, int u) {
         if (!(i < 14 || allInputs) || (type == kDeviceOneSlot && i > 1)) continue;
         const SatInputEntry& in = h.satInputs[i];
         const QString name = in.Text(SatInputEntry::kSatelliteName);
-        if (name == QLatin1String("unbelegt")) continue;
+        // A never-configured input has no name: its row stays empty like an unused one.
+        if (name.isEmpty() || name == QLatin1String("unbelegt")) continue;
         p.Text(700, top - 8, TextAlign::Centre, name);
         p.Text(1250, top - 8, TextAlign::Centre, BandText(char(in.U8(SatInputEntry::kBand))));
         p.Text(1650, top - 8, TextAlign::Centre, in.Text(SatInputEntry::kLncOscillator) + QStringLiteral(" MHz"));
@@ -385,15 +386,19 @@ void PrintCardTable(PagePainter& p, int u) {
                            VersionDigits(g_hardwareInfo[u].U8(version), g_hardwareInfo[u].U8(version + 1)));
             }
             const std::array<Line, 4> texts = CardRow(u, s, lines);
+            // Empty texts are left out: the cell stays empty.
+            const auto text = [&](int x, int j, TextAlign align, const QString& t) {
+                if (!t.isEmpty()) p.Text(x, textY(j), align, t);
+            };
             for (int j = 0; j < lines; ++j) {
                 const Line& l = texts[size_t(j)];
                 p.SetFont(l.nameFont);
-                p.Text(675, textY(j), TextAlign::Left, l.name);
+                text(675, j, TextAlign::Left, l.name);
                 p.SetFont(PrintFont::Body);
-                p.Text(1340, textY(j), TextAlign::Centre, l.satIf);
+                text(1340, j, TextAlign::Centre, l.satIf);
                 if (l.hasHf) {
-                    p.Text(1500, textY(j), TextAlign::Centre, FormatModulation(u, s, j));
-                    p.Text(1745, textY(j), TextAlign::Centre, l.hf);
+                    text(1500, j, TextAlign::Centre, FormatModulation(u, s, j));
+                    text(1745, j, TextAlign::Centre, l.hf);
                 }
             }
         }
