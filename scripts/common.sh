@@ -11,7 +11,7 @@ PACKAGES=(
   libhidapi-dev libudev-dev libcurl4-openssl-dev zlib1g-dev libminizip-dev
   python3-pyftpdlib
   googletest libgtest-dev libgmock-dev
-  locales xvfb xauth
+  locales xvfb xauth fonts-liberation2
 )
 
 install_packages() {

@@ -23,6 +23,7 @@
 #include "resources/MainFrameResources.h"
 #include "shell/CMZT_PCApp.h"
 #include "shell/CommandLine.h"
+#include "shell/PrintDialog.h"
 #include "shell/RecentProjects.h"
 #include "shell/RemoteStartFile.h"
 #include "shell/ShellGlobals.h"
@@ -87,6 +88,8 @@ void SetStartValues() {
 CMainFrame::CMainFrame(const QStringList& args, const QString& executableDir)
     : app(CMZT_PCApp::Instance()), onlinePaneText(QString::fromLatin1(kOfflineText)), executableFolder(executableDir) {
     res::RegisterMainFrameResources();
+    printDialog = std::make_unique<PrintDialog>(this);
+    g_printDialog = printDialog.get();
     SetStartValues();
     ResetProject();
     ClearShowUnitChecks();
@@ -117,6 +120,7 @@ CMainFrame::~CMainFrame() {
     planningWindow.reset();
     channelOverview.reset();
     projectOverview.reset();
+    if (g_printDialog == printDialog.get()) g_printDialog = nullptr;
 }
 
 void CMainFrame::ApplyCommandLine(const QStringList& args, const QString& executableDir) {

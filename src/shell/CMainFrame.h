@@ -14,6 +14,9 @@
 #include <memory>
 
 class CMZT_PCApp;
+class DruckausgabeDlg;
+class PagePainter;
+class PrintDialog;
 class TraceOverlay;
 
 // The kinds of device events the USB watch hands to the main window.
@@ -49,6 +52,18 @@ public:
     void EditProjectData(bool newProjectMode);
     void EditBusAddresses(int mode);
     void OnDeviceChange(DeviceEvent event, uintptr_t data);
+
+    // --- printed reports (each follows the report contract of shell/Reports.h)
+    void OnPrintReports();
+    bool PrintAnalogChannelTable(PagePainter& p);
+    bool PrintDigitalChannelTable(PagePainter& p);
+    bool PrintRadioTable(PagePainter& p);
+    bool PrintLcnTable(PagePainter& p);
+    bool PrintCamServices(PagePainter& p);
+    bool PrintSystemConfiguration(PagePainter& p, int unit);
+    // The reports of the choice on an open document: with collation the whole
+    // set once per copy, without each report `copies` times in a row.
+    void PrintChosenReports(PagePainter& p, const DruckausgabeDlg& choice, int copies, bool collate);
 
     W_SystemDlg& Planning() { return *planningWindow; }
     W_KanalProgTabDlg& Channels() { return *channelOverview; }
@@ -139,4 +154,6 @@ protected:
     QString executableFolder;      // the folder of the program file
     CChildView view;
     TraceOverlay* overlay = nullptr;
+    std::unique_ptr<PrintDialog> printDialog;   // g_printDialog
+    int printedUnit = 0;                        // the unit whose page the job prints
 };

@@ -75,7 +75,7 @@ void CMainFrame::RegisterCommands() {
     On(ID_PELMO_OFFICE, N::Clicked, [this] { OnExportToAddOn(); });
     On(ID_EXPORT_CHANNEL_LIST, N::Clicked, [this] { OnExportChannelList(); });
     On(ID_EXPORT_LABEL_DATA, N::Clicked, [this] { OnExportLabelData(); });
-    On(ID_PRINT_REPORTS, N::Clicked, [this] { PrintReports(this); });
+    On(ID_PRINT_REPORTS, N::Clicked, [this] { OnPrintReports(); });
     for (int i = 0; i < kRecentProjectCount; ++i)
         On(ID_RECENT_PROJECT_FIRST + i, N::Clicked, [this, i] { OpenRecentProject(i); });
 

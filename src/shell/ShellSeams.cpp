@@ -44,7 +44,6 @@ int RunSpareCardsDialog(ui::Window* owner) { return Ersatzkartenschaltung(owner)
 int RunHeadEndStatusDialog(ui::Window* owner) { return NotAvailableDialog(owner); }
 int RunMtpPasswordDialog(ui::Window*) { return PasswortschutzMTPDlg().DoModal(); }
 void MatchProgramData(ui::Window* owner) { ShowNotAvailable(owner); }
-void PrintReports(ui::Window* owner) { ShowNotAvailable(owner); }
 bool CreateRemoteProgrammingWindow(ui::Window* owner, int*) {
     ShowNotAvailable(owner);
     return false;

@@ -35,6 +35,5 @@ int RunSpareCardsDialog(ui::Window* owner);
 int RunHeadEndStatusDialog(ui::Window* owner);
 int RunMtpPasswordDialog(ui::Window* owner);
 void MatchProgramData(ui::Window* owner);
-void PrintReports(ui::Window* owner);
 // The remote-programming window over a modem; false when it cannot be shown.
 bool CreateRemoteProgrammingWindow(ui::Window* owner, int* connectedFlag);

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPrinter>
 #include <QTimer>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -60,6 +61,15 @@ void ScriptedDesktop::ExpectFolder(const QString& answerFolder) {
 
 void ScriptedDesktop::ExpectFolderCancel() { queue_.push_back({Kind::Folder, {}, {}, {}, 0, {}, 0, {}}); }
 
+void ScriptedDesktop::ExpectPrintDialog(int copies, bool collate, const QString& pdfPath) {
+    Expectation e{Kind::Print, {}, {}, {}, 0, pdfPath, 0, {}};
+    e.copies = copies;
+    e.collate = collate;
+    queue_.push_back(e);
+}
+
+void ScriptedDesktop::ExpectPrintDialogCancel() { queue_.push_back({Kind::Print, {}, {}, {}, 0, {}, 0, {}}); }
+
 void ScriptedDesktop::AllowMessageBox(const QString& textOrSubstring, int answer) {
     allowedBoxes_.push_back({textOrSubstring, answer});
 }
@@ -75,6 +85,7 @@ std::string ScriptedDesktop::Describe(const Expectation& e) {
     case Kind::File: os << "file dialog"; break;
     case Kind::Folder: os << "folder dialog"; break;
     case Kind::Modal: os << "modal dialog " << e.resourceId; break;
+    case Kind::Print: os << "print dialog"; break;
     }
     return os.str();
 }
@@ -148,6 +159,31 @@ bool ScriptedDesktop::ChooseFolder(ui::Window*, const QString& title, QString& f
     if (!answer) return false;
     folder = QDir(*answer).absolutePath();
     folderDialogs_.back().chosen = true;
+    return true;
+}
+
+bool ScriptedDesktop::PrintDialog(ui::Window*, QPrinter& printer, ui::PrintDialogResult& result) {
+    printDialogs_.push_back({});
+    if (queue_.empty() || queue_.front().kind != Kind::Print) {
+        ADD_FAILURE() << "unexpected print dialog\nnext expected: " << NextExpected();
+        return false;
+    }
+    const Expectation e = queue_.front();
+    queue_.pop_front();
+    if (!e.path) return false;
+
+    QString path = *e.path;
+    if (path.isEmpty()) {
+        if (!printDir_) printDir_ = std::make_unique<QTemporaryDir>();
+        path = QDir(printDir_->path()).filePath(QStringLiteral("Druck%1.pdf").arg(printDialogs_.size()));
+    }
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    printer.setCopyCount(e.copies);
+    printer.setCollateCopies(e.collate);
+    result.copies = e.copies;
+    result.collate = e.collate;
+    printDialogs_.back() = {path, e.copies, e.collate, true};
     return true;
 }
 

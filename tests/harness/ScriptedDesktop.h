@@ -7,7 +7,9 @@
 #include "platform/ui/Desktop.h"
 #include "platform/ui/Dialog.h"
 
+#include <QTemporaryDir>
 #include <deque>
+#include <memory>
 #include <functional>
 #include <optional>
 #include <string>
@@ -36,6 +38,13 @@ struct ShownFolderDialog {
     bool chosen = false;
 };
 
+struct ShownPrintDialog {
+    QString outputFile;   // the PDF file the answer set up; empty when cancelled
+    int copies = 1;
+    bool collate = false;
+    bool chosen = false;
+};
+
 class ScriptedDesktop : public ui::Desktop {
 public:
     // Installs itself as the desktop; the destructor puts the previous one back.
@@ -56,6 +65,11 @@ public:
     void ExpectFileDialogCancel();
     void ExpectFolder(const QString& answerFolder);
     void ExpectFolderCancel();
+    // The next modal UI is the print dialog; the answer is a PDF printer on
+    // pdfPath (empty: a new file in a temporary folder of this desktop) with
+    // these copies and collation.
+    void ExpectPrintDialog(int copies = 1, bool collate = false, const QString& pdfPath = QString());
+    void ExpectPrintDialogCancel();
 
     // The next modal UI is the dialog with this resource id. The function runs
     // inside the dialog's modal loop (timers and nested boxes work as in real
@@ -77,18 +91,20 @@ public:
     const std::vector<ShownBox>& Boxes() const { return boxes_; }
     const std::vector<ShownFileDialog>& FileDialogs() const { return fileDialogs_; }
     const std::vector<ShownFolderDialog>& FolderDialogs() const { return folderDialogs_; }
+    const std::vector<ShownPrintDialog>& PrintDialogs() const { return printDialogs_; }
     const std::vector<int>& Modals() const { return modals_; }   // resource ids, in order
     size_t PendingExpectations() const { return queue_.size(); }
 
     int MessageBox(ui::Window* owner, const QString& text, const QString& caption, unsigned flags) override;
     bool FileDialog(ui::Window* owner, ui::FileDialogRequest& req) override;
     bool ChooseFolder(ui::Window* owner, const QString& title, QString& folder) override;
+    bool PrintDialog(ui::Window* owner, QPrinter& printer, ui::PrintDialogResult& result) override;
     int RunModal(ui::Dialog& dlg) override;
 
 private:
     // The result of a test's dialog function: the button that ends it, or none.
     using ModalFn = std::function<std::optional<int>(ui::Dialog&)>;
-    enum class Kind { Box, File, Folder, Modal };
+    enum class Kind { Box, File, Folder, Modal, Print };
     struct Expectation {
         Kind kind;
         QString text, caption;
@@ -97,6 +113,8 @@ private:
         std::optional<QString> path;   // file or folder answer; none = cancel
         int resourceId = 0;
         ModalFn fn;
+        int copies = 1;
+        bool collate = false;
     };
     struct AllowedBox {
         QString text;
@@ -138,6 +156,8 @@ private:
     std::vector<ShownBox> boxes_;
     std::vector<ShownFileDialog> fileDialogs_;
     std::vector<ShownFolderDialog> folderDialogs_;
+    std::vector<ShownPrintDialog> printDialogs_;
+    std::unique_ptr<QTemporaryDir> printDir_;
     std::vector<int> modals_;
 };
 

@@ -2,6 +2,7 @@
 // A clock for tests: time moves only when the test or the code under test
 // says so, so waits of seconds take no real time.
 #include "platform/sys/Clock.h"
+#include "platform/sys/LocalTime.h"
 
 #include <functional>
 
@@ -51,6 +52,15 @@ public:
 
 private:
     ClockInstaller installer_;
+};
+
+// Fixes the local calendar time for the life of the object.
+class FixedLocalTime {
+public:
+    explicit FixedLocalTime(const QDateTime& t) { sys::SetLocalTimeSource([t] { return t; }); }
+    ~FixedLocalTime() { sys::SetLocalTimeSource({}); }
+    FixedLocalTime(const FixedLocalTime&) = delete;
+    FixedLocalTime& operator=(const FixedLocalTime&) = delete;
 };
 
 }  // namespace test

@@ -6,6 +6,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <vector>
 
@@ -87,6 +89,21 @@ bool Desktop::ChooseFolder(Window* owner, const QString& title, QString& folder)
     const QString chosen = QFileDialog::getExistingDirectory(ParentOf(owner), title, folder);
     if (chosen.isEmpty()) return false;
     folder = QFileInfo(chosen).absoluteFilePath();
+    return true;
+}
+
+bool Desktop::PrintDialog(Window* owner, QPrinter& printer, PrintDialogResult& result) {
+    QPrintDialog dlg(&printer, ParentOf(owner));
+    dlg.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dlg.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    dlg.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    // Qt's PDF output stays: on Linux it is the print-to-file, and the only
+    // printer of a machine without print queues.
+    dlg.setOption(QAbstractPrintDialog::PrintToFile, true);
+    dlg.setOption(QAbstractPrintDialog::PrintCollateCopies, true);
+    if (dlg.exec() != QDialog::Accepted) return false;
+    result.copies = printer.copyCount() < 1 ? 1 : printer.copyCount();
+    result.collate = printer.collateCopies();
     return true;
 }
 

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <vector>
 
+class QPrinter;
+
 namespace ui {
 
 class Window;
@@ -40,6 +42,12 @@ struct FileDialogRequest {
     QString fileName;           // in: proposed name; out: chosen absolute path
 };
 
+// What the print dialog hands back besides the printer it has set up.
+struct PrintDialogResult {
+    int copies = 1;
+    bool collate = false;
+};
+
 class Desktop {
 public:
     virtual ~Desktop() = default;
@@ -49,6 +57,10 @@ public:
     virtual bool FileDialog(Window* owner, FileDialogRequest& req);
     // true when the user chose a folder; folder then holds its absolute path.
     virtual bool ChooseFolder(Window* owner, const QString& title, QString& folder);
+    // The platform's print dialog on this printer (no selection, no page
+    // range). true when the user chose to print; the printer is then set up
+    // and result holds the copies and the collation the user asked for.
+    virtual bool PrintDialog(Window* owner, QPrinter& printer, PrintDialogResult& result);
     // Runs the modal loop of a dialog that is created and initialised;
     // returns the code given to EndDialog. Tests replace this to drive dialogs.
     virtual int RunModal(Dialog& dlg);
