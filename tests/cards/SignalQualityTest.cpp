@@ -116,6 +116,23 @@ TEST(SignalQualityDisplay, CardFunctionReadings) {
     }
 }
 
+TEST(SignalQualityDisplay, ReadingRouteByType) {
+    struct Case {
+        int type, input;
+        Route route;
+        int function;
+    } cases[] = {
+        {248, 1, Route::Table, 70},        {156, 0, Route::Table, 70},        {198, 0, Route::Xml, 70},
+        {204, 0, Route::Xml, 70},          // its display shows the stream fields only XML fills
+        {130, 1, Route::CardFunction, 198}, {130, 0, Route::CardFunction, 70}, {120, 1, Route::CardFunction, 70},
+        {231, 1, Route::CardFunction, 198},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ReadingRoute(c.type), c.route) << c.type;
+        EXPECT_EQ(QualityFunction(c.type, c.input), c.function) << c.type << "/" << c.input;
+    }
+}
+
 TEST(SignalQualityDisplay, LevelAndPacketErrorsOfType132) {
     struct Case {
         uint32_t seconds;
