@@ -12,10 +12,12 @@
 #include "platform/ui/Desktop.h"
 
 #include <QFileInfo>
+#include <QStringList>
 #include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -151,7 +153,7 @@ void ClearStoreForLoad(const ProjectBlock& block) {
     ClearAll(g_unitStatus);
     ClearAll(g_hardwareInfo);
     ClearAll(g_outputChannels);
-    ClearAll(g_cardStreams);
+    ClearCardStreams();
     g_segmentNames.Clear();
     ClearAll(g_segmentAssignment);
     ResetBusController(g_busController);
@@ -169,12 +171,23 @@ public:
     void ReadUnits(int unitCount);
     void ReadTrailingSections();
     bool SkippedSections() const { return skipped_; }
+    // Units (0-based) that the file ends before or in; empty for a whole file.
+    std::vector<int> CutUnits() const { return fileCut_ ? incompleteUnits_ : std::vector<int>(); }
 
 private:
     size_t UnitSectionSize() const {
         if (revision_ == 53) return 520;
         return revision_ >= 85 ? kUnitSectionSize : 456;
     }
+    // How far an old, shorter card record is read beyond its end.
+    int64_t CardOverread() const {
+        if (revision_ == 53) return 900;
+        return revision_ >= 64 && revision_ <= 70 ? 1200 : 0;
+    }
+    // Reads n bytes; a file that ends before the needed ones is cut.
+    void ReadOrMarkCut(void* dst, int64_t n, int64_t needed);
+    void MarkCut() { unitIncomplete_ = fileCut_ = true; }
+    void MarkMissing() { unitIncomplete_ = true; }
     void ReadUnit(int unit);
     void ReadCard(int unit, int slot);
     void ReadConfigTable(int unit, int slot, int type);
@@ -187,35 +200,66 @@ private:
     bool Fits(size_t n, size_t capacity) const {
         return n <= capacity && qint64(n) <= f_.Size() - f_.Pos();
     }
+    // A length the buffer could hold but the file does not reach means a cut file.
+    void MarkSkippedOrCut(size_t n, size_t capacity) {
+        if (n <= capacity) MarkCut();
+        else skipped_ = true;
+    }
 
     SectionFile& f_;
     const int revision_;
     bool skipped_ = false;
+    // A section of the current unit is missing or short.
+    bool unitIncomplete_ = false;
+    // The file ends before what its data announce: a section ends early, or
+    // the last unit's last card section is missing.
+    bool fileCut_ = false;
+    bool lastCardFound_ = false;
+    std::vector<int> incompleteUnits_;
 };
 
 void ProjectReader::ReadUnits(int unitCount) {
     f_.Seek(0);
-    for (int unit = 0; unit < unitCount; ++unit) ReadUnit(unit);
+    for (int unit = 0; unit < unitCount; ++unit) {
+        unitIncomplete_ = false;
+        ReadUnit(unit);
+        if (unitIncomplete_) incompleteUnits_.push_back(unit);
+    }
+    // Every unit holds eight card sections; without the last unit's last one
+    // the file stops before its end. A section missing in the middle of a
+    // whole file only leaves its record cleared.
+    if (unitCount > 0 && !lastCardFound_) fileCut_ = true;
+}
+
+void ProjectReader::ReadOrMarkCut(void* dst, int64_t n, int64_t needed) {
+    if (f_.Read(dst, n) < needed) MarkCut();
 }
 
 void ProjectReader::ReadUnit(int unit) {
     const QByteArray tag = UnitTag(unit);
+    const auto unitSize = int64_t(UnitSectionSize());
     if (FindSection(f_, std::string_view(tag.constData(), size_t(tag.size())), 1, 1))
-        f_.Read(g_units[unit].Bytes(), qint64(UnitSectionSize()));
+        ReadOrMarkCut(g_units[unit].Bytes(), unitSize, unitSize);
+    else
+        MarkMissing();
     for (int slot = 0; slot < kSlotsPerUnit; ++slot) ReadCard(unit, slot);
+    constexpr auto kMultiswitchSize = int64_t(sizeof(MultiswitchData));
     if (FindDataSection(f_, MultiswitchTag(unit)))
-        f_.Read(g_units[unit].multiswitch.Bytes(), sizeof(MultiswitchData));
+        ReadOrMarkCut(g_units[unit].multiswitch.Bytes(), kMultiswitchSize, kMultiswitchSize);
     // Every unit carries the same block; the last copy stays.
     if (revision_ >= 54 && FindDataSection(f_, kBusControllerTag)) ReadBusController();
 }
 
 void ProjectReader::ReadCard(int unit, int slot) {
     CardRecord& card = Card(unit, slot);
-    if (!FindDataSection(f_, CardTag(unit, slot, kCardSuffix))) {
+    lastCardFound_ = FindDataSection(f_, CardTag(unit, slot, kCardSuffix)) != 0;
+    if (!lastCardFound_) {
         card.Clear();
+        MarkMissing();
         return;
     }
-    f_.Read(card.Bytes(), sizeof(CardRecord));
+    constexpr auto kRecordSize = int64_t(sizeof(CardRecord));
+    ReadOrMarkCut(card.Bytes(), kRecordSize, kRecordSize - CardOverread());
     const int type = card.U8(CardRecord::kCardType);
 
     if (IsStreamCardType(type)) {
@@ -243,14 +287,14 @@ void ProjectReader::ReadConfigTable(int unit, int slot, int type) {
     std::memset(g_cardXmlBuffer, 0, sizeof g_cardXmlBuffer);
     g_configTableLength = 0;
     if (!Fits(kTableHeadSize, kCardXmlBufferSize)) {
-        skipped_ = true;
+        MarkSkippedOrCut(kTableHeadSize, kCardXmlBufferSize);
         return;
     }
     f_.Read(g_cardXmlBuffer, kTableHeadSize);
     const size_t n = TableBodyLength(g_cardXmlBuffer);
     if (!Fits(n, kCardXmlBufferSize - kTableHeadSize)) {
         std::memset(g_cardXmlBuffer, 0, kTableHeadSize);
-        skipped_ = true;
+        MarkSkippedOrCut(n, kCardXmlBufferSize - kTableHeadSize);
         return;
     }
     KeepSection(CardSection::ConfigTable, unit, slot, type, ReadIntoBuffer(kTableHeadSize, n));
@@ -265,14 +309,14 @@ void ProjectReader::ReadCardXml(int unit, int slot, int type) {
     if (!FindDataSection(f_, CardTag(unit, slot, kXmlSuffix))) return;
     uint8_t length[4] = {};
     if (!Fits(sizeof length, sizeof length)) {
-        skipped_ = true;
+        MarkSkippedOrCut(sizeof length, sizeof length);
         return;
     }
     f_.Read(length, sizeof length);
     const uint32_t n = uint32_t(length[0]) | (uint32_t(length[1]) << 8) | (uint32_t(length[2]) << 16) |
                        (uint32_t(length[3]) << 24);
     if (!Fits(n, kCardXmlBufferSize)) {
-        skipped_ = true;
+        MarkSkippedOrCut(n, kCardXmlBufferSize);
         return;
     }
     g_cardXmlLength = n;
@@ -408,6 +452,14 @@ bool NeedsStoredParameters(int t) {
            in(144, 148) || in(208, 216) || in(218, 221) || in(224, 231) || t == 242 || in(244, 247);
 }
 
+QString CutFileText(const std::vector<int>& units) {
+    QStringList numbers;
+    for (int unit : units) numbers << QString::number(unit + 1);
+    return QStringLiteral("Die Projektdatei ist unvollständig!\n\n"
+                          "Folgende Einheiten konnten nicht vollständig geladen werden: %1")
+        .arg(numbers.join(QStringLiteral(", ")));
+}
+
 void UpdateInterfacePane() {
     if (const auto& update = projectFileHooks().updateInterfacePane) update();
 }
@@ -465,7 +517,10 @@ int ReadProjectFile(ui::Window* owner) {
 
     RepairPlaceholders(unitCount);
     ClearAll(g_unitStatus);
-    if (reader.SkippedSections())
+    // One warning: a cut file explains its short sections as well.
+    if (!reader.CutUnits().empty())
+        ShowFileError(owner, CutFileText(reader.CutUnits()));
+    else if (reader.SkippedSections())
         ShowFileError(owner, QStringLiteral("Die Projektdatei enthält Abschnitte mit ungültiger Länge.\n\n"
                                             "Diese Abschnitte wurden nicht geladen!"));
 

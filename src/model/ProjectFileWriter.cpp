@@ -122,11 +122,31 @@ void AppendStoreInformation(QByteArray& out) {
     out.append("\r\n");
 }
 
+// An upper bound of the file's size, so that the output buffer is allocated
+// once instead of growing section by section. Only stream cards have large
+// sections, at most a full transfer buffer each for the table and the XML text.
+qsizetype ProjectFileCapacity(int units) {
+    constexpr qsizetype kTagLine = 64;   // a section line with its line ends
+    constexpr qsizetype kStreamSections =
+        CardStreamRecord::kRouterBlockSize + 2 * qsizetype(kCardXmlBufferSize) + kCamInfoSize + 4 + 4 * kTagLine;
+    constexpr qsizetype kCard = sizeof(CardRecord) + kTagLine;
+    constexpr qsizetype kUnit = kUnitSectionSize + kSlotsPerUnit * kCard + sizeof(MultiswitchData) +
+                                sizeof(BusControllerBlock) + 3 * kTagLine;
+    constexpr qsizetype kFixed = sizeof(ProjectBlock) + sizeof g_satIfFields + sizeof g_segmentNames +
+                                 sizeof g_segmentAssignment + sizeof g_hardwareInfo + 8 * kTagLine + 512;
+    qsizetype size = kFixed + units * kUnit;
+    for (int unit = 0; unit < units; ++unit)
+        for (int slot = 0; slot < kSlotsPerUnit; ++slot)
+            if (IsStreamCardType(Card(unit, slot).U8(CardRecord::kCardType))) size += kStreamSections;
+    return size;
+}
+
 QByteArray BuildProjectFile(const ProjectBlock& block, bool segmentsOn) {
+    const int units = std::clamp<int>(block.I32(ProjectBlock::kUnitCount), 0, kMaxUnits);
     QByteArray out;
+    out.reserve(ProjectFileCapacity(units));
     AppendTag(out, kProjectTag, false);
     AppendRecord(out, block);
-    const int units = std::clamp<int>(block.I32(ProjectBlock::kUnitCount), 0, kMaxUnits);
     for (int unit = 0; unit < units; ++unit) AppendUnit(out, unit);
     AppendTag(out, kSatIfTag);
     Append(out, g_satIfFields, sizeof g_satIfFields);
@@ -137,11 +157,13 @@ QByteArray BuildProjectFile(const ProjectBlock& block, bool segmentsOn) {
     return out;
 }
 
-// Project files may hold the LAN login password: only the owner may read them.
-bool SaveFileAtomically(const QString& path, const QByteArray& bytes) {
+// A file that holds the LAN login password is for its owner only; any other
+// keeps the mode of the file it replaces, and a new one follows the umask.
+bool SaveFileAtomically(const QString& path, const QByteArray& bytes, bool ownerOnly) {
     if (path.isEmpty()) return false;
     QSaveFile f(path);
-    if (f.open(QIODevice::WriteOnly) && f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) &&
+    if (f.open(QIODevice::WriteOnly) &&
+        (!ownerOnly || f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) &&
         f.write(bytes) == bytes.size() && f.commit())
         return true;
     f.cancelWriting();
@@ -159,14 +181,14 @@ int WriteProjectFile(ui::Window* owner) {
     ProjectBlock block = g_project;
     block.SetU8(ProjectBlock::kRevision, kProjectFileRevision);
     block.SetU32(ProjectBlock::kSaveTickCount, sys::GetTickCount());
-    if (block.I32(ProjectBlock::kStoreLoginPassword) != 1)
-        block.Fill(ProjectBlock::kLoginPassword.offset, ProjectBlock::kLoginPassword.width, 0);
+    const bool holdsPassword = block.I32(ProjectBlock::kStoreLoginPassword) == 1;
+    if (!holdsPassword) block.Fill(ProjectBlock::kLoginPassword.offset, ProjectBlock::kLoginPassword.width, 0);
     const bool segmentsOn = (g_extendedFunctions & kExtNetworkSegments) != 0;
     const QByteArray bytes = BuildProjectFile(block, segmentsOn);
 
     if (g_replacementsPending && hooks.reapplyReplacements) hooks.reapplyReplacements();
 
-    if (!SaveFileAtomically(g_projectPath, bytes)) {
+    if (!SaveFileAtomically(g_projectPath, bytes, holdsPassword)) {
         ui::MessageBox(owner, g_projectPath + QStringLiteral("\n\nMöglicherweise ist die Datei schreibgeschützt!"),
                        QStringLiteral("Die Projektdatei kann nicht gesichert werden!"),
                        ui::MB_OK | ui::MB_ICONWARNING);

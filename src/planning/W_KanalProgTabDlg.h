@@ -91,8 +91,12 @@ public:
     // The non-empty program names that a channel entry lists as its content.
     QStringList ContentNames(const ChannelEntry& e) const;
     QWidget* Canvas() const { return m_canvas; }
+    // Repaints the lists from the store.
+    void Invalidate();
 
 private:
+    // The label column's text: "---" for a free channel.
+    static QString ShownLabel(const ChannelEntry& e);
     void AddChannelEntry(ChannelEntry e);
     void AddChannelEntries(int unit, int slot);
     // channel 0 and 1 are A and B, 2 and 3 the outputs 3 and 4.
@@ -105,7 +109,6 @@ private:
     void StorePlacement();
     void SetShownTop(int top);
     int LastShownEntry() const;
-    void Invalidate();
 
     ui::Window* m_owner = nullptr;
     int m_frequencyView = 0;

@@ -256,8 +256,10 @@ void CMainFrame::RefreshPlanningWindow() {
     planningWindow->RefreshUnitView();
 }
 
+// The lists are drawn by the window's client area, which covers the whole
+// window: repainting the window alone would leave the old lists standing.
 void CMainFrame::RepaintChannelOverview() {
-    if (channelOverview->IsCreated()) channelOverview->Widget()->update();
+    if (channelOverview->IsCreated()) channelOverview->Invalidate();
 }
 
 void CMainFrame::ShowBaseUnit(int unit) {

@@ -67,7 +67,9 @@ void CMainFrame::OnTimer(int timerId) {
     if (timerId == TiMainTick) CheckUsbAdapter();
     ShowUsbPane();
     TakeReplacementStatus();
-    if (syncRequested && ++syncTicks > 1) AskSynchronisation();
+    // The question and the planning windows it opens never come over a
+    // running modal dialog: the request waits for a tick without one.
+    if (syncRequested && ++syncTicks > 1 && !ui::ModalUiRunning()) AskSynchronisation();
     if (!WatchLanConnection()) return;
     CloseLanOnRequest();
 

@@ -13,6 +13,7 @@ using namespace test;
 
 const QString kIncompatible = QStringLiteral("Die Konfigurationsdatei ist mit dieser \n\nSoftwareversion nicht kompatibel!");
 const QString kSkippedSections = QStringLiteral("Abschnitte mit ungültiger Länge");
+const QString kCutFile = QStringLiteral("Die Projektdatei ist unvollständig!");
 
 QByteArray Block(int unitCount) {
     QByteArray block(824, '\0');
@@ -465,36 +466,36 @@ TEST_F(ProjectFileReaderTest, DamagedSectionsAreSkippedAndTheRestLoads) {
     struct Case {
         const char* name;
         std::function<void(QByteArray&)> spoil;
-        bool warned;
+        QString warning;   // empty: none
         std::function<void()> check;
     };
     const Case cases[] = {
         {"table longer than the buffer",
-         [](QByteArray& f) { PutAfter(f, ProjectFileBuilder::CardTag(0, 0, "-R_Tab"), "\x02\xFF\xFF\xFF"); }, true,
+         [](QByteArray& f) { PutAfter(f, ProjectFileBuilder::CardTag(0, 0, "-R_Tab"), "\x02\xFF\xFF\xFF"); }, kSkippedSections,
          [] { EXPECT_EQ(Record(CardStream(0, 0).At(CardStreamRecord::kCamInfo), 1408), Pattern(1408, 2)); }},
         {"XML text longer than the buffer",
-         [](QByteArray& f) { PutAfter(f, ProjectFileBuilder::CardTag(0, 1, "-XML_Tab"), LittleEndian32(32001)); }, true,
+         [](QByteArray& f) { PutAfter(f, ProjectFileBuilder::CardTag(0, 1, "-XML_Tab"), LittleEndian32(32001)); }, kSkippedSections,
          [] { EXPECT_EQ(g_cardXmlLength, 0u); }},
         {"two oversized sections, one warning",
          [](QByteArray& f) {
              PutAfter(f, ProjectFileBuilder::CardTag(0, 0, "-R_Tab"), "\x02\x01\x00\x00");
              PutAfter(f, ProjectFileBuilder::CardTag(0, 1, "-XML_Tab"), LittleEndian32(0xFFFFFFFF));
          },
-         true, [] {}},
+         kSkippedSections, [] {}},
         {"25 segment names",
-         [](QByteArray& f) { PutAfter(f, "[Netzsegmentnamen]", LittleEndian32(25)); }, true,
+         [](QByteArray& f) { PutAfter(f, "[Netzsegmentnamen]", LittleEndian32(25)); }, kSkippedSections,
          [] {
              EXPECT_EQ(g_segmentNames.U32(SegmentNames::kCount), 0u);
              EXPECT_EQ(Record(g_segmentAssignment, sizeof g_segmentAssignment), Pattern(6560, 5));
          }},
         {"missing card section",
-         [](QByteArray& f) { f.replace("[1. Einheit / 2. Karte]", "[1. Einheit / 2. Kxxxx]"); }, false,
+         [](QByteArray& f) { f.replace("[1. Einheit / 2. Karte]", "[1. Einheit / 2. Kxxxx]"); }, QString(),
          [] {
              EXPECT_TRUE(IsZero(Card(0, 1).Bytes(), sizeof(CardRecord)));
              EXPECT_EQ(Card(1, 0).Ansi(CardRecord::kName), "Letzte");
          }},
         {"cut in the second unit",
-         [](QByteArray& f) { f.truncate(f.indexOf("[2. Einheit / 1. Karte]") + 100); }, false,
+         [](QByteArray& f) { f.truncate(f.indexOf("[2. Einheit / 1. Karte]") + 100); }, kCutFile + "\n\nFolgende Einheiten konnten nicht vollständig geladen werden: 2",
          [] {
              EXPECT_EQ(Card(0, 0).U8(CardRecord::kCardType), 196);
              // The cut record keeps what the file still had of it.
@@ -504,7 +505,7 @@ TEST_F(ProjectFileReaderTest, DamagedSectionsAreSkippedAndTheRestLoads) {
              EXPECT_EQ(g_busController.U8(BusControllerBlock::kControllerGeneration), 'C');
          }},
         {"cut in the XML length",
-         [](QByteArray& f) { f.truncate(f.indexOf("-XML_Tab]") + 12); }, true, [] {}},
+         [](QByteArray& f) { f.truncate(f.indexOf("-XML_Tab]") + 12); }, kCutFile, [] {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -512,13 +513,64 @@ TEST_F(ProjectFileReaderTest, DamagedSectionsAreSkippedAndTheRestLoads) {
         FillPreviousProject();
         QByteArray file = ValidFile();
         c.spoil(file);
-        if (c.warned) desktop.ExpectMessageBox(kSkippedSections, QStringLiteral("Dateifehler!"));
+        if (!c.warning.isEmpty()) desktop.ExpectMessageBox(c.warning, QStringLiteral("Dateifehler!"));
         ASSERT_EQ(LoadBytes(file), 1);
         EXPECT_EQ(desktop.PendingExpectations(), 0u);
         c.check();
         // Whatever was skipped, the next project starts from a clean store.
         EXPECT_TRUE(IsZero(g_units + 2, sizeof(UnitRecord) * 18));
     }
+}
+
+// A file that ends early says so once and names the units it ends in or
+// before; what it still holds is loaded. A file that ends where it should
+// says nothing.
+TEST_F(ProjectFileReaderTest, CutFileWarnsOnceAndNamesTheUnitsItLacks) {
+    struct Case {
+        const char* name;
+        std::function<qsizetype(const QByteArray&)> cutAt;
+        const char* units;   // nullptr: no warning
+    };
+    auto before = [](const char* tag, int offset = 0) {
+        return [=](const QByteArray& f) { return f.indexOf(tag) + offset; };
+    };
+    const Case cases[] = {
+        {"inside the first unit's section", before("[1. Einheit]", 100), "1, 2"},
+        {"inside a stream card's table", before("-R_Tab]\r\n", 12), "1, 2"},
+        {"at a card section of the first unit", before("[1. Einheit / 5. Karte]"), "1, 2"},
+        {"inside the second unit's section", before("[2. Einheit]", 30), "2"},
+        {"at the second unit's last card", before("[2. Einheit / 8. Karte]"), "2"},
+        {"inside the last multiswitch data", before("[2. Einheit / Multischalterdaten]", 40), "2"},
+        {"after the last unit", before("[Z711]"), nullptr},
+        {"whole file", [](const QByteArray& f) { return f.size(); }, nullptr},
+    };
+    const QByteArray whole = ValidFile();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetProject();
+        const size_t shown = desktop.Boxes().size();
+        if (c.units)
+            desktop.ExpectMessageBox(
+                kCutFile + "\n\nFolgende Einheiten konnten nicht vollständig geladen werden: " + c.units,
+                QStringLiteral("Dateifehler!"), ui::MB_OK | ui::MB_ICONWARNING);
+        ASSERT_EQ(LoadBytes(whole.left(c.cutAt(whole))), 1);
+        EXPECT_EQ(desktop.PendingExpectations(), 0u);
+        EXPECT_EQ(desktop.Boxes().size() - shown, c.units ? 1u : 0u);
+        EXPECT_EQ(g_project.I32(ProjectBlock::kUnitCount), 2);
+    }
+}
+
+// Every stream record of a large project was in use: after loading a small
+// project they hold what a load into a new store gives, nothing of before.
+TEST_F(ProjectFileReaderTest, LoadLeavesNothingOfALargeProjectBehind) {
+    const QString path = dir.Write("klein.m16", ValidFile());
+    ASSERT_EQ(Load(path), 1);
+    const QByteArray fresh = Record(g_cardStreams, sizeof g_cardStreams);
+
+    std::memset(static_cast<void*>(g_cardStreams), 0x5A, sizeof g_cardStreams);
+    FillPreviousProject();
+    ASSERT_EQ(Load(path), 1);
+    EXPECT_EQ(FirstDifference(g_cardStreams, fresh.constData(), sizeof g_cardStreams), -1);
 }
 
 }  // namespace

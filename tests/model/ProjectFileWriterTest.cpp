@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <csignal>
+#include <optional>
+#include <sys/stat.h>
 #include <sys/resource.h>
 
 namespace {
@@ -73,8 +75,45 @@ TEST_F(ProjectFileWriterTest, LoginPasswordIsWrittenOnlyWhenTheUserAskedForIt) {
         // The session keeps the password for the LAN login.
         EXPECT_EQ(g_project.Ansi(ProjectBlock::kLoginPassword), "geheim");
     }
-    EXPECT_EQ(QFileInfo(dir.FilePath("p.m16")).permissions() & ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser),
-              QFile::Permissions());
+}
+
+// Only a file that holds the login password is made private; any other keeps
+// the mode the user gave it, and a new one follows the umask.
+TEST_F(ProjectFileWriterTest, SavedFileKeepsItsModeUnlessItHoldsThePassword) {
+    struct Case {
+        const char* name;
+        int storePassword;
+        std::optional<mode_t> existing;   // none: a new file
+        mode_t umask;
+        mode_t expected;
+    };
+    const Case cases[] = {
+        {"existing file readable by others", 0, 0644, 022, 0644},
+        {"existing group-writable file", 0, 0664, 077, 0664},
+        {"new file, open umask", 0, std::nullopt, 022, 0644},
+        {"new file, private umask", 0, std::nullopt, 077, 0600},
+        {"existing file, password stored", 1, 0644, 022, 0600},
+        {"new file, password stored", 1, std::nullopt, 022, 0600},
+    };
+    FillSampleProject();
+    const QString path = dir.FilePath("modus.m16");
+    const QByteArray pathBytes = QFile::encodeName(path);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path);
+        if (c.existing) {
+            dir.Write("modus.m16", "alt");
+            ASSERT_EQ(::chmod(pathBytes.constData(), *c.existing), 0);
+        }
+        g_project.SetI32(ProjectBlock::kStoreLoginPassword, c.storePassword);
+        const mode_t previousMask = ::umask(c.umask);
+        const int saved = Save(path);
+        ::umask(previousMask);
+        ASSERT_EQ(saved, 1);
+        struct stat st {};
+        ASSERT_EQ(::stat(pathBytes.constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, c.expected);
+    }
 }
 
 TEST_F(ProjectFileWriterTest, SpareCardSwitchingsAreUndoneForTheFileOnly) {

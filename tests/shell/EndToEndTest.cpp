@@ -6,10 +6,14 @@
 #include "planning/PlanningIds.h"
 #include "resources/MainFrameIds.h"
 #include "resources/ProjektdatenDlgResource.h"
+#include "sim/DemoHeadEnd.h"
 #include "sim/HeadEnd.h"
 #include "sim/SimLinks.h"
 #include "sim/UnitReadProgramCards.h"
 
+#include <QEvent>
+#include <QStringList>
+#include <QWidget>
 #include <cstring>
 #include <vector>
 
@@ -128,6 +132,87 @@ TEST_F(EndToEnd, NewPlanSaveReopenSwitchAndExit) {
     desktop.ExpectMessageBox("Aktuelle Datei speichern?", "Möglicher Datenverlust!", std::nullopt, ui::IDNO);
     EXPECT_TRUE(f.OnClose());
     EXPECT_FALSE(f.Planning().IsCreated());
+}
+
+// What the channel overview lists, one line per entry.
+QStringList ChannelLines(W_KanalProgTabDlg& overview) {
+    overview.BuildChannelList();
+    overview.SortChannelList();
+    QStringList lines;
+    for (int i = 0; i < overview.ChannelCount(); ++i) {
+        const W_KanalProgTabDlg::ChannelEntry& e = overview.Channel(i);
+        lines << QStringLiteral("%1/%2 %3 %4 %5 %6 %7")
+                     .arg(e.unit + 1)
+                     .arg(e.slot + 1)
+                     .arg(e.label, e.programName)
+                     .arg(e.frequency, 0, 'f', 1)
+                     .arg(e.flags)
+                     .arg(e.streamName);
+    }
+    return lines;
+}
+
+// Counts the paints of a widget.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* w) { w->installEventFilter(this); }
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+// A new project with the two units of the demo head end: each unit is read,
+// the project saved and reopened. The cards read their operating parameters,
+// so the reopened project asks for no synchronisation, and the channel
+// overview shows after each read what it shows after reopening.
+TEST_F(EndToEnd, ReadTheDemoHeadEndSaveAndReopen) {
+    sim::HeadEnd headEnd;
+    const sim::UnitCards cards = sim::BuildDemoHeadEnd(headEnd);
+    sim::SimSerialPort port{headEnd};
+    std::strcpy(g_interfaceName, "COM1");
+    TestFrame& f = Start();
+
+    desktop.OnModal(IDD_PROJEKTDATEN, [](ui::Dialog& d) {
+        d.Combo(IDC_PROJDATA_UNIT_COUNT).SelectByUser(2);
+        return ui::IDOK;
+    });
+    f.SendCommand(ID_FILE_NEW_PROJECT);
+    Deliver();
+    ASSERT_EQ(g_project.I32(ProjectBlock::kUnitCount), 2);
+    g_project.SetBusAddress(0, 1);
+    g_project.SetBusAddress(1, 2);
+
+    // Unit 1 is a five-slot unit, not the eight-slot unit the new project assumed.
+    desktop.AllowMessageBox(QStringLiteral("Geräte-Typ \"W-5 Serie\" erkannt!"), ui::IDYES);
+    QStringList afterRead;
+    PaintCounter overview(f.Channels().Canvas());
+    for (int unit : {0, 1}) {
+        SCOPED_TRACE(unit);
+        f.SendCommand(kShowUnitCommands[unit]);
+        Deliver();
+        const int paints = overview.paints;
+        f.Planning().ButtonItem(IDC_READ_UNIT).Click();
+        Deliver();
+        Deliver();
+        EXPECT_EQ(f.Planning().IsBusy(), 0);
+        // The overview draws its lists anew from what was read.
+        EXPECT_GT(overview.paints, paints);
+        afterRead = ChannelLines(f.Channels());
+    }
+    EXPECT_FALSE(ProjectNeedsCardSync());
+
+    desktop.ExpectFileDialog(QStringLiteral("Demo"));
+    f.SendCommand(ID_FILE_SAVE_PROJECT_AS);
+    const QString path = dir.FilePath("Demo.m16");
+    ASSERT_TRUE(dir.Exists("Demo.m16"));
+    desktop.ExpectFileDialog(path);
+    f.SendCommand(ID_FILE_OPEN_PROJECT);
+    Deliver();
+    EXPECT_EQ(f.syncRequested, 0);
+    EXPECT_EQ(ChannelLines(f.Channels()), afterRead);
+    EXPECT_FALSE(afterRead.isEmpty());
 }
 
 }  // namespace

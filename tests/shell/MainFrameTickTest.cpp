@@ -9,6 +9,7 @@
 #include "planning/TimerId.h"
 #include "planning/W_SystemDlg.h"
 #include "resources/MainFrameIds.h"
+#include "resources/ProjektdatenDlgResource.h"
 #include "shell/TraceOverlay.h"
 
 namespace test {
@@ -82,6 +83,24 @@ TEST_F(MainTick, SynchronisationDeclinedReadsNothing) {
     ExpectSyncQuestion(ui::IDNO);
     frame->OnTimer(kTick);
     EXPECT_EQ(g_projectModified, 0);
+    EXPECT_EQ(frame->syncRequested, 0);
+}
+
+// The project data opened at once after the start: the ticks inside the
+// dialog keep the request, the first tick after it asks.
+TEST_F(MainTick, SynchronisationQuestionWaitsForTheModalDialogToEnd) {
+    SaveProjectNeedingSync();
+    Start({"/Sync.m16"});
+    desktop.OnModal(IDD_PROJEKTDATEN, [this](ui::Dialog&) {
+        for (int i = 0; i < 3; ++i) frame->OnTimer(kTick);
+        EXPECT_EQ(frame->syncRequested, 1);
+        return ui::IDCANCEL;
+    });
+    frame->SendCommand(ID_PROJECT_DATA);
+    EXPECT_EQ(desktop.PendingExpectations(), 0u);
+    ExpectSyncQuestion(ui::IDNO);
+    frame->OnTimer(kTick);
+    EXPECT_EQ(desktop.PendingExpectations(), 0u);
     EXPECT_EQ(frame->syncRequested, 0);
 }
 

@@ -3,6 +3,7 @@
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Window.h"
 
+#include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -109,7 +110,17 @@ Desktop& desktop() { return *g_desktop; }
 
 void SetDesktop(Desktop* d) { g_desktop = d ? d : &g_realDesktop; }
 
+namespace {
+int g_modalDepth = 0;
+}  // namespace
+
+ModalScope::ModalScope() { ++g_modalDepth; }
+ModalScope::~ModalScope() { --g_modalDepth; }
+
+bool ModalUiRunning() { return g_modalDepth > 0 || QApplication::activeModalWidget() != nullptr; }
+
 int MessageBox(Window* owner, const QString& text, const QString& caption, unsigned flags) {
+    const ModalScope modal;
     return desktop().MessageBox(owner, text, caption.isEmpty() ? QString::fromUtf8(kAppTitle) : caption, flags);
 }
 

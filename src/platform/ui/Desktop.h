@@ -58,6 +58,19 @@ public:
 Desktop& desktop();
 void SetDesktop(Desktop* d);
 
+// Marks a modal dialog or box as running for as long as it lives.
+class ModalScope {
+public:
+    ModalScope();
+    ~ModalScope();
+    ModalScope(const ModalScope&) = delete;
+    ModalScope& operator=(const ModalScope&) = delete;
+};
+
+// True while a modal dialog, message box or file dialog of the program runs;
+// work that would open windows of its own waits until it has ended.
+bool ModalUiRunning();
+
 // Shorthand used all over the program.
 int MessageBox(Window* owner, const QString& text, const QString& caption = QString(),
                unsigned flags = MB_OK);

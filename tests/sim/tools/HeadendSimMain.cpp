@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <thread>
 
-#include "sim/HeadEnd.h"
+#include "sim/DemoHeadEnd.h"
 #include "sim/PtyHeadEnd.h"
 
 namespace {
@@ -14,25 +14,11 @@ volatile std::sig_atomic_t g_stop = 0;
 
 void OnSignal(int) { g_stop = 1; }
 
-// A small head end: the bus controller, a five-slot and an eight-slot unit
-// with a few cards, and one SAT-IF field.
-void BuildDemoHeadEnd(sim::HeadEnd& headEnd) {
-    headEnd.AddController();
-    sim::BaseUnit& first = headEnd.AddUnit(1, 0x6001);
-    first.InsertCard(0, 0x61);
-    first.InsertCard(1, 0x68);
-    first.InsertCard(2, 0x9A);
-    sim::BaseUnit& second = headEnd.AddUnit(2, 0x6005);
-    second.InsertCard(0, 0x70);
-    second.InsertCard(3, 0xD5);
-    headEnd.AddField(31);
-}
-
 }  // namespace
 
 int main() {
     sim::HeadEnd headEnd;
-    BuildDemoHeadEnd(headEnd);
+    const sim::UnitCards cards = sim::BuildDemoHeadEnd(headEnd);
     sim::PtyHeadEnd pty(headEnd);
     if (!pty.Start()) {
         std::fprintf(stderr, "headend-sim: no pseudo-terminal available\n");
