@@ -41,7 +41,10 @@ function(ornix_test name dir)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
   ornix_precompile(${name} <gtest/gtest.h>)
+  # Parameterised cases are named by their suite's name generator; the
+  # printed parameter values (raw bytes of structs) stay out of the names.
   gtest_discover_tests(${name}
+    NO_PRETTY_VALUES
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ORNIX_TEST=1"
                TIMEOUT 120)

@@ -10,6 +10,8 @@
 #include "resources/ProjektuebersichtResource.h"
 
 #include <QDir>
+#include <QLayout>
+#include <QMainWindow>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTableWidget>
@@ -84,6 +86,7 @@ bool Projektuebersicht::OnInitDialog() {
     Dialog::OnInitDialog();
     if (auto* table = qobject_cast<QTableWidget*>(GridControl().Widget()))
         table->viewport()->installEventFilter(new GridMouseWatch(table, *this));
+    PlaceBelowOwnersBars();
     highlightedRow_ = -1;
     mouseRow_ = -1;
     sortDescending_ = false;
@@ -91,6 +94,19 @@ bool Projektuebersicht::OnInitDialog() {
     ScanProjectFiles();
     FillGrid();
     return true;
+}
+
+// The window keeps no placement of its own: it opens at the top left of the
+// main window's client area, below the menu and the toolbar it would cover.
+void Projektuebersicht::PlaceBelowOwnersBars() {
+    ui::Window* owner = Parent();
+    QWidget* frame = owner && owner->Widget() ? owner->Widget()->window() : nullptr;
+    if (!frame || !Widget()) return;
+    // The frame may not have laid out its bars yet when it opens this window.
+    if (frame->layout()) frame->layout()->activate();
+    auto* main = qobject_cast<QMainWindow*>(frame);
+    QWidget* client = main && main->centralWidget() ? main->centralWidget() : frame;
+    Widget()->move(client->mapToGlobal(QPoint(0, 0)));
 }
 
 void Projektuebersicht::ClearOpenRequest() {

@@ -50,6 +50,7 @@ public:
     void OnGridWheel(int delta);
 
 private:
+    void PlaceBelowOwnersBars();
     void HighlightCurrentRow();
     void SortByColumn(int col);
     void NumberRows();

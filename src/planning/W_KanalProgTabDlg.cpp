@@ -64,6 +64,14 @@ private:
 // Draws text with its top-left corner at (x, y), as the window's text output does.
 void TextAt(QPainter& p, int x, int y, const QString& text) { p.drawText(x, y + p.fontMetrics().ascent(), text); }
 
+// A column starts at its own place, or further right when the widest text
+// of the column before it (at x) would run into it with the font in use.
+int ColumnAfter(const QPainter& p, int x, const QStringList& texts, int place) {
+    int widest = 0;
+    for (const QString& t : texts) widest = std::max(widest, p.fontMetrics().horizontalAdvance(t));
+    return std::max(place, x + widest + p.fontMetrics().horizontalAdvance(QLatin1Char(' ')));
+}
+
 }  // namespace
 
 W_KanalProgTabDlg::W_KanalProgTabDlg(ui::Window* owner) : ui::Dialog(RegisteredTemplate(), owner), m_owner(owner) {}
@@ -248,6 +256,9 @@ void W_KanalProgTabDlg::Paint(QPainter& p, int height) {
 void W_KanalProgTabDlg::PaintFrequencyView(QPainter& p, int pitch, int height) {
     BuildFrequencyList();
     SortFrequencyList();
+    QStringList frequencies;
+    for (int i = 0; i < m_frequencyCount; ++i) frequencies << m_frequencies[size_t(i)].frequencyText + QStringLiteral(" MHz");
+    const int nameX = ColumnAfter(p, 5, frequencies, 70);
     m_previousRed = 0;
     int line = 1;
     for (int i = std::max(m_frequencyTop, 0); i < m_frequencyCount; ++i, ++line) {
@@ -267,34 +278,49 @@ void W_KanalProgTabDlg::PaintFrequencyView(QPainter& p, int pitch, int height) {
         if (y > height) continue;
         p.setPen(colour);
         TextAt(p, 5, y, e.frequencyText + QStringLiteral(" MHz"));
-        TextAt(p, 70, y, e.programName);
+        TextAt(p, nameX, y, e.programName);
     }
+}
+
+QString W_KanalProgTabDlg::ShownLabel(const ChannelEntry& e) {
+    return e.label == QLatin1String("frei") ? QStringLiteral("---") : e.label;
 }
 
 void W_KanalProgTabDlg::PaintChannelView(QPainter& p, int pitch, int height) {
     BuildChannelList();
     SortChannelList();
+    const QString streamCaption = QStringLiteral("Programmstream:");
+    const QString contentCaption = QStringLiteral("Inhalt:");
+    QStringList labels{contentCaption}, names;
+    for (int i = 0; i < m_channelCount; ++i) {
+        labels << ShownLabel(m_channels[size_t(i)]);
+        names << m_channels[size_t(i)].programName;
+    }
+    const int nameX = ColumnAfter(p, 5, labels, 45);
+    const int frequencyX = ColumnAfter(p, nameX, names, 150);
+    const int streamX = ColumnAfter(p, 5, {streamCaption}, 90);
     int line = 1;
     for (int i = std::max(m_channelTop, 0); i < m_channelCount && line * pitch + 5 <= height; ++i) {
         const ChannelEntry& e = m_channels[size_t(i)];
         int y = line++ * pitch + 5;
         p.setPen((e.flags & ChDigital) ? kDarkBlue : kBlack);
-        TextAt(p, 5, y, e.label == QLatin1String("frei") ? QStringLiteral("---") : e.label);
-        TextAt(p, 45, y, e.programName);
-        TextAt(p, 150, y, QString::asprintf("(%03.1f MHz)", e.frequency).replace(QLatin1Char('.'), QLatin1Char(',')));
+        TextAt(p, 5, y, ShownLabel(e));
+        TextAt(p, nameX, y, e.programName);
+        TextAt(p, frequencyX, y,
+               QString::asprintf("(%03.1f MHz)", e.frequency).replace(QLatin1Char('.'), QLatin1Char(',')));
 
         p.setPen(kBlue);
         if (e.flags & ChProgramStream) {
             y = line++ * pitch + 5;
-            TextAt(p, 5, y, QStringLiteral("Programmstream:"));
-            TextAt(p, 90, y, e.streamName.isEmpty() ? QStringLiteral("unbekannt") : e.streamName);
+            TextAt(p, 5, y, streamCaption);
+            TextAt(p, streamX, y, e.streamName.isEmpty() ? QStringLiteral("unbekannt") : e.streamName);
         }
         if (e.flags & ChContent) {
             bool first = true;
             for (const QString& name : ContentNames(e)) {
                 y = line++ * pitch + 5;
-                if (first) TextAt(p, 5, y, QStringLiteral("Inhalt:"));
-                TextAt(p, 45, y, name);
+                if (first) TextAt(p, 5, y, contentCaption);
+                TextAt(p, nameX, y, name);
                 first = false;
             }
         }

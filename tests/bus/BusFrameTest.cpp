@@ -128,7 +128,8 @@ INSTANTIATE_TEST_SUITE_P(
         RequestCase{CmdReadCardStatus, 0xE8, 5, {3}}, RequestCase{CmdWriteFieldAddresses, 0xE9, 24, {0xFF}},
         RequestCase{CmdRestartCard, 0xEA, 5, {3}}, RequestCase{CmdReadSupplyConfig, 0xF0, 3, {}},
         RequestCase{CmdWriteSupplyConfig, 0xF1, 6, {4, '1'}}, RequestCase{CmdReadUnitStatus, 0xF2, 3, {}},
-        RequestCase{CmdReadTemperature, 0xF4, 3, {}}, RequestCase{0x77, 0x77, 3, {}}));
+        RequestCase{CmdReadTemperature, 0xF4, 3, {}}, RequestCase{0x77, 0x77, 3, {}}),
+    [](const ::testing::TestParamInfo<RequestCase>& info) { return "Command" + std::to_string(info.param.command); });
 
 TEST(BusRequest, ControllerSettingsOfGenerationsOneToThreeCarryTwentyBytes) {
     for (int generation : {0, 1, 2, 3}) {

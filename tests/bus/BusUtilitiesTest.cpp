@@ -5,6 +5,9 @@
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/Desktop.h"
 
+#include <cstdio>
+#include <string>
+
 namespace {
 
 using bustest::BusTest;
@@ -32,7 +35,12 @@ INSTANTIATE_TEST_SUITE_P(EveryCode, DetectTest,
                          ::testing::Values(DetectCase{0x6001, kDeviceFiveSlot}, DetectCase{0x6004, kDevice16Input},
                                            DetectCase{0x6005, kDeviceEightSlot}, DetectCase{0x6006, kDeviceTwoSlotTwin},
                                            DetectCase{0x6008, kDeviceOneSlot}, DetectCase{0x6002, -1},
-                                           DetectCase{0x1004, -1}));
+                                           DetectCase{0x1004, -1}),
+                         [](const ::testing::TestParamInfo<DetectCase>& info) {
+                             char name[16];
+                             std::snprintf(name, sizeof name, "Code%04X", unsigned(info.param.code));
+                             return std::string(name);
+                         });
 
 TEST_F(BusTest, FiveSlotUnitWithAHighSlotIsReported) {
     g_currentSlot = 5;

@@ -2,6 +2,7 @@
 // broken or partial answer leaves, and build -> parse round trips.
 #include <cmath>
 #include <memory>
+#include <string>
 
 #include "XmlTestSupport.h"
 #include "bus/OnlineRecords.h"
@@ -481,6 +482,7 @@ TEST_P(XmlRoundTripTest, EveryWrittenValueComesBackIntoTheStore) {
     EXPECT_EQ(DecText(3, T::kOsdText), "Willkommen <im> \"Hotel\"");
 }
 
-INSTANTIATE_TEST_SUITE_P(CardTypes, XmlRoundTripTest, ::testing::Values(198, 201, 204, 206));
+INSTANTIATE_TEST_SUITE_P(CardTypes, XmlRoundTripTest, ::testing::Values(198, 201, 204, 206),
+                         [](const ::testing::TestParamInfo<int>& info) { return "Type" + std::to_string(info.param); });
 
 }  // namespace

@@ -3,6 +3,7 @@
 // and file dialogs that no scripted desktop answers fail the test instead of
 // blocking it, and documents are not handed to the desktop.
 #include "harness/ScriptedDesktop.h"
+#include "platform/sys/GermanLocale.h"
 #include "platform/sys/KeyState.h"
 #include "platform/sys/Shell.h"
 
@@ -28,7 +29,10 @@ class ResetBetweenTests : public ::testing::EmptyTestEventListener {
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    // The tests run in the locale the program sets up for itself.
+    sys::UseGermanLocale();
     QApplication app(argc, argv);
+    sys::KeepCNumbers();
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new ResetBetweenTests);
     HeadlessDesktop headless;

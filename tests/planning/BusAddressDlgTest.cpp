@@ -6,6 +6,8 @@
 #include "planning/TimerId.h"
 #include "planning/UnitReadProgramTestSupport.h"
 
+#include <QWidget>
+
 namespace {
 
 class BusAddressDlgTest : public planningtest::HeadEndTest {
@@ -44,6 +46,14 @@ TEST_F(BusAddressDlgTest, OverviewShowsTheProjectsRowsOnly) {
         EXPECT_EQ(d.GetItemText(kBusAddressLabelIds[19]), QStringLiteral("20.  Z7xx:"));
         EXPECT_EQ(d.GetItemText(kBusAddressRowIds[0]), QStringLiteral("33"));
         EXPECT_FALSE(d.Item(kBusAddressRowIds[1])->IsEnabled());
+        return ui::IDCANCEL;
+    });
+}
+
+TEST_F(BusAddressDlgTest, GroupTitleFitsTheFontInUse) {
+    Run(BusadressenDlg::kUnits, [](BusadressenDlg& d) {
+        const QWidget* group = d.Item(IDC_BUSADR_GROUP)->Widget();
+        EXPECT_GT(group->width(), group->fontMetrics().horizontalAdvance(d.GetItemText(IDC_BUSADR_GROUP)));
         return ui::IDCANCEL;
     });
 }

@@ -13,7 +13,11 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <QImage>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QTextItem>
 #include <QWidget>
+#include <cmath>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <tuple>
@@ -195,6 +199,74 @@ TEST_F(KanalProgTabTest, ChannelListTakesEachOutputWithItsNameStreamAndContent) 
     }
     EXPECT_EQ(dlg_.ContentNames(dlg_.Channel(5)), QStringList({"P1", "P4"}));
     EXPECT_EQ(dlg_.ContentNames(dlg_.Channel(4)), QStringList({"Q2"}));
+}
+
+// A paint device that keeps every text drawn on it with its place.
+class TextRecorder : public QPaintDevice {
+public:
+    struct Item {
+        QPointF at;
+        QString text;
+        qreal width;
+    };
+    std::vector<Item> items;
+    QPaintEngine* paintEngine() const override { return &engine_; }
+
+protected:
+    int metric(PaintDeviceMetric m) const override {
+        switch (m) {
+        case PdmWidth: return 300;
+        case PdmHeight: return 600;
+        case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return 96;
+        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
+        case PdmDepth: return 32;
+        default: return 1;
+        }
+    }
+
+private:
+    class Engine : public QPaintEngine {
+    public:
+        explicit Engine(TextRecorder& owner) : owner_(owner) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+        void drawLines(const QLineF*, int) override {}
+        void drawTextItem(const QPointF& p, const QTextItem& item) override {
+            owner_.items.push_back({p, item.text(), QFontMetricsF(item.font()).horizontalAdvance(item.text())});
+        }
+        Type type() const override { return User; }
+
+    private:
+        TextRecorder& owner_;
+    };
+    mutable Engine engine_{*this};
+};
+
+// With the font in use, no text of a line runs into the next column.
+TEST_F(KanalProgTabTest, ColumnsMakeRoomForTheirTexts) {
+    g_project.SetI32(ProjectBlock::kUnitCount, 1);
+    CardRecord& pal = Plan(0, 0, 104);
+    SetA(pal, "S 7", 1400, "Ein recht langer Name");
+    CardRecord& zdf = Plan(0, 1, 96);
+    SetA(zdf, "K21", 4712, "ZDF HD");
+    zdf.SetText(CardRecord::kProgramNames.Entry(0), QStringLiteral("Programm 1"));
+    for (int frequencyView : {0, 1}) {
+        SCOPED_TRACE(frequencyView);
+        if (dlg_.IsFrequencyView() != bool(frequencyView)) dlg_.OnLButtonDblClk();
+        TextRecorder device;
+        QPainter p(&device);
+        dlg_.Paint(p, 600);
+        p.end();
+        ASSERT_GE(device.items.size(), 4u);
+        for (const TextRecorder::Item& a : device.items)
+            for (const TextRecorder::Item& b : device.items) {
+                if (&a == &b || std::abs(a.at.y() - b.at.y()) > 0.5 || b.at.x() <= a.at.x()) continue;
+                EXPECT_LT(a.at.x() + a.width, b.at.x()) << a.text.toStdString() << " runs into " << b.text.toStdString();
+            }
+    }
 }
 
 TEST_F(KanalProgTabTest, FrequencyListHasEveryOutputWithItsText) {

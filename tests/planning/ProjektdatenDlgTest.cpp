@@ -7,9 +7,11 @@
 #include "model/TvNorm.h"
 #include "resources/ProjektdatenDlgResource.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QTcpServer>
 #include <cstring>
+#include <utility>
 #include <gtest/gtest.h>
 
 namespace {
@@ -133,6 +135,24 @@ TEST_F(ProjektdatenDlgTest, ShowsTheStoreWithItsChoices) {
                   return ui::IDCANCEL;
               }),
               ui::IDCANCEL);
+}
+
+// With the font in use, the label ends before its choice begins.
+TEST_F(ProjektdatenDlgTest, LabelsEndBeforeTheirChoices) {
+    Run([](ProjektdatenDlg& d) {
+        for (auto [text, choice] : {std::pair{"Anzahl der Grundeinheiten:", IDC_PROJDATA_UNIT_COUNT},
+                                    {"Anzahl der SAT-ZF-Vorverteiler:", IDC_PROJDATA_SATIF_COUNT}}) {
+            SCOPED_TRACE(text);
+            const QLabel* label = nullptr;
+            for (const QLabel* l : d.Widget()->findChildren<QLabel*>())
+                if (l->text() == QString::fromUtf8(text)) label = l;
+            EXPECT_NE(label, nullptr);
+            if (!label) continue;
+            EXPECT_LT(label->x() + label->fontMetrics().horizontalAdvance(label->text()), d.Item(choice)->Widget()->x());
+            EXPECT_LE(label->geometry().right(), d.Item(choice)->Widget()->x());
+        }
+        return ui::IDCANCEL;
+    });
 }
 
 TEST_F(ProjektdatenDlgTest, EnablingFollowsBusControllerAndBoxes) {

@@ -126,7 +126,8 @@ TEST(DialogBuild, EveryKindGetsItsWrapperWidgetAndMappedRect) {
 }
 
 TEST(DialogBuild, DialogUnitsFollowTheFontMetrics) {
-    ui::Dialog d(EveryKindTemplate());
+    // Without texts that need more room (see ControlsWidenWhereTheFontsTextsNeedIt).
+    ui::Dialog d(ui::DialogTemplate{});
     const QFontMetrics fm(d.DialogFont());
     const int baseX = (fm.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") / 26 + 1) / 2;
     // 8 units across are two average characters, 8 down one line.
@@ -135,6 +136,38 @@ TEST(DialogBuild, DialogUnitsFollowTheFontMetrics) {
     EXPECT_EQ(r.y(), fm.height());
     EXPECT_EQ(r.width(), 2 * baseX);
     EXPECT_EQ(r.height(), 2 * fm.height());
+}
+
+// A template laid out for a narrower font: its label and group title do not
+// fit. The dialog is laid out wider until they do, with room beside the label,
+// and the controls keep their order and their gaps.
+TEST(DialogBuild, ControlsWidenWhereTheFontsTextsNeedIt) {
+    const QString label = QStringLiteral("Anzahl der SAT-ZF-Vorverteiler:");
+    const QString title = QStringLiteral("Übersicht der Busadressen  (Bereich: 1-20, 241)");
+    ui::DialogTemplate t;
+    t.cx = 200;
+    t.cy = 100;
+    t.controls = {{10, ui::Kind::GroupBox, title, 5, 5, 150, 90, 0, 0},
+                  {11, ui::Kind::Label, label, 10, 20, 90, 8, 0, 0},
+                  {12, ui::Kind::Combo, QString(), 102, 18, 40, 60, ui::S_DROPLIST, 0}};
+    ui::Dialog d(t);
+    d.Create();
+    const QFontMetrics fm(d.DialogFont());
+    const QWidget* group = d.Item(10)->Widget();
+    const QWidget* text = d.Item(11)->Widget();
+    const QWidget* combo = d.Item(12)->Widget();
+    EXPECT_GT(text->width(), fm.horizontalAdvance(label));
+    EXPECT_GT(group->width(), fm.horizontalAdvance(title));
+    EXPECT_LT(text->geometry().right(), combo->x());
+    EXPECT_LE(combo->geometry().right(), group->geometry().right());
+    EXPECT_EQ(text->height(), d.MapDialogRect(0, 0, 8, 8).height());   // only the width changes
+    d.DestroyWindow();
+
+    // Texts that fit leave the units as the font gives them.
+    t.controls = {{11, ui::Kind::Label, QStringLiteral("Ort:"), 10, 20, 90, 8, 0, 0}};
+    const ui::Dialog fits(t);
+    const int baseX = (fm.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") / 26 + 1) / 2;
+    EXPECT_EQ(fits.MapDialogRect(0, 0, 8, 8).width(), 2 * baseX);
 }
 
 TEST(DialogBuild, TemplatesAreFoundByResourceId) {

@@ -8,6 +8,7 @@
 #include "resources/MainFrameIds.h"
 #include "shell/TraceOverlay.h"
 
+#include <QMainWindow>
 #include <QRegularExpression>
 
 namespace test {
@@ -57,6 +58,10 @@ TEST_F(MainFrameStart, UsbOnTheCommandLine) {
     EXPECT_EQ(InterfaceName(), "USB  ");
     EXPECT_TRUE(f.Overview().IsCreated());
     EXPECT_EQ(g_openOverviewAtStart, 0);
+    // It opens below the main window's menu and toolbar, not over them.
+    const QWidget* client = f.MainWindow()->centralWidget();
+    EXPECT_EQ(f.Overview().Widget()->pos(), client->mapToGlobal(QPoint(0, 0)));
+    EXPECT_GT(client->mapTo(f.MainWindow(), QPoint(0, 0)).y(), 0);
 }
 
 TEST_F(MainFrameStart, SwitchesOfTheCommandLine) {

@@ -10,6 +10,8 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QStyle>
+#include <algorithm>
 #include <cmath>
 
 namespace ui {
@@ -86,14 +88,71 @@ QFont Dialog::DialogFont() const {
     return QApplication::font();
 }
 
-// Dialog units: a quarter of the font's average character width across and
-// an eighth of its height down.
+namespace {
+
+int BaseUnitX(const QFontMetrics& fm) {
+    return (fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 26 + 1) / 2;
+}
+
+// A button or group title shows "&x" as an underlined x and "&&" as "&".
+QString WithoutMnemonics(const QString& text) {
+    QString shown;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('&') && i + 1 < text.size()) ++i;
+        shown += text[i];
+    }
+    return shown;
+}
+
+constexpr double kMaxWidthScale = 1.3;
+
+}  // namespace
+
+// Templates were laid out for the metrics of their own font. Where a text of
+// the font in use needs more room than its control has, the whole dialog is
+// laid out wider in proportion: the controls widen and keep their alignment,
+// the texts keep their size. Property pages keep their width, so that they
+// stay inside the sheet their host dialog holds.
+double Dialog::WidthScale() const {
+    if (widthScale_ > 0) return widthScale_;
+    widthScale_ = 1;
+    if (!fitTextWidths_) return widthScale_;
+    const QFontMetrics fm(DialogFont());
+    const int baseX = BaseUnitX(fm), baseY = fm.height();
+    const int gap = fm.averageCharWidth() / 2;   // between a text and the control beside it
+    const QStyle* style = QApplication::style();
+    const int indicator =
+        style->pixelMetric(QStyle::PM_IndicatorWidth) + style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing);
+    for (const ControlTemplate& ct : tmpl_.controls) {
+        if (ct.text.isEmpty() || ct.cx <= 0) continue;
+        int needed = 0;
+        switch (ct.kind) {
+        case Kind::Label:
+            // Texts of several lines wrap instead.
+            if (MulDiv(ct.cy, baseY, 8) > fm.height() * 3 / 2) continue;
+            needed = fm.horizontalAdvance(ct.text) + gap;
+            break;
+        case Kind::GroupBox: needed = fm.horizontalAdvance(WithoutMnemonics(ct.text)) + 2 * fm.averageCharWidth(); break;
+        case Kind::CheckBox:
+        case Kind::Radio: needed = indicator + fm.horizontalAdvance(WithoutMnemonics(ct.text)) + gap; break;
+        default: continue;
+        }
+        widthScale_ = std::max(widthScale_, double(needed) / MulDiv(ct.cx, baseX, 4));
+    }
+    widthScale_ = std::min(widthScale_, kMaxWidthScale);
+    return widthScale_;
+}
+
+// Dialog units: a quarter of the font's average character width across (more
+// where the texts need it, see WidthScale) and an eighth of its height down.
 QRect Dialog::MapDialogRect(int x, int y, int cx, int cy) const {
     const QFontMetrics fm(DialogFont());
-    const int baseX = (fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 26 + 1) / 2;
+    const int baseX = BaseUnitX(fm);
     const int baseY = fm.height();
-    const int left = MulDiv(x, baseX, 4), top = MulDiv(y, baseY, 8);
-    const int right = MulDiv(x + cx, baseX, 4), bottom = MulDiv(y + cy, baseY, 8);
+    const double scale = WidthScale();
+    auto across = [&](int v) { return scale == 1 ? MulDiv(v, baseX, 4) : int(std::lround(v * baseX * scale / 4)); };
+    const int left = across(x), top = MulDiv(y, baseY, 8);
+    const int right = across(x + cx), bottom = MulDiv(y + cy, baseY, 8);
     return QRect(left, top, right - left, bottom - top);
 }
 
@@ -135,6 +194,7 @@ int Dialog::ExecModalLoop() {
 
 int Dialog::DoModal() {
     if (!hasTemplate_) return -1;
+    const ModalScope modal;
     const int code = desktop().RunModal(*this);
     // A scripted desktop may answer without running the loop.
     modalRunning_ = false;

@@ -60,9 +60,14 @@ protected:
     QDialog* QtDialog() const;
     Window* Parent() const { return parent_; }
     void FailDataExchange() { ddxFailed_ = true; }
+    // The template's widths stay as they are, however wide the texts are.
+    void KeepTemplateWidths() { fitTextWidths_ = false; }
 
 private:
     void BuildDialogWidget();
+    // How much wider than the font's average character width the dialog
+    // units are laid out, so that every text fits its control.
+    double WidthScale() const;
 
     DialogTemplate tmpl_;
     Window* parent_ = nullptr;
@@ -71,6 +76,8 @@ private:
     bool ended_ = false;
     bool ddxFailed_ = false;
     int result_ = 0;
+    bool fitTextWidths_ = true;
+    mutable double widthScale_ = 0;   // 0: not yet computed
 };
 
 }  // namespace ui

@@ -11,9 +11,9 @@ namespace ui {
 
 // ---- PropertyPage
 
-PropertyPage::PropertyPage(int resourceId) : Dialog(resourceId) {}
+PropertyPage::PropertyPage(int resourceId) : Dialog(resourceId) { KeepTemplateWidths(); }
 
-PropertyPage::PropertyPage(const DialogTemplate& t) : Dialog(t) {}
+PropertyPage::PropertyPage(const DialogTemplate& t) : Dialog(t) { KeepTemplateWidths(); }
 
 PropertyPage::~PropertyPage() {
     if (sheet_) sheet_->Forget(this);
