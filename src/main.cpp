@@ -1,6 +1,8 @@
 #include "cards/CardLibraries.h"
 #include "shell/CMZT_PCApp.h"
 
+#include "platform/sys/GermanLocale.h"
+#include "platform/sys/StartupProbe.h"
 #include "platform/ui/Desktop.h"
 
 #include <QApplication>
@@ -9,7 +11,9 @@
 #include <QTranslator>
 
 int main(int argc, char** argv) {
+    sys::UseGermanLocale();
     QApplication qtApp(argc, argv);
+    sys::KeepCNumbers();
     QApplication::setApplicationName(QString::fromUtf8(ui::kAppTitle));
     // File dialogs and other Qt texts in German, like the rest of the program,
     // when Qt's translations are installed.
@@ -21,5 +25,6 @@ int main(int argc, char** argv) {
     RegisterCardLibraries();
     CMZT_PCApp app;
     if (!app.InitInstance(QApplication::arguments().mid(1), QApplication::applicationDirPath())) return 1;
+    sys::ReportStartupWhenShown();
     return QApplication::exec();
 }

@@ -61,10 +61,16 @@ int FindSection(SectionFile& file, std::string_view tag, int preferSecondCopy, i
     q = file.Pos();
 
     if (preferSecondCopy) {
-        // An empty copy (its line end followed at once by the next section)
-        // does not count; only the first copy within the window is looked at.
-        const qsizetype copy = data.indexOf(needle, q + 1);
-        if (copy >= 0 && copy <= q + 1000) {
+        // Only the first copy that starts within 1,000 bytes is looked at, so
+        // the search stays inside that window instead of running to the end
+        // of the file. An empty copy (its line end followed at once by the
+        // next section) does not count.
+        constexpr qsizetype kCopyWindow = 1000;
+        const qsizetype from = std::min<qsizetype>(q + 1, data.size());
+        const qsizetype windowEnd = std::min<qsizetype>(q + kCopyWindow + needle.size(), data.size());
+        const qsizetype inWindow = QByteArrayView(data).sliced(from, windowEnd - from).indexOf(needle);
+        const qsizetype copy = inWindow < 0 ? -1 : from + inWindow;
+        if (copy >= 0) {
             const qsizetype behind = copy + qsizetype(tag.size());
             const bool emptyCopy = behind + 4 < data.size() && data[behind + 4] == '[';
             if (!emptyCopy) {

@@ -73,6 +73,11 @@ extern int g_modemOnline;
 // itself, since those belong to the window.
 void ResetProject();
 
+// Sets every card-stream record to zero. Whole pages go back to the system
+// and come back zero when next touched, so the clear costs what the project
+// used rather than the whole 76.8 MB (and a new project holds no memory).
+void ClearCardStreams();
+
 // Resets the parts of the card's stream record that its card type does not
 // keep; returns 0.
 int ResetCardStreamRecord(int unit, int slot);

@@ -5,6 +5,9 @@
 
 #include "model/Store.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 namespace {
 
 bool InRange(int t, int lo, int hi) { return t >= lo && t <= hi; }
@@ -26,7 +29,28 @@ void ClearAll(T (&records)[N]) {
     std::memset(static_cast<void*>(records), 0, sizeof(records));
 }
 
+// Zeroes a block of static zero-initialised storage. The whole pages inside
+// it are handed back with MADV_DONTNEED: for this private anonymous memory
+// they read as zero afterwards and cost nothing until written again. The
+// partial pages at both ends, which other data may share, are cleared by hand;
+// so is everything when the system refuses the advice.
+void ZeroStaticBlock(void* block, size_t size) {
+    auto* begin = static_cast<uint8_t*>(block);
+    uint8_t* end = begin + size;
+    const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    auto* first = reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(begin) + page - 1) & ~(page - 1));
+    auto* last = reinterpret_cast<uint8_t*>(reinterpret_cast<uintptr_t>(end) & ~(page - 1));
+    if (first >= last || madvise(first, size_t(last - first), MADV_DONTNEED) != 0) {
+        std::memset(begin, 0, size);
+        return;
+    }
+    std::memset(begin, 0, size_t(first - begin));
+    std::memset(last, 0, size_t(end - last));
+}
+
 }  // namespace
+
+void ClearCardStreams() { ZeroStaticBlock(g_cardStreams, sizeof g_cardStreams); }
 
 void ResetProject() {
     std::fill(&g_programLists[0][0], &g_programLists[0][0] + kMaxUnits * kMaxProgramListEntries,
@@ -50,8 +74,7 @@ void ResetProject() {
     ClearAll(g_units);
     for (UnitRecord& unit : g_units) unit.header.SetU8(UnitHeader::kDeviceType, kDeviceEightSlot);
 
-    // One block fill over the whole 76.8 MB.
-    ClearAll(g_cardStreams);
+    ClearCardStreams();
 
     g_currentUnit = 0;
     g_currentSlot = 0;

@@ -1,5 +1,7 @@
 #include "model/SectionFile.h"
 
+#include <utility>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -37,6 +39,17 @@ TEST(FindSectionTest, PrefersFilledSecondCopy) {
     SectionFile g = Mem("[S]\r\nold[S]\r\n01[T]\r\n");
     ASSERT_EQ(FindSection(g, "[S]", 1, 1), 1);
     EXPECT_EQ(g.ReadLine(3), QByteArray("old"));
+}
+
+// A second copy counts only when it starts within 1,000 bytes behind the first.
+TEST(FindSectionTest, SecondCopyOnlyWithinItsWindow) {
+    for (auto [gap, second] : {std::pair{1, true}, {1000, true}, {1001, false}, {5000, false}}) {
+        SCOPED_TRACE(gap);
+        // The copy starts gap bytes behind the first tag's line end.
+        SectionFile f(QByteArray("[S]\r\n") + QByteArray(gap, 'x') + "[S]\r\nneu");
+        ASSERT_EQ(FindSection(f, "[S]", 1, 1), 1);
+        EXPECT_EQ(f.ReadLine(3), second ? QByteArray("neu") : QByteArray("xxx"));
+    }
 }
 
 TEST(ReadTextFieldTest, StopsAtHashOrCrAndAlwaysTerminates) {

@@ -2,8 +2,12 @@
 // per-card stream helpers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <sys/mman.h>
+#include <unistd.h>
+#include <vector>
 
 #include "model/Store.h"
 
@@ -191,6 +195,28 @@ TEST(ResetProject, GivesAnEmptyUntitledProjectOfEightSlotUnits) {
     g_comBaudRate = 19200;
     g_traceFrames = 0;
     g_lcnTable.Clear();
+}
+
+// A large project touched every stream record: the reset leaves them as a new
+// project has them, all zero, and gives their memory back.
+TEST(ResetProject, ClearsEveryStreamRecordAndReleasesItsPages) {
+    auto* begin = reinterpret_cast<uint8_t*>(g_cardStreams);
+    const size_t size = sizeof g_cardStreams;
+    std::memset(begin, 0x5A, size);
+    ResetProject();
+
+    // Apart from the partial pages at the ends, none of it is resident any
+    // more (looked at before reading it, which would map the zero page).
+    const auto page = size_t(sysconf(_SC_PAGESIZE));
+    const uintptr_t first = (reinterpret_cast<uintptr_t>(begin) + 2 * page - 1) & ~(page - 1);
+    const size_t pages = size / page - 2;
+    std::vector<unsigned char> resident(pages);
+    ASSERT_EQ(mincore(reinterpret_cast<void*>(first), pages * page, resident.data()), 0);
+    EXPECT_EQ(std::count_if(resident.begin(), resident.end(), [](unsigned char r) { return r & 1; }), 0);
+
+    static const uint8_t zero[4096] = {};
+    for (size_t at = 0; at < size; at += sizeof zero)
+        ASSERT_EQ(std::memcmp(begin + at, zero, std::min(sizeof zero, size - at)), 0) << "stream byte " << at;
 }
 
 // --- ResetCardStreamRecord -----------------------------------------------------------
