@@ -30,8 +30,8 @@ measure_start() {
   read -r -t 30 line <&"${PROBE[0]}" || line=""
   end=$EPOCHREALTIME
   rss=$(awk '/^VmRSS/ {print $2}' "/proc/$pid/status" 2>/dev/null || echo 0)
-  kill "$pid" 2>/dev/null
-  wait "$pid" 2>/dev/null
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
   if [ "$line" != "shown" ]; then
     echo "Das Programm meldete kein Fenster: $*" >&2
     exit 1
