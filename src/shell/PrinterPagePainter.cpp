@@ -75,16 +75,16 @@ QPointF PrinterPagePainter::Device(int x, int y) const { return QPointF(x * scal
 // Windows gives a font by its cell height; Qt by its em size. The em size is
 // scaled so that ascent plus descent come out at the cell height.
 QFont PrinterPagePainter::MakeFont(PrintFont font) const {
-    const FontSpec spec = SpecOf(font);
+    const FontSpec look = SpecOf(font);
     QFont f(QStringLiteral("Arial"));
     f.setStyleHint(QFont::SansSerif);
-    f.setWeight(spec.weight);
-    f.setUnderline(spec.underline);
+    f.setWeight(look.weight);
+    f.setUnderline(look.underline);
     constexpr int kProbe = 1000;
     f.setPixelSize(kProbe);
     const QFontMetricsF probe(f, &printer_);
     const double cell = probe.ascent() + probe.descent();
-    const double wanted = spec.height * scale_;
+    const double wanted = look.height * scale_;
     f.setPixelSize(qMax(1, qRound(cell > 0 ? wanted * kProbe / cell : wanted)));
     return f;
 }
