@@ -1,4 +1,5 @@
 #include "cards/CardLibraries.h"
+#include "monitoring/MonitoringDialogs.h"
 #include "network/NetworkDialogs.h"
 #include "shell/CMZT_PCApp.h"
 
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
     RegisterSatelliteDialogs();
     RegisterCardLibraries();
     RegisterNetworkDialogs();
+    RegisterMonitoringDialogs();
     CMZT_PCApp app;
     if (!app.InitInstance(QApplication::arguments().mid(1), QApplication::applicationDirPath())) return 1;
     sys::ReportStartupWhenShown();

@@ -21,6 +21,11 @@ ShellDialogHook& SatIfDistributionHook() {
     return hook;
 }
 
+ShellDialogHook& HeadEndStatusHook() {
+    static ShellDialogHook hook;
+    return hook;
+}
+
 }  // namespace
 
 int RunBusAddressesDialog(ui::Window* owner, int mode) { return BusadressenDlg(mode, owner).DoModal(); }
@@ -41,7 +46,10 @@ void SetSatIfDistributionDialogHook(ShellDialogHook hook) { SatIfDistributionHoo
 int RunSatelliteProgramsDialog(ui::Window* owner, bool, bool) { return NotAvailableDialog(owner); }
 int RunFtpDownloadDialog(ui::Window* owner) { return NotAvailableDialog(owner); }
 int RunSpareCardsDialog(ui::Window* owner) { return Ersatzkartenschaltung(owner).DoModal(); }
-int RunHeadEndStatusDialog(ui::Window* owner) { return NotAvailableDialog(owner); }
+int RunHeadEndStatusDialog(ui::Window* owner) {
+    return HeadEndStatusHook() ? HeadEndStatusHook()(owner) : NotAvailableDialog(owner);
+}
+void SetHeadEndStatusDialogHook(ShellDialogHook hook) { HeadEndStatusHook() = std::move(hook); }
 int RunMtpPasswordDialog(ui::Window*) { return PasswortschutzMTPDlg().DoModal(); }
 void MatchProgramData(ui::Window* owner) { ShowNotAvailable(owner); }
 bool CreateRemoteProgrammingWindow(ui::Window* owner, int*) {

@@ -5,8 +5,6 @@
 // shell are hooks their library installs at start.
 #include <functional>
 
-#include <functional>
-
 namespace ui {
 class Window;
 }
@@ -33,6 +31,7 @@ int RunSatelliteProgramsDialog(ui::Window* owner, bool digital, bool imported);
 int RunFtpDownloadDialog(ui::Window* owner);
 int RunSpareCardsDialog(ui::Window* owner);
 int RunHeadEndStatusDialog(ui::Window* owner);
+void SetHeadEndStatusDialogHook(ShellDialogHook hook);
 int RunMtpPasswordDialog(ui::Window* owner);
 void MatchProgramData(ui::Window* owner);
 // The remote-programming window over a modem; false when it cannot be shown.

@@ -252,7 +252,7 @@ TEST_F(BusTest, OverlongLengthIsReadAs147) {
     headEnd.Inject(Fault::LongLength);
     uint8_t status[kBusBufferSize] = {};
     EXPECT_EQ(Transact(CmdReadUnitStatus, 0, status), ResOk);
-    EXPECT_EQ(status[8], 0x11);        // the padding the head end sent
+    EXPECT_EQ(status[17], 0x11);       // the padding the head end sent
     EXPECT_EQ(status[142], 0x11);      // answer byte 148, the last data byte of L = 147
     EXPECT_EQ(status[143], 0x00);
 }

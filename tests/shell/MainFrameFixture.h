@@ -15,6 +15,7 @@
 #include "model/ProjectFile.h"
 #include "model/Store.h"
 #include "network/NetworkDialogs.h"
+#include "monitoring/MonitoringDialogs.h"
 #include "platform/io/HidDevice.h"
 #include "platform/ui/Desktop.h"
 #include "satellite/dialogs/SatelliteDialogs.h"
@@ -79,6 +80,7 @@ protected:
         RegisterSatelliteDialogs();
         RegisterCardLibraries();
         RegisterNetworkDialogs();
+        RegisterMonitoringDialogs();
         QDir::setCurrent(dir.Path());
         FakeUsbAdapter::plugged = false;
         previousProbe_ = SetUsbPlugProbe([] { return FakeUsbAdapter::plugged; });

@@ -2,6 +2,7 @@
 // list, showing units, the interface choice, help and the test keys.
 #include "MainFrameFixture.h"
 
+#include "monitoring/MonitoringIds.h"
 #include "planning/BusAddressDlg.h"
 #include "planning/FrameMessage.h"
 #include "platform/sys/Shell.h"
@@ -328,9 +329,16 @@ TEST_F(MainMenu, SatIfDistributionOpensTheFieldDialog) {
     EXPECT_EQ(desktop.Modals(), std::vector<int>{198});
 }
 
+TEST_F(MainMenu, HeadEndStatusRunsTheStatusDialog) {
+    TestFrame& f = Start();
+    desktop.OnModal(IDD_KOPFSTELLENSTATUS, [](ui::Dialog&) { return ui::IDOK; });
+    f.SendCommand(ID_HEADEND_STATUS);
+    EXPECT_EQ(desktop.PendingExpectations(), 0u);
+}
+
 TEST_F(MainMenu, MissingDialogsSayTheyAreNotThereYet) {
     TestFrame& f = Start();
-    for (int id : {ID_HEADEND_STATUS}) {
+    for (int id : {ID_BUS_CONTROLLER_CONFIG, ID_FTP_DOWNLOAD}) {
         desktop.ExpectMessageBox("Diese Funktion ist noch nicht verfügbar.");
         f.SendCommand(id);
     }

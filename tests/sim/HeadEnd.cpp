@@ -111,8 +111,10 @@ BaseUnit::BaseUnit(HeadEnd& headEnd, uint8_t address, uint16_t deviceCode)
     DefineRegister(0x50, true, 21, 0x51);   // SAT inputs: 15 name bytes, band, oscillator text
     DefineRegister(0x52, true, 16, 0x53);   // unit name
     DefineRegister(0xF0, false, 2, 0xF1);   // supply configuration
-    DefineRegister(0xF2, false, 8);         // unit status
-    DefineRegister(0xF4, false, 4);         // temperatures
+    // Unit status: two bytes per slot (channels A and B, 0xFF no value), then
+    // the unit status byte (supplies, fan).
+    DefineRegister(0xF2, false, 17);
+    DefineRegister(0xF4, false, 4);         // temperatures in bytes 0 and 2
     DefineRegister(0x44, false, 2);
     DefineRegister(0x46, false, 4);
 }
@@ -165,6 +167,9 @@ Reply BaseUnit::Answer(const Request& rq) {
 SatIfField::SatIfField(uint8_t address) : RegisterDevice(address) {
     DefineRegister(0x00, false, 14, 0x03);
     DefineRegister(0x50, true, 21, 0x51);
+    DefineRegister(0xF0, false, 1);   // configuration byte
+    DefineRegister(0xF2, false, 1);   // field status: supplies and remote supplies
+    DefineRegister(0xF4, false, 4);   // temperatures in bytes 0 and 2
 }
 
 Reply SatIfField::Answer(const Request& rq) {
@@ -293,7 +298,7 @@ std::vector<Delivery> HeadEnd::Respond(const uint8_t* frame, int size) {
     int param = 0;
     const bool slow = Take(Fault::SlowAnswer, &param);
     const uint32_t delay = slow ? static_cast<uint32_t>(param) : 0;
-    if (!device || silent) return {};
+    if (!device || silent || device->silentTo.count(frame[4])) return {};
 
     Request rq;
     rq.address = frame[3];

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <vector>
 
 namespace sim {
@@ -38,6 +39,8 @@ public:
     // A device given a new address answers under the one it was asked at;
     // with this set it answers from the new one already.
     bool answersFromNewAddress = false;
+    // Commands the device stays silent to, as a part that has failed.
+    std::set<uint8_t> silentTo;
 };
 
 // A device whose data are registers: a read command returns one, its write

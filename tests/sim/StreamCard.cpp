@@ -116,6 +116,7 @@ const StreamCard::Record* StreamCard::CardState::Find(uint8_t tag, int first, in
 Reply StreamCard::Command(SimCard& card, const Request& rq) {
     if (card.type == 0 || (rq.command != 0x04 && rq.command != 0xE7)) return CardFamily::Command(card, rq);
     CardState& s = State(card);
+    s.type = card.type;
     if (rq.command == 0xE7) {
         card.functionCalls.emplace_back(rq.data.begin() + 1, rq.data.end());
         return CardFunction(s, rq);
@@ -194,7 +195,16 @@ Reply StreamCard::SendChunk(CardState& s, uint8_t slot1, bool repeat) {
 }
 
 void StreamCard::TakeTable(CardState& s) {
-    for (const Parsed& r : Records(s.incoming)) s.Put(r.tag, r.value);
+    for (const Parsed& r : Records(s.incoming)) {
+        if (r.tag == 0x03) {   // writing the logbook record clears the logbook
+            s.records.erase(std::remove_if(s.records.begin(), s.records.end(),
+                                           [](const Record& k) { return k.tag == 0x03; }),
+                            s.records.end());
+            ++s.logbookClears;
+            continue;
+        }
+        s.Put(r.tag, r.value);
+    }
     s.tables.push_back(s.incoming);
     s.incoming.clear();
 }
@@ -241,6 +251,7 @@ Reply StreamCard::CardFunction(CardState& s, const Request& rq) {
     if (s.refused.count(sub)) return {0x91, {}, false};
     const Bytes data(rq.data.begin() + 3, rq.data.end());
     const int index = data.empty() ? -1 : data[0];
+    if (sub == 0x70) return LogbookPage(s, slot1, data);
 
     auto answer = [&](const Bytes& values) {
         Reply r{0, {slot1, uint8_t(values.size() + 1), sub}, false};
@@ -256,6 +267,34 @@ Reply StreamCard::CardFunction(CardState& s, const Request& rq) {
     for (const auto& key : {std::pair{int(sub), index}, std::pair{int(sub), -1}})
         if (auto l = s.learned.find(key); l != s.learned.end()) return answer(l->second);
     return answer({});
+}
+
+// The four-input cards count the position in bytes (8 entries of 8 bytes a
+// page), the others in pages of 2 entries. Entries past the end read as
+// zeros, so the page ends the logbook with event code 0.
+Reply StreamCard::LogbookPage(CardState& s, uint8_t slot1, const Bytes& data) {
+    const int position = (ByteAt(data, 0) << 8) | ByteAt(data, 1);
+    Reply r{0, {slot1, 3, 0x70, uint8_t(ByteAt(data, 0)), uint8_t(ByteAt(data, 1))}, false};
+    if (position == 0x8000) {
+        s.logbook.clear();
+        ++s.logbookClears;
+        return r;
+    }
+    if (int& busy = s.logbookBusy[position]; busy > 0) {
+        --busy;
+        return r;   // n = 3: the card is busy
+    }
+    const bool fourInput = s.type >= 149 && s.type <= 156;
+    const int perPage = fourInput ? 8 : 2;
+    const size_t first = size_t(fourInput ? position / 8 : position * perPage);
+    for (int k = 0; k < perPage; ++k) {
+        const size_t i = first + size_t(k);
+        Bytes e = i < s.logbook.size() ? s.logbook[i] : Bytes(8, 0);
+        e.resize(8, 0);
+        r.data.insert(r.data.end(), e.begin(), e.end());
+    }
+    r.data[1] = uint8_t(3 + 8 * perPage);
+    return r;
 }
 
 }  // namespace sim

@@ -44,6 +44,15 @@ public:
         // 0x80, which the program takes without a box.
         std::set<int> refused;
 
+        // The logbook read page by page with card function 0x70: 8-byte
+        // entries (time value most significant byte first, event code, three
+        // data bytes); busy answers to give before the page at a position.
+        // A router card's logbook is its tag-3 record instead.
+        std::vector<Bytes> logbook;
+        std::map<int, int> logbookBusy;
+        int logbookClears = 0;
+        uint8_t type = 0;
+
         // Replaces or adds a record (the same tag and indexes replace).
         void Put(uint8_t tag, const Bytes& value);
         const Record* Find(uint8_t tag, int first, int second = 0) const;
@@ -78,6 +87,7 @@ private:
     Reply TableBlock(CardState& s, const Request& rq);
     Reply SendChunk(CardState& s, uint8_t slot1, bool repeat);
     Reply CardFunction(CardState& s, const Request& rq);
+    Reply LogbookPage(CardState& s, uint8_t slot1, const Bytes& data);
     void TakeTable(CardState& s);
     Bytes AnswerTable(CardState& s, const Bytes& request);
 

@@ -21,6 +21,7 @@ public:
         label->installEventFilter(this);
     }
     void SetBackground(const QColor& c) { background_ = c; }
+    QColor Background() const { return background_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override {
@@ -81,6 +82,7 @@ void CLabel::SetTextColor(const QColor& c) {
 }
 
 void CLabel::SetBackgroundColor(const QColor& c) { hook_->SetBackground(c); }
+QColor CLabel::BackgroundColor() const { return hook_->Background(); }
 
 void CLabel::SetBold(bool on) {
     font_.setWeight(on ? QFont::Bold : QFont::Normal);

@@ -20,6 +20,7 @@ public:
 
     void SetTextColor(const QColor& c);          // redraws at once
     void SetBackgroundColor(const QColor& c);    // shows with the next paint
+    QColor BackgroundColor() const;
     void SetBold(bool on);                       // redraws at once
     void SetUnderline(bool on);                  // redraws at once
     // SetText is the label's own.
