@@ -526,6 +526,7 @@ void BuildRecords(TableWriter& w, CardContext& c, int tag, int first, int second
     switch (tag) {
     case TagTuners: BuildTuners(w, c); break;
     case TagEmpty: w.Empty(TagEmpty); break;
+    case TagLogbook: w.Empty(TagLogbook); break;   // writing the empty logbook clears it
     case TagOnlineMode: {
         Value v;
         v.U8(first);

@@ -263,7 +263,10 @@ TEST_F(StatusPoll, DetailsStopTheTimerAndTheNextTickFollowsAfterOneSecond) {
     SimUnit(1).Register(0xF2)[0] = 0x02;
     Run([&](Dlg& d) {
         d.PollHeadEndStatus();
-        desktop.ExpectMessageBox("Diese Funktion ist noch nicht verfügbar.");
+        desktop.OnModal(IDD_KOPFSTELLENSTATUS_DETAIL, [](ui::Dialog& detail) {
+            EXPECT_EQ(detail.GetWindowText(), "Fehlerstatus der 2. Grundeinheit!");
+            return ui::IDOK;
+        });
         d.ButtonItem(kRowDetailsIds[1]).Click();
         EXPECT_EQ(d.TimerPeriod(), 1000);
         Tick(d, true);
