@@ -195,11 +195,11 @@ TEST_F(StatusPoll, FailedTemperatureShowsQuestionMarksOnGrey) {
 TEST_F(StatusPoll, SatIfFieldsReadConfigurationStatusAndTemperature) {
     AddUnits(1, kDeviceEightSlot);
     AddFields(3);
-    SimField(0).Register(0xF0) = {0x00};
-    SimField(0).Register(0xF4) = {40, 0, 60, 0};   // second sensor ignored without bit 2
-    SimField(1).Register(0xF0) = {0x04};
-    SimField(1).Register(0xF2) = {0x04};           // remote supply of SAT input 1
-    SimField(1).Register(0xF4) = {40, 0, 60, 0};
+    SimField(0).configuration = 0x00;
+    SimField(0).temperatures = {40, 60};   // second sensor ignored without bit 2
+    SimField(1).configuration = 0x04;
+    SimField(1).Register(0xF2) = {0x04};   // remote supply of SAT input 1
+    SimField(1).temperatures = {40, 60};
     Run([&](Dlg& d) {
         d.CheckItem(IDC_STATUS_FIELDS).Click();
         EXPECT_EQ(d.GetItemText(IDC_STATUS_GROUP), "SAT-ZF-Vorverteiler");

@@ -338,7 +338,7 @@ TEST_F(MainMenu, HeadEndStatusRunsTheStatusDialog) {
 
 TEST_F(MainMenu, MissingDialogsSayTheyAreNotThereYet) {
     TestFrame& f = Start();
-    for (int id : {ID_BUS_CONTROLLER_CONFIG, ID_FTP_DOWNLOAD}) {
+    for (int id : {ID_FTP_DOWNLOAD}) {
         desktop.ExpectMessageBox("Diese Funktion ist noch nicht verfügbar.");
         f.SendCommand(id);
     }

@@ -181,10 +181,15 @@ Reply SatIfField::Answer(const Request& rq) {
         return {};
     case 0x40: return {0, {0x70, 0x01}, false};
     case 0x42: return {0, {version[0], version[1]}, false};
-    case 0xF0: return {0, {static_cast<uint8_t>(oneModule ? 0x01 : 0x05)}, false};
+    case 0xF0:
+        if (configuration >= 0) return {0, {static_cast<uint8_t>(configuration)}, false};
+        return {0, {static_cast<uint8_t>(oneModule ? 0x01 : 0x05)}, false};
     case 0xF4: {
-        // Bytes 5 and 8 carry the present currents, byte 10 the maximum.
+        // Bytes 0 and 2 carry the temperatures, 5 and 8 the present currents,
+        // byte 10 the maximum.
         Reply reply{0, Bytes(11, 0), false};
+        reply.data[0] = temperatures[0];
+        reply.data[2] = temperatures[1];
         reply.data[5] = currents[0];
         reply.data[8] = currents[1];
         reply.data[10] = maxCurrent;

@@ -119,6 +119,8 @@ public:
 
     std::array<uint8_t, 2> version{0x14, 0x02};
     bool oneModule = false;           // configuration bit 2 (two SAT modules) clear
+    int configuration = -1;           // the configuration byte as is, when set (else from oneModule)
+    std::array<uint8_t, 2> temperatures{0, 0};   // sensors 1 and 2 (bytes 0 and 2 of 0xF4), °C
     std::array<uint8_t, 2> currents{35, 120};   // present supply currents of X and Y, 10 mA
     uint8_t maxCurrent = 30;          // the device's maximum supply current, 50 mA
     int silentCommand = -1;           // a command the field leaves unanswered
