@@ -6,6 +6,9 @@
 // do: the linker drops the objects of a static library that nothing names.)
 // A new editor library adds its call here and itself to the `cards` target.
 
+#include "cards/receivers/ReceiverEditors.h"
+
 inline void RegisterCardLibraries() {
     // The frame library (cards/common) has no editor of its own.
+    RegisterReceiverEditors();
 }

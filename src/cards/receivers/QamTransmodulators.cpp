@@ -1,0 +1,3 @@
+#include "cards/receivers/ReceiverEditors.h"
+
+void RegisterQamTransmodulatorEditors() {}

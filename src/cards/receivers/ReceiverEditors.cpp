@@ -1,0 +1,7 @@
+#include "cards/receivers/ReceiverEditors.h"
+
+void RegisterReceiverEditors() {
+    RegisterAnalogueReceiverEditors();
+    RegisterQamTransmodulatorEditors();
+    RegisterPalReceiverEditors();
+}
