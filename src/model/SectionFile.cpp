@@ -95,7 +95,10 @@ int ReadTextField(int maxLength, char* buffer, SectionFile& file) {
 
 bool SaveSettingsFile(const QString& path, const QByteArray& bytes, const QString& failureText, ui::Window* owner) {
     QSaveFile f(path);
-    if (f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit()) return true;
+    // Unbuffered, so a write the disk cuts short fails here: a buffered one
+    // would only fail in commit's flush, which QSaveFile does not report.
+    if (f.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && f.write(bytes) == bytes.size() && f.commit())
+        return true;
     f.cancelWriting();
     ui::MessageBox(owner, failureText.isEmpty() ? QStringLiteral("Datei kann nicht geschrieben werden!") : failureText,
                    QStringLiteral("Dateifehler!"), ui::MB_OK | ui::MB_ICONWARNING);

@@ -1,13 +1,14 @@
 #pragma once
 // Two editors built on the card-editor frame the way the real editors are:
-// a single dialog with read and program variant A, and a two-page sheet with
-// read and program variant B whose second page asks for bus work through a
-// request flag. They register under existing editor classes so that the
-// planning window's dispatch opens them.
+// a single dialog with read and program variant A and a "Logbuch" button,
+// and a two-page sheet with read and program variant B whose second page
+// asks for bus work through a request flag. They register under existing
+// editor classes so that the planning window's dispatch opens them.
 #include <vector>
 
 #include "bus/BusTypes.h"
 #include "cards/common/CardEditorFrame.h"
+#include "cards/common/LogbuchDlg.h"
 #include "planning/CardEditorSupport.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/DialogTemplate.h"
@@ -35,7 +36,9 @@ public:
     static constexpr int kResource = 9131;
 
     explicit SingleTestEditor(const cards::CycleSettings& cycles = Cycles())
-        : cards::CardEditor(Resource(), cards::kFrame131, cycles) {}
+        : cards::CardEditor(Resource(), cards::kFrame131, cycles) {
+        On(IDC_CARD_LOGBOOK, ui::Notify::Clicked, [this] { OpenLogbook(this); });
+    }
 
     static cards::CycleSettings Cycles() {
         cards::CycleSettings s;
@@ -77,7 +80,8 @@ private:
             t.controls = {{kNameEdit, ui::Kind::Edit, QString(), 7, 7, 120, 12, 0, 20},
                           {kStatusBox.code, ui::Kind::Edit, QString(), 7, 25, 20, 12, ui::S_READONLY, 0},
                           {kStatusBox.shortText, ui::Kind::Edit, QString(), 30, 25, 120, 12, ui::S_READONLY, 0},
-                          {kStatusBox.advice, ui::Kind::Edit, QString(), 7, 40, 280, 12, ui::S_READONLY, 0}};
+                          {kStatusBox.advice, ui::Kind::Edit, QString(), 7, 40, 280, 12, ui::S_READONLY, 0},
+                          {IDC_CARD_LOGBOOK, ui::Kind::Button, QStringLiteral("Logbuch"), 230, 7, 60, 14, 0, 0}};
             cards::CardEditor::AddFrameControls(t, cards::kFrame131);
             return t;
         });

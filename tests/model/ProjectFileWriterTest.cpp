@@ -1,13 +1,12 @@
 // The project file writer against the byte layout, and what a failed save leaves.
 #include "ProjectFileTestSupport.h"
+#include "harness/FileSizeLimit.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <csignal>
 #include <optional>
 #include <sys/stat.h>
-#include <sys/resource.h>
 
 namespace {
 
@@ -161,24 +160,7 @@ TEST_F(ProjectFileWriterTest, CodecsBuildTheTablesAndXmlTexts) {
 
 // --- Failed saves ---------------------------------------------------------------------
 
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &previous_);
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = previous_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-
-private:
-    rlimit previous_{};
-    void (*previousHandler_)(int) = nullptr;
-};
+using test::FileSizeLimit;
 
 TEST_F(ProjectFileWriterTest, FailedSaveKeepsTheOldFileAndTellsTheUser) {
     FillSampleProject();

@@ -1,8 +1,13 @@
 #include "model/SectionFile.h"
 
+#include <QDir>
 #include <utility>
 
 #include <gtest/gtest.h>
+
+#include "harness/FileSizeLimit.h"
+#include "harness/ScriptedDesktop.h"
+#include "harness/TempDir.h"
 
 namespace {
 
@@ -67,6 +72,24 @@ TEST(ReadTextFieldTest, StopsAtHashOrCrAndAlwaysTerminates) {
     EXPECT_EQ(f.GetByte(), '\n');
     EXPECT_EQ(ReadTextField(6, buf, f), -1);
     EXPECT_STREQ(buf, "");
+}
+
+// A small file fits the write buffer: a disk that takes only part of it must
+// still fail the save and leave the old file.
+TEST(SaveSettingsFileTest, ShortWriteKeepsTheOldFile) {
+    test::TempDir dir;
+    test::ScriptedDesktop desktop;
+    const QString path = dir.Write(QStringLiteral("a.cfg"), "alt");
+    desktop.ExpectMessageBox(QStringLiteral("Datei kann nicht geschrieben werden!"), QStringLiteral("Dateifehler!"));
+    {
+        test::FileSizeLimit limit(10);
+        EXPECT_FALSE(SaveSettingsFile(path, QByteArray(100, 'x')));
+    }
+    EXPECT_EQ(dir.Read(QStringLiteral("a.cfg")), "alt");
+    EXPECT_EQ(QDir(dir.Path()).entryList(QDir::Files), QStringList{"a.cfg"});
+
+    EXPECT_TRUE(SaveSettingsFile(path, QByteArray(100, 'x')));
+    EXPECT_EQ(dir.Read(QStringLiteral("a.cfg")), QByteArray(100, 'x'));
 }
 
 }  // namespace

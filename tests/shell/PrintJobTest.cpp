@@ -2,6 +2,7 @@
 // reports and their copies, and the document that reaches the printer.
 #include "MainFrameFixture.h"
 #include "ReportTestSupport.h"
+#include "harness/PdfPages.h"
 
 #include "resources/MainFrameIds.h"
 #include "shell/DruckausgabeDlg.h"
@@ -10,7 +11,6 @@
 
 #include <QFile>
 #include <QPrinter>
-#include <QRegularExpression>
 
 namespace test {
 namespace {
@@ -147,16 +147,6 @@ TEST_F(PrintOrder, APageThatCannotStartEndsTheJob) {
 }
 
 // --- To a PDF file ---------------------------------------------------------------------------
-
-int PdfPages(const QByteArray& pdf) {
-    int n = 0;
-    auto it = QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]")).globalMatch(QString::fromLatin1(pdf));
-    while (it.hasNext()) {
-        it.next();
-        ++n;
-    }
-    return n;
-}
 
 TEST_F(PrintJob, PrintsToPdfThroughTheMenu) {
     TestFrame& f = Start();

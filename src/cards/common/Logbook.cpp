@@ -200,6 +200,13 @@ QByteArray LogbookFileLine(int number, int cardType, const LogbookEntry& e) {
     return sys::ToCp1252(line);
 }
 
+QByteArray LogbookFile(int cardType, const std::vector<LogbookEntry>& entries) {
+    QByteArray file;
+    const int count = int(entries.size());
+    for (int i = 0; i < count; ++i) file += LogbookFileLine(i + 1, cardType, entries[size_t(count - 1 - i)]);
+    return file;
+}
+
 LogbookRead ReadCardLogbook(ui::Window* owner, int unit, int slot, std::vector<LogbookEntry>& entries,
                             const std::function<void(int)>& afterPage) {
     entries.clear();

@@ -47,6 +47,8 @@ QString LogbookEventText(int cardType, const LogbookEntry& e);
 
 // One line of a *.log file: number, date field of 10 characters, time, event, CR LF.
 QByteArray LogbookFileLine(int number, int cardType, const LogbookEntry& e);
+// The whole *.log file: one line per entry (in read order), the last entry read first.
+QByteArray LogbookFile(int cardType, const std::vector<LogbookEntry>& entries);
 
 enum class LogbookRead {
     Done,

@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStyle>
@@ -351,11 +352,32 @@ intptr_t ListBox::GetItemData(int index) const {
 
 static QTableWidget* AsTable(QWidget* w) { return static_cast<QTableWidget*>(w); }
 
-int ListView::InsertColumn(int col, const QString& heading, int width) {
+namespace {
+
+Qt::Alignment ColumnAlignment(const QTableWidget* t, int col) {
+    const QTableWidgetItem* head = t->horizontalHeaderItem(col);
+    if (!head) return Qt::AlignLeft | Qt::AlignVCenter;
+    return Qt::Alignment::fromInt(head->data(Qt::TextAlignmentRole).toInt());
+}
+
+QTableWidgetItem* NewCell(const QTableWidget* t, int col, const QString& text) {
+    auto* it = new QTableWidgetItem(text);
+    it->setTextAlignment(ColumnAlignment(t, col));
+    return it;
+}
+
+}  // namespace
+
+int ListView::InsertColumn(int col, const QString& heading, int width, ColumnAlign align) {
     QTableWidget* t = AsTable(widget_);
     if (col < 0 || col > t->columnCount()) col = t->columnCount();
     t->insertColumn(col);
-    t->setHorizontalHeaderItem(col, new QTableWidgetItem(heading));
+    auto* head = new QTableWidgetItem(heading);
+    const Qt::Alignment horizontal = align == ColumnAlign::Centre  ? Qt::AlignHCenter
+                                     : align == ColumnAlign::Right ? Qt::AlignRight
+                                                                   : Qt::AlignLeft;
+    head->setTextAlignment(horizontal | Qt::AlignVCenter);
+    t->setHorizontalHeaderItem(col, head);
     if (width >= 0) t->setColumnWidth(col, width);
     return col;
 }
@@ -364,7 +386,7 @@ int ListView::InsertItem(int row, const QString& text) {
     QTableWidget* t = AsTable(widget_);
     if (row < 0 || row > t->rowCount()) row = t->rowCount();
     t->insertRow(row);
-    for (int c = 0; c < t->columnCount(); ++c) t->setItem(row, c, new QTableWidgetItem(c == 0 ? text : QString()));
+    for (int c = 0; c < t->columnCount(); ++c) t->setItem(row, c, NewCell(t, c, c == 0 ? text : QString()));
     return row;
 }
 
@@ -374,7 +396,7 @@ void ListView::SetItemText(int row, int col, const QString& text) {
     if (QTableWidgetItem* it = t->item(row, col))
         it->setText(text);
     else
-        t->setItem(row, col, new QTableWidgetItem(text));
+        t->setItem(row, col, NewCell(t, col, text));
 }
 
 QString ListView::GetItemText(int row, int col) const {
@@ -420,6 +442,19 @@ void ListView::SetItemData(int row, intptr_t data) {
 intptr_t ListView::GetItemData(int row) const {
     const QTableWidgetItem* it = AsTable(widget_)->item(row, 0);
     return it ? VariantData(it->data(kItemDataRole)) : 0;
+}
+
+void ListView::Scroll(int dy) {
+    QTableWidget* t = AsTable(widget_);
+    t->doItemsLayout();   // rows just inserted count towards the scroll range
+    QScrollBar* bar = t->verticalScrollBar();
+    // Scrolled by rows unless the view scrolls by pixels.
+    int step = dy;
+    if (t->verticalScrollMode() == QAbstractItemView::ScrollPerItem) {
+        const int rowHeight = std::max(1, t->verticalHeader()->defaultSectionSize());
+        step = dy >= 0 ? (dy + rowHeight - 1) / rowHeight : -((-dy + rowHeight - 1) / rowHeight);
+    }
+    bar->setValue(bar->value() + step);
 }
 
 // ---- TreeCtrl ------------------------------------------------------------

@@ -112,10 +112,13 @@ public:
     using Control::GetText;
 };
 
+enum class ColumnAlign { Left, Centre, Right };
+
 class ListView : public Control {
 public:
     using Control::Control;
-    int InsertColumn(int col, const QString& heading, int width);
+    // The alignment holds for the heading and every cell of the column.
+    int InsertColumn(int col, const QString& heading, int width, ColumnAlign align = ColumnAlign::Left);
     int InsertItem(int row, const QString& text);
     void SetItemText(int row, int col, const QString& text);
     QString GetItemText(int row, int col) const;
@@ -126,6 +129,8 @@ public:
     void SetSelectionMark(int row);
     void SetItemData(int row, intptr_t data);
     intptr_t GetItemData(int row) const;
+    // Scrolls the rows by dy pixels (down when positive), as far as they go.
+    void Scroll(int dy);
 };
 
 // Tree items are opaque handles; 0 is "no item".
