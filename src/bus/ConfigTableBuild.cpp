@@ -425,9 +425,16 @@ void ServiceFilterValue(Value& v, const ServiceFilterBlock& f) {
 template <class Block>
 void PairsValue(Value& v, const Block& b, int n) {
     v.U8(n);
+    // Remap lists are the bulk of a large table: size the value once.
+    const size_t at = v.bytes.size();
+    v.bytes.resize(at + 4 * size_t(std::max(n, 0)));
+    uint8_t* out = v.bytes.data() + at;
     for (int k = 0; k < n; ++k) {
-        v.U16(b.First(k));
-        v.U16(b.Second(k));
+        const uint16_t first = b.First(k), second = b.Second(k);
+        *out++ = uint8_t(first >> 8);
+        *out++ = uint8_t(first);
+        *out++ = uint8_t(second >> 8);
+        *out++ = uint8_t(second);
     }
 }
 
@@ -505,8 +512,8 @@ void BuildBlock(TableWriter& w, const CardContext& c, int tag, int o, int i) {
     Value v;
     v.U8(o);
     v.U8(i);
-    Value rest;
-    if (BlockValue(rest, c, tag, o, i)) v.Raw(rest.bytes.data(), rest.bytes.size());
+    // An index-only record keeps just the two index bytes.
+    if (!BlockValue(v, c, tag, o, i)) v.bytes.resize(2);
     w.Record(tag, v);
 }
 

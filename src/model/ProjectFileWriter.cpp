@@ -162,7 +162,9 @@ QByteArray BuildProjectFile(const ProjectBlock& block, bool segmentsOn) {
 bool SaveFileAtomically(const QString& path, const QByteArray& bytes, bool ownerOnly) {
     if (path.isEmpty()) return false;
     QSaveFile f(path);
-    if (f.open(QIODevice::WriteOnly) &&
+    // Unbuffered, so a write the disk cuts short fails here: a buffered one
+    // would only fail in commit's flush, which QSaveFile does not report.
+    if (f.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
         (!ownerOnly || f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) &&
         f.write(bytes) == bytes.size() && f.commit())
         return true;

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cstring>
+#include <vector>
 
 #include "model/Store.h"
 
@@ -29,23 +30,42 @@ void ClearAll(T (&records)[N]) {
     std::memset(static_cast<void*>(records), 0, sizeof(records));
 }
 
-// Zeroes a block of static zero-initialised storage. The whole pages inside
-// it are handed back with MADV_DONTNEED: for this private anonymous memory
-// they read as zero afterwards and cost nothing until written again. The
-// partial pages at both ends, which other data may share, are cleared by hand;
-// so is everything when the system refuses the advice.
+// Zeroes a block of static zero-initialised storage at the cost of what was
+// used. Pages never written (or handed back before) are not resident and
+// already read as zero; they, and any that were swapped out, are handed back
+// with MADV_DONTNEED, which for this private anonymous memory makes them read
+// as zero again at no cost until written. Resident pages are cleared in place,
+// so a project loaded next writes into mapped memory instead of faulting
+// every page in anew. The partial pages at both ends, which other data may
+// share, are cleared by hand; so is everything when the system refuses.
 void ZeroStaticBlock(void* block, size_t size) {
     auto* begin = static_cast<uint8_t*>(block);
     uint8_t* end = begin + size;
-    const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
     auto* first = reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(begin) + page - 1) & ~(page - 1));
     auto* last = reinterpret_cast<uint8_t*>(reinterpret_cast<uintptr_t>(end) & ~(page - 1));
-    if (first >= last || madvise(first, size_t(last - first), MADV_DONTNEED) != 0) {
+    if (first >= last) {
         std::memset(begin, 0, size);
         return;
     }
     std::memset(begin, 0, size_t(first - begin));
     std::memset(last, 0, size_t(end - last));
+
+    const size_t pages = size_t(last - first) / page;
+    std::vector<unsigned char> resident(pages);
+    if (mincore(first, size_t(last - first), resident.data()) != 0) {
+        if (madvise(first, size_t(last - first), MADV_DONTNEED) != 0) std::memset(first, 0, size_t(last - first));
+        return;
+    }
+    for (size_t p = 0; p < pages;) {
+        const bool inMemory = resident[p] & 1;
+        size_t q = p + 1;
+        while (q < pages && bool(resident[q] & 1) == inMemory) ++q;
+        uint8_t* runStart = first + p * page;
+        const size_t runSize = (q - p) * page;
+        if (inMemory || madvise(runStart, runSize, MADV_DONTNEED) != 0) std::memset(runStart, 0, runSize);
+        p = q;
+    }
 }
 
 }  // namespace

@@ -197,26 +197,54 @@ TEST(ResetProject, GivesAnEmptyUntitledProjectOfEightSlotUnits) {
     g_lcnTable.Clear();
 }
 
-// A large project touched every stream record: the reset leaves them as a new
-// project has them, all zero, and gives their memory back.
-TEST(ResetProject, ClearsEveryStreamRecordAndReleasesItsPages) {
-    auto* begin = reinterpret_cast<uint8_t*>(g_cardStreams);
-    const size_t size = sizeof g_cardStreams;
-    std::memset(begin, 0x5A, size);
-    ResetProject();
+namespace {
 
-    // Apart from the partial pages at the ends, none of it is resident any
-    // more (looked at before reading it, which would map the zero page).
+// Pages of the stream block that are resident at the moment (looked at before
+// reading the block, which would map the zero page), apart from the partial
+// pages at its ends.
+size_t ResidentStreamPages() {
+    auto* begin = reinterpret_cast<uint8_t*>(g_cardStreams);
     const auto page = size_t(sysconf(_SC_PAGESIZE));
     const uintptr_t first = (reinterpret_cast<uintptr_t>(begin) + 2 * page - 1) & ~(page - 1);
-    const size_t pages = size / page - 2;
+    const size_t pages = sizeof g_cardStreams / page - 2;
     std::vector<unsigned char> resident(pages);
-    ASSERT_EQ(mincore(reinterpret_cast<void*>(first), pages * page, resident.data()), 0);
-    EXPECT_EQ(std::count_if(resident.begin(), resident.end(), [](unsigned char r) { return r & 1; }), 0);
+    EXPECT_EQ(mincore(reinterpret_cast<void*>(first), pages * page, resident.data()), 0);
+    return size_t(std::count_if(resident.begin(), resident.end(), [](unsigned char r) { return r & 1; }));
+}
 
+void ExpectStreamBlockZero() {
+    const auto* begin = reinterpret_cast<const uint8_t*>(g_cardStreams);
+    const size_t size = sizeof g_cardStreams;
     static const uint8_t zero[4096] = {};
     for (size_t at = 0; at < size; at += sizeof zero)
         ASSERT_EQ(std::memcmp(begin + at, zero, std::min(sizeof zero, size - at)), 0) << "stream byte " << at;
+}
+
+}  // namespace
+
+// A large project touched every stream record: the reset leaves them as a new
+// project has them, all zero.
+TEST(ResetProject, ClearsEveryStreamRecordOfALargeProject) {
+    std::memset(static_cast<void*>(g_cardStreams), 0x5A, sizeof g_cardStreams);
+    ResetProject();
+    ExpectStreamBlockZero();
+}
+
+// A reset costs what was used: pages a project never wrote are not brought
+// into memory (as at start-up, when nothing was written), and a record that
+// was written is cleared.
+TEST(ResetProject, LeavesPagesNoProjectWroteUntouched) {
+    const auto page = size_t(sysconf(_SC_PAGESIZE));
+    ASSERT_EQ(madvise(reinterpret_cast<void*>((reinterpret_cast<uintptr_t>(g_cardStreams) + page - 1) & ~(page - 1)),
+                      (sizeof g_cardStreams / page - 1) * page, MADV_DONTNEED),
+              0);
+    ResetProject();
+    EXPECT_EQ(ResidentStreamPages(), 0u);
+
+    std::memset(CardStream(3, 5).Bytes(), 0x5A, sizeof(CardStreamRecord));
+    ResetProject();
+    EXPECT_LE(ResidentStreamPages(), sizeof(CardStreamRecord) / page + 2);
+    ExpectStreamBlockZero();
 }
 
 // --- ResetCardStreamRecord -----------------------------------------------------------
