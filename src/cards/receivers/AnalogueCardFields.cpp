@@ -116,6 +116,13 @@ bool SelectRasterByVision(ui::ComboBox& combo, BcdWord word) {
     return false;
 }
 
+void TakeRasterChoice(ui::Window& w, int listId, int editId) {
+    const ui::ComboBox& list = w.Combo(listId);
+    const int row = RasterRowOf(list, list.GetCurSel());
+    w.EnableItem(editId, row == kFreeEntry);
+    if (row != kFreeEntry) w.SetItemText(editId, VisionText(row));
+}
+
 QString VisionText(int row) {
     if (row < 0 || row >= kTvChannelRows) return QString();
     return QString::fromLatin1(g_tvChannelTable[static_cast<size_t>(row)].visionText);

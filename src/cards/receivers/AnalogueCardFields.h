@@ -54,6 +54,9 @@ int RasterRowOf(const ui::ComboBox& combo, int index);
 // Selects "frei", then the entry of the first row whose vision carrier is
 // the word; true when a row matched.
 bool SelectRasterByVision(ui::ComboBox& combo, BcdWord word);
+// After a choice in a raster list: "frei" lets the user type the frequency
+// into the edit, a raster row puts its vision carrier there.
+void TakeRasterChoice(ui::Window& w, int listId, int editId);
 // The vision-carrier text of a row ("48,2").
 QString VisionText(int row);
 

@@ -225,16 +225,7 @@ void Karte_A_Dlg::Refresh() {
         ShowStatus(*this, {IDC_A_STATUS_CODE, IDC_A_STATUS_SHORT, IDC_A_STATUS_ADVICE}, 0, StatusByte(0));
 }
 
-void Karte_A_Dlg::OnInputChannelChanged() {
-    ui::ComboBox& list = Combo(IDC_A_INPUT_CHANNEL);
-    const int row = RasterRowOf(list, list.GetCurSel());
-    if (row == kFreeEntry) {
-        EnableItem(IDC_A_INPUT_FREQUENCY, true);
-        return;
-    }
-    EnableItem(IDC_A_INPUT_FREQUENCY, false);
-    SetItemText(IDC_A_INPUT_FREQUENCY, VisionText(row));
-}
+void Karte_A_Dlg::OnInputChannelChanged() { TakeRasterChoice(*this, IDC_A_INPUT_CHANNEL, IDC_A_INPUT_FREQUENCY); }
 
 void Karte_A_Dlg::OnLevel() {
     Pegelanpassung dlg(this);

@@ -405,19 +405,9 @@ void Karte_A_Twin_Page::StoreOirt(size_t first) {
     if (b >= 0 && b < 3) Current().SetU8(first + 1, kOirtSecond[b]);
 }
 
-void Karte_A_Twin_Page::OnOutputListChanged() {
-    ui::ComboBox& list = Combo(IDC_TP_OUTPUT_LIST);
-    const int row = RasterRowOf(list, list.GetCurSel());
-    EnableItem(IDC_TP_OUTPUT_FREQUENCY, row == kFreeEntry);
-    if (row != kFreeEntry) SetItemText(IDC_TP_OUTPUT_FREQUENCY, VisionText(row));
-}
+void Karte_A_Twin_Page::OnOutputListChanged() { TakeRasterChoice(*this, IDC_TP_OUTPUT_LIST, IDC_TP_OUTPUT_FREQUENCY); }
 
-void Karte_A_Twin_Page::OnInputChannelChanged() {
-    ui::ComboBox& list = Combo(IDC_TP_INPUT_CHANNEL);
-    const int row = RasterRowOf(list, list.GetCurSel());
-    EnableItem(IDC_TP_INPUT_FREQUENCY, row == kFreeEntry);
-    if (row != kFreeEntry) SetItemText(IDC_TP_INPUT_FREQUENCY, VisionText(row));
-}
+void Karte_A_Twin_Page::OnInputChannelChanged() { TakeRasterChoice(*this, IDC_TP_INPUT_CHANNEL, IDC_TP_INPUT_FREQUENCY); }
 
 void Karte_A_Twin_Page::OnOirtFirstChanged() {
     // 5,5 MHz goes with 5,742 MHz; leaving it takes the second list off 5,742.
