@@ -1,0 +1,91 @@
+#pragma once
+// Editor of the analogue cards with two output channels: the twin satellite
+// receivers (80, 85, 87), the plain twins (83, and 86 fed from input TV
+// channels) and type 88 with four outputs in two pairs of adjacent channels
+// and selectable OIRT sound carriers. One page per output; the satellite
+// twins add the options page with the timed input switch and the VPS time.
+#include <QString>
+
+#include "cards/common/CardEditorFrame.h"
+
+namespace analogue {
+
+inline bool IsTwinSatellite(int t) { return t == 80 || t == 85 || t == 87; }
+
+// The outputs of a twin card: channels A and B, on type 88 1A, 1B, 2A, 2B.
+enum class TwinOutput { A, B, A2, B2 };
+
+}  // namespace analogue
+
+class Karte_A_Twin_Page : public cards::CardEditorPage {
+public:
+    explicit Karte_A_Twin_Page(analogue::TwinOutput output);
+
+    bool OnInitDialog() override;
+    void Refresh() override;
+    bool Store() override;
+    // The OIRT carrier choices are shown while the sheet's box is ticked.
+    void ShowOirt(bool show);
+    analogue::TwinOutput Output() const { return output_; }
+
+private:
+    void RefreshSatellite(int channel);
+    void RefreshOutput();
+    void RefreshStatus();
+    bool StoreChannel();
+    bool StoreSecondPair();
+    void StoreOirt(size_t first);
+    void OnOutputListChanged();
+    void OnInputChannelChanged();
+    void OnOirtFirstChanged();
+    void OnLevel();
+
+    analogue::TwinOutput output_;
+};
+
+class Karte_A_Twin_Page_opt : public cards::CardEditorPage {
+public:
+    Karte_A_Twin_Page_opt();
+
+    void Refresh() override;
+    bool Store() override;
+    // Shows the VPS time of tuner B from the last answer of the card.
+    void ShowVpsTime();
+
+private:
+    void EnableTimes();
+};
+
+class Karte_A_TWIN_Sheet : public cards::CardSheetEditor {
+public:
+    explicit Karte_A_TWIN_Sheet(ui::Window* parent = nullptr);
+
+    Karte_A_Twin_Page pageA{analogue::TwinOutput::A};
+    Karte_A_Twin_Page pageB{analogue::TwinOutput::B};
+    Karte_A_Twin_Page page2A{analogue::TwinOutput::A2};
+    Karte_A_Twin_Page page2B{analogue::TwinOutput::B2};
+    Karte_A_Twin_Page_opt options;
+
+    // Requests of the pages served by the timer.
+    static constexpr unsigned kRequestVpsTime = 0x01;
+
+protected:
+    void AddPages() override;
+    void CreateSheet() override;
+    void Refresh() override;
+    bool Store() override;
+    void OnTick() override;
+    void ServeRequest(unsigned flag) override;
+
+    int ReadFamily() override;
+    void UpdateChannelNames() override;
+    bool PassVersionGates(const CardRecord* scratch) override;
+    int WriteFamily() override;
+
+private:
+    void OnNewOirtHardware();
+    // Output y follows output x, chosen from the raster list of x's page.
+    void FollowOutput(Karte_A_Twin_Page& x, Karte_A_Twin_Page& y, TextField textX, TextField textY);
+    // Page y's frequency follows a free output x.
+    static void FollowFreeOutput(Karte_A_Twin_Page& x, Karte_A_Twin_Page& y);
+};

@@ -1,0 +1,294 @@
+// The two-channel analogue editor: the pages by card type, the outputs of
+// type 88 following each other, the options page, OIRT carriers, the checks
+// of the store and the cycles against the simulated head end.
+#include "cards/receivers/Karte_A_TWIN_Sheet.h"
+
+#include <algorithm>
+
+#include "AnalogueEditorTestSupport.h"
+#include "model/TvNorm.h"
+
+namespace {
+
+using namespace analogue;
+using receiverstest::AnalogueEditorTest;
+using receiverstest::kCarrier1Invalid;
+using receiverstest::kCarrier2Invalid;
+
+QString Label(int row) { return QString::fromLatin1(g_tvChannelTable[static_cast<size_t>(row)].label); }
+QString Vision(int row) { return QString::fromLatin1(g_tvChannelTable[static_cast<size_t>(row)].visionText); }
+
+class KarteATwinSheetTest : public AnalogueEditorTest {
+protected:
+    void Edit(int slot, std::function<void(Karte_A_TWIN_Sheet&)> fn) {
+        Details<Karte_A_TWIN_Sheet>(slot, IDD_KARTE_A_TWIN, std::move(fn));
+    }
+    // A satellite twin with valid carriers on both channels.
+    CardRecord& PrepareTwin(int slot, int type, int installed = 0) {
+        CardRecord& c = Prepare(slot, type, installed);
+        for (size_t off : {30u, 836u}) c.SetBcd(off, BcdWord{0x6500});
+        for (size_t off : {32u, 838u}) c.SetBcd(off, BcdWord{0x7020});
+        c.SetU8(35, 112);
+        c.SetU8(841, 112);
+        c.SetAnsi(CardRecord::kOutputChannelB, "K 22");
+        return c;
+    }
+    static void Tick(Karte_A_TWIN_Sheet& e) { e.OnTimer(TiCardRefresh); }
+};
+
+TEST_F(KarteATwinSheetTest, PagesByCardType) {
+    struct Case {
+        int type;
+        QStringList tabs;
+        bool nameEdit;
+        bool inputChannel;
+    } cases[] = {
+        {80, {"Kanal A", "Kanal B", "Optionen"}, false, false},
+        {83, {"Kanal A", "Kanal B"}, true, false},
+        {86, {"Kanal A", "Kanal B"}, true, true},
+        {88, {"Kanal 1A", "Kanal 1B", "Kanal 2A", "Kanal 2B"}, true, false},
+    };
+    for (const Case& k : cases) {
+        PrepareTwin(0, k.type);
+        Edit(0, [&](Karte_A_TWIN_Sheet& e) {
+            QStringList tabs;
+            for (int i = 0; i < e.Sheet().GetPageCount(); ++i) tabs << e.Sheet().GetPageTitle(i);
+            EXPECT_EQ(tabs, k.tabs);
+            EXPECT_EQ(e.Item(IDC_TWIN_NEW_OIRT)->IsVisible(), k.type == 88);
+            EXPECT_EQ(e.pageA.Item(IDC_TP_NAME_EDIT)->IsVisible(), k.nameEdit);
+            EXPECT_EQ(e.pageA.Item(IDC_TP_INPUT_CHANNEL)->IsVisible(), k.inputChannel);
+            EXPECT_EQ(e.pageA.Item(IDC_TP_OUTPUT_LIST)->IsVisible(), k.type == 88);
+            EXPECT_EQ(e.pageA.Item(IDC_TP_CARRIER_1)->IsEnabled(), !k.nameEdit);
+        });
+    }
+}
+
+TEST_F(KarteATwinSheetTest, OutputsOfType88FollowEachOther) {
+    struct Case {
+        int index;          // entry chosen for 1A
+        QString text1B;     // empty: the next raster row
+    } cases[] = {{0, {}}, {5, {}}, {2, "frei"}, {-1, "frei"}};
+    for (const Case& k : cases) {
+        CardRecord& c = Prepare(0, 88, 0);
+        Edit(0, [&](Karte_A_TWIN_Sheet& e) {
+            ui::ComboBox& list = e.pageA.Combo(IDC_TP_OUTPUT_LIST);
+            const int i = k.index < 0 ? list.GetCount() - 1 : k.index;
+            list.SetCurSel(i);
+            e.pageA.SetItemText(IDC_TP_OUTPUT_FREQUENCY, QStringLiteral("175,2"));
+            Tick(e);
+            EXPECT_EQ(c.Text(CardRecord::kOutputChannel), list.GetLBText(i));
+            const QString expected = k.text1B.isEmpty() ? Label(k.index + 1) : k.text1B;
+            EXPECT_EQ(c.Text(TextField{67, 21}), expected);
+            EXPECT_EQ(e.pageB.GetItemText(IDC_TP_OUTPUT_CHANNEL), expected);
+            EXPECT_EQ(e.pageB.GetItemText(IDC_TP_OUTPUT_FREQUENCY),
+                      k.text1B.isEmpty() ? Vision(k.index + 1) : QStringLiteral("182,2"));
+
+            // The second pair follows while its page is shown.
+            e.Sheet().SetActivePage(&e.page2A);
+            e.page2A.Combo(IDC_TP_OUTPUT_LIST).SetCurSel(0);
+            Tick(e);
+            EXPECT_EQ(c.Text(CardRecord::kOutputChannelB), Label(0));
+            EXPECT_EQ(c.Text(TextField{873, 21}), Label(1));
+            EXPECT_EQ(e.page2B.GetItemText(IDC_TP_OUTPUT_FREQUENCY), Vision(1));
+        });
+    }
+}
+
+TEST_F(KarteATwinSheetTest, FreeChannelBFollowsAFreeChannelA) {
+    struct Case {
+        QString a, b;
+    } cases[] = {{"450,0", "458,0"}, {"175,2", "182,2"}, {"299,9", "306,9"}};
+    for (const Case& k : cases) {
+        CardRecord& c = PrepareTwin(0, 80);
+        c.SetAnsi(CardRecord::kOutputChannel, "frei");
+        Edit(0, [&](Karte_A_TWIN_Sheet& e) {
+            EXPECT_TRUE(e.pageA.Item(IDC_TP_OUTPUT_FREQUENCY)->IsEnabled());
+            e.pageA.SetItemText(IDC_TP_OUTPUT_FREQUENCY, k.a);
+            Tick(e);
+            EXPECT_EQ(e.pageB.GetItemText(IDC_TP_OUTPUT_FREQUENCY), k.b);
+            // Not while another page is shown.
+            e.Sheet().SetActivePage(1);
+            e.pageA.SetItemText(IDC_TP_OUTPUT_FREQUENCY, QStringLiteral("100,0"));
+            Tick(e);
+            EXPECT_EQ(e.pageB.GetItemText(IDC_TP_OUTPUT_FREQUENCY), k.b);
+        });
+    }
+}
+
+TEST_F(KarteATwinSheetTest, SoundCarriersOfSwitchedOnChannels) {
+    struct Case {
+        int device, page, input;
+        bool active;
+        QString first, second;
+        QString message, title;   // empty: stored
+    } cases[] = {
+        {kDeviceEightSlot, 0, 0, true, "4,5", "6,5", kCarrier1Invalid, "Fehleingabe Kanal A!"},
+        {kDeviceEightSlot, 1, 0, true, "6,5", "4,5", kCarrier2Invalid, "Fehleingabe Kanal B!"},
+        {kDeviceFiveSlot, 0, 1, true, "12", "6,5", kCarrier1Invalid, "Fehleingabe Kanal A!"},   // input "Y"
+        {kDeviceEightSlot, 1, 0, false, "4,5", "4,5", {}, {}},                                 // channel off
+        {kDeviceEightSlot, 0, 3, true, "6,5", "6,5", {}, {}},
+    };
+    for (const Case& k : cases) {
+        SetDevice(0, k.device);
+        CardRecord& c = PrepareTwin(0, 87);
+        Edit(0, [&](Karte_A_TWIN_Sheet& e) {
+            Karte_A_Twin_Page& p = k.page == 0 ? e.pageA : e.pageB;
+            Select(p, IDC_TP_INPUT, k.input);
+            p.CheckButton(IDC_TP_ACTIVE, k.active ? ui::BST_CHECKED : ui::BST_UNCHECKED);
+            p.SetItemText(IDC_TP_CARRIER_1, k.first);
+            p.SetItemText(IDC_TP_CARRIER_2, k.second);
+            if (!k.message.isEmpty()) {
+                desktop.ExpectMessageBox(k.message, k.title, ui::MB_OK);
+                e.OnOK();
+                EXPECT_TRUE(e.IsModalRunning());
+                desktop.ExpectMessageBox(k.message, k.title, ui::MB_OK);
+                e.Program();
+                ExpectIdle(e);
+                return;
+            }
+            e.OnOK();
+            EXPECT_FALSE(e.IsModalRunning());
+        });
+        EXPECT_TRUE(headEnd.requests.empty());
+        if (k.message.isEmpty() && k.page == 0) {
+            EXPECT_EQ(c.U8(38), k.input);
+            EXPECT_EQ(c.U8(29), 0x00);   // filter "Ja", no input bits on an eight-slot unit
+            EXPECT_EQ(c.Bcd(30), BcdWord{0x6500});
+        }
+        if (k.message.isEmpty() && k.page == 1) EXPECT_EQ(c.U8(835) & 0x10, 0x10);
+        EXPECT_EQ(desktop.PendingExpectations(), 0u);
+    }
+}
+
+TEST_F(KarteATwinSheetTest, Type88StatusNibbles) {
+    Prepare(0, 88, 88);
+    sim::SetOutputPairStatus(Installed(0), 0x1, 0x2, 0x0, 0x4);
+    Edit(0, [](Karte_A_TWIN_Sheet& e) {
+        e.Read();
+        ExpectIdle(e);
+        struct Expect {
+            Karte_A_Twin_Page* page;
+            QString code, text;
+        } expected[] = {{&e.pageA, "10", "Hardwarefehler!"},
+                        {&e.pageB, "20", "Hardwarefehler!"},
+                        {&e.page2A, "00", "OK"},
+                        {&e.page2B, "40", "Hardwarefehler!"}};
+        for (const Expect& x : expected) {
+            EXPECT_EQ(x.page->GetItemText(IDC_TP_STATUS_CODE), x.code);
+            EXPECT_EQ(x.page->GetItemText(IDC_TP_STATUS_SHORT), x.text);
+        }
+    });
+}
+
+TEST_F(KarteATwinSheetTest, SwitchingTimesGoToTheCardAndComeBack) {
+    CardRecord& c = PrepareTwin(0, 85, 85);
+    Edit(0, [](Karte_A_TWIN_Sheet& e) {
+        Karte_A_Twin_Page_opt& o = e.options;
+        e.Sheet().SetActivePage(&o);
+        EXPECT_FALSE(o.Item(IDC_OPT_TIME_1)->IsEnabled());
+        o.CheckItem(IDC_OPT_TIMED).Click();
+        EXPECT_TRUE(o.Item(IDC_OPT_TIME_1)->IsEnabled());
+        o.SetItemText(IDC_OPT_TIME_1, QStringLiteral("6:30"));
+        o.SetItemText(IDC_OPT_TIME_2, QStringLiteral("22:00"));
+        o.SetItemText(IDC_OPT_VPS_IF, QStringLiteral("1234"));
+        e.Program();
+        ExpectIdle(e);
+    });
+    const uint8_t block[] = {1, 0x06, 0x30, 0x22, 0x00, 0x34, 0x12};
+    EXPECT_EQ(c.U8(256), 0x06);
+    EXPECT_EQ(c.U8(255), 0x30);
+    EXPECT_EQ(c.U8(258), 0x22);
+    EXPECT_EQ(c.U8(257), 0x00);
+    std::vector<int> subs = SubCommands(Installed(0));
+    ASSERT_NE(std::find(subs.begin(), subs.end(), 0xA1), subs.end());
+    for (const sim::Bytes& call : Installed(0).functionCalls)
+        if (call[1] == 0xA1) EXPECT_EQ(sim::Bytes(call.begin() + 2, call.end()), sim::Bytes(std::begin(block), std::end(block)));
+    EXPECT_EQ(CountCommand(CmdWriteCard), 1);
+
+    // A read brings the block back from the card.
+    c.Fill(254, 7, 0);
+    Edit(0, [](Karte_A_TWIN_Sheet& e) {
+        e.Read();
+        EXPECT_EQ(e.options.GetItemText(IDC_OPT_TIME_1), "06:30");
+        EXPECT_EQ(e.options.GetItemText(IDC_OPT_TIME_2), "22:00");
+        EXPECT_EQ(e.options.GetItemText(IDC_OPT_VPS_IF), "1234");
+        EXPECT_EQ(e.options.IsButtonChecked(IDC_OPT_TIMED), ui::BST_CHECKED);
+    });
+}
+
+TEST_F(KarteATwinSheetTest, VpsTimeReadOnTheNextTick) {
+    PrepareTwin(0, 80, 80);
+    Edit(0, [&](Karte_A_TWIN_Sheet& e) {
+        sim::SetVpsTime(cards, Installed(0), 0x21, 0x05);
+        e.options.ButtonItem(IDC_OPT_READ_TIME).Click();
+        EXPECT_TRUE(headEnd.requests.empty());
+        Tick(e);
+        EXPECT_EQ(e.options.GetItemText(IDC_OPT_VPS_TIME), "21:05");
+        sim::SetNoVpsTime(cards, Installed(0));
+        e.options.ButtonItem(IDC_OPT_READ_TIME).Click();
+        Tick(e);
+        EXPECT_EQ(e.options.GetItemText(IDC_OPT_VPS_TIME), "? : ?");
+    });
+}
+
+TEST_F(KarteATwinSheetTest, OirtCarrierCodes) {
+    CardRecord& c = Prepare(0, 88, 0);
+    c.SetU8(CardRecord::kRevisionFlags, 1);
+    struct Choice {
+        int first, second;
+        size_t offset;
+        uint8_t a, b;
+    } choices[] = {{0, 0, 397, 85, 87}, {1, 1, 399, 101, 98}, {1, 2, 402, 101, 103}, {0, 0, 404, 85, 87}};
+    Edit(0, [&](Karte_A_TWIN_Sheet& e) {
+        Karte_A_Twin_Page* pages[] = {&e.pageA, &e.pageB, &e.page2A, &e.page2B};
+        for (Karte_A_Twin_Page* p : pages) EXPECT_TRUE(p->Item(IDC_TP_OIRT_1)->IsVisible());
+        for (size_t i = 0; i < 4; ++i) {
+            Select(*pages[i], IDC_TP_OIRT_2, choices[i].second);
+            Select(*pages[i], IDC_TP_OIRT_1, choices[i].first);
+        }
+        // 5,5 MHz takes 5,742 MHz with it.
+        e.page2B.Combo(IDC_TP_OIRT_2).SetCurSel(2);
+        e.page2B.Combo(IDC_TP_OIRT_1).SelectByUser(0);
+        EXPECT_EQ(e.page2B.Combo(IDC_TP_OIRT_2).GetCurSel(), 0);
+        e.OnOK();
+    });
+    for (const Choice& k : choices) {
+        EXPECT_EQ(c.U8(k.offset), k.a) << k.offset;
+        EXPECT_EQ(c.U8(k.offset + 1), k.b) << k.offset;
+    }
+
+    // Unticking hides the choices on every page.
+    Edit(0, [](Karte_A_TWIN_Sheet& e) {
+        e.CheckItem(IDC_TWIN_NEW_OIRT).Click();
+        EXPECT_FALSE(e.page2B.Item(IDC_TP_OIRT_1)->IsVisible());
+        e.OnOK();
+    });
+    EXPECT_EQ(c.U8(CardRecord::kRevisionFlags), 0);
+}
+
+TEST_F(KarteATwinSheetTest, NewOirtHardwareNeedsVersion40) {
+    CardRecord& c = Prepare(0, 88, 88);
+    c.SetU8(CardRecord::kRevisionFlags, 1);
+    ExpectBox(QStringLiteral("Keine neue OIRT-Hardware erkannt!"), QStringLiteral("Information"),
+                             ui::MB_OK | ui::MB_ICONINFORMATION);
+    Edit(0, [](Karte_A_TWIN_Sheet& e) {
+        e.Program();
+        ExpectIdle(e);
+    });
+    EXPECT_EQ(CountCommand(CmdWriteCard), 0);
+    EXPECT_TRUE(Installed(0).functionCalls.empty());
+
+    // A read of a newer card ticks the box itself; programming then goes out.
+    Installed(0).identity[1] = 0x40;
+    c.SetU8(CardRecord::kRevisionFlags, 0);
+    Edit(0, [](Karte_A_TWIN_Sheet& e) {
+        e.Read();
+        EXPECT_EQ(e.IsButtonChecked(IDC_TWIN_NEW_OIRT), ui::BST_CHECKED);
+        EXPECT_TRUE(e.pageA.Item(IDC_TP_OIRT_1)->IsVisible());
+        e.Program();
+    });
+    EXPECT_EQ(CountCommand(CmdWriteCard), 1);
+    EXPECT_EQ(desktop.PendingExpectations(), 0u);
+}
+
+}  // namespace
