@@ -48,9 +48,9 @@ TEST_F(AvEncoderTest, AsiRateIsStoredOrRefusedAndKept) {
     });
     EXPECT_EQ(CardStream(0, 0).U32(F::kAsiRate), 10500u);
 
-    for (const char* refused : {"100,001", "123456789"}) {
-        desktop.ExpectMessageBox(QStringLiteral("Die eingegebene Ausgangsdatenrate ist ungültig!"), QStringLiteral("Ausgang A (ASI)"));
-        Run<Av>(0, [refused](Av& e) {
+    for (const char* refused : {"100001", "101", "100,01"}) {
+        Run<Av>(0, [this, refused](Av& e) {
+            desktop.ExpectMessageBox(QStringLiteral("Die eingegebene Ausgangsdatenrate ist ungültig!"), QStringLiteral("Ausgang A (ASI)"));
             e.SetItemText(IDC_AV_ASI_RATE, QString::fromLatin1(refused));
             e.OnOK();
             EXPECT_TRUE(e.IsModalRunning());   // the editor stays open with the entry
@@ -158,9 +158,11 @@ TEST_F(AvEncoderTest, TablesAreProgrammedAndReadBack) {
 TEST_F(AvEncoderTest, ErrorInfoListsTheSetBits) {
     Install(0, 110);
     State(0).SetErrorBytes(0x00, 0x04, 0x81, 0x01);
-    desktop.ExpectMessageBox(QStringLiteral("HD-Encoder\nSRAM Interface 1\nTSP Hardware\nHF-Converter A"),
-                             QStringLiteral("Fehlerinfo (0x00/0x04/0x81/0x01)"));
-    Run<Av>(0, [](Av& e) { e.ButtonItem(IDC_AV_ERROR_INFO).Click(); });
+    Run<Av>(0, [this](Av& e) {
+        desktop.ExpectMessageBox(QStringLiteral("HD-Encoder\nSRAM Interface 1\nTSP Hardware\nHF-Converter A"),
+                                 QStringLiteral("Fehlerinfo (0x00/0x04/0x81/0x01)"));
+        e.ButtonItem(IDC_AV_ERROR_INFO).Click();
+    });
 }
 
 }  // namespace

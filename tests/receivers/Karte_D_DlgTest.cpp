@@ -104,8 +104,11 @@ TEST_F(KarteDDlgTest, VersionGatesOfTheOldestCards) {
         CardRecord& card = Transmodulator();
         card.SetU8(CardRecord::kFlags, c.flags);
         unit.cards[0].versionByte = c.versionByte;
-        if (c.refusal) desktop.ExpectMessageBox(QString::fromUtf8(c.refusal), QStringLiteral("Einsteckkarte nicht programmiert!"));
-        Run<Karte_D_Dlg>(0, [](Karte_D_Dlg& e) { e.Program(); });
+        Run<Karte_D_Dlg>(0, [&](Karte_D_Dlg& e) {
+            if (c.refusal)
+                desktop.ExpectMessageBox(QString::fromUtf8(c.refusal), QStringLiteral("Einsteckkarte nicht programmiert!"));
+            e.Program();
+        });
         EXPECT_EQ(CountCommand(CmdWriteCard), c.refusal ? 0 : 1) << std::hex << c.versionByte << " " << int(c.flags);
         // Before 3.00 the version comes from the card record, not the identity command.
         EXPECT_EQ(CountCommand(CmdReadCardIdentity), c.versionByte >= 0xB0 ? 1 : 0);
@@ -116,8 +119,8 @@ TEST_F(KarteDDlgTest, VersionGatesOfTheOldestCards) {
 TEST_F(KarteDDlgTest, ARefusedOutputSymbolRateSendsNothing) {
     CardRecord& card = Transmodulator();
     card.SetAnsi(CardRecord::kName, "Das Erste");
-    desktop.ExpectMessageBox(QStringLiteral("Die eingegebene Ausgangssymbolrate ist ungültig!"));
-    Run<Karte_D_Dlg>(0, [](Karte_D_Dlg& e) {
+    Run<Karte_D_Dlg>(0, [this](Karte_D_Dlg& e) {
+        desktop.ExpectMessageBox(QStringLiteral("Die eingegebene Ausgangssymbolrate ist ungültig!"));
         e.Combo(IDC_KD_OUTPUT_SYMBOL_RATE).SetCurSel(-1);
         e.Combo(IDC_KD_OUTPUT_SYMBOL_RATE).SetText(QStringLiteral("9,999"));
         e.Program();
@@ -137,7 +140,9 @@ TEST_F(KarteDDlgTest, ReadTakesTheVersionOfOldCardsFromTheRecord) {
             EXPECT_EQ(e.GetItemText(kKdStatusBox.shortText), "Kein Eingangssignal!");
         });
         EXPECT_EQ(CountCommand(CmdReadCardIdentity), versionByte >= 0xB0 ? 1 : 0);
-        if (versionByte < 0xB0) EXPECT_EQ(g_hardwareInfo[0].U8(HardwareInfo::CardEntry(0) + 2), 0x25);
+        if (versionByte < 0xB0) {
+            EXPECT_EQ(g_hardwareInfo[0].U8(HardwareInfo::CardEntry(0) + 2), 0x25);
+        }
     }
 }
 

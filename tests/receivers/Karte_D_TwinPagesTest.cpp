@@ -143,8 +143,8 @@ TEST_F(TwinPagesTest, RemapPairsByType) {
         CardRecord& c = Install(0, type);
         c.SetU16(CardRecord::kExtraPids + 4, 0x0777);
         Run<Sheet>(0, [](Sheet& e) {
-            for (int k = 0; k < 8; ++k) e.optionsA.SetItemText(IDC_OPT_REMAP_FROM1 + k, FormatHex4(0x100 + k));
-            EXPECT_EQ(e.optionsA.EditItem(IDC_OPT_REMAP_FROM1 + 2).IsEnabled(), cards::CardEditor::CardType() != 112);
+            for (int k = 0; k < 8; ++k) e.optionsA.SetItemText(cards::IDC_OPT_REMAP_FROM1 + k, FormatHex4(0x100 + k));
+            EXPECT_EQ(e.optionsA.EditItem(cards::IDC_OPT_REMAP_FROM1 + 2).IsEnabled(), cards::CardEditor::CardType() != 112);
             e.OnOK();
         });
         EXPECT_EQ(c.U16(CardRecord::kPidRemap), type == 112 ? 1 : 4);
@@ -157,8 +157,8 @@ TEST_F(TwinPagesTest, RemapPairsByType) {
         CardRecord& c = Install(0, type);
         c.SetU16(CardRecord::kExtraPids, 0x0123);
         Run<Sheet>(0, [type](Sheet& e) {
-            EXPECT_EQ(e.optionsA.GetItemText(IDC_OPT_REMAP_FROM1), QString()) << type;
-            EXPECT_FALSE(e.optionsA.EditItem(IDC_OPT_REMAP_FROM1).IsEnabled()) << type;
+            EXPECT_EQ(e.optionsA.GetItemText(cards::IDC_OPT_REMAP_FROM1), QString()) << type;
+            EXPECT_FALSE(e.optionsA.EditItem(cards::IDC_OPT_REMAP_FROM1).IsEnabled()) << type;
         });
     }
 }

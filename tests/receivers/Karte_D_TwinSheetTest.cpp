@@ -2,6 +2,7 @@
 // quality, the network-information poll while programming, the families
 // without filters, and the continuous-test read.
 #include "QamTestSupport.h"
+#include "cards/receivers/CatOptionControls.h"
 #include "cards/common/SignalQualityDlg.h"
 
 namespace {

@@ -33,6 +33,8 @@ protected:
         g_directEntryEnabled = 0;
         sys::ClearKeyOverrides();
         Open();
+        g_currentUnit = 0;
+        g_currentSlot = 0;
     }
     ~QamEditorTest() override {
         g_showIdsHex = 0;

@@ -250,7 +250,7 @@ void Karte_AV_QAM_Dlg::Refresh() {
     SetItemText(IDC_AV_OUTPUT_FREQUENCY, FormatBcdFrequency(r.Bcd(CardRecord::kOutputFrequency), false));
     const uint8_t mod = r.U8(CardRecord::kOutputModulation);
     if (!Cofdm()) {
-        CheckRadioButton(IDC_AV_SPECTRUM_NORMAL, IDC_AV_SPECTRUM_INVERTED,
+        CheckRadioButton(IDC_AV_SPECTRUM_INVERTED, IDC_AV_SPECTRUM_NORMAL,
                          (r.U8(CardRecord::kFlags) & 0x20) ? IDC_AV_SPECTRUM_INVERTED : IDC_AV_SPECTRUM_NORMAL);
         SelectSymbolRateCombo(Combo(IDC_AV_SYMBOL_RATE), 0);
         Combo(IDC_AV_MODULATION).SetCurSel(mod >> 4);

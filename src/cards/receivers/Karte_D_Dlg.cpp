@@ -181,7 +181,7 @@ void Karte_D_Dlg::Refresh() {
     const uint8_t flags = r.U8(CardRecord::kFlags);
     const bool transparent = flags & kTransparent;
     CheckButton(IDC_KD_TRANSPARENT, transparent ? 1 : 0);
-    CheckRadioButton(IDC_KD_SPECTRUM_NORMAL, IDC_KD_SPECTRUM_INVERTED,
+    CheckRadioButton(IDC_KD_SPECTRUM_INVERTED, IDC_KD_SPECTRUM_NORMAL,
                      (flags & kInverted) ? IDC_KD_SPECTRUM_INVERTED : IDC_KD_SPECTRUM_NORMAL);
     CheckButton(IDC_KD_ACTIVE, (flags & kOff) ? 0 : 1);
 
