@@ -70,6 +70,7 @@ Reply CardFamily::Command(SimCard& card, const Request& rq) {
     case 0x00:
         if (card.type != 0) {
             card.payload[0] = card.type;
+            if (card.versionByte >= 0) card.payload[12] = static_cast<uint8_t>(card.versionByte);
             reply.data.insert(reply.data.end(), card.payload.begin(), card.payload.end());
         } else {
             reply.data.resize(28, 0);

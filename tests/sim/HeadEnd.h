@@ -78,6 +78,9 @@ struct SimCard {
     bool notAnswering = false;          // every card command is answered 0x90
     std::vector<Bytes> functionCalls;   // card-function requests, n and code first
     std::vector<Bytes> blocks;          // table and XML blocks received
+    // First-generation cards (type 96) answer their software version in the
+    // record byte +38 (0x80 plus two BCD digits), whatever was written there.
+    int versionByte = -1;
 };
 
 // The behaviour of a kind of card. The default answers the card commands

@@ -252,6 +252,15 @@ Reply StreamCard::CardFunction(CardState& s, const Request& rq) {
     const Bytes data(rq.data.begin() + 3, rq.data.end());
     const int index = data.empty() ? -1 : data[0];
     if (sub == 0x70) return LogbookPage(s, slot1, data);
+    if (sub == 0x35) s.nitSettingRequests.push_back(data);
+    if (sub == 0x42 && !s.streamIdScript.empty()) {
+        const size_t i = std::min(size_t(s.streamIdRequests++), s.streamIdScript.size() - 1);
+        const CardState::StreamIds& ids = s.streamIdScript[i];
+        return {0, {slot1, 11, sub, uint8_t(ids.tsA >> 8), uint8_t(ids.tsA), uint8_t(ids.onA >> 8), uint8_t(ids.onA),
+                    ids.statusA, uint8_t(ids.tsB >> 8), uint8_t(ids.tsB), uint8_t(ids.onB >> 8), uint8_t(ids.onB),
+                    ids.statusB},
+                false};
+    }
 
     auto answer = [&](const Bytes& values) {
         Reply r{0, {slot1, uint8_t(values.size() + 1), sub}, false};

@@ -53,6 +53,30 @@ public:
         int logbookClears = 0;
         uint8_t type = 0;
 
+        // The QAM transmodulators' stream-id request (card function 0x42):
+        // one scripted answer per request, the last one repeating; status
+        // bit 0 IDs valid, bit 1 no input signal, bit 4 special software mode.
+        struct StreamIds {
+            uint16_t tsA = 0, onA = 0;
+            uint8_t statusA = 0;
+            uint16_t tsB = 0, onB = 0;
+            uint8_t statusB = 0;
+        };
+        std::vector<StreamIds> streamIdScript;
+        int streamIdRequests = 0;
+        // The data of every NIT-settings request (sub-command 0x35; the
+        // network-information read sends 0x80 first).
+        std::vector<Bytes> nitSettingRequests;
+        // The four error bytes of the status record (A/V encoders: the
+        // "Fehlerinfo" bytes of output A and B).
+        void SetErrorBytes(uint8_t e1, uint8_t e2, uint8_t e3, uint8_t e4) {
+            status.resize(16, 0);
+            status[12] = e1;
+            status[13] = e2;
+            status[14] = e3;
+            status[15] = e4;
+        }
+
         // Replaces or adds a record (the same tag and indexes replace).
         void Put(uint8_t tag, const Bytes& value);
         const Record* Find(uint8_t tag, int first, int second = 0) const;

@@ -235,3 +235,48 @@ bool ParseHexWord(const QString& text, uint16_t& value) {
     value = static_cast<uint16_t>(v);
     return true;
 }
+
+uint16_t ParseIdText(const QString& text, bool hex) {
+    const std::string t = Narrow(text.left(6));
+    size_t i = 0;
+    while (i < t.size() && (t[i] == ' ' || t[i] == '\t')) ++i;
+    bool negative = false;
+    if (i < t.size() && (t[i] == '-' || t[i] == '+')) negative = t[i++] == '-';
+    if (hex && i + 1 < t.size() && t[i] == '0' && (t[i + 1] == 'x' || t[i + 1] == 'X')) i += 2;
+    uint32_t v = 0;
+    for (; i < t.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(t[i]);
+        int digit;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (hex && std::isxdigit(c))
+            digit = std::toupper(c) - 'A' + 10;
+        else
+            break;
+        // Six characters never leave 32 bits.
+        v = v * (hex ? 16u : 10u) + static_cast<uint32_t>(digit);
+    }
+    if (negative) v = 0u - v;
+    return static_cast<uint16_t>(v & 0xFFFF);
+}
+
+bool ParseAsiDataRate(ui::Window* parent, int output, const QString& text, uint32_t& rate) {
+    if (text == QLatin1String("auto")) return true;
+    std::string t = Narrow(text);
+    const size_t comma = t.find(',');
+    const size_t decimals = comma == std::string::npos ? std::string::npos : t.size() - comma - 1;
+    const uint64_t scale = comma == std::string::npos ? 1000 : decimals == 1 ? 100 : decimals == 2 ? 10 : 1;
+    RemoveAll(t, ',');
+    t = t.substr(0, 9);
+    uint64_t v = 0;
+    for (size_t i = 0; i < t.size() && t[i] >= '0' && t[i] <= '9'; ++i) v = v * 10 + static_cast<uint64_t>(t[i] - '0');
+    v *= scale;
+    if (v > 100000) {
+        ui::MessageBox(parent,
+                       QStringLiteral("Die eingegebene Ausgangsdatenrate ist ungültig!\n\nMax. Eingabe: 100,000 Mbit/s"),
+                       sys::QFormatC("Ausgang %X (ASI)", output + 10), ui::MB_OK);
+        return false;
+    }
+    rate = static_cast<uint32_t>(v);
+    return true;
+}

@@ -185,21 +185,25 @@ int CardEditor::RunReadIdentity() {
     SetProgress(settings_.readStart);
     if (!DetectBaseUnitType(this)) return ResultOk;
     SetProgress(settings_.readDetected);
-    int r = ReadIdentity();
-    if (r == ResOk && CardType() != HardwareEntry()[HardwareInfo::kCardIdentity]) {
-        if (AskAdoptInstalledCardType(this)) CloseForAdoption();
-        return ResOk;
+    // A repeated pass compares with the identity the first pass read (or
+    // the entry as it stood when that read failed).
+    for (int identity = ReadIdentity();; identity = ResOk) {
+        int r = identity;
+        if (r == ResOk && CardType() != HardwareEntry()[HardwareInfo::kCardIdentity]) {
+            if (AskAdoptInstalledCardType(this)) CloseForAdoption();
+            return ResOk;
+        }
+        if (r == ResOk) {
+            ShowTypeAndVersion();
+            r = ReadFamily();
+        }
+        if (r == ResOk) {
+            UpdateChannelNames();
+            r = ReadLevelsAndStatus();
+        }
+        RefreshAll();
+        if (!RepeatRead()) return r;
     }
-    if (r == ResOk) {
-        ShowTypeAndVersion();
-        r = ReadFamily();
-    }
-    if (r == ResOk) {
-        UpdateChannelNames();
-        r = ReadLevelsAndStatus();
-    }
-    RefreshAll();
-    return r;
 }
 
 int CardEditor::ReadFamily() { return Transact(CmdReadCard); }
@@ -215,7 +219,10 @@ int CardEditor::ReadLevelsAndStatus() {
 
 void CardEditor::Program() {
     if (busy_) return;
-    Exclusive([this] { EndCycle(RunProgram()); });
+    Exclusive([this] {
+        EndCycle(RunProgram());
+        AfterProgram();
+    });
 }
 
 int CardEditor::RunProgram() {

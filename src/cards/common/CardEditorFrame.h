@@ -154,6 +154,10 @@ protected:
     virtual int ReadFamily();
     // Read B: output levels, progress 100 and the card status.
     virtual int ReadLevelsAndStatus();
+    // Read B, after a pass has refreshed the editor: true runs the pass
+    // again from the type compare with the identity already read (a
+    // continuous test); the default reads once.
+    virtual bool RepeatRead() { return false; }
 
     // Program A: whether the scratch copy holds the planned type.
     virtual bool SameInstalledType(const CardRecord& scratch);
@@ -170,6 +174,9 @@ protected:
     virtual int WaitForRestart();
     // Both: the status after programming (ReadCardStatus by default).
     virtual int ReadStatusAfterProgram();
+    // Both: after the cycle has ended (empty phase text, progress 0),
+    // whichever way it ended.
+    virtual void AfterProgram() {}
 
     // --- Helpers ---------------------------------------------------------------
     void SetPhase(int stringId);

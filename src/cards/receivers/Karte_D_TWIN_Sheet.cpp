@@ -1,0 +1,446 @@
+// The sheet of the twin DVB-to-QAM transmodulators: its pages by card type,
+// the read cycle with its continuous-test repetition, the program cycle with
+// the read-back of the network information, and the timer that derives
+// channel B's output from channel A.
+#include "cards/receivers/Karte_D_TWIN_Sheet.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "bus/BusTransact.h"
+#include "bus/BusTypes.h"
+#include "bus/BusUtilities.h"
+#include "bus/CardFunctions.h"
+#include "bus/CardLevels.h"
+#include "cards/common/CardConversions.h"
+#include "cards/common/SignalQualityDlg.h"
+#include "cards/receivers/CatOptionControls.h"
+#include "cards/receivers/QamTwinTypes.h"
+#include "model/Bcd.h"
+#include "model/CardTypeSettings.h"
+#include "model/OutputChannels.h"
+#include "model/Store.h"
+#include "model/ValueText.h"
+#include "planning/CardEditorSupport.h"
+#include "platform/sys/KeyState.h"
+#include "platform/sys/Numbers.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Desktop.h"
+#include "platform/ui/DialogTemplate.h"
+#include "resources/CardEditorStrings.h"
+#include "shell/ShellGlobals.h"
+
+using namespace cards;
+using namespace cards::qamtwin;
+
+namespace {
+
+constexpr int kSheetHeight = 200;
+constexpr int kFailed = ResCancelled;   // an exchange that showed its own box or none
+
+// Status bits of the stream-id answer.
+constexpr uint8_t kIdsValid = 0x01;
+constexpr uint8_t kNoSignal = 0x02;
+constexpr uint8_t kSpecialMode = 0x10;
+constexpr int kMaxPolls = 25;
+
+ui::DialogTemplate BuildTemplate() {
+    ui::DialogTemplate t;
+    t.resourceId = IDD_KARTE_D_TWIN;
+    t.caption = QStringLiteral("Betriebsdaten der x. Einsteckkarte");
+    t.cx = 330;
+    t.cy = 0;
+    CardEditor::AddFrameControls(t, kFrame163, kSheetHeight);
+    t.controls.push_back({IDC_TWIN_SIGNAL_QUALITY, ui::Kind::Button, QStringLiteral("Signalqualität prüfen"), 175, t.cy - 20,
+                          80, 14, 0, 0});
+    return t;
+}
+
+int Resource() {
+    ui::RegisterTemplateOnce(IDD_KARTE_D_TWIN, &BuildTemplate);
+    return IDD_KARTE_D_TWIN;
+}
+
+CycleSettings Cycles() {
+    CycleSettings s;
+    s.programStart = 5;
+    s.programDetected = 10;
+    s.programWrite = 85;
+    s.firstWaitMs = 3000;
+    s.afterFirstWait = 90;
+    s.secondWaitMs = 4000;
+    s.killTimerOnOk = true;
+    return s;
+}
+
+int Type() { return CardEditor::CardType(); }
+
+// A frequency text of an output as the card record would hold it, in 0.1 MHz.
+int TenthsOf(QString text) {
+    uint8_t word[2] = {0, 0};
+    FrequencyTextToBcd(text, &word[1], 0);
+    return BcdWordToInt(BcdWord::FromPairs(word[1], word[0]));
+}
+
+bool Ok(int transferResult) { return transferResult != 0; }
+
+}  // namespace
+
+bool ProjectHasStaticCableNit() {
+    const uint8_t nit = g_project.U8(ProjectBlock::kNitOptions);
+    return (nit & 0x01) && !(nit & 0x08);
+}
+
+Karte_D_TWIN_Sheet::Karte_D_TWIN_Sheet() : CardSheetEditor(Resource(), kFrame163, Cycles()) {
+    On(IDC_TWIN_SIGNAL_QUALITY, ui::Notify::Clicked, [this] { SignalQuality(); });
+}
+
+void Karte_D_TWIN_Sheet::AddPages() {
+    twoChannels_ = !kOneChannel.Has(Type());
+    optionPages_ = !kNoOptionPages.Has(Type());
+    AddPage(&pageA);
+    if (twoChannels_) AddPage(&pageB);
+    if (optionPages_) {
+        AddPage(&optionsA);
+        if (twoChannels_) AddPage(&optionsB);
+    }
+}
+
+void Karte_D_TWIN_Sheet::CreateSheet() {
+    CardSheetEditor::CreateSheet();
+    ui::PropertySheet& sheet = Sheet();
+    if (!twoChannels_) {
+        sheet.SetPageTitle(0, QStringLiteral("Parameter"));
+        sheet.SetPageTitle(1, QStringLiteral("Optionen"));
+    } else {
+        static const char* const kTitles[] = {"Kanal A", "Kanal B", "Optionen Kanal A", "Optionen Kanal B"};
+        for (int i = 0; i < sheet.GetPageCount(); ++i) sheet.SetPageTitle(i, QString::fromLatin1(kTitles[i]));
+    }
+    // Every page is built once, so that each shows and stores its part.
+    for (int i = 1; i < sheet.GetPageCount(); ++i) sheet.SetActivePage(i);
+    sheet.SetActivePage(0);
+}
+
+bool Karte_D_TWIN_Sheet::OnInitDialog() {
+    CardSheetEditor::OnInitDialog();
+    // The first tick derives channel B's output from channel A.
+    pageA.modified = true;
+    return true;
+}
+
+void Karte_D_TWIN_Sheet::SignalQuality() {
+    if (Busy()) return;
+    const int tab = Sheet().GetActiveIndex();
+    OpenSignalQuality(this, twoChannels_ && (tab == 1 || tab == 3) ? 1 : 0);
+}
+
+// --- Store --------------------------------------------------------------------------------
+
+bool Karte_D_TWIN_Sheet::Store() {
+    if (!pageA.StoreChannel()) return false;
+    if (twoChannels_ && !pageB.StoreChannel()) return false;
+    if (optionPages_) StoreOptions();
+    const int t = Type();
+    if (kCatOfChannelA.Has(t)) {
+        CardRecord& r = Record();
+        r.SetU8(CardRecord::kLockMode, optionsA.CatChecked() ? 0x80 : 0);
+        for (auto [id, field] : {std::pair{IDC_OPT_CA_SYSTEM_ID, CardRecord::kLockTsId}, std::pair{IDC_OPT_OPERATOR_ID, CardRecord::kLockOnId}}) {
+            uint16_t v = 0;
+            ParseHexWord(optionsA.GetItemText(id), v);
+            r.SetU16(field, v);
+        }
+    }
+    return true;
+}
+
+void Karte_D_TWIN_Sheet::StoreOptions() {
+    CardRecord& r = Record();
+    const int t = Type();
+    auto hex = [](const ui::Window& page, int id) {
+        uint16_t v = 0;
+        ParseHexWord(page.GetItemText(id), v);
+        return v;
+    };
+    auto storeChannel = [&](Karte_D_Twin_Page_opt& page) {
+        const bool b = page.Channel() == 1;
+        const size_t filters = b ? CardRecord::kDecoderPidsB : CardRecord::kDecoderPids;
+        for (int k = 0; k < 4; ++k) r.SetU16(filters + 2 * size_t(k), hex(page, IDC_OPT_PID_FILTER1 + k));
+        if (!kStoresRemaps.Has(t)) return;
+        const size_t count = b ? CardRecord::kPidRemapB : CardRecord::kPidRemap;
+        const size_t pairs = b ? CardRecord::kExtraPidsB : CardRecord::kExtraPids;
+        const int stored = t == 112 ? 1 : 4;
+        r.SetU16(count, static_cast<uint16_t>(stored));
+        for (int k = 0; k < stored * 2; ++k) r.SetU16(pairs + 2 * size_t(k), hex(page, IDC_OPT_REMAP_FROM1 + k));
+        if (kNamedInputs.Has(t)) page.StoreIds();
+    };
+    auto storeCat = [&](Karte_D_Twin_Page_opt& page) {
+        const bool b = page.Channel() == 1;
+        r.SetU8(CardRecord::kLockMode, static_cast<uint8_t>(r.U8(CardRecord::kLockMode) | (page.CatChecked() ? (b ? 0x20 : 0x80) : 0)));
+        r.SetU16(b ? CardRecord::kLockTsIdB : CardRecord::kLockTsId, hex(page, IDC_OPT_CA_SYSTEM_ID));
+        r.SetU16(b ? CardRecord::kLockOnIdB : CardRecord::kLockOnId, hex(page, IDC_OPT_OPERATOR_ID));
+    };
+
+    storeChannel(optionsA);
+    if (kStoresRemaps.Has(t)) {
+        r.SetU8(CardRecord::kLockMode, 0);
+        if (kStoresCat.Has(t)) storeCat(optionsA);
+    }
+    if (!twoChannels_) return;
+    storeChannel(optionsB);
+    if (kNamedInputs.Has(t)) {
+        if (!(r.U8(CardRecord::kFlags) & 0x10)) SetDefaultTransponderName(CardRecord::kName, Unit(), Slot(), 0);
+        if (!(r.U8(CardRecord::kFlagsB) & 0x10)) SetDefaultTransponderName(CardRecord::kNameB, Unit(), Slot(), 1);
+    }
+    if (kStoresCat.Has(t)) storeCat(optionsB);
+}
+
+// --- Timer --------------------------------------------------------------------------------
+
+void Karte_D_TWIN_Sheet::OnTick() {
+    if (pageA.inputChannelChosen) {
+        pageA.inputChannelChosen = false;
+        pageA.TakeInputChannel();
+        return;
+    }
+    if (optionPages_ && (optionsA.idFormatPressed || optionsB.idFormatPressed)) {
+        optionsA.idFormatPressed = optionsB.idFormatPressed = false;
+        ToggleIdDisplay();
+        return;
+    }
+    if (!twoChannels_) return;
+    if (pageB.inputChannelChosen) {
+        pageB.inputChannelChosen = false;
+        pageB.TakeInputChannel();
+        return;
+    }
+    const int tab = Sheet().GetActiveIndex();
+    const int t = Type();
+    if (tab == 3 && optionsA.modified) {
+        optionsA.modified = false;
+        if (kCatOfChannelA.Has(t)) {
+            optionsB.CheckButton(IDC_OPT_CAT_CHECK, optionsA.CatChecked() ? 1 : 0);
+            for (int id : {IDC_OPT_CA_SYSTEM_ID, IDC_OPT_OPERATOR_ID}) optionsB.SetItemText(id, optionsA.GetItemText(id));
+        }
+    }
+    if (tab == 0 && pageA.modified) {
+        pageA.modified = false;
+        ApplyChannelSpacing();
+    }
+    if (tab == 0 && Record().Ansi(CardRecord::kOutputChannel) == "frei" && kFollowsBy8MHz.Has(t)) {
+        const int a = TenthsOf(pageA.GetItemText(IDC_TP_OUTPUT_FREQUENCY));
+        pageB.SetItemText(IDC_TP_OUTPUT_FREQUENCY, sys::QFormatC("%d,%d", (a + 80) / 10, (a + 80) % 10));
+    }
+}
+
+void Karte_D_TWIN_Sheet::ApplyChannelSpacing() {
+    CardRecord& r = Record();
+    const int t = Type();
+    const int index = pageA.Combo(IDC_TP_SPACING).GetCurSel();
+    const bool alternative = (g_extendedFunctions & kExtAlternativeOutputParams) != 0;
+    int a = TenthsOf(pageA.GetItemText(IDC_TP_OUTPUT_FREQUENCY));
+    int b = -1;
+    if (kSpacingFollows.Has(t)) {
+        if (kOutputChannelFilter.Has(t)) {
+            const bool filterOff = pageA.Combo(IDC_TP_CHANNEL_FILTER).GetCurSel() == 0;
+            r.SetU8(CardRecord::kFlags, static_cast<uint8_t>((r.U8(CardRecord::kFlags) & ~0x40) | (filterOff ? 0x40 : 0)));
+        }
+        // The spacing code has two bits; the alternative spacings travel as code 3.
+        const int code = alternative ? 3 : std::max(0, index) & 3;
+        r.SetU8(CardRecord::kOutputModulation, static_cast<uint8_t>((r.U8(CardRecord::kOutputModulation) & ~0x03) | code));
+        static constexpr int kSpacing[] = {20, 40, 60, 80};
+        b = a + (index >= 0 && index < 4 ? kSpacing[index] : 80);
+    }
+    if (t == 114 || alternative) {
+        // Channel A onto the 0.25 MHz raster, written with one decimal:
+        // x,2 stands for x.25 and x,7 for x.75.
+        bool quarter = false;
+        switch (a % 10) {
+        case 1: case 6: a -= 1; break;
+        case 4: case 9: a += 1; break;
+        case 3: case 8: a -= 1; quarter = true; break;
+        case 2: case 7: quarter = true; break;
+        default: break;
+        }
+        r.SetBcd(CardRecord::kOutputFrequency, IntToBcdWord(a));
+        static constexpr int kSpacing[] = {7000, 8000, 8200, 8500, 8700, 9000, 9200, 9500, 9700, 10000};
+        const int k = index >= 0 && index < 10 ? index : 2;
+        const int extra = quarter && (k == 2 || k == 4 || k == 6 || k == 8) ? 51 : 0;
+        b = (a * 100 + kSpacing[k] + extra + 50) / 100;   // in 0.001 MHz, rounded to 0.1 MHz
+        pageA.SetItemText(IDC_TP_OUTPUT_FREQUENCY, FormatBcdFrequency(IntToBcdWord(a), false));
+    }
+    if (b < 0) return;
+    r.SetBcd(CardRecord::kOutputFrequencyB, IntToBcdWord(b));
+    UpdateOutputChannelName(Unit(), Slot(), 1, 1);
+    // Only channel B's output fields change on the page: entries made there stay.
+    pageB.SetItemText(IDC_TP_OUTPUT_FREQUENCY, FormatBcdFrequency(r.Bcd(CardRecord::kOutputFrequencyB), false));
+    pageB.SetItemText(IDC_TP_OUTPUT_CHANNEL, r.Text(CardRecord::kOutputChannelB));
+}
+
+void Karte_D_TWIN_Sheet::ToggleIdDisplay() {
+    optionsA.StoreIds();
+    if (twoChannels_) optionsB.StoreIds();
+    g_showIdsHex = g_showIdsHex ? 0 : 1;
+    optionsA.ShowIds();
+    if (twoChannels_) optionsB.ShowIds();
+}
+
+// --- Read ---------------------------------------------------------------------------------
+
+int Karte_D_TWIN_Sheet::ReadStreamIds(uint8_t& statusA, uint8_t& statusB) {
+    uint8_t buffer[kCardFunctionBufferSize] = {1, 0x42};
+    const int r = Transact(CmdCardFunction, buffer, sizeof buffer);
+    if (r != ResOk) return r;
+    auto word = [&](int i) { return static_cast<uint16_t>(buffer[i] << 8 | buffer[i + 1]); };
+    statusA = buffer[6];
+    statusB = buffer[11];
+    lastIds_[0] = word(2);
+    lastIds_[1] = word(4);
+    lastIds_[2] = word(7);
+    lastIds_[3] = word(9);
+    return ResOk;
+}
+
+int Karte_D_TWIN_Sheet::ReadFamily() {
+    CardRecord& r = Record();
+    const int t = Type();
+    if (kNamedInputs.Has(t)) {
+        // The typed names stay: the pages are shown from the record after the read.
+        r.SetText(CardRecord::kName, pageA.GetItemText(IDC_TP_PACKAGE_EDIT));
+        if (twoChannels_) r.SetText(CardRecord::kNameB, pageB.GetItemText(IDC_TP_PACKAGE_EDIT));
+    }
+    int result = Transact(CmdReadCard);
+    if (result != ResOk) return result;
+    SetProgress(30);
+    for (int channel = 0; channel < (twoChannels_ ? 2 : 1); ++channel) {
+        UpdateOutputChannelName(Unit(), Slot(), channel, 1);
+        if (kSatelliteInput.Has(t)) MatchProgramFromSatList(channel, 1);
+    }
+    if (!Ok(TransferCardParameters(this, 68, Unit(), Slot(), 0))) return kFailed;
+    if (!optionPages_ || kInternetService.Has(t)) return ResOk;
+    SetProgress(60);
+    if (!Ok(TransferCardParameters(this, 16, Unit(), Slot(), 0))) return kFailed;
+    SetProgress(70);
+    if (twoChannels_ && !Ok(TransferCardParameters(this, 33, Unit(), Slot(), 0))) return kFailed;
+    SetProgress(80);
+    if (kOwnRemapList.Has(t) && (!Ok(ReadPidRemaps(this, Unit(), Slot(), 0)) || !Ok(ReadPidRemaps(this, Unit(), Slot(), 1))))
+        return kFailed;
+    SetProgress(90);
+    if (!Ok(TransferCardParameters(this, 54, Unit(), Slot(), 0))) return kFailed;
+    if (!Ok(ReadNetworkName(this, Unit(), Slot()))) return kFailed;
+    uint8_t statusA = 0, statusB = 0;
+    result = ReadStreamIds(statusA, statusB);
+    if (result != ResOk) return result;
+    auto usable = [](uint8_t status) { return (status & kIdsValid) && !(status & kNoSignal); };
+    if (usable(statusA)) {
+        r.SetU16(CardRecord::kTsId, lastIds_[0]);
+        r.SetU16(CardRecord::kOnId, lastIds_[1]);
+    }
+    if (twoChannels_ && usable(statusB)) {
+        r.SetU16(CardRecord::kTsIdB, lastIds_[2]);
+        r.SetU16(CardRecord::kOnIdB, lastIds_[3]);
+    }
+    return ResOk;
+}
+
+bool Karte_D_TWIN_Sheet::RepeatRead() { return g_continuousTest && !sys::IsKeyHeld('A'); }
+
+// --- Program ------------------------------------------------------------------------------
+
+int Karte_D_TWIN_Sheet::WriteFamily() {
+    const int t = Type();
+    if (Record().U8(CardRecord::kParamsStored) == 0 && ReadOutputLevels(this, Unit(), Slot()) != 0) return kFailed;
+    if (!Ok(TransferCardParameters(this, 67, Unit(), Slot(), 0))) return kFailed;
+    if (optionPages_ && !kInternetService.Has(t)) {
+        if (ProjectHasStaticCableNit()) {
+            const int r = ReadNetworkInformation();
+            if (r != ResOk) return r;
+        }
+        SetPhase(IDS_PHASE_WRITING);
+        SetProgress(30);
+        if (!Ok(TransferCardParameters(this, 17, Unit(), Slot(), 0))) return kFailed;
+        SetProgress(35);
+        if (twoChannels_ && !Ok(TransferCardParameters(this, 34, Unit(), Slot(), 0))) return kFailed;
+        SetProgress(40);
+        if (kOwnRemapList.Has(t) &&
+            (!Ok(WritePidRemaps(this, Unit(), Slot(), 0)) || !Ok(WritePidRemaps(this, Unit(), Slot(), 1))))
+            return kFailed;
+        SetProgress(55);
+        WriteNetworkName(this, Unit(), Slot());
+        int entries = 0;
+        if (g_project.U8(ProjectBlock::kNitOptions) & 0x01) {
+            entries = WriteCableNitEntries(this, Unit(), Slot());
+            if (entries == 255) return kFailed;
+            StepProgress(&Progress(IDC_CARD_PROGRESS), 85);
+        }
+        if (!Ok(TransferCardParameters(this, 53, Unit(), Slot(), entries))) return kFailed;
+    }
+    SetProgress(85);
+    SetPhase(IDS_PHASE_STORING);
+    return WriteOutputLevels(this, Unit(), Slot()) == 0 ? ResOk : kFailed;
+}
+
+int Karte_D_TWIN_Sheet::ReadNetworkInformation() {
+    const uint16_t network = static_cast<uint16_t>(g_project.I32(ProjectBlock::kNetworkId) & 0xFFFF);
+    // The fourth byte has no meaning of its own for the card: it goes out as 0.
+    uint8_t request[kCardFunctionBufferSize] = {5, 0x35, 0x80, 0, static_cast<uint8_t>(network >> 8),
+                                                static_cast<uint8_t>(network)};
+    int r = Transact(CmdCardFunction, request, sizeof request);
+    if (r != ResOk) return r;
+    r = Transact(CmdWriteCard);
+    if (r != ResOk) return r;
+
+    SetItemText(IDC_CARD_PHASE, QStringLiteral("Netzwerkinformationen auslesen..."));
+    WaitWithAbort(2000);
+    CardRecord& rec = Record();
+    bool doneA = false, doneB = !twoChannels_;
+    uint8_t statusA = 0, statusB = 0;
+    for (int poll = 0;;) {
+        StepProgress(&Progress(IDC_CARD_PROGRESS), 85);
+        WaitWithAbort(500);
+        r = ReadStreamIds(statusA, statusB);
+        if (r != ResOk) return r;
+        auto take = [&](bool& done, TextField name, size_t flags, uint8_t status, size_t ts, size_t on, int first) {
+            if (done) return;
+            if (rec.Ansi(name).empty() || (rec.U8(flags) & 0x10)) {
+                done = true;
+            } else if ((status & kIdsValid) && !(status & (kNoSignal | kSpecialMode))) {
+                rec.SetU16(ts, lastIds_[first]);
+                rec.SetU16(on, lastIds_[first + 1]);
+                done = true;
+            }
+        };
+        take(doneA, CardRecord::kName, CardRecord::kFlags, statusA, CardRecord::kTsId, CardRecord::kOnId, 0);
+        take(doneB, CardRecord::kNameB, CardRecord::kFlagsB, statusB, CardRecord::kTsIdB, CardRecord::kOnIdB, 2);
+        const uint8_t blocking = kNoSignal | kSpecialMode;
+        if ((doneA && doneB) || (doneA && (statusB & blocking)) || (doneB && (statusA & blocking)) ||
+            (statusB & kSpecialMode) || ((statusA & kNoSignal) && (statusB & kNoSignal)))
+            break;
+        WaitWithAbort(1500);
+        if (++poll >= kMaxPolls) break;
+    }
+    if (doneA && doneB) return ResOk;
+
+    // A one-channel card has no channel B to name.
+    const bool withB = twoChannels_;
+    QString title = sys::QFormatC("%d. Grundeinheit / %d. Einsteckkarte", Unit() + 1, Slot() + 1);
+    if (!(statusA & kIdsValid) || (statusA & kSpecialMode)) title += QStringLiteral(" / Kanal A");
+    if (withB && (!(statusB & kIdsValid) || (statusB & kSpecialMode))) title += QStringLiteral(" / Kanal B");
+    QString text = QStringLiteral("Es konnten keine Netzwerkinformationen ausgelesen werden!\n"
+                                  "Die Netzwerkinformationen der Datenbank werden übernommen.\n\n");
+    const uint8_t any = static_cast<uint8_t>(statusA | (withB ? statusB : 0));
+    if (any & kNoSignal)
+        text += HardwareEntry()[HardwareInfo::kCardVersion + 1] >= 0x50 ? QStringLiteral("Grund: Spezielle Softwareversion!\n\n")
+                                                                       : QStringLiteral("Grund: Kein SAT-Signal!\n\n");
+    else if (any & kSpecialMode)
+        text += QStringLiteral("Grund: Spezieller Softwaremodus!\n\n");
+    ui::MessageBox(this, text, title, ui::MB_OK | ui::MB_ICONWARNING);
+    return ResOk;
+}
+
+void Karte_D_TWIN_Sheet::AfterProgram() {
+    if (!ProjectHasStaticCableNit()) return;
+    ui::MessageBox(this,
+                   QStringLiteral("Bitte führen Sie jetzt die Funktion 'System programmieren'\nin der Systemübersicht aus, "
+                                  "um die Netzwerkinformationen\naller Einsteckkarten zu aktualisieren!"),
+                   QStringLiteral("Information!"), ui::MB_OK | ui::MB_ICONWARNING);
+}

@@ -1,0 +1,155 @@
+#pragma once
+// Editor of the twin DVB-to-QAM transmodulators (card types 98, 112-116,
+// 120-124, 144-148, 208, 242, 245, 246): one or two input streams from a
+// SAT input, a terrestrial or cable channel or the ASI socket, each put out
+// as a QAM channel. A sheet of a channel page per channel and an option
+// page (PID filters, remapping, TS-ID/ON-ID, CAT parameters) per channel.
+#include <QString>
+
+#include "cards/common/CardEditorFrame.h"
+
+inline constexpr int IDD_KARTE_D_TWIN = 163;
+inline constexpr int IDD_KARTE_D_TWIN_PAGE = 162;
+inline constexpr int IDD_KARTE_D_TWIN_PAGE_OPT = 164;
+inline constexpr int IDC_TWIN_SIGNAL_QUALITY = 1380;
+
+// Channel page.
+inline constexpr int IDC_TP_PACKAGE_EDIT = 1688;
+inline constexpr int IDC_TP_PACKAGE = 1210;
+inline constexpr int IDC_TP_IF_FREQUENCY = 1211;
+inline constexpr int IDC_TP_INPUT = 1226;
+inline constexpr int IDC_TP_SYMBOL_RATE = 1214;
+inline constexpr int IDC_TP_CODE_RATE = 1215;
+inline constexpr int IDC_TP_SEARCH_MODE = 1228;
+inline constexpr int IDC_TP_INPUT_CHANNEL = 1863;
+inline constexpr int IDC_TP_INPUT_FREQUENCY = 1864;
+inline constexpr int IDC_TP_BANDWIDTH = 1865;
+inline constexpr int IDC_TP_FFT = 1866;
+inline constexpr int IDC_TP_GUARD = 1867;
+inline constexpr int IDC_TP_CABLE_RATE = 1988;
+inline constexpr int IDC_TP_KSPS = 1987;
+inline constexpr int IDC_TP_CABLE_MODULATION = 1989;
+inline constexpr int IDC_TP_ACTIVE = 1217;
+inline constexpr int IDC_TP_OUTPUT_CHANNEL = 1216;
+inline constexpr int IDC_TP_OUTPUT_FREQUENCY = 1218;
+inline constexpr int IDC_TP_SPACING = 1227;
+inline constexpr int IDC_TP_SPACING_LABEL = 1677;
+inline constexpr int IDC_TP_SPACING_UNIT = 1678;
+inline constexpr int IDC_TP_CHANNEL_FILTER = 1630;
+inline constexpr int IDC_TP_CHANNEL_FILTER_LABEL = 1629;
+inline constexpr int IDC_TP_SPECTRUM_NORMAL = 1219;
+inline constexpr int IDC_TP_SPECTRUM_INVERTED = 1220;
+inline constexpr int IDC_TP_OUTPUT_SYMBOL_RATE = 1221;
+inline constexpr int IDC_TP_ADAPTIVE = 1632;
+inline constexpr int IDC_TP_ADAPTIVE_LABEL = 1972;
+inline constexpr int IDC_TP_MODULATION = 1222;
+inline constexpr int IDC_TP_LEVELS = 1631;
+inline constexpr int IDC_TP_ERROR_INFO = 1636;
+// Labels the input layouts rename.
+inline constexpr int IDC_TP_LABEL_1862 = 1862;   // "SAT-ZF-Freq.:" / "Eingangskanal:"
+inline constexpr int IDC_TP_LABEL_1861 = 1861;   // "Eingang:" / "Bandbreite:" / "Symbolrate:"
+inline constexpr int IDC_TP_LABEL_1684 = 1684;   // "Symbolrate:" / "FFT-Mode:" / "Modulation:"
+inline constexpr int IDC_TP_LABEL_1686 = 1686;   // "Viterbirate:" / "Guardinterval:"
+inline constexpr int IDC_TP_LABEL_1687 = 1687;   // "Suchmodus:"
+inline constexpr int IDC_TP_LABEL_1685 = 1685;   // "MS/s" of the input symbol rate
+inline constexpr int IDC_TP_LABEL_1868 = 1868;   // "MHz" of the IF frequency
+inline constexpr cards::StatusBoxIds kTwinStatusBox{1223, 1224, 1225};
+
+// Option page (the filter, remap and CAT ids are in CatOptionControls.h).
+inline constexpr int IDC_TO_TS_ID = 1300;
+inline constexpr int IDC_TO_ON_ID = 1301;
+inline constexpr int IDC_TO_TS_ID_FORMAT = 1869;
+inline constexpr int IDC_TO_ON_ID_FORMAT = 1870;
+
+class Karte_D_TWIN_Sheet;
+
+// The input and QAM output parameters of one channel.
+class Karte_D_Twin_Page : public cards::CardEditorPage {
+public:
+    explicit Karte_D_Twin_Page(int channel);
+
+    void Refresh() override;
+    // Stores the page into its channel's fields; false after the refusal of
+    // the output symbol rate.
+    bool StoreChannel();
+    void ShowStatusBox();
+    // Takes the chosen input channel's frequency and bandwidth.
+    void TakeInputChannel();
+
+    int Channel() const { return channel_; }
+    bool modified = false;        // output frequency, spacing or channel filter changed
+    bool inputChannelChosen = false;
+
+private:
+    bool OnInitDialog() override;
+    void FillLists();
+    void ShowSatelliteLayout();
+    void ShowAsiLayout();
+    void ShowTunerLayout(bool terrestrial);
+    int channel_;
+};
+
+// PID filters, remap pairs, TS-ID/ON-ID and CAT parameters of one channel.
+class Karte_D_Twin_Page_opt : public cards::CardEditorPage {
+public:
+    explicit Karte_D_Twin_Page_opt(int channel);
+
+    void Refresh() override;
+    void ShowIds();
+    // The TS-ID and ON-ID texts in the current display into the record.
+    void StoreIds();
+    int Channel() const { return channel_; }
+    bool CatChecked() const;
+
+    bool modified = false;        // CAT parameters changed (types 115, 116, 124)
+    bool idFormatPressed = false; // a "dez"/"hex" button
+
+private:
+    void OnCatCheck();
+    int channel_;
+};
+
+class Karte_D_TWIN_Sheet : public cards::CardSheetEditor {
+public:
+    static constexpr int kResource = IDD_KARTE_D_TWIN;
+    Karte_D_TWIN_Sheet();
+
+    bool OnInitDialog() override;
+    // The signal-quality button: channel B on its channel or option tab.
+    void SignalQuality();
+
+    Karte_D_Twin_Page pageA{0};
+    Karte_D_Twin_Page pageB{1};
+    Karte_D_Twin_Page_opt optionsA{0};
+    Karte_D_Twin_Page_opt optionsB{1};
+    bool TwoChannels() const { return twoChannels_; }
+    bool OptionPages() const { return optionPages_; }
+
+protected:
+    void AddPages() override;
+    void CreateSheet() override;
+    bool Store() override;
+    void OnTick() override;
+    int ReadFamily() override;
+    bool RepeatRead() override;
+    int WriteFamily() override;
+    void AfterProgram() override;
+
+private:
+    void StoreOptions();
+    void ApplyChannelSpacing();
+    void ToggleIdDisplay();
+    // Program: the IDs the card finds in its input streams, asked for until
+    // both channels report them (or cannot), before the NIT entries go out.
+    int ReadNetworkInformation();
+    // One request 0x42: the status bytes of A and B into the arguments,
+    // TS-ID A, ON-ID A, TS-ID B, ON-ID B into lastIds_.
+    int ReadStreamIds(uint8_t& statusA, uint8_t& statusB);
+    uint16_t lastIds_[4] = {};
+
+    bool twoChannels_ = true;
+    bool optionPages_ = true;
+};
+
+// Whether the project generates a static cable NIT (on, not dynamic).
+bool ProjectHasStaticCableNit();

@@ -1,0 +1,168 @@
+// The A/V encoder editor: the start values of a new card, the ASI rate, the
+// COFDM output, the ID display, lists without a selection, and its tables
+// against the simulated card.
+#include "QamTestSupport.h"
+
+namespace {
+
+using qamtest::QamEditorTest;
+using Av = Karte_AV_QAM_Dlg;
+using F = Karte_AV_QAM_Dlg::Field;
+
+class AvEncoderTest : public QamEditorTest {
+protected:
+    static QString Selected(Av& e, int id) {
+        ui::ComboBox& c = e.Combo(id);
+        return c.GetCurSel() < 0 ? QString() : c.GetLBText(c.GetCurSel());
+    }
+};
+
+TEST_F(AvEncoderTest, ANewCardOpensWithTheEncoderStartValues) {
+    Plan(2, 1, 110);
+    Run<Av>(1, [](Av& e) {
+        EXPECT_EQ(Selected(e, IDC_AV_INPUT), "HDMI");
+        EXPECT_EQ(Selected(e, IDC_AV_SYSTEM_RATE), "5000 kbps");
+        EXPECT_EQ(Selected(e, IDC_AV_AUDIO_RATE), "128 kbps");
+        EXPECT_EQ(Selected(e, IDC_AV_AUDIO_MODE), "stereo");
+        EXPECT_EQ(e.GetItemText(IDC_AV_TS_ID), "49");
+        EXPECT_FALSE(e.Item(IDC_AV_AUDIO_GAIN)->IsVisible());   // HDMI carries its own audio level
+    }, 2);
+    const CardStreamRecord& s = CardStream(2, 1);
+    EXPECT_EQ(s.U16(F::kTsId), 0x31);
+    EXPECT_EQ(s.U16(F::kOnId), 0x10);
+    EXPECT_EQ(s.U16(F::kServiceId), 0x100);
+    EXPECT_EQ(s.U16(F::kPmtPid), 0x101);
+    EXPECT_EQ(s.U16(F::kVideoPid), 0x102);
+    EXPECT_EQ(s.U16(F::kAudioPid), 0x103);
+    EXPECT_EQ(s.U16(F::kPcrPid), 0x102);
+    EXPECT_EQ(Card(2, 1).U16(CardRecord::kTsId), 0x31);
+    EXPECT_EQ(Card(2, 1).U8(CardRecord::kOutputModulation), 0x30);
+}
+
+TEST_F(AvEncoderTest, AsiRateIsStoredOrRefusedAndKept) {
+    Install(0, 110);
+    Run<Av>(0, [](Av& e) {
+        EXPECT_EQ(e.GetItemText(IDC_AV_ASI_RATE), "10,000");   // 0 shows as 10 Mbit/s
+        e.SetItemText(IDC_AV_ASI_RATE, QStringLiteral("10,5"));
+        e.OnOK();
+    });
+    EXPECT_EQ(CardStream(0, 0).U32(F::kAsiRate), 10500u);
+
+    for (const char* refused : {"100001", "101", "100,01"}) {
+        Run<Av>(0, [this, refused](Av& e) {
+            desktop.ExpectMessageBox(QStringLiteral("Die eingegebene Ausgangsdatenrate ist ungültig!"), QStringLiteral("Ausgang A (ASI)"));
+            e.SetItemText(IDC_AV_ASI_RATE, QString::fromLatin1(refused));
+            e.OnOK();
+            EXPECT_TRUE(e.IsModalRunning());   // the editor stays open with the entry
+        });
+        EXPECT_EQ(CardStream(0, 0).U32(F::kAsiRate), 10500u) << refused;
+    }
+}
+
+TEST_F(AvEncoderTest, CofdmOutputStoresBandwidthAndGuardAsCodes) {
+    Install(0, 111);
+    Run<Av>(0, [](Av& e) {
+        EXPECT_EQ(e.GetItemText(IDC_AV_RF_GROUP), "HF-Ausgangsparameter (2K-Modus)");
+        EXPECT_EQ(e.GetItemText(IDC_AV_LABEL_2380), "Guardinterval:");
+        EXPECT_FALSE(e.Item(IDC_AV_SYMBOL_RATE)->IsVisible());
+        EXPECT_TRUE(e.Item(IDC_AV_BANDWIDTH)->IsVisible());
+        EXPECT_EQ(e.Combo(IDC_AV_MODULATION).GetCount(), 3);
+        e.Combo(IDC_AV_BANDWIDTH).SetCurSel(e.Combo(IDC_AV_BANDWIDTH).FindStringExact(QStringLiteral("8")));
+        e.Combo(IDC_AV_GUARD).SetCurSel(e.Combo(IDC_AV_GUARD).FindStringExact(QStringLiteral("1/4")));
+        e.Combo(IDC_AV_FEC).SetCurSel(2);   // "3/4"
+        e.Combo(IDC_AV_MODULATION).SetCurSel(2);
+        e.OnOK();
+    });
+    const CardRecord& c = Card(0, 0);
+    EXPECT_EQ(c.U8(CardRecord::kOutputModulation), 0x02);   // 64 QAM, bandwidth code 0
+    EXPECT_EQ(c.U8(CardRecord::kOutputSymbolRate + 1), 0x32);   // guard code 3, FEC 3/4
+    EXPECT_EQ(c.U8(CardRecord::kFlags) & 0x40, 0x40);
+    // And back: 7 MHz is code 1, 1/32 is code 0.
+    Card(0, 0).SetU8(CardRecord::kOutputModulation, 0x11);
+    Card(0, 0).SetU8(CardRecord::kOutputSymbolRate + 1, 0x04);
+    Run<Av>(0, [](Av& e) {
+        EXPECT_EQ(Selected(e, IDC_AV_BANDWIDTH), "7");
+        EXPECT_EQ(Selected(e, IDC_AV_GUARD), "1/32");
+        EXPECT_EQ(Selected(e, IDC_AV_FEC), "7/8");
+        EXPECT_EQ(Selected(e, IDC_AV_MODULATION), "16 QAM");
+    });
+}
+
+TEST_F(AvEncoderTest, HdmiHidesTheAudioGainAndOneButtonTurnsAllIds) {
+    Install(0, 110);
+    Run<Av>(0, [](Av& e) {
+        e.Combo(IDC_AV_INPUT).SelectByUser(1);   // CVBS
+        EXPECT_TRUE(e.Item(IDC_AV_AUDIO_GAIN)->IsVisible());
+        EXPECT_TRUE(e.Item(IDC_AV_AUDIO_GAIN_LABEL)->IsVisible());
+        e.Combo(IDC_AV_INPUT).SelectByUser(2);   // HDMI
+        EXPECT_FALSE(e.Item(IDC_AV_AUDIO_GAIN)->IsVisible());
+        EXPECT_FALSE(e.Item(IDC_AV_AUDIO_GAIN_LABEL)->IsVisible());
+
+        e.SetItemText(IDC_AV_SERVICE_ID, QStringLiteral("40000"));   // above the signed 16-bit range
+        e.ButtonItem(kAvIdButtons[4]).Click();
+        const QStringList hex = {"0010", "0010", "9C40", "0101", "0102", "0103", "0102"};
+        for (int k = 0; k < 7; ++k) {
+            EXPECT_EQ(e.GetItemText(kAvIdEdits[k]), hex[k]) << k;
+            EXPECT_EQ(e.GetItemText(kAvIdButtons[k]), "hex.");
+        }
+        e.ButtonItem(kAvIdButtons[0]).Click();
+        EXPECT_EQ(e.GetItemText(IDC_AV_SERVICE_ID), "40000");
+        EXPECT_EQ(e.GetItemText(kAvIdButtons[6]), "dez.");
+    });
+}
+
+TEST_F(AvEncoderTest, ValuesOutsideTheListsAreKept) {
+    Install(0, 110);
+    CardStreamRecord& s = CardStream(0, 0);
+    s.SetU16(F::kSystemRate, 15500);
+    s.SetU8(F::kAudioGain, 40);
+    s.SetU8(F::kVideoInput, 7);
+    s.SetU16(F::kTsId, 0x4444);
+    Run<Av>(0, [](Av& e) {
+        EXPECT_EQ(e.Combo(IDC_AV_SYSTEM_RATE).GetCurSel(), -1);
+        e.OnOK();
+    });
+    EXPECT_EQ(s.U16(F::kSystemRate), 15500);
+    EXPECT_EQ(s.U8(F::kAudioGain), 40);
+    EXPECT_EQ(s.U8(F::kVideoInput), 7);
+    // The next opening keeps every setting instead of starting afresh.
+    Run<Av>(0, [](Av& e) { e.OnOK(); });
+    EXPECT_EQ(s.U16(F::kTsId), 0x4444);
+    EXPECT_EQ(s.U16(F::kSystemRate), 15500);
+}
+
+TEST_F(AvEncoderTest, TablesAreProgrammedAndReadBack) {
+    for (int type : {110, 111}) {
+        Install(0, type);
+        Run<Av>(0, [](Av& e) {
+            e.SetItemText(IDC_AV_SERVICE_NAME, QStringLiteral("Hausprogramm"));
+            e.SetItemText(IDC_AV_PROVIDER_NAME, QStringLiteral("Kopfstelle"));
+            e.SetItemText(IDC_AV_ASI_RATE, QStringLiteral("38,5"));
+            e.Program();
+            EXPECT_EQ(e.GetItemText(cards::IDC_CARD_PHASE), QString());
+        });
+        EXPECT_FALSE(State(0).tables.empty()) << type;
+        const uint16_t pmt = CardStream(0, 0).U16(F::kPmtPid);
+        CardStream(0, 0).Fill(CardStreamRecord::kServiceInfo, CardStreamRecord::kServiceInfoSize, 0);
+        CardStream(0, 0).SetU32(F::kAsiRate, 0);
+        Run<Av>(0, [](Av& e) {
+            e.Read();
+            EXPECT_EQ(e.GetItemText(IDC_AV_SERVICE_NAME), "Hausprogramm");
+            EXPECT_EQ(e.GetItemText(IDC_AV_ASI_RATE), "38,500");
+        });
+        EXPECT_EQ(CardStream(0, 0).U16(F::kPmtPid), pmt) << type;
+        EXPECT_EQ(CardStream(0, 0).Text(TextField{0x74B61, 33}), "Kopfstelle") << type;
+    }
+}
+
+TEST_F(AvEncoderTest, ErrorInfoListsTheSetBits) {
+    Install(0, 110);
+    State(0).SetErrorBytes(0x00, 0x04, 0x81, 0x01);
+    Run<Av>(0, [this](Av& e) {
+        desktop.ExpectMessageBox(QStringLiteral("HD-Encoder\nSRAM Interface 1\nTSP Hardware\nHF-Converter A"),
+                                 QStringLiteral("Fehlerinfo (0x00/0x04/0x81/0x01)"));
+        e.ButtonItem(IDC_AV_ERROR_INFO).Click();
+    });
+}
+
+}  // namespace

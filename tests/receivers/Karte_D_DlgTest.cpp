@@ -1,0 +1,149 @@
+// The single DVB-S to QAM transmodulator editor against the simulated head end.
+#include "cards/receivers/Karte_D_Dlg.h"
+
+#include "QamTestSupport.h"
+#include "model/Bcd.h"
+
+namespace {
+
+using qamtest::QamEditorTest;
+
+class KarteDDlgTest : public QamEditorTest {
+protected:
+    // 27,50 MS/s, "3/4", 64 QAM, 6,900 MS/s out.
+    CardRecord& Transmodulator(int slot = 0, int type = 96) {
+        CardRecord& c = Install(slot, type);
+        c.SetBcd(CardRecord::kInputSymbolRate, BcdWord{0x2750});
+        c.SetU8(CardRecord::kInputMode, 0x34);
+        c.SetU8(CardRecord::kOutputModulation, 0x30);
+        c.SetBcd(CardRecord::kOutputSymbolRate, BcdWord{0x6900});
+        return c;
+    }
+    static QStringList Rates(Karte_D_Dlg& e) {
+        QStringList l;
+        ui::ComboBox& c = e.Combo(IDC_KD_OUTPUT_SYMBOL_RATE);
+        for (int i = 0; i < c.GetCount(); ++i) l << c.GetLBText(i);
+        return l;
+    }
+    static QString Selected(Karte_D_Dlg& e) {
+        ui::ComboBox& c = e.Combo(IDC_KD_OUTPUT_SYMBOL_RATE);
+        return c.GetCurSel() < 0 ? QString() : c.GetLBText(c.GetCurSel());
+    }
+};
+
+TEST_F(KarteDDlgTest, TransparentModePutsTheComputedRateFirstAndLocksTheList) {
+    Transmodulator();
+    Run<Karte_D_Dlg>(0, [](Karte_D_Dlg& e) {
+        const QStringList presets = {"1,725", "3,450", "5,175", "6,900"};
+        EXPECT_EQ(Rates(e), presets);
+        e.CheckItem(IDC_KD_TRANSPARENT).Click();
+        EXPECT_EQ(Rates(e), QStringList{"6,875"} + presets);
+        EXPECT_EQ(Selected(e), "6,875");
+        EXPECT_FALSE(e.Combo(IDC_KD_OUTPUT_SYMBOL_RATE).IsEnabled());
+
+        // A new modulation replaces the computed entry: 27,5 x 2 x 3/4 / 4 bits.
+        e.Combo(IDC_KD_MODULATION).SelectByUser(1);
+        EXPECT_EQ(Rates(e), QStringList{"10,31"} + presets);
+        EXPECT_EQ(Card(0, 0).U8(CardRecord::kOutputModulation), 0x10);
+
+        e.CheckItem(IDC_KD_TRANSPARENT).Click();
+        EXPECT_EQ(Rates(e), presets);
+        EXPECT_EQ(Selected(e), "6,900");
+        EXPECT_TRUE(e.Combo(IDC_KD_OUTPUT_SYMBOL_RATE).IsEnabled());
+        EXPECT_EQ(Card(0, 0).U8(CardRecord::kFlags) & 0x40, 0);
+    });
+}
+
+TEST_F(KarteDDlgTest, TransparentRateOfEachCodeRateAndModulation) {
+    struct Case {
+        uint8_t codeRate;
+        int modulation;
+        const char* rate;
+    };
+    const Case cases[] = {{0x34, 3, "6,875"}, {0x00, 3, "0,000"}, {0x12, 0, "13,75"}, {0x78, 5, "6,016"}, {0x99, 3, "0,000"}};
+    Transmodulator();
+    for (const Case& c : cases) {
+        Card(0, 0).SetU8(CardRecord::kInputMode, c.codeRate);
+        EXPECT_EQ(Karte_D_Dlg::TransparentRate(c.modulation), c.rate) << int(c.codeRate) << " " << c.modulation;
+    }
+    // Opening in transparent mode shows the computed rate, "auto" as 0,000.
+    Card(0, 0).SetU8(CardRecord::kFlags, 0x40);
+    Card(0, 0).SetU8(CardRecord::kInputMode, 0x00);
+    Run<Karte_D_Dlg>(0, [](Karte_D_Dlg& e) {
+        EXPECT_EQ(Selected(e), "0,000");
+        EXPECT_TRUE(e.IsButtonChecked(IDC_KD_TRANSPARENT));
+        EXPECT_EQ(e.Combo(IDC_KD_CODE_RATE).GetLBText(e.Combo(IDC_KD_CODE_RATE).GetCurSel()), "auto");
+    });
+}
+
+TEST_F(KarteDDlgTest, ThePlannedOnlyTypeCanNeitherBeReadNorProgrammed) {
+    for (int type : {96, 97, 103}) {
+        Transmodulator(0, type);
+        Run<Karte_D_Dlg>(0, [type](Karte_D_Dlg& e) {
+            EXPECT_EQ(e.ButtonItem(cards::kFrame144.read).IsEnabled(), type != 103) << type;
+            EXPECT_EQ(e.ButtonItem(cards::kFrame144.program).IsEnabled(), type != 103) << type;
+        });
+    }
+}
+
+TEST_F(KarteDDlgTest, VersionGatesOfTheOldestCards) {
+    struct Case {
+        int versionByte;
+        uint8_t flags;            // +29 as the editor shows it
+        const char* refusal;      // nullptr: the card is programmed
+    };
+    const Case cases[] = {
+        {0x90, 0x10, "Die Abschaltung des Ausgangskanals und"},
+        {0x90, 0x20, "Die Abschaltung des Ausgangskanals und"},
+        {0x90, 0x00, nullptr},
+        {0xA5, 0x40, "Der transparente Datenmodus wird erst"},
+        {0xA5, 0x30, nullptr},
+        {0xB0, 0x40, nullptr},
+    };
+    for (const Case& c : cases) {
+        CardRecord& card = Transmodulator();
+        card.SetU8(CardRecord::kFlags, c.flags);
+        unit.cards[0].versionByte = c.versionByte;
+        Run<Karte_D_Dlg>(0, [&](Karte_D_Dlg& e) {
+            if (c.refusal)
+                desktop.ExpectMessageBox(QString::fromUtf8(c.refusal), QStringLiteral("Einsteckkarte nicht programmiert!"));
+            e.Program();
+        });
+        EXPECT_EQ(CountCommand(CmdWriteCard), c.refusal ? 0 : 1) << std::hex << c.versionByte << " " << int(c.flags);
+        // Before 3.00 the version comes from the card record, not the identity command.
+        EXPECT_EQ(CountCommand(CmdReadCardIdentity), c.versionByte >= 0xB0 ? 1 : 0);
+        EXPECT_EQ(g_hardwareInfo[0].U8(HardwareInfo::CardEntry(0) + 1), 0x10);
+    }
+}
+
+TEST_F(KarteDDlgTest, ARefusedOutputSymbolRateSendsNothing) {
+    CardRecord& card = Transmodulator();
+    card.SetAnsi(CardRecord::kName, "Das Erste");
+    Run<Karte_D_Dlg>(0, [this](Karte_D_Dlg& e) {
+        desktop.ExpectMessageBox(QStringLiteral("Die eingegebene Ausgangssymbolrate ist ungültig!"));
+        e.Combo(IDC_KD_OUTPUT_SYMBOL_RATE).SetCurSel(-1);
+        e.Combo(IDC_KD_OUTPUT_SYMBOL_RATE).SetText(QStringLiteral("9,999"));
+        e.Program();
+    });
+    EXPECT_TRUE(headEnd.requests.empty());
+    EXPECT_EQ(card.Bcd(CardRecord::kOutputSymbolRate), BcdWord{0x6900});
+}
+
+TEST_F(KarteDDlgTest, ReadTakesTheVersionOfOldCardsFromTheRecord) {
+    for (int versionByte : {0xA5, 0xB1}) {
+        Transmodulator();
+        unit.cards[0].versionByte = versionByte;
+        unit.cards[0].payload[13] = 0x02;   // +39: the status code
+        Run<Karte_D_Dlg>(0, [](Karte_D_Dlg& e) {
+            e.Read();
+            EXPECT_EQ(e.GetItemText(kKdStatusBox.code), "02");
+            EXPECT_EQ(e.GetItemText(kKdStatusBox.shortText), "Kein Eingangssignal!");
+        });
+        EXPECT_EQ(CountCommand(CmdReadCardIdentity), versionByte >= 0xB0 ? 1 : 0);
+        if (versionByte < 0xB0) {
+            EXPECT_EQ(g_hardwareInfo[0].U8(HardwareInfo::CardEntry(0) + 2), 0x25);
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,238 @@
+// The channel and option pages of the twin DVB-to-QAM transmodulator editor:
+// channel spacing, input channels, default names, remaps, ID display, and
+// the CAT controls by card type.
+#include <cstring>
+
+#include "QamTestSupport.h"
+#include "cards/common/CardConversions.h"
+#include "cards/receivers/CatOptionControls.h"
+#include "model/Bcd.h"
+#include "model/CardTypeSettings.h"
+#include "model/TvNorm.h"
+#include "model/ValueText.h"
+
+namespace {
+
+using qamtest::QamEditorTest;
+using Sheet = Karte_D_TWIN_Sheet;
+
+class TwinPagesTest : public QamEditorTest {
+protected:
+    static int Tenths(size_t field) { return BcdWordToInt(Card(0, 0).Bcd(field)); }
+    static void SetTenths(size_t field, int v) { Card(0, 0).SetBcd(field, IntToBcdWord(v)); }
+    // Index of a raster row with a real label whose centre lies below
+    // (above) 300 MHz.
+    static int RowBelow300(bool below) {
+        for (int r = 0; r < g_tvChannelCount; ++r) {
+            const TvChannelRow& row = g_tvChannelTable[size_t(r)];
+            if (std::strncmp(row.label, "----", 4) != 0 && (row.centre[0] < 0x30) == below && row.centre[0] != 0) return r;
+        }
+        return -1;
+    }
+};
+
+TEST_F(TwinPagesTest, AlternativeParametersPutChannelAOnTheQuarterRaster) {
+    g_extendedFunctions = kExtAlternativeOutputParams;
+    struct Case {
+        int a;         // channel A as typed, 0.1 MHz
+        int spacing;   // index in "7,00" .. "10,00"
+        int newA, b;
+    };
+    const Case cases[] = {
+        {4740, 1, 4740, 4820}, {4741, 1, 4740, 4820}, {4742, 1, 4742, 4822}, {4743, 1, 4742, 4822},
+        {4744, 1, 4745, 4825}, {4745, 1, 4745, 4825}, {4746, 1, 4745, 4825}, {4747, 1, 4747, 4827},
+        {4748, 1, 4747, 4827}, {4749, 1, 4750, 4830},
+        // The quarter is kept for the spacings that end in 25 or 75.
+        {4743, 4, 4742, 4830}, {4743, 2, 4742, 4825}, {4740, 4, 4740, 4827}, {4748, 0, 4747, 4817},
+    };
+    for (const Case& c : cases) {
+        Install(0, 113);
+        SetTenths(CardRecord::kOutputFrequency, c.a);
+        Run<Sheet>(0, [&](Sheet& e) {
+            e.pageA.Combo(IDC_TP_SPACING).SelectByUser(c.spacing);
+            Tick(e);
+            EXPECT_EQ(Tenths(CardRecord::kOutputFrequency), c.newA) << c.a << " / " << c.spacing;
+            EXPECT_EQ(Tenths(CardRecord::kOutputFrequencyB), c.b) << c.a << " / " << c.spacing;
+        });
+    }
+}
+
+TEST_F(TwinPagesTest, ChannelBFollowsChannelABySpacing) {
+    for (int index : {0, 1, 2, 3}) {
+        Install(0, 120);
+        SetTenths(CardRecord::kOutputFrequency, 4740);
+        SetTenths(CardRecord::kOutputFrequencyB, 4820);
+        Run<Sheet>(0, [&](Sheet& e) {
+            Tick(e);   // the first tick keeps a matching B
+            e.pageA.Combo(IDC_TP_SPACING).SelectByUser(index);
+            Tick(e);
+            EXPECT_EQ(Tenths(CardRecord::kOutputFrequencyB), 4740 + 20 * (index + 1)) << index;
+            EXPECT_EQ(e.pageB.GetItemText(IDC_TP_OUTPUT_FREQUENCY), FormatBcdFrequency(IntToBcdWord(4740 + 20 * (index + 1)), false));
+            EXPECT_EQ(Card(0, 0).U8(CardRecord::kOutputModulation) & 3, index);
+        });
+    }
+}
+
+TEST_F(TwinPagesTest, AMismatchingChannelBChangesAtTheFirstTick) {
+    Install(0, 120);
+    SetTenths(CardRecord::kOutputFrequency, 4740);
+    SetTenths(CardRecord::kOutputFrequencyB, 5000);
+    Run<Sheet>(0, [](Sheet& e) {
+        EXPECT_EQ(Tenths(CardRecord::kOutputFrequencyB), 5000);
+        Tick(e);
+        EXPECT_EQ(Tenths(CardRecord::kOutputFrequencyB), 4820);   // "8,00", derived from the mismatch
+        EXPECT_EQ(e.pageB.GetItemText(IDC_TP_OUTPUT_FREQUENCY), "482,0");
+    });
+}
+
+TEST_F(TwinPagesTest, FreeChannelAOfTheTypesWithoutSpacingDrivesChannelB) {
+    CardRecord& c = Install(0, 112);
+    c.SetAnsi(CardRecord::kOutputChannel, "frei");
+    SetTenths(CardRecord::kOutputFrequency, 4743);
+    Run<Sheet>(0, [](Sheet& e) {
+        EXPECT_TRUE(e.pageA.EditItem(IDC_TP_OUTPUT_FREQUENCY).IsEnabled());
+        e.pageA.SetItemText(IDC_TP_OUTPUT_FREQUENCY, QStringLiteral("500,5"));
+        Tick(e);
+        EXPECT_EQ(e.pageB.GetItemText(IDC_TP_OUTPUT_FREQUENCY), "508,5");
+    });
+}
+
+TEST_F(TwinPagesTest, TerrestrialInputChannelLocksItsFrequency) {
+    const int low = RowBelow300(true), high = RowBelow300(false);
+    ASSERT_GE(low, 0);
+    ASSERT_GE(high, 0);
+    const TvChannelRow& lowRow = g_tvChannelTable[size_t(low)];
+    const TvChannelRow& highRow = g_tvChannelTable[size_t(high)];
+    CardRecord& c = Install(0, 144);
+    c.SetBcd(CardRecord::kInputFrequency, BcdWord::FromPairs(highRow.centre[0], highRow.centre[1]));
+    Run<Sheet>(0, [&](Sheet& e) {
+        ui::ComboBox& channels = e.pageA.Combo(IDC_TP_INPUT_CHANNEL);
+        ui::Edit& frequency = e.pageA.EditItem(IDC_TP_INPUT_FREQUENCY);
+        EXPECT_TRUE(channels.IsVisible());
+        EXPECT_FALSE(e.pageA.Combo(IDC_TP_INPUT).IsVisible());
+        EXPECT_EQ(channels.GetLBText(channels.GetCurSel()), QString::fromLatin1(highRow.label));
+        EXPECT_FALSE(frequency.IsEnabled());
+
+        channels.SelectByUser(channels.GetCount() - 1);   // "frei"
+        Tick(e);
+        EXPECT_TRUE(frequency.IsEnabled());
+
+        for (const TvChannelRow* row : {&lowRow, &highRow}) {
+            channels.SelectByUser(channels.FindStringExact(QString::fromLatin1(row->label)));
+            Tick(e);
+            EXPECT_FALSE(frequency.IsEnabled());
+            EXPECT_EQ(frequency.GetText(), QString::fromLatin1(row->centreText));
+            ui::ComboBox& bandwidth = e.pageA.Combo(IDC_TP_BANDWIDTH);
+            EXPECT_EQ(bandwidth.GetLBText(bandwidth.GetCurSel()), row == &lowRow ? "7 MHz" : "8 MHz");
+        }
+    });
+}
+
+TEST_F(TwinPagesTest, AnEmptyNamedInputGetsItsDefaultNameOnlyWhileOn) {
+    g_project.SetBusAddress(0, 3);
+    CardRecord& c = Install(2, 144);
+    c.SetU8(CardRecord::kFlagsB, 0x10);   // channel B off
+    Run<Sheet>(2, [](Sheet& e) { e.OnOK(); });
+    EXPECT_EQ(c.Ansi(CardRecord::kName), "TP_3_3_A");
+    EXPECT_EQ(c.Ansi(CardRecord::kNameB), "");
+}
+
+TEST_F(TwinPagesTest, RemapPairsByType) {
+    // Type 112 stores one pair and a count of 1; the other remap types four.
+    for (int type : {112, 120}) {
+        CardRecord& c = Install(0, type);
+        c.SetU16(CardRecord::kExtraPids + 4, 0x0777);
+        Run<Sheet>(0, [](Sheet& e) {
+            for (int k = 0; k < 8; ++k) e.optionsA.SetItemText(cards::IDC_OPT_REMAP_FROM1 + k, FormatHex4(0x100 + k));
+            EXPECT_EQ(e.optionsA.EditItem(cards::IDC_OPT_REMAP_FROM1 + 2).IsEnabled(), cards::CardEditor::CardType() != 112);
+            e.OnOK();
+        });
+        EXPECT_EQ(c.U16(CardRecord::kPidRemap), type == 112 ? 1 : 4);
+        EXPECT_EQ(c.U16(CardRecord::kExtraPids), 0x100);
+        EXPECT_EQ(c.U16(CardRecord::kExtraPids + 2), 0x101);
+        EXPECT_EQ(c.U16(CardRecord::kExtraPids + 4), type == 112 ? 0x0777 : 0x102);
+    }
+    // These show no remap values at all.
+    for (int type : {114, 115, 116, 124}) {
+        CardRecord& c = Install(0, type);
+        c.SetU16(CardRecord::kExtraPids, 0x0123);
+        Run<Sheet>(0, [type](Sheet& e) {
+            EXPECT_EQ(e.optionsA.GetItemText(cards::IDC_OPT_REMAP_FROM1), QString()) << type;
+            EXPECT_FALSE(e.optionsA.EditItem(cards::IDC_OPT_REMAP_FROM1).IsEnabled()) << type;
+        });
+    }
+}
+
+TEST_F(TwinPagesTest, DecHexTurnsTheIdsOfBothChannels) {
+    CardRecord& c = Install(0, 144);
+    c.SetU16(CardRecord::kTsId, 4660);
+    c.SetU16(CardRecord::kOnIdB, 4660);
+    Run<Sheet>(0, [&](Sheet& e) {
+        EXPECT_EQ(e.optionsA.GetItemText(IDC_TO_TS_ID), "4660");
+        EXPECT_EQ(e.optionsB.GetItemText(IDC_TO_ON_ID), "4660");
+        e.optionsB.ButtonItem(IDC_TO_ON_ID_FORMAT).Click();
+        Tick(e);
+        EXPECT_EQ(e.optionsA.GetItemText(IDC_TO_TS_ID), "1234");
+        EXPECT_EQ(e.optionsB.GetItemText(IDC_TO_ON_ID), "1234");
+        EXPECT_EQ(e.optionsA.GetItemText(IDC_TO_TS_ID_FORMAT), "hex");
+        // A typed hexadecimal ID is read as such.
+        e.optionsA.SetItemText(IDC_TO_TS_ID, QStringLiteral("FFFE"));
+        e.optionsA.ButtonItem(IDC_TO_TS_ID_FORMAT).Click();
+        Tick(e);
+        EXPECT_EQ(e.optionsA.GetItemText(IDC_TO_TS_ID), "65534");
+        EXPECT_EQ(e.optionsB.GetItemText(IDC_TO_ON_ID), "4660");
+        EXPECT_EQ(e.optionsB.GetItemText(IDC_TO_TS_ID_FORMAT), "dez");
+    });
+    EXPECT_EQ(c.U16(CardRecord::kTsId), 65534);
+}
+
+TEST_F(TwinPagesTest, CatOptionControlsByTypeChannelAndSettings) {
+    struct Case {
+        int type, channel;
+        bool opId;
+        uint8_t catBits;   // +261
+        bool groupShown, filtersLocked, firstPairLocked, laterPairsLocked, checkLocked;
+        const char* groupText;
+    };
+    const char* const ca = "Parameter des zu bearbeitenden CA_descriptors()";
+    const char* const ip = "Parameter für Internetservice";
+    const Case cases[] = {
+        // These never send CAT parameters: hidden whatever is set.
+        {98, 0, true, 0x80, false, false, false, false, false, nullptr},
+        {112, 0, true, 0x80, false, false, false, true, false, nullptr},
+        {114, 0, false, 0x00, false, false, true, true, false, nullptr},
+        {245, 1, true, 0x20, false, false, false, false, false, nullptr},
+        // The others show it while "OP-ID Processing" is on or the channel's bit is set.
+        {121, 0, false, 0x00, false, false, false, false, false, nullptr},
+        {121, 0, true, 0x00, true, false, false, false, false, ca},
+        {121, 0, false, 0x80, true, false, false, false, false, ca},
+        {121, 0, false, 0x20, false, false, false, false, false, nullptr},
+        {121, 1, false, 0x20, true, false, false, false, false, ca},
+        // 115, 116 and 124 always; channel B follows A; 116 and 124 are internet services.
+        {115, 0, false, 0x00, true, false, true, true, false, ca},
+        {115, 1, false, 0x00, true, false, true, true, true, ca},
+        {116, 0, false, 0x00, true, true, true, true, false, ip},
+        {124, 1, false, 0x00, true, true, true, true, true, ip},
+    };
+    Karte_D_Twin_Page_opt registersTheTemplate{0};
+    for (const Case& c : cases) {
+        g_extendedFunctions = c.opId ? kExtOpIdProcessing : 0;
+        Plan(0, 0, c.type).SetU8(CardRecord::kLockMode, c.catBits);
+        ui::Dialog page(IDD_KARTE_D_TWIN_PAGE_OPT);
+        page.Create();
+        cards::ArrangeCatOptionControls(page, c.channel);
+        const std::string what = std::to_string(c.type) + "/" + std::to_string(c.channel);
+        EXPECT_EQ(page.Item(cards::IDC_OPT_CAT_GROUP)->IsVisible(), c.groupShown) << what;
+        EXPECT_EQ(page.Item(cards::IDC_OPT_CA_SYSTEM_ID)->IsVisible(), c.groupShown) << what;
+        EXPECT_EQ(page.EditItem(cards::IDC_OPT_PID_FILTER1 + 3).IsEnabled(), !c.filtersLocked) << what;
+        EXPECT_EQ(page.EditItem(cards::IDC_OPT_REMAP_FROM1 + 1).IsEnabled(), !c.firstPairLocked) << what;
+        EXPECT_EQ(page.EditItem(cards::IDC_OPT_REMAP_FROM1 + 7).IsEnabled(), !c.laterPairsLocked) << what;
+        if (c.groupShown) {
+            EXPECT_EQ(page.CheckItem(cards::IDC_OPT_CAT_CHECK).IsEnabled(), !c.checkLocked) << what;
+            EXPECT_EQ(page.GetItemText(cards::IDC_OPT_CAT_GROUP), QString::fromUtf8(c.groupText)) << what;
+        }
+        page.DestroyWindow();
+    }
+}
+
+}  // namespace

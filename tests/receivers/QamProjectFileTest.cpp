@@ -1,0 +1,87 @@
+// The transmodulator editors opened from the planning window's rows, and
+// their changes through a saved and reopened project file.
+#include <cstring>
+
+#include "QamTestSupport.h"
+#include "cards/receivers/CatOptionControls.h"
+#include "bus/CardTables.h"
+#include "model/ProjectFile.h"
+
+namespace {
+
+using qamtest::QamEditorTest;
+using F = Karte_AV_QAM_Dlg::Field;
+
+class QamProjectFileTest : public QamEditorTest {};
+
+TEST_F(QamProjectFileTest, EachEditorOpensFromItsCardRow) {
+    const std::pair<int, int> cards[] = {{96, IDD_KARTE_D}, {103, IDD_KARTE_D}, {121, IDD_KARTE_D_TWIN}, {111, IDD_KARTE_AV_QAM}};
+    for (const auto& [type, resource] : cards) {
+        Install(3, type);
+        bool opened = false;
+        desktop.OnModal<cards::CardEditor>(resource, [&](cards::CardEditor& e) {
+            opened = true;
+            EXPECT_EQ(e.GetWindowText(), "Detaileinstellungen der 4. Einsteckkarte");
+            e.EndDialog(ui::IDCANCEL);
+        });
+        dlg.OpenCardEditor(4);
+        Deliver();
+        EXPECT_TRUE(opened) << type;
+    }
+}
+
+TEST_F(QamProjectFileTest, EditedRecordsComeBackByteForByte) {
+    InstallConfigTableProjectCodec();
+    Install(0, 96);
+    Install(1, 144);
+    Install(2, 110);
+    Run<Karte_D_Dlg>(0, [](Karte_D_Dlg& e) {
+        e.CheckItem(IDC_KD_ACTIVE).Click();
+        e.Combo(IDC_KD_MODULATION).SelectByUser(4);
+        e.OnOK();
+    });
+    Run<Karte_D_TWIN_Sheet>(1, [](Karte_D_TWIN_Sheet& e) {
+        e.pageA.SetItemText(IDC_TP_PACKAGE_EDIT, QStringLiteral("Stadtnetz"));
+        e.optionsA.SetItemText(cards::IDC_OPT_PID_FILTER1, QStringLiteral("1FFE"));
+        e.optionsB.SetItemText(IDC_TO_ON_ID, QStringLiteral("40000"));
+        e.OnOK();
+    });
+    Run<Karte_AV_QAM_Dlg>(2, [](Karte_AV_QAM_Dlg& e) {
+        e.SetItemText(IDC_AV_SERVICE_NAME, QStringLiteral("Hauskanal"));
+        e.SetItemText(IDC_AV_ASI_RATE, QStringLiteral("27,5"));
+        e.OnOK();
+    });
+    EXPECT_EQ(Card(0, 1).U16(CardRecord::kOnIdB), 40000);
+    EXPECT_EQ(Card(0, 2).Ansi(CardRecord::kName), "Hauskanal");
+
+    CardRecord records[3];
+    for (int s = 0; s < 3; ++s) records[s] = Card(0, s);
+    std::vector<uint8_t> info(CardStream(0, 2).At(CardStreamRecord::kServiceInfo),
+                              CardStream(0, 2).At(CardStreamRecord::kServiceInfo) + CardStreamRecord::kServiceInfoSize);
+    std::vector<uint8_t> head(CardStream(0, 2).At(0), CardStream(0, 2).At(0) + CardStreamRecord::kRouterBlockSize);
+
+    const QString path = dir.FilePath(QStringLiteral("Kopfstelle.m16"));
+    g_projectPath = path;
+    g_projectUntitled = 0;
+    ASSERT_EQ(WriteProjectFile(nullptr), 1);
+    ResetProject();
+    g_projectPath = path;
+    ASSERT_EQ(ReadProjectFile(nullptr), 1);
+
+    auto firstDifference = [](const uint8_t* a, const uint8_t* b, size_t n) {
+        for (size_t i = 0; i < n; ++i)
+            if (a[i] != b[i]) return long(i);
+        return -1L;
+    };
+    // Loading the A/V encoder's table notes that it was parsed and that its
+    // levels are known; the editors' fields are all the rest.
+    EXPECT_EQ(Card(0, 2).U8(CardRecord::kParamsStored), 1);
+    Card(0, 2).SetU8(CardRecord::kParamsStored, records[2].U8(CardRecord::kParamsStored));
+    CardStream(0, 2).SetU8(CardStreamRecord::kStreamFlags, CardStream(0, 2).U8(CardStreamRecord::kStreamFlags) & ~0x02);
+    for (int s = 0; s < 3; ++s)
+        EXPECT_EQ(firstDifference(Card(0, s).Bytes(), records[s].Bytes(), sizeof(CardRecord)), -1) << "slot " << s;
+    EXPECT_EQ(firstDifference(CardStream(0, 2).At(CardStreamRecord::kServiceInfo), info.data(), info.size()), -1);
+    EXPECT_EQ(firstDifference(CardStream(0, 2).At(0), head.data(), head.size()), -1);
+}
+
+}  // namespace
