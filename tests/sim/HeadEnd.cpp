@@ -130,6 +130,7 @@ SimCard& BaseUnit::InsertCard(int slot, uint8_t type) {
 }
 
 Reply BaseUnit::Answer(const Request& rq) {
+    if (onRequest) onRequest(rq);
     if (multiswitchControl && (rq.command == 0x00 || rq.command == 0x03) && !rq.data.empty() && rq.data[0] == 1) {
         if (rq.command == 0x03) {
             multiswitchWrites.push_back(rq.data);

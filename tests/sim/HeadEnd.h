@@ -110,6 +110,8 @@ public:
     bool multiswitchControl = false;
     std::array<uint8_t, 7> multiswitch{};   // DiSEqC 2.0 and the five switch codes, one spare byte
     std::vector<Bytes> multiswitchWrites;   // the data of each write, slot byte first
+    // Runs before the unit answers a request (a test's event at that moment).
+    std::function<void(const Request&)> onRequest;
 
 private:
     HeadEnd& headEnd_;

@@ -147,7 +147,9 @@ int CardEditor::RunRead() {
 int CardEditor::RunReadRecordCompare() {
     SetPhase(IDS_PHASE_READING);
     SetProgress(settings_.readStart);
+    const bool pendingBefore = g_replacementsPending != 0;
     if (!DetectBaseUnitType(this)) return ResultOk;
+    if (!AfterDeviceCheck(pendingBefore)) return ResultOk;
     SetProgress(settings_.readDetected);
     // The read overwrites the record (and on five-slot and two-slot units the
     // supply character): kept to be put back when the user declines another type.
@@ -183,7 +185,9 @@ int CardEditor::ReadIdentityAfterRecord() { return ReadIdentity(); }
 int CardEditor::RunReadIdentity() {
     SetPhase(IDS_PHASE_READING);
     SetProgress(settings_.readStart);
+    const bool pendingBefore = g_replacementsPending != 0;
     if (!DetectBaseUnitType(this)) return ResultOk;
+    if (!AfterDeviceCheck(pendingBefore)) return ResultOk;
     SetProgress(settings_.readDetected);
     // A repeated pass compares with the identity the first pass read (or
     // the entry as it stood when that read failed).
@@ -231,7 +235,9 @@ int CardEditor::RunProgram() {
     // Nothing goes out while the entries do not validate.
     if (!StoreAll()) return ResultOk;
     if (settings_.program == ProgramVariant::IdentityCheck && Widget()) Widget()->repaint();
+    const bool pendingBefore = g_replacementsPending != 0;
     if (!DetectBaseUnitType(this)) return ResultOk;
+    if (!AfterDeviceCheck(pendingBefore)) return ResultOk;
     SetProgress(settings_.programDetected);
     if (!TransferUnitHardwareConfig(this, kHardwareConfigProgram, Unit(), 0)) return ResultOk;
 

@@ -163,6 +163,10 @@ protected:
     virtual bool SameInstalledType(const CardRecord& scratch);
     // Program A: the identity after the type check (command 230 by default).
     virtual int ProgramIdentity(const CardRecord& scratch);
+    // All cycles, right after a successful device check: false ends the cycle
+    // (a family that closes when spare-card replacements turned up there).
+    // pendingBefore: g_replacementsPending before the check.
+    virtual bool AfterDeviceCheck(bool /*pendingBefore*/) { return true; }
     // Both: the family's version gates; false after its message. The scratch
     // copy is null in program variant B.
     virtual bool PassVersionGates(const CardRecord* /*scratch*/) { return true; }

@@ -1,0 +1,58 @@
+#pragma once
+// The simulated DVB receivers that decode one service (the single DVB to PAL
+// and DVB-S to FM cards): they keep a programme list that their scan fills,
+// answer the list, name and kind reads by position, and remember which
+// programme, audio track and subtitles were chosen. The record's status
+// byte (+39) reports bit 1 while the input has no signal and bit 2 while no
+// programme is selected.
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "sim/HeadEnd.h"
+
+namespace sim {
+
+class DvbReceiverCard : public CardFamily {
+public:
+    static std::shared_ptr<DvbReceiverCard> Install(HeadEnd& headEnd,
+                                                    std::initializer_list<int> types = {102, 104, 105, 106, 107, 108});
+
+    struct Programme {
+        std::string name;
+        uint8_t kind = 0;   // bit 0 radio, bit 1 scrambled
+        std::vector<std::pair<uint16_t, std::string>> audio{{101, "deu"}};
+        std::vector<std::string> subtitles;
+    };
+
+    struct State {
+        std::vector<Programme> programmes;
+        bool noSignal = false;
+        int pollsBeforeFound = 0;   // count reads after a scan start that still answer 0
+        bool nothingFound = false;  // the count stays 0 after a scan start
+        int selectZeroAnswers = 0;  // selections answered "not taken" before one is taken
+        int current = 0;            // selected programme from 1, 0 none
+        int audioTrack = 1;
+        int subtitle = 0;
+        int subtitleOutput = -1;
+        uint8_t tvNorm = 0;
+        int scans = 0;
+        int countPolls = 0;
+        Bytes block1 = Bytes(24, 0), block2 = Bytes(24, 0), levels = Bytes(10, 0);
+
+        int pendingIndex = -1;      // position of the next name read
+        int lastNamed = -1;         // position of the last name read by position
+        bool scanning = false;
+    };
+    State& StateOf(const SimCard& card) { return cards_[&card]; }
+
+    Reply Command(SimCard& card, const Request& rq) override;
+
+private:
+    Reply Function(SimCard& card, State& s, uint8_t slot1, const Bytes& call);
+    std::map<const SimCard*, State> cards_;
+};
+
+}  // namespace sim
