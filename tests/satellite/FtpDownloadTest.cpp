@@ -59,8 +59,9 @@ TEST(FtpDatabaseSettingsFile, ReadDefaultsAndWrite) {
     ASSERT_TRUE(WriteFtpDatabaseSettings(s));
     EXPECT_EQ(dir.Read("ornix_pc_ftp.cfg"),
               "[FTP_Settings]\r\nServer=ftp.example\r\nDir=SAT\r\nUser=max\r\nPassword=geheim\r\n");
-    EXPECT_EQ(QFileInfo(dir.FilePath("ornix_pc_ftp.cfg")).permissions() & 0x0FFF,
-              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                            QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    EXPECT_EQ(QFileInfo(dir.FilePath("ornix_pc_ftp.cfg")).permissions() & others, 0);
     FtpDatabaseSettings empty{"", "Eigene", "max", ""};
     ASSERT_TRUE(WriteFtpDatabaseSettings(empty));
     EXPECT_EQ(empty.folder, "SAT");
@@ -129,9 +130,10 @@ protected:
         io::SetFtpClientFactory(nullptr);
         g_ftpActiveMode = 1;
     }
-    void Settings(const QString& server, const char* folder = "SAT", const char* password = "tamis") {
+    void Settings(const QString& server, const char* folder = "SAT", const char* password = "tamis",
+                  const char* user = "anonymous") {
         dir.Write("ornix_pc_ftp.cfg", "[FTP_Settings]\r\nServer=" + server.toLatin1() + "\r\nDir=" + folder +
-                                          "\r\nUser=anonymous\r\nPassword=" + password + "\r\n");
+                                          "\r\nUser=" + user + "\r\nPassword=" + password + "\r\n");
     }
     // Boxes of the first tick: before the refresh question (the local view)
     // and after it (the refresh).
@@ -266,19 +268,21 @@ TEST_F(FtpDownload, ConnectionFailuresAreReported) {
         const char* name;
         QString server;
         const char* folder;
+        const char* user;
         const char* password;
         QString message;
     } cases[] = {
-        {"NoFolder", ftp.Address(), "Fehlt", "tamis",
+        {"NoFolder", ftp.Address(), "Fehlt", "anonymous", "tamis",
          "Das Verzeichnis der Satellitendatenbanken wurde nicht gefunden!\n\n" + ftp.Address() + "/Fehlt"},
-        {"Refused", ftp.Address(), "SAT", "falsch", "Es konnte keine Verbindung zum FTP-Server hergestellt werden!\n\n"},
-        {"Silent", QStringLiteral("127.0.0.1:%1").arg(silent.serverPort()), "SAT", "tamis",
+        {"Refused", ftp.Address(), "SAT", "max", "falsch",
          "Es konnte keine Verbindung zum FTP-Server hergestellt werden!\n\n"},
-        {"NoServerNamed", "", "SAT", "", "Es konnte keine Verbindung zum FTP-Server hergestellt werden!\n\n"},
+        {"Silent", QStringLiteral("127.0.0.1:%1").arg(silent.serverPort()), "SAT", "anonymous", "tamis",
+         "Es konnte keine Verbindung zum FTP-Server hergestellt werden!\n\n"},
+        {"NoServerNamed", "", "SAT", "anonymous", "", "Es konnte keine Verbindung zum FTP-Server hergestellt werden!\n\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Settings(c.server, c.folder, c.password);
+        Settings(c.server, c.folder, c.password, c.user);
         Run(true, [&](FTP_DownloadDlg&) {}, {}, {c.message});
         ASSERT_FALSE(desktop.Boxes().empty());
         EXPECT_TRUE(desktop.Boxes().back().text.startsWith(c.message)) << desktop.Boxes().back().text.toStdString();

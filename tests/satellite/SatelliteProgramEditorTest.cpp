@@ -136,8 +136,11 @@ TEST_F(SatelliteEditors, AnalogueProgramsStoreShowAndDelete) {
                                          ui::MB_OK | ui::MB_ICONWARNING);
             Select(d, IDC_SPA_PROGRAMS, 1);
             EXPECT_EQ(d.SelectedEntry(), c.stored ? 1 : 0);
-            if (c.stored) EXPECT_EQ(QByteArray(d.analog[0].sound1), c.stored);
-            if (!c.stored) d.SetItemText(IDC_SPA_SOUND1, "7,020");
+            if (c.stored) {
+                EXPECT_EQ(QByteArray(d.analog[0].sound1), c.stored);
+            } else {
+                d.SetItemText(IDC_SPA_SOUND1, "7,020");
+            }
         }
 
         // A name of another case is taken; the new program is sorted in with its defaults.
