@@ -166,10 +166,15 @@ TEST_F(SatelliteEditors, AnalogueProgramsStoreShowAndDelete) {
               SatFile({Analog("Alpha1"), Analog("beta"), Analog("Gamma")}, {}, {}));
 }
 
-TEST_F(SatelliteEditors, ClosingKeepsTheEditorOpenWhileACarrierIsRefused) {
+TEST_F(SatelliteEditors, ARefusedCarrierKeepsTheSatelliteAndTheEditor) {
     dir.Write("Satelliten/Astra.sat", SatFile({Analog("ABC")}, {}, {}));
+    dir.Write("Satelliten/Hotbird.sat", SatFile({Analog("Rai 1")}, {}, {}));
     Run<SAT_ProgAnalogDlg>(IDD_SAT_PROG_ANALOG, [&](SAT_ProgAnalogDlg& d) {
         d.SetItemText(IDC_SPA_SOUND2, "12");
+        desktop.ExpectMessageBox("Die 2. Tonträgerfrequenz ist ungültig!");
+        Select(d, IDC_SPA_SATELLITES, 1);
+        EXPECT_EQ(d.SatelliteName(), "Astra");
+        EXPECT_EQ(d.List(IDC_SPA_SATELLITES).GetCurSel(), 0);
         desktop.ExpectMessageBox("Die 2. Tonträgerfrequenz ist ungültig!");
         d.ButtonItem(ui::IDOK).Click();
         EXPECT_TRUE(d.IsModalRunning());
