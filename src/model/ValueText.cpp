@@ -1,12 +1,27 @@
 #include "model/ValueText.h"
 
+#include <cctype>
+#include <cstdint>
 #include <string>
 
 #include "platform/sys/CodePage.h"
+#include "platform/sys/Numbers.h"
 
 namespace {
 constexpr int kMaxAnsiText = 259;
+
+// The value of the leading digits, as atoi reads it.
+int LeadingInt(const QString& text) {
+    const std::string s = text.toStdString();
+    size_t i = 0;
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+    bool negative = false;
+    if (i < s.size() && (s[i] == '-' || s[i] == '+')) negative = s[i++] == '-';
+    long long v = 0;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9' && v < 1000000000) v = v * 10 + (s[i++] - '0');
+    return static_cast<int>(negative ? -v : v);
 }
+}  // namespace
 
 QString FormatBcdFrequency(BcdWord w, bool fmMode) {
     std::string digits = BcdToDigits(w);
@@ -24,3 +39,29 @@ QByteArray WideToAnsi(const QString& text) {
 }
 
 QString AnsiToWide(std::string_view text) { return sys::FromCp1252(text); }
+
+int NormalizeSoundCarrierText(QString& text, int /*channel*/) {
+    const int mhz = LeadingInt(text);
+    if (mhz < 5 || mhz > 10) return 0;
+    if (text.size() == 1) text += QLatin1Char(',');
+    while (text.size() < 5) text += QLatin1Char('0');
+    return 1;
+}
+
+QString FormatHex4(unsigned value) { return sys::QFormatC("%.4X", value); }
+
+bool ParseHexWord(const QString& text, uint16_t& value) {
+    const std::string t = text.toLatin1().toStdString();
+    size_t i = 0;
+    while (i < t.size() && (t[i] == ' ' || t[i] == '\t')) ++i;
+    if (i + 1 < t.size() && t[i] == '0' && (t[i + 1] == 'x' || t[i + 1] == 'X')) i += 2;
+    unsigned v = 0;
+    int digits = 0;
+    for (; i < t.size() && std::isxdigit(static_cast<unsigned char>(t[i])); ++i, ++digits) {
+        const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(t[i])));
+        v = v * 16 + static_cast<unsigned>(c <= '9' ? c - '0' : c - 'A' + 10);
+    }
+    if (digits < 1 || digits > 4) return false;
+    value = static_cast<uint16_t>(v);
+    return true;
+}

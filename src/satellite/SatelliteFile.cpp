@@ -19,22 +19,22 @@ void FileBox(ui::Window* owner, const QString& text) {
     ui::MessageBox(owner, text, kFileError, ui::MB_OK | ui::MB_ICONWARNING);
 }
 
-void ReadSatelliteFile(ui::Window* owner, const QString& path, SatAnalogRecord* analog, SatDigitalRecord* digital) {
+bool ReadSatelliteFile(ui::Window* owner, const QString& path, SatAnalogRecord* analog, SatDigitalRecord* digital) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
         FileBox(owner, QStringLiteral("Datei kann nicht geöffnet werden!"));
-        return;
+        return false;
     }
     satfile::Parser p(f.readAll());
     f.close();
     if (!p.ReadMagic()) {
         FileBox(owner, kNotASatFile);
-        return;
+        return false;
     }
     std::memset(analog, 0, sizeof(SatAnalogRecord) * kMaxSatAnalogPrograms);
     if (!p.ReadAnalogSection()) {
         FileBox(owner, kNotASatFile);
-        return;
+        return false;
     }
     p.SkipLineEnd();
     // Lines beyond a table's size are read past, so the sections behind them still count.
@@ -42,7 +42,7 @@ void ReadSatelliteFile(ui::Window* owner, const QString& path, SatAnalogRecord* 
     for (int n = 0; p.NextIs('A'); ++n) p.ParseAnalogLine(n < kMaxSatAnalogPrograms ? analog[n] : spareAnalog);
     if (!p.ReadSectionAfterList(satfile::kDigitalSection)) {
         FileBox(owner, kNotASatFile);
-        return;
+        return false;
     }
     std::memset(digital, 0, sizeof(SatDigitalRecord) * kMaxSatTransponders);
     p.SkipLineEnd();
@@ -53,6 +53,7 @@ void ReadSatelliteFile(ui::Window* owner, const QString& path, SatAnalogRecord* 
         p.SkipLineEnd();
         for (; p.NextIs('2'); ++n) p.ParseDigitalLine(n < kMaxSatTransponders ? digital[n] : spareDigital, '2');
     }
+    return true;
 }
 
 void Append(QByteArray& out, const char* text) { out.append(text); }
@@ -114,25 +115,24 @@ QByteArray FormatSatelliteFile(const SatAnalogRecord* analog, const SatDigitalRe
     return out;
 }
 
-void WriteSatelliteFile(ui::Window* owner, const QString& path, const SatAnalogRecord* analog,
+bool WriteSatelliteFile(ui::Window* owner, const QString& path, const SatAnalogRecord* analog,
                         const SatDigitalRecord* digital) {
     const QByteArray bytes = FormatSatelliteFile(analog, digital);
     QSaveFile f(path);
-    if (f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit()) return;
+    if (f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit()) return true;
     f.cancelWriting();
     FileBox(owner, QStringLiteral("Datei kann nicht geschrieben werden!\n\n%1\n\n").arg(path));
+    return false;
 }
 
 }  // namespace
 
-void TransferSatelliteFile(ui::Window* owner, int direction, const QString& path, SatAnalogRecord* analog,
+bool TransferSatelliteFile(ui::Window* owner, int direction, const QString& path, SatAnalogRecord* analog,
                            SatDigitalRecord* digital) {
     // Callers pass a ".sat" path; the extension is forced all the same.
     const QString satPath = path.left(std::max<qsizetype>(path.size() - 3, 0)) + QStringLiteral("sat");
-    if (direction == kSatWrite)
-        WriteSatelliteFile(owner, satPath, analog, digital);
-    else
-        ReadSatelliteFile(owner, satPath, analog, digital);
+    if (direction == kSatWrite) return WriteSatelliteFile(owner, satPath, analog, digital);
+    return ReadSatelliteFile(owner, satPath, analog, digital);
 }
 
 QString SatelliteFolder(bool imported) {

@@ -45,7 +45,8 @@ enum : int { kSatRead = 0, kSatWrite = 1 };
 // Reads the file into the two tables (120 and 150 entries) or writes them
 // into it. Failures are shown in boxes owned by owner; a failed read leaves
 // the tables as far as it had filled them, a failed write the old file.
-void TransferSatelliteFile(ui::Window* owner, int direction, const QString& path, SatAnalogRecord* analog,
+// True when the whole file was read or written.
+bool TransferSatelliteFile(ui::Window* owner, int direction, const QString& path, SatAnalogRecord* analog,
                            SatDigitalRecord* digital);
 
 // The folder of the satellite databases, local or imported.

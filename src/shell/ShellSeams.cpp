@@ -4,6 +4,7 @@
 #include "planning/Ersatzkartenschaltung.h"
 #include "planning/PasswortschutzMTPDlg.h"
 #include "platform/ui/Desktop.h"
+#include "satellite/ProgramMatching.h"
 
 void ShowNotAvailable(ui::Window* owner) {
     ui::MessageBox(owner, QStringLiteral("Diese Funktion ist noch nicht verfügbar."));
@@ -43,15 +44,21 @@ int RunSatIfDistributionDialog(ui::Window* owner) {
     return SatIfDistributionHook() ? SatIfDistributionHook()(owner) : NotAvailableDialog(owner);
 }
 void SetSatIfDistributionDialogHook(ShellDialogHook hook) { SatIfDistributionHook() = std::move(hook); }
-int RunSatelliteProgramsDialog(ui::Window* owner, bool, bool) { return NotAvailableDialog(owner); }
-int RunFtpDownloadDialog(ui::Window* owner) { return NotAvailableDialog(owner); }
+int RunSatelliteProgramsDialog(ui::Window* owner, bool digital, bool imported) {
+    if (const auto& hook = shellDialogHooks().satellitePrograms) return hook(owner, digital, imported);
+    return NotAvailableDialog(owner);
+}
+int RunFtpDownloadDialog(ui::Window* owner) {
+    if (const auto& hook = shellDialogHooks().ftpDownload) return hook(owner);
+    return NotAvailableDialog(owner);
+}
 int RunSpareCardsDialog(ui::Window* owner) { return Ersatzkartenschaltung(owner).DoModal(); }
 int RunHeadEndStatusDialog(ui::Window* owner) {
     return HeadEndStatusHook() ? HeadEndStatusHook()(owner) : NotAvailableDialog(owner);
 }
 void SetHeadEndStatusDialogHook(ShellDialogHook hook) { HeadEndStatusHook() = std::move(hook); }
 int RunMtpPasswordDialog(ui::Window*) { return PasswortschutzMTPDlg().DoModal(); }
-void MatchProgramData(ui::Window* owner) { ShowNotAvailable(owner); }
+void MatchProgramData(ui::Window* owner) { OnMatchProgramData(owner); }
 bool CreateRemoteProgrammingWindow(ui::Window* owner, int*) {
     ShowNotAvailable(owner);
     return false;

@@ -16,6 +16,10 @@ void ShowNotAvailable(ui::Window* owner);
 // at start; an empty hook keeps the box above.
 struct ShellDialogHooks {
     std::function<int(ui::Window*)> networkSettings;
+    // The satellite program editors (analogue or digital, local or imported
+    // databases) and the database download; set by RegisterSatelliteDialogs.
+    std::function<int(ui::Window*, bool digital, bool imported)> satellitePrograms;
+    std::function<int(ui::Window*)> ftpDownload;
 };
 ShellDialogHooks& shellDialogHooks();
 

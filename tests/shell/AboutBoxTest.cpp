@@ -2,6 +2,7 @@
 // a real FTP server on the loopback address.
 #include "MainFrameFixture.h"
 
+#include "harness/LoopbackFtp.h"
 #include "model/ZipTestFiles.h"
 #include "planning/FrameMessage.h"
 #include "platform/io/FtpClient.h"
@@ -14,7 +15,6 @@
 #include <QDateTime>
 #include <QDirIterator>
 #include <QFileInfo>
-#include <QProcess>
 
 namespace test {
 namespace {
@@ -238,42 +238,17 @@ protected:
     LoopbackUpdate() {
         g_ftpActiveMode = GetParam() ? 1 : 0;
         root.Write("PC-Software/.keep", "");
-        server.setProgram("/usr/bin/python3");
-        server.setArguments({"-c", QString::fromLatin1(kServerScript), root.Path()});
-        server.start();
-        if (!server.waitForStarted(5000) || !server.waitForReadyRead(10000)) return;
-        port = server.readLine().trimmed().toInt();
+        port = ftp.Port();
         dir.Write("ornix_pc_update.cfg",
                   "[Allgemein]\r\nServer=falsch\r\n[Update_Settings]\r\nServer=127.0.0.1:" + QByteArray::number(port) +
                       "\r\nUser=anonymous\r\nPassword=tamis\r\n");
     }
-    ~LoopbackUpdate() override {
-        server.kill();
-        server.waitForFinished(5000);
-    }
     void Publish(const QString& name, const QByteArray& bytes, const QDateTime& modified) {
-        const QString path = root.Write("PC-Software/" + name, bytes);
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(f.setFileTime(modified, QFileDevice::FileModificationTime));
+        ftp.Publish("PC-Software/" + name, bytes, modified);
     }
 
-    static constexpr const char* kServerScript =
-        "import sys\n"
-        "from pyftpdlib.authorizers import DummyAuthorizer\n"
-        "from pyftpdlib.handlers import FTPHandler\n"
-        "from pyftpdlib.servers import FTPServer\n"
-        "import logging\n"
-        "logging.disable(logging.CRITICAL)\n"
-        "a = DummyAuthorizer()\n"
-        "a.add_user('anonymous', 'tamis', sys.argv[1], perm='elr')\n"
-        "FTPHandler.authorizer = a\n"
-        "s = FTPServer(('127.0.0.1', 0), FTPHandler)\n"
-        "print(s.socket.getsockname()[1], flush=True)\n"
-        "s.serve_forever()\n";
-
-    TempDir root;
-    QProcess server;
+    LoopbackFtp ftp;
+    const TempDir& root = ftp.Root();
     int port = 0;
 };
 
@@ -322,8 +297,7 @@ TEST_P(LoopbackUpdate, MissingFolderOrClosedPortIsReported) {
                                  QString::number(port) + "/PC-Software",
                              "Verbindungsfehler!", ui::MB_ICONERROR);
     RunCheck();
-    server.kill();
-    server.waitForFinished(5000);
+    ftp.Stop();
     Box("Es konnte keine Verbindung zum FTP-Server hergestellt werden!");
     RunCheck();
 }

@@ -336,13 +336,28 @@ TEST_F(MainMenu, HeadEndStatusRunsTheStatusDialog) {
     EXPECT_EQ(desktop.PendingExpectations(), 0u);
 }
 
-TEST_F(MainMenu, MissingDialogsSayTheyAreNotThereYet) {
+TEST_F(MainMenu, FtpDownloadOpensTheDatabaseDialog) {
     TestFrame& f = Start();
-    for (int id : {ID_FTP_DOWNLOAD}) {
-        desktop.ExpectMessageBox("Diese Funktion ist noch nicht verfügbar.");
-        f.SendCommand(id);
+    desktop.OnModal(282, [this](ui::Dialog& d) {
+        EXPECT_EQ(d.GetWindowText(), QStringLiteral("Verwaltung der Satellitendatenbanken"));
+        // The first tick lists the local databases and offers the server view.
+        desktop.ExpectMessageBox("FTP-Ansicht jetzt aktualisieren?", "Satellitendatenbanken auf dem FTP-Server",
+                                 ui::MB_YESNO | ui::MB_ICONQUESTION, ui::IDNO);
+        d.OnTimer(106);
+        EXPECT_EQ(desktop.PendingExpectations(), 0u);
+        return ui::IDOK;
+    });
+    f.SendCommand(ID_FTP_DOWNLOAD);
+    EXPECT_EQ(desktop.Modals(), std::vector<int>{282});
+}
+
+TEST_F(MainMenu, SatelliteProgramCommandsOpenTheEditors) {
+    TestFrame& f = Start();
+    for (const auto& [command, resource] : {std::pair{ID_EDIT_ANALOG_PROGRAMS, 107}, std::pair{ID_EDIT_DIGITAL_PROGRAMS, 142}}) {
+        desktop.OnModal(resource, [](ui::Dialog&) { return ui::IDOK; });
+        f.SendCommand(command);
     }
-    EXPECT_EQ(desktop.PendingExpectations(), 0u);
+    EXPECT_EQ(desktop.Modals(), (std::vector<int>{107, 142}));
 }
 
 TEST_F(MainMenu, NetworkItemOpensTheNitDialog) {

@@ -151,14 +151,6 @@ void StoreInputFrequencyDecimal(const QString& text, int channelB) {
                          Pack(std::string_view(t).substr(0, 4)));
 }
 
-int NormalizeSoundCarrierText(QString& text, int /*channel*/) {
-    const int mhz = LeadingInt(text);
-    if (mhz < 5 || mhz > 10) return 0;
-    if (text.size() == 1) text += QLatin1Char(',');
-    while (text.size() < 5) text += QLatin1Char('0');
-    return 1;
-}
-
 int NormalizeSymbolRateText(QString& text) {
     const int v = LeadingInt(text);
     if (v < 1 || v > 99) return 0;
@@ -216,24 +208,6 @@ void StoreCodeRate(const ui::ComboBox& combo, int channelB) {
     const int i = combo.GetCurSel();
     const uint8_t rate = i >= 0 && i < 6 ? kRates[i] : 0x34;
     CurrentCard().SetU8(channelB ? CardRecord::kInputModeB : CardRecord::kInputMode, rate);
-}
-
-QString FormatHex4(unsigned value) { return sys::QFormatC("%.4X", value); }
-
-bool ParseHexWord(const QString& text, uint16_t& value) {
-    const std::string t = Narrow(text);
-    size_t i = 0;
-    while (i < t.size() && (t[i] == ' ' || t[i] == '\t')) ++i;
-    if (i + 1 < t.size() && t[i] == '0' && (t[i + 1] == 'x' || t[i + 1] == 'X')) i += 2;
-    unsigned v = 0;
-    int digits = 0;
-    for (; i < t.size() && std::isxdigit(static_cast<unsigned char>(t[i])); ++i, ++digits) {
-        const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(t[i])));
-        v = v * 16 + static_cast<unsigned>(c <= '9' ? c - '0' : c - 'A' + 10);
-    }
-    if (digits < 1 || digits > 4) return false;
-    value = static_cast<uint16_t>(v);
-    return true;
 }
 
 uint16_t ParseIdText(const QString& text, bool hex) {

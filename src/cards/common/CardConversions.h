@@ -10,6 +10,10 @@
 #include <QString>
 #include <cstdint>
 
+// NormalizeSoundCarrierText, FormatHex4 and ParseHexWord look at no card and
+// live in model/, where the satellite database editors reach them too.
+#include "model/ValueText.h"
+
 namespace ui { class ComboBox; class Window; }
 
 // Selector of StoreInputFrequency for the word at +259/+260.
@@ -34,10 +38,6 @@ void StoreInputFrequency(const QString& text, int selector);
 // A decimal text in 0.1 MHz ("123,4") into channel A's or B's input word.
 void StoreInputFrequencyDecimal(const QString& text, int channelB);
 
-// Sound carrier "5".."10,xxx" MHz: fills the text to one digit, comma and
-// three digits ("7" gives "7,000", "10,5" gives "10,50"); 0 when the whole
-// MHz lie outside 5..10. Callers check only carriers that are in use.
-int NormalizeSoundCarrierText(QString& text, int channel);
 // Input symbol rate 1..99 MS/s to two digits, comma, two digits ("6,9" gives
 // "06,90"); 0 when out of range.
 int NormalizeSymbolRateText(QString& text);
@@ -51,11 +51,6 @@ void FormatSymbolRate(QString& text, int input, int fifth);
 int StoreOutputSymbolRate(ui::Window* parent, const ui::ComboBox& combo, int output);
 // The code rate chosen in a list that starts with "auto"; no selection is 3/4.
 void StoreCodeRate(const ui::ComboBox& combo, int channelB);
-
-// "%.4X" and its reverse; ParseHexWord reports false and leaves value as it
-// was unless the text holds one to four hexadecimal digits.
-QString FormatHex4(unsigned value);
-bool ParseHexWord(const QString& text, uint16_t& value);
 
 // TS-ID, ON-ID, service ID or PID typed by the user: the first six
 // characters read as a number (decimal, or hexadecimal with hex set; a

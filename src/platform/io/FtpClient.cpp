@@ -1,5 +1,6 @@
 #include "platform/io/FtpClient.h"
 
+#include <QDateTime>
 #include <QLibrary>
 #include <QUrl>
 #include <curl/curl.h>
@@ -18,6 +19,7 @@ struct CurlApi {
     decltype(&curl_easy_perform) easy_perform = nullptr;
     decltype(&curl_easy_getinfo) easy_getinfo = nullptr;
     decltype(&curl_easy_cleanup) easy_cleanup = nullptr;
+    decltype(&curl_easy_strerror) easy_strerror = nullptr;
     bool loaded = false;
 };
 
@@ -38,7 +40,9 @@ const CurlApi& Curl() {
         Resolve(lib, "curl_easy_perform", a.easy_perform);
         Resolve(lib, "curl_easy_getinfo", a.easy_getinfo);
         Resolve(lib, "curl_easy_cleanup", a.easy_cleanup);
-        a.loaded = a.global_init && a.easy_init && a.easy_setopt && a.easy_perform && a.easy_getinfo && a.easy_cleanup;
+        Resolve(lib, "curl_easy_strerror", a.easy_strerror);
+        a.loaded = a.global_init && a.easy_init && a.easy_setopt && a.easy_perform && a.easy_getinfo &&
+                   a.easy_cleanup && a.easy_strerror;
         if (a.loaded) a.loaded = a.global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
         return a;
     }();
@@ -74,6 +78,7 @@ public:
             !url.path().isEmpty() || url.hasQuery() || url.hasFragment())
             return false;
         base_ = QStringLiteral("ftp://") + server + QLatin1Char('/');
+        error_.clear();
         folder_.clear();
         user_ = user.toUtf8();
         password_ = password.toUtf8();
@@ -94,7 +99,7 @@ public:
         Curl().easy_setopt(curl_, CURLOPT_DIRLISTONLY, 1L);
         Curl().easy_setopt(curl_, CURLOPT_WRITEFUNCTION, &CollectText);
         Curl().easy_setopt(curl_, CURLOPT_WRITEDATA, &text);
-        const bool ok = Curl().easy_perform(curl_) == CURLE_OK;
+        const bool ok = Run();
         Curl().easy_setopt(curl_, CURLOPT_DIRLISTONLY, 0L);
         names.clear();
         if (!ok) return false;
@@ -105,11 +110,35 @@ public:
         return true;
     }
 
+    bool ListFiles(QList<FtpListEntry>& files, const std::function<bool(const QString&)>& wanted) override {
+        files.clear();
+        QByteArray text;
+        if (Listing("MLSD", text)) {
+            for (const QByteArray& line : text.split('\n')) {
+                FtpListEntry e;
+                if (ParseMlsdLine(line, e) && wanted(e.name)) files << e;
+            }
+            return true;
+        }
+        if (!Listing(nullptr, text)) return false;
+        for (const QByteArray& line : text.split('\n')) {
+            FtpListEntry e;
+            e.name = ParseListLine(line);
+            if (e.name.isEmpty() || !wanted(e.name)) continue;
+            if (!GetFileInfo(e.name, e.info)) return false;
+            files << e;
+        }
+        return true;
+    }
+
+    void SetResponseTimeout(int ms) override { responseTimeoutMs_ = ms; }
+    QString LastError() const override { return error_; }
+
     bool GetFileInfo(const QString& name, FtpFileInfo& info) override {
         Prepare(FileUrl(name));
         Curl().easy_setopt(curl_, CURLOPT_NOBODY, 1L);
         Curl().easy_setopt(curl_, CURLOPT_FILETIME, 1L);
-        const bool ok = Curl().easy_perform(curl_) == CURLE_OK;
+        const bool ok = Run();
         Curl().easy_setopt(curl_, CURLOPT_FILETIME, 0L);
         Curl().easy_setopt(curl_, CURLOPT_NOBODY, 0L);
         if (!ok) return false;
@@ -126,7 +155,7 @@ public:
         Prepare(FileUrl(name));
         Curl().easy_setopt(curl_, CURLOPT_WRITEFUNCTION, &PassToSink);
         Curl().easy_setopt(curl_, CURLOPT_WRITEDATA, &sink);
-        return Curl().easy_perform(curl_) == CURLE_OK;
+        return Run();
     }
 
     void Close() override {
@@ -135,6 +164,26 @@ public:
     }
 
 private:
+    // The folder's listing by command (nullptr: LIST) into text.
+    bool Listing(const char* command, QByteArray& text) {
+        text.clear();
+        Prepare(base_ + folder_);
+        Curl().easy_setopt(curl_, CURLOPT_CUSTOMREQUEST, command);
+        Curl().easy_setopt(curl_, CURLOPT_WRITEFUNCTION, &CollectText);
+        Curl().easy_setopt(curl_, CURLOPT_WRITEDATA, &text);
+        const bool ok = Run();
+        Curl().easy_setopt(curl_, CURLOPT_CUSTOMREQUEST, nullptr);
+        return ok;
+    }
+
+    bool Run() {
+        errorBuffer_[0] = '\0';
+        const CURLcode code = Curl().easy_perform(curl_);
+        if (code == CURLE_OK) return true;
+        error_ = QString::fromUtf8(errorBuffer_[0] ? errorBuffer_ : Curl().easy_strerror(code)).trimmed();
+        return false;
+    }
+
     QString FileUrl(const QString& name) const {
         return base_ + folder_ + QString::fromLatin1(QUrl::toPercentEncoding(name));
     }
@@ -149,7 +198,8 @@ private:
         Curl().easy_setopt(curl_, CURLOPT_FTPPORT, activeMode_ ? "-" : nullptr);
         Curl().easy_setopt(curl_, CURLOPT_CONNECTTIMEOUT_MS, long(kFtpTimeoutMs));
         Curl().easy_setopt(curl_, CURLOPT_ACCEPTTIMEOUT_MS, long(kFtpTimeoutMs));
-        Curl().easy_setopt(curl_, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(kFtpTimeoutMs / 1000));
+        Curl().easy_setopt(curl_, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(std::max(responseTimeoutMs_ / 1000, 1)));
+        Curl().easy_setopt(curl_, CURLOPT_ERRORBUFFER, errorBuffer_);
         // No byte for the receive time-out ends the transfer.
         Curl().easy_setopt(curl_, CURLOPT_LOW_SPEED_LIMIT, 1L);
         Curl().easy_setopt(curl_, CURLOPT_LOW_SPEED_TIME, long(kFtpTimeoutMs / 1000));
@@ -163,7 +213,7 @@ private:
         if (!curl_) return false;
         Prepare(url);
         Curl().easy_setopt(curl_, CURLOPT_NOBODY, noBody ? 1L : 0L);
-        const bool ok = Curl().easy_perform(curl_) == CURLE_OK;
+        const bool ok = Run();
         Curl().easy_setopt(curl_, CURLOPT_NOBODY, 0L);
         discard_.clear();
         return ok;
@@ -174,6 +224,9 @@ private:
     QString folder_;
     QByteArray user_, password_, url_, discard_;
     bool activeMode_ = true;
+    int responseTimeoutMs_ = kFtpTimeoutMs;
+    QString error_;
+    char errorBuffer_[CURL_ERROR_SIZE] = {};
 };
 
 std::unique_ptr<FtpClient> CreateCurlClient() { return std::make_unique<CurlFtpClient>(); }
@@ -181,6 +234,73 @@ std::unique_ptr<FtpClient> CreateCurlClient() { return std::make_unique<CurlFtpC
 FtpClientFactory g_factory = &CreateCurlClient;
 
 }  // namespace
+
+bool FtpClient::ListFiles(QList<FtpListEntry>& files, const std::function<bool(const QString&)>& wanted) {
+    files.clear();
+    QStringList names;
+    if (!ListNames(names)) return false;
+    for (const QString& name : names) {
+        if (!wanted(name)) continue;
+        FtpListEntry e{name, {}};
+        if (!GetFileInfo(name, e.info)) return false;
+        files << e;
+    }
+    return true;
+}
+
+bool ParseMlsdLine(const QByteArray& line, FtpListEntry& entry) {
+    QByteArray l = line;
+    while (!l.isEmpty() && (l.endsWith('\r') || l.endsWith('\n'))) l.chop(1);
+    const qsizetype space = l.indexOf(' ');
+    if (space < 0) return false;
+    entry = FtpListEntry{};
+    entry.name = QString::fromUtf8(l.mid(space + 1));
+    bool isFile = false;
+    for (const QByteArray& fact : l.left(space).split(';')) {
+        const qsizetype eq = fact.indexOf('=');
+        if (eq < 0) continue;
+        const QByteArray key = fact.left(eq).toLower();
+        const QByteArray value = fact.mid(eq + 1);
+        if (key == "type") {
+            isFile = value.toLower() == "file";
+        } else if (key == "size") {
+            bool ok = false;
+            const qint64 v = value.toLongLong(&ok);
+            if (ok && v >= 0) entry.info.size = v;
+        } else if (key == "modify") {
+            QDateTime t = QDateTime::fromString(QString::fromLatin1(value.left(14)), QStringLiteral("yyyyMMddHHmmss"));
+            if (t.isValid()) {
+                t.setTimeSpec(Qt::UTC);
+                entry.info.modified = t.toSecsSinceEpoch();
+            }
+        }
+    }
+    return isFile && !entry.name.isEmpty();
+}
+
+QString ParseListLine(const QByteArray& line) {
+    QByteArray l = line;
+    while (!l.isEmpty() && (l.endsWith('\r') || l.endsWith('\n'))) l.chop(1);
+    if (l.isEmpty()) return QString();
+    // The name is what follows a fixed number of blank-separated fields.
+    auto after = [&l](int fields) -> QByteArray {
+        qsizetype i = 0;
+        for (int f = 0; f < fields; ++f) {
+            while (i < l.size() && l[i] == ' ') ++i;
+            if (i >= l.size()) return QByteArray();
+            while (i < l.size() && l[i] != ' ') ++i;
+        }
+        while (i < l.size() && l[i] == ' ') ++i;
+        return l.mid(i);
+    };
+    if (l[0] == '-') return QString::fromUtf8(after(8));
+    if (l[0] >= '0' && l[0] <= '9') {
+        const QByteArray rest = after(2);
+        if (rest.startsWith("<DIR>")) return QString();
+        return QString::fromUtf8(after(3));
+    }
+    return QString();   // folders ('d'), links ('l'), totals and anything else
+}
 
 std::unique_ptr<FtpClient> CreateFtpClient() { return g_factory(); }
 

@@ -69,3 +69,64 @@ inline constexpr int IDC_Z711_Y_SATELLITE = 1546;
 inline constexpr int IDC_Z711_X_BAND = 1547;
 inline constexpr int IDC_Z711_Y_BAND = 1548;
 inline constexpr int IDC_Z711_VERSION = 1550;
+
+// Analogue satellite program editor.
+inline constexpr int IDD_SAT_PROG_ANALOG = 107;
+inline constexpr int IDC_SPA_SATELLITES = 1002;
+inline constexpr int IDC_SPA_NEW_SATELLITE = 1003;
+inline constexpr int IDC_SPA_RENAME_SATELLITE = 1004;
+inline constexpr int IDC_SPA_DELETE_SATELLITE = 1005;
+inline constexpr int IDC_SPA_PROGRAMS = 1006;
+inline constexpr int IDC_SPA_NEW_PROGRAM = 1007;
+inline constexpr int IDC_SPA_DELETE_PROGRAM = 1008;
+inline constexpr int IDC_SPA_NAME = 1000;
+inline constexpr int IDC_SPA_FREQUENCY = 1024;
+inline constexpr int IDC_SPA_SOUND1 = 1025;
+inline constexpr int IDC_SPA_SOUND2 = 1026;
+inline constexpr int IDC_SPA_BAND[4] = {1144, 1010, 1016, 1020};        // h v H V
+inline constexpr int IDC_SPA_MODE[4] = {1012, 1013, 1014, 1015};        // A S M 2
+inline constexpr int IDC_SPA_BANDWIDTH[3] = {1017, 1018, 1019};         // P 2 5
+inline constexpr int IDC_SPA_DEEMPHASIS[3] = {1021, 1022, 1023};        // P 5 J
+
+// Digital satellite program editor.
+inline constexpr int IDD_SAT_PROG_DIGITAL = 142;
+inline constexpr int IDC_SPD_SATELLITES = 1115;
+inline constexpr int IDC_SPD_NEW_SATELLITE = 1111;
+inline constexpr int IDC_SPD_RENAME_SATELLITE = 1112;
+inline constexpr int IDC_SPD_DELETE_SATELLITE = 1113;
+inline constexpr int IDC_SPD_PACKAGES = 1116;
+inline constexpr int IDC_SPD_NEW_PACKAGE = 1117;
+inline constexpr int IDC_SPD_DELETE_PACKAGE = 1118;
+inline constexpr int IDC_SPD_PACKAGE = 1108;
+inline constexpr int IDC_SPD_FREQUENCY = 1114;
+inline constexpr int IDC_SPD_DVBS = 1147;
+inline constexpr int IDC_SPD_DVBS2 = 1148;
+inline constexpr int IDC_SPD_BAND[4] = {1145, 1146, 1021, 1022};        // h v H V
+inline constexpr int IDC_SPD_SYMBOL_RATE = 1025;
+inline constexpr int IDC_SPD_FEC = 1107;
+inline constexpr int IDC_SPD_TS_ID = 1119;
+inline constexpr int IDC_SPD_ON_ID = 1120;
+inline constexpr int IDC_SPD_ID_FORMAT = 1689;
+inline constexpr int IDC_SPD_PROGRAM[9] = {1001, 1009, 1014, 1015, 1016, 1017, 1018, 1019, 1020};
+
+// Satellite database download and its server settings.
+inline constexpr int IDD_FTP_DOWNLOAD = 282;
+inline constexpr int IDC_FTP_SERVER_TREE = 1279;
+inline constexpr int IDC_FTP_LOCAL_TREE = 1283;
+inline constexpr int IDC_FTP_REFRESH = 1276;
+inline constexpr int IDC_FTP_SETTINGS = 1292;
+inline constexpr int IDC_FTP_SELECT_ALL = 1278;
+inline constexpr int IDC_FTP_SELECT_NONE = 1287;
+inline constexpr int IDC_FTP_VOLUME = 1282;
+inline constexpr int IDC_FTP_DOWNLOAD = 1277;
+inline constexpr int IDC_FTP_DELETE = 1289;
+inline constexpr int IDC_FTP_STATUS = 1281;
+inline constexpr int IDC_FTP_PROGRESS = 1280;
+inline constexpr int IDC_FTP_SELECT_NEWER = 1288;
+inline constexpr int IDC_FTP_LOCAL_ONLY = 1290;
+inline constexpr int IDC_FTP_SYNC_GROUP = 1291;
+inline constexpr int IDD_FTP_SERVER = 283;
+inline constexpr int IDC_FTPS_SERVER = 1292;
+inline constexpr int IDC_FTPS_FOLDER = 1293;
+inline constexpr int IDC_FTPS_USER = 1294;
+inline constexpr int IDC_FTPS_PASSWORD = 1295;

@@ -2,6 +2,7 @@
 
 #include "shell/controls/TakeOverControl.h"
 
+#include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
 #include <algorithm>
@@ -65,6 +66,14 @@ CTreeCtrlColor& CTreeCtrlColor::Attach(ui::Window& owner, int id) {
 CTreeCtrlColor::CTreeCtrlColor(ui::Window& owner, int id, QWidget* tree) : ui::TreeCtrl(owner, id, tree) {
     auto* t = static_cast<QTreeWidget*>(tree);
     t->setItemDelegate(new ColorTreeDelegate(t));
+}
+
+void CTreeCtrlColor::RemoveCheckBox(ui::TreeItem item) {
+    if (!item) return;
+    QTreeWidgetItem* i = ItemOf(item);
+    const QSignalBlocker quiet(widget_);
+    i->setFlags(i->flags() & ~Qt::ItemIsUserCheckable);
+    i->setData(0, Qt::CheckStateRole, QVariant());
 }
 
 bool CTreeCtrlColor::GetItemEntry(ui::TreeItem item, Color_Font* entry) const {

@@ -49,4 +49,6 @@ public:
     void SetItemColor(ui::TreeItem item, const QColor& c);      // keeps the item's font
     void SetItemFont(ui::TreeItem item, const LogFont& font);   // keeps the item's colour
     bool GetItemEntry(ui::TreeItem item, Color_Font* entry) const;   // false: the item has none
+    // In a tree with check boxes: this item (a detail line) shows none.
+    void RemoveCheckBox(ui::TreeItem item);
 };

@@ -1,0 +1,285 @@
+#include "satellite/ProgramMatching.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/Bcd.h"
+#include "model/Store.h"
+#include "platform/sys/CodePage.h"
+#include "platform/sys/Numbers.h"
+#include "platform/ui/Desktop.h"
+#include "satellite/ProgramLists.h"
+
+namespace {
+
+// Card types whose programs never come from a satellite database.
+constexpr int kNotMatched[] = {74,  75,  76,  77,  82,  83,  84,  86,  88,  91,  92,  105, 106, 109, 122, 128, 144, 145,
+                               146, 147, 148, 154, 155, 160, 161, 208, 212, 213, 214, 215, 218, 220, 224, 225, 227, 231};
+
+bool IsOneOf(int type, std::initializer_list<int> types) { return std::find(types.begin(), types.end(), type) != types.end(); }
+bool IsFourChannel(int type) { return IsOneOf(type, {149, 150, 151, 192, 195}); }
+bool HasStandardWord(int type) {
+    return (type >= 149 && type <= 153) || (type >= 192 && type <= 195) || (type >= 248 && type <= 252);
+}
+bool HasS2CodeRate(int type) { return IsOneOf(type, {242, 244, 245, 246, 247}); }
+
+// Where one channel's fields lie in the card record.
+struct ChannelFields {
+    TextField name;
+    size_t frequency, flags, sound1, sound2, soundByte, symbolRate, fec, tsId, onId, inputIndex;
+    size_t standardWord;   // in the stream record
+};
+constexpr ChannelFields kChannelA{CardRecord::kName, 27, 29, 30, 32, 34, 40, 42, 244, 246, 38, 0x4E};
+constexpr ChannelFields kChannelB{CardRecord::kNameB, 833, 835, 836, 838, 840, 842, 844, 1050, 1052, 850, 0x50};
+
+// Channels 3 and 4 of the four-channel cards, in the stream record.
+struct ExtraChannel {
+    size_t entry;          // name char[24], TS-ID u16 at +24, ON-ID u16 at +26
+    size_t standardWord;
+    size_t tuning;         // IF word, symbol-rate word
+};
+constexpr ExtraChannel kExtraChannels[2] = {{0x8E, 0x52, 0x4A8C4}, {0xAA, 0x54, 0x4A8CA}};
+constexpr size_t kStreamInputEntries = 0x6C;
+constexpr size_t kStreamInputEntrySize = 28;
+constexpr uint8_t kStandardBits = 0x0C;
+
+// The database values of one channel as byte changes; bits in keep are
+// neither compared nor changed.
+class Comparison {
+public:
+    void Byte(uint8_t* at, uint8_t value, uint8_t keep = 0) { changes_.push_back({at, value, keep}); }
+    // A word of two BCD pairs; the byte at lowByte holds digits 3-4.
+    void Word(uint8_t* lowByte, const uint8_t pairs[2]) {
+        Byte(lowByte, pairs[1]);
+        Byte(lowByte + 1, pairs[0]);
+    }
+    void U16(uint8_t* at, uint16_t v) {
+        Byte(at, static_cast<uint8_t>(v & 0xFF));
+        Byte(at + 1, static_cast<uint8_t>(v >> 8));
+    }
+    bool Differs() const {
+        return std::any_of(changes_.begin(), changes_.end(),
+                           [](const Change& c) { return (*c.at & ~c.keep) != (c.value & ~c.keep); });
+    }
+    void Apply() const {
+        for (const Change& c : changes_) *c.at = static_cast<uint8_t>((*c.at & c.keep) | (c.value & ~c.keep));
+    }
+
+private:
+    struct Change {
+        uint8_t* at;
+        uint8_t value;
+        uint8_t keep;
+    };
+    std::vector<Change> changes_;
+};
+
+std::string_view FieldText(const char* field, size_t width) { return std::string_view(field, strnlen(field, width)); }
+
+int TextInt(const char* field, size_t width) {
+    const std::string s(FieldText(field, width));
+    return static_cast<int>(std::strtol(s.c_str(), nullptr, 10));
+}
+
+// A text without its comma as four BCD digits ("7,020" gives 70 20).
+void CarrierToBcd(const char* text, uint8_t out[2]) {
+    std::string s(FieldText(text, 6));
+    s.erase(std::remove(s.begin(), s.end(), ','), s.end());
+    DecimalTextToBcd(s, out);
+}
+
+uint8_t SoundByte(const ProgramListEntry& e, int type) {
+    return SoundByteOf(e.soundMode, e.soundBandwidth, e.deemphasis, type);
+}
+
+}  // namespace
+
+uint8_t SoundByteOf(char mode, char bandwidth, char deemphasis, int type) {
+    uint8_t v = 0;
+    switch (bandwidth) {
+    case '5': v |= 0x40; break;
+    case 'P': v |= 0xC0; break;
+    default: break;
+    }
+    switch (deemphasis) {
+    case 'J': v |= 0x30; break;
+    case 'P': v |= 0x10; break;
+    default: break;
+    }
+    if (type == 81) {
+        if (mode == '2') v |= 0x01;
+        if (mode == 'A' || mode == 'S') v |= 0x02;
+    } else {
+        if (mode == '2') v |= 0x02;
+        if (mode == 'A') v |= 0x04;
+        if (mode == 'S') v |= 0x01;
+    }
+    return v;
+}
+
+bool FecTextToCode(const char* fec, uint8_t& code) {
+    switch (fec[0]) {
+    case '1': code = 0x12; return true;
+    case '2': code = 0x23; return true;
+    case '3': code = 0x34; return true;
+    case '5': code = 0x56; return true;
+    case '7': code = 0x78; return true;
+    case 'a': code = 0x00; return true;
+    default: return false;
+    }
+}
+
+namespace {
+
+// Sets the DVB standard of a stream word to the entry's, unless the word
+// says "automatic".
+void AdoptStandard(CardStreamRecord& stream, size_t word, const ProgramListEntry& e) {
+    const uint8_t low = stream.U8(word);
+    if ((low & kStandardBits) == 0) return;
+    const uint8_t bits = e.kind == kProgramDvbS2 ? 0x08 : 0x04;
+    stream.SetU8(word, static_cast<uint8_t>((low & ~kStandardBits) | bits));
+}
+
+// The SAT input a stream word of a four-channel card selects.
+int StreamInput(const CardStreamRecord& stream, size_t word) {
+    const int entry = stream.U8(word + 1) & 0x03;
+    return (stream.U8(kStreamInputEntries + kStreamInputEntrySize * static_cast<size_t>(entry)) & 0x1F) - 1;
+}
+
+class Matcher {
+public:
+    explicit Matcher(ui::Window* owner) : owner_(owner) {}
+
+    void Run() {
+        const int units = std::clamp(g_project.I32(ProjectBlock::kUnitCount), 0, kMaxUnits);
+        for (int u = 0; u < units; ++u) LoadProgramLists(owner_, u);
+        for (int u = 0; u < units; ++u) {
+            for (int s = 0; s < kSlotsPerUnit; ++s) {
+                const int type = Card(u, s).U8(CardRecord::kCardType);
+                if (std::find(std::begin(kNotMatched), std::end(kNotMatched), type) != std::end(kNotMatched)) continue;
+                for (int i = 0; i < g_programListCounts[u]; ++i) MatchEntry(u, s, *g_programLists[u][i]);
+            }
+        }
+        QString text;
+        if (updated_ == 0)
+            text = QStringLiteral("Es wurde keine Karte aktualisiert!");
+        else
+            text = QStringLiteral("Es wurden die Programmdaten von %1 ").arg(updated_) +
+                   (updated_ == 1 ? QStringLiteral(" Kanal aktualisiert!") : QStringLiteral(" Kanälen aktualisiert!"));
+        ui::MessageBox(owner_, text, QStringLiteral("Information!"), ui::MB_OK | ui::MB_ICONINFORMATION);
+    }
+
+private:
+    void MatchEntry(int unit, int slot, const ProgramListEntry& e) {
+        CardRecord& card = Card(unit, slot);
+        CardStreamRecord& stream = CardStream(unit, slot);
+        const int type = card.U8(CardRecord::kCardType);
+        const bool fourChannel = IsFourChannel(type);
+
+        if (Matches(card.Ansi(kChannelA.name), ChannelInput(unit, card, stream, kChannelA), e)) {
+            const char* channel = fourChannel                                                         ? " (Kanal A1) "
+                                  : IsOneOf(type, {80, 81, 85, 87}) || type > 111 ? " (Kanal A) "
+                                                                                  : " ";
+            CompareChannel(card, stream, kChannelA, e, type < 96,
+                           sys::QFormatC("%d. Einheit, %d. Karte%s/ Programm: ", unit + 1, slot + 1, channel) +
+                               sys::FromCp1252(card.Ansi(kChannelA.name)));
+        }
+        if ((type == 80 || type == 81 || type >= 112) &&
+            Matches(card.Ansi(kChannelB.name), ChannelInput(unit, card, stream, kChannelB), e)) {
+            CompareChannel(card, stream, kChannelB, e, type == 80 || type == 81,
+                           sys::QFormatC("%d. Einheit, %d. Karte (Kanal %s) / Programm: ", unit + 1, slot + 1,
+                                         fourChannel ? "A2" : "B") +
+                               sys::FromCp1252(card.Ansi(kChannelB.name)));
+        }
+        if (!fourChannel) return;
+        for (int k = 0; k < 2; ++k) {
+            const ExtraChannel& x = kExtraChannels[k];
+            const std::string_view name = stream.Ansi(TextField{static_cast<uint32_t>(x.entry), 24});
+            if (!Matches(name, StreamInput(stream, x.standardWord), e)) continue;
+            AdoptStandard(stream, x.standardWord, e);
+            Comparison c;
+            uint8_t pairs[2];
+            DecimalTextToBcd(FieldText(e.ifFrequency, sizeof e.ifFrequency), pairs);
+            c.Word(stream.At(x.tuning), pairs);
+            SymbolRateTextToBcd(e.symbolRate, pairs);
+            c.Word(stream.At(x.tuning + 2), pairs);
+            c.U16(stream.At(x.entry + 24), static_cast<uint16_t>(TextInt(e.tsId, sizeof e.tsId)));
+            c.U16(stream.At(x.entry + 26), static_cast<uint16_t>(TextInt(e.onId, sizeof e.onId)));
+            const QString title =
+                (type == 151 ? sys::QFormatC("%d. Einheit, %d. Karte (Kanal A%d) / Programm: ", unit + 1, slot + 1, k + 3)
+                             : sys::QFormatC("%d. Einheit, %d. Karte (Kanal B%d) / Programm: ", unit + 1, slot + 1, k + 1)) +
+                sys::FromCp1252(name);
+            Ask(c, title);
+        }
+    }
+
+    static bool Matches(std::string_view name, int input, const ProgramListEntry& e) {
+        return !name.empty() && e.input == input && name == FieldText(e.name, sizeof e.name);
+    }
+
+    static int ChannelInput(int unit, const CardRecord& card, const CardStreamRecord& stream, const ChannelFields& f) {
+        const int device = g_units[unit].header.U8(UnitHeader::kDeviceType);
+        if (device == 0 || device == 4) return card.U8(f.flags) & 0x03;
+        if (IsFourChannel(card.U8(CardRecord::kCardType))) return StreamInput(stream, f.standardWord);
+        return card.U8(f.inputIndex);
+    }
+
+    void CompareChannel(CardRecord& card, CardStreamRecord& stream, const ChannelFields& f,
+                        const ProgramListEntry& e, bool analogue, const QString& title) {
+        const int type = card.U8(CardRecord::kCardType);
+        Comparison c;
+        uint8_t pairs[2];
+        DecimalTextToBcd(FieldText(e.ifFrequency, sizeof e.ifFrequency), pairs);
+        c.Word(card.At(f.frequency), pairs);
+        if (analogue) {
+            CarrierToBcd(e.sound1, pairs);
+            c.Word(card.At(f.sound1), pairs);
+            CarrierToBcd(e.sound2, pairs);
+            c.Word(card.At(f.sound2), pairs);
+            c.Byte(card.At(f.soundByte), SoundByte(e, type), 0x08);
+            if (type == 81) c.Byte(card.At(f.flags), e.soundMode == 'A' ? 0x40 : 0x00, static_cast<uint8_t>(~0x40));
+        } else {
+            SymbolRateTextToBcd(e.symbolRate, pairs);
+            c.Word(card.At(f.symbolRate), pairs);
+            if (HasS2CodeRate(type)) {
+                if (card.U8(f.fec) != 0x80) c.Byte(card.At(f.fec), e.kind == kProgramDvbS2 ? 0xFF : 0x00);
+            } else if (HasStandardWord(type)) {
+                AdoptStandard(stream, f.standardWord, e);
+            } else if (uint8_t code = 0; FecTextToCode(e.fec, code)) {
+                c.Byte(card.At(f.fec), code);
+            }
+            c.U16(card.At(f.tsId), static_cast<uint16_t>(TextInt(e.tsId, sizeof e.tsId)));
+            c.U16(card.At(f.onId), static_cast<uint16_t>(TextInt(e.onId, sizeof e.onId)));
+        }
+        Ask(c, title);
+    }
+
+    void Ask(const Comparison& c, const QString& title) {
+        if (!c.Differs()) return;
+        if (ui::MessageBox(owner_,
+                           QStringLiteral("Sollen die projektierten Programmdaten dieser Karte durch die\naktuellen "
+                                          "Programmdaten aus der Satellitendatenbank ersetzt werden?"),
+                           title, ui::MB_YESNO | ui::MB_ICONQUESTION) != ui::IDYES)
+            return;
+        c.Apply();
+        ++updated_;
+    }
+
+    ui::Window* owner_;
+    int updated_ = 0;
+};
+
+}  // namespace
+
+void SymbolRateTextToBcd(const char* text, uint8_t out[2]) {
+    std::string s(FieldText(text, 6));
+    s.erase(std::remove(s.begin(), s.end(), ' '), s.end());
+    if (std::strtol(s.c_str(), nullptr, 10) < 10000) s.insert(0, 1, '0');
+    DecimalTextToBcd(std::string_view(s).substr(0, 4), out);
+}
+
+void OnMatchProgramData(ui::Window* owner) { Matcher(owner).Run(); }

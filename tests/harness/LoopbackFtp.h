@@ -1,0 +1,47 @@
+#pragma once
+// A real FTP server on 127.0.0.1 for the tests of the FTP client and its
+// users: pyftpdlib serving a temporary folder, one user, active and passive
+// mode, and a log of the commands it received.
+#include <QByteArray>
+#include <QDateTime>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#include "harness/TempDir.h"
+
+namespace test {
+
+class LoopbackFtp {
+public:
+    struct Options {
+        QString user = QStringLiteral("anonymous");
+        QString password = QStringLiteral("tamis");
+        bool mlsd = true;   // false: the server refuses MLSD, clients fall back to LIST
+    };
+    // Starts the server; Port() is 0 when python3-pyftpdlib is missing.
+    LoopbackFtp() : LoopbackFtp(Options()) {}
+    explicit LoopbackFtp(const Options& options);
+    ~LoopbackFtp();
+    LoopbackFtp(const LoopbackFtp&) = delete;
+    LoopbackFtp& operator=(const LoopbackFtp&) = delete;
+
+    int Port() const { return port_; }
+    QString Address() const { return QStringLiteral("127.0.0.1:%1").arg(port_); }
+    // The folder the server shows as its root.
+    const TempDir& Root() const { return root_; }
+    // Writes a file below the root with this modification time (UTC).
+    void Publish(const QString& path, const QByteArray& bytes, const QDateTime& modified);
+    // The commands received so far, one per entry ("USER anonymous", "EPSV"),
+    // with the argument of PASS replaced by "****".
+    QStringList Commands() const;
+    void Stop();
+
+private:
+    TempDir root_;
+    TempDir logDir_;
+    QProcess server_;
+    int port_ = 0;
+};
+
+}  // namespace test

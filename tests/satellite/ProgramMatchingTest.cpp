@@ -1,0 +1,173 @@
+// Matching the planned programs of the cards with the satellite databases:
+// a small project whose cards cover the channel kinds, answered box by box.
+#include <gtest/gtest.h>
+
+#include "SatTestFiles.h"
+#include "harness/ScriptedDesktop.h"
+#include "harness/TempDir.h"
+#include "model/Store.h"
+#include "satellite/ProgramLists.h"
+#include "satellite/ProgramMatching.h"
+
+namespace {
+
+using namespace sattest;
+
+const QString kQuestion = QStringLiteral(
+    "Sollen die projektierten Programmdaten dieser Karte durch die\naktuellen Programmdaten aus der "
+    "Satellitendatenbank ersetzt werden?");
+
+class ProgramMatching : public ::testing::Test {
+protected:
+    ProgramMatching() {
+        ResetProject();
+        g_project.SetI32(ProjectBlock::kUnitCount, 1);
+        g_units[0].header.SetU8(UnitHeader::kDeviceType, 2);   // input index bytes
+        SatInputEntry& in = g_units[0].header.satInputs[0];
+        in.SetAnsi(SatInputEntry::kSatelliteName, "Astra");
+        in.SetU8(SatInputEntry::kBand, 'h');
+    }
+    ~ProgramMatching() override { ResetProject(); }
+
+    void Database(std::initializer_list<QByteArray> analog, std::initializer_list<QByteArray> digital,
+                  std::initializer_list<QByteArray> dvbS2) {
+        dir.Write("Satelliten/Astra.sat", SatFile(analog, digital, dvbS2));
+    }
+    static CardRecord& Slot(int s, int type, const char* name, int input = 0) {
+        CardRecord& c = Card(0, s);
+        c.SetU8(CardRecord::kCardType, static_cast<uint8_t>(type));
+        c.SetAnsi(CardRecord::kName, name);
+        c.SetU8(CardRecord::kInputIndex, static_cast<uint8_t>(input));
+        return c;
+    }
+    void Ask(const QString& title, int answer) {
+        desktop.ExpectMessageBox(kQuestion, title, ui::MB_YESNO | ui::MB_ICONQUESTION, answer);
+    }
+    void Report(const QString& text) {
+        desktop.ExpectMessageBox(text, "Information!", ui::MB_OK | ui::MB_ICONINFORMATION);
+    }
+
+    test::TempProgramDir dir;
+    test::ScriptedDesktop desktop;
+};
+
+TEST_F(ProgramMatching, ChannelKindsAreComparedAskedAndWritten) {
+    Database({AnalogLine("Das Erste", 'h', "11000", "7,020", "7,200", 'S', '2', '5'),
+              AnalogLine("Radio", 'h', "10950", "7,380", "7,560", 'A', 'P', 'J')},
+             {DigitalLine('D', "ZDFvision", 'h', "11953", "1079", "1", "27500", "3/4", {"ZDF"})},
+             {DigitalLine('2', "HD", 'h', "11362", "1011", "1", "22000", "auto", {"HD1"})});
+
+    // An analogue receiver: every value differs, bit 3 of the sound byte stays.
+    CardRecord& analogue = Slot(0, 64, "Das Erste");
+    analogue.SetU8(34, 0x08);
+    // The radio twin: type 81's own sound codes and bit 6; channel B refused.
+    CardRecord& radio = Slot(1, 81, "Radio");
+    radio.SetAnsi(CardRecord::kNameB, "Radio");
+    // A digital receiver with a code-rate byte.
+    Slot(2, 97, "ZDFvision");
+    // A DVB-S2 type whose 0x80 code rate stays and whose values already agree: no question.
+    CardRecord& same = Slot(3, 242, "HD");
+    same.SetU8(27, 0x12), same.SetU8(28, 0x16), same.SetU8(40, 0x00), same.SetU8(41, 0x22), same.SetU8(42, 0x80);
+    same.SetU16(244, 1011), same.SetU16(246, 1);
+    // A four-channel card: channel A and channel 3 in the stream record, both refused.
+    Slot(4, 150, "ZDFvision");
+    CardStreamRecord& stream = CardStream(0, 4);
+    stream.SetU8(0x6C, 1);      // input entry 0: SAT input 0
+    stream.SetU8(0x4E, 0x04);   // channel 1 DVB-S on input entry 0
+    stream.SetU8(0x52, 0x04);   // channel 3 DVB-S on input entry 0
+    stream.SetAnsi(TextField{0x8E, 24}, "HD");
+    // Neither another case, nor another input, nor a type without database programs.
+    Slot(5, 64, "das erste");
+    Slot(6, 64, "Das Erste", 1);
+    Slot(7, 75, "Das Erste");
+
+    Ask("1. Einheit, 1. Karte / Programm: Das Erste", ui::IDYES);
+    Ask("1. Einheit, 2. Karte (Kanal A) / Programm: Radio", ui::IDYES);
+    Ask("1. Einheit, 2. Karte (Kanal B) / Programm: Radio", ui::IDNO);
+    Ask("1. Einheit, 3. Karte / Programm: ZDFvision", ui::IDYES);
+    Ask("1. Einheit, 5. Karte (Kanal A1) / Programm: ZDFvision", ui::IDNO);
+    Ask("1. Einheit, 5. Karte (Kanal B1) / Programm: HD", ui::IDNO);
+    Report("Es wurden die Programmdaten von 3  Kanälen aktualisiert!");
+    OnMatchProgramData(nullptr);
+    EXPECT_EQ(desktop.PendingExpectations(), 0u);
+
+    struct Byte {
+        int slot;
+        size_t offset;
+        uint8_t value;
+    };
+    const Byte expected[] = {
+        {0, 27, 0x50}, {0, 28, 0x12}, {0, 30, 0x20}, {0, 31, 0x70}, {0, 32, 0x00}, {0, 33, 0x72}, {0, 34, 0x09},
+        // 10950 - 9750 = 1200; 'P' 0xC0 | 'J' 0x30 | 'A' 0x02, and bit 6 of the flags.
+        {1, 27, 0x00}, {1, 28, 0x12}, {1, 34, 0xF2}, {1, 29, 0x40}, {1, 833, 0x00}, {1, 840, 0x00},
+        // 11953 - 9750 = 2203; "27500" gives 27 50; "3/4" 0x34.
+        {2, 27, 0x03}, {2, 28, 0x22}, {2, 40, 0x50}, {2, 41, 0x27}, {2, 42, 0x34},
+        {3, 42, 0x80}, {4, 27, 0x00}, {5, 27, 0x00}, {6, 27, 0x00}, {7, 27, 0x00},
+    };
+    for (const Byte& b : expected)
+        EXPECT_EQ(Card(0, b.slot).U8(b.offset), b.value) << "slot " << b.slot << " +" << b.offset;
+    EXPECT_EQ(Card(0, 2).U16(244), 1079);
+    EXPECT_EQ(Card(0, 2).U16(246), 1);
+    // The standard follows the database whatever the answer.
+    EXPECT_EQ(stream.U8(0x52), 0x08);
+    EXPECT_EQ(stream.U8(0x4E), 0x04);
+    EXPECT_EQ(stream.U16(0x8E + 24), 0);
+}
+
+TEST_F(ProgramMatching, RepeatedEntriesAskAgainUntilTaken) {
+    const QByteArray line = AnalogLine("Das Erste", 'h', "11000", "7,020", "7,200", 'S', '2', '5');
+    Database({line, line}, {}, {});
+    const QString title = "1. Einheit, 1. Karte / Programm: Das Erste";
+    // Refused twice: two questions and nothing updated.
+    Slot(0, 64, "Das Erste");
+    Ask(title, ui::IDNO);
+    Ask(title, ui::IDNO);
+    Report("Es wurde keine Karte aktualisiert!");
+    OnMatchProgramData(nullptr);
+    EXPECT_EQ(Card(0, 0).U8(28), 0);
+    // Taken at once: the second entry then finds nothing to change.
+    Ask(title, ui::IDYES);
+    Report("Es wurden die Programmdaten von 1  Kanal aktualisiert!");
+    OnMatchProgramData(nullptr);
+    EXPECT_EQ(Card(0, 0).U8(28), 0x12);
+    EXPECT_EQ(desktop.PendingExpectations(), 0u);
+}
+
+TEST(ProgramMatchingCodes, SymbolRatesCodeRatesAndSoundBytes) {
+    const struct {
+        const char* text;
+        uint8_t high, low;
+    } rates[] = {{"27500", 0x27, 0x50}, {"6111", 0x06, 0x11}, {" 6111", 0x06, 0x11}, {"22000", 0x22, 0x00}};
+    for (const auto& r : rates) {
+        uint8_t out[2] = {0xFF, 0xFF};
+        SymbolRateTextToBcd(r.text, out);
+        EXPECT_EQ(out[0], r.high) << r.text;
+        EXPECT_EQ(out[1], r.low) << r.text;
+    }
+
+    const struct {
+        const char* fec;
+        bool known;
+        uint8_t code;
+    } fecs[] = {{"1/2", true, 0x12}, {"2/3", true, 0x23}, {"3/4", true, 0x34}, {"5/6", true, 0x56},
+                {"7/8", true, 0x78}, {"auto", true, 0x00}, {"9/10", false, 0xAA}, {"", false, 0xAA}};
+    for (const auto& f : fecs) {
+        uint8_t code = 0xAA;
+        EXPECT_EQ(FecTextToCode(f.fec, code), f.known) << f.fec;
+        EXPECT_EQ(code, f.code) << f.fec;
+    }
+
+    const struct {
+        char mode, bandwidth, deemphasis;
+        int type;
+        uint8_t byte;
+    } sounds[] = {
+        {'M', '2', '5', 64, 0x00}, {'S', '5', 'J', 64, 0x71}, {'A', 'P', 'P', 64, 0xD4}, {'2', '2', '5', 64, 0x02},
+        {'2', '2', '5', 81, 0x01}, {'A', '2', '5', 81, 0x02}, {'S', '2', '5', 81, 0x02}, {'M', '5', 'P', 81, 0x50},
+    };
+    for (const auto& s : sounds)
+        EXPECT_EQ(SoundByteOf(s.mode, s.bandwidth, s.deemphasis, s.type), s.byte)
+            << s.mode << s.bandwidth << s.deemphasis << " type " << s.type;
+}
+
+}  // namespace

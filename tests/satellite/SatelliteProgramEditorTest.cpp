@@ -1,0 +1,286 @@
+// The analogue and the digital satellite program editors on a temporary
+// program directory: satellites and programs on disk, the store-and-show
+// cycle, defaults and the refused inputs.
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+
+#include "SatTestFiles.h"
+#include "harness/ScriptedDesktop.h"
+#include "harness/TempDir.h"
+#include "model/Store.h"
+#include "platform/ui/Controls.h"
+#include "resources/resource_ids.h"
+#include "satellite/dialogs/SAT_ProgAnalogDlg.h"
+#include "satellite/dialogs/SAT_ProgDigitalDlg.h"
+#include "satellite/dialogs/SatelliteDialogIds.h"
+#include "shell/controls/TexteingabeDlg.h"
+
+namespace {
+
+using namespace sattest;
+
+const QByteArray kEmptyFile = SatFile({}, {}, {});
+
+QByteArray Analog(const char* name, const char* sound1 = "7,020") {
+    return AnalogLine(name, 'h', "11000", sound1, "7,200", 'A', 'P', 'P');
+}
+
+class SatelliteEditors : public ::testing::Test {
+protected:
+    SatelliteEditors() { g_showIdsHex = 0; }
+    ~SatelliteEditors() override { g_showIdsHex = 0; }
+
+    // The next text prompt shows this prompt and is answered with input (OK)
+    // or cancelled when input is null.
+    void Prompt(const QString& prompt, const char* input) {
+        desktop.OnModal<TexteingabeDlg>(IDD_TEXTEINGABE, [prompt, input](TexteingabeDlg& d) {
+            EXPECT_EQ(d.GetItemText(IDC_TEXTEINGABE_PROMPT), prompt);
+            if (!input) return ui::IDCANCEL;
+            d.SetItemText(IDC_TEXTEINGABE_INPUT, QString::fromUtf8(input));
+            return ui::IDOK;
+        });
+    }
+    void Error(const QString& text) { desktop.ExpectMessageBox(text, "Fehler!", ui::MB_OK | ui::MB_ICONWARNING); }
+    static void Select(ui::Window& w, int id, int line) {
+        w.List(id).SetCurSel(line);
+        w.SendNotify(id, ui::Notify::SelChange);
+    }
+    static QStringList Lines(const ui::Window& w, int id) {
+        QStringList lines;
+        for (int i = 0; i < w.List(id).GetCount(); ++i) lines << w.List(id).GetText(i);
+        return lines;
+    }
+    template <class D, class F> void Run(int resourceId, F fn) {
+        desktop.OnModal<D>(resourceId, fn);
+        D().DoModal();
+        EXPECT_EQ(desktop.PendingExpectations(), 0u);
+    }
+
+    test::TempProgramDir dir;
+    test::ScriptedDesktop desktop;
+};
+
+TEST_F(SatelliteEditors, SatellitesAreCreatedRenamedAndDeletedOnDisk) {
+    dir.Write("Satelliten/Astra.sat", SatFile({}, {DigitalLine('D', "ZDF", 'h', "11953", "0", "0", "27500", "3/4", {})}, {}));
+    dir.Write("Satelliten/Hotbird.sat", SatFile({Analog("Rai 1")}, {}, {}));
+    const QString newPrompt = "Bitte Satellitennamen eingeben (max. 15 Zeichen):";
+    const QString renamePrompt = "Bitte neuen Satellitennamen eingeben (max. 15 Zeichen):";
+    Run<SAT_ProgAnalogDlg>(IDD_SAT_PROG_ANALOG, [&](SAT_ProgAnalogDlg& d) {
+        EXPECT_EQ(Lines(d, IDC_SPA_SATELLITES), QStringList({"Astra", "Hotbird"}));
+        EXPECT_EQ(d.SatelliteName(), "Astra");
+        EXPECT_EQ(d.SelectedEntry(), -1);
+        EXPECT_FALSE(d.Item(IDC_SPA_NAME)->IsEnabled());
+
+        // Refused names bring the prompt back.
+        for (const char* bad : {"Astra/2", "..", "A#B", "Tab\tName"}) {
+            Prompt(newPrompt, bad);
+            Error("Der Satellitenname enthält ungültige Zeichen!");
+        }
+        Prompt(newPrompt, "SechzehnZeichen!");
+        Error("Länge ungültig!");
+        Prompt(newPrompt, "Eutelsat");
+        d.ButtonItem(IDC_SPA_NEW_SATELLITE).Click();
+        EXPECT_EQ(dir.Read("Satelliten/Eutelsat.sat"), kEmptyFile);
+        EXPECT_EQ(d.SatelliteName(), "Eutelsat");
+        EXPECT_EQ(Lines(d, IDC_SPA_PROGRAMS), QStringList({"Programm1"}));
+        EXPECT_EQ(d.GetItemText(IDC_SPA_SOUND1), "7,020");
+        EXPECT_EQ(QByteArray(d.analog[0].sound2), "7,200");
+
+        // A rename of the case alone renames the file in place, without a question.
+        Prompt(renamePrompt, "EUTELSAT");
+        d.ButtonItem(IDC_SPA_RENAME_SATELLITE).Click();
+        EXPECT_FALSE(dir.Exists("Satelliten/Eutelsat.sat"));
+        EXPECT_EQ(dir.Read("Satelliten/EUTELSAT.sat"), SatFile({Analog("Programm1")}, {}, {}));
+        EXPECT_EQ(Lines(d, IDC_SPA_SATELLITES), QStringList({"Astra", "EUTELSAT", "Hotbird"}));
+
+        // Onto another satellite's file only after the question; No keeps both.
+        Prompt(renamePrompt, "Hotbird");
+        desktop.ExpectMessageBox("Datei existiert bereits!\n\nÜberschreiben?", "Dateifehler!", std::nullopt, ui::IDNO);
+        d.ButtonItem(IDC_SPA_RENAME_SATELLITE).Click();
+        Prompt(renamePrompt, "Eutelsat 9");
+        d.ButtonItem(IDC_SPA_RENAME_SATELLITE).Click();
+        EXPECT_FALSE(dir.Exists("Satelliten/EUTELSAT.sat"));
+        EXPECT_TRUE(dir.Exists("Satelliten/Eutelsat 9.sat"));
+        EXPECT_EQ(dir.Read("Satelliten/Hotbird.sat"), SatFile({Analog("Rai 1")}, {}, {}));
+
+        // Deleting a satellite that still has transponders says so first.
+        Select(d, IDC_SPA_SATELLITES, 0);
+        EXPECT_EQ(d.SatelliteName(), "Astra");
+        desktop.ExpectMessageBox("Diese SAT-Datei enthält noch digitale Programme!\n\nSatellit 'Astra' löschen?",
+                                 "Achtung Datenverlust!", std::nullopt, ui::IDYES);
+        d.ButtonItem(IDC_SPA_DELETE_SATELLITE).Click();
+        EXPECT_FALSE(dir.Exists("Satelliten/Astra.sat"));
+        EXPECT_EQ(d.SatelliteName(), "Eutelsat 9");
+        return ui::IDOK;
+    });
+}
+
+TEST_F(SatelliteEditors, AnalogueProgramsStoreShowAndDelete) {
+    dir.Write("Satelliten/Astra.sat", SatFile({Analog("Gamma"), Analog("ABC"), Analog("beta")}, {}, {}));
+    Run<SAT_ProgAnalogDlg>(IDD_SAT_PROG_ANALOG, [&](SAT_ProgAnalogDlg& d) {
+        EXPECT_EQ(Lines(d, IDC_SPA_PROGRAMS), QStringList({"ABC", "beta", "Gamma"}));
+        EXPECT_EQ(d.SelectedEntry(), 0);
+
+        // Sound carriers are stored normalised; "12" keeps the program selected.
+        const struct {
+            const char* typed;
+            const char* stored;   // null: refused
+        } carriers[] = {{"7", "7,000"}, {"10,5", "10,50"}, {"5,5", "5,500"}, {"12", nullptr}, {"4", nullptr}};
+        for (const auto& c : carriers) {
+            SCOPED_TRACE(c.typed);
+            Select(d, IDC_SPA_PROGRAMS, 0);
+            d.SetItemText(IDC_SPA_SOUND1, QString::fromLatin1(c.typed));
+            if (!c.stored)
+                desktop.ExpectMessageBox("Die 1. Tonträgerfrequenz ist ungültig!", "Fehleingabe!",
+                                         ui::MB_OK | ui::MB_ICONWARNING);
+            Select(d, IDC_SPA_PROGRAMS, 1);
+            EXPECT_EQ(d.SelectedEntry(), c.stored ? 1 : 0);
+            if (c.stored) {
+                EXPECT_EQ(QByteArray(d.analog[0].sound1), c.stored);
+            } else {
+                d.SetItemText(IDC_SPA_SOUND1, "7,020");
+            }
+        }
+
+        // A name of another case is taken; the new program is sorted in with its defaults.
+        Prompt("Bitte Programmnamen eingeben (max. 20 Zeichen):", "abc");
+        Error("Der Programmname ist schon vergeben!");
+        Prompt("Bitte Programmnamen eingeben (max. 20 Zeichen):", "Alpha#1");
+        d.ButtonItem(IDC_SPA_NEW_PROGRAM).Click();
+        EXPECT_EQ(Lines(d, IDC_SPA_PROGRAMS), QStringList({"ABC", "Alpha1", "beta", "Gamma"}));
+        EXPECT_EQ(d.SelectedEntry(), 1);
+        EXPECT_EQ(d.GetItemText(IDC_SPA_FREQUENCY), "11000");
+        EXPECT_EQ(d.GetItemText(IDC_SPA_SOUND1), "7,020");
+        EXPECT_EQ(d.GetItemText(IDC_SPA_SOUND2), "7,200");
+
+        // Deleting the first program selects the new first one.
+        Select(d, IDC_SPA_PROGRAMS, 0);
+        desktop.ExpectMessageBox("Programm 'ABC' löschen?", "Achtung Datenverlust!", std::nullopt, ui::IDYES);
+        d.ButtonItem(IDC_SPA_DELETE_PROGRAM).Click();
+        EXPECT_EQ(d.SelectedEntry(), 0);
+        EXPECT_EQ(d.GetItemText(IDC_SPA_NAME), "Alpha1");
+        return ui::IDOK;
+    });
+    EXPECT_EQ(dir.Read("Satelliten/Astra.sat"),
+              SatFile({Analog("Alpha1"), Analog("beta"), Analog("Gamma")}, {}, {}));
+}
+
+TEST_F(SatelliteEditors, ARefusedCarrierKeepsTheSatelliteAndTheEditor) {
+    dir.Write("Satelliten/Astra.sat", SatFile({Analog("ABC")}, {}, {}));
+    dir.Write("Satelliten/Hotbird.sat", SatFile({Analog("Rai 1")}, {}, {}));
+    Run<SAT_ProgAnalogDlg>(IDD_SAT_PROG_ANALOG, [&](SAT_ProgAnalogDlg& d) {
+        d.SetItemText(IDC_SPA_SOUND2, "12");
+        desktop.ExpectMessageBox("Die 2. Tonträgerfrequenz ist ungültig!");
+        Select(d, IDC_SPA_SATELLITES, 1);
+        EXPECT_EQ(d.SatelliteName(), "Astra");
+        EXPECT_EQ(d.List(IDC_SPA_SATELLITES).GetCurSel(), 0);
+        desktop.ExpectMessageBox("Die 2. Tonträgerfrequenz ist ungültig!");
+        d.ButtonItem(ui::IDOK).Click();
+        EXPECT_TRUE(d.IsModalRunning());
+        d.SetItemText(IDC_SPA_SOUND2, "6,5");
+        return ui::IDOK;
+    });
+    EXPECT_EQ(dir.Read("Satelliten/Astra.sat"),
+              SatFile({AnalogLine("ABC", 'h', "11000", "7,020", "6,500", 'A', 'P', 'P')}, {}, {}));
+}
+
+TEST_F(SatelliteEditors, DigitalPackagesDefaultsStandardsAndIds) {
+    dir.Write("Satelliten/Astra.sat", SatFile({Analog("Das Erste")}, {}, {}));
+    Run<SAT_ProgDigitalDlg>(IDD_SAT_PROG_DIGITAL, [&](SAT_ProgDigitalDlg& d) {
+        // The first package of a new satellite.
+        Prompt("Bitte Satellitennamen eingeben (max. 15 Zeichen):", "Hotbird");
+        d.ButtonItem(IDC_SPD_NEW_SATELLITE).Click();
+        EXPECT_EQ(QByteArray(d.digital[0].package), "Programm1");
+        EXPECT_EQ(QByteArray(d.digital[0].frequency), "11000");
+        EXPECT_EQ(QByteArray(d.digital[0].symbolRate), "22000");
+        EXPECT_EQ(QByteArray(d.digital[0].fec), "auto");
+
+        // A new package gets its own defaults.
+        Prompt("Bitte Programmnamen eingeben (max. 20 Zeichen):", "Sky");
+        d.ButtonItem(IDC_SPD_NEW_PACKAGE).Click();
+        EXPECT_EQ(d.GetItemText(IDC_SPD_FREQUENCY), "12000");
+        EXPECT_EQ(d.GetItemText(IDC_SPD_SYMBOL_RATE), "27500");
+        EXPECT_EQ(d.Combo(IDC_SPD_FEC).GetLBText(d.Combo(IDC_SPD_FEC).GetCurSel()), "3/4");
+
+        // DVB-S2 stores "auto" whatever the choice showed.
+        d.CheckButton(IDC_SPD_DVBS, ui::BST_UNCHECKED);
+        d.CheckButton(IDC_SPD_DVBS2, ui::BST_CHECKED);
+        d.SendNotify(IDC_SPD_DVBS2, ui::Notify::Clicked);
+        EXPECT_FALSE(d.Combo(IDC_SPD_FEC).IsEnabled());
+
+        // Hexadecimal ids are stored as decimal text; a refused text keeps the stored id.
+        d.ButtonItem(IDC_SPD_ID_FORMAT).Click();
+        EXPECT_EQ(d.GetItemText(IDC_SPD_ID_FORMAT), "hex.\n\nhex.");
+        EXPECT_EQ(d.GetItemText(IDC_SPD_TS_ID), "0000");
+        d.SetItemText(IDC_SPD_TS_ID, "0437");
+        d.SetItemText(IDC_SPD_ON_ID, "xyz");
+        d.ButtonItem(IDC_SPD_ID_FORMAT).Click();
+        EXPECT_EQ(d.GetItemText(IDC_SPD_TS_ID), "1079");
+        EXPECT_EQ(d.GetItemText(IDC_SPD_ON_ID), "0");
+        Select(d, IDC_SPD_PACKAGES, 0);
+        EXPECT_EQ(QByteArray(d.digital[1].fec), "auto");
+        EXPECT_EQ(d.digital[1].standard, '2');
+        EXPECT_EQ(QByteArray(d.digital[1].tsId), "1079");
+
+        // Deleting the first package leaves none selected, with empty fields.
+        desktop.ExpectMessageBox("Programm 'Programm1' löschen?", "Achtung Datenverlust!", std::nullopt, ui::IDYES);
+        d.ButtonItem(IDC_SPD_DELETE_PACKAGE).Click();
+        EXPECT_EQ(d.SelectedEntry(), -1);
+        EXPECT_EQ(d.List(IDC_SPD_PACKAGES).GetCurSel(), -1);
+        EXPECT_EQ(d.GetItemText(IDC_SPD_PACKAGE), "");
+        // The id switch without a package only switches the display.
+        d.ButtonItem(IDC_SPD_ID_FORMAT).Click();
+        EXPECT_EQ(g_showIdsHex, 1);
+
+        // Deleting Astra asks with the note on its analogue programs.
+        Select(d, IDC_SPD_SATELLITES, 0);
+        desktop.ExpectMessageBox("Diese SAT-Datei enthält noch analoge Programme!\n\nSatellit 'Astra' löschen?",
+                                 "Achtung Datenverlust!", std::nullopt, ui::IDNO);
+        d.ButtonItem(IDC_SPD_DELETE_SATELLITE).Click();
+        Select(d, IDC_SPD_SATELLITES, 1);
+        return ui::IDOK;
+    });
+    EXPECT_EQ(dir.Read("Satelliten/Hotbird.sat"),
+              SatFile({}, {}, {DigitalLine('2', "Sky", 'h', "12000", "1079", "0", "27500", "auto", {})}));
+    EXPECT_EQ(dir.Read("Satelliten/Astra.sat"), SatFile({Analog("Das Erste")}, {}, {}));
+}
+
+TEST_F(SatelliteEditors, DvbSLinesAreWrittenFirstAndListsComeBackSorted) {
+    dir.Write("Satelliten/Astra.sat",
+              SatFile({}, {DigitalLine('D', "Zulu", 'h', "11000", "1", "1", "27500", "3/4", {"Z1"})},
+                      {DigitalLine('2', "Alpha", 'v', "12000", "2", "2", "22000", "auto", {"A1", "A2"})}));
+    Run<SAT_ProgDigitalDlg>(IDD_SAT_PROG_DIGITAL, [&](SAT_ProgDigitalDlg& d) {
+        EXPECT_EQ(Lines(d, IDC_SPD_PACKAGES), QStringList({"Alpha", "Zulu"}));
+        EXPECT_TRUE(d.IsButtonChecked(IDC_SPD_DVBS2));
+        EXPECT_EQ(d.GetItemText(IDC_SPD_PROGRAM[1]), "A2");
+        Prompt("Bitte Programmnamen eingeben (max. 20 Zeichen):", "Mike");
+        d.ButtonItem(IDC_SPD_NEW_PACKAGE).Click();
+        return ui::IDOK;
+    });
+    EXPECT_EQ(dir.Read("Satelliten/Astra.sat"),
+              SatFile({},
+                      {DigitalLine('D', "Mike", 'h', "12000", "0", "0", "27500", "3/4", {}),
+                       DigitalLine('D', "Zulu", 'h', "11000", "1", "1", "27500", "3/4", {"Z1"})},
+                      {DigitalLine('2', "Alpha", 'v', "12000", "2", "2", "22000", "auto", {"A1", "A2"})}));
+}
+
+TEST_F(SatelliteEditors, FullTablesRefuseANewEntry) {
+    std::vector<QByteArray> analog, digital;
+    for (int i = 0; i < 120; ++i) analog.push_back(Analog(QByteArray("P") + QByteArray::number(i + 1000)));
+    for (int i = 0; i < 150; ++i)
+        digital.push_back(DigitalLine('D', "T" + QByteArray::number(i + 1000), 'h', "11000", "0", "0", "27500", "3/4", {}));
+    dir.Write("Satelliten/Voll.sat", SatFile(analog, digital, std::vector<QByteArray>{}));
+    Run<SAT_ProgAnalogDlg>(IDD_SAT_PROG_ANALOG, [&](SAT_ProgAnalogDlg& d) {
+        Error("Es können max. 120 Programme pro Satellit verwaltet werden!");
+        d.ButtonItem(IDC_SPA_NEW_PROGRAM).Click();
+        return ui::IDCANCEL;
+    });
+    Run<SAT_ProgDigitalDlg>(IDD_SAT_PROG_DIGITAL, [&](SAT_ProgDigitalDlg& d) {
+        Error("Es können max. 150 Programme pro Satellit verwaltet werden!");
+        d.ButtonItem(IDC_SPD_NEW_PACKAGE).Click();
+        return ui::IDCANCEL;
+    });
+}
+
+}  // namespace
