@@ -25,6 +25,7 @@ enum CardFunction : uint8_t {
     CfReadNetworkName = 0x40,
     CfWriteLockInfo = 0x49,
     CfReadLockInfo = 0x4A,
+    CfReadServiceList = 0x50,          // one input's received services, 100 bytes from an offset
     CfReadSidFilters = 0x68,
     CfWriteSidFilters = 0x69,
     CfReadPidFilters = 0x6A,

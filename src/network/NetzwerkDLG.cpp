@@ -4,7 +4,9 @@
 #include "bus/ProjectExchangeCommands.h"
 #include "model/OutputChannels.h"
 #include "model/Store.h"
-#include "network/NetworkSeams.h"
+#include "network/LCN_Dlg.h"
+#include "network/NIT_Analyse.h"
+#include "network/NitGrid.h"
 #include "network/NitTexts.h"
 #include "network/TransponderList.h"
 #include "planning/TimerId.h"
@@ -12,9 +14,6 @@
 #include "resources/NetzwerkDlgResource.h"
 #include "shell/controls/CMSFlexGrid.h"
 
-#include <QApplication>
-#include <QPushButton>
-#include <QStyle>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -29,21 +28,6 @@ constexpr uint8_t kDynamic = 0x08;
 constexpr uint8_t kOneTransponder = 0x10;
 constexpr uint8_t kAdaptation = 0x20;
 constexpr uint8_t kWithLcn = 0x80;
-
-constexpr int kColumns = 7;
-constexpr int kHeaderRows = 2;
-constexpr QRgb kRowPlain = 0xFFFFFF;
-constexpr QRgb kRowSelected = 0xD0D0D0;
-
-struct Column {
-    const char* title;
-    const char* unit;
-    int twips;
-};
-constexpr Column kGridColumns[kColumns] = {
-    {"Pos", "", 400},          {"Programmpaket", "", 1800}, {"TS-ID", "[hex]", 900},    {"ON-ID", "[hex]", 900},
-    {"HF-Freq.", "[MHz]", 900}, {"Datenrate", "[MS/s]", 1100}, {"Modulation", "", 1100},
-};
 
 int RegisteredTemplate() {
     res::RegisterNetzwerkTemplate();
@@ -85,7 +69,7 @@ NetzwerkDLG::NetzwerkDLG(ui::Window* owner) : ui::Dialog(RegisteredTemplate(), o
     On(IDC_NETZ_READ, N::Clicked, &NetzwerkDLG::OnReadNit);
     On(IDC_NETZ_TRANSFER, N::Clicked, &NetzwerkDLG::OnTransferProject);
     On(IDC_NETZ_LCN_EDIT, N::Clicked, &NetzwerkDLG::OnLcnEditor);
-    On(IDC_NETZ_ANALYSIS, N::Clicked, [this] { RunNitAnalysis(this); });
+    On(IDC_NETZ_ANALYSIS, N::Clicked, [this] { NIT_Analyse(this).DoModal(); });
 }
 
 CMSFlexGrid& NetzwerkDLG::Grid() const { return Get<CMSFlexGrid>(IDC_NETZ_GRID); }
@@ -95,16 +79,7 @@ bool NetzwerkDLG::Checked(int id) const { return IsButtonChecked(id) == ui::BST_
 bool NetzwerkDLG::OnInitDialog() {
     modified_ = staticToggled_ = false;
     CMSFlexGrid::Attach(*this, IDC_NETZ_GRID);
-    // The two move buttons show arrows; their captions stay as tool tips.
-    const std::pair<int, QStyle::StandardPixmap> arrows[] = {{IDC_NETZ_POS_UP, QStyle::SP_ArrowUp},
-                                                             {IDC_NETZ_POS_DOWN, QStyle::SP_ArrowDown}};
-    for (const auto& [id, pixmap] : arrows) {
-        if (auto* b = qobject_cast<QPushButton*>(ButtonItem(id).Widget())) {
-            b->setToolTip(b->text());
-            b->setIcon(QApplication::style()->standardIcon(pixmap));
-            b->setText(QString());
-        }
-    }
+    ShowMoveArrows(*this, IDC_NETZ_POS_UP, IDC_NETZ_POS_DOWN);
     RefreshControls();
     return true;
 }
@@ -196,10 +171,10 @@ void NetzwerkDLG::StoreControls() {
 
     // The project keeps 112 entries; the grid can show up to 120 outputs.
     const CMSFlexGrid& g = Grid();
-    const int count = std::clamp(g.GetRows() - kHeaderRows, 0, int(ProjectBlock::kNitFrequencyCount));
+    const int count = std::clamp(g.GetRows() - kGridHeaderRows, 0, int(ProjectBlock::kNitFrequencyCount));
     g_project.SetU8(ProjectBlock::kNitFrequencyOrderCount, uint8_t(count));
     for (int i = 0; i < ProjectBlock::kNitFrequencyCount; ++i)
-        g_project.SetNitFrequency(i, i < count ? FrequencyOrderEntry(g.GetTextMatrix(kHeaderRows + i, 4)) : 0);
+        g_project.SetNitFrequency(i, i < count ? FrequencyOrderEntry(g.GetTextMatrix(kGridHeaderRows + i, 4)) : 0);
 
     if (std::memcmp(before.Bytes(), g_project.Bytes(), sizeof before) != 0) g_projectModified = 1;
 }
@@ -270,7 +245,7 @@ void NetzwerkDLG::OnLcnEditor() {
         ui::MessageBox(this, QStringLiteral("Bitte zuerst die Projektdatei abspeichern!"), QStringLiteral("Information"));
         return;
     }
-    if (RunLcnEditor(this) == ui::IDOK) SetModified();
+    if (LCN_Dlg(this).DoModal() == ui::IDOK) SetModified();
 }
 
 // --- The grid -------------------------------------------------------------------------------
@@ -284,20 +259,11 @@ void NetzwerkDLG::FillNitGrid() {
         if (!(leaveOutCofdm && IsCofdm(g_outputChannels[i].U8(OutputChannelEntry::kCardType))))
             shown.push_back(&g_outputChannels[i]);
 
-    g.Clear();
-    g.SetCols(kColumns);
-    g.SetRows(channels == 0 ? kHeaderRows + 1 : kHeaderRows + int(shown.size()));
-    g.SetFixedRows(kHeaderRows);
-    g.SetFixedCols(0);
-    for (int c = 0; c < kColumns; ++c) {
-        g.SetTextMatrix(0, c, QString::fromUtf8(kGridColumns[c].title));
-        g.SetTextMatrix(1, c, QString::fromUtf8(kGridColumns[c].unit));
-        g.SetColWidth(c, kGridColumns[c].twips);
-    }
+    PrepareNitGrid(g, channels == 0 ? kGridHeaderRows + 1 : kGridHeaderRows + int(shown.size()));
     if (channels == 0) g.SetTextMatrix(2, 1, QStringLiteral("Keine NIT vorhanden!"));
     for (size_t i = 0; i < shown.size(); ++i) {
         const OutputChannelEntry& e = *shown[i];
-        const int row = kHeaderRows + int(i);
+        const int row = kGridHeaderRows + int(i);
         const uint8_t f1 = e.U8(OutputChannelEntry::kFrequency1), f2 = e.U8(OutputChannelEntry::kFrequency2);
         const uint8_t s1 = e.U8(OutputChannelEntry::kSymbolRate1), s2 = e.U8(OutputChannelEntry::kSymbolRate2);
         const bool cofdm = IsCofdm(e.U8(OutputChannelEntry::kCardType));
@@ -305,24 +271,12 @@ void NetzwerkDLG::FillNitGrid() {
         g.SetTextMatrix(row, 1, e.Text(OutputChannelEntry::kName));
         g.SetTextMatrix(row, 2, QString::asprintf("%.4X", e.U32(OutputChannelEntry::kTsId)));
         g.SetTextMatrix(row, 3, QString::asprintf("%.4X", e.U32(OutputChannelEntry::kOnId)));
-        g.SetTextMatrix(row, 4, QString::asprintf("%X%X%X,%X", f1 >> 4, f1 & 0x0F, f2 >> 4, f2 & 0x0F));
-        g.SetTextMatrix(row, 5, cofdm ? QStringLiteral("---")
-                                      : QString::asprintf("%X,%X%X%X", s1 >> 4, s1 & 0x0F, s2 >> 4, s2 & 0x0F));
+        g.SetTextMatrix(row, 4, BcdFrequencyText(f1, f2));
+        g.SetTextMatrix(row, 5, cofdm ? QStringLiteral("---") : BcdSymbolRateText(s1, s2));
         g.SetTextMatrix(row, 6, cofdm ? QStringLiteral("COFDM") : ModulationText(e.U8(OutputChannelEntry::kModulation)));
     }
 
-    g.SetFillStyle(ui::Grid::Fill::Repeat);
-    g.SetRow(0);
-    g.SetCol(0);
-    g.SetRowSel(g.GetRows() - 1);
-    g.SetColSel(kColumns - 1);
-    g.SetCellAlignment(ui::Grid::AlignCenterCenter);
-    g.SetRow(0);
-    g.SetCol(0);
-    g.SetRowSel(kHeaderRows - 1);
-    g.SetColSel(kColumns - 1);
-    g.SetCellFontBold(true);
-    g.SetFillStyle(ui::Grid::Fill::Single);
+    FinishNitGrid(g);
 
     highlightedRow_ = -1;
     SetTimer(TiGridRefresh, 300);
@@ -338,34 +292,15 @@ void NetzwerkDLG::OnTimer(int timerId) {
 }
 
 void NetzwerkDLG::HighlightSelectedRow() {
-    CMSFlexGrid& g = Grid();
-    const int row = g.Row(), col = g.Col();
-    if (row == highlightedRow_) return;
-    highlightedRow_ = row;
-    if (g.GetRows() <= kHeaderRows) return;
-    g.SetFillStyle(ui::Grid::Fill::Repeat);
-    g.SetRow(kHeaderRows);
-    g.SetCol(1);
-    g.SetRowSel(g.GetRows() - 1);
-    g.SetColSel(kColumns - 1);
-    g.SetCellBackColor(QColor(kRowPlain));
-    if (row >= kHeaderRows && row < g.GetRows()) {
-        g.SetRow(row);
-        g.SetCol(1);
-        g.SetColSel(kColumns - 1);
-        g.SetCellBackColor(QColor(kRowSelected));
-    }
-    g.SetFillStyle(ui::Grid::Fill::Single);
-    g.SetRow(row);
-    g.SetCol(col);
+    highlightedRow_ = MarkSelectedRow(Grid(), highlightedRow_, 1, kNitGridColumns - 1);
 }
 
 void NetzwerkDLG::MoveRow(int direction) {
     CMSFlexGrid& g = Grid();
     const int r = g.Row();
     const int target = r + direction;
-    if (r < kHeaderRows || target < kHeaderRows || target >= g.GetRows()) return;
-    for (int c = 1; c < kColumns; ++c) {
+    if (r < kGridHeaderRows || target < kGridHeaderRows || target >= g.GetRows()) return;
+    for (int c = 1; c < kNitGridColumns; ++c) {
         const QString text = g.GetTextMatrix(r, c);
         g.SetTextMatrix(r, c, g.GetTextMatrix(target, c));
         g.SetTextMatrix(target, c, text);

@@ -13,12 +13,11 @@ bool CarriesTransponder(int t) {
            t == 242 || (t >= 244 && t <= 250);
 }
 
-// Bit 0 of an input option word switches output C (word 2) or D (word 3) on.
+}  // namespace
+
 bool ExtraOutputOn(const CardStreamRecord& stream, int output) {
     return stream.U8(CardStreamRecord::InputOptionWord(output)) & 0x01;
 }
-
-}  // namespace
 
 bool HasOutputsCD(int t) { return (t >= 149 && t <= 151) || t == 192 || t == 195; }
 

@@ -25,3 +25,7 @@ int BuildTransponderList();
 
 // Cards whose two extra outputs C and D count as transponders.
 bool HasOutputsCD(int cardType);
+
+struct CardStreamRecord;
+// Bit 0 of an input option word switches output C (output 2) or D (3) on.
+bool ExtraOutputOn(const CardStreamRecord& stream, int output);

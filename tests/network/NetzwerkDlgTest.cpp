@@ -5,6 +5,7 @@
 
 #include "model/Store.h"
 #include "planning/TimerId.h"
+#include "resources/LcnDialogResources.h"
 
 namespace nittest {
 namespace {
@@ -269,7 +270,7 @@ TEST_F(NitTest, LcnEditorNeedsASavedProject) {
     desktop.ExpectMessageBox(QStringLiteral("Bitte zuerst die Projektdatei abspeichern!"), QStringLiteral("Information"));
     d.ButtonItem(IDC_NETZ_LCN_EDIT).Click();
     g_projectPath = programDir.FilePath(QStringLiteral("Anlage.m16"));
-    desktop.ExpectMessageBox(QStringLiteral("Diese Funktion ist noch nicht verfügbar."));
+    desktop.OnModal(IDD_LCN, [](ui::Dialog&) { return ui::IDCANCEL; });   // the editor opens; cancelled
     d.ButtonItem(IDC_NETZ_LCN_EDIT).Click();
     EXPECT_FALSE(d.Modified());
 }

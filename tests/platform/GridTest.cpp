@@ -4,7 +4,9 @@
 #include "platform/ui/Grid.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QTableWidget>
 #include <gtest/gtest.h>
 
@@ -212,4 +214,36 @@ TEST_F(GridFixture, TopRowVisibilityAndMouseCell) {
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(g.Row(), 51);   // the click made it the current cell
     EXPECT_EQ(g.Col(), 2);
+}
+
+TEST_F(GridFixture, KeyReleasesReachTheirHandlerAndTheWheelMovesTheTopRowByRows) {
+    ui::Grid& g = grid();
+    g.SetRows(100);
+    g.SetCols(3);
+    g.SetFixedRows(2);
+    dlg.Widget()->show();
+    QApplication::processEvents();
+    std::vector<int> keys;
+    g.OnKeyUp([&](int key) { keys.push_back(key); });
+    for (int key : {int(Qt::Key_Down), int(Qt::Key_PageUp)}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier), release(QEvent::KeyRelease, key, Qt::NoModifier);
+        QApplication::sendEvent(table(), &press);
+        QApplication::sendEvent(table(), &release);
+    }
+    EXPECT_EQ(keys, (std::vector<int>{Qt::Key_Down, Qt::Key_PageUp}));
+
+    auto wheel = [&](int delta) {
+        const QPoint p(5, 5);
+        QWheelEvent e(p, table()->viewport()->mapToGlobal(p), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(table()->viewport(), &e);
+    };
+    g.SetWheelRows(2);
+    g.SetTopRow(10);
+    wheel(-360);   // three notches towards the user: three rows down
+    EXPECT_EQ(g.TopRow(), 13);
+    wheel(240);
+    EXPECT_EQ(g.TopRow(), 11);
+    wheel(1200);   // never above the first row below the headers
+    EXPECT_EQ(g.TopRow(), 2);
 }

@@ -232,6 +232,22 @@ Reply BusController::Answer(const Request& rq) {
     case 0xE0:
         lastIdentification = rq.data;
         return {};
+    case 0xCD: {
+        if (nitSections.empty() && !nitSwitching) return RegisterDevice::Answer(rq);
+        Reply reply{0, Bytes(67, 0), false};
+        const size_t k = rq.data.empty() ? 0 : rq.data[0];
+        const size_t offset = rq.data.size() < 3 ? 0 : size_t(rq.data[1] << 8 | rq.data[2]);
+        if (nitSwitching || k >= nitSections.size()) {
+            reply.data[0] = 0xFF;
+            return reply;
+        }
+        reply.data[0] = k + 1 < nitSections.size() ? 0x80 : 0x00;   // more sections follow
+        reply.data[1] = uint8_t(offset >> 8);
+        reply.data[2] = uint8_t(offset);
+        const Bytes& section = nitSections[k];
+        for (size_t i = 0; i < 64 && offset + i < section.size(); ++i) reply.data[3 + i] = section[offset + i];
+        return reply;
+    }
     default: return RegisterDevice::Answer(rq);
     }
 }

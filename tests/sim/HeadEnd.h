@@ -142,6 +142,11 @@ public:
     size_t nitSettingsBytes = 11;
     // Commands the controller refuses with a status of its own.
     std::map<uint8_t, uint8_t> refusedCommands;
+    // The cable NIT it generated (whole sections, table_id first), read with
+    // 0xCD in 64-byte pieces; with none, 0xCD answers its register. While
+    // switching it has no valid NIT and answers 0xFF.
+    std::vector<Bytes> nitSections;
+    bool nitSwitching = false;
 };
 
 enum class Fault {

@@ -59,6 +59,60 @@ void AppendRecord(Bytes& table, uint8_t tag, const Bytes& value) {
 
 int ByteAt(const Bytes& b, size_t i) { return i < b.size() ? b[i] : 0; }
 
+void PushWord(Bytes& b, uint16_t v) {
+    b.push_back(uint8_t(v >> 8));
+    b.push_back(uint8_t(v));
+}
+
+// The list card function 0x50 reads piece by piece: total length (of what
+// follows byte 2), valid flag, TS-ID, ON-ID, service count, then per service
+// its id, type, name length and name.
+Bytes ServiceList(const StreamCard::CardState::Input& in) {
+    Bytes list = {0, 0, uint8_t(in.valid ? 1 : 0)};
+    PushWord(list, in.tsId);
+    PushWord(list, in.onId);
+    list.push_back(uint8_t(in.services.size()));
+    for (const auto& sv : in.services) {
+        PushWord(list, sv.serviceId);
+        list.push_back(sv.type);
+        list.push_back(uint8_t(sv.name.size()));
+        list.insert(list.end(), sv.name.begin(), sv.name.end());
+    }
+    const size_t total = list.size() - 3;
+    list[0] = uint8_t(total >> 8);
+    list[1] = uint8_t(total);
+    return list;
+}
+
+// The tag-0x41 record of an input: the optional parts that the request's
+// byte asks for (0x10 service types, 0x20 language bytes, 0x40 EMMs, 0x80 ECMs).
+Bytes ServiceRecord(int input, uint8_t wanted, const StreamCard::CardState::Input& in) {
+    const uint8_t flags = uint8_t((in.valid ? 0x01 : 0x00) | (wanted & 0xF0));
+    Bytes v = {uint8_t(input), flags};
+    if (!in.valid) return v;
+    PushWord(v, in.tsId);
+    PushWord(v, in.onId);
+    if (flags & 0x40) v.push_back(0);   // no EMMs
+    v.push_back(uint8_t(in.services.size()));
+    uint16_t pid = 0x100;
+    for (const auto& sv : in.services) {
+        PushWord(v, sv.serviceId);
+        if (flags & 0x10) v.push_back(sv.type);
+        v.push_back(uint8_t(sv.name.size()));
+        v.insert(v.end(), sv.name.begin(), sv.name.end());
+        PushWord(v, pid++);   // PMT
+        PushWord(v, pid);     // PCR
+        v.push_back(uint8_t(sv.streamTypes.size()));
+        for (uint8_t type : sv.streamTypes) {
+            v.push_back(type);
+            PushWord(v, pid++);
+            if (flags & 0x20) v.insert(v.end(), {'d', 'e', 'u', 0});
+        }
+        if (flags & 0x80) v.push_back(0);   // no ECMs
+    }
+    return v;
+}
+
 uint32_t Run(uint16_t reg, const Bytes& b) { return SimCrc16(reg, b.data(), b.size()); }
 
 }  // namespace
@@ -220,6 +274,12 @@ Bytes StreamCard::AnswerTable(CardState& s, const Bytes& request) {
         }
         const Keys keys = KeysOf(rq.tag);
         const int first = ByteAt(rq.value, 0), second = ByteAt(rq.value, 1);
+        if (rq.tag == 0x41) {
+            if (auto in = s.inputs.find(first); in != s.inputs.end()) {
+                AppendRecord(table, 0x41, ServiceRecord(first, uint8_t(second), in->second));
+                continue;
+            }
+        }
         bool any = false;
         for (const Record& r : s.records) {
             if (r.tag != rq.tag) continue;
@@ -261,6 +321,7 @@ Reply StreamCard::CardFunction(CardState& s, const Request& rq) {
                     ids.statusB},
                 false};
     }
+    if (sub == 0x50) return ServiceListPiece(s, slot1, data);
 
     auto answer = [&](const Bytes& values) {
         Reply r{0, {slot1, uint8_t(values.size() + 1), sub}, false};
@@ -276,6 +337,18 @@ Reply StreamCard::CardFunction(CardState& s, const Request& rq) {
     for (const auto& key : {std::pair{int(sub), index}, std::pair{int(sub), -1}})
         if (auto l = s.learned.find(key); l != s.learned.end()) return answer(l->second);
     return answer({});
+}
+
+// 100 bytes of an input's service list from the requested offset; zeros
+// past its end.
+Reply StreamCard::ServiceListPiece(CardState& s, uint8_t slot1, const Bytes& data) {
+    const int input = ByteAt(data, 0);
+    const size_t offset = size_t(ByteAt(data, 1) << 8 | ByteAt(data, 2));
+    auto in = s.inputs.find(input);
+    const Bytes list = in != s.inputs.end() ? ServiceList(in->second) : Bytes{0, 0, 0};
+    Reply r{0, {slot1, 101, 0x50}, false};
+    for (size_t k = 0; k < 100; ++k) r.data.push_back(offset + k < list.size() ? list[offset + k] : 0);
+    return r;
 }
 
 // The four-input cards count the position in bytes (8 entries of 8 bytes a

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -76,6 +77,23 @@ public:
             status[14] = e3;
             status[15] = e4;
         }
+        // The services an input (1-4) receives, as the card answers them to
+        // the service-list function 0x50 and to table tag 0x41. Service
+        // types and the four language bytes go into a tag-0x41 answer only
+        // when the request asks for them.
+        struct Service {
+            uint16_t serviceId = 0;
+            uint8_t type = 0;
+            std::string name;
+            std::vector<uint8_t> streamTypes;
+        };
+        struct Input {
+            uint16_t tsId = 0;
+            uint16_t onId = 0;
+            bool valid = true;       // the list's valid bit
+            std::vector<Service> services;
+        };
+        std::map<int, Input> inputs;
 
         // Replaces or adds a record (the same tag and indexes replace).
         void Put(uint8_t tag, const Bytes& value);
@@ -112,6 +130,7 @@ private:
     Reply SendChunk(CardState& s, uint8_t slot1, bool repeat);
     Reply CardFunction(CardState& s, const Request& rq);
     Reply LogbookPage(CardState& s, uint8_t slot1, const Bytes& data);
+    Reply ServiceListPiece(CardState& s, uint8_t slot1, const Bytes& data);
     void TakeTable(CardState& s);
     Bytes AnswerTable(CardState& s, const Bytes& request);
 

@@ -4,6 +4,8 @@
 #include "platform/ui/Window.h"
 
 #include <QEvent>
+#include <QKeyEvent>
+#include <QWheelEvent>
 #include <QHeaderView>
 #include <QLocale>
 #include <QMouseEvent>
@@ -13,6 +15,7 @@
 #include <QTableWidget>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace ui {
 
@@ -28,6 +31,8 @@ public:
     int fixedRows = 1, fixedCols = 1;
     int row = 1, col = 1, rowSel = 1, colSel = 1;
     int mouseRow = -1, mouseCol = -1;
+    std::function<void(int)> keyUp;
+    int wheelMinTopRow = -1;
     Grid::Fill fill = Grid::Fill::Single;
 
 protected:
@@ -76,6 +81,37 @@ private:
 
 QTableWidget* TableOf(QWidget* w) { return static_cast<QTableWidget*>(w); }
 GridState& StateOf(QWidget* w) { return *static_cast<GridState*>(TableOf(w)->itemDelegate()); }
+
+// Key releases of the grid, and the wheel over its cells while the grid
+// moves its top row itself.
+class KeyAndWheelWatch : public QObject {
+public:
+    KeyAndWheelWatch(QTableWidget* t, GridState* s) : QObject(t), table_(t), state_(s) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::KeyRelease) {
+            if (state_->keyUp) state_->keyUp(static_cast<QKeyEvent*>(e)->key());
+            return false;
+        }
+        if (e->type() == QEvent::Wheel && state_->wheelMinTopRow >= 0) {
+            const int delta = static_cast<QWheelEvent*>(e)->angleDelta().y();
+            const int top = std::max(table_->verticalScrollBar()->value(), state_->fixedRows);
+            const int row = std::max(top - delta / 100, state_->wheelMinTopRow);
+            if (row < table_->rowCount() && table_->columnCount() > 0) {
+                QTableWidgetItem* it = table_->item(row, 0);
+                if (!it) table_->setItem(row, 0, it = new QTableWidgetItem);
+                table_->scrollToItem(it, QAbstractItemView::PositionAtTop);
+            }
+            return true;
+        }
+        return false;
+    }
+
+private:
+    QTableWidget* table_;
+    GridState* state_;
+};
 
 double LeadingNumber(const QString& s) {
     const QString t = s.trimmed();
@@ -132,6 +168,9 @@ std::unique_ptr<Control> CreateGridControl(Window& owner, int id, QWidget* host)
     t->setSelectionMode(QAbstractItemView::ContiguousSelection);
     t->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     t->viewport()->installEventFilter(new PressWatch(t, state));
+    auto* keys = new KeyAndWheelWatch(t, state);
+    t->installEventFilter(keys);
+    t->viewport()->installEventFilter(keys);
     auto selChange = owner.Notifier(id, Notify::SelChange);
     QObject::connect(t, &QTableWidget::currentCellChanged, t, [state, selChange](int r, int c) {
         if (r < 0 || c < 0) return;
@@ -368,6 +407,9 @@ void Grid::SetTopRow(int row) {
     if (row < 0 || row >= t->rowCount()) return;
     t->scrollToItem(CellItem(t, row, 0), QAbstractItemView::PositionAtTop);
 }
+
+void Grid::OnKeyUp(std::function<void(int key)> handler) { StateOf(widget_).keyUp = std::move(handler); }
+void Grid::SetWheelRows(int minTopRow) { StateOf(widget_).wheelMinTopRow = minTopRow; }
 
 int Grid::MouseRow() const { return StateOf(widget_).mouseRow; }
 int Grid::MouseCol() const { return StateOf(widget_).mouseCol; }

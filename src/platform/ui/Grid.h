@@ -4,6 +4,7 @@
 // and per-cell look. Column widths are in twips, as the program gives them.
 #include "platform/ui/Controls.h"
 
+#include <functional>
 #include <memory>
 
 namespace ui {
@@ -74,6 +75,11 @@ public:
     int MouseRow() const;      // cell under the last mouse press; -1 outside the cells
     int MouseCol() const;
     bool RowIsVisible(int row) const;
+    // Called with the key (a Qt::Key) of every key release in the grid.
+    void OnKeyUp(std::function<void(int key)> handler);
+    // From now on the mouse wheel moves the top row by the wheel's delta / 100
+    // rows (120 a notch), never above minTopRow; -1 gives the usual scrolling.
+    void SetWheelRows(int minTopRow);
     void Clear();              // empties every cell's text and look; keeps rows and columns
 };
 

@@ -1,0 +1,57 @@
+#include "network/LCN_InputDlg.h"
+
+#include "network/LcnFiles.h"
+#include "network/LcnRows.h"
+#include "resources/LcnDialogResources.h"
+
+namespace {
+
+int RegisteredTemplate() {
+    res::RegisterLcnInputTemplate();
+    return IDD_LCN_INPUT;
+}
+
+constexpr const char* kTypes[] = {"SD-TV", "HD-TV", "Radio"};
+
+}  // namespace
+
+QString LcnTypeOfIndex(int index) { return QString::fromLatin1(kTypes[index >= 0 && index < 3 ? index : 0]); }
+
+int LcnIndexOfType(const QString& type) {
+    if (type == QLatin1String("HD-TV")) return 1;
+    if (type == QLatin1String("Radio")) return 2;
+    return 0;
+}
+
+LCN_InputDlg::LCN_InputDlg(ui::Window* owner) : ui::Dialog(RegisteredTemplate(), owner) {}
+
+bool LCN_InputDlg::OnInitDialog() {
+    if (!caption.isEmpty()) SetWindowText(caption);
+    ui::ComboBox& types = Combo(IDC_LCNIN_TYPE);
+    for (const char* t : kTypes) types.AddString(QString::fromLatin1(t));
+    types.SetCurSel(typeIndex >= 0 && typeIndex < 3 ? typeIndex : 0);
+    SetItemText(IDC_LCNIN_NAME, name);
+    SetItemText(IDC_LCNIN_SID, serviceId);
+    SetItemText(IDC_LCNIN_TSID, tsId);
+    SetItemText(IDC_LCNIN_ONID, onId);
+    const QString unit = g_lcnHexDisplay ? QStringLiteral("hex.") : QStringLiteral("dez.");
+    for (int id : {IDC_LCNIN_SID_UNIT, IDC_LCNIN_TSID_UNIT, IDC_LCNIN_ONID_UNIT}) SetItemText(id, unit);
+    return true;
+}
+
+void LCN_InputDlg::OnOK() {
+    name = GetItemText(IDC_LCNIN_NAME);
+    serviceId = GetItemText(IDC_LCNIN_SID);
+    tsId = GetItemText(IDC_LCNIN_TSID);
+    onId = GetItemText(IDC_LCNIN_ONID);
+    // An id that is no 16-bit number in the shown format would be written
+    // to the files as some other service.
+    const bool hex = g_lcnHexDisplay != 0;
+    if (!name.isEmpty() && ValidIdText(serviceId, hex) && ValidIdText(tsId, hex) && ValidIdText(onId, hex)) {
+        typeIndex = Combo(IDC_LCNIN_TYPE).GetCurSel();
+        EndDialog(ui::IDOK);
+        return;
+    }
+    ui::MessageBox(this, QStringLiteral("Bitte geben Sie einen gültigen Namen, Typ, Service-ID,\nTS-ID und ON-ID ein!"),
+                   QStringLiteral("Information"));
+}
