@@ -2,6 +2,7 @@
 // dispatch, reading, programming and restarting the simulated router cards.
 #include "RouterTestSupport.h"
 #include "cards/common/OutputTab.h"
+#include "cards/routers/TsCardStatus.h"
 #include "planning/MtpPassword.h"
 
 namespace {
@@ -297,6 +298,18 @@ TEST_F(RouterEditorTest, MultiStandardTunerCodeSurvivesOkAndProgramming) {
         if (t[0] == 3) tags = TableTags(t);
     ASSERT_GE(tags.size(), 3u);
     EXPECT_EQ(std::vector<int>(tags.begin(), tags.begin() + 3), (std::vector<int>{4, 74, 74}));
+}
+
+TEST_F(RouterEditorTest, ErrorInfoReadsTheStatusAgainAndListsTheFailingBlocks) {
+    Prepare(0, 248, 248);
+    State(0).status = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x03, 0x80, 0x01};
+    desktop.ExpectMessageBox(QStringLiteral("Demodulator 2\nDemodulator 1"), QStringLiteral("Fehlerinfo (0x00/0x03)"),
+                             ui::MB_OK | ui::MB_ICONINFORMATION);
+    desktop.ExpectMessageBox(QStringLiteral("SRAM Interface 1\nHF-Converter A"), QStringLiteral("Fehlerinfo (0x80/0x01)"));
+    EXPECT_EQ(routers::ShowCardErrorInfo(&dlg, 0, 0, 0), 0);
+    EXPECT_EQ(routers::ShowCardErrorInfo(&dlg, 0, 0, 1), 0);
+    EXPECT_EQ(State(0).statusReads, 2);
+    EXPECT_EQ(desktop.PendingExpectations(), 0u);
 }
 
 }  // namespace
