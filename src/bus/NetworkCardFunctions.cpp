@@ -21,9 +21,8 @@ constexpr int kServiceFiltersPerBlock = 3;
 
 int CardType(int unit, int slot) { return Card(unit, slot).U8(CardRecord::kCardType); }
 
-// The last online-mode request that reached a card.
+// The card the last online-mode request reached (its state is g_cardOnlineMode).
 struct OnlineModeRequest {
-    int on = -1;
     int unit = -1;
     int slot = -1;
 };
@@ -104,11 +103,13 @@ int WriteServiceFilterTable(ui::Window* owner, int unit, int slot) {
     return 1;
 }
 
+int g_cardOnlineMode = 0;
+
 int SetCardOnlineMode(ui::Window* owner, int unit, int slot, int on, int force) {
     const int type = CardType(unit, slot);
     if (type != 118 && type != 244 && type != 247 && type != 248) return 1;
-    const OnlineModeRequest request{on, unit, slot};
-    if (!force && lastOnlineMode.on == on && lastOnlineMode.unit == unit && lastOnlineMode.slot == slot) return 1;
+    const OnlineModeRequest request{unit, slot};
+    if (!force && g_cardOnlineMode == on && lastOnlineMode.unit == unit && lastOnlineMode.slot == slot) return 1;
 
     uint8_t mode = 0;
     if (on) mode = g_modemOnline || g_lanSocket.IsOpen() ? 2 : 1;
@@ -118,5 +119,6 @@ int SetCardOnlineMode(ui::Window* owner, int unit, int slot, int on, int force) 
                               : CardFunctionRequest(CfSetOnlineMode).U8(mode).Send(owner, unit, slot);
     if (r != 0) return 0;
     lastOnlineMode = request;
+    g_cardOnlineMode = on;
     return 1;
 }

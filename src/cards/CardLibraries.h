@@ -7,8 +7,10 @@
 // A new editor library adds its call here and itself to the `cards` target.
 
 #include "cards/receivers/ReceiverEditors.h"
+#include "cards/routers/RouterEditors.h"
 
 inline void RegisterCardLibraries() {
     // The frame library (cards/common) has no editor of its own.
     RegisterReceiverEditors();
+    RegisterRouterEditors();
 }

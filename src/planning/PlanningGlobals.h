@@ -15,5 +15,7 @@ extern int g_warnDuplicatePrograms;
 // Reopen protocol of the card editors.
 extern int g_rereadCard;
 extern int g_reopenCardEditor;
+// The page a reopened editor shows first.
+extern int g_cardEditorPage;
 // The channel overview rebuilds itself on its next tick.
 extern int g_channelOverviewDirty;

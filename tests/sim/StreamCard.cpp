@@ -168,6 +168,10 @@ const StreamCard::Record* StreamCard::CardState::Find(uint8_t tag, int first, in
 }
 
 Reply StreamCard::Command(SimCard& card, const Request& rq) {
+    if (card.type != 0 && rq.command == 0x03) {
+        CardState& s = State(card);
+        s.busyPollsLeft = s.busyPollsAfterWrite;
+    }
     if (card.type == 0 || (rq.command != 0x04 && rq.command != 0xE7)) return CardFamily::Command(card, rq);
     CardState& s = State(card);
     s.type = card.type;
@@ -269,7 +273,13 @@ Bytes StreamCard::AnswerTable(CardState& s, const Bytes& request) {
         s.requests.push_back({rq.tag, rq.value});
         if (rq.tag == 0x02) {
             table[0] = 2;
-            AppendRecord(table, 0x02, s.status);
+            Bytes status = s.status;
+            ++s.statusReads;
+            if (s.busyPollsLeft > 0) {
+                --s.busyPollsLeft;
+                for (size_t i = 0; i < 4 && i < status.size(); ++i) status[i] |= 0x80;
+            }
+            AppendRecord(table, 0x02, status);
             continue;
         }
         const Keys keys = KeysOf(rq.tag);

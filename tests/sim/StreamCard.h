@@ -94,6 +94,12 @@ public:
             std::vector<Service> services;
         };
         std::map<int, Input> inputs;
+        // A restarting card reports every input without signal (bit 7 of the
+        // first four status bytes) in this many status reads after a
+        // card-record write (command 3); status reads answered so far.
+        int busyPollsAfterWrite = 0;
+        int busyPollsLeft = 0;
+        int statusReads = 0;
 
         // Replaces or adds a record (the same tag and indexes replace).
         void Put(uint8_t tag, const Bytes& value);

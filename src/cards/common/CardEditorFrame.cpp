@@ -133,6 +133,10 @@ template <class F> void CardEditor::Exclusive(F fn) {
     busy_ = false;
 }
 
+void CardEditor::RunExclusive(const std::function<void()>& fn) {
+    Exclusive([&fn] { fn(); });
+}
+
 // --- Read ---------------------------------------------------------------------------
 
 void CardEditor::Read() {
@@ -255,6 +259,7 @@ int CardEditor::RunProgram() {
         if (r != ResOk) return r;
         return ProgramTail(&scratch);
     }
+    if (settings_.programIdentity >= 0) SetProgress(settings_.programIdentity);
     const int r = ReadIdentity();
     if (r != ResOk) return r;
     if (CardType() != HardwareEntry()[HardwareInfo::kCardIdentity]) {

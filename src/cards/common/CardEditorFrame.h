@@ -13,6 +13,7 @@
 // at 0 whatever happens; a card that does not answer gives one message.
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "model/Store.h"
@@ -71,6 +72,7 @@ struct CycleSettings {
     // scratch read (A), before the card record goes out.
     int programStart = 5;
     int programDetected = 10;
+    int programIdentity = -1;       // before the identity read (program B); -1: unchanged
     int programScratch = 70;
     int programWrite = 85;
     // The waits while the card restarts, and the progress between them.
@@ -204,6 +206,9 @@ protected:
     virtual void CreateSheet() {}
     // Types that report their status in the record: channel 0's status from +39.
     static void SetStatusFromRecord();
+    // Runs fn with the busy flag set, as the cycles run (an editor's own
+    // button handlers).
+    void RunExclusive(const std::function<void()>& fn);
     // Ends the dialog without the store routine (the adoption).
     void CloseForAdoption() { EndDialog(ui::IDOK); }
 

@@ -128,9 +128,11 @@ void DecodeCardStatus(int code, QString& codeText, QString& adviceText, QString&
     }
 }
 
-void ShowCardStatusText(int code, CLabel& label) {
+void ShowCardStatusText(int code, CLabel& label) { ShowCardStatusText(code, label, 0, 0); }
+
+void ShowCardStatusText(int code, CLabel& label, int flags, int index) {
     QString codeText, adviceText, shortText;
-    DecodeCardStatus(code, codeText, adviceText, shortText, 0, 0);
+    DecodeCardStatus(code, codeText, adviceText, shortText, flags, index);
     label.SetText((code & 0xFF) > 15 ? QStringLiteral(" (0x") + codeText + QStringLiteral(") -> ") + shortText : shortText);
     label.SetBold((code & 0xFF) != 0);
 }

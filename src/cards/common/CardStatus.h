@@ -27,6 +27,8 @@ void DecodeCardStatus(int code, QString& codeText, QString& adviceText, QString&
 // Shows the code's short text in the label, bold for any code but 0; codes
 // above 15 as " (0x20) -> Hardwarefehler!".
 void ShowCardStatusText(int code, CLabel& label);
+// The same with DecodeCardStatus's flags and input index.
+void ShowCardStatusText(int code, CLabel& label, int flags, int index);
 
 // Lists the set error bits of a transport-stream processor card in an
 // information box; returns its answer.

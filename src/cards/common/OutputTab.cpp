@@ -1,0 +1,3 @@
+#include "cards/common/OutputTab.h"
+
+int g_outputTab = 0;

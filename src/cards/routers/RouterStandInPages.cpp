@@ -1,0 +1,63 @@
+#include "cards/routers/RouterStandInPages.h"
+
+#include "platform/ui/DialogTemplate.h"
+
+namespace routers {
+
+namespace {
+
+QString CaptionOf(int id) {
+    switch (id) {
+    case IDD_ROUTER_TSR: return QStringLiteral("TSR-Konfiguration");
+    case IDD_ROUTER_ONLINE: return QStringLiteral("Online-Routing");
+    case IDD_ROUTER_INPUT: case IDD_MULTI_STANDARD_INPUT: case IDD_QUAD_R_INPUT: return QStringLiteral("Eingangsparameter");
+    case IDD_ROUTER_OUTPUT: case IDD_QUAD_R_OUTPUT: return QStringLiteral("Ausgangsparameter");
+    default: return QStringLiteral("Offline-Routing");
+    }
+}
+
+template <int Id> ui::DialogTemplate StandInTemplate() {
+    ui::DialogTemplate t;
+    t.resourceId = Id;
+    t.caption = CaptionOf(Id);
+    t.cx = 380;
+    t.cy = 200;
+    t.controls = {{IDC_STANDIN_TEXT, ui::Kind::Label, QStringLiteral("Diese Funktion ist noch nicht verfügbar."), 10,
+                   10, 300, 10, 0, 0}};
+    return t;
+}
+
+int StandInResource(int id) {
+    switch (id) {
+    case IDD_ROUTER_TSR: ui::RegisterTemplateOnce(id, &StandInTemplate<IDD_ROUTER_TSR>); break;
+    case IDD_ROUTER_ONLINE: ui::RegisterTemplateOnce(id, &StandInTemplate<IDD_ROUTER_ONLINE>); break;
+    case IDD_ROUTER_INPUT: ui::RegisterTemplateOnce(id, &StandInTemplate<IDD_ROUTER_INPUT>); break;
+    case IDD_MULTI_STANDARD_INPUT: ui::RegisterTemplateOnce(id, &StandInTemplate<IDD_MULTI_STANDARD_INPUT>); break;
+    case IDD_QUAD_R_INPUT: ui::RegisterTemplateOnce(id, &StandInTemplate<IDD_QUAD_R_INPUT>); break;
+    case IDD_ROUTER_OUTPUT: ui::RegisterTemplateOnce(id, &StandInTemplate<IDD_ROUTER_OUTPUT>); break;
+    case IDD_QUAD_R_OUTPUT: ui::RegisterTemplateOnce(id, &StandInTemplate<IDD_QUAD_R_OUTPUT>); break;
+    default: ui::RegisterTemplateOnce(id, &StandInTemplate<IDD_ROUTER_OFFLINE>); break;
+    }
+    return id;
+}
+
+class OnlineStandIn : public OnlineRoutingPage {
+public:
+    OnlineStandIn() : OnlineRoutingPage(StandInResource(IDD_ROUTER_ONLINE)) {}
+};
+
+}  // namespace
+
+StandInPage::StandInPage(int resourceId) : cards::CardEditorPage(StandInResource(resourceId)) {}
+
+std::unique_ptr<cards::CardEditorPage> MakeTsrConfigurationPage() {
+    return std::make_unique<StandInPage>(IDD_ROUTER_TSR);
+}
+
+std::unique_ptr<OnlineRoutingPage> MakeOnlineRoutingPage() { return std::make_unique<OnlineStandIn>(); }
+
+std::unique_ptr<cards::CardEditorPage> MakeOfflineRoutingPage() {
+    return std::make_unique<StandInPage>(IDD_ROUTER_OFFLINE);
+}
+
+}  // namespace routers
