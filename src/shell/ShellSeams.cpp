@@ -38,7 +38,10 @@ int RunNetworkSettingsDialog(ui::Window* owner) {
     if (const auto& hook = shellDialogHooks().networkSettings) return hook(owner);
     return NotAvailableDialog(owner);
 }
-int RunBusControllerConfigDialog(ui::Window* owner) { return NotAvailableDialog(owner); }
+int RunBusControllerConfigDialog(ui::Window* owner) {
+    if (const auto& hook = shellDialogHooks().busControllerConfig) return hook(owner);
+    return NotAvailableDialog(owner);
+}
 int RunSatIfDistributionDialog(ui::Window* owner) {
     return SatIfDistributionHook() ? SatIfDistributionHook()(owner) : NotAvailableDialog(owner);
 }
@@ -52,7 +55,7 @@ int RunHeadEndStatusDialog(ui::Window* owner) {
 void SetHeadEndStatusDialogHook(ShellDialogHook hook) { HeadEndStatusHook() = std::move(hook); }
 int RunMtpPasswordDialog(ui::Window*) { return PasswortschutzMTPDlg().DoModal(); }
 void MatchProgramData(ui::Window* owner) { ShowNotAvailable(owner); }
-bool CreateRemoteProgrammingWindow(ui::Window* owner, int*) {
-    ShowNotAvailable(owner);
-    return false;
+std::unique_ptr<RemoteProgrammingWindow> NewRemoteProgrammingWindow() {
+    if (const auto& factory = shellDialogHooks().remoteProgramming) return factory();
+    return nullptr;
 }
