@@ -37,19 +37,36 @@ bool BusFrame::AnswerCheckValid() const {
     return b[l + 2] == BusCheckByte(b, 2, l + 1);
 }
 
-bool FrameCarriesSecret(const BusFrame& request) {
-    return request[4] == 0xE0;   // the identification code to the bus controller
+FrameSecret SecretOf(const BusFrame& request) {
+    if (request[4] == 0xE0) return FrameSecret::AllData;   // the identification code to the bus controller
+    // The settings record goes to and comes from the bus controller as a
+    // card read or write would to a unit; only its address tells them apart.
+    if (request[3] == kAddressBusController && (request[4] == 0x00 || request[4] == 0x03))
+        return FrameSecret::ControllerSettings;
+    return FrameSecret::None;
+}
+
+bool IsSecretByte(FrameSecret secret, const BusFrame& frame, int i) {
+    constexpr int kData = 6;
+    switch (secret) {
+    case FrameSecret::None: return false;
+    case FrameSecret::AllData: return i >= kData;
+    case FrameSecret::ControllerSettings:
+        // The check byte would give away the sum of the secret bytes.
+        return (i >= kData && i < kData + 8) || (i >= kData + 10 && i < kData + 16) ||
+               (frame.Length() > 3 && i == frame.Length() + 2);
+    }
+    return false;
 }
 
 QString FormatFrameLine(const QString& prefix, const BusFrame& frame, bool width2, int limit,
-                        bool hideData) {
+                        FrameSecret secret) {
     QString line = prefix;
     const char* first = width2 ? "%2X-%2X-%.2X" : "%X-%X-%.2X";
     line += QString::asprintf(first, frame[0], frame[1], frame[2]);
     const int last = std::min(frame.Length() + 2, std::min(limit, kFrameBufferSize - 1));
     for (int i = 3; i <= last; ++i) {
-        // Address, command and header check stay readable; the data and its check do not.
-        if (hideData && i >= 6) line += QStringLiteral("-**");
+        if (IsSecretByte(secret, frame, i)) line += QStringLiteral("-**");
         else line += QString::asprintf("-%.2X", frame[i]);
     }
     return line;

@@ -32,12 +32,21 @@ struct BusFrame {
 // Two's complement of the sum of bytes [from, to] (modulo 256).
 uint8_t BusCheckByte(const uint8_t* bytes, int from, int to);
 
-// The request data area that command code and data bytes of a secret must
-// not show in clear: the identification code of CmdIdentify.
-bool FrameCarriesSecret(const BusFrame& request);
+// What the trace and the single-step boxes must not show in clear of a
+// request and its answer; the request names it. Start bytes, length,
+// address, command and the header check (or status) always stay readable.
+enum class FrameSecret {
+    None,
+    AllData,              // the identification code of CmdIdentify: every data byte and the check
+    ControllerSettings,   // the bus controller's settings record: identification code
+                          // (data 0-7), SIM PIN (data 10-15) and the check
+};
+FrameSecret SecretOf(const BusFrame& request);
+// Whether byte i of a frame of that kind shows as "**".
+bool IsSecretByte(FrameSecret secret, const BusFrame& frame, int i);
 
 // Lines of the frame trace and of the single-step boxes ("-> 55-AA-03-...").
 // prefix is "-> " or "--> " etc.; width2 pads the first two bytes to two
-// places; limit is the last byte index shown. Secret data bytes show "**".
+// places; limit is the last byte index shown. Secret bytes show "**".
 QString FormatFrameLine(const QString& prefix, const BusFrame& frame, bool width2, int limit,
-                        bool hideData);
+                        FrameSecret secret);

@@ -10,12 +10,12 @@ constexpr int kLastTracedByte = 149;
 }
 
 QString TraceRequestLine(const BusFrame& request) {
-    return FormatFrameLine(QStringLiteral("-> "), request, false, kLastTracedByte, FrameCarriesSecret(request));
+    return FormatFrameLine(QStringLiteral("-> "), request, false, kLastTracedByte, SecretOf(request));
 }
 
-QString TraceAnswerLine(const BusFrame& answer, bool hideData) {
+QString TraceAnswerLine(const BusFrame& answer, FrameSecret secret) {
     if (answer.Length() == 0) return QStringLiteral("<- Keine Antwort vom Gerät!");
-    return FormatFrameLine(QStringLiteral("<- "), answer, false, kLastTracedByte, hideData);
+    return FormatFrameLine(QStringLiteral("<- "), answer, false, kLastTracedByte, secret);
 }
 
 void ClearFrameLogs() {
@@ -24,7 +24,7 @@ void ClearFrameLogs() {
 }
 
 void TraceFrames(const BusFrame& request, const BusFrame& answer) {
-    TraceLines(TraceRequestLine(request), TraceAnswerLine(answer, FrameCarriesSecret(request)));
+    TraceLines(TraceRequestLine(request), TraceAnswerLine(answer, SecretOf(request)));
 }
 
 void TraceLines(const QString& sent, const QString& received) {

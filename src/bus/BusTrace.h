@@ -5,7 +5,7 @@
 
 // "-> 55-AA-..." and "<- AA-55-..." ("<- Keine Antwort vom Gerät!" when nothing came back).
 QString TraceRequestLine(const BusFrame& request);
-QString TraceAnswerLine(const BusFrame& answer, bool hideData);
+QString TraceAnswerLine(const BusFrame& answer, FrameSecret secret);
 
 void TraceFrames(const BusFrame& request, const BusFrame& answer);
 // A line pair of another kind (the LAN requests' send counts) in the same logs and file.

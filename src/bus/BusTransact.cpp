@@ -82,9 +82,9 @@ Exchange SendOverTransport(ui::Window* owner, const BusFrame& request, BusFrame&
     return {SendFrameCom(g_interfaceName, request, answer), false};
 }
 
-QString StepAnswerLine(const BusFrame& answer, bool hideData) {
+QString StepAnswerLine(const BusFrame& answer, FrameSecret secret) {
     if (answer.Length() == 0) return QStringLiteral("<-- Keine Antwort vom Gerät!");
-    return FormatFrameLine(QStringLiteral("<-- "), answer, true, kFrameBufferSize - 1, hideData);
+    return FormatFrameLine(QStringLiteral("<-- "), answer, true, kFrameBufferSize - 1, secret);
 }
 
 int AskRepeat(ui::Window* owner, const QString& text, const QString& caption) {
@@ -107,7 +107,7 @@ int BusTransact(ui::Window* owner, int command, int unit, int slotOrValue, void*
 
     BusFrame request, answer;
     BuildBusRequest(call, request);
-    const bool secret = FrameCarriesSecret(request);
+    const FrameSecret secret = SecretOf(request);
     const int cardType = AddressedCardType(call);
     int attempt = 1;
     bool repeatAsked = false;

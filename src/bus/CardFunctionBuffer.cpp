@@ -7,6 +7,9 @@
 #include "model/Store.h"
 
 uint8_t g_cardFunctionBuffer[kCardFunctionBufferSize];
+uint8_t g_cardClockStatus = 0;
+uint8_t g_cardClockTime[2] = {};
+uint16_t g_cardClockDate = 0;
 
 namespace {
 constexpr int kLastIndex = kCardFunctionBufferSize - 1;

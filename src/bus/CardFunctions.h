@@ -49,6 +49,11 @@ inline constexpr uint8_t kChannelB = 0x80;
 
 extern uint8_t g_cardFunctionBuffer[kCardFunctionBufferSize];
 
+// A card's clock as TransferCardParameters code 162 last read it.
+extern uint8_t g_cardClockStatus;    // non-zero: the card has no valid time
+extern uint8_t g_cardClockTime[2];   // packed BCD hours and minutes
+extern uint16_t g_cardClockDate;     // Modified Julian Date, 0 = none
+
 // A request being put together in g_cardFunctionBuffer. Data beyond the
 // buffer's room is dropped, never written past it.
 class CardFunctionRequest {

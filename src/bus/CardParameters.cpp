@@ -276,14 +276,14 @@ int TransferCardParameters(ui::Window* owner, int code, int unit, int slot, int 
                         .U8(r.U8(CardRecord::kAvParams + 5))
                         .U8(r.U8(CardRecord::kAvParams + 6))
                         .Send(owner, unit, slot));
-    case 162: {
+    case 162:
+        // The clock: status, the date (MJD), a spare byte, then hours and minutes.
         if (CardFunctionRequest(162).Send(owner, unit, slot) != 0) return 0;
-        SignalMeasurement& st = g_signalMeasurement;
-        st.statusA = AnswerByte(2);
-        st.wordA1 = AnswerWord(3);
-        for (int k = 0; k < 3; ++k) st.extraBytes[k] = AnswerByte(5 + k);
+        g_cardClockStatus = AnswerByte(2);
+        g_cardClockDate = AnswerWord(3);
+        g_cardClockTime[0] = AnswerByte(6);
+        g_cardClockTime[1] = AnswerByte(7);
         return 1;
-    }
     case 170:
         if (CardFunctionRequest(170).Send(owner, unit, slot) != 0) return 0;
         StoreAnswerBytes(r, CardRecord::kCardBlock3, 15);

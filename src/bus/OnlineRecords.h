@@ -115,7 +115,6 @@ struct SignalMeasurement {
     char upTime[16] = {};
     uint16_t symbolRateKs = 0;
     uint8_t modeByte = 0;       // DVB-C bits 4-6 constellation; DVB-T bits 4-5 FFT, 6-7 constellation, 0-2 guard
-    uint8_t extraBytes[3] = {}; // the three value bytes of card function 162
 };
 
 inline constexpr int kOnlineSets = 4;     // one per output tab

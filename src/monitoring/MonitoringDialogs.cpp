@@ -1,8 +1,14 @@
 #include "monitoring/MonitoringDialogs.h"
 
+#include <memory>
+
+#include "monitoring/FernprogDlg.h"
 #include "monitoring/KopfstellenstatusDlg.h"
+#include "monitoring/ModemConfigDlg.h"
 #include "shell/ShellSeams.h"
 
 void RegisterMonitoringDialogs() {
     SetHeadEndStatusDialogHook([](ui::Window* owner) { return KopfstellenstatusDlg(owner).DoModal(); });
+    shellDialogHooks().busControllerConfig = [](ui::Window* owner) { return ModemConfigDlg(owner).DoModal(); };
+    shellDialogHooks().remoteProgramming = [] { return std::make_unique<FernprogDlg>(); };
 }

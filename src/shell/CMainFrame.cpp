@@ -26,6 +26,7 @@
 #include "shell/PrintDialog.h"
 #include "shell/RecentProjects.h"
 #include "shell/RemoteStartFile.h"
+#include "shell/RemoteProgrammingWindow.h"
 #include "shell/ShellGlobals.h"
 #include "shell/ShellSeams.h"
 #include "shell/TraceOverlay.h"

@@ -15,6 +15,7 @@
 
 class CMZT_PCApp;
 class DruckausgabeDlg;
+class RemoteProgrammingWindow;
 class PagePainter;
 class PrintDialog;
 class TraceOverlay;
@@ -135,7 +136,8 @@ protected:
     std::unique_ptr<W_SystemDlg> planningWindow;
     std::unique_ptr<W_KanalProgTabDlg> channelOverview;
     std::unique_ptr<Projektuebersicht> projectOverview;
-    bool remoteWindowOpen = false;
+    std::unique_ptr<RemoteProgrammingWindow> remoteWindow;   // created at the first menu command
+    bool RemoteWindowExists() const;
     QString interfacePaneText;
     QString onlinePaneText;
     QString initialTitle;

@@ -13,6 +13,7 @@
 #include "platform/sys/ProgramDir.h"
 #include "platform/ui/Desktop.h"
 #include "satellite/ProgramLists.h"
+#include "shell/RemoteProgrammingWindow.h"
 #include "shell/ShellGlobals.h"
 
 #include <QMainWindow>
@@ -35,11 +36,10 @@ int CMainFrame::QueryCloseProject() {
         if (ui::MessageBox(this, QStringLiteral("Die Modemverbindung wird getrennt!"), QStringLiteral("Information!"),
                            ui::MB_OKCANCEL | ui::MB_ICONINFORMATION) == ui::IDCANCEL)
             return 0;
-        if (remoteWindowOpen) {
-            // The remote-programming window hangs up its own line as it goes.
-            remoteWindowOpen = false;
+        if (RemoteWindowExists()) {
+            remoteWindow->HangUp();
+            remoteWindow->Destroy();
             remoteDialogShown = 0;
-            modemConnected = 0;
         } else {
             HangUpModem();
         }
@@ -138,6 +138,7 @@ bool CMainFrame::OnClose() {
     }
     if (!QueryCloseProject()) return false;
     if (ComPortOpen()) CloseComPort(true);
+    if (RemoteWindowExists()) remoteWindow->Destroy();
     if (channelOverview->IsCreated()) channelOverview->DestroyWindow();
     if (projectOverview->IsCreated()) projectOverview->DestroyWindow();
     if (planningWindow->IsCreated()) planningWindow->DestroyWindow();

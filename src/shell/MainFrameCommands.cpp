@@ -375,22 +375,31 @@ void CMainFrame::OnToggleImportedSatDb() {
     RepaintChannelOverview();
 }
 
+bool CMainFrame::RemoteWindowExists() const { return remoteWindow && remoteWindow->IsCreated(); }
+
 void CMainFrame::OnModemConnection() {
     remoteDialogShown = 1 - remoteDialogShown;
     if (remoteDialogShown) {
-        if (!remoteWindowOpen) remoteWindowOpen = CreateRemoteProgrammingWindow(this, &modemConnected);
+        if (RemoteWindowExists()) return;
+        if (!remoteWindow) remoteWindow = NewRemoteProgrammingWindow();
+        if (!remoteWindow) ShowNotAvailable(this);
         // A window that could not be shown is not shown.
-        if (!remoteWindowOpen) remoteDialogShown = 0;
+        if (!remoteWindow || !remoteWindow->Create(this, &modemConnected)) remoteDialogShown = 0;
         return;
     }
-    if (!remoteWindowOpen) return;
-    if (modemConnected) {
+    if (!RemoteWindowExists()) return;
+    if (remoteWindow->IsMinimised()) {
+        remoteWindow->Restore();
+        remoteDialogShown = 1;
+        return;
+    }
+    if (remoteWindow->IsConnected()) {
         ui::MessageBox(this, QStringLiteral("Bitte trennen Sie zuerst die Modemverbindung!)"),
                        QStringLiteral("Information!"), ui::MB_ICONWARNING);
         remoteDialogShown = 1;
         return;
     }
-    remoteWindowOpen = false;
+    remoteWindow->Destroy();
 }
 
 void CMainFrame::OnChannelOverview() {

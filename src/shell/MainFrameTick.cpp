@@ -24,6 +24,7 @@
 #include "platform/ui/Desktop.h"
 #include "resources/MainFrameIds.h"
 #include "platform/io/HidDevice.h"
+#include "shell/RemoteProgrammingWindow.h"
 #include "shell/ShellGlobals.h"
 #include "shell/TraceOverlay.h"
 #include "shell/UsbAdapterWatch.h"
@@ -259,7 +260,7 @@ void CMainFrame::OnMessage(unsigned msg, uintptr_t, intptr_t) {
             break;
         case FmRemoteDlgClosed:
             remoteDialogShown = 0;
-            remoteWindowOpen = false;
+            if (RemoteWindowExists()) remoteWindow->Destroy();
             break;
         case FmRunInstaller:
             OnRunInstaller();

@@ -39,7 +39,10 @@ int RunNetworkSettingsDialog(ui::Window* owner) {
     if (const auto& hook = shellDialogHooks().networkSettings) return hook(owner);
     return NotAvailableDialog(owner);
 }
-int RunBusControllerConfigDialog(ui::Window* owner) { return NotAvailableDialog(owner); }
+int RunBusControllerConfigDialog(ui::Window* owner) {
+    if (const auto& hook = shellDialogHooks().busControllerConfig) return hook(owner);
+    return NotAvailableDialog(owner);
+}
 int RunSatIfDistributionDialog(ui::Window* owner) {
     return SatIfDistributionHook() ? SatIfDistributionHook()(owner) : NotAvailableDialog(owner);
 }
@@ -59,7 +62,7 @@ int RunHeadEndStatusDialog(ui::Window* owner) {
 void SetHeadEndStatusDialogHook(ShellDialogHook hook) { HeadEndStatusHook() = std::move(hook); }
 int RunMtpPasswordDialog(ui::Window*) { return PasswortschutzMTPDlg().DoModal(); }
 void MatchProgramData(ui::Window* owner) { OnMatchProgramData(owner); }
-bool CreateRemoteProgrammingWindow(ui::Window* owner, int*) {
-    ShowNotAvailable(owner);
-    return false;
+std::unique_ptr<RemoteProgrammingWindow> NewRemoteProgrammingWindow() {
+    if (const auto& factory = shellDialogHooks().remoteProgramming) return factory();
+    return nullptr;
 }

@@ -4,6 +4,9 @@
 // until the real dialog replaces it here. Dialogs of libraries above the
 // shell are hooks their library installs at start.
 #include <functional>
+#include <memory>
+
+#include "shell/RemoteProgrammingWindow.h"
 
 namespace ui {
 class Window;
@@ -20,6 +23,8 @@ struct ShellDialogHooks {
     // databases) and the database download; set by RegisterSatelliteDialogs.
     std::function<int(ui::Window*, bool digital, bool imported)> satellitePrograms;
     std::function<int(ui::Window*)> ftpDownload;
+    std::function<int(ui::Window*)> busControllerConfig;
+    std::function<std::unique_ptr<RemoteProgrammingWindow>()> remoteProgramming;
 };
 ShellDialogHooks& shellDialogHooks();
 
@@ -38,5 +43,6 @@ int RunHeadEndStatusDialog(ui::Window* owner);
 void SetHeadEndStatusDialogHook(ShellDialogHook hook);
 int RunMtpPasswordDialog(ui::Window* owner);
 void MatchProgramData(ui::Window* owner);
-// The remote-programming window over a modem; false when it cannot be shown.
-bool CreateRemoteProgrammingWindow(ui::Window* owner, int* connectedFlag);
+// A new remote-programming window object (its window not yet created);
+// null while the monitoring dialogs have not installed theirs.
+std::unique_ptr<RemoteProgrammingWindow> NewRemoteProgrammingWindow();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "bus/BusCodec.h"
@@ -47,10 +48,10 @@ TEST(BusFrame, LinesOfTraceAndStepBoxes) {
     a[3] = 1;
     a[4] = 0x0A;
     a.SealAnswer();
-    EXPECT_EQ(FormatFrameLine("<- ", a, false, 149, false), "<- AA-55-04-01-0A-00-F1");
+    EXPECT_EQ(FormatFrameLine("<- ", a, false, 149, FrameSecret::None), "<- AA-55-04-01-0A-00-F1");
     a[0] = 0x0;
-    EXPECT_EQ(FormatFrameLine("<-- ", a, true, 199, false), "<--  0-55-04-01-0A-00-F1");
-    EXPECT_EQ(TraceAnswerLine(BusFrame(), false), "<- Keine Antwort vom Gerät!");
+    EXPECT_EQ(FormatFrameLine("<-- ", a, true, 199, FrameSecret::None), "<--  0-55-04-01-0A-00-F1");
+    EXPECT_EQ(TraceAnswerLine(BusFrame(), FrameSecret::None), "<- Keine Antwort vom Gerät!");
 }
 
 TEST(BusFrame, IdentificationCodeNeverShownInClear) {
@@ -63,6 +64,36 @@ TEST(BusFrame, IdentificationCodeNeverShownInClear) {
     const QString line = TraceRequestLine(rq);
     EXPECT_EQ(line, "-> 55-AA-0C-F2-E0-22-**-**-**-**-**-**-**-**-**");
     EXPECT_FALSE(line.contains("31"));
+}
+
+// The settings record carries the identification code (bytes 0-7) and the
+// SIM PIN (bytes 10-15): the trace shows them, and the check byte that would
+// give their sum away, as "**" both ways; the rest stays readable.
+TEST(BusFrame, ControllerSettingsHideCodeAndPin) {
+    ClearBusState();
+    g_busController.SetU8(BusControllerBlock::kControllerGeneration, 1);
+    uint8_t record[20] = {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 0x05, 0x01,
+                          '1', '2', '3', '4', '5', '6', 0x07, 0x46, 0x03, 0x02};
+    const QString hidden8 = QStringLiteral("-**").repeated(8), hidden6 = QStringLiteral("-**").repeated(6);
+    BusFrame rq;
+    BuildBusRequest(BusCall{nullptr, CmdWriteControllerSettings, 0, 0, record, 20, 242}, rq);
+    EXPECT_EQ(TraceRequestLine(rq), QString::asprintf("-> 55-AA-18-F2-03-%.2X", rq[5]) + hidden8 + "-05-01" + hidden6 +
+                                        "-07-46-03-02-**");
+
+    BusFrame read, a;
+    BuildBusRequest(BusCall{nullptr, CmdReadControllerSettings, 0, 0, nullptr, 0, 242}, read);
+    a[2] = 24;
+    a[3] = 242;
+    a[4] = 0x00;
+    std::memcpy(a.b + 6, record, sizeof record);
+    a.SealAnswer();
+    EXPECT_EQ(TraceAnswerLine(a, SecretOf(read)), "<- AA-55-18-F2-00-00" + hidden8 + "-05-01" + hidden6 + "-07-46-03-02-**");
+
+    // The same wire codes to a unit are card commands and stay readable.
+    BusFrame card = rq;
+    card[3] = 1;
+    EXPECT_EQ(SecretOf(card), FrameSecret::None);
+    EXPECT_EQ(SecretOf(read), FrameSecret::ControllerSettings);
 }
 
 // Wire code, L and the leading data bytes of every command for unit 0, value 2.

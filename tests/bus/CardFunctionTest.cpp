@@ -182,11 +182,12 @@ const std::vector<ParamCase>& ParamCases() {
          },
          -1, {}, {8, 161, 1, 0x02, 0x03, 0, 0, 0, 7}, 1, nothing},
         {"161: not for other cards", 81, 161, 0, none, -1, {}, {}, 1, nothing},
-        {"162: status values", 120, 162, 0, none, 162, {0x09, 0x01, 0x02, 3, 4, 5}, {1, 162}, 1,
+        {"162: card clock", 120, 162, 0, none, 162, {0x09, 0xE3, 0x9C, 0, 0x07, 0x45}, {1, 162}, 1,
          [](const CardRecord&) {
-             EXPECT_EQ(g_signalMeasurement.statusA, 9);
-             EXPECT_EQ(g_signalMeasurement.wordA1, 0x0102);
-             EXPECT_EQ(g_signalMeasurement.extraBytes[2], 5);
+             EXPECT_EQ(g_cardClockStatus, 9);
+             EXPECT_EQ(g_cardClockDate, 0xE39C);
+             EXPECT_EQ(g_cardClockTime[0], 0x07);
+             EXPECT_EQ(g_cardClockTime[1], 0x45);
          }},
         {"170: sound block", 120, 170, 0, none, 170, Bytes(15, 0x33), {1, 170}, 1,
          [](const CardRecord& c) { EXPECT_EQ(c.U8(C::kCardBlock3 + 14), 0x33); }},

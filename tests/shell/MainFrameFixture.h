@@ -63,6 +63,7 @@ public:
     using CMainFrame::modemConnected;
     using CMainFrame::onlinePaneText;
     using CMainFrame::remoteDialogShown;
+    using CMainFrame::remoteWindow;
     using CMainFrame::reopenChannelOverview;
     using CMainFrame::showUnitChecks;
     using CMainFrame::syncRequested;

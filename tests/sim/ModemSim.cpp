@@ -53,6 +53,8 @@ std::vector<Delivery> ModemSim::Receive(const uint8_t* data, int size) {
         if (echo) out.push_back({0, Bytes{c}});
         if (c != '\r') {
             line_ += char(c);
+            // An escape in command mode does nothing; the next command starts afresh.
+            if (line_ == "+++") line_.clear();
             continue;
         }
         const std::vector<Delivery> answer = CommandLine(line_);
@@ -79,6 +81,7 @@ std::vector<Delivery> ModemSim::CommandLine(const std::string& line) {
     case ModemReply::Error: return {{delay, Result("ERROR")}};
     case ModemReply::NoCarrier: return {{delay, Result("NO CARRIER")}};
     case ModemReply::Busy: return {{delay, Result("BUSY")}};
+    case ModemReply::Text: return {{delay, Result(replyText)}};
     case ModemReply::Connect:
         online = true;
         return {{delay, Result(connectText)}};

@@ -27,6 +27,7 @@ enum class ModemReply {
     NoCarrier,
     Busy,
     Silence,
+    Text,        // the line in replyText
 };
 
 class ModemSim {
@@ -41,6 +42,7 @@ public:
     bool echo = true;
     bool online = false;
     std::string connectText = "CONNECT 9600";
+    std::string replyText = "busy";      // the answer of ModemReply::Text
     uint32_t dialDelayMs = 0;            // the dial answer comes this long after the echo
     std::vector<std::string> commands;   // command lines received, newest last
     Bytes received;                      // every byte the PC sent

@@ -1,0 +1,284 @@
+// The SMS alarm and time-partitioning dialogs of the bus-controller
+// configuration: what they load from and store into the block, the
+// switching rows, the reference card's clock and the time test file.
+#include <QFile>
+#include <memory>
+
+#include "bus/BusTestSupport.h"
+#include "model/CardDate.h"
+#include "model/TvNorm.h"
+#include "monitoring/BusControllerSettings.h"
+#include "monitoring/ModemConfigAlarmDlg.h"
+#include "monitoring/ModemConfigZeitPatDlg.h"
+#include "monitoring/MonitoringIds.h"
+#include "platform/sys/LocalTime.h"
+#include "sim/ClockCard.h"
+
+namespace {
+
+using F = ControllerFields;
+
+class ModemConfigParts : public bustest::BusTest {
+protected:
+    ModemConfigParts() {
+        LoadBuiltInChannelRaster();
+        g_projectModified = 0;
+    }
+    ~ModemConfigParts() override {
+        if (alarm) alarm->DestroyWindow();
+        if (times) times->DestroyWindow();
+        g_projectModified = 0;
+        sys::SetLocalTimeSource(nullptr);
+    }
+    ModemConfigAlarmDlg& OpenAlarm() {
+        alarm = std::make_unique<ModemConfigAlarmDlg>();
+        EXPECT_TRUE(alarm->Create());
+        return *alarm;
+    }
+    ModemConfigZeitPatDlg& OpenTimes() {
+        if (times) times->DestroyWindow();
+        times = std::make_unique<ModemConfigZeitPatDlg>();
+        EXPECT_TRUE(times->Create());
+        return *times;
+    }
+    std::unique_ptr<ModemConfigAlarmDlg> alarm;
+    std::unique_ptr<ModemConfigZeitPatDlg> times;
+};
+
+// --- SMS alarm -----------------------------------------------------------------------------
+
+TEST_F(ModemConfigParts, AlarmDialogLoadsAndStoresItsFields) {
+    g_busController.SetU8(F::kAlarmConditions, 0x05);
+    g_busController.SetU8(F::kTemperatureThreshold, 55);
+    g_busController.SetAnsi(F::kPhoneNumbers.Entry(2), "0171");
+    g_busController.SetAnsi(F::kEmailAddresses.Entry(0), "a*b.de");
+    g_busController.SetAnsi(F::kInfoTextFirst, "Nord");
+    g_busController.SetAnsi(F::kInfoTextSecond, "west");
+    ModemConfigAlarmDlg& d = OpenAlarm();
+    EXPECT_EQ(d.IsButtonChecked(IDC_ALARM_DEVICE), ui::BST_CHECKED);
+    EXPECT_EQ(d.IsButtonChecked(IDC_ALARM_INPUT), ui::BST_UNCHECKED);
+    EXPECT_EQ(d.GetItemText(IDC_ALARM_THRESHOLD), QStringLiteral("55"));
+    EXPECT_EQ(d.GetItemText(IDC_ALARM_PHONE_FIRST + 2), QStringLiteral("0171"));
+    EXPECT_EQ(d.GetItemText(IDC_ALARM_EMAIL_FIRST), QStringLiteral("a*b.de"));
+    EXPECT_EQ(d.GetItemText(IDC_ALARM_INFO_TEXT), QStringLiteral("Nordwest"));
+
+    d.CheckButton(IDC_ALARM_DEVICE, ui::BST_UNCHECKED);
+    d.CheckButton(IDC_ALARM_INPUT, ui::BST_CHECKED);
+    d.CheckButton(IDC_ALARM_TEMPERATURE, ui::BST_UNCHECKED);
+    d.SetItemText(IDC_ALARM_THRESHOLD, QStringLiteral("70"));
+    d.SetItemText(IDC_ALARM_SERVICE_NUMBER, QStringLiteral("+491712"));
+    d.OnOK();
+    EXPECT_EQ(g_busController.U8(F::kAlarmConditions), 2);
+    EXPECT_EQ(g_busController.U8(F::kTemperatureThreshold), 70);
+    EXPECT_EQ(g_busController.Text(F::kServiceNumber), QStringLiteral("+491712"));
+    EXPECT_EQ(g_projectModified, 1);
+}
+
+TEST_F(ModemConfigParts, AlarmBitsThresholdAndInfoTextHalves) {
+    struct Case {
+        bool device, input, temperature;
+        const char* threshold;
+        int textLength;
+        uint8_t alarm, thresholdByte;
+        int first, second;
+    };
+    // A threshold without a number keeps the byte (here 33).
+    for (const Case& c : {Case{false, true, false, "70", 30, 2, 70, 30, 0}, Case{true, true, true, "", 45, 7, 33, 30, 15},
+                          Case{true, false, false, "x", 60, 1, 33, 30, 30}}) {
+        g_busController.SetU8(F::kTemperatureThreshold, 33);
+        ModemConfigAlarmDlg& d = OpenAlarm();
+        d.CheckButton(IDC_ALARM_DEVICE, c.device ? ui::BST_CHECKED : ui::BST_UNCHECKED);
+        d.CheckButton(IDC_ALARM_INPUT, c.input ? ui::BST_CHECKED : ui::BST_UNCHECKED);
+        d.CheckButton(IDC_ALARM_TEMPERATURE, c.temperature ? ui::BST_CHECKED : ui::BST_UNCHECKED);
+        d.SetItemText(IDC_ALARM_THRESHOLD, QString::fromUtf8(c.threshold));
+        d.SetItemText(IDC_ALARM_INFO_TEXT, QString(c.textLength, QLatin1Char('z')));
+        d.OnOK();
+        EXPECT_EQ(g_busController.U8(F::kAlarmConditions), c.alarm) << c.textLength;
+        EXPECT_EQ(g_busController.U8(F::kTemperatureThreshold), c.thresholdByte) << c.textLength;
+        EXPECT_EQ(int(g_busController.Ansi(F::kInfoTextFirst).size()), c.first) << c.textLength;
+        EXPECT_EQ(int(g_busController.Ansi(F::kInfoTextSecond).size()), c.second) << c.textLength;
+        alarm->DestroyWindow();
+    }
+}
+
+// --- Time partitioning -------------------------------------------------------------------------
+
+class TimePartitioning : public ModemConfigParts {
+protected:
+    TimePartitioning() {
+        headEnd.SetCardFamily({76, 107}, clocks);
+        g_project.SetI32(ProjectBlock::kUnitCount, 1);
+        g_units[0].header.SetU8(UnitHeader::kDeviceType, kDeviceEightSlot);
+        k5 = Label(5);
+        k9 = Label(9);
+        Plan(0, 76, k5, "Eins");
+        Plan(1, 76, k5, "Zwei");
+        Plan(2, 107, k9, "Referenz");
+        Plan(3, 76, k9, "Drei");
+        unit.InsertCard(2, 107);
+    }
+    static std::string Label(int row) {
+        const char* l = g_tvChannelTable[size_t(row)].label;
+        return std::string(l, strnlen(l, 6));
+    }
+    static void Plan(int slot, int type, const std::string& channel, const char* name) {
+        CardRecord& c = Card(0, slot);
+        c.SetU8(CardRecord::kCardType, uint8_t(type));
+        c.SetAnsi(CardRecord::kOutputChannel, channel);
+        c.SetAnsi(CardRecord::kName, name);
+    }
+    static void SetTime(int p, int row, uint8_t address, uint8_t slotByte, int minutes) {
+        g_busController.SetU8(F::SwitchingTime(p, row), address);
+        g_busController.SetU8(F::SwitchingTime(p, row) + 1, slotByte);
+        g_busController.SetU16(F::SwitchingTime(p, row) + 2, uint16_t(minutes));
+    }
+    // Chooses the switching entry of that name in a row and types its time.
+    static void Choose(ModemConfigZeitPatDlg& d, int row, const QString& entry, const QString& time) {
+        ui::ComboBox& combo = d.Combo(IDC_ZEITPAT_CARD_FIRST + row);
+        combo.SelectByUser(combo.FindStringExact(entry));
+        d.SetItemText(IDC_ZEITPAT_TIME_FIRST + row, time);
+    }
+    QString Entry(const std::string& channel, const char* name) const {
+        return QString::fromStdString(channel) + QStringLiteral(" - ") + QString::fromUtf8(name);
+    }
+
+    std::shared_ptr<sim::ClockCardFamily> clocks = std::make_shared<sim::ClockCardFamily>();
+    std::string k5, k9;
+};
+
+TEST_F(TimePartitioning, ListsRowsAndTheReference) {
+    g_busController.SetU8(F::kTimeReferenceAddress, 1);
+    g_busController.SetU8(F::kTimeReferenceSlot, 3);
+    SetTime(1, 0, 1, 2, 18 * 60 + 5);
+    SetTime(1, 1, 1, 8, 20 * 60);   // a card that is no longer planned
+    ModemConfigZeitPatDlg& d = OpenTimes();
+    EXPECT_EQ(d.Combo(IDC_ZEITPAT_REFERENCE).GetLBText(0), QStringLiteral("keine"));
+    EXPECT_EQ(d.Combo(IDC_ZEITPAT_REFERENCE).GetCurSel(), 1);
+    EXPECT_EQ(d.GetItemText(IDC_ZEITPAT_REFERENCE_INFO), QStringLiteral("001 - 3. Karte"));
+    EXPECT_EQ(d.Combo(IDC_ZEITPAT_CARD_FIRST).GetCount(), 5);   // "unbelegt" and four cards
+    EXPECT_FALSE(d.Item(IDC_ZEITPAT_TIME_TEST)->IsVisible());
+    EXPECT_FALSE(d.Item(IDC_ZEITPAT_DATE)->IsVisible());
+    EXPECT_EQ(d.Combo(IDC_ZEITPAT_PARTITION).GetLBText(9), QStringLiteral("10. Zeitpartagierung"));
+    EXPECT_FALSE(d.Item(IDC_ZEITPAT_TIME_FIRST)->IsEnabled());
+
+    d.Combo(IDC_ZEITPAT_PARTITION).SelectByUser(1);
+    EXPECT_EQ(d.GetItemText(IDC_ZEITPAT_GROUP), QStringLiteral("Schaltzeiten der 2. Zeitpartagierung"));
+    EXPECT_EQ(d.GetItemText(IDC_ZEITPAT_TIME_FIRST), QStringLiteral("18:05"));
+    EXPECT_EQ(d.Combo(IDC_ZEITPAT_CARD_FIRST).GetCurSel(), 2);
+    EXPECT_EQ(d.GetItemText(IDC_ZEITPAT_INFO_FIRST), QStringLiteral("001 - 2. Karte - Kanal A"));
+    // The unplanned card's row keeps "unbelegt" but says where it switches.
+    EXPECT_EQ(d.Combo(IDC_ZEITPAT_CARD_FIRST + 1).GetCurSel(), 0);
+    EXPECT_EQ(d.GetItemText(IDC_ZEITPAT_INFO_FIRST + 1), QStringLiteral("001 - 8. Karte - Kanal A"));
+
+    // "unbelegt" empties and locks the row.
+    d.Combo(IDC_ZEITPAT_CARD_FIRST).SelectByUser(0);
+    EXPECT_FALSE(d.Item(IDC_ZEITPAT_TIME_FIRST)->IsEnabled());
+    EXPECT_EQ(d.GetItemText(IDC_ZEITPAT_TIME_FIRST), QString());
+}
+
+TEST_F(TimePartitioning, StoringParsesOrdersAndClearsTheReference) {
+    ModemConfigZeitPatDlg& d = OpenTimes();
+    d.Combo(IDC_ZEITPAT_REFERENCE).SelectByUser(1);
+    Choose(d, 0, Entry(k5, "Eins"), QStringLiteral("18:00"));
+    Choose(d, 2, Entry(k5, "Zwei"), QStringLiteral("630"));
+    Choose(d, 3, Entry(k9, "Drei"), QStringLiteral("25:00"));
+    d.Combo(IDC_ZEITPAT_PARTITION).SelectByUser(4);   // stores partition 1
+    // The used rows in order of their times; the unused one keeps its place.
+    struct Row {
+        uint8_t address, slotByte;
+        int minutes;
+    };
+    const Row expected[] = {{1, 4, 0} /* 25:00 is midnight */, {0, 0, 0}, {1, 2, 390}, {1, 1, 18 * 60}};
+    for (int r = 0; r < 4; ++r) {
+        EXPECT_EQ(g_busController.U8(F::SwitchingTime(0, r)), expected[r].address) << r;
+        EXPECT_EQ(g_busController.U8(F::SwitchingTime(0, r) + 1), expected[r].slotByte) << r;
+        EXPECT_EQ(g_busController.U16(F::SwitchingTime(0, r) + 2), expected[r].minutes) << r;
+    }
+    EXPECT_EQ(g_busController.U8(F::kTimeReferenceSlot), 3);
+
+    // Back to partition 1, every row cleared: no partition is in use, so the reference goes too.
+    d.Combo(IDC_ZEITPAT_PARTITION).SelectByUser(0);
+    EXPECT_EQ(d.GetItemText(IDC_ZEITPAT_TIME_FIRST), QStringLiteral("0:00"));
+    EXPECT_EQ(d.GetItemText(IDC_ZEITPAT_TIME_FIRST + 2), QStringLiteral("6:30"));
+    EXPECT_EQ(d.GetItemText(IDC_ZEITPAT_TIME_FIRST + 3), QStringLiteral("18:00"));
+    for (int r : {0, 2, 3}) d.Combo(IDC_ZEITPAT_CARD_FIRST + r).SelectByUser(0);
+    d.OnOK();
+    EXPECT_EQ(g_busController.U8(F::kTimeReferenceAddress), 0);
+    EXPECT_EQ(g_projectModified, 0) << "the block is as it was when the dialog opened";
+
+    // The fourth generation keeps it.
+    g_busController.SetU8(F::kControllerGeneration, 3);
+    ModemConfigZeitPatDlg& e = OpenTimes();
+    e.Combo(IDC_ZEITPAT_REFERENCE).SelectByUser(1);
+    e.OnOK();
+    EXPECT_EQ(g_busController.U8(F::kTimeReferenceAddress), 1);
+    EXPECT_EQ(g_projectModified, 1);
+}
+
+TEST_F(TimePartitioning, ReferenceClockWithAndWithoutTime) {
+    sim::ClockCardFamily::Clock& cardClock = clocks->Of(unit.cards[2]);
+    cardClock.hours = 0x07;
+    cardClock.minutes = 0x45;
+    cardClock.mjd = kMjd2000 + 31;
+    ModemConfigZeitPatDlg& d = OpenTimes();
+    EXPECT_FALSE(d.ReadClock()) << "without a reference nothing is read";
+    EXPECT_EQ(cardClock.reads, 0);
+    d.Combo(IDC_ZEITPAT_REFERENCE).SelectByUser(1);
+    d.ButtonItem(IDC_ZEITPAT_READ_CLOCK).Click();
+    EXPECT_EQ(d.GetItemText(IDC_ZEITPAT_CLOCK), QStringLiteral("07:45"));
+    EXPECT_TRUE(d.Item(IDC_ZEITPAT_DATE)->IsVisible());
+    EXPECT_EQ(d.GetItemText(IDC_ZEITPAT_DATE), QStringLiteral(" 1.02.2000"));
+
+    cardClock.mjd = 0;
+    d.ButtonItem(IDC_ZEITPAT_READ_CLOCK).Click();
+    EXPECT_FALSE(d.Item(IDC_ZEITPAT_DATE)->IsVisible());
+    cardClock.status = 1;
+    d.ButtonItem(IDC_ZEITPAT_READ_CLOCK).Click();
+    EXPECT_EQ(d.GetItemText(IDC_ZEITPAT_CLOCK), QStringLiteral("? : ?"));
+    EXPECT_EQ(cardClock.reads, 3);
+}
+
+// The test logs a line per reading and ends when a read fails, when A is
+// held through a wait, or when the file can no longer be written.
+TEST_F(TimePartitioning, TimeTestFileEndsOnAFailedReadTheKeyOrAFullDisk) {
+    g_traceFrames = 1;
+    sys::SetLocalTimeSource([] { return QDateTime(QDate(2026, 3, 4), QTime(9, 5)); });
+    sim::ClockCardFamily::Clock& cardClock = clocks->Of(unit.cards[2]);
+    cardClock.hours = 0x09;
+    cardClock.minutes = 0x06;
+    ModemConfigZeitPatDlg& d = OpenTimes();
+    EXPECT_TRUE(d.Item(IDC_ZEITPAT_TIME_TEST)->IsVisible());
+    d.Combo(IDC_ZEITPAT_REFERENCE).SelectByUser(1);
+
+    // Two readings, then the card stops answering.
+    clock.OnSleep([&](uint32_t) {
+        if (cardClock.reads == 2) unit.cards[2].notAnswering = true;
+    });
+    desktop.ExpectFileDialog(programDir.FilePath(QStringLiteral("zeit.tst")));
+    d.ButtonItem(IDC_ZEITPAT_TIME_TEST).Click();
+    EXPECT_EQ(programDir.Read(QStringLiteral("zeit.tst")),
+              QByteArray("PC: 09:05 04.03.2026 -> Karte: 09:06\r\nPC: 09:05 04.03.2026 -> Karte: 09:06\r\n"));
+    EXPECT_EQ(desktop.FileDialogs().back().request.filter, QStringLiteral("Zeit-Test (*.tst)|*.tst||"));
+
+    // Holding A ends the first wait and the test.
+    unit.cards[2].notAnswering = false;
+    clock.OnSleep([](uint32_t) { sys::SetKeyHeldOverride('A', true); });
+    desktop.ExpectFileDialog(programDir.FilePath(QStringLiteral("a.tst")));
+    const uint32_t start = clock.Now();
+    d.ButtonItem(IDC_ZEITPAT_TIME_TEST).Click();
+    EXPECT_LT(clock.Now() - start, 1000u);
+    EXPECT_EQ(programDir.Read(QStringLiteral("a.tst")).count('\n'), 1);
+    sys::ClearKeyOverrides();
+    clock.OnSleep(nullptr);
+
+    // A write that fails is reported and ends the test.
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), programDir.FilePath(QStringLiteral("voll.tst"))));
+    desktop.ExpectFileDialog(programDir.FilePath(QStringLiteral("voll.tst")));
+    desktop.ExpectMessageBox(QStringLiteral("Datei kann nicht geschrieben werden!\n\nMöglicherweise ist die Datei "
+                                            "schreibgeschützt!"),
+                             QStringLiteral("Dateifehler!"), ui::MB_OK | ui::MB_ICONWARNING);
+    d.ButtonItem(IDC_ZEITPAT_TIME_TEST).Click();
+    g_traceFrames = 0;
+}
+
+}  // namespace
