@@ -8,7 +8,7 @@
 #include "shell/ShellSeams.h"
 
 void RegisterMonitoringDialogs() {
-    SetHeadEndStatusDialogHook([](ui::Window* owner) { return KopfstellenstatusDlg(owner).DoModal(); });
+    shellDialogHooks().headEndStatus = [](ui::Window* owner) { return KopfstellenstatusDlg(owner).DoModal(); };
     shellDialogHooks().busControllerConfig = [](ui::Window* owner) { return ModemConfigDlg(owner).DoModal(); };
     shellDialogHooks().remoteProgramming = [] { return std::make_unique<FernprogDlg>(); };
 }

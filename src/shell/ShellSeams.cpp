@@ -17,16 +17,6 @@ int NotAvailableDialog(ui::Window* owner) {
     return ui::IDCANCEL;
 }
 
-ShellDialogHook& SatIfDistributionHook() {
-    static ShellDialogHook hook;
-    return hook;
-}
-
-ShellDialogHook& HeadEndStatusHook() {
-    static ShellDialogHook hook;
-    return hook;
-}
-
 }  // namespace
 
 int RunBusAddressesDialog(ui::Window* owner, int mode) { return BusadressenDlg(mode, owner).DoModal(); }
@@ -44,9 +34,9 @@ int RunBusControllerConfigDialog(ui::Window* owner) {
     return NotAvailableDialog(owner);
 }
 int RunSatIfDistributionDialog(ui::Window* owner) {
-    return SatIfDistributionHook() ? SatIfDistributionHook()(owner) : NotAvailableDialog(owner);
+    if (const auto& hook = shellDialogHooks().satIfDistribution) return hook(owner);
+    return NotAvailableDialog(owner);
 }
-void SetSatIfDistributionDialogHook(ShellDialogHook hook) { SatIfDistributionHook() = std::move(hook); }
 int RunSatelliteProgramsDialog(ui::Window* owner, bool digital, bool imported) {
     if (const auto& hook = shellDialogHooks().satellitePrograms) return hook(owner, digital, imported);
     return NotAvailableDialog(owner);
@@ -57,9 +47,9 @@ int RunFtpDownloadDialog(ui::Window* owner) {
 }
 int RunSpareCardsDialog(ui::Window* owner) { return Ersatzkartenschaltung(owner).DoModal(); }
 int RunHeadEndStatusDialog(ui::Window* owner) {
-    return HeadEndStatusHook() ? HeadEndStatusHook()(owner) : NotAvailableDialog(owner);
+    if (const auto& hook = shellDialogHooks().headEndStatus) return hook(owner);
+    return NotAvailableDialog(owner);
 }
-void SetHeadEndStatusDialogHook(ShellDialogHook hook) { HeadEndStatusHook() = std::move(hook); }
 int RunMtpPasswordDialog(ui::Window*) { return PasswortschutzMTPDlg().DoModal(); }
 void MatchProgramData(ui::Window* owner) { OnMatchProgramData(owner); }
 std::unique_ptr<RemoteProgrammingWindow> NewRemoteProgrammingWindow() {

@@ -19,6 +19,8 @@ void ShowNotAvailable(ui::Window* owner);
 // at start; an empty hook keeps the box above.
 struct ShellDialogHooks {
     std::function<int(ui::Window*)> networkSettings;
+    std::function<int(ui::Window*)> satIfDistribution;   // RegisterSatelliteDialogs
+    std::function<int(ui::Window*)> headEndStatus;       // RegisterMonitoringDialogs
     // The satellite program editors (analogue or digital, local or imported
     // databases) and the database download; set by RegisterSatelliteDialogs.
     std::function<int(ui::Window*, bool digital, bool imported)> satellitePrograms;
@@ -34,13 +36,10 @@ int RunBusAddressesDialog(ui::Window* owner, int mode);   // 0 base units, 1 SAT
 int RunNetworkSettingsDialog(ui::Window* owner);
 int RunBusControllerConfigDialog(ui::Window* owner);
 int RunSatIfDistributionDialog(ui::Window* owner);
-using ShellDialogHook = std::function<int(ui::Window*)>;
-void SetSatIfDistributionDialogHook(ShellDialogHook hook);
 int RunSatelliteProgramsDialog(ui::Window* owner, bool digital, bool imported);
 int RunFtpDownloadDialog(ui::Window* owner);
 int RunSpareCardsDialog(ui::Window* owner);
 int RunHeadEndStatusDialog(ui::Window* owner);
-void SetHeadEndStatusDialogHook(ShellDialogHook hook);
 int RunMtpPasswordDialog(ui::Window* owner);
 void MatchProgramData(ui::Window* owner);
 // A new remote-programming window object (its window not yet created);

@@ -13,7 +13,7 @@
 void RegisterSatelliteDialogs() {
     planning::SetSatInputDialogHooks([](W_SystemDlg& dlg) { SAT_EingangDlg(&dlg).DoModal(); },
                                      [](W_SystemDlg& dlg) { SAT_EingangM16Dlg(&dlg).DoModal(); });
-    SetSatIfDistributionDialogHook([](ui::Window* owner) { return Z711_KonfigurationDlg(owner).DoModal(); });
+    shellDialogHooks().satIfDistribution = [](ui::Window* owner) { return Z711_KonfigurationDlg(owner).DoModal(); };
     shellDialogHooks().satellitePrograms = [](ui::Window* owner, bool digital, bool imported) {
         if (digital) {
             SAT_ProgDigitalDlg dlg(owner);
