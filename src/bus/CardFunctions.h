@@ -20,6 +20,8 @@ enum CardFunction : uint8_t {
     CfWriteFmProgramOptions = 0x23,
     CfReadFmRdsSettings = 0x26,
     CfWriteFmRdsSettings = 0x27,
+    CfReadRdsStreamInfo = 0x28,        // what a programme's received stream carries of RDS
+    CfWriteRdsData = 0x30,             // PI, RDS word and PS of a single-channel card
     CfWriteCableNitEntry = 0x37,
     CfWriteNetworkName = 0x39,
     CfReadNetworkName = 0x40,

@@ -36,6 +36,11 @@ PlanningDialogHook& SatInputM16Hook() {
     return hook;
 }
 
+PlanningDialogHook& NetworkSegmentsHook() {
+    static PlanningDialogHook hook;
+    return hook;
+}
+
 void RunHook(const PlanningDialogHook& hook, W_SystemDlg& dlg) {
     if (hook)
         hook(dlg);
@@ -53,6 +58,7 @@ void SetSatInputDialogHooks(PlanningDialogHook satInput, PlanningDialogHook satI
     SatInputM16Hook() = std::move(satInputM16);
 }
 void RunHardwareConfiguration(W_SystemDlg& dlg) { BaseUnitConfiguration(&dlg).DoModal(); }
-void RunNetworkSegments(W_SystemDlg& dlg) { NotAvailable(dlg); }
+void RunNetworkSegments(W_SystemDlg& dlg) { RunHook(NetworkSegmentsHook(), dlg); }
+void SetNetworkSegmentsHook(PlanningDialogHook hook) { NetworkSegmentsHook() = std::move(hook); }
 
 }  // namespace planning

@@ -1,7 +1,7 @@
 #pragma once
 // The targets of the planning window's buttons whose code lives elsewhere and
 // is not built yet: the card editors, unit and system transfers, the SAT
-// input and hardware dialogs, the network segments. Each stands here until
+// input and hardware dialogs. Each stands here until
 // its real function replaces it. Dialogs that live in libraries above this
 // one are hooks their library installs at start.
 #include <functional>
@@ -24,6 +24,8 @@ void RunSatInputM16Dialog(W_SystemDlg& dlg);
 using PlanningDialogHook = std::function<void(W_SystemDlg&)>;
 void SetSatInputDialogHooks(PlanningDialogHook satInput, PlanningDialogHook satInputM16);
 void RunHardwareConfiguration(W_SystemDlg& dlg);
+// The network segments of the current unit; set by RegisterNetworkDialogs.
 void RunNetworkSegments(W_SystemDlg& dlg);
+void SetNetworkSegmentsHook(PlanningDialogHook hook);
 
 }  // namespace planning

@@ -73,6 +73,20 @@ Reply FmTentrixCard::Command(SimCard& card, const Request& rq) {
         return FunctionAnswer(slot1, sub, Bytes(8, 0));
     case 0xA4:
         return FunctionAnswer(slot1, sub, s.levels);
+    case 0x28: {
+        Bytes data{static_cast<uint8_t>(arg), s.rdsFlags};
+        if (card.type == 162) data.insert(data.end(), s.rdsPsName.begin(), s.rdsPsName.end());
+        return FunctionAnswer(slot1, sub, data);
+    }
+    case 0x30:
+        s.rdsWrites.emplace_back(call.begin() + 2, call.end());
+        return FunctionAnswer(slot1, sub, {});
+    case 0xA2:
+        return FunctionAnswer(slot1, sub, {s.ctByte, static_cast<uint8_t>(s.ctMjd >> 8), static_cast<uint8_t>(s.ctMjd), 0,
+                                           s.ctHours, s.ctMinutes});
+    case 0xA3:
+        s.ctByte = static_cast<uint8_t>(arg);
+        return FunctionAnswer(slot1, sub, {});
     default:
         return FunctionAnswer(slot1, sub, {});
     }

@@ -1,8 +1,9 @@
 #pragma once
 // The simulated DVB to 8 x FM cards: two inputs whose services the card's
 // scan lists per tuner (with the TS-IDs of both streams), the programme
-// choices it receives recorded in order, and plain answers to the reads of
-// the programme settings, RDS, options and levels.
+// choices it receives recorded in order, plain answers to the reads of the
+// programme settings, RDS, options and levels, the RDS found in the
+// received stream, the RDS writes and the RDS clock configuration.
 #include <map>
 #include <memory>
 #include <string>
@@ -33,6 +34,16 @@ public:
         int polls = 0;
         std::vector<Bytes> choices;   // data of each programme choice (0x03)
         Bytes levels = Bytes(8, 40);
+        // RDS of the received stream (0x28): presence flags per programme
+        // and the PS name type 162 reports.
+        uint8_t rdsFlags = 0;
+        std::string rdsPsName;
+        std::vector<Bytes> rdsWrites;   // data of each RDS write (0x30)
+        // The RDS clock (0xA2/0xA3): CT byte (bit 7 after a synchronisation),
+        // the date as MJD and the BCD time of the last synchronisation.
+        uint8_t ctByte = 0;
+        uint16_t ctMjd = 0;
+        uint8_t ctHours = 0, ctMinutes = 0;
     };
     State& StateOf(const SimCard& card) { return cards_[&card]; }
 
