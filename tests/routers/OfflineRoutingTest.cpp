@@ -348,3 +348,66 @@ TEST_F(OfflinePageTest, BypassedOutputAndTabs) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace routerstest;
+using namespace routers;
+
+// Routing and SI/PSI set at the desk reach the card and come back from it.
+TEST_F(OfflinePageTest, OfflineRoutingIsProgrammedAndReadBackIdentical) {
+    for (int type : {248, 193}) {
+        SCOPED_TRACE(type);
+        Prepare(0, type, type);
+        S& s = CardStream(0, 0);
+        SiConfigOf(s, 1).Set(SiConfigRecord::kFlags, SiConfigRecord::kSiPsiCaching | SiConfigRecord::kCatEditing);
+        SiConfigOf(s, 1).Set(SiConfigRecord::kPatMode, 2);
+        RepetitionOf(s, 1).SetWord(RepetitionRecord::kMode, 1);
+        RepetitionOf(s, 1).SetWord(RepetitionRecord::kPat, 120);
+        CaIdSelectOf(s, 1, 0).SetListed(1);
+        CaIdSelectOf(s, 1, 0).SetId(0, 0x0B00);
+        OpIdListOf(s, 1, 0).SetCount(1);
+        OpIdListOf(s, 1, 0).SetPair(0, 0x0B00, 0x0007);
+        NextRun([&](RouterSheet& e) {
+            e.Sheet().SetActivePage(e.OfflinePageIndex());
+            auto& sheet = dynamic_cast<OfflineRoutingSheet&>(*e.Sheet().GetActivePage());
+            OfflineOutputPage& p = sheet.Page(0);
+            Type(QStringLiteral("2bc"));
+            p.ButtonItem(IDC_OFF_SERVICE_ADD).Click();
+            Type(QStringLiteral("100"));
+            p.ButtonItem(IDC_OFF_PID_ADD).Click();
+            Type(QStringLiteral("101"));
+            Type(QStringLiteral("201"));
+            p.ButtonItem(IDC_OFF_PID_REMAP_ADD).Click();
+            Type(QStringLiteral("10"));
+            Type(QStringLiteral("20"));
+            p.ButtonItem(IDC_OFF_SERVICE_REMAP_ADD).Click();
+            if (type == 193) {
+                Type(QStringLiteral("1ff"));
+                p.ButtonItem(IDC_OFF_SECONDARY_ADD).Click();
+            }
+            e.Program();
+            ExpectIdle(e);
+        });
+        Details(0);
+        ASSERT_EQ(ServiceFilterOf(s, 0, 0).ServiceId(0), 0x02BC);
+        const auto sent = std::make_unique<S>(s);
+        // Forget the routing, then read it back from the card.
+        for (size_t at = S::kRepetition; at < S::kExtraInputTuning; ++at) s.SetU8(at, 0);
+        RateLimitOf(s, 0).Clear();
+        NextRun([&](RouterSheet& e) {
+            e.Read();
+            ExpectIdle(e);
+        });
+        Details(0);
+        EXPECT_EQ(std::memcmp(s.At(S::kRepetition), sent->At(S::kRepetition), S::kExtraInputTuning - S::kRepetition),
+                  0);
+        EXPECT_EQ(ServiceFilterOf(s, 0, 0).ServiceId(0), 0x02BC);
+        EXPECT_EQ(PidRemapOf(s, 0, 0).Second(0), 0x0201);
+        EXPECT_EQ(OpIdListOf(s, 1, 0).Second(0), 0x0007);
+        EXPECT_EQ(RepetitionOf(s, 1).Word(RepetitionRecord::kPat), 120);
+        if (type == 193) EXPECT_EQ(RateLimitOf(s, 0).SecondaryPid(0), 0x01FF);
+    }
+}
+
+}  // namespace
