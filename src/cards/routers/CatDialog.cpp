@@ -6,7 +6,6 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/DialogTemplate.h"
-#include "shell/controls/TexteingabeDlg.h"
 
 #include <QRegularExpression>
 
@@ -53,15 +52,6 @@ int CatResource() {
 }
 
 CardStreamRecord& Stream() { return CardStream(g_currentUnit, g_currentSlot); }
-
-// A prompt answered with OK; the typed text in text.
-bool Prompt(ui::Window* owner, const QString& prompt, QString& text) {
-    TexteingabeDlg dlg(owner);
-    dlg.prompt = prompt;
-    if (dlg.DoModal() != ui::IDOK) return false;
-    text = dlg.input;
-    return true;
-}
 
 }  // namespace
 
@@ -151,18 +141,17 @@ bool Karte_Router_Offline_CAT::Full(int listId) {
 
 void Karte_Router_Offline_CAT::AddPassId() {
     if (Full(IDC_CAT_PASS_LIST)) return;
-    QString text;
-    if (!Prompt(this, QStringLiteral("Neue CA_System_ID (hex):"), text)) return;
-    AddListEntry(Combo(IDC_CAT_PASS_LIST), Hex4(ReadHexId(text)));
+    uint16_t id = 0;
+    if (!PromptHexId(this, QStringLiteral("Neue CA_System_ID (hex):"), id)) return;
+    AddListEntry(Combo(IDC_CAT_PASS_LIST), Hex4(id));
 }
 
 void Karte_Router_Offline_CAT::AddDescriptor() {
     if (Full(IDC_CAT_DESCRIPTOR_LIST)) return;
-    QString text;
-    if (!Prompt(this, QStringLiteral("CA_System_ID (hex):"), text)) return;
-    const uint16_t ca = ReadHexId(text);
-    if (!Prompt(this, QStringLiteral("Operator_ID für CA_system_ID (0x%1):").arg(Hex4(ca)), text)) return;
-    AddListEntry(Combo(IDC_CAT_DESCRIPTOR_LIST), QStringLiteral("%1 (%2)").arg(Hex4(ca), Hex4(ReadHexId(text))));
+    uint16_t ca = 0, op = 0;
+    if (!PromptHexId(this, QStringLiteral("CA_System_ID (hex):"), ca)) return;
+    if (!PromptHexId(this, QStringLiteral("Operator_ID für CA_system_ID (0x%1):").arg(Hex4(ca)), op)) return;
+    AddListEntry(Combo(IDC_CAT_DESCRIPTOR_LIST), QStringLiteral("%1 (%2)").arg(Hex4(ca), Hex4(op)));
 }
 
 }  // namespace routers

@@ -4,6 +4,7 @@
 #include "model/Store.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Desktop.h"
+#include "shell/controls/TexteingabeDlg.h"
 
 #include <QRegularExpression>
 
@@ -62,6 +63,14 @@ void AddListEntry(ui::ComboBox& list, const QString& text) {
     for (int k = 0; k < list.GetCount(); ++k) present = present || list.GetLBText(k).startsWith(text);
     if (!present) list.AddString(text);
     list.SetCurSel(0);
+}
+
+bool PromptHexId(ui::Window* owner, const QString& prompt, uint16_t& value) {
+    TexteingabeDlg dlg(owner);
+    dlg.prompt = prompt;
+    if (dlg.DoModal() != ui::IDOK) return false;
+    value = ReadHexId(dlg.input);
+    return true;
 }
 
 QStringList ListEntries(const ui::ComboBox& list) {

@@ -144,24 +144,41 @@ int CatModeInput(const CardStreamRecord& r, int o) {
 
 // --- Conflict check ------------------------------------------------------------------------
 
-std::vector<RoutingConflict> OutputConflicts(const CardStreamRecord& r, int o) {
-    std::vector<RoutingConflict> out;
-    std::vector<uint16_t> ids;
-    ids.reserve(4 * (128 + 128));
+namespace {
+
+// The values passed into output o: of every pass-filter input the listed
+// values that input does not remap, then the new value of every remap pair.
+template <class FilterOf, class RemapOf, class ValueOf>
+std::vector<uint16_t> PassedValues(const CardStreamRecord& r, int o, FilterOf filterOf, RemapOf remapOf,
+                                   ValueOf valueOf) {
+    std::vector<uint16_t> out;
+    out.reserve(4 * (255 + 255));
     for (int i = 0; i < 4; ++i) {
-        const ServiceFilterBlock& sf = ServiceFilterOf(r, o, i);
-        if (sf.DropFilter()) continue;
-        const ServiceRemapBlock& sr = ServiceRemapOf(r, o, i);
-        for (int e = 0; e < sf.Count(); ++e) {
+        const auto& filter = filterOf(r, o, i);
+        if (filter.DropFilter()) continue;
+        const auto& remap = remapOf(r, o, i);
+        for (int e = 0; e < filter.Count(); ++e) {
             bool remapped = false;
-            for (int k = 0; k < sr.Count(); ++k) remapped = remapped || sr.First(k) == sf.ServiceId(e);
-            if (!remapped) ids.push_back(sf.ServiceId(e));
+            for (int k = 0; k < remap.Count(); ++k) remapped = remapped || remap.First(k) == valueOf(filter, e);
+            if (!remapped) out.push_back(valueOf(filter, e));
         }
     }
     for (int i = 0; i < 4; ++i) {
-        const ServiceRemapBlock& sr = ServiceRemapOf(r, o, i);
-        for (int k = 0; k < sr.Count(); ++k) ids.push_back(sr.Second(k));
+        const auto& remap = remapOf(r, o, i);
+        for (int k = 0; k < remap.Count(); ++k) out.push_back(remap.Second(k));
     }
+    return out;
+}
+
+}  // namespace
+
+std::vector<RoutingConflict> OutputConflicts(const CardStreamRecord& r, int o) {
+    std::vector<RoutingConflict> out;
+    const std::vector<uint16_t> ids = PassedValues(
+        r, o, [](const S& s, int oo, int i) -> const ServiceFilterBlock& { return ServiceFilterOf(s, oo, i); },
+        [](const S& s, int oo, int i) -> const ServiceRemapBlock& { return ServiceRemapOf(s, oo, i); },
+        [](const ServiceFilterBlock& f, int e) { return f.ServiceId(e); });
+    // Only the first double service ID of an output is reported.
     bool reported = false;
     for (size_t a = 0; a < ids.size() && !reported; ++a)
         for (size_t b = a + 1; b < ids.size() && !reported; ++b)
@@ -169,23 +186,10 @@ std::vector<RoutingConflict> OutputConflicts(const CardStreamRecord& r, int o) {
                 out.push_back({true, ids[a]});
                 reported = true;
             }
-
-    std::vector<uint16_t> pids;
-    pids.reserve(4 * (255 + 255));
-    for (int i = 0; i < 4; ++i) {
-        const PidFilterBlock& pf = PidFilterOf(r, o, i);
-        if (pf.DropFilter()) continue;
-        const PidRemapBlock& pr = PidRemapOf(r, o, i);
-        for (int e = 0; e < pf.Count(); ++e) {
-            bool remapped = false;
-            for (int k = 0; k < pr.Count(); ++k) remapped = remapped || pr.First(k) == pf.Pid(e);
-            if (!remapped) pids.push_back(pf.Pid(e));
-        }
-    }
-    for (int i = 0; i < 4; ++i) {
-        const PidRemapBlock& pr = PidRemapOf(r, o, i);
-        for (int k = 0; k < pr.Count(); ++k) pids.push_back(pr.Second(k));
-    }
+    const std::vector<uint16_t> pids = PassedValues(
+        r, o, [](const S& s, int oo, int i) -> const PidFilterBlock& { return PidFilterOf(s, oo, i); },
+        [](const S& s, int oo, int i) -> const PidRemapBlock& { return PidRemapOf(s, oo, i); },
+        [](const PidFilterBlock& f, int e) { return f.Pid(e); });
     for (size_t a = 0; a < pids.size(); ++a)
         for (size_t b = a + 1; b < pids.size(); ++b)
             if (pids[a] == pids[b] && pids[a] != 0x1FFF) out.push_back({false, pids[a]});

@@ -1,18 +1,15 @@
 #include "cards/routers/OfflineRoutingPages.h"
 
 #include <QRegularExpression>
-#include <QWidget>
 
 #include "cards/common/OutputTab.h"
 #include "cards/routers/IdListHelpers.h"
-#include "cards/routers/OutputSubSheet.h"
 #include "cards/routers/RouterStandInPages.h"
 #include "model/StreamBlocks.h"
 #include "planning/TimerId.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/DialogTemplate.h"
-#include "shell/controls/TexteingabeDlg.h"
 
 namespace routers {
 
@@ -73,22 +70,9 @@ ui::DialogTemplate OutputTemplate() {
     return t;
 }
 
-ui::DialogTemplate SheetTemplate() {
-    ui::DialogTemplate t;
-    t.resourceId = IDD_ROUTER_OFFLINE;
-    t.caption = QStringLiteral("Offline-Routing");
-    t.cx = 410;
-    t.cy = 280;
-    return t;
-}
-
 int OutputResource() {
     ui::RegisterTemplateOnce(IDD_OFFLINE_OUTPUT, &OutputTemplate);
     return IDD_OFFLINE_OUTPUT;
-}
-int SheetResource() {
-    ui::RegisterTemplateOnce(IDD_ROUTER_OFFLINE, &SheetTemplate);
-    return IDD_ROUTER_OFFLINE;
 }
 
 CardStreamRecord& Stream() { return CardStream(g_currentUnit, g_currentSlot); }
@@ -122,14 +106,6 @@ void FillList(ui::ComboBox& list, const QStringList& texts) {
 }
 
 bool PidValid(uint16_t v) { return v != 0 && v <= kMaxPid; }
-
-bool Prompt(ui::Window* owner, const QString& prompt, uint16_t& value) {
-    TexteingabeDlg dlg(owner);
-    dlg.prompt = prompt;
-    if (dlg.DoModal() != ui::IDOK) return false;
-    value = ReadHexId(dlg.input);
-    return true;
-}
 
 bool RefusePid(ui::Window* owner, uint16_t v) {
     if (PidValid(v)) return false;
@@ -296,7 +272,7 @@ void OfflineOutputPage::Add(ListKind kind) {
         return;
     }
     uint16_t first = 0;
-    if (!Prompt(this, QString::fromUtf8(k.prompt), first)) return;
+    if (!PromptHexId(this, QString::fromUtf8(k.prompt), first)) return;
     if (k.pid && RefusePid(this, first)) return;
     QString text = Hex4(first);
     if (kind == ListKind::PidRemaps || kind == ListKind::ServiceRemaps) {
@@ -304,7 +280,7 @@ void OfflineOutputPage::Add(ListKind kind) {
                                : sheet_.IsRouter()            ? QStringLiteral("Neue PID-Wert für PID (0x%1):")
                                                               : QStringLiteral("Neuen PID-Wert für PID (0x%1):");
         uint16_t value = 0;
-        if (!Prompt(this, second.arg(Hex4(first)), value)) return;
+        if (!PromptHexId(this, second.arg(Hex4(first)), value)) return;
         if (kind == ListKind::PidRemaps && RefusePid(this, value)) return;
         text = PairText({first, value});
     }
@@ -313,64 +289,57 @@ void OfflineOutputPage::Add(ListKind kind) {
 
 // --- Sheet --------------------------------------------------------------------------------
 
-OfflineRoutingSheet::OfflineRoutingSheet(bool router) : cards::CardEditorPage(SheetResource()), router_(router) {
+OfflineRoutingSheet::OfflineRoutingSheet(bool router)
+    : PerOutputSheet(IDD_ROUTER_OFFLINE, QStringLiteral("Offline-Routing"), 410, 280, router) {
     for (int o = 0; o < 4; ++o) pages_[size_t(o)] = std::make_unique<OfflineOutputPage>(*this, o);
+    SetOutputPages({pages_[0].get(), pages_[1].get(), pages_[2].get(), pages_[3].get()});
 }
 
 OfflineRoutingSheet::~OfflineRoutingSheet() = default;
 
 bool OfflineRoutingSheet::OnInitDialog() {
-    inner_.AddPage(pages_[0].get());
-    inner_.AddPage(pages_[1].get());
-    inner_.SetPageTitle(0, OutputTabTitle(0));
-    inner_.SetPageTitle(1, OutputTabTitle(1));
-    if (router_) ReconcileOutputPages(inner_, *pages_[2], *pages_[3]);
-    inner_.CreateIn(*this, 1, 32, Template().cx - 2, Template().cy - 33);
-    inner_.SetActivePage(1);
-    inner_.SetActivePage(0);
-    SetTimer(TiCardRefresh, 200);
+    CreateInner(200);
     return cards::CardEditorPage::OnInitDialog();
 }
 
 void OfflineRoutingSheet::ShowPages() {
-    for (auto& p : pages_)
-        if (inner_.GetPageIndex(p.get()) >= 0) p->Show();
+    for (int o = 0; o < 4; ++o)
+        if (InSheet(o)) pages_[size_t(o)]->Show();
 }
 
 void OfflineRoutingSheet::StorePages() {
-    for (auto& p : pages_)
-        if (inner_.GetPageIndex(p.get()) >= 0) p->Store();
+    for (int o = 0; o < 4; ++o)
+        if (InSheet(o)) pages_[size_t(o)]->Store();
 }
 
 void OfflineRoutingSheet::Refresh() { ShowPages(); }
 
 bool OfflineRoutingSheet::OnSetActive() {
-    if (router_) ReconcileOutputPages(inner_, *pages_[2], *pages_[3]);
+    ReconcileOutputs();
     ShowPages();
-    if (g_outputTab < inner_.GetPageCount()) inner_.SetActivePage(g_outputTab);
+    ActivateOutputTab();
     return ui::PropertyPage::OnSetActive();
 }
 
 int OfflineRoutingSheet::ConflictCheck() {
     unsigned skip = 0;
     for (int o = 2; o < 4; ++o)
-        if (!router_ || !OutputPresent(o) || BypassCode(o) != 0) skip |= 1u << o;
-    return RunRoutingConflictCheck(this, Stream(), router_ ? 4 : 2, skip);
+        if (!IsRouter() || !OutputPresent(o) || BypassCode(o) != 0) skip |= 1u << o;
+    return RunRoutingConflictCheck(this, Stream(), IsRouter() ? 4 : 2, skip);
 }
 
 bool OfflineRoutingSheet::OnKillActive() {
     StorePages();
-    if (ConflictCheck() && router_) g_outputTab = std::max(0, inner_.GetActiveIndex());
+    if (ConflictCheck() && IsRouter()) g_outputTab = ActiveOutput();
     return true;   // the check never keeps the user here
 }
 
 bool OfflineRoutingSheet::Store() { return OnKillActive(); }
 
 void OfflineRoutingSheet::OnTimer(int timerId) {
-    if (timerId != TiCardRefresh || !inner_.IsCreated()) return;
-    const int o = std::max(0, inner_.GetActiveIndex());
-    if (IsCreated() && Widget()->isVisible()) g_outputTab = o;
-    OfflineOutputPage& page = *pages_[size_t(o)];
+    if (timerId != TiCardRefresh || !Inner().IsCreated()) return;
+    TrackOutputTab();
+    OfflineOutputPage& page = *pages_[size_t(ActiveOutput())];
     if (!page.inputClicked) return;
     page.inputClicked = false;
     const int radio = page.RadioInput();

@@ -7,8 +7,8 @@
 #include <array>
 #include <memory>
 
-#include "cards/common/CardEditorFrame.h"
 #include "cards/routers/OfflineRouting.h"
+#include "cards/routers/OutputSubSheet.h"
 
 namespace routers {
 
@@ -51,7 +51,7 @@ private:
     int output_;
 };
 
-class OfflineRoutingSheet : public cards::CardEditorPage {
+class OfflineRoutingSheet : public PerOutputSheet {
 public:
     explicit OfflineRoutingSheet(bool router);
     ~OfflineRoutingSheet() override;
@@ -63,8 +63,6 @@ public:
     void Refresh() override;
     bool Store() override;
 
-    bool IsRouter() const { return router_; }
-    ui::PropertySheet& Inner() { return inner_; }
     OfflineOutputPage& Page(int o) { return *pages_[size_t(o)]; }
     // The family's conflict check: 1 when it ran through, 0 when cancelled.
     int ConflictCheck();
@@ -72,10 +70,11 @@ public:
 private:
     void StorePages();
     void ShowPages();
-    bool router_;
-    ui::PropertySheet inner_;
     std::array<std::unique_ptr<OfflineOutputPage>, 4> pages_;
 };
+
+using Karte_Router_Offline_Page = OfflineOutputPage;
+using Karte_Quad_R_Offline_Page = OfflineOutputPage;
 
 class Karte_Router_Offline_Sheet : public OfflineRoutingSheet {
 public:

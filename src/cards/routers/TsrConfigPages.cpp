@@ -1,11 +1,8 @@
 #include "cards/routers/TsrConfigPages.h"
 
-#include <QWidget>
-
 #include "cards/common/OutputTab.h"
 #include "cards/routers/CatDialog.h"
 #include "cards/routers/IdListHelpers.h"
-#include "cards/routers/OutputSubSheet.h"
 #include "cards/routers/RouterStandInPages.h"
 #include "cards/routers/TsrFile.h"
 #include "model/StreamBlocks.h"
@@ -102,22 +99,9 @@ ui::DialogTemplate OutputTemplate() {
     return t;
 }
 
-ui::DialogTemplate SheetTemplate() {
-    ui::DialogTemplate t;
-    t.resourceId = IDD_ROUTER_TSR;
-    t.caption = QStringLiteral("TSR-Konfiguration");
-    t.cx = 480;
-    t.cy = 300;
-    return t;
-}
-
 int OutputResource() {
     ui::RegisterTemplateOnce(IDD_TSR_OUTPUT, &OutputTemplate);
     return IDD_TSR_OUTPUT;
-}
-int SheetResource() {
-    ui::RegisterTemplateOnce(IDD_ROUTER_TSR, &SheetTemplate);
-    return IDD_ROUTER_TSR;
 }
 
 QString IdText(uint16_t v) {
@@ -305,8 +289,10 @@ TsrInput TsrOutputPage::Read() const {
 
 // --- Sheet --------------------------------------------------------------------------------
 
-TsrConfigSheet::TsrConfigSheet(bool router) : cards::CardEditorPage(SheetResource()), router_(router) {
+TsrConfigSheet::TsrConfigSheet(bool router)
+    : PerOutputSheet(IDD_ROUTER_TSR, QStringLiteral("TSR-Konfiguration"), 480, 300, router) {
     for (int o = 0; o < 4; ++o) pages_[size_t(o)] = std::make_unique<TsrOutputPage>(*this, o);
+    SetOutputPages({pages_[0].get(), pages_[1].get(), pages_[2].get(), pages_[3].get()});
 }
 
 TsrConfigSheet::~TsrConfigSheet() = default;
@@ -318,7 +304,7 @@ TsrContext TsrConfigSheet::Context(int o) const {
     c.projectNit = nit & 0x01;
     c.projectNitDynamic = nit & 0x08;
     c.optionByte = CardStream(g_currentUnit, g_currentSlot).U8(CardStreamRecord::kStreamOptions);
-    c.presentOutputs = PresentOutputs(router_);
+    c.presentOutputs = PresentOutputs(IsRouter());
     return c;
 }
 
@@ -335,27 +321,17 @@ bool TsrConfigSheet::StorePage(TsrOutputPage& page, bool afterProcessingClick) {
 
 bool TsrConfigSheet::StoreAllPages() {
     for (int o = 0; o < 4; ++o)
-        if (inner_.GetPageIndex(pages_[size_t(o)].get()) >= 0 && !StorePage(*pages_[size_t(o)])) return false;
+        if (InSheet(o) && !StorePage(*pages_[size_t(o)])) return false;
     return true;
 }
 
 void TsrConfigSheet::ShowAllPages() {
     for (int o = 0; o < 4; ++o)
-        if (inner_.GetPageIndex(pages_[size_t(o)].get()) >= 0) ShowPage(*pages_[size_t(o)]);
+        if (InSheet(o)) ShowPage(*pages_[size_t(o)]);
 }
 
-int TsrConfigSheet::CurrentOutput() const { return std::max(0, inner_.GetActiveIndex()); }
-
 bool TsrConfigSheet::OnInitDialog() {
-    inner_.AddPage(pages_[0].get());
-    inner_.AddPage(pages_[1].get());
-    inner_.SetPageTitle(0, OutputTabTitle(0));
-    inner_.SetPageTitle(1, OutputTabTitle(1));
-    if (router_) ReconcileOutputPages(inner_, *pages_[2], *pages_[3]);
-    inner_.CreateIn(*this, 1, 32, Template().cx - 2, Template().cy - 33);
-    inner_.SetActivePage(1);
-    inner_.SetActivePage(0);
-    SetTimer(TiCardRefresh, 100);
+    CreateInner(100);
     return cards::CardEditorPage::OnInitDialog();
 }
 
@@ -364,23 +340,22 @@ void TsrConfigSheet::Refresh() { ShowAllPages(); }
 bool TsrConfigSheet::Store() { return StoreAllPages(); }
 
 bool TsrConfigSheet::OnSetActive() {
-    if (router_) ReconcileOutputPages(inner_, *pages_[2], *pages_[3]);
+    ReconcileOutputs();
     ShowAllPages();
-    if (g_outputTab < inner_.GetPageCount()) inner_.SetActivePage(g_outputTab);
+    ActivateOutputTab();
     return ui::PropertyPage::OnSetActive();
 }
 
 bool TsrConfigSheet::OnKillActive() {
     if (!StoreAllPages()) return false;
-    if (router_) g_outputTab = CurrentOutput();
+    if (IsRouter()) g_outputTab = ActiveOutput();
     return true;
 }
 
 void TsrConfigSheet::OnTimer(int timerId) {
-    if (timerId != TiCardRefresh || busy_ || !inner_.IsCreated()) return;
-    const int o = CurrentOutput();
-    if (IsCreated() && Widget()->isVisible()) g_outputTab = o;
-    Serve(*pages_[size_t(o)]);
+    if (timerId != TiCardRefresh || busy_ || !Inner().IsCreated()) return;
+    TrackOutputTab();
+    Serve(*pages_[size_t(ActiveOutput())]);
 }
 
 void TsrConfigSheet::Serve(TsrOutputPage& page) {
@@ -390,7 +365,7 @@ void TsrConfigSheet::Serve(TsrOutputPage& page) {
         page.nitPropagation = false;
         if (o == 0 && StorePage(page)) {
             for (int k = 1; k < 4; ++k)
-                if (inner_.GetPageIndex(pages_[size_t(k)].get()) >= 0) ShowPage(*pages_[size_t(k)]);
+                if (InSheet(k)) ShowPage(*pages_[size_t(k)]);
         }
     }
     if (page.hexToggle) {

@@ -3,11 +3,11 @@
 // tab per output (dialog 247): caching and processing of the SI/PSI tables,
 // where each table comes from, PIDs, repetition rates, the output's identity,
 // the CAT dialog and TSR files. The controls only raise requests; the page's
-// timer serves them one per tick.
+// timer serves those of the shown tab in a fixed order.
 #include <array>
 #include <memory>
 
-#include "cards/common/CardEditorFrame.h"
+#include "cards/routers/OutputSubSheet.h"
 #include "cards/routers/TsrRules.h"
 
 namespace routers {
@@ -60,7 +60,7 @@ private:
     int output_;
 };
 
-class TsrConfigSheet : public cards::CardEditorPage {
+class TsrConfigSheet : public PerOutputSheet {
 public:
     explicit TsrConfigSheet(bool router);
     ~TsrConfigSheet() override;
@@ -72,24 +72,22 @@ public:
     void Refresh() override;
     bool Store() override;
 
-    bool IsRouter() const { return router_; }
     TsrContext Context(int o) const;
     void ShowPage(TsrOutputPage& page);
     bool StorePage(TsrOutputPage& page, bool afterProcessingClick = false);
     // Every existing page, as leaving and showing the TSR page do.
     bool StoreAllPages();
     void ShowAllPages();
-    ui::PropertySheet& Inner() { return inner_; }
     TsrOutputPage& Page(int o) { return *pages_[size_t(o)]; }
-    int CurrentOutput() const;
 
 private:
     void Serve(TsrOutputPage& page);
-    bool router_;
-    ui::PropertySheet inner_;
     std::array<std::unique_ptr<TsrOutputPage>, 4> pages_;
     bool busy_ = false;
 };
+
+using Karte_Router_MTP_Config_Page = TsrOutputPage;
+using Karte_Quad_R_Config_Page = TsrOutputPage;
 
 class Karte_Router_MTP_Config_Sheet : public TsrConfigSheet {
 public:
