@@ -1,5 +1,7 @@
 #include "cards/routers/RouterStandInPages.h"
 
+#include "cards/routers/OfflineRoutingPages.h"
+#include "cards/routers/TsrConfigPages.h"
 #include "platform/ui/DialogTemplate.h"
 
 namespace routers {
@@ -50,14 +52,10 @@ public:
 
 StandInPage::StandInPage(int resourceId) : cards::CardEditorPage(StandInResource(resourceId)) {}
 
-std::unique_ptr<cards::CardEditorPage> MakeTsrConfigurationPage() {
-    return std::make_unique<StandInPage>(IDD_ROUTER_TSR);
-}
+std::unique_ptr<cards::CardEditorPage> MakeTsrConfigurationPage() { return MakeTsrConfigSheet(); }
 
 std::unique_ptr<OnlineRoutingPage> MakeOnlineRoutingPage() { return std::make_unique<OnlineStandIn>(); }
 
-std::unique_ptr<cards::CardEditorPage> MakeOfflineRoutingPage() {
-    return std::make_unique<StandInPage>(IDD_ROUTER_OFFLINE);
-}
+std::unique_ptr<cards::CardEditorPage> MakeOfflineRoutingPage() { return MakeOfflineRoutingSheet(); }
 
 }  // namespace routers
