@@ -6,7 +6,7 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
 
 PACKAGES=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config lld
   qt6-base-dev qt6-serialport-dev qt6-translations-l10n libgl-dev
   libhidapi-dev libudev-dev libcurl4-openssl-dev zlib1g-dev libminizip-dev
   python3-pyftpdlib
@@ -50,7 +50,8 @@ configure_and_build() {
   local gen=()
   command -v ninja >/dev/null 2>&1 && gen=(-G Ninja)
   if [ ! -f "$BUILD_DIR/CMakeCache.txt" ]; then
-    cmake -S "$ROOT" -B "$BUILD_DIR" "${gen[@]}" -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-Debug}" -DORNIX_PCH=ON
+    cmake -S "$ROOT" -B "$BUILD_DIR" "${gen[@]}" -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-Debug}" -DORNIX_PCH=ON \
+      -DORNIX_DEBUG_INFO="${DEBUG_INFO:-ON}"
   fi
   cmake --build "$BUILD_DIR" --parallel "$(nproc)" "$@"
 }

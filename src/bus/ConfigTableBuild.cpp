@@ -19,10 +19,18 @@ namespace {
 using namespace configtable;
 using S = CardStreamRecord;
 
-// The value bytes of one record, big-endian.
+// The value bytes of one record, big-endian. Saving a project builds tens of
+// thousands of these, so they are written into fixed room on the stack instead
+// of a growing vector. A value that outgrows the room could never fit the
+// table buffer either; it is marked and left out like any record that does not fit.
 class Value {
 public:
-    void U8(int v) { bytes.push_back(static_cast<uint8_t>(v)); }
+    void U8(int v) {
+        if (size_ < kRoom)
+            data_[size_++] = static_cast<uint8_t>(v);
+        else
+            overflowed_ = true;
+    }
     void U16(int v) {
         U8(v >> 8);
         U8(v);
@@ -31,15 +39,34 @@ public:
         U16(static_cast<int>(v >> 16));
         U16(static_cast<int>(v & 0xFFFF));
     }
-    void Raw(const uint8_t* p, size_t n) { bytes.insert(bytes.end(), p, p + n); }
+    void Raw(const uint8_t* p, size_t n) {
+        if (uint8_t* out = Grow(n)) std::memcpy(out, p, n);
+    }
     // A length byte and the text's characters.
     void Text(std::string_view text) {
         U8(static_cast<int>(text.size()));
         Raw(reinterpret_cast<const uint8_t*>(text.data()), text.size());
     }
-    int Size() const { return static_cast<int>(bytes.size()); }
+    // Room for n more bytes, or null (and the value marked) when there is none.
+    uint8_t* Grow(size_t n) {
+        if (n > kRoom - size_) {
+            overflowed_ = true;
+            return nullptr;
+        }
+        uint8_t* out = data_ + size_;
+        size_ += n;
+        return out;
+    }
+    void Truncate(size_t n) { size_ = std::min(size_, n); }
+    int Size() const { return static_cast<int>(size_); }
+    const uint8_t* Data() const { return data_; }
+    bool Overflowed() const { return overflowed_; }
 
-    std::vector<uint8_t> bytes;
+private:
+    static constexpr size_t kRoom = kCardXmlBufferSize;
+    size_t size_ = 0;
+    bool overflowed_ = false;
+    uint8_t data_[kRoom];
 };
 
 class TableWriter {
@@ -51,6 +78,10 @@ public:
     // as one literal byte. A record that does not fit the buffer is left out
     // whole and marks the table as overflowed.
     void Record(int tag, const Value& v, bool literalLength = false) {
+        if (v.Overflowed()) {
+            g_configTableOverflow = 1;
+            return;
+        }
         uint8_t head[5] = {static_cast<uint8_t>(tag)};
         int headLength = 1;
         if (literalLength) {
@@ -69,7 +100,7 @@ public:
         }
         std::memcpy(buffer_ + pos_, head, static_cast<size_t>(headLength));
         pos_ += headLength;
-        if (v.Size() > 0) std::memcpy(buffer_ + pos_, v.bytes.data(), v.bytes.size());
+        if (v.Size() > 0) std::memcpy(buffer_ + pos_, v.Data(), static_cast<size_t>(v.Size()));
         pos_ += v.Size();
     }
     void Empty(int tag) { Record(tag, Value()); }
@@ -426,9 +457,8 @@ template <class Block>
 void PairsValue(Value& v, const Block& b, int n) {
     v.U8(n);
     // Remap lists are the bulk of a large table: size the value once.
-    const size_t at = v.bytes.size();
-    v.bytes.resize(at + 4 * size_t(std::max(n, 0)));
-    uint8_t* out = v.bytes.data() + at;
+    uint8_t* out = v.Grow(4 * size_t(std::max(n, 0)));
+    if (!out) return;
     for (int k = 0; k < n; ++k) {
         const uint16_t first = b.First(k), second = b.Second(k);
         *out++ = uint8_t(first >> 8);
@@ -513,7 +543,7 @@ void BuildBlock(TableWriter& w, const CardContext& c, int tag, int o, int i) {
     v.U8(o);
     v.U8(i);
     // An index-only record keeps just the two index bytes.
-    if (!BlockValue(v, c, tag, o, i)) v.bytes.resize(2);
+    if (!BlockValue(v, c, tag, o, i)) v.Truncate(2);
     w.Record(tag, v);
 }
 
