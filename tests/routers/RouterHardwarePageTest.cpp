@@ -66,7 +66,7 @@ TEST_F(RouterHardwarePageTest, LabelsAndListsFollowGlobalProcessingAndAsiMode) {
 TEST_F(RouterHardwarePageTest, StoringGlobalModeZeroTakesInputDOutOfUse) {
     Prepare(0, 248, 248);
     S& s = CardStream(0, 0);
-    s.SetU16(S::InputOptionWord(3), kInputFrontendActive | 0x0100);
+    s.SetU16(S::InputOptionWord(3), kInputFrontendActive | kInputLockOnIds);
     s.SetU8(S::kAsiOutputB, 4);
     OnHardwarePage([&](RouterSheet& e, ui::PropertyPage& p) {
         p.CheckItem(IDC_GLOBAL_PROCESSING).Click();
@@ -76,7 +76,7 @@ TEST_F(RouterHardwarePageTest, StoringGlobalModeZeroTakesInputDOutOfUse) {
     });
     EXPECT_EQ(s.U8(S::kStreamOptions), 1);
     EXPECT_EQ(s.U8(S::kStreamOptions2), 0);
-    EXPECT_EQ(s.U16(S::InputOptionWord(3)), 0x0100);
+    EXPECT_EQ(s.U16(S::InputOptionWord(3)), kInputLockOnIds);
     EXPECT_EQ(s.U8(S::kAsiOutputB), 0);   // the hidden output D bypass stores "Nein"
 }
 
