@@ -5,6 +5,7 @@
 
 #include "RouterTestSupport.h"
 #include "cards/common/SignalQualityDlg.h"
+#include "cards/routers/MultiStandardInput.h"
 #include "cards/routers/RouterInputPages.h"
 #include "cards/routers/RouterOutputPages.h"
 #include "cards/routers/TsInputFunctions.h"
@@ -76,6 +77,47 @@ TEST_F(RouterPagesEndToEndTest, WhatThePagesStoreIsProgrammedAndReadBackIdentica
         EXPECT_EQ(Card(0, 0).U8(CardRecord::kFlags), card.U8(CardRecord::kFlags));
         EXPECT_EQ(Card(0, 0).U8(CardRecord::kOutputModulationB), card.U8(CardRecord::kOutputModulationB));
     }
+}
+
+TEST_F(RouterPagesEndToEndTest, MultiStandardTuningIsProgrammedAndReadBackIdentical) {
+    Prepare(0, 248, 248);
+    S& s = CardStream(0, 0);
+    s.Fill(0, S::kRouterBlockSize, 0);
+    s.SetU8(S::kTunerA, 0x05);
+    s.SetU8(S::kTunerB, 0x05);
+    Card(0, 0).SetU8(CardRecord::kParamsStored, 1);
+    NextRun([](RouterSheet& e) {
+        ui::PropertyPage& p = *e.Sheet().GetPage(1);
+        ASSERT_EQ(p.ResourceId(), IDD_MULTI_STANDARD_INPUT);
+        p.CheckItem(kFrontendBoxes[0]).Click();
+        p.CheckItem(kFrontendBoxes[1]).Click();
+        p.Combo(IDC_MS_MODE[0]).SelectByUser(1);
+        ui::ComboBox& channel = p.Combo(IDC_MS_CHANNEL[0]);
+        channel.SelectByUser(channel.FindStringExact(QStringLiteral("K 21")));
+        p.CheckItem(kLockBoxes[0]).Click();
+        p.Combo(IDC_MS_MODE[1]).SelectByUser(2);
+        p.Combo(IDC_MS_BANDWIDTH[1]).SetCurSel(0);   // 5 MHz
+        p.SetItemText(IDC_MS_FREQUENCY[1], "650,5");
+        e.Program();
+    });
+    Details(0);
+    const CardRecord card = Card(0, 0);
+    const std::vector<uint8_t> block(s.Bytes(), s.Bytes() + S::kRouterBlockSize);
+    ASSERT_EQ(s.U8(S::kTunerA), 0x15);
+    ASSERT_EQ(s.U8(S::kTunerB), 0x25);
+    ASSERT_EQ(card.Bcd(CardRecord::kInputFrequencyB), BcdWord::FromPairs(0x65, 0x05));
+
+    s.Fill(1, S::kRouterBlockSize - 1, 0);
+    for (size_t off : {CardRecord::kInputFrequency, CardRecord::kInputSymbolRate, CardRecord::kInputFrequencyB,
+                       CardRecord::kInputSymbolRateB})
+        Card(0, 0).SetU16(off, 0);
+    NextRun([](RouterSheet& e) { e.Read(); });
+    Details(0);
+    for (size_t off = 1; off < S::kRouterBlockSize; ++off)
+        if (off < S::ChannelBlock(2) || off >= S::ChannelBlock(4)) EXPECT_EQ(s.U8(off), block[off]) << std::hex << off;
+    for (size_t off : {CardRecord::kInputFrequency, CardRecord::kInputSymbolRate, CardRecord::kInputFrequencyB,
+                       CardRecord::kInputSymbolRateB})
+        EXPECT_EQ(Card(0, 0).U16(off), card.U16(off)) << off;
 }
 
 TEST_F(RouterPagesEndToEndTest, StatusOfTheCardShowsOnTheInputAndOutputPages) {
