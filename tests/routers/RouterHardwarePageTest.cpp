@@ -166,3 +166,27 @@ TEST(RouterOutputsTest, OutputsCAndDByGlobalProcessingAndAsiMode) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RouterPortRolesTest, PortsByGlobalProcessingAndAsiMode) {
+    struct Case {
+        bool global;
+        int mode;
+        routers::PortRoles roles;
+    } cases[] = {
+        {false, 0, {{true, true, false, false}, {false, false, false, false}}},
+        {false, 1, {{true, true, false, false}, {false, false, false, false}}},   // the mode counts only with global processing
+        {true, 0, {{true, true, false, false}, {true, false, false, true}}},
+        {true, 1, {{true, false, false, false}, {true, false, false, true}}},      // output C's port becomes input D
+    };
+    for (const Case& c : cases) {
+        const routers::PortRoles r = routers::RouterPortRoles(c.global, c.mode);
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_EQ(r.output[k], c.roles.output[k]) << c.global << c.mode << k;
+            EXPECT_EQ(r.global[k], c.roles.global[k]) << c.global << c.mode << k;
+        }
+    }
+}
+
+}  // namespace
