@@ -206,3 +206,21 @@ TEST_F(MultiStandardInputTest, IdentifiersFillUnsetOutputsAndTheChannelBlocks) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MultiStandardInputTest, StatusOfInputsAAndBKeepsTheUpperStatusBits) {
+    ui::PropertyPage& p = Open(154, 2);
+    UnitStatusRecord& st = g_unitStatus[0];
+    p.SetItemText(kInputStatusLabels[1], "vorher");
+    st.SetU32(UnitStatusRecord::kStatusValid, 1);
+    st.SetU8(UnitStatusRecord::kInputStatus, 0x0D);   // only bits 1 and 4-7 count: OK
+    Karte_Quad_SF_M_Input::ShowInputStatus(p);
+    EXPECT_EQ(p.GetItemText(kInputStatusLabels[0]), "OK");
+    EXPECT_EQ(p.GetItemText(kInputStatusLabels[1]), "vorher");   // no valid status for input B
+    st.SetU8(UnitStatusRecord::kInputStatus, 0x22);
+    Karte_Quad_SF_M_Input::ShowInputStatus(p);
+    EXPECT_TRUE(p.GetItemText(kInputStatusLabels[0]).startsWith(" (0x22) -> "));
+}
+
+}  // namespace
