@@ -62,20 +62,20 @@ ui::DialogTemplate BuildTemplate() {
     ui::DialogTemplate t;
     t.resourceId = IDD_MULTI_STANDARD_INPUT;
     t.caption = QStringLiteral("Eingangsparameter");
-    t.cx = 390;
-    t.cy = 290;
+    t.cx = 380;
+    t.cy = 300;
     auto label = [&](int id, const QString& text, int x, int y, int cx, unsigned style = 0) {
         t.controls.push_back({id, Kind::Label, text, x, y, cx, 9, style, 0});
     };
     auto common = [&](int i, int x, int y, int height, const QString& caption, int group) {
-        t.controls.push_back({group, Kind::GroupBox, caption, x, y, 186, height, 0, 0});
+        t.controls.push_back({group, Kind::GroupBox, caption, x, y, 184, height, 0, 0});
         label(-1, QStringLiteral("Programmpaket:"), x + 6, y + 13, 56);
         t.controls.push_back({IDC_MS_PACKAGE[i], Kind::Edit, QString(), x + 64, y + 11, 114, 12, 0, 20});
-        label(-1, QStringLiteral("TS-ID:"), x + 6, y + 29, 30);
-        t.controls.push_back({kTsIdEdits[i], Kind::Edit, QString(), x + 40, y + 27, 36, 12, 0, 6});
-        label(-1, QStringLiteral("ON-ID:"), x + 82, y + 29, 30);
-        t.controls.push_back({kOnIdEdits[i], Kind::Edit, QString(), x + 112, y + 27, 36, 12, 0, 6});
-        t.controls.push_back({kIdFormatButtons[i], Kind::Button, QStringLiteral("dez.\n\ndez."), x + 152, y + 25, 28, 16, 0, 0});
+        label(-1, QStringLiteral("TS-ID:"), x + 6, y + 28, 30);
+        t.controls.push_back({kTsIdEdits[i], Kind::Edit, QString(), x + 40, y + 26, 36, 12, 0, 6});
+        label(-1, QStringLiteral("ON-ID:"), x + 6, y + 41, 30);
+        t.controls.push_back({kOnIdEdits[i], Kind::Edit, QString(), x + 40, y + 39, 36, 12, 0, 6});
+        t.controls.push_back({kIdFormatButtons[i], Kind::Button, QStringLiteral("dez.\n\ndez."), x + 80, y + 26, 26, 25, 0, 0});
         const int row = y + height - 32;
         t.controls.push_back({kFrontendBoxes[i], Kind::CheckBox, QStringLiteral("Frontend aktiv"), x + 6, row, 80, 10, 0, 0});
         t.controls.push_back({kLockBoxes[i], Kind::CheckBox, QStringLiteral("Lock on TS-/ ON-ID"), x + 92, row, 90, 10, 0, 0});
@@ -84,28 +84,28 @@ ui::DialogTemplate BuildTemplate() {
         label(kInputStatusLabels[i], QString(), x + 100, row + 15, 82);
     };
     for (int i = 0; i < 2; ++i) {
-        const int x = i == 0 ? 5 : 197, y = 4;
-        common(i, x, y, 170, QStringLiteral("Eingang %1").arg(QChar('A' + i)), -1);
-        label(-1, QStringLiteral("Tuner:"), x + 6, y + 47, 56);
-        t.controls.push_back({IDC_MS_MODE[i], Kind::Combo, QString(), x + 64, y + 45, 60, 80, ui::S_DROPLIST, 0});
-        label(IDC_MS_CHANNEL_LABEL[i], QStringLiteral("Kanal:"), x + 6, y + 63, 56);
-        t.controls.push_back({IDC_MS_CHANNEL[i], Kind::Combo, QString(), x + 64, y + 61, 50, 150, ui::S_DROPLIST, 0});
-        label(IDC_MS_FREQUENCY_LABEL[i], QStringLiteral("Frequenz:"), x + 6, y + 79, 56);
-        t.controls.push_back({IDC_MS_FREQUENCY[i], Kind::Edit, QString(), x + 64, y + 77, 40, 12, 0, 5});
-        label(IDC_MS_MHZ[i], QStringLiteral("MHz"), x + 108, y + 79, 20);
-        label(IDC_MS_RATE_LABEL[i], QStringLiteral("Symbolrate:"), x + 6, y + 95, 56);
-        t.controls.push_back({IDC_MS_SYMBOL_RATE[i], Kind::Edit, QString(), x + 64, y + 93, 40, 12, ui::S_DISABLED, 0});
-        t.controls.push_back({IDC_MS_BANDWIDTH[i], Kind::Combo, QString(), x + 64, y + 93, 50, 80, ui::S_DROPLIST, 0});
-        label(IDC_MS_SECOND_LABEL[i], QStringLiteral("Viterbirate:"), x + 6, y + 111, 56);
-        t.controls.push_back({IDC_MS_SECOND[i], Kind::Edit, QString(), x + 64, y + 109, 40, 12, ui::S_DISABLED, 0});
-        label(IDC_MS_PLP_LABEL[i], QStringLiteral("PLP-ID:"), x + 110, y + 111, 30, ui::S_HIDDEN);
-        t.controls.push_back({IDC_MS_PLP[i], Kind::Edit, QString(), x + 142, y + 109, 30, 12, ui::S_HIDDEN, 3});
+        const int x = i == 0 ? 5 : 193, y = 4;
+        common(i, x, y, 186, QStringLiteral("Eingang %1").arg(QChar('A' + i)), -1);
+        label(-1, QStringLiteral("Tuner:"), x + 6, y + 60, 56);
+        t.controls.push_back({IDC_MS_MODE[i], Kind::Combo, QString(), x + 64, y + 58, 60, 80, ui::S_DROPLIST, 0});
+        label(IDC_MS_CHANNEL_LABEL[i], QStringLiteral("Kanal:"), x + 6, y + 76, 56);
+        t.controls.push_back({IDC_MS_CHANNEL[i], Kind::Combo, QString(), x + 64, y + 74, 50, 150, ui::S_DROPLIST, 0});
+        label(IDC_MS_FREQUENCY_LABEL[i], QStringLiteral("Frequenz:"), x + 6, y + 92, 56);
+        t.controls.push_back({IDC_MS_FREQUENCY[i], Kind::Edit, QString(), x + 64, y + 90, 40, 12, 0, 5});
+        label(IDC_MS_MHZ[i], QStringLiteral("MHz"), x + 108, y + 92, 20);
+        label(IDC_MS_RATE_LABEL[i], QStringLiteral("Symbolrate:"), x + 6, y + 108, 56);
+        t.controls.push_back({IDC_MS_SYMBOL_RATE[i], Kind::Edit, QString(), x + 64, y + 106, 40, 12, ui::S_DISABLED, 0});
+        t.controls.push_back({IDC_MS_BANDWIDTH[i], Kind::Combo, QString(), x + 64, y + 106, 50, 80, ui::S_DROPLIST, 0});
+        label(IDC_MS_SECOND_LABEL[i], QStringLiteral("Viterbirate:"), x + 6, y + 124, 56);
+        t.controls.push_back({IDC_MS_SECOND[i], Kind::Edit, QString(), x + 64, y + 122, 40, 12, ui::S_DISABLED, 0});
+        label(IDC_MS_PLP_LABEL[i], QStringLiteral("PLP-ID:"), x + 110, y + 124, 30, ui::S_HIDDEN);
+        t.controls.push_back({IDC_MS_PLP[i], Kind::Edit, QString(), x + 142, y + 122, 30, 12, ui::S_HIDDEN, 3});
         t.controls.push_back({IDC_MS_REMOTE_SUPPLY[i], Kind::CheckBox, QStringLiteral("Fernspeisung (5V)"), x + 6,
-                              y + 125, 90, 10, ui::S_HIDDEN, 0});
+                              y + 138, 90, 10, ui::S_HIDDEN, 0});
     }
-    common(2, 5, 178, 88, QStringLiteral("Eingang C (ASI)"), IDC_MS_GROUP_C);
-    common(3, 197, 178, 88, QStringLiteral("Eingang D (ASI)"), IDC_MS_GROUP_D);
-    t.controls.push_back({IDC_TS_ERROR_INFO, Kind::Button, QStringLiteral("Fehlerinfo"), 330, 272, 55, 14, ui::S_HIDDEN, 0});
+    common(2, 5, 194, 88, QStringLiteral("Eingang C (ASI)"), IDC_MS_GROUP_C);
+    common(3, 193, 194, 88, QStringLiteral("Eingang D (ASI)"), IDC_MS_GROUP_D);
+    t.controls.push_back({IDC_TS_ERROR_INFO, Kind::Button, QStringLiteral("Fehlerinfo"), 322, 286, 55, 13, ui::S_HIDDEN, 0});
     return t;
 }
 

@@ -53,7 +53,8 @@ int EditorResource() {
         t.caption = QStringLiteral("Betriebsdaten der x. Einsteckkarte");
         t.cx = 400;
         t.cy = 0;
-        cards::CardEditor::AddFrameControls(t, kRouterFrame, 230);
+        // The sheet has room for the four-channel input page.
+        cards::CardEditor::AddFrameControls(t, kRouterFrame, 356);
         // "Logbuch" beside "Karte &neu starten".
         const int y = t.cy - 20;
         t.controls.push_back(

@@ -78,63 +78,70 @@ struct GroupIds {
         rateLabel = -1, rate = 0, rateUnit = -1, codeLabel = -1, code = 0;
 };
 
+// Group heights: a satellite input and an ASI input.
+constexpr int kSatGroupHeight = 148;
+constexpr int kAsiGroupHeight = 83;
+constexpr int kGroupWidth = 184;
+
 void AddGroup(ui::DialogTemplate& t, const GroupIds& g, int i, int x, int y, bool satellite) {
     auto label = [&](int id, const char* text, int lx, int ly, int cx) {
         t.controls.push_back({id, Kind::Label, QString::fromUtf8(text), x + lx, y + ly, cx, 9, 0, 0});
     };
-    const int h = satellite ? 168 : 88;
-    t.controls.push_back({g.group, Kind::GroupBox, g.caption, x, y, 186, h, 0, 0});
+    t.controls.push_back({g.group, Kind::GroupBox, g.caption, x, y, kGroupWidth,
+                          satellite ? kSatGroupHeight : kAsiGroupHeight, 0, 0});
     label(g.nameCaption, "Programmpaket:", 6, 13, 56);
-    if (g.nameEdit) t.controls.push_back({g.nameEdit, Kind::Edit, QString(), x + 64, y + 11, 114, 12, 0, 20});
-    if (g.nameLabel) t.controls.push_back({g.nameLabel, Kind::Label, QString(), x + 64, y + 13, 114, 9, 0, 0});
+    if (g.nameEdit) t.controls.push_back({g.nameEdit, Kind::Edit, QString(), x + 64, y + 11, 112, 12, 0, 20});
+    if (g.nameLabel) t.controls.push_back({g.nameLabel, Kind::Label, QString(), x + 64, y + 13, 112, 9, 0, 0});
     if (g.packageList)
-        t.controls.push_back({g.packageList, Kind::Combo, QString(), x + 64, y + 11, 114, 120, ui::S_DROPLIST, 0});
-    label(g.tsLabel, "TS-ID:", 6, 29, 30);
-    t.controls.push_back({kTsIdEdits[i], Kind::Edit, QString(), x + 40, y + 27, 36, 12, 0, 6});
-    label(g.onLabel, "ON-ID:", 82, 29, 30);
-    t.controls.push_back({kOnIdEdits[i], Kind::Edit, QString(), x + 112, y + 27, 36, 12, 0, 6});
-    t.controls.push_back({kIdFormatButtons[i], Kind::Button, QStringLiteral("dez.\n\ndez."), x + 152, y + 25, 28, 16, 0, 0});
-    int row = y + 45;
+        t.controls.push_back({g.packageList, Kind::Combo, QString(), x + 64, y + 11, 112, 120, ui::S_DROPLIST, 0});
+    // TS-ID above ON-ID, the format button beside both.
+    label(g.tsLabel, "TS-ID:", 6, 28, 30);
+    t.controls.push_back({kTsIdEdits[i], Kind::Edit, QString(), x + 40, y + 26, 36, 12, 0, 6});
+    label(g.onLabel, "ON-ID:", 6, 41, 30);
+    t.controls.push_back({kOnIdEdits[i], Kind::Edit, QString(), x + 40, y + 39, 36, 12, 0, 6});
+    t.controls.push_back({kIdFormatButtons[i], Kind::Button, QStringLiteral("dez.\n\ndez."), x + 80, y + 26, 26, 25, 0, 0});
+    int row = y + 55;
     if (satellite) {
         auto line = [&](int lid, const char* text, int cid, Kind kind, int unit, const char* unitText) {
             t.controls.push_back({lid, Kind::Label, QString::fromUtf8(text), x + 6, row + 2, 56, 9, 0, 0});
             t.controls.push_back({cid, kind, QString(), x + 64, row, 60, kind == Kind::Combo ? 100 : 12,
                                   kind == Kind::Combo ? unsigned(ui::S_DROPLIST) : 0u, kind == Kind::Edit ? 5 : 0});
             if (unit) t.controls.push_back({unit, Kind::Label, QString::fromUtf8(unitText), x + 128, row + 2, 30, 9, 0, 0});
-            row += 16;
+            row += 13;
         };
         line(g.freqLabel, "SAT-ZF-Freq.:", g.freq, Kind::Edit, g.freqUnit, "MHz");
         line(g.inputLabel, "Eingang:", g.input, Kind::Combo, 0, "");
         line(g.searchLabel, "Suchmodus:", g.search, Kind::Combo, 0, "");
         line(g.rateLabel, "Symbolrate:", g.rate, Kind::Edit, g.rateUnit, "MS/s");
         line(g.codeLabel, "Viterbirate:", g.code, Kind::Combo, 0, "");
+        row += 2;
     }
     t.controls.push_back({kFrontendBoxes[i], Kind::CheckBox, QStringLiteral("Frontend aktiv"), x + 6, row, 80, 10, 0, 0});
-    t.controls.push_back({kLockBoxes[i], Kind::CheckBox, QStringLiteral("Lock on TS-/ ON-ID"), x + 92, row, 90, 10, 0, 0});
+    t.controls.push_back({kLockBoxes[i], Kind::CheckBox, QStringLiteral("Lock on TS-/ ON-ID"), x + 90, row, 90, 10, 0, 0});
     t.controls.push_back({kSignalQualityButtons[i], Kind::Button, QStringLiteral("Signalqualität prüfen"), x + 6,
-                          row + 13, 90, 14, 0, 0});
-    t.controls.push_back({kInputStatusLabels[i], Kind::Label, QString(), x + 100, row + 15, 82, 9, 0, 0});
+                          row + 12, 80, 13, 0, 0});
+    t.controls.push_back({kInputStatusLabels[i], Kind::Label, QString(), x + 90, row + 14, 88, 9, 0, 0});
 }
 
 ui::DialogTemplate RouterPageTemplate() {
     ui::DialogTemplate t;
     t.resourceId = IDD_ROUTER_INPUT;
     t.caption = QStringLiteral("Eingangsparameter");
-    t.cx = 390;
-    t.cy = 290;
+    t.cx = 380;
+    t.cy = 250;
     AddGroup(t, {-1, QStringLiteral("Eingang A"), 1310, 1210, 0, -1, -1, -1, 1106, 1211, 2066, 2067, 1226, 2068, 1228,
                  2070, 1214, 2071, 2069, 1215},
              0, 5, 4, true);
     AddGroup(t, {-1, QStringLiteral("Eingang B"), 1311, 1213, 0, -1, -1, -1, 1751, 1212, 2072, 2073, 1227, 2079, 1229,
                  2075, 1216, 2076, 2077, 1217},
-             1, 197, 4, true);
+             1, 193, 4, true);
     GroupIds c{-1, QStringLiteral("Eingang C (ASI)"), 1308, 0, 0, -1, -1, -1};
     GroupIds d{1418, QStringLiteral("Eingang D (ASI)"), 1309, 0, 0, 1685, 1686, 1943};
-    AddGroup(t, c, 2, 5, 176, false);
-    AddGroup(t, d, 3, 197, 176, false);
-    // 1944: the picture of input D's port in its group.
-    t.controls.push_back({1944, Kind::Label, QString(), 360, 180, 20, 9, 0, 0});
-    t.controls.push_back({IDC_TS_ERROR_INFO, Kind::Button, QStringLiteral("Fehlerinfo"), 330, 270, 55, 14, ui::S_HIDDEN, 0});
+    AddGroup(t, c, 2, 5, 154, false);
+    AddGroup(t, d, 3, 193, 154, false);
+    // 1944: the mark of input D's port in its group.
+    t.controls.push_back({1944, Kind::Label, QString(), 355, 164, 18, 9, 0, 0});
+    t.controls.push_back({IDC_TS_ERROR_INFO, Kind::Button, QStringLiteral("Fehlerinfo"), 322, 240, 55, 13, ui::S_HIDDEN, 0});
     return t;
 }
 
@@ -142,21 +149,21 @@ ui::DialogTemplate QuadPageTemplate() {
     ui::DialogTemplate t;
     t.resourceId = IDD_QUAD_R_INPUT;
     t.caption = QStringLiteral("Eingangsparameter");
-    t.cx = 390;
-    t.cy = 380;
+    t.cx = 380;
+    t.cy = 340;
     const char* const captions[4] = {"Kanal A1", "Kanal A2", "Kanal B1", "Kanal B2"};
     for (int i = 0; i < 4; ++i) {
         const SatIds& s = kQuadSat[i];
         AddGroup(t, {kQuadGroups[i], QString::fromLatin1(captions[i]), 0, 0, IDC_PACKAGE_LIST_A + i, -1, -1, -1, -1,
                      s.frequency, -1, -1, s.input, -1, s.searchMode, -1, s.symbolRate, -1, -1, s.codeRate},
-                 i, i % 2 ? 197 : 5, i < 2 ? 4 : 176, true);
+                 i, i % 2 ? 193 : 5, i < 2 ? 4 : 154, true);
     }
-    t.controls.push_back({-1, Kind::GroupBox, QStringLiteral("Belegung der Karteneingänge"), 5, 346, 380, 30, 0, 0});
+    t.controls.push_back({-1, Kind::GroupBox, QStringLiteral("Belegung der Karteneingänge"), 5, 304, 310, 30, 0, 0});
     for (int k = 0; k < 4; ++k) {
-        t.controls.push_back({-1, Kind::Label, QStringLiteral("In%1:").arg(k + 1), 10 + 92 * k, 360, 16, 9, 0, 0});
-        t.controls.push_back({IDC_IN1 + k, Kind::Combo, QString(), 27 + 92 * k, 358, 70, 150, ui::S_DROPLIST, 0});
+        t.controls.push_back({-1, Kind::Label, QStringLiteral("In%1:").arg(k + 1), 10 + 76 * k, 318, 16, 9, 0, 0});
+        t.controls.push_back({IDC_IN1 + k, Kind::Combo, QString(), 27 + 76 * k, 316, 56, 150, ui::S_DROPLIST, 0});
     }
-    t.controls.push_back({IDC_TS_ERROR_INFO, Kind::Button, QStringLiteral("Fehlerinfo"), 330, 330, 55, 14, ui::S_HIDDEN, 0});
+    t.controls.push_back({IDC_TS_ERROR_INFO, Kind::Button, QStringLiteral("Fehlerinfo"), 322, 318, 55, 13, ui::S_HIDDEN, 0});
     return t;
 }
 

@@ -57,7 +57,7 @@ void AddRfGroup(ui::DialogTemplate& t, int o, int group, const QString& caption,
     auto label = [&](int id, const char* text, int ly) {
         t.controls.push_back({id, Kind::Label, QString::fromUtf8(text), x + 6, y + ly, 70, 9, 0, 0});
     };
-    t.controls.push_back({group, Kind::GroupBox, caption, x, y, 186, 150, 0, 0});
+    t.controls.push_back({group, Kind::GroupBox, caption, x, y, 184, 150, 0, 0});
     t.controls.push_back({IDC_OUT_ACTIVE[o], Kind::CheckBox, QStringLiteral("aktiv"), x + 6, y + 12, 40, 10, 0, 0});
     t.controls.push_back({IDC_OUT_LEVELS[o], Kind::Button, QStringLiteral("Pegel"), x + 140, y + 10, 40, 13, 0, 0});
     label(-1, "Ausgangskanal:", 28);
@@ -77,7 +77,7 @@ void AddRfGroup(ui::DialogTemplate& t, int o, int group, const QString& caption,
 }
 
 void AddAsiGroup(ui::DialogTemplate& t, int k, const int (&ids)[6], const QString& caption, int x, int y) {
-    t.controls.push_back({ids[0], Kind::GroupBox, caption, x, y, 186, 70, 0, 0});
+    t.controls.push_back({ids[0], Kind::GroupBox, caption, x, y, 184, 70, 0, 0});
     t.controls.push_back({IDC_ASI_ACTIVE[k], Kind::CheckBox, QStringLiteral("aktiv"), x + 140, y + 12, 40, 10, ui::S_HIDDEN, 0});
     t.controls.push_back({ids[1], Kind::Label, QStringLiteral("Datenrate:"), x + 6, y + 14, 50, 9, 0, 0});
     t.controls.push_back({IDC_ASI_RATE[k], Kind::Edit, QString(), x + 60, y + 12, 40, 12, 0, 9});
@@ -101,12 +101,12 @@ ui::DialogTemplate RouterTemplate() {
     ui::DialogTemplate t;
     t.resourceId = IDD_ROUTER_OUTPUT;
     t.caption = QStringLiteral("Ausgangsparameter");
-    t.cx = 390;
+    t.cx = 380;
     t.cy = 260;
     AddRfGroup(t, 0, -1, QStringLiteral("Ausgang A (HF)"), 5, 4, -1, "Ausgangskanalfilter:");
-    AddRfGroup(t, 1, -1, QStringLiteral("Ausgang B (HF)"), 197, 4, -1, "Ausgangskanalfilter:");
+    AddRfGroup(t, 1, -1, QStringLiteral("Ausgang B (HF)"), 193, 4, -1, "Ausgangskanalfilter:");
     AddAsiGroup(t, 0, {1922, 1923, 1924, 1925, 1926, 1927}, QStringLiteral("Ausgang C (ASI)"), 5, 158);
-    AddAsiGroup(t, 1, {1928, 1929, 1933, 1930, 1931, 1932}, QStringLiteral("Ausgang D (ASI)"), 197, 158);
+    AddAsiGroup(t, 1, {1928, 1929, 1933, 1930, 1931, 1932}, QStringLiteral("Ausgang D (ASI)"), 193, 158);
     AddHidden(t, kOtherVariantControls, std::size(kOtherVariantControls), 250);
     t.controls.push_back({IDC_TS_ERROR_INFO, Kind::Button, QStringLiteral("Fehlerinfo"), 330, 236, 55, 14, ui::S_HIDDEN, 0});
     return t;
@@ -116,10 +116,10 @@ ui::DialogTemplate QuadTemplate() {
     ui::DialogTemplate t;
     t.resourceId = IDD_QUAD_R_OUTPUT;
     t.caption = QStringLiteral("Ausgangsparameter");
-    t.cx = 390;
+    t.cx = 380;
     t.cy = 190;
     AddRfGroup(t, 0, 2082, QStringLiteral("Ausgang A1"), 5, 4, 1629, "Kanalfilter A:");
-    AddRfGroup(t, 1, 2083, QStringLiteral("Ausgang A2"), 197, 4, 2095, "Kanalfilter B:");
+    AddRfGroup(t, 1, 2083, QStringLiteral("Ausgang A2"), 193, 4, 2095, "Kanalfilter B:");
     t.controls.push_back({IDC_QUAD_SPACING, Kind::Combo, QString(), 5, 160, 40, 100, ui::S_DROPLIST, 0});
     AddHidden(t, kQuadHiddenControls, std::size(kQuadHiddenControls) - 1, 176);   // the spacing list is above
     t.controls.push_back({IDC_TS_ERROR_INFO, Kind::Button, QStringLiteral("Fehlerinfo"), 330, 170, 55, 14, ui::S_HIDDEN, 0});
