@@ -182,7 +182,8 @@ void Karte_Router_Hardware_Page::Refresh() {
     select(Combo(IDC_BYPASS_C), s.U8(S::kAsiOutputA) & 7);
     select(Combo(IDC_BYPASS_D), s.U8(S::kAsiOutputB) & 7);
 
-    if (auto* picture = Item(IDC_PORT_PICTURE)->Widget()->findChild<PortPicture*>())
+    if (auto* picture = dynamic_cast<PortPicture*>(
+            Item(IDC_PORT_PICTURE)->Widget()->findChild<QWidget*>(QStringLiteral("portPicture"))))
         picture->SetRoles(RouterPortRoles(global, mode));
     if (global) {
         SetItemText(IDC_ROW_D_LABEL, QStringLiteral("Ausgang Global"));
