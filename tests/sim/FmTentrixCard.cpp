@@ -73,6 +73,25 @@ Reply FmTentrixCard::Command(SimCard& card, const Request& rq) {
         return FunctionAnswer(slot1, sub, Bytes(8, 0));
     case 0xA4:
         return FunctionAnswer(slot1, sub, s.levels);
+    case 0x28: {
+        const int input = std::clamp(arg, 1, 4) - 1;
+        const std::string& name = s.rdsNames[size_t(input)];
+        Bytes data{static_cast<uint8_t>(arg), static_cast<uint8_t>(name.empty() ? 0 : 0x80)};
+        data.insert(data.end(), name.begin(), name.end());
+        return FunctionAnswer(slot1, sub, data);
+    }
+    case 0x46: {
+        ++s.qualityPolls;
+        if (s.qualityFails) {
+            Reply reply;
+            reply.status = 0x90;
+            return reply;
+        }
+        Bytes data;
+        for (const State::Reception& r : s.reception)
+            data.insert(data.end(), {r.flags, r.level, r.sn, static_cast<uint8_t>(r.offset), r.blend, r.rdsErrors});
+        return FunctionAnswer(slot1, sub, data);
+    }
     default:
         return FunctionAnswer(slot1, sub, {});
     }

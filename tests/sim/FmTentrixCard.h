@@ -2,7 +2,10 @@
 // The simulated DVB to 8 x FM cards: two inputs whose services the card's
 // scan lists per tuner (with the TS-IDs of both streams), the programme
 // choices it receives recorded in order, and plain answers to the reads of
-// the programme settings, RDS, options and levels.
+// the programme settings, RDS, options and levels. Installed for type 162
+// too, it answers the four-channel converter's RDS names per input (0x28)
+// and the reception of its inputs (0x46).
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
@@ -15,7 +18,7 @@ namespace sim {
 class FmTentrixCard : public CardFamily {
 public:
     static std::shared_ptr<FmTentrixCard> Install(HeadEnd& headEnd,
-                                                  std::initializer_list<int> types = {128, 130, 131, 132, 220, 221});
+                                                  std::initializer_list<int> types = {128, 130, 131, 132, 162, 220, 221});
 
     struct Service {
         uint16_t id = 0;
@@ -33,6 +36,18 @@ public:
         int polls = 0;
         std::vector<Bytes> choices;   // data of each programme choice (0x03)
         Bytes levels = Bytes(8, 40);
+        // The four-channel FM converter: the RDS programme name each input
+        // receives (empty: none), and the reception of each input.
+        std::array<std::string, 4> rdsNames{};
+        struct Reception {
+            uint8_t flags = 0;   // bit 0 locked, 1 pilot, 2 soft mute, 3 RDS
+            uint8_t level = 0, sn = 0;
+            int8_t offset = 0;
+            uint8_t blend = 0, rdsErrors = 0;
+        };
+        std::array<Reception, 4> reception{};
+        bool qualityFails = false;   // 0x46 answered "card not answering"
+        int qualityPolls = 0;
     };
     State& StateOf(const SimCard& card) { return cards_[&card]; }
 
