@@ -6,6 +6,8 @@
 #include <QStringList>
 
 #include "PalReceiversTestSupport.h"
+#include "cards/common/CardEditorFrame.h"
+#include "planning/PlanningGlobals.h"
 #include "planning/TimerId.h"
 
 namespace receiverstest {
