@@ -361,4 +361,24 @@ TEST_F(TwinPalEditorTest, UnknownNamesAreReadAgainAtMostTenTimes) {
     }
 }
 
+TEST_F(TwinPalEditorTest, SpareCardTitleAndTransferOnOk) {
+    CardRecord& spare = PrepareTwin(0, 212);
+    spare.SetAnsi(CardRecord::kName, "Ersatz");
+    g_replacementsPending = 1;
+    UnitStatusRecord& st = g_unitStatus[0];
+    st.SetU8(UnitStatusRecord::kSparePending, 1);
+    st.SetU8(UnitStatusRecord::kPartnerUnit, 1);
+    st.SetU8(UnitStatusRecord::kPartnerSlot, 3);
+    Plan(1, 3, 212);
+    NextRun<Sheet>([](Sheet& e) {
+        EXPECT_EQ(e.GetWindowText(), "1. Einsteckkarte -> Aktivierte Ersatzkarte für #4 in Adr.2!");
+        e.OnOK();
+    });
+    desktop.ExpectMessageBox(QStringLiteral("Parameter in die ausgefallene Karte übernehmen?"), ui::IDYES);
+    Details(0);
+    EXPECT_EQ(Card(1, 3).Ansi(CardRecord::kName), "Ersatz");
+    EXPECT_EQ(desktop.PendingExpectations(), 0u);
+    st.SetU8(UnitStatusRecord::kSparePending, 0);
+}
+
 }  // namespace
