@@ -33,17 +33,6 @@ protected:
     }
     sim::DvbReceiverCard::State& Channel(int ch, int slot = 0) { return twins->StateOf(Installed(slot), ch); }
 
-    static QStringList Entries(const ui::ComboBox& c) {
-        QStringList out;
-        for (int i = 0; i < c.GetCount(); ++i) out << c.GetLBText(i);
-        return out;
-    }
-    static QString Selected(const ui::ComboBox& c) { return c.GetCurSel() < 0 ? QString() : c.GetLBText(c.GetCurSel()); }
-    static void Choose(ui::ComboBox& c, const QString& text) {
-        const int i = c.FindStringExact(text);
-        ASSERT_NE(i, ui::CB_ERR) << text.toStdString();
-        c.SelectByUser(i);
-    }
     static void Tick(cards::CardEditor& e) { e.OnTimer(TiCardRefresh); }
 
     std::shared_ptr<sim::DvbReceiverCard> twins = sim::DvbReceiverCard::Install(headEnd, kTwinPalTypes);

@@ -12,6 +12,7 @@
 #include "cards/common/SignalQualityDlg.h"
 #include "cards/receivers/DvbPalOptions.h"
 #include "cards/receivers/DvbReceiverFunctions.h"
+#include "cards/receivers/ReceiverSheetSupport.h"
 #include "cards/receivers/TwinPalTypes.h"
 #include "model/Bcd.h"
 #include "model/Store.h"
@@ -308,23 +309,7 @@ void Karte_DVB_PAL_Twin_ASI::ControlsToMembers() {
 
 // --- Sheet ------------------------------------------------------------------------------------
 
-cards::CycleSettings Karte_DVB_PAL_Twin_Sheet::Cycles() {
-    cards::CycleSettings s;
-    s.read = cards::ReadVariant::Identity;
-    s.program = cards::ProgramVariant::ScratchCheck;
-    s.readStart = 10;
-    s.readDetected = 20;
-    s.programStart = 20;
-    s.programDetected = 30;
-    s.programScratch = 45;
-    s.programWrite = 60;
-    s.firstWaitMs = 2000;
-    s.afterFirstWait = 85;
-    s.secondWaitMs = 3000;
-    s.killTimerOnOk = true;
-    s.spareTransferOnOk = true;
-    return s;
-}
+cards::CycleSettings Karte_DVB_PAL_Twin_Sheet::Cycles() { return cards::SheetCycles(45, 60); }
 
 Karte_DVB_PAL_Twin_Sheet::Karte_DVB_PAL_Twin_Sheet(ui::Window* parent)
     : cards::CardSheetEditor(Resource<IDD_KARTE_DVB_PAL_TWIN, &SheetTemplate>(), cards::kFrame212, Cycles(), parent) {
@@ -343,15 +328,7 @@ bool Karte_DVB_PAL_Twin_Sheet::OnInitDialog() {
     ciExtension = false;
     lastSearchCount = 0;
     cards::CardSheetEditor::OnInitDialog();
-    const UnitStatusRecord& st = g_unitStatus[g_currentUnit];
-    const size_t s = static_cast<size_t>(g_currentSlot);
-    if (g_replacementsPending && st.U8(UnitStatusRecord::kSparePending + s)) {
-        const int partnerUnit = st.U8(UnitStatusRecord::kPartnerUnit + s);
-        const int partnerSlot = st.U8(UnitStatusRecord::kPartnerSlot + s);
-        const int address = partnerUnit < kMaxUnits ? g_project.BusAddress(partnerUnit) : 0;
-        SetWindowText(sys::QFormatC("%d. Einsteckkarte -> Aktivierte Ersatzkarte für #%d in Adr.%d!", g_currentSlot + 1,
-                                    partnerSlot + 1, address));
-    }
+    cards::ShowSpareCardTitle(*this);
     Sheet().SetPageTitle(1, QStringLiteral("Kanal B"));
     // Every page is built, so that the store reads all of them.
     Sheet().SetActivePage(1);
@@ -368,15 +345,7 @@ void Karte_DVB_PAL_Twin_Sheet::Refresh() {
 
 bool Karte_DVB_PAL_Twin_Sheet::Store() { return StorePages() != 0; }
 
-bool Karte_DVB_PAL_Twin_Sheet::AfterDeviceCheck(bool pendingBefore) {
-    if (pendingBefore || !g_replacementsPending) return true;
-    EndDialog(ui::IDOK);
-    ui::MessageBox(this,
-                   QStringLiteral("Der Detaildialog wurden geschlossen da zuerst die\naktivierten Ersatzschaltungen in der "
-                                  "Systemübersicht\ngesetzt werden mussten!"),
-                   QString(), ui::MB_OK | ui::MB_ICONINFORMATION);
-    return false;
-}
+bool Karte_DVB_PAL_Twin_Sheet::AfterDeviceCheck(bool pendingBefore) { return cards::CloseForNewReplacements(*this, pendingBefore); }
 
 // --- Loading a page ---------------------------------------------------------------------------
 

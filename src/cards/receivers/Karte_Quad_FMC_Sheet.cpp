@@ -11,6 +11,7 @@
 #include "cards/common/CardStatus.h"
 #include "cards/common/OutputTab.h"
 #include "cards/receivers/DvbReceiverFunctions.h"
+#include "cards/receivers/ReceiverSheetSupport.h"
 #include "model/Store.h"
 #include "planning/PegelTentrix.h"
 #include "platform/sys/Numbers.h"
@@ -303,19 +304,12 @@ bool Karte_Quad_FMC_Output::Store() {
 // --- Sheet -----------------------------------------------------------------------------------
 
 cards::CycleSettings Karte_Quad_FMC_Sheet::Cycles() {
-    cards::CycleSettings s;
-    s.read = cards::ReadVariant::Identity;
-    s.program = cards::ProgramVariant::ScratchCheck;
+    // No timer: the re-read after an adoption runs once when shown; OK
+    // offers no spare-card transfer.
+    cards::CycleSettings s = cards::SheetCycles(40, 80);
     s.timerMs = 0;
-    s.readStart = 10;
-    s.readDetected = 20;
-    s.programStart = 20;
-    s.programDetected = 30;
-    s.programScratch = 40;
-    s.programWrite = 80;
-    s.firstWaitMs = 2000;
-    s.afterFirstWait = 85;
-    s.secondWaitMs = 3000;
+    s.killTimerOnOk = false;
+    s.spareTransferOnOk = false;
     return s;
 }
 
@@ -362,22 +356,10 @@ void Karte_Quad_FMC_Sheet::ShowOutputStatus() {
 }
 
 int Karte_Quad_FMC_Sheet::ReadFamily() {
-    const int unit = g_currentUnit, slot = g_currentSlot;
-    ui::ProgressBar* bar = &Progress(cards::IDC_CARD_PROGRESS);
-    int r = Transact(CmdReadCard);
+    const int r = Transact(CmdReadCard);
     if (r != ResOk) return r;
     SetProgress(50);
-    if ((r = ReadFmProgramAssignment(this, unit, slot, bar)) != 0) return r;
-    if ((r = ReadFmRdsSettings(this, unit, slot, bar)) != 0) return r;
-    SetProgress(70);
-    if ((r = ReadFmOutputEntries(this, unit, slot)) != 0) return r;
-    if ((r = ReadRdsTimeSignal(this, unit, slot)) != 0) return r;
-    SetProgress(75);
-    if ((r = ReadOutputLevels(this, unit, slot)) != 0) return r;
-    SetProgress(80);
-    if ((r = ReadFmProgramOptions(this, unit, slot, bar)) != 0) return r;
-    SetProgress(100);
-    return ReadCardStatus(this, unit, slot, 0);
+    return cards::ReadFmConverterFunctions(this, &Progress(cards::IDC_CARD_PROGRESS), true, [this](int p) { SetProgress(p); });
 }
 
 int Karte_Quad_FMC_Sheet::ReadLevelsAndStatus() { return ResOk; }
@@ -390,19 +372,7 @@ int Karte_Quad_FMC_Sheet::ProgramIdentity(const CardRecord& /*scratch*/) {
 }
 
 int Karte_Quad_FMC_Sheet::WriteFamily() {
-    const int unit = g_currentUnit, slot = g_currentSlot;
-    ui::ProgressBar* bar = &Progress(cards::IDC_CARD_PROGRESS);
-    int r = ResOk;
-    if (Rec().U8(CardRecord::kParamsStored) == 0 && (r = ReadOutputLevels(this, unit, slot)) != 0) return r;
-    if ((r = WriteFmRdsSettings(this, unit, slot, bar)) != 0) return r;
-    SetProgress(55);
-    if ((r = WriteFmOutputEntries(this, unit, slot)) != 0) return r;
-    if ((r = WriteFmProgramAssignment(this, unit, slot, bar)) != 0) return r;
-    if ((r = WriteFmProgramOptions(this, unit, slot, bar)) != 0) return r;
-    if ((r = WriteRdsTimeSignal(this, unit, slot)) != 0) return r;
-    if ((r = WriteOutputLevels(this, unit, slot)) != 0) return r;
-    WaitWithAbort(100);
-    return ResOk;
+    return cards::WriteFmConverterFunctions(this, &Progress(cards::IDC_CARD_PROGRESS), [this](int p) { SetProgress(p); });
 }
 
 int Karte_Quad_FMC_Sheet::ReadStatusAfterProgram() {
