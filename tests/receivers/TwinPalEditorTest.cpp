@@ -381,4 +381,51 @@ TEST_F(TwinPalEditorTest, SpareCardTitleAndTransferOnOk) {
     st.SetU8(UnitStatusRecord::kSparePending, 0);
 }
 
+TEST_F(TwinPalEditorTest, InputChannelOfTheTerrestrialAndCableTypes) {
+    // A stored centre frequency of the raster shows its channel and locks the
+    // frequency; whichever labels the type's list shows.
+    for (int type : {212, 229}) {
+        SCOPED_TRACE(type);
+        CardRecord& c = PrepareTwin(0, type);
+        c.SetAnsi(CardRecord::kName, "Mux");
+        c.SetBcd(27, IntToBcdWord(4740));
+        NextRun<Sheet>([](Sheet& e) {
+            ui::ComboBox& channel = e.pageA.Combo(IDC_TW_INPUT_CHANNEL);
+            EXPECT_NE(Selected(channel), "frei");
+            EXPECT_FALSE(e.pageA.Item(IDC_TW_FREQUENCY)->IsEnabled());
+            Choose(channel, QStringLiteral("frei"));
+            Tick(e);
+            EXPECT_TRUE(e.pageA.Item(IDC_TW_FREQUENCY)->IsEnabled());
+            channel.SelectByUser(channel.GetCount() - 2);
+            Tick(e);
+            EXPECT_FALSE(e.pageA.Item(IDC_TW_FREQUENCY)->IsEnabled());
+            EXPECT_EQ(Selected(e.pageA.Combo(IDC_TW_BANDWIDTH)), "8 MHz");
+        });
+        Details(0);
+    }
+}
+
+TEST_F(TwinPalEditorTest, AudioVideoTypesStoreLevelsAndModulationButNoTuning) {
+    CardRecord& c = PrepareTwin(0, 91);
+    c.SetU8(41, 0x5A);
+    c.SetU8(30, 200);   // outside 80..150: shows 100 %
+    NextRun<Sheet>([](Sheet& e) {
+        Karte_DVB_PAL_Twin_Page& a = e.pageA;
+        EXPECT_EQ(a.GetItemText(IDC_TW_LABEL2), "Videopegel:");
+        EXPECT_EQ(Selected(a.Combo(IDC_TW_SECOND)), "100%");
+        EXPECT_EQ(a.GetItemText(IDC_TW_IF_FREQUENCY), "AV");
+        EXPECT_FALSE(a.Item(IDC_TW_LEVEL)->IsVisible());
+        EXPECT_EQ(Entries(a.Combo(IDC_TW_TV_NORM)), (QStringList{"negativ", "positiv"}));
+        a.Combo(IDC_TW_SECOND).SetCurSel(40);
+        a.Combo(IDC_TW_TV_NORM).SetCurSel(1);
+        e.OnOK();
+    });
+    Details(0);
+    EXPECT_EQ(c.U8(30), 120);
+    EXPECT_EQ(c.U8(45) & 0x03, 0x02);
+    EXPECT_EQ(c.U8(41), 0x5A);
+    EXPECT_EQ(c.U8(35), 20);   // the new card's audio level, from the audio level list
+    EXPECT_EQ(c.U8(34), 1);
+}
+
 }  // namespace

@@ -434,7 +434,10 @@ void Karte_DVB_PAL_Twin_Sheet::LoadPage(int ch) {
         channel.SetCurSel(channel.GetCount() - 1);
         p.EnableItem(IDC_TW_FREQUENCY, true);
         if (const int row = RasterRowOfCentre(input); row >= 0) {
-            const int k = channel.FindStringExact(QString::fromLatin1(g_tvChannelTable[static_cast<size_t>(row)].label2));
+            // The list shows the digital labels, on some types the analogue ones.
+            const TvChannelRow& raster = g_tvChannelTable[static_cast<size_t>(row)];
+            int k = channel.FindStringExact(QString::fromLatin1(raster.label2));
+            if (k == ui::CB_ERR) k = channel.FindStringExact(QString::fromLatin1(raster.label));
             if (k != ui::CB_ERR) {
                 channel.SetCurSel(k);
                 p.EnableItem(IDC_TW_FREQUENCY, false);
@@ -997,15 +1000,12 @@ void Karte_DVB_PAL_Twin_Sheet::ApplyInputChannel(int ch) {
         return;
     }
     p.EnableItem(IDC_TW_FREQUENCY, false);
-    const QString name = channel.GetLBText(k);
-    for (int row = 0; row < g_tvChannelCount; ++row) {
-        const TvChannelRow& raster = g_tvChannelTable[static_cast<size_t>(row)];
-        if (QString::fromLatin1(raster.label2) != name) continue;
-        p.SetItemText(IDC_TW_FREQUENCY, QString::fromLatin1(raster.centreText));
-        // Channels from 300 MHz on are 8 MHz wide, those below 7 MHz.
-        p.Combo(IDC_TW_BANDWIDTH).SetCurSel(raster.centre[0] >= 0x30 ? 2 : 1);
-        break;
-    }
+    const int row = RasterRowOfChannel(channel.GetLBText(k));
+    if (row < 0) return;
+    const TvChannelRow& raster = g_tvChannelTable[static_cast<size_t>(row)];
+    p.SetItemText(IDC_TW_FREQUENCY, QString::fromLatin1(raster.centreText));
+    // Channels from 300 MHz on are 8 MHz wide, those below 7 MHz.
+    p.Combo(IDC_TW_BANDWIDTH).SetCurSel(raster.centre[0] >= 0x30 ? 2 : 1);
 }
 
 void Karte_DVB_PAL_Twin_Sheet::OpenSignalQuality() {
