@@ -1,12 +1,14 @@
 // The terrestrial twin and four-channel FM converter editors end to end, the
 // twin DVB-to-PAL read cycle, and the edits of all three through a saved and
 // reopened project file.
+#include <algorithm>
 #include <cstring>
 
 #include "TwinConverterTestSupport.h"
 #include "cards/receivers/Karte_DVB_PAL_Twin_Sheet.h"
 #include "cards/receivers/Karte_Quad_FMC_Sheet.h"
 #include "cards/receivers/Karte_Terr_Twin_Sheet.h"
+#include "cards/common/CardDialogHooks.h"
 #include "cards/common/OutputTab.h"
 #include "model/ProjectFile.h"
 #include "model/TvNorm.h"
@@ -291,6 +293,60 @@ TEST_F(TerrTwinAndQuadFmcTest, TwinPalReadTakesNamesLanguagesAndTheCiExtension) 
     EXPECT_EQ(c.Ansi(TextField{873, 21}), "keine /no");
     EXPECT_EQ(c.U8(414), 'e');
     EXPECT_EQ(c.U8(1161), 1);
+}
+
+// --- Read, program and the RDS seam ---------------------------------------------------------
+
+TEST_F(TerrTwinAndQuadFmcTest, ReadAndProgramReachTheCard) {
+    for (int type : {160, 162}) {
+        SCOPED_TRACE(type);
+        Prepare(0, type);
+        Installed(0).status = {0x02, 0x00, 0, 0};
+        if (type == 160) {
+            NextRun<Terr>([](Terr& e) {
+                e.Read();
+                EXPECT_EQ(e.pageA.GetItemText(IDC_TT_STATUS_CODE), "02");
+                e.pageB.SetItemText(IDC_TT_NAME, QStringLiteral("Regional"));
+                e.Program();
+                EXPECT_EQ(e.GetItemText(cards::IDC_CARD_PHASE), QString());
+            });
+        } else {
+            NextRun<Fmc>([](Fmc& e) {
+                e.Read();
+                e.Program();
+                EXPECT_EQ(e.GetItemText(cards::IDC_CARD_PHASE), QString());
+            });
+        }
+        Details(0);
+        const auto frames = Frames();
+        // The record; the converter's program also reads the unit's records into its scratch copy.
+        EXPECT_EQ(std::count(frames.begin(), frames.end(), std::pair{1, 0x00}), type == 162 ? 2 : 1);
+        EXPECT_EQ(std::count(frames.begin(), frames.end(), std::pair{1, 0x03}), 1);
+        if (type == 160) EXPECT_EQ(Card(0, 0).Ansi(CardRecord::kNameB), "Regional");
+        if (type == 162) EXPECT_EQ(CallsOf(Installed(0), 0x03).size(), 4u);   // the programme assignment of the four inputs
+    }
+}
+
+TEST_F(TerrTwinAndQuadFmcTest, RdsButtonsOpenTheRdsDialogForTheirChannelOrProgramme) {
+    std::vector<cards::RdsDialogRequest> requests;
+    cards::SetRdsInformationHook([&requests](ui::Window*, const cards::RdsDialogRequest& r) {
+        requests.push_back(r);
+        return ui::IDOK;
+    });
+    PrepareTwin(0, 219);
+    NextRun<Karte_DVB_PAL_Twin_Sheet>([](Karte_DVB_PAL_Twin_Sheet& e) {
+        e.pageB.SendNotify(IDC_TW_RDS, ui::Notify::Clicked);
+        Tick(e);
+    });
+    Details(0);
+    Prepare(0, 162);
+    NextRun<Fmc>([](Fmc& e) { e.outputPage.SendNotify(kFmcOutputs[2].rdsData, ui::Notify::Clicked); });
+    Details(0);
+    cards::SetRdsInformationHook(nullptr);
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].hideProgramButton, 1);
+    EXPECT_EQ(requests[0].channel, 1);
+    EXPECT_EQ(requests[1].programme, 2);
 }
 
 // --- Project file ----------------------------------------------------------------------------
