@@ -1,5 +1,7 @@
 #include "cards/receivers/Karte_Terr_Twin_Sheet.h"
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "bus/CardLevels.h"

@@ -63,10 +63,6 @@ const TypeInfo* Find(int type) {
     return nullptr;
 }
 
-bool IsAudioVideo(int type) { const TypeInfo* t = Find(type); return t && t->input == I::AudioVideo; }
-bool IsSatellite(int type) { const TypeInfo* t = Find(type); return t && t->input == I::Satellite; }
-bool IsAsiOutput(int type) { const TypeInfo* t = Find(type); return t && t->output == O::AsiOutputs; }
-bool IsFm(int type) { const TypeInfo* t = Find(type); return t && t->output == O::Fm; }
 bool IsLateSoftware(int type) { return type >= 228 && type <= 230; }
 
 void FormatTwinPalStatus(int code, int channel, QString& codeText, QString& advice, QString& shortText) {

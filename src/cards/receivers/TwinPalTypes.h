@@ -28,10 +28,6 @@ struct TypeInfo {
 const TypeInfo* Find(int type);
 inline bool IsFamily(int type) { return Find(type) != nullptr; }
 
-bool IsAudioVideo(int type);
-bool IsSatellite(int type);
-bool IsAsiOutput(int type);
-bool IsFm(int type);
 // Cards whose takeover and CI checks ignore the software version.
 bool IsLateSoftware(int type);
 
