@@ -322,8 +322,11 @@ TEST_F(TerrTwinAndQuadFmcTest, ReadAndProgramReachTheCard) {
         // The record; the converter's program also reads the unit's records into its scratch copy.
         EXPECT_EQ(std::count(frames.begin(), frames.end(), std::pair{1, 0x00}), type == 162 ? 2 : 1);
         EXPECT_EQ(std::count(frames.begin(), frames.end(), std::pair{1, 0x03}), 1);
-        if (type == 160) EXPECT_EQ(Card(0, 0).Ansi(CardRecord::kNameB), "Regional");
-        if (type == 162) EXPECT_EQ(CallsOf(Installed(0), 0x03).size(), 4u);   // the programme assignment of the four inputs
+        if (type == 160) {
+            EXPECT_EQ(Card(0, 0).Ansi(CardRecord::kNameB), "Regional");
+        } else {
+            EXPECT_EQ(CallsOf(Installed(0), 0x03).size(), 4u);   // the programme assignment of the four inputs
+        }
     }
 }
 

@@ -62,7 +62,9 @@ TEST_F(TwinPalEditorTest, PagesFollowTheFamilyTable) {
             EXPECT_EQ(a.GetItemText(IDC_TW_SEARCH), asiOut ? "Transportstream Info" : "&Kanalsuche starten");
             EXPECT_FALSE(a.Item(IDC_TW_TAKEOVER)->IsVisible());
             EXPECT_EQ(e.pageB.Item(IDC_TW_TAKEOVER)->IsVisible(), type != 91 && type != 92);
-            if (type == 91) EXPECT_EQ(a.GetItemText(IDC_TW_TV_NORM_LABEL), "Video-Modulation:");
+            if (type == 91) {
+                EXPECT_EQ(a.GetItemText(IDC_TW_TV_NORM_LABEL), "Video-Modulation:");
+            }
             EXPECT_EQ(a.GetItemText(IDC_TW_AUDIO_LABEL), info->secondAudio ? "1. Audio:" : "Audio:");
         });
         Details(0);
