@@ -3,6 +3,7 @@
 // the planning window of unit 1 (bus address 1, eight slots), the editors
 // registered as the program registers them, the simulated receiver
 // families installed, waits on the virtual clock.
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -53,6 +54,18 @@ protected:
     void Details(int slot) {
         dlg.OpenCardEditor(slot + 1);
         Deliver();
+    }
+    static QStringList Entries(const ui::ComboBox& c) {
+        QStringList out;
+        for (int i = 0; i < c.GetCount(); ++i) out << c.GetLBText(i);
+        return out;
+    }
+    static QString Selected(const ui::ComboBox& c) { return c.GetCurSel() < 0 ? QString() : c.GetLBText(c.GetCurSel()); }
+    // Chooses the entry as the user would (the handlers run).
+    static void Choose(ui::ComboBox& c, const QString& text) {
+        const int i = c.FindStringExact(text);
+        ASSERT_NE(i, ui::CB_ERR) << text.toStdString();
+        c.SelectByUser(i);
     }
     // Card-function calls of a sub-command, each as its data bytes.
     static std::vector<sim::Bytes> CallsOf(const sim::SimCard& card, int sub) {

@@ -21,17 +21,6 @@ const QString kPrompt = QStringLiteral("Bitte starten Sie die Kanalsuche, um ein
 class SingleDvbReceiversTest : public PalReceiverTest {
 protected:
     DvbReceiverCard::State& Card0(int slot = 0) { return receivers->StateOf(Installed(slot)); }
-    static QStringList Entries(const ui::ComboBox& c) {
-        QStringList out;
-        for (int i = 0; i < c.GetCount(); ++i) out << c.GetLBText(i);
-        return out;
-    }
-    static QString Selected(const ui::ComboBox& c) { return c.GetCurSel() < 0 ? QString() : c.GetLBText(c.GetCurSel()); }
-    static void Choose(ui::ComboBox& c, const QString& text) {
-        const int i = c.FindStringExact(text);
-        ASSERT_NE(i, ui::CB_ERR) << text.toStdString();
-        c.SelectByUser(i);
-    }
     // Selections sent to the card, by programme number.
     std::vector<int> Selections(int slot = 0) {
         std::vector<int> out;

@@ -27,12 +27,6 @@ protected:
     }
     sim::FmTentrixCard::State& Fm(int slot = 0) { return fmCards->StateOf(Installed(slot)); }
     static ui::ComboBox& Service(Sheet& e, int programme) { return e.outputPage.Combo(kTentrixRows[programme - 1].service); }
-    static QStringList Entries(const ui::ComboBox& c) {
-        QStringList out;
-        for (int i = 0; i < c.GetCount(); ++i) out << c.GetLBText(i);
-        return out;
-    }
-    static QString Selected(const ui::ComboBox& c) { return c.GetCurSel() < 0 ? QString() : c.GetLBText(c.GetCurSel()); }
     static void Scan(Sheet& e) {
         e.outputPage.SendNotify(IDC_TX_SCAN, ui::Notify::Clicked);
         e.OnTimer(TiCardRefresh);

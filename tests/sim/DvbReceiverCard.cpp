@@ -23,18 +23,36 @@ std::shared_ptr<DvbReceiverCard> DvbReceiverCard::Install(HeadEnd& headEnd, std:
     return family;
 }
 
+namespace {
+
+bool TwinChannels(int type) { return type == 91 || type == 92 || type == 129 || (type >= 209 && type <= 231); }
+uint8_t StatusCode(const DvbReceiverCard::State& s) {
+    return static_cast<uint8_t>((s.noSignal ? 0x02 : 0) | (s.current == 0 ? 0x04 : 0));
+}
+
+}  // namespace
+
 Reply DvbReceiverCard::Command(SimCard& card, const Request& rq) {
     State& s = StateOf(card);
-    if (rq.command == 0x00 && card.type != 0)
-        card.payload[13] = static_cast<uint8_t>((s.noSignal ? 0x02 : 0) | (s.current == 0 ? 0x04 : 0));
+    if (rq.command == 0x00 && card.type != 0) card.payload[13] = StatusCode(s);
+    if (rq.command == 0xE8 && TwinChannels(card.type)) {
+        card.status[0] = static_cast<uint8_t>((card.status[0] & ~0x06) | StatusCode(s));
+        card.status[1] = static_cast<uint8_t>((card.status[1] & ~0x06) | StatusCode(StateOf(card, 1)));
+    }
     if (rq.command != 0xE7 || card.type == 0 || card.notAnswering) return CardFamily::Command(card, rq);
     const Bytes call(rq.data.begin() + 1, rq.data.end());
     card.functionCalls.push_back(call);
-    return Function(card, s, rq.data[0], call);
+    uint8_t sub = call.size() > 1 ? call[1] : 0;
+    // Bit 7 of the programme functions is channel B.
+    int channel = 0;
+    if ((sub & 0x80) && (sub & 0x7F) <= 0x21) {
+        channel = 1;
+        sub &= 0x7F;
+    }
+    return Function(card, StateOf(card, channel), rq.data[0], sub, call);
 }
 
-Reply DvbReceiverCard::Function(SimCard& card, State& s, uint8_t slot1, const Bytes& call) {
-    const uint8_t sub = call.size() > 1 ? call[1] : 0;
+Reply DvbReceiverCard::Function(SimCard& card, State& s, uint8_t slot1, uint8_t sub, const Bytes& call) {
     const int arg = call.size() > 2 ? call[2] : 0;
     const int count = static_cast<int>(s.programmes.size());
     auto programme = [&](int n) -> const Programme* { return n >= 1 && n <= count ? &s.programmes[size_t(n - 1)] : nullptr; };
@@ -62,6 +80,11 @@ Reply DvbReceiverCard::Function(SimCard& card, State& s, uint8_t slot1, const By
         return FunctionAnswer(slot1, sub, {static_cast<uint8_t>(found)});
     }
     case 0x05: {
+        // A name not ready yet: the card keeps the position for the next read.
+        if (s.unknownNameReads > 0) {
+            --s.unknownNameReads;
+            return FunctionAnswer(slot1, sub, {'?', '?', '?'});
+        }
         const int n = s.pendingIndex > 0 ? s.pendingIndex : s.current;
         s.lastNamed = s.pendingIndex;
         s.pendingIndex = -1;
@@ -128,8 +151,20 @@ Reply DvbReceiverCard::Function(SimCard& card, State& s, uint8_t slot1, const By
             data[10] = static_cast<uint8_t>(pid);
             data[11] = static_cast<uint8_t>(pid >> 8);
         }
+        if (s.twoAudioInfo) {
+            // Bytes 18-20 the second stream's language, 21-22 its PID.
+            data.resize(21, 0);
+            if (current && current->audio.size() > 1) {
+                const auto& [pid, language] = current->audio[1];
+                for (size_t i = 0; i < 3; ++i) data[16 + i] = i < language.size() ? static_cast<uint8_t>(language[i]) : ' ';
+                data[19] = static_cast<uint8_t>(pid);
+                data[20] = static_cast<uint8_t>(pid >> 8);
+            }
+        }
         return FunctionAnswer(slot1, sub, data);
     }
+    case 0x28:
+        return FunctionAnswer(slot1, sub, {static_cast<uint8_t>(s.ciExtension ? 1 : 0)});
     case 0x20:
         return FunctionAnswer(slot1, sub, {s.tvNorm});
     case 0x21:

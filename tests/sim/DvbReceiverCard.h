@@ -5,6 +5,10 @@
 // programme, audio track and subtitles were chosen. The record's status
 // byte (+39) reports bit 1 while the input has no signal and bit 2 while no
 // programme is selected.
+//
+// The twin DVB-to-PAL cards keep a programme list per channel: bit 7 of a
+// programme sub-command selects channel B. Their status bytes (command 0xE8)
+// report each channel the same way, and 0x28 answers the CI extension.
 #include <map>
 #include <memory>
 #include <string>
@@ -42,17 +46,21 @@ public:
         int countPolls = 0;
         Bytes block1 = Bytes(24, 0), block2 = Bytes(24, 0), levels = Bytes(10, 0);
 
+        int unknownNameReads = 0;   // name reads answered "???" before the name
+        bool ciExtension = false;   // 0x28 (channel A's state)
+        bool twoAudioInfo = false;  // 0x12 in its 22-byte form, with the second audio stream
+
         int pendingIndex = -1;      // position of the next name read
         int lastNamed = -1;         // position of the last name read by position
         bool scanning = false;
     };
-    State& StateOf(const SimCard& card) { return cards_[&card]; }
+    State& StateOf(const SimCard& card, int channel = 0) { return cards_[{&card, channel}]; }
 
     Reply Command(SimCard& card, const Request& rq) override;
 
 private:
-    Reply Function(SimCard& card, State& s, uint8_t slot1, const Bytes& call);
-    std::map<const SimCard*, State> cards_;
+    Reply Function(SimCard& card, State& s, uint8_t slot1, uint8_t sub, const Bytes& call);
+    std::map<std::pair<const SimCard*, int>, State> cards_;
 };
 
 }  // namespace sim

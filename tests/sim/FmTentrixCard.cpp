@@ -74,8 +74,13 @@ Reply FmTentrixCard::Command(SimCard& card, const Request& rq) {
     case 0xA4:
         return FunctionAnswer(slot1, sub, s.levels);
     case 0x28: {
-        Bytes data{static_cast<uint8_t>(arg), s.rdsFlags};
-        if (card.type == 162) data.insert(data.end(), s.rdsPsName.begin(), s.rdsPsName.end());
+        // Presence flags of the received RDS; type 162 adds the PS name, per
+        // input where one is scripted for it.
+        const int input = std::clamp(arg, 1, 4) - 1;
+        const std::string& perInput = s.rdsNames[size_t(input)];
+        const std::string& name = perInput.empty() ? s.rdsPsName : perInput;
+        Bytes data{static_cast<uint8_t>(arg), static_cast<uint8_t>(s.rdsFlags | (perInput.empty() ? 0 : 0x80))};
+        if (card.type == 162) data.insert(data.end(), name.begin(), name.end());
         return FunctionAnswer(slot1, sub, data);
     }
     case 0x30:
@@ -87,6 +92,18 @@ Reply FmTentrixCard::Command(SimCard& card, const Request& rq) {
     case 0xA3:
         s.ctByte = static_cast<uint8_t>(arg);
         return FunctionAnswer(slot1, sub, {});
+    case 0x46: {
+        ++s.qualityPolls;
+        if (s.qualityFails) {
+            Reply reply;
+            reply.status = 0x90;
+            return reply;
+        }
+        Bytes data;
+        for (const State::Reception& r : s.reception)
+            data.insert(data.end(), {r.flags, r.level, r.sn, static_cast<uint8_t>(r.offset), r.blend, r.rdsErrors});
+        return FunctionAnswer(slot1, sub, data);
+    }
     default:
         return FunctionAnswer(slot1, sub, {});
     }

@@ -35,6 +35,7 @@ enum Function : uint8_t {
     CfSelectSubtitle = 0x0D,      // [number]
     CfSetSubtitleOutput = 0x0E,   // [1 on, 0 off]
     CfStartServiceScan = 0x10,
+    CfReadProgrammeInfo = 0x12,   // identity block from byte 2, audio PID bytes 12-13; 22 bytes: second audio
     CfReadTvNorm = 0x20,          // byte 2: 0 PAL, 1 SECAM
     CfWriteTvNorm = 0x21,         // [norm]
 };

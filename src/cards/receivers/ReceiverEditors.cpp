@@ -4,4 +4,5 @@ void RegisterReceiverEditors() {
     RegisterAnalogueReceiverEditors();
     RegisterQamTransmodulatorEditors();
     RegisterPalReceiverEditors();
+    RegisterTwinConverterEditors();
 }

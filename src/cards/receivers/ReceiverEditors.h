@@ -8,3 +8,5 @@ void RegisterReceiverEditors();
 void RegisterAnalogueReceiverEditors();
 void RegisterQamTransmodulatorEditors();
 void RegisterPalReceiverEditors();
+// The twin DVB-to-PAL cards, the terrestrial twins and the four-channel FM converter.
+void RegisterTwinConverterEditors();

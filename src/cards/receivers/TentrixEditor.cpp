@@ -14,6 +14,7 @@
 #include "cards/common/CardStatus.h"
 #include "cards/common/SignalQualityDlg.h"
 #include "cards/receivers/DvbReceiverFunctions.h"
+#include "cards/receivers/ReceiverSheetSupport.h"
 #include "model/Bcd.h"
 #include "model/Store.h"
 #include "model/TvNorm.h"
@@ -373,23 +374,7 @@ void Karte_Tentrix_Optionen::OnOK() {
 
 // --- The sheet ------------------------------------------------------------------------------
 
-cards::CycleSettings Karte_Tentrix_Sheet::Cycles() {
-    cards::CycleSettings s;
-    s.read = cards::ReadVariant::Identity;
-    s.program = cards::ProgramVariant::ScratchCheck;
-    s.readStart = 10;
-    s.readDetected = 20;
-    s.programStart = 20;
-    s.programDetected = 30;
-    s.programScratch = 40;
-    s.programWrite = 80;
-    s.firstWaitMs = 2000;
-    s.afterFirstWait = 85;
-    s.secondWaitMs = 3000;
-    s.killTimerOnOk = true;
-    s.spareTransferOnOk = true;
-    return s;
-}
+cards::CycleSettings Karte_Tentrix_Sheet::Cycles() { return cards::SheetCycles(40, 80); }
 
 Karte_Tentrix_Sheet::Karte_Tentrix_Sheet(ui::Window* parent)
     : cards::CardSheetEditor(Resource<IDD_KARTE_TENTRIX, &SheetTemplate>(), cards::kFrame212, Cycles(), parent) {
@@ -421,31 +406,14 @@ bool Karte_Tentrix_Sheet::OnInitDialog() {
         }
     }
     cards::CardSheetEditor::OnInitDialog();
-    const UnitStatusRecord& st = g_unitStatus[g_currentUnit];
-    const size_t s = static_cast<size_t>(g_currentSlot);
-    if (g_replacementsPending && st.U8(UnitStatusRecord::kSparePending + s)) {
-        const int partnerUnit = st.U8(UnitStatusRecord::kPartnerUnit + s);
-        const int partnerSlot = st.U8(UnitStatusRecord::kPartnerSlot + s);
-        // A partner outside the units the project can hold has no address.
-        const int address = partnerUnit < kMaxUnits ? g_project.BusAddress(partnerUnit) : 0;
-        SetWindowText(sys::QFormatC("%d. Einsteckkarte -> Aktivierte Ersatzkarte für #%d in Adr.%d!", g_currentSlot + 1,
-                                    partnerSlot + 1, address));
-    }
+    cards::ShowSpareCardTitle(*this);
     // Both pages are built, so that both are stored.
     Sheet().SetActivePage(1);
     Sheet().SetActivePage(0);
     return true;
 }
 
-bool Karte_Tentrix_Sheet::AfterDeviceCheck(bool pendingBefore) {
-    if (pendingBefore || !g_replacementsPending) return true;
-    EndDialog(ui::IDOK);
-    ui::MessageBox(this,
-                   QStringLiteral("Der Detaildialog wurden geschlossen da zuerst die\naktivierten Ersatzschaltungen in der "
-                                  "Systemübersicht\ngesetzt werden mussten!"),
-                   QString(), ui::MB_OK | ui::MB_ICONINFORMATION);
-    return false;
-}
+bool Karte_Tentrix_Sheet::AfterDeviceCheck(bool pendingBefore) { return cards::CloseForNewReplacements(*this, pendingBefore); }
 
 // --- Input page from and into the record -----------------------------------------------------
 
@@ -645,7 +613,6 @@ void Karte_Tentrix_Sheet::ShowServiceErrorInfo() {
 // --- Cycles --------------------------------------------------------------------------------------
 
 int Karte_Tentrix_Sheet::ReadFamily() {
-    const int unit = g_currentUnit, slot = g_currentSlot;
     ui::ProgressBar* bar = &Progress(cards::IDC_CARD_PROGRESS);
     int r = Transact(CmdReadCard);
     if (r != ResOk) return r;
@@ -654,16 +621,7 @@ int Karte_Tentrix_Sheet::ReadFamily() {
         MatchProgramFromSatList(0, 1);
         MatchProgramFromSatList(1, 1);
     }
-    if ((r = ReadFmProgramAssignment(this, unit, slot, bar)) != 0) return r;
-    if ((r = ReadFmRdsSettings(this, unit, slot, bar)) != 0) return r;
-    SetProgress(70);
-    if ((r = ReadFmOutputEntries(this, unit, slot)) != 0) return r;
-    SetProgress(75);
-    if ((r = ReadOutputLevels(this, unit, slot)) != 0) return r;
-    SetProgress(80);
-    if ((r = ReadFmProgramOptions(this, unit, slot, bar)) != 0) return r;
-    SetProgress(100);
-    return ReadCardStatus(this, unit, slot, 0);
+    return cards::ReadFmConverterFunctions(this, bar, false, [this](int p) { SetProgress(p); });
 }
 
 int Karte_Tentrix_Sheet::ReadLevelsAndStatus() { return ResOk; }
@@ -676,19 +634,7 @@ int Karte_Tentrix_Sheet::ProgramIdentity(const CardRecord& /*scratch*/) {
 }
 
 int Karte_Tentrix_Sheet::WriteFamily() {
-    const int unit = g_currentUnit, slot = g_currentSlot;
-    ui::ProgressBar* bar = &Progress(cards::IDC_CARD_PROGRESS);
-    int r = ResOk;
-    if (Rec().U8(CardRecord::kParamsStored) == 0 && (r = ReadOutputLevels(this, unit, slot)) != 0) return r;
-    if ((r = WriteFmRdsSettings(this, unit, slot, bar)) != 0) return r;
-    SetProgress(55);
-    if ((r = WriteFmOutputEntries(this, unit, slot)) != 0) return r;
-    if ((r = WriteFmProgramAssignment(this, unit, slot, bar)) != 0) return r;
-    if ((r = WriteFmProgramOptions(this, unit, slot, bar)) != 0) return r;
-    if ((r = WriteRdsTimeSignal(this, unit, slot)) != 0) return r;
-    if ((r = WriteOutputLevels(this, unit, slot)) != 0) return r;
-    WaitWithAbort(100);
-    return ResOk;
+    return cards::WriteFmConverterFunctions(this, &Progress(cards::IDC_CARD_PROGRESS), [this](int p) { SetProgress(p); });
 }
 
 int Karte_Tentrix_Sheet::ReadStatusAfterProgram() { return ReadCardStatus(this, g_currentUnit, g_currentSlot, 0); }

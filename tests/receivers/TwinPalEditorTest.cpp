@@ -1,0 +1,433 @@
+// The twin DVB-to-PAL editor end to end: the pages by card type, new-card
+// defaults, channel B's modes and its output following channel A, the
+// status texts, the takeover and CI check (also as the planning window's
+// hook), programming and the programme search on the simulated card.
+#include "cards/receivers/Karte_DVB_PAL_Twin_Sheet.h"
+
+#include "TwinConverterTestSupport.h"
+#include "cards/receivers/DvbReceiverFunctions.h"
+#include "cards/receivers/TwinPalTypes.h"
+#include "model/TvNorm.h"
+#include "planning/PlanningGlobals.h"
+#include "planning/UnitReadProgram.h"
+
+namespace {
+
+using receiverstest::TwinConverterTest;
+using Sheet = Karte_DVB_PAL_Twin_Sheet;
+using sim::DvbReceiverCard;
+namespace tp = cards::twinpal;
+
+const QString kVersionMessage = QStringLiteral("Die Transportstreamübernahme von Kanal A wird erst ab der Version xx.14 unterstützt!");
+const QString kCiMessage = QStringLiteral("ist nur mit der installierten CI-Erweiterung möglich!");
+const QString kW5Message = QStringLiteral("Karten mit CI-Erweiterung dürfen in der Basis W-5 Twin nicht betrieben werden!");
+
+class TwinPalEditorTest : public TwinConverterTest {
+protected:
+    static DvbReceiverCard::Programme Programme(const char* name, std::vector<std::pair<uint16_t, std::string>> audio = {{101, "deu"}}) {
+        DvbReceiverCard::Programme p;
+        p.name = name;
+        p.audio = std::move(audio);
+        return p;
+    }
+    static void Search(Sheet& e, int ch) {
+        e.Page(ch).SendNotify(IDC_TW_SEARCH, ui::Notify::Clicked);
+        Tick(e);
+    }
+    std::vector<sim::Bytes> Calls(int sub) { return CallsOf(Installed(0), sub); }
+};
+
+TEST_F(TwinPalEditorTest, PagesFollowTheFamilyTable) {
+    for (int type : receiverstest::kTwinPalTypes) {
+        SCOPED_TRACE(type);
+        PrepareTwin(0, type);
+        const tp::TypeInfo* info = tp::Find(type);
+        ASSERT_NE(info, nullptr);
+        NextRun<Sheet>([&](Sheet& e) {
+            const bool asiOut = type == 129 || type == 217 || type == 222 || type == 223;
+            EXPECT_EQ(e.Sheet().GetPageCount(), asiOut ? 3 : 2);
+            EXPECT_EQ(e.Sheet().GetPageTitle(1), "Kanal B");
+            Karte_DVB_PAL_Twin_Page& a = e.pageA;
+            const char* inputLabel = info->input == tp::Input::Satellite ? "SAT-ZF-Freq.:"
+                                     : info->input == tp::Input::Cable || info->input == tp::Input::Terrestrial
+                                         ? "Eingangskanal:"
+                                         : "Eingang:";
+            EXPECT_EQ(a.GetItemText(IDC_TW_INPUT_LABEL), QString::fromUtf8(inputLabel));
+            EXPECT_EQ(a.Item(IDC_TW_AUDIO2)->IsVisible(), info->secondAudio);
+            EXPECT_EQ(a.Item(IDC_TW_FILTER)->IsVisible(), info->channelFilter && !asiOut);
+            EXPECT_EQ(a.Item(IDC_TW_RDS)->IsVisible(), type == 218 || type == 219);
+            EXPECT_EQ(a.Item(IDC_TW_TV_NORM)->IsVisible(), !asiOut && type != 218 && type != 219);
+            EXPECT_EQ(a.Item(IDC_TW_PROGRAMME)->IsVisible(), type != 91 && type != 92);
+            EXPECT_EQ(e.Item(IDC_TW_SIGNAL_QUALITY)->IsVisible(), type != 91 && type != 92);
+            EXPECT_EQ(a.GetItemText(IDC_TW_SEARCH), asiOut ? "Transportstream Info" : "&Kanalsuche starten");
+            EXPECT_FALSE(a.Item(IDC_TW_TAKEOVER)->IsVisible());
+            EXPECT_EQ(e.pageB.Item(IDC_TW_TAKEOVER)->IsVisible(), type != 91 && type != 92);
+            if (type == 91) {
+                EXPECT_EQ(a.GetItemText(IDC_TW_TV_NORM_LABEL), "Video-Modulation:");
+            }
+            EXPECT_EQ(a.GetItemText(IDC_TW_AUDIO_LABEL), info->secondAudio ? "1. Audio:" : "Audio:");
+        });
+        Details(0);
+    }
+}
+
+TEST_F(TwinPalEditorTest, NewCardsGetTheirDefaultsAndLevelsShowWithinTheirRange) {
+    // A new DVB-C twin: 6900 kS/s, 64 QAM and level code 20 on both pages.
+    PrepareTwin(0, 213);
+    NextRun<Sheet>([](Sheet& e) {
+        for (int ch = 0; ch < 2; ++ch) {
+            EXPECT_EQ(e.Page(ch).GetItemText(IDC_TW_CABLE_RATE), "6900") << ch;
+            EXPECT_EQ(Selected(e.Page(ch).Combo(IDC_TW_LOWER)), "64 QAM") << ch;
+        }
+        e.OnOK();
+    });
+    Details(0);
+    EXPECT_EQ(Card(0, 0).U8(35), 20);
+    EXPECT_EQ(Card(0, 0).U8(841), 20);
+    EXPECT_EQ(Card(0, 0).U8(41), 0x69);
+
+    // Type 223: the ASI byte 0x38, and the ASI page shows it.
+    PrepareTwin(0, 223);
+    NextRun<Sheet>([](Sheet& e) {
+        EXPECT_TRUE(e.asiPage.IsButtonChecked(1750));
+        EXPECT_TRUE(e.asiPage.IsButtonChecked(1757));
+        EXPECT_TRUE(e.asiPage.IsButtonChecked(1762));
+        EXPECT_TRUE(e.asiPage.IsButtonChecked(1764));
+        e.OnOK();
+    });
+    Details(0);
+    EXPECT_EQ(Card(0, 0).U8(34), 0x38);
+
+    // A level code above the maximum (23 on type 213) shows list entry 3 and stores that entry.
+    CardRecord& c = PrepareTwin(0, 213);
+    c.SetAnsi(CardRecord::kName, "Kabel");
+    c.SetU8(35, 40);
+    NextRun<Sheet>([](Sheet& e) { EXPECT_EQ(e.pageA.Combo(IDC_TW_LEVEL).GetCurSel(), 3); });
+    Details(0);
+}
+
+TEST_F(TwinPalEditorTest, Type129StoresTheSearchMode) {
+    const std::pair<int, uint8_t> modes[] = {{0, 0x80}, {1, 0x00}, {2, 0xFF}};
+    for (auto [index, code] : modes) {
+        PrepareTwin(0, 129);
+        NextRun<Sheet>([index = index](Sheet& e) {
+            EXPECT_FALSE(e.pageA.Item(IDC_TW_CODE_RATE)->IsEnabled());
+            EXPECT_EQ(Selected(e.pageA.Combo(IDC_TW_CODE_RATE)), "auto");
+            e.pageA.Combo(IDC_TW_SEARCH_MODE).SetCurSel(index);
+            e.OnOK();
+        });
+        Details(0);
+        EXPECT_EQ(Card(0, 0).U8(42), code) << index;
+    }
+}
+
+TEST_F(TwinPalEditorTest, ChannelBModesAndTheOutputFollowingChannelA) {
+    // Redundancy: page B shows channel A's output and cannot change it.
+    CardRecord& c = PrepareTwin(0, 212);
+    c.SetAnsi(CardRecord::kName, "Mux");
+    c.SetU8(29, 0x80);
+    c.SetBcd(36, IntToBcdWord(4740));
+    c.SetAnsi(CardRecord::kOutputChannel, "K 21");
+    c.SetBcd(848, IntToBcdWord(6060));
+    NextRun<Sheet>([](Sheet& e) {
+        EXPECT_EQ(e.pageB.GetItemText(IDC_TW_OUTPUT_FREQUENCY), "474,0");
+        EXPECT_EQ(e.pageB.GetItemText(IDC_TW_CHANNEL_NAME), "K 21");
+        EXPECT_EQ(Selected(e.pageB.Combo(IDC_TW_OPERATING_MODE)), "Redundanz für Kanal A");
+        for (int id : {IDC_TW_ACTIVE, IDC_TW_AUDIO_MODE, IDC_TW_LEVEL, IDC_TW_TV_NORM, IDC_TW_OUTPUT_FREQUENCY})
+            EXPECT_FALSE(e.pageB.Item(id)->IsEnabled()) << id;
+    });
+    Details(0);
+
+    // A new mode switches channel B off at once.
+    for (int mode : {1, 2}) {
+        CardRecord& d = PrepareTwin(0, 212);
+        d.SetAnsi(CardRecord::kName, "Mux");
+        NextRun<Sheet>([mode](Sheet& e) {
+            e.pageB.Combo(IDC_TW_OPERATING_MODE).SelectByUser(mode);
+            Tick(e);
+            EXPECT_EQ(Card(0, 0).U8(835) & 0x10, 0x10);
+            EXPECT_EQ(Card(0, 0).U8(29) & 0xA0, mode == 1 ? 0x80 : 0x20);
+            EXPECT_FALSE(e.pageB.IsButtonChecked(IDC_TW_ACTIVE));
+        });
+        Details(0);
+    }
+
+    // Channel A on "frei": page B follows with the norm's spacing, exactly.
+    const int saved[3] = {g_channelSpacing[0], g_channelSpacing[1], g_channelSpacing[2]};
+    const struct {
+        int type;
+        int spacing;
+        const char* a;
+        const char* b;
+    } cases[] = {{212, 70, "290,0", "297,0"}, {212, 70, "300,0", "308,0"}, {212, 75, "290,0", "297,5"},
+                 {228, 70, "290,0", "111,1"}, {229, 70, "290,0", "111,1"}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.type);
+        g_channelSpacing[0] = k.spacing;
+        CardRecord& d = PrepareTwin(0, k.type);
+        d.SetAnsi(CardRecord::kName, "Mux");
+        NextRun<Sheet>([&k](Sheet& e) {
+            EXPECT_EQ(e.Sheet().GetActiveIndex(), 0);
+            // The planning row keeps the channel of the case before: A is "frei" here.
+            Card(0, 0).SetAnsi(CardRecord::kOutputChannel, "frei");
+            e.pageB.SetItemText(IDC_TW_OUTPUT_FREQUENCY, QStringLiteral("111,1"));
+            e.pageA.SetItemText(IDC_TW_OUTPUT_FREQUENCY, QString::fromUtf8(k.a));
+            Tick(e);
+            EXPECT_EQ(e.pageB.GetItemText(IDC_TW_OUTPUT_FREQUENCY), QString::fromUtf8(k.b));
+        });
+        Details(0);
+    }
+    std::copy(saved, saved + 3, g_channelSpacing);
+}
+
+TEST(TwinPalStatusTest, StatusTextsByCodeAndChannel) {
+    const struct {
+        int code, channel;
+        const char* codeText;
+        const char* shortText;
+        const char* advice;
+    } cases[] = {
+        {0x00, 0, "00", "OK", ""},
+        {0x08, 0, "08", "Die CI-Erweiterung ist nicht kompatibel!", "Bitte tauschen Sie die CI-Erweiterung!"},
+        {0x08, 1, "08", "alt", "alt"},   // bit 3 counts on channel A only
+        {0x0A, 0, "0A", "Die CI-Erweiterung ist nicht kompatibel!", "Bitte tauschen Sie die CI-Erweiterung!"},
+        {0x0A, 1, "0A", "Kein Eingangssignal!", "Überprüfen Sie die Einstellungen und die Anschlüsse!"},
+        {0x06, 1, "06", "Kein Eingangssignal!", "Überprüfen Sie die Einstellungen und die Anschlüsse!"},
+        {0x04, 0, "04", "Codiertes Eingangssignal oder Service noch nicht ausgewählt!",
+         "Es ist kein decodierbares Eingangssignal vorhanden!"},
+        {0x01, 1, "01", "Kanalfilter nicht gesteckt!", "Bitte stecken Sie das Kanalfilter oder deaktivieren Sie es!"},
+        {0x10, 0, "10", "Hardwarefehler!", "Es liegt ein Gerätefehler vor!"},
+    };
+    for (const auto& c : cases) {
+        QString code, advice = QStringLiteral("alt"), shortText = QStringLiteral("alt");
+        tp::FormatTwinPalStatus(c.code, c.channel, code, advice, shortText);
+        EXPECT_EQ(code, QString::fromUtf8(c.codeText)) << c.code;
+        EXPECT_EQ(shortText, QString::fromUtf8(c.shortText)) << c.code << " " << c.channel;
+        EXPECT_EQ(advice, QString::fromUtf8(c.advice)) << c.code << " " << c.channel;
+    }
+}
+
+TEST_F(TwinPalEditorTest, TakeoverAndCiCheckAlsoThroughThePlanningHook) {
+    const struct {
+        int type;
+        uint8_t software;
+        bool takeover, ci;
+        int device;
+        bool allTypes;
+        int result;
+        const QString* message;
+        size_t ciQueries;
+    } cases[] = {
+        {213, 0x13, true, true, kDeviceEightSlot, false, 2, &kVersionMessage, 0},
+        {213, 0x13, false, true, kDeviceEightSlot, false, 0, nullptr, 0},   // too old to have CI at all
+        {213, 0x14, true, false, kDeviceEightSlot, false, 2, &kCiMessage, 1},
+        {213, 0x14, true, true, kDeviceEightSlot, false, 0, nullptr, 1},
+        {228, 0x10, true, true, kDeviceEightSlot, false, 0, nullptr, 1},     // 228-230 ignore the version
+        {213, 0x20, false, true, kDeviceFiveSlot, false, 2, &kW5Message, 1},
+        {213, 0x20, false, true, kDeviceFiveSlot, true, 0, nullptr, 1},
+        {213, 0x20, false, false, kDeviceFiveSlot, false, 0, nullptr, 1},
+    };
+    for (bool throughHook : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(::testing::Message() << c.type << " " << int(c.software) << " hook " << throughHook);
+            CardRecord& r = PrepareTwin(0, c.type, c.software);
+            g_hardwareInfo[0].SetU8(HardwareInfo::CardEntry(0) + 2, c.software);
+            r.SetU8(835, c.takeover ? 0x20 : 0);
+            Channel(0).ciExtension = c.ci;
+            SetDevice(0, c.device);
+            g_allCardTypesAllowed = c.allTypes ? 1 : 0;
+            if (c.message) desktop.ExpectMessageBox(*c.message, QStringLiteral("Information!"), ui::MB_OK | ui::MB_ICONWARNING);
+            const int result = throughHook ? planning::RunTsTakeoverCheck(&dlg, 0, 0) : tp::CheckTsTakeoverSupport(&dlg, 0, 0);
+            EXPECT_EQ(result, c.result);
+            EXPECT_EQ(Calls(0x28).size(), c.ciQueries);
+            EXPECT_EQ(desktop.PendingExpectations(), 0u);
+        }
+    }
+    SetDevice(0, kDeviceEightSlot);
+}
+
+TEST_F(TwinPalEditorTest, ProgrammingFmAndSoundStandardTypes) {
+    // FM output below xx.11: the Audio-Hub notice, and the card is programmed.
+    desktop.AllowMessageBox(QStringLiteral("Bitte starten Sie die Kanalsuche"), ui::IDOK);
+    PrepareTwin(0, 218, 0x10);
+    NextRun<Sheet>([](Sheet& e) { e.Program(); });
+    desktop.ExpectMessageBox(QStringLiteral("ein Softwareupdate der Karte auf Version xx.11 oder höher durch!"),
+                             QStringLiteral("Information!"), ui::MB_OK | ui::MB_ICONWARNING);
+    Details(0);
+    EXPECT_EQ(CountCommand(0x03), 1);
+    EXPECT_EQ(Calls(0x27).size(), 1u);   // RDS of both outputs
+    EXPECT_EQ(Calls(0xA7).size(), 1u);
+    EXPECT_TRUE(Calls(0x21).empty());    // no TV norm on FM outputs
+
+    // A sound-standard type reads its block once, then only writes it.
+    PrepareTwin(0, 211, 0x20);
+    NextRun<Sheet>([](Sheet& e) {
+        e.Program();
+        e.Program();
+    });
+    desktop.AllowMessageBox(QStringLiteral("Bitte starten Sie die Kanalsuche"), ui::IDOK);
+    Details(0);
+    EXPECT_EQ(Calls(170).size(), 1u);
+    EXPECT_EQ(Calls(171).size(), 2u);
+    EXPECT_EQ(Card(0, 0).U8(1160), 1);
+    EXPECT_EQ(Card(0, 0).U8(1161), 1);
+    EXPECT_EQ(Calls(0x21).size(), 2u);
+    EXPECT_EQ(Calls(0xA1).size(), 2u);
+    EXPECT_EQ(CountCommand(0x03), 2);
+}
+
+TEST_F(TwinPalEditorTest, SearchThatFindsNothingLeavesTheList) {
+    CardRecord& c = PrepareTwin(0, 212);
+    c.SetAnsi(CardRecord::kName, "Mux");
+    c.SetAnsi(TextField{852, 21}, "Alt");
+    Channel(0).programmes = {Programme("Das Erste")};
+    Channel(0).nothingFound = true;
+    NextRun<Sheet>([](Sheet& e) {
+        Search(e, 0);
+        EXPECT_EQ(g_rawStatus, 0);
+        EXPECT_EQ(Entries(e.pageA.Combo(IDC_TW_PROGRAMME)), QStringList{"Alt"});
+        EXPECT_EQ(e.GetItemText(cards::IDC_CARD_PHASE), QString());
+    });
+    desktop.ExpectMessageBox(QStringLiteral("Es konnten keine Programminhalte gefunden werden!"),
+                             QStringLiteral("Fehler bei der Kanalsuche!"), ui::MB_OK | ui::MB_ICONWARNING);
+    Details(0);
+    EXPECT_EQ(Calls(0x02).size(), 16u);
+    EXPECT_TRUE(Calls(0x01).empty());
+
+    // No input signal: refused before the card is asked.
+    PrepareTwin(0, 212).SetAnsi(CardRecord::kName, "Mux");
+    Channel(1).noSignal = true;
+    NextRun<Sheet>([](Sheet& e) { Search(e, 1); });
+    desktop.ExpectMessageBox(QStringLiteral("Die Kanalsuche wird abgebrochen!"), QStringLiteral("Kein Eingangssignal!"),
+                             ui::MB_OK | ui::MB_ICONWARNING);
+    Details(0);
+    EXPECT_TRUE(Calls(0x90).empty());
+}
+
+TEST_F(TwinPalEditorTest, SearchKeepsTheFormerProgrammeAndReadsUnknownNamesAgain) {
+    CardRecord& c = PrepareTwin(0, 224);
+    c.SetAnsi(CardRecord::kName, "Mux");
+    // Channel B: three programmes, the second current; its name is not ready for three reads.
+    DvbReceiverCard::State& b = Channel(1);
+    b.programmes = {Programme("Das Erste"), Programme("ZDF", {{110, "deu"}, {111, "eng"}, {112, "fra"}}), Programme("arte")};
+    b.current = 2;
+    b.pollsBeforeFound = 3;
+    NextRun<Sheet>([&b](Sheet& e) {
+        e.Sheet().SetActivePage(1);
+        e.pageB.SendNotify(IDC_TW_SEARCH, ui::Notify::Clicked);
+        Tick(e);
+        EXPECT_EQ(g_rawStatus, 0);
+        EXPECT_EQ(Entries(e.pageB.Combo(IDC_TW_PROGRAMME)), (QStringList{"Das Erste", "ZDF", "arte"}));
+        EXPECT_EQ(Selected(e.pageB.Combo(IDC_TW_PROGRAMME)), "ZDF");
+        EXPECT_TRUE(e.pageB.listsFilled);
+        EXPECT_EQ(e.lastSearchCount, 3);
+        // Choosing it fills both audio lists with the three streams.
+        e.pageB.Combo(IDC_TW_PROGRAMME).SelectByUser(1);
+        Tick(e);
+        const QStringList audio{"PID 110 - deu", "PID 111 - eng", "PID 112 - fra"};
+        EXPECT_EQ(Entries(e.pageB.Combo(IDC_TW_AUDIO)), audio);
+        EXPECT_EQ(Entries(e.pageB.Combo(IDC_TW_AUDIO2)), audio);
+        EXPECT_EQ(Entries(e.pageB.Combo(IDC_TW_SUBTITLES)), QStringList{"keine / no"});
+        // Both audio choices go out on channel B with the second stream's number.
+        e.pageB.Combo(IDC_TW_AUDIO2).SelectByUser(2);
+        Tick(e);
+    });
+    Details(0);
+    // The programme that was current is sent again after the search, on channel B.
+    ASSERT_GE(Calls(0x81).size(), 1u);
+    EXPECT_EQ(Calls(0x81).front(), sim::Bytes{2});
+    EXPECT_TRUE(Calls(0x01).empty());
+    EXPECT_EQ(Calls(0x8A).back(), (sim::Bytes{1, 3}));
+
+}
+
+TEST_F(TwinPalEditorTest, UnknownNamesAreReadAgainAtMostTenTimes) {
+    // The first "???" goes to the current name, which is read once; a list
+    // name is read again while it is "???", at most ten more times.
+    const struct {
+        int unknown;
+        size_t reads;
+        const char* listed;
+    } cases[] = {{4, 5, "Das Erste"}, {20, 12, "???"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.unknown);
+        PrepareTwin(0, 212).SetAnsi(CardRecord::kName, "Mux");
+        Channel(0).programmes = {Programme("Das Erste")};
+        Channel(0).unknownNameReads = c.unknown;
+        NextRun<Sheet>([&c](Sheet& e) {
+            Search(e, 0);
+            EXPECT_EQ(Entries(e.pageA.Combo(IDC_TW_PROGRAMME)), QStringList{QString::fromUtf8(c.listed)});
+        });
+        Details(0);
+        EXPECT_EQ(Calls(0x05).size(), c.reads);
+    }
+}
+
+TEST_F(TwinPalEditorTest, SpareCardTitleAndTransferOnOk) {
+    CardRecord& spare = PrepareTwin(0, 212);
+    spare.SetAnsi(CardRecord::kName, "Ersatz");
+    g_replacementsPending = 1;
+    UnitStatusRecord& st = g_unitStatus[0];
+    st.SetU8(UnitStatusRecord::kSparePending, 1);
+    st.SetU8(UnitStatusRecord::kPartnerUnit, 1);
+    st.SetU8(UnitStatusRecord::kPartnerSlot, 3);
+    Plan(1, 3, 212);
+    NextRun<Sheet>([](Sheet& e) {
+        EXPECT_EQ(e.GetWindowText(), "1. Einsteckkarte -> Aktivierte Ersatzkarte für #4 in Adr.2!");
+        e.OnOK();
+    });
+    desktop.ExpectMessageBox(QStringLiteral("Parameter in die ausgefallene Karte übernehmen?"), ui::IDYES);
+    Details(0);
+    EXPECT_EQ(Card(1, 3).Ansi(CardRecord::kName), "Ersatz");
+    EXPECT_EQ(desktop.PendingExpectations(), 0u);
+    st.SetU8(UnitStatusRecord::kSparePending, 0);
+}
+
+TEST_F(TwinPalEditorTest, InputChannelOfTheTerrestrialAndCableTypes) {
+    // A stored centre frequency of the raster shows its channel and locks the
+    // frequency; whichever labels the type's list shows.
+    for (int type : {212, 229}) {
+        SCOPED_TRACE(type);
+        CardRecord& c = PrepareTwin(0, type);
+        c.SetAnsi(CardRecord::kName, "Mux");
+        c.SetBcd(27, IntToBcdWord(4740));
+        NextRun<Sheet>([](Sheet& e) {
+            ui::ComboBox& channel = e.pageA.Combo(IDC_TW_INPUT_CHANNEL);
+            EXPECT_NE(Selected(channel), "frei");
+            EXPECT_FALSE(e.pageA.Item(IDC_TW_FREQUENCY)->IsEnabled());
+            Choose(channel, QStringLiteral("frei"));
+            Tick(e);
+            EXPECT_TRUE(e.pageA.Item(IDC_TW_FREQUENCY)->IsEnabled());
+            channel.SelectByUser(channel.GetCount() - 2);
+            Tick(e);
+            EXPECT_FALSE(e.pageA.Item(IDC_TW_FREQUENCY)->IsEnabled());
+            EXPECT_EQ(Selected(e.pageA.Combo(IDC_TW_BANDWIDTH)), "8 MHz");
+        });
+        Details(0);
+    }
+}
+
+TEST_F(TwinPalEditorTest, AudioVideoTypesStoreLevelsAndModulationButNoTuning) {
+    CardRecord& c = PrepareTwin(0, 91);
+    c.SetU8(41, 0x5A);
+    c.SetU8(30, 200);   // outside 80..150: shows 100 %
+    NextRun<Sheet>([](Sheet& e) {
+        Karte_DVB_PAL_Twin_Page& a = e.pageA;
+        EXPECT_EQ(a.GetItemText(IDC_TW_LABEL2), "Videopegel:");
+        EXPECT_EQ(Selected(a.Combo(IDC_TW_SECOND)), "100%");
+        EXPECT_EQ(a.GetItemText(IDC_TW_IF_FREQUENCY), "AV");
+        EXPECT_FALSE(a.Item(IDC_TW_LEVEL)->IsVisible());
+        EXPECT_EQ(Entries(a.Combo(IDC_TW_TV_NORM)), (QStringList{"negativ", "positiv"}));
+        a.Combo(IDC_TW_SECOND).SetCurSel(40);
+        a.Combo(IDC_TW_TV_NORM).SetCurSel(1);
+        e.OnOK();
+    });
+    Details(0);
+    EXPECT_EQ(c.U8(30), 120);
+    EXPECT_EQ(c.U8(45) & 0x03, 0x02);
+    EXPECT_EQ(c.U8(41), 0x5A);
+    EXPECT_EQ(c.U8(35), 20);   // the new card's audio level, from the audio level list
+    EXPECT_EQ(c.U8(34), 1);
+}
+
+}  // namespace
