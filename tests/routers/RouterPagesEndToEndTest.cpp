@@ -22,11 +22,14 @@ TEST_F(RouterPagesEndToEndTest, WhatThePagesStoreIsProgrammedAndReadBackIdentica
         SCOPED_TRACE(TypeOf(f));
         Prepare(0, TypeOf(f), TypeOf(f));
         CardStream(0, 0).Fill(0, S::kRouterBlockSize, 0);
+        // Inputs A and B stay in use: the offline page, which stores as the
+        // editor opens, would otherwise empty their drop filters.
+        for (int i = 0; i < 2; ++i) CardStream(0, 0).SetU16(S::InputOptionWord(i), kInputFrontendActive);
         Card(0, 0).SetU8(CardRecord::kParamsStored, 1);
         const bool router = f == Family::Router;
         NextRun([&](RouterSheet& e) {
             ui::PropertyPage& in = *e.Sheet().GetPage(e.InputPageIndex());
-            for (int i = 0; i < 4; ++i) in.CheckItem(kFrontendBoxes[i]).Click();
+            for (int i = 2; i < 4; ++i) in.CheckItem(kFrontendBoxes[i]).Click();
             in.SetItemText(kTsIdEdits[0], "1079");
             in.SetItemText(kOnIdEdits[2], "0042");
             in.CheckItem(kLockBoxes[1]).Click();
@@ -85,12 +88,11 @@ TEST_F(RouterPagesEndToEndTest, MultiStandardTuningIsProgrammedAndReadBackIdenti
     s.Fill(0, S::kRouterBlockSize, 0);
     s.SetU8(S::kTunerA, 0x05);
     s.SetU8(S::kTunerB, 0x05);
+    for (int i = 0; i < 2; ++i) s.SetU16(S::InputOptionWord(i), kInputFrontendActive);   // as above
     Card(0, 0).SetU8(CardRecord::kParamsStored, 1);
     NextRun([](RouterSheet& e) {
         ui::PropertyPage& p = *e.Sheet().GetPage(1);
         ASSERT_EQ(p.ResourceId(), IDD_MULTI_STANDARD_INPUT);
-        p.CheckItem(kFrontendBoxes[0]).Click();
-        p.CheckItem(kFrontendBoxes[1]).Click();
         p.Combo(IDC_MS_MODE[0]).SelectByUser(1);
         ui::ComboBox& channel = p.Combo(IDC_MS_CHANNEL[0]);
         channel.SelectByUser(channel.FindStringExact(QStringLiteral("K 21")));
