@@ -4,26 +4,32 @@
 
 PrintDialog* g_printDialog = nullptr;
 
-PrintDialog::PrintDialog(ui::Window* parent)
-    : parent_(parent), printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {}
+PrintDialog::PrintDialog(ui::Window* parent) : parent_(parent) {}
 
 PrintDialog::~PrintDialog() = default;
 
+QPrinter& PrintDialog::Printer() {
+    if (!printer_) printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *printer_;
+}
+
 bool PrintDialog::DoModal() {
     ui::PrintDialogResult result;
-    if (!ui::desktop().PrintDialog(parent_, *printer_, result)) return false;
+    if (!ui::desktop().PrintDialog(parent_, Printer(), result)) return false;
     result_ = result;
     if (result_.copies < 1) result_.copies = 1;
     return true;
 }
 
 QPrinter& PrintDialog::StartJob() {
-    printer_->setDocName(QStringLiteral("Druck"));
-    printer_->setCopyCount(1);
-    return *printer_;
+    QPrinter& printer = Printer();
+    printer.setDocName(QStringLiteral("Druck"));
+    printer.setCopyCount(1);
+    return printer;
 }
 
 void PrintDialog::EndJob() {
-    printer_->setCopyCount(result_.copies);
-    printer_->setCollateCopies(result_.collate);
+    QPrinter& printer = Printer();
+    printer.setCopyCount(result_.copies);
+    printer.setCollateCopies(result_.collate);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The program's one printer setup. The main window creates it and keeps it
 // as long as it lives, so the printer and settings chosen last are offered
-// again by every print command.
+// again by every print command. The printer itself is set up on first use:
+// that loads the system's print support, which a start need not wait for.
 #include "platform/ui/Desktop.h"
 
 #include <memory>
@@ -29,7 +30,7 @@ public:
     QPrinter& StartJob();
     // Puts the chosen copy count back, so the dialog offers it again.
     void EndJob();
-    QPrinter& Printer() { return *printer_; }
+    QPrinter& Printer();
 
 private:
     ui::Window* parent_;
