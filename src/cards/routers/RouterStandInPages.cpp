@@ -41,11 +41,6 @@ int StandInResource(int id) {
     return id;
 }
 
-class OnlineStandIn : public OnlineRoutingPage {
-public:
-    OnlineStandIn() : OnlineRoutingPage(StandInResource(IDD_ROUTER_ONLINE)) {}
-};
-
 }  // namespace
 
 StandInPage::StandInPage(int resourceId) : cards::CardEditorPage(StandInResource(resourceId)) {}
@@ -53,8 +48,6 @@ StandInPage::StandInPage(int resourceId) : cards::CardEditorPage(StandInResource
 std::unique_ptr<cards::CardEditorPage> MakeTsrConfigurationPage() {
     return std::make_unique<StandInPage>(IDD_ROUTER_TSR);
 }
-
-std::unique_ptr<OnlineRoutingPage> MakeOnlineRoutingPage() { return std::make_unique<OnlineStandIn>(); }
 
 std::unique_ptr<cards::CardEditorPage> MakeOfflineRoutingPage() {
     return std::make_unique<StandInPage>(IDD_ROUTER_OFFLINE);
