@@ -93,6 +93,10 @@ struct SiConfigRecord : ByteRecord<SiConfigRecord> {
 
 // --- Filter blocks per output and input -------------------------------------------------
 
+// PID words keep a bit 15 of the card's own; the pages neither show nor edit
+// it, and store a PID back as it was shown.
+constexpr uint16_t ShownPid(uint16_t v) { return static_cast<uint16_t>(v & 0x7FFF); }
+
 // Which services of an input reach an output.
 struct ServiceFilterBlock : ByteRecord<ServiceFilterBlock> {
     uint8_t b[16904];
@@ -123,6 +127,18 @@ struct ServiceFilterBlock : ByteRecord<ServiceFilterBlock> {
     uint16_t ServiceId(int e) const { return U16(Entry(e)); }
     uint8_t Selection(int e) const { return U8(Entry(e) + kEntrySelection); }
     int ComponentCount(int e) const { return std::min<int>(Selection(e) & 0x7F, kMaxComponents); }
+    bool WholeService(int e) const { return Selection(e) == 0; }
+    // Entry e becomes the whole service sid: selection 0, no components.
+    void SetWholeService(int e, uint16_t sid) {
+        Fill(Entry(e), kEntrySize, 0);
+        SetU16(Entry(e), sid);
+    }
+
+    bool DropFilter() const { return (U8(kFlags) & kDropFilter) != 0; }
+    // Only bit 0 changes; the PID filter of the same output and input is set alike.
+    void SetDropFilter(bool drop) {
+        SetU8(kFlags, static_cast<uint8_t>(drop ? U8(kFlags) | kDropFilter : U8(kFlags) & ~kDropFilter));
+    }
 };
 
 struct PidFilterBlock : ByteRecord<PidFilterBlock> {
@@ -134,8 +150,15 @@ struct PidFilterBlock : ByteRecord<PidFilterBlock> {
     static constexpr int kMaxPids = 255;
 
     int Count() const { return U8(kCount); }   // a byte never exceeds the 255 places
+    void SetCount(int n) { SetU8(kCount, static_cast<uint8_t>(std::clamp(n, 0, kMaxPids))); }
     uint16_t Pid(int k) const { return U16(kPids + 2 * static_cast<size_t>(k)); }
+    uint16_t ShownPidAt(int k) const { return ShownPid(Pid(k)); }
     void SetPid(int k, uint16_t v) { SetU16(kPids + 2 * static_cast<size_t>(k), v); }
+
+    bool DropFilter() const { return (U8(kFlags) & 1) != 0; }
+    void SetDropFilter(bool drop) {
+        SetU8(kFlags, static_cast<uint8_t>(drop ? U8(kFlags) | 1 : U8(kFlags) & ~1));
+    }
 };
 
 // Pairs of values, {old, new}: the PID and service-id remaps and the OP-id lists.
@@ -150,6 +173,9 @@ struct PairListBlock : ByteRecord<Self> {
     static constexpr size_t Pair(int k) { return kPairs + 4 * static_cast<size_t>(k); }
     uint16_t First(int k) const { return this->U16(Pair(k)); }
     uint16_t Second(int k) const { return this->U16(Pair(k) + 2); }
+    // The pair as the PID pages show it.
+    uint16_t ShownFirst(int k) const { return ShownPid(First(k)); }
+    uint16_t ShownSecond(int k) const { return ShownPid(Second(k)); }
     void SetPair(int k, uint16_t first, uint16_t second) {
         this->SetU16(Pair(k), first);
         this->SetU16(Pair(k) + 2, second);
@@ -176,7 +202,18 @@ struct CaIdSelectBlock : ByteRecord<CaIdSelectBlock> {
     static constexpr size_t kIds = 2;
     static constexpr int kMaxIds = 16;
 
+    // Bit 0 means "alle" whatever the count byte holds.
     bool AllPass() const { return (U8(kFlags) & 1) != 0; }
+    // "alle": bit 0 set and an empty list.
+    void SetAllPass() {
+        SetU8(kFlags, static_cast<uint8_t>(U8(kFlags) | 1));
+        SetU8(kCount, 0);
+    }
+    // A list of n listed ids (filled with SetId): bit 0 cleared.
+    void SetListed(int n) {
+        SetU8(kFlags, static_cast<uint8_t>(U8(kFlags) & ~1));
+        SetCount(n);
+    }
     int Count() const { return std::min<int>(U8(kCount), kMaxIds); }
     void SetCount(int n) { SetU8(kCount, static_cast<uint8_t>(std::clamp(n, 0, kMaxIds))); }
     uint16_t Id(int k) const { return U16(kIds + 2 * static_cast<size_t>(k)); }
@@ -226,6 +263,15 @@ struct RateLimitBlock : ByteRecord<RateLimitBlock> {
 
     int Count() const { return static_cast<int>(std::min<uint32_t>(U32(kCount), kMaxEntries)); }
     static constexpr size_t Entry(int k) { return kEntries + kEntrySize * static_cast<size_t>(k); }
+    uint16_t SecondaryPid(int k) const { return ShownPid(U16(Entry(k))); }
+    // The pages keep one secondary PID: count 1 with entry 0's PID, whose
+    // other two words stay as the card filled them ...
+    void SetSecondaryPid(uint16_t pid) {
+        SetU32(kCount, 1);
+        SetU16(Entry(0), pid);
+    }
+    // ... or none: count 0, the entries untouched.
+    void ClearSecondaryPid() { SetU32(kCount, 0); }
 };
 
 // Service-id lists of the card types 193 and 194; the same bytes as the first

@@ -82,6 +82,69 @@ TEST(StreamBlocks, HostileCountsAreClampedToTheBlocksRoom) {
     r.Clear();
 }
 
+// What the offline, CAT and online pages write into the blocks.
+TEST(StreamBlocks, SettersTouchOnlyTheirFields) {
+    CaIdSelectBlock ca{};
+    ca.SetU8(CaIdSelectBlock::kFlags, 0x80);
+    ca.SetId(0, 0x0100);
+    ca.SetCount(3);
+    ca.SetAllPass();   // "alle": bit 0, count 0
+    EXPECT_TRUE(ca.AllPass());
+    EXPECT_EQ(ca.U8(CaIdSelectBlock::kFlags), 0x81);
+    EXPECT_EQ(ca.U8(CaIdSelectBlock::kCount), 0);
+    ca.SetU8(CaIdSelectBlock::kCount, 5);   // bit 0 wins over any count
+    EXPECT_TRUE(ca.AllPass());
+    ca.SetListed(20);
+    EXPECT_FALSE(ca.AllPass());
+    EXPECT_EQ(ca.U8(CaIdSelectBlock::kFlags), 0x80);
+    EXPECT_EQ(ca.U8(CaIdSelectBlock::kCount), 16);
+
+    PidFilterBlock pf{};
+    pf.SetU8(PidFilterBlock::kFlags, 0x02);
+    pf.SetCount(300);
+    EXPECT_EQ(pf.Count(), 255);
+    pf.SetDropFilter(true);
+    EXPECT_EQ(pf.U8(PidFilterBlock::kFlags), 0x03);
+    pf.SetDropFilter(false);
+    EXPECT_EQ(pf.U8(PidFilterBlock::kFlags), 0x02);
+    pf.SetPid(0, 0x9FFE);   // bit 15 is the card's, not shown
+    EXPECT_EQ(pf.ShownPidAt(0), 0x1FFE);
+    PidRemapBlock pr{};
+    pr.SetPair(0, 0x8100, 0xC200);
+    EXPECT_EQ(pr.ShownFirst(0), 0x0100);
+    EXPECT_EQ(pr.ShownSecond(0), 0x4200);
+
+    ServiceFilterBlock sf{};
+    sf.SetU8(ServiceFilterBlock::kFlags, 0x02);
+    sf.SetDropFilter(true);
+    EXPECT_TRUE(sf.DropFilter());
+    EXPECT_EQ(sf.U8(ServiceFilterBlock::kFlags), 0x03);
+    sf.Fill(ServiceFilterBlock::Entry(1), ServiceFilterBlock::kEntrySize, 0xEE);
+    sf.SetWholeService(1, 0x1234);   // a component selection is wiped
+    EXPECT_EQ(sf.ServiceId(1), 0x1234);
+    EXPECT_TRUE(sf.WholeService(1));
+    EXPECT_EQ(sf.U8(ServiceFilterBlock::Entry(1) + 3), 0);
+    EXPECT_EQ(sf.U16(ServiceFilterBlock::Component(1, 31)), 0);
+    EXPECT_EQ(sf.U8(ServiceFilterBlock::Entry(2)), 0);   // the next entry is untouched
+
+    RateLimitBlock rl{};
+    rl.SetU16(RateLimitBlock::kValue, 0x4711);
+    rl.SetU16(RateLimitBlock::Entry(0) + 2, 0x1111);
+    rl.SetU16(RateLimitBlock::Entry(0) + 4, 0x2222);
+    rl.SetU16(RateLimitBlock::Entry(1), 0x0777);
+    rl.SetSecondaryPid(0x0123);
+    EXPECT_EQ(rl.Count(), 1);
+    EXPECT_EQ(rl.SecondaryPid(0), 0x0123);
+    EXPECT_EQ(rl.U16(RateLimitBlock::kValue), 0x4711);
+    EXPECT_EQ(rl.U16(RateLimitBlock::Entry(0) + 2), 0x1111);
+    EXPECT_EQ(rl.U16(RateLimitBlock::Entry(0) + 4), 0x2222);
+    rl.SetU16(RateLimitBlock::Entry(0), 0x8123);
+    EXPECT_EQ(rl.SecondaryPid(0), 0x0123);
+    rl.ClearSecondaryPid();
+    EXPECT_EQ(rl.U32(RateLimitBlock::kCount), 0u);
+    EXPECT_EQ(rl.U16(RateLimitBlock::Entry(1)), 0x0777);
+}
+
 TEST(StreamBlocks, RepetitionRatesShowTheirDefaultForZeroOrTooLarge) {
     RepetitionRecord rep{};
     rep.SetWord(RepetitionRecord::kPat, 0);

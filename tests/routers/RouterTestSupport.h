@@ -53,6 +53,8 @@ protected:
         CardRecord& c = Plan(0, slot, planned);
         c.SetAnsi(CardRecord::kOutputChannel, "K 21");
         for (int o = 0; o < 2; ++o) SetDrop(slot, o, true);
+        // Inputs A and B in use, as a card reports them: the offline page empties absent inputs.
+        for (int i = 0; i < 2; ++i) CardStream(0, slot).SetU16(S::InputOptionWord(i), kInputFrontendActive);
         unit.cards[size_t(slot)] = sim::SimCard();
         if (installed) unit.InsertCard(slot, uint8_t(installed));
         State(slot) = sim::StreamCard::CardState();

@@ -6,6 +6,7 @@
 #include <memory>
 #include <set>
 
+#include "cards/routers/OutputSubSheet.h"
 #include "model/Bcd.h"
 #include "model/Store.h"
 #include "model/StreamBlocks.h"
@@ -272,9 +273,7 @@ void ApplyDataRates(int sets) {
 // --- Output stream ------------------------------------------------------------------------
 
 int BypassInput(int o) {
-    if (o < 2 || Card(g_currentUnit, g_currentSlot).U8(CardRecord::kCardType) != 248) return 0;
-    const int code = Stream().U8(o == 2 ? S::kAsiOutputA : S::kAsiOutputB) & 7;
-    return code >= 1 && code <= kMaxBypassInput ? code : 0;
+    return Card(g_currentUnit, g_currentSlot).U8(CardRecord::kCardType) == 248 ? BypassCode(o) : 0;
 }
 
 OutputStream ComputeOutputStream(int o, InputServiceTable* services, InputPidTable* pids) {

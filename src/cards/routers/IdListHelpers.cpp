@@ -1,0 +1,83 @@
+#include "cards/routers/IdListHelpers.h"
+
+#include "cards/common/CardConversions.h"
+#include "model/Store.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Desktop.h"
+#include "shell/controls/TexteingabeDlg.h"
+
+#include <QRegularExpression>
+
+namespace routers {
+
+namespace {
+
+// Whether the text holds a number where the ID reader looks for one.
+bool HoldsNumber(const QString& text, bool hex) {
+    QString t = text.left(6).trimmed();
+    if (t.startsWith(QLatin1Char('-')) || t.startsWith(QLatin1Char('+'))) t.remove(0, 1);
+    if (hex && t.startsWith(QLatin1String("0x"), Qt::CaseInsensitive) && t.size() > 2) t.remove(0, 2);
+    if (t.isEmpty()) return false;
+    const QChar c = t.at(0);
+    return c.isDigit() || (hex && QStringLiteral("abcdefABCDEF").contains(c));
+}
+
+}  // namespace
+
+int ParseIdText(ui::Window* owner, const QString& text, uint16_t& target) {
+    const bool hex = g_showIdsHex != 0;
+    if (!hex && text.contains(QRegularExpression(QStringLiteral("[a-fA-F]")))) {
+        ui::MessageBox(owner, QStringLiteral("Buchstaben sind bei der dezimalen Eingabe nicht erlaubt!"), QString(),
+                       ui::MB_OK | ui::MB_ICONWARNING);
+        return 0;
+    }
+    if (HoldsNumber(text, hex)) target = ::ParseIdText(text, hex);
+    return 1;
+}
+
+void DeleteSelectedListEntry(ui::ComboBox& list, bool allPlaceholder) {
+    bool placeholder = false;
+    for (int k = 0; k < list.GetCount(); ++k) {
+        const QString t = list.GetLBText(k);
+        placeholder = placeholder || t.startsWith(QLatin1String("keine")) || t.startsWith(QLatin1String("alle"));
+    }
+    if (!placeholder) {
+        const int sel = list.GetCurSel();
+        if (sel >= 0) list.DeleteString(sel);
+        if (list.GetCount() == 0) list.AddString(allPlaceholder ? QStringLiteral("alle") : QStringLiteral("keine"));
+    }
+    list.SetCurSel(0);
+}
+
+bool IsPlaceholderList(const ui::ComboBox& list) {
+    return list.GetCount() > 0 && list.GetLBText(0).contains(QLatin1Char('e'));
+}
+
+QString Hex4(uint16_t v) { return QStringLiteral("%1").arg(v, 4, 16, QLatin1Char('0')).toUpper(); }
+
+uint16_t ReadHexId(const QString& text) { return ::ParseIdText(text, true); }
+
+void AddListEntry(ui::ComboBox& list, const QString& text) {
+    if (IsPlaceholderList(list)) list.ResetContent();
+    bool present = false;
+    for (int k = 0; k < list.GetCount(); ++k) present = present || list.GetLBText(k).startsWith(text);
+    if (!present) list.AddString(text);
+    list.SetCurSel(0);
+}
+
+bool PromptHexId(ui::Window* owner, const QString& prompt, uint16_t& value) {
+    TexteingabeDlg dlg(owner);
+    dlg.prompt = prompt;
+    if (dlg.DoModal() != ui::IDOK) return false;
+    value = ReadHexId(dlg.input);
+    return true;
+}
+
+QStringList ListEntries(const ui::ComboBox& list) {
+    QStringList out;
+    if (IsPlaceholderList(list)) return out;
+    for (int k = 0; k < list.GetCount(); ++k) out << list.GetLBText(k);
+    return out;
+}
+
+}  // namespace routers

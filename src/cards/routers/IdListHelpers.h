@@ -1,0 +1,40 @@
+#pragma once
+// Small helpers of the ID lists on the routing pages (router cards and the
+// service-filter cards): reading an ID the user typed, deleting a list entry
+// with its placeholder, and telling a placeholder list from a filled one.
+#include <QString>
+#include <cstdint>
+
+namespace ui { class ComboBox; class Window; }
+
+namespace routers {
+
+// An ID typed by the user into target, in the base g_showIdsHex chooses.
+// Decimal input refuses letters with "Buchstaben sind bei der dezimalen
+// Eingabe nicht erlaubt!" and returns 0 with target unchanged; a text without
+// a number leaves target unchanged too. Returns 1 otherwise.
+int ParseIdText(ui::Window* owner, const QString& text, uint16_t& target);
+
+// Deletes the selected entry unless the list shows a placeholder ("keine",
+// "alle"); an emptied list gets "alle" (allPlaceholder) or "keine". The first
+// entry is selected.
+void DeleteSelectedListEntry(ui::ComboBox& list, bool allPlaceholder);
+
+// True when the list's first entry is a placeholder: it contains a lowercase
+// "e", which "keine" and "alle" do and hexadecimal entries never do.
+bool IsPlaceholderList(const ui::ComboBox& list);
+
+// An ID as the lists show it: "%.4X".
+QString Hex4(uint16_t v);
+// A typed ID read as hexadecimal into 16 bits ("%hx"): longer numbers keep
+// their low 16 bits, a text without a number gives 0.
+uint16_t ReadHexId(const QString& text);
+// Adds text unless an entry beginning with it exists; a placeholder list is
+// emptied first. The first entry is selected.
+void AddListEntry(ui::ComboBox& list, const QString& text);
+// The text prompt for a hexadecimal ID; false when the user cancelled.
+bool PromptHexId(ui::Window* owner, const QString& prompt, uint16_t& value);
+// The entries of a list as texts; none for a placeholder list.
+QStringList ListEntries(const ui::ComboBox& list);
+
+}  // namespace routers

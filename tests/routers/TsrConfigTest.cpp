@@ -1,0 +1,311 @@
+// The TSR configuration: its show and store rules over the record, and the
+// page with its requests inside the router editor.
+#include "RouterTestSupport.h"
+#include "cards/common/OutputTab.h"
+#include "cards/routers/CatDialog.h"
+#include "cards/routers/IdListHelpers.h"
+#include "cards/routers/TsrConfigPages.h"
+#include "cards/routers/TsrFile.h"
+#include "cards/routers/TsrRules.h"
+#include "harness/TempDir.h"
+
+namespace {
+
+using namespace routerstest;
+using namespace routers;
+using Si = SiConfigRecord;
+using Rep = RepetitionRecord;
+
+// The controls as a page shows them, unchanged by the user.
+TsrInput InputFrom(const TsrView& v) {
+    TsrInput in;
+    in.siPsiCaching = v.siPsiCaching;
+    in.siPsiProcessing = v.siPsiProcessing;
+    in.eitCaching = v.eitCaching;
+    in.eitProcessing = v.eitProcessing;
+    in.nitCaching = v.nitCaching;
+    in.nitProcessing = v.nitProcessing;
+    in.catEditing = v.catEditing;
+    in.manualIds = v.manualIds;
+    in.pat = v.pat.value;
+    in.cat = v.cat.value;
+    in.nit = v.nit.value;
+    in.sdtActual = v.sdtActual.value;
+    in.sdtOther = v.sdtOther.value;
+    in.eitActualPf = v.eitActualPf.value;
+    in.eitOtherPf = v.eitOtherPf.value;
+    in.priorityPf = v.priorityPf.value;
+    in.tdt = v.tdt.value;
+    in.manualRates = v.manualRates;
+    in.catPid = Hex4(v.catPid);
+    in.nitPid = Hex4(v.nitPid);
+    in.eitPid = Hex4(v.eitPid);
+    in.eitOtherPid = Hex4(v.eitOtherPid);
+    in.tsId = Hex4(v.tsId);
+    in.onId = Hex4(v.onId);
+    for (int w = 1; w < 12; ++w) in.rates[size_t(w)] = QString::number(v.rates[size_t(w)]);
+    return in;
+}
+
+class TsrRulesTest : public ::testing::Test {
+protected:
+    TsrRulesTest() : r(g_cardStreams[6]) {
+        r.Clear();
+        g_showIdsHex = 1;
+    }
+    ~TsrRulesTest() override { r.Clear(); }
+    TsrContext Ctx(int o, unsigned present = 0xF) const {
+        TsrContext c;
+        c.output = o;
+        c.presentOutputs = present;
+        return c;
+    }
+    S& r;
+    TsrMarks marks;
+    test::ScriptedDesktop desktop;
+};
+
+TEST_F(TsrRulesTest, ManualRatesAreCheckedOnStore) {
+    SiConfigOf(r, 0).Set(Si::kFlags, Si::kSiPsiCaching);
+    RepetitionOf(r, 0).SetWord(Rep::kMode, 1);
+    RepetitionOf(r, 0).SetWord(Rep::kPat, 24);
+    TsrView v = ShowTsrOutput(r, Ctx(0), marks);
+    EXPECT_EQ(v.rates[Rep::kPat], 24);   // shown as stored
+    EXPECT_EQ(v.rates[Rep::kNit], 5000);  // 0 shows the default ...
+    EXPECT_EQ(RepetitionOf(r, 0).Word(Rep::kNit), 5000);   // ... and takes it into the record
+    struct Case {
+        const char* text;
+        bool ok;
+    } cases[] = {{"24", false}, {"25", true}, {"500", true}, {"501", false}, {"-30", false}, {"2x", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        TsrInput in = InputFrom(v);
+        in.rates[Rep::kPat] = QString::fromLatin1(c.text);
+        in.rates[Rep::kPmt] = QStringLiteral("99");
+        RepetitionOf(r, 0).SetWord(Rep::kPmt, 200);
+        if (!c.ok)
+            desktop.ExpectMessageBox(
+                QStringLiteral("Die Wiederholrate der PAT von HF-Ausgang A ist ungültig!\n\nGültiger Bereich : 25...500 ms"),
+                QStringLiteral("Information"), ui::MB_OK | ui::MB_ICONWARNING);
+        EXPECT_EQ(StoreTsrOutput(nullptr, r, Ctx(0), in, false, marks), c.ok ? 1 : 0);
+        EXPECT_EQ(RepetitionOf(r, 0).Word(Rep::kPmt), c.ok ? 99 : 200);   // PAT comes first
+    }
+    // "auto" tests and stores no rate; the EIT rates need EIT caching.
+    TsrInput in = InputFrom(v);
+    in.manualRates = false;
+    in.rates[Rep::kPat] = QStringLiteral("1");
+    EXPECT_EQ(StoreTsrOutput(nullptr, r, Ctx(0), in, false, marks), 1);
+    EXPECT_EQ(RepetitionOf(r, 0).Word(Rep::kMode), 0);
+    EXPECT_EQ(RepetitionOf(r, 0).Word(Rep::kPat), 500);
+    in.manualRates = true;
+    in.rates[Rep::kPat] = QStringLiteral("100");
+    in.rates[Rep::kEitActualSch] = QStringLiteral("0");
+    EXPECT_EQ(StoreTsrOutput(nullptr, r, Ctx(0), in, false, marks), 1);
+    in.eitCaching = true;
+    in.rates[Rep::kEitActualSch] = QStringLiteral("9000");
+    EXPECT_EQ(StoreTsrOutput(nullptr, r, Ctx(0), in, false, marks), 1);
+    EXPECT_EQ(RepetitionOf(r, 0).Word(Rep::kEitOtherSch), 9000);
+    EXPECT_EQ(DefaultRateTexts()[Rep::kSdtActual], QStringLiteral("1000"));
+}
+
+TEST_F(TsrRulesTest, SwitchingProcessingOffTakesTheDropInput) {
+    ServiceFilterOf(r, 2, 1).SetDropFilter(true);   // input B is output C's first drop filter
+    SiConfigOf(r, 2).Set(Si::kFlags, Si::kSiPsiCaching | Si::kSiPsiProcessing | Si::kEitCaching | Si::kEitProcessing);
+    TsrView v = ShowTsrOutput(r, Ctx(2), marks);
+    EXPECT_EQ(v.pat.items.size(), 1u);
+    EXPECT_FALSE(v.pat.enabled);
+    TsrInput in = InputFrom(v);
+    in.siPsiProcessing = false;   // the click
+    ASSERT_EQ(StoreTsrOutput(nullptr, r, Ctx(2), in, true, marks), 1);
+    EXPECT_TRUE(marks.siPsiWasOn);
+    v = ShowTsrOutput(r, Ctx(2), marks);
+    const SiConfigRecord& si = SiConfigOf(r, 2);
+    EXPECT_EQ(si.Get(Si::kPatMode), 2);
+    EXPECT_EQ(si.Get(Si::kSdtActualMode), 2);
+    EXPECT_EQ(si.Get(Si::kBatMode), 2);
+    EXPECT_EQ(si.Get(Si::kCatMode), 0x0A);   // was "auto"
+    EXPECT_EQ(si.Get(Si::kSdtOtherMode), 2);
+    EXPECT_EQ(v.pat.value, 2);
+    EXPECT_TRUE(v.pat.enabled);
+    EXPECT_FALSE(marks.siPsiWasOn);
+    // Stored as shown, the modes stay.
+    ASSERT_EQ(StoreTsrOutput(nullptr, r, Ctx(2), InputFrom(v), false, marks), 1);
+    EXPECT_EQ(si.Get(Si::kPatMode), 2);
+    EXPECT_EQ(si.Get(Si::kFlags), Si::kSiPsiCaching | Si::kEitCaching | Si::kEitProcessing);
+}
+
+TEST_F(TsrRulesTest, GlobalProcessingAndProjectNit) {
+    SiConfigOf(r, 1).Set(Si::kFlags, Si::kSiPsiCaching | Si::kSiPsiProcessing | Si::kEitCaching | Si::kEitProcessing);
+    TsrContext c = Ctx(1);
+    c.optionByte = 1;
+    c.projectNit = true;
+    TsrView v = ShowTsrOutput(r, c, marks);
+    EXPECT_EQ(v.sdtOther.value, 8);
+    EXPECT_EQ(v.sdtOther.items.back().first, QStringLiteral("global"));
+    EXPECT_FALSE(v.sdtOther.enabled);
+    EXPECT_EQ(SiConfigOf(r, 1).Get(Si::kSdtOtherMode), 8);
+    EXPECT_EQ(SiConfigOf(r, 1).Get(Si::kEitOtherPfMode) & 0x0F, 8);
+    EXPECT_TRUE(v.nitCaching && v.nitProcessing);
+    EXPECT_FALSE(v.nitBoxesEnabled);
+    EXPECT_EQ(v.nit.items.front().first, QStringLiteral("statisch"));
+    EXPECT_EQ(v.nit.value, 8);
+    EXPECT_FALSE(v.nitPidEnabled);
+    EXPECT_FALSE(v.eitPidEnabled);   // the EIT PIDs are output A's
+    EXPECT_FALSE(v.fileButtons == false);
+    EXPECT_FALSE(ShowTsrOutput(r, Ctx(2), marks).fileButtons);
+}
+
+TEST_F(TsrRulesTest, NitOfOutputAReachesEveryPresentOutput) {
+    for (int o = 0; o < 4; ++o) SiConfigOf(r, o).Set(Si::kFlags, Si::kSiPsiCaching);
+    TsrView v = ShowTsrOutput(r, Ctx(0), marks);
+    TsrInput in = InputFrom(v);
+    in.nitCaching = in.nitProcessing = true;
+    in.nit = 3;
+    in.nitPid = QStringLiteral("0100");
+    ASSERT_EQ(StoreTsrOutput(nullptr, r, Ctx(0, 0x7), in, false, marks), 1);   // D absent
+    for (int o = 0; o < 3; ++o) {
+        SCOPED_TRACE(o);
+        EXPECT_EQ(SiConfigOf(r, o).Get(Si::kNitMode), 3);
+        EXPECT_EQ(SiConfigOf(r, o).Get(Si::kNitPid), 0x0100);
+        EXPECT_EQ(SiConfigOf(r, o).Get(Si::kFlags), Si::kSiPsiCaching | Si::kNitCaching | Si::kNitProcessing);
+    }
+    EXPECT_EQ(SiConfigOf(r, 3).Get(Si::kNitMode), 0);
+    // Output B keeps those bits when its own page is stored.
+    v = ShowTsrOutput(r, Ctx(1), marks);
+    in = InputFrom(v);
+    in.nitCaching = in.nitProcessing = false;   // disabled there; never read
+    ASSERT_EQ(StoreTsrOutput(nullptr, r, Ctx(1), in, false, marks), 1);
+    EXPECT_EQ(SiConfigOf(r, 1).Get(Si::kFlags) & (Si::kNitCaching | Si::kNitProcessing),
+              Si::kNitCaching | Si::kNitProcessing);
+}
+
+TEST_F(TsrRulesTest, IdsInBothBasesAndLetters) {
+    g_showIdsHex = 0;
+    TsrView v = ShowTsrOutput(r, Ctx(0), marks);
+    TsrInput in = InputFrom(v);
+    in.manualIds = true;
+    in.tsId = QStringLiteral("70000");   // keeps its low 16 bits
+    in.onId = QStringLiteral("133");
+    in.catPid = QStringLiteral("12");
+    ASSERT_EQ(StoreTsrOutput(nullptr, r, Ctx(0), in, false, marks), 1);
+    EXPECT_EQ(r.U32(S::StreamId(4) + S::kIdFlag), 1u);
+    EXPECT_EQ(r.U16(S::StreamId(4) + S::kIdTsId), 70000 & 0xFFFF);
+    EXPECT_EQ(r.U16(S::StreamId(4) + S::kIdOnId), 133);
+    EXPECT_EQ(SiConfigOf(r, 0).Get(Si::kCatPid), 12);
+    in.onId = QStringLiteral("1A");
+    desktop.ExpectMessageBox(QStringLiteral("Buchstaben sind bei der dezimalen Eingabe nicht erlaubt!"), QString(),
+                             ui::MB_OK | ui::MB_ICONWARNING);
+    EXPECT_EQ(StoreTsrOutput(nullptr, r, Ctx(0), in, false, marks), 0);
+    EXPECT_EQ(r.U16(S::StreamId(4) + S::kIdOnId), 133);
+    // A text without a number leaves the value; hex reads letters.
+    uint16_t target = 7;
+    EXPECT_EQ(ParseIdText(nullptr, QStringLiteral("  "), target), 1);
+    EXPECT_EQ(target, 7);
+    g_showIdsHex = 1;
+    EXPECT_EQ(ParseIdText(nullptr, QStringLiteral("1aB"), target), 1);
+    EXPECT_EQ(target, 0x01AB);
+}
+
+// --- The page in the editor ---------------------------------------------------------------
+
+class TsrPageTest : public RouterEditorTest {
+protected:
+    static constexpr int kTsrPage = 3;   // of the router card's editor
+    void OnTsrPage(std::function<void(RouterSheet&, TsrConfigSheet&)> fn) {
+        NextRun([fn](RouterSheet& e) {
+            e.Sheet().SetActivePage(kTsrPage);
+            auto* sheet = dynamic_cast<TsrConfigSheet*>(e.Sheet().GetActivePage());
+            ASSERT_NE(sheet, nullptr);
+            fn(e, *sheet);
+        });
+        Details(0);
+    }
+};
+
+TEST_F(TsrPageTest, InvalidRateKeepsTheUserOnThePage) {
+    Prepare(0, 248, 248);
+    g_showIdsHex = 1;
+    SiConfigOf(0, 0, 0).Set(Si::kFlags, Si::kSiPsiCaching);
+    OnTsrPage([&](RouterSheet& e, TsrConfigSheet& sheet) {
+        TsrOutputPage& p = sheet.Page(0);
+        EXPECT_EQ(sheet.Inner().GetPageCount(), 4);
+        p.Combo(IDC_TSR_RATE_MODE).SelectByUser(1);
+        sheet.OnTimer(TiCardRefresh);
+        EXPECT_TRUE(p.Item(IDC_TSR_RATE_PAT)->IsVisible());
+        EXPECT_FALSE(p.Item(IDC_TSR_RATE_EIT_ACTUAL_PF)->IsVisible());
+        p.SetItemText(IDC_TSR_RATE_PAT, QStringLiteral("24"));
+        desktop.ExpectMessageBox(QStringLiteral("Die Wiederholrate der PAT von HF-Ausgang A ist ungültig!"));
+        EXPECT_FALSE(e.Sheet().SetActivePage(e.InputPageIndex()));
+        EXPECT_EQ(e.Sheet().GetActiveIndex(), kTsrPage);
+        // The defaults fill the texts; only leaving the page stores them.
+        p.ButtonItem(IDC_TSR_DEFAULT_RATES).Click();
+        EXPECT_EQ(p.GetItemText(IDC_TSR_RATE_PAT), QStringLiteral("200"));
+        EXPECT_EQ(p.GetItemText(IDC_TSR_RATE_NIT), QStringLiteral("5000"));
+        RepetitionOf(0, 0, 0).SetWord(Rep::kPat, 333);
+        EXPECT_TRUE(e.Sheet().SetActivePage(e.InputPageIndex()));
+    });
+    EXPECT_EQ(RepetitionOf(0, 0, 0).Word(Rep::kPat), 200);
+    EXPECT_EQ(RepetitionOf(0, 0, 0).Word(Rep::kMode), 1);
+}
+
+TEST_F(TsrPageTest, HexToggleNitRefusalAndCatDialog) {
+    Prepare(0, 248, 248);
+    g_showIdsHex = 1;
+    g_project.SetU8(ProjectBlock::kNitOptions, 0x01);
+    SiConfigOf(0, 0, 1).Set(Si::kFlags, Si::kSiPsiCaching | Si::kSiPsiProcessing | Si::kCatEditing);
+    SiConfigOf(0, 0, 1).Set(Si::kCatPid, 0x0020);
+    SiConfigOf(0, 0, 1).Set(Si::kCatMode, 0x0A);   // from input B: the PID is open to edits
+    OnTsrPage([&](RouterSheet&, TsrConfigSheet& sheet) {
+        sheet.Inner().SetActivePage(1);
+        TsrOutputPage& p = sheet.Page(1);
+        EXPECT_EQ(p.GetItemText(IDC_TSR_PID_CAT), QStringLiteral("0020"));
+        p.ButtonItem(IDC_TSR_PID_BASE).Click();
+        sheet.OnTimer(TiCardRefresh);
+        EXPECT_EQ(g_outputTab, 1);
+        EXPECT_EQ(g_showIdsHex, 0);
+        EXPECT_EQ(p.GetItemText(IDC_TSR_PID_CAT), QStringLiteral("0032"));
+        EXPECT_EQ(p.GetItemText(IDC_TSR_PID_BASE), QStringLiteral("[dez]"));
+        EXPECT_FALSE(p.Item(IDC_TSR_LOAD)->IsVisible() == false);
+
+        TsrOutputPage& a = sheet.Page(0);
+        desktop.ExpectMessageBox(QStringLiteral("Die 'Zwischenspeicherung der NIT' kann nicht deaktiviert werden!"),
+                                 QStringLiteral("Information"), ui::MB_OK | ui::MB_ICONINFORMATION);
+        a.CheckItem(IDC_TSR_NIT_CACHING).Click();
+
+        EXPECT_TRUE(p.Item(IDC_TSR_CAT_DIALOG)->IsEnabled());
+        desktop.OnModal<Karte_Router_Offline_CAT>(IDD_ROUTER_CAT, [](Karte_Router_Offline_CAT& d) {
+            EXPECT_EQ(d.output, 1);
+            return ui::IDOK;
+        });
+        p.ButtonItem(IDC_TSR_CAT_DIALOG).Click();
+        sheet.OnTimer(TiCardRefresh);
+    });
+    EXPECT_EQ(desktop.PendingExpectations(), 0u);
+    g_project.SetU8(ProjectBlock::kNitOptions, 0);
+    g_showIdsHex = 1;
+}
+
+TEST_F(TsrPageTest, SaveFromBAndLoadIntoA) {
+    test::TempProgramDir dir;
+    Prepare(0, 248, 248);
+    S& s = CardStream(0, 0);
+    ServiceRemapOf(s, 1, 1).SetCount(1);
+    ServiceRemapOf(s, 1, 1).SetPair(0, 0x0011, 0x0022);
+    OnTsrPage([&](RouterSheet&, TsrConfigSheet& sheet) {
+        sheet.Inner().SetActivePage(1);
+        desktop.ExpectFileDialog(QStringLiteral("b.tsr"));
+        desktop.ExpectMessageBox(QStringLiteral("TSR-Konfiguration erfolgreich gespeichert!"));
+        sheet.Page(1).ButtonItem(IDC_TSR_SAVE).Click();
+        sheet.OnTimer(TiCardRefresh);
+        sheet.Inner().SetActivePage(0);
+        desktop.ExpectFileDialog(QStringLiteral("b.tsr"));
+        desktop.ExpectMessageBox(QStringLiteral("TSR-Konfiguration erfolgreich geladen!"));
+        sheet.Page(0).ButtonItem(IDC_TSR_LOAD).Click();
+        sheet.OnTimer(TiCardRefresh);
+    });
+    EXPECT_EQ(dir.Read(QStringLiteral("b.tsr")).size(), kTsrFileSize);
+    EXPECT_EQ(ServiceRemapOf(s, 0, 0).Count(), 1);
+    EXPECT_EQ(ServiceRemapOf(s, 0, 0).Second(0), 0x0022);
+}
+
+}  // namespace
