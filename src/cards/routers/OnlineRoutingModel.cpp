@@ -486,8 +486,7 @@ struct ServiceFilterWriter {
             fitted = false;
             return -1;
         }
-        block.Fill(ServiceFilterBlock::Entry(n), ServiceFilterBlock::kEntrySize, 0);
-        block.SetU16(ServiceFilterBlock::Entry(n), serviceId);
+        block.SetWholeService(n, serviceId);
         block.SetCount(n + 1);
         return n;
     }
@@ -513,7 +512,7 @@ bool AppendPid(PidFilterBlock& b, uint16_t pid) {
     const int n = b.Count();
     if (n >= PidFilterBlock::kMaxPids) return false;
     b.SetPid(n, pid);
-    b.SetU8(PidFilterBlock::kCount, uint8_t(n + 1));
+    b.SetCount(n + 1);
     return true;
 }
 
@@ -522,8 +521,7 @@ void StoreInput(int o, int i, InputServiceTable& t, InputPidTable& p, bool& fitt
     ServiceFilterBlock& block = ServiceFilterOf(r, o, i);
     const auto copy = std::make_unique<ServiceFilterBlock>(block);
     const bool drop = t.rootPassed != 0;
-    block.SetU8(ServiceFilterBlock::kFlags,
-                uint8_t((block.U8(ServiceFilterBlock::kFlags) & ~ServiceFilterBlock::kDropFilter) | (drop ? 1 : 0)));
+    block.SetDropFilter(drop);
     block.SetU16(ServiceFilterBlock::kTsId, t.tsId);
     block.SetU16(ServiceFilterBlock::kOnId, t.onId);
     block.SetCount(0);
@@ -575,15 +573,15 @@ void StoreInput(int o, int i, InputServiceTable& t, InputPidTable& p, bool& fitt
     const auto oldRemaps = std::make_unique<PidRemapBlock>(pidRemaps);
     std::vector<bool> filterKept(size_t(oldFilter.Count()), true), remapKept(size_t(oldRemaps->Count()), true);
     pidFilter.SetU8(PidFilterBlock::kFlags, block.U8(ServiceFilterBlock::kFlags));
-    pidFilter.SetU8(PidFilterBlock::kCount, 0);
+    pidFilter.SetCount(0);
     pidRemaps.SetCount(0);
     const bool catAuto = CatMode(o) == 0;
     for (int k = 0; k < PidCountOf(p); ++k) {
         const StreamEntry& entry = p.entries[k];
         for (int m = 0; m < oldFilter.Count(); ++m)
-            if (oldFilter.Pid(m) == entry.pid) filterKept[size_t(m)] = false;
+            if (ShownPid(oldFilter.Pid(m)) == entry.pid) filterKept[size_t(m)] = false;
         for (int m = 0; m < oldRemaps->Count(); ++m)
-            if (oldRemaps->First(m) == entry.pid) remapKept[size_t(m)] = false;
+            if (ShownPid(oldRemaps->First(m)) == entry.pid) remapKept[size_t(m)] = false;
         if (entry.remapped) {
             if (!AppendPair(pidRemaps, entry.pid, entry.newPid)) fitted = false;
             continue;
@@ -621,7 +619,7 @@ void LoadOutputSelection(int o, InputServiceTable* services, InputPidTable* pids
         InputPidTable& p = pids[i];
         const ServiceFilterBlock& block = ServiceFilterOf(r, o, i);
         const ServiceRemapBlock& sidRemaps = ServiceRemapOf(r, o, i);
-        const int drop = (block.U8(ServiceFilterBlock::kFlags) & ServiceFilterBlock::kDropFilter) ? 1 : 0;
+        const int drop = block.DropFilter() ? 1 : 0;
         const int pass = 1 - drop;
         t.rootPassed = drop;
         for (int s = 0; s < ServiceCountOf(t); ++s) {
@@ -665,7 +663,7 @@ void LoadOutputSelection(int o, InputServiceTable* services, InputPidTable* pids
             if (IsHandledSiPid(o, entry.pid)) continue;
             entry.passed = drop;
             for (int m = 0; m < pidFilter.Count(); ++m) {
-                if (pidFilter.Pid(m) != entry.pid) continue;
+                if (ShownPid(pidFilter.Pid(m)) != entry.pid) continue;
                 entry.passed = pass;
                 for (int s = 0; s < ServiceCountOf(t); ++s)
                     for (int j = 0; j < StreamCountOf(t.services[s]); ++j)
@@ -673,7 +671,7 @@ void LoadOutputSelection(int o, InputServiceTable* services, InputPidTable* pids
             }
             entry.remapped = 0;
             for (int m = 0; m < pidRemaps.Count(); ++m)
-                if (pidRemaps.First(m) == entry.pid) {
+                if (ShownPid(pidRemaps.First(m)) == entry.pid) {
                     entry.remapped = 1;
                     entry.newPid = pidRemaps.Second(m);
                 }

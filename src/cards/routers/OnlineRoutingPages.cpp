@@ -199,7 +199,7 @@ void OutputRoutingPage::DoDataExchange(bool save) {
 // --- Online page ------------------------------------------------------------------------------
 
 OnlineRouting::OnlineRouting(Family family)
-    : OnlineRoutingPage(OnlineResource()),
+    : OnlineRoutingPage(OnlineResource(), QStringLiteral("Online-Routing"), 470, 300, family == Family::Router),
       family_(family),
       engine_(family == Family::Router ? RouterOnlineFamily() : FourChannelOnlineFamily(), *this) {
     for (int o = 0; o < 4; ++o) {
@@ -217,56 +217,27 @@ ui::Window* OnlineRouting::EngineOwner() { return Editor() ? static_cast<ui::Win
 
 int OnlineRouting::OutputCount() const { return IsRouter() ? 4 : 2; }
 
-bool OnlineRouting::TabShown(int o) const { return sheet_.GetPageIndex(outputs_[size_t(o)].get()) >= 0; }
-
 bool OnlineRouting::OnInitDialog() {
     CardEditorPage::OnInitDialog();
     engine_.Reset();
     active_ = 0;
     for (auto& p : outputs_) p->selectedInput = 0;
-    sheet_.AddPage(outputs_[0].get());
-    sheet_.AddPage(outputs_[1].get());
-    sheet_.SetPageTitle(0, QStringLiteral("Ausgang A"));
-    sheet_.SetPageTitle(1, QStringLiteral("Ausgang B"));
-    sheet_.CreateIn(*this, 1, 32, 466, 262);
-    sheet_.SetActivePage(1);
-    sheet_.SetActivePage(0);
+    SetOutputPages({outputs_[0].get(), outputs_[1].get(), outputs_[2].get(), outputs_[3].get()});
+    CreateInner(200);
     CLabel& news = CLabel::Attach(*this, IDC_ONLINE_NEWS);
     news.SetText(QStringLiteral("Es liegen neue Serviceinformationen vor!"));
     news.SetBold(true);
     news.SetTextColor(QColor(255, 0, 0));
     news.Show(false);
-    SetTimer(106, 200);
     return true;
 }
 
-void OnlineRouting::SyncTabs() {
-    if (!IsRouter()) return;
-    const int unit = g_currentUnit, slot = g_currentSlot;
-    const bool want[2] = {HasOutputC(unit, slot), HasOutputD(unit, slot)};
-    ui::PropertyPage* activePage = sheet_.GetActivePage();
-    for (int k = 0; k < 2; ++k) {
-        OutputRoutingPage* page = outputs_[size_t(2 + k)].get();
-        const int index = sheet_.GetPageIndex(page);
-        if (want[k] && index < 0) {
-            sheet_.AddPage(page);
-            sheet_.SetPageTitle(sheet_.GetPageIndex(page), QStringLiteral("Ausgang %1").arg(Letter(2 + k)));
-        } else if (!want[k] && index >= 0) {
-            sheet_.RemovePage(index);
-        }
-    }
-    if (activePage && sheet_.GetPageIndex(activePage) >= 0) sheet_.SetActivePage(activePage);
-}
-
 bool OnlineRouting::OnSetActive() {
-    SyncTabs();
+    ReconcileOutputs();
     LoadAllOutputSelections();
     RebuildPassListTrees();
-    const int tab = std::clamp(g_outputTab, 0, OutputCount() - 1);
-    if (TabShown(tab)) sheet_.SetActivePage(outputs_[size_t(tab)].get());
-    active_ = std::max(0, sheet_.GetActiveIndex() >= 0
-                              ? static_cast<OutputRoutingPage*>(sheet_.GetActivePage())->Output()
-                              : 0);
+    ActivateOutputTab();
+    active_ = ActiveOutput();
     for (auto& p : outputs_) p->warningArmed = 1;
     if (outputs_[size_t(active_)]->IsPageCreated()) BuildOutputStreamTree(*outputs_[size_t(active_)], true);
     if (engine_.readDone) engine_.newsArmed = true;
@@ -957,10 +928,10 @@ void OnlineRouting::OnTimer(int timerId) {
         OnlineRoutingPage::OnTimer(timerId);
         return;
     }
-    if (sheet_.GetActiveIndex() >= 0) {
-        auto* page = static_cast<OutputRoutingPage*>(sheet_.GetActivePage());
+    if (Inner().GetActiveIndex() >= 0) {
+        auto* page = static_cast<OutputRoutingPage*>(Inner().GetActivePage());
         active_ = page->Output();
-        if (sheet_.IsWindowVisible()) g_outputTab = active_;
+        TrackOutputTab();
         if (active_ != previousTab_) {
             page->rebuildRequest = 1;
             page->changeRequest = 1;
