@@ -155,7 +155,10 @@ bool IsBlockedByCatConfig(int o, int i, const StreamEntry& stream) {
 int ServiceCountOf(const InputServiceTable& t) {
     return std::clamp(t.serviceCount, 0, InputServiceTable::kMaxServices);
 }
-int PidCountOf(const InputPidTable& t) { return std::clamp(t.count, 0, InputPidTable::kMaxPids); }
+int PidCountOf(const InputPidTable& t) {
+    // A table that was not read (count 513) lists nothing.
+    return t.count == InputPidTable::kNotRead ? 0 : std::clamp(t.count, 0, InputPidTable::kMaxPids);
+}
 
 static int StreamCountOf(const InputServiceEntry& e) { return std::clamp(e.streamCount, 0, InputServiceEntry::kMaxStreams); }
 

@@ -404,7 +404,12 @@ void OnlineRouting::BuildPassListTree(OutputRoutingPage& page, bool rebuild) {
     CTreeCtrlColor& tree = page.PassTree();
     const int i = std::clamp(page.selectedInput, 0, 3);
     const int bypass = BypassInput(o);
-    if (rebuild) tree.DeleteAllItems();
+    if (rebuild) {
+        tree.DeleteAllItems();
+        page.treeInput = -1;
+    } else if (page.treeInput != i) {
+        return;   // the items of another input are gone; a rebuild is due
+    }
     InputServiceTable& t = ServiceSet(o)[i];
     InputPidTable& p = PidSet(o)[i];
     if (!t.filled || (bypass && bypass - 1 != i) || (!rebuild && !t.rootItem)) return;
@@ -432,6 +437,7 @@ void OnlineRouting::BuildPassListTree(OutputRoutingPage& page, bool rebuild) {
         }
         for (int k = 0; k < PidCountOf(p); ++k) p.entries[k].treeItem = nullptr;
         t.rootItem = Handle(tree.InsertItem(QString()));
+        page.treeInput = i;
         tree.SetItemData(TreeItemOf(t.rootItem), ItemData(kRootItem, i));
     }
     const ui::TreeItem root = TreeItemOf(t.rootItem);
@@ -511,7 +517,7 @@ void OnlineRouting::ApplyPassListClick(OutputRoutingPage& page) {
     InputServiceTable* set = ServiceSet(o);
     InputServiceTable& t = set[sel];
     InputPidTable& p = PidSet(o)[sel];
-    if (!t.filled || !t.rootItem) return;
+    if (!t.filled || !t.rootItem || page.treeInput != sel) return;
     if (BypassInput(o)) {
         // Nothing changes on a bypassed output: the item is ticked again.
         if (const ui::TreeItem item = tree.GetSelectedItem()) tree.SetCheck(item, true);
@@ -710,7 +716,7 @@ void OnlineRouting::RemapSelectedItem(OutputRoutingPage& page) {
     const int sel = std::clamp(page.selectedInput, 0, 3);
     InputServiceTable& t = ServiceSet(o)[sel];
     InputPidTable& p = PidSet(o)[sel];
-    const ui::TreeItem item = hovered_;
+    const ui::TreeItem item = page.treeInput == sel ? hovered_ : 0;
     const intptr_t data = item ? tree.GetItemData(item) : 0;
     const ItemKind kind = KindOf(data);
     const bool service = kind == kServiceItem && FirstOf(data) < ServiceCountOf(t);

@@ -61,6 +61,7 @@ public:
     int rebuildRequest = 0, changeRequest = 0, remapRequest = 0, measureRequest = 0, pidViewRequest = 0;
     int warningArmed = 1;
     int selectedInput = -1;
+    int treeInput = -1;   // the input whose items the pass list holds
     int viewRadio = 0;
     int measureBox = 0;
 
