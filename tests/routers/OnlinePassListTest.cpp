@@ -1,6 +1,7 @@
 // The output tabs of the online routing page: ticking in the pass list, its
 // refusals and questions, remapping, the output stream and bypass outputs.
 #include "OnlineRoutingTestSupport.h"
+#include "cards/routers/OfflineRouting.h"
 #include "resources/resource_ids.h"
 #include "shell/controls/CLabel.h"
 #include "shell/controls/TexteingabeDlg.h"
@@ -342,6 +343,10 @@ TEST_F(PassListTest, ASelectionIsStoredAndProgrammed) {
     const sim::StreamCard::Record* sent = Stream(0).Find(0x81, 1, 1);
     ASSERT_NE(sent, nullptr);
     EXPECT_GT(sent->value.size(), 8u);
+    // The offline routing lists what the online page ticked.
+    const OfflineLists lists = OfflineListsOf(CardStream(0, 0), 0, 0, false);
+    EXPECT_TRUE(lists.drop);
+    EXPECT_EQ(lists.services, (std::vector<uint16_t>{0x0102}));
 }
 
 }  // namespace
