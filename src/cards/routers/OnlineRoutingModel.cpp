@@ -6,6 +6,7 @@
 #include <memory>
 #include <set>
 
+#include "cards/routers/IdListHelpers.h"
 #include "cards/routers/OutputSubSheet.h"
 #include "model/Bcd.h"
 #include "model/Store.h"
@@ -24,7 +25,6 @@ using S = CardStreamRecord;
 CardStreamRecord& Stream() { return CardStream(g_currentUnit, g_currentSlot); }
 const SiConfigRecord& Si(int output) { return SiConfigOf(Stream(), output); }
 
-QString Hex4(unsigned v) { return QStringLiteral("%1").arg(v, 4, 16, QLatin1Char('0')).toUpper(); }
 QString Mbps(double v) { return QString::asprintf("%.3f", v); }
 QString Letter(int index) { return QString::number(index + 10, 16).toUpper(); }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "cards/common/OutputTab.h"
+#include "cards/routers/IdListHelpers.h"
 #include "model/Store.h"
 #include "model/StreamBlocks.h"
 #include "platform/ui/Desktop.h"
@@ -33,7 +34,6 @@ ui::TreeItem ItemUnderMouse(CTreeCtrlColor& tree) {
     return tree.HitTest(p.x(), p.y());
 }
 
-QString Hex4(unsigned v) { return QStringLiteral("%1").arg(v, 4, 16, QLatin1Char('0')).toUpper(); }
 QString Letter(int i) { return QString::number(i + 10, 16).toUpper(); }
 QString Mbps(uint32_t bits) { return QString::asprintf("%.3f", bits / 1000000.0); }
 QString NameOf(const InputServiceEntry& e) { return sys::FromCp1252(e.name, sizeof e.name); }
@@ -737,10 +737,7 @@ void OnlineRouting::RemapSelectedItem(OutputRoutingPage& page) {
         *ok = dlg.DoModal() == ui::IDOK;
         const QString text = dlg.input.trimmed();
         if (!*ok || text.isEmpty()) return std::nullopt;
-        bool parsed = false;
-        const uint value = text.toUInt(&parsed, 16);
-        // "%hx" takes the low 16 bits of what it reads.
-        return parsed ? std::optional<uint16_t>(uint16_t(value)) : std::nullopt;
+        return ReadHexId(text);
     };
     auto spread = [&](uint16_t pidValue, int passed, int remapped, uint16_t newPid) {
         for (int s = 0; s < ServiceCountOf(t); ++s)
