@@ -324,6 +324,17 @@ TEST_F(PassListTest, OutputCWithoutServicesShowsOnlyThePermittedRate) {
     });
 }
 
+TEST_F(PassListTest, TheProgramNamesStayUntilAReadAndThenFollowTheRoutedServices) {
+    Card(0, 0).SetAnsi(CardRecord::kProgramNames.Entry(0), "Geplant");
+    RunOnline(0, [&](RouterSheet&, OnlineRouting& page) {
+        page.OnTimer(106);
+        EXPECT_EQ(Card(0, 0).Ansi(CardRecord::kProgramNames.Entry(0)), "Geplant");
+        page.ReadStreamInfo();
+        EXPECT_EQ(Card(0, 0).Ansi(CardRecord::kProgramNames.Entry(0)), "Eins");
+        EXPECT_EQ(Card(0, 0).Ansi(CardRecord::kProgramNames.Entry(2)), "Pay");
+    });
+}
+
 TEST_F(PassListTest, ASelectionIsStoredAndProgrammed) {
     NextRun([&](RouterSheet& e) {
         e.Sheet().SetActivePage(e.OnlinePageIndex());

@@ -813,16 +813,17 @@ void OnlineRouting::BuildOutputStreamTree(OutputRoutingPage& page, bool rebuild)
     const int o = page.Output();
     CTreeCtrlColor& tree = page.StreamTree();
     InputServiceTable* set = ServiceSet(o);
-    const OutputStream out = ComputeOutputStream(o, set, PidSet(o));
-    const bool rates = engine_.ratesValid;
-    if (out.bypass) {
+    if (const int bypass = BypassInput(o)) {
         tree.DeleteAllItems();
-        const ui::TreeItem item = tree.InsertItem(QStringLiteral("Bypass: Eingang %1").arg(Letter(out.bypassInput)));
+        const ui::TreeItem item = tree.InsertItem(QStringLiteral("Bypass: Eingang %1").arg(Letter(bypass - 1)));
         tree.SetItemBold(item, true);
         tree.SetItemTextColor(item, Qt::black);
         return;
     }
+    // Before a read nothing is shown, and the program names of the card stay.
     if (!engine_.readDone) return;
+    const OutputStream out = ComputeOutputStream(o, set, PidSet(o));
+    const bool rates = engine_.ratesValid;
     // The texts depend on the rates only; the tree is built anew on both calls.
     (void)rebuild;
     tree.DeleteAllItems();
