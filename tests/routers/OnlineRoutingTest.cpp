@@ -167,6 +167,7 @@ TEST_F(OnlineRoutingTest, DynamicRemapsAreListedAndTakenIntoTheRemapBlocks) {
                                  ui::MB_YESNO | ui::MB_ICONQUESTION, ui::IDYES);
         page.ReadStreamInfo();
         EXPECT_EQ(page.OutputSheet().GetPageCount(), 2);   // outputs A and B only
+        EXPECT_EQ(Stream(0).onlineModeRecords, 0);         // the four-channel cards have no online mode
         const auto& box = desktop.Boxes().back();
         EXPECT_TRUE(box.text.startsWith(QStringLiteral("Die Einsteckkarte hat 41 PID-Konflikte dynamisch aufgelöst:\n\n"
                                                        "Ausgang A [Eingang A]: 0x0100 ==> 0x0800\n")));
@@ -216,6 +217,7 @@ TEST_F(OnlineRoutingTest, RatesAreMeasuredForSortedListsAndStopWhenInputOneFails
 
         page.OnTimer(kTimerRates);
         EXPECT_TRUE(page.Engine().ratesValid);
+        EXPECT_GE(Stream(0).onlineModeRecords, 1);   // the router card went online
         EXPECT_EQ(g_inputServices[0][0].services[0].streams[0].rate, 1000u * 752u);
         const QString text = out.PassTree().GetItemText(out.PassTree().GetChildItem(
             out.PassTree().GetChildItem(out.PassTree().GetRootItem())));
