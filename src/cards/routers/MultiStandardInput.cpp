@@ -7,7 +7,7 @@
 #include "cards/common/CardConversions.h"
 #include "cards/common/CardStatus.h"
 #include "cards/common/SignalQualityDlg.h"
-#include "cards/routers/RouterStandInPages.h"
+#include "cards/routers/RouterPageFactories.h"
 #include "cards/routers/TsCardStatus.h"
 #include "cards/routers/TsInputFunctions.h"
 #include "planning/CodeSet.h"

@@ -4,7 +4,7 @@
 
 #include "cards/common/OutputTab.h"
 #include "cards/routers/IdListHelpers.h"
-#include "cards/routers/RouterStandInPages.h"
+#include "cards/routers/RouterPageFactories.h"
 #include "model/StreamBlocks.h"
 #include "planning/TimerId.h"
 #include "platform/ui/Controls.h"

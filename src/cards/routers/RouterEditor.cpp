@@ -143,7 +143,7 @@ void RouterSheet::AddPages() {
     output_ = output.get();
     pages_.push_back(std::move(output));
     pages_.push_back(MakeTsrConfigurationPage());
-    online_ = MakeOnlineRoutingPage();
+    online_ = MakeOnlineRoutingPage(IsRouter());
     std::unique_ptr<cards::CardEditorPage> offline = MakeOfflineRoutingPage();
     for (auto& p : pages_) AddPage(p.get());
     AddPage(online_.get());

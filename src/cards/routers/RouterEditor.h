@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "cards/common/CardEditorFrame.h"
-#include "cards/routers/RouterStandInPages.h"
+#include "cards/routers/RouterPageFactories.h"
 
 namespace routers {
 

@@ -6,7 +6,7 @@
 #include "cards/common/CardChoiceLists.h"
 #include "cards/common/CardConversions.h"
 #include "cards/routers/RouterEditor.h"
-#include "cards/routers/RouterStandInPages.h"
+#include "cards/routers/RouterPageFactories.h"
 #include "cards/routers/TsCardStatus.h"
 #include "cards/routers/TsInputFunctions.h"
 #include "model/CardTypeSettings.h"

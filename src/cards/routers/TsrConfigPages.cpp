@@ -3,7 +3,7 @@
 #include "cards/common/OutputTab.h"
 #include "cards/routers/CatDialog.h"
 #include "cards/routers/IdListHelpers.h"
-#include "cards/routers/RouterStandInPages.h"
+#include "cards/routers/RouterPageFactories.h"
 #include "cards/routers/TsrFile.h"
 #include "model/StreamBlocks.h"
 #include "planning/TimerId.h"
