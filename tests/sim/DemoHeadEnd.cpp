@@ -9,7 +9,19 @@ UnitCards BuildDemoHeadEnd(HeadEnd& headEnd) {
     cards.Insert(first, 0, 0x61);
     cards.Insert(first, 1, 0x68);
     cards.Insert(first, 2, 0x9A);
-    cards.Insert(first, 3, 248);   // router
+    SimCard& router = cards.Insert(first, 3, 248);   // router
+    // Input A of the router receives a small stream: a free and a scrambled service.
+    StreamCard::CardState::Input& in = cards.Family(248).State(router).inputs[1];
+    in.tsId = 0x0401;
+    in.onId = 0x0001;
+    in.emms = {{0x0B00, 0x0300}};
+    StreamCard::CardState::Service free{0x0101, 1, "Das Erste", {2, 4, 4}, 0x100, 0x101, {0x101, 0x102, 0x103},
+                                        {"", "deu", "eng"}, {}};
+    StreamCard::CardState::Service pay{0x0102, 1, "Pay TV", {27, 4}, 0x110, 0x111, {0x111, 0x112}, {}, {{0x0B00, 0x120}}};
+    in.services = {free, pay};
+    in.pids = {0x0000, 0x0001, 0x0010, 0x0011, 0x0012, 0x0014, 0x0100, 0x0101, 0x0102,
+               0x0103, 0x0110, 0x0111, 0x0112, 0x0120, 0x0300, 0x1FFF};
+    for (uint16_t pid : in.pids) cards.Family(248).State(router).pidRates[pid] = uint16_t(pid == 0x1FFF ? 900 : 40 + pid % 64);
     BaseUnit& second = headEnd.AddUnit(2, 0x6005);
     cards.Insert(second, 0, 0x70);
     cards.Insert(second, 3, 0xD5);

@@ -86,13 +86,23 @@ Bytes ServiceList(const StreamCard::CardState::Input& in) {
 
 // The tag-0x41 record of an input: the optional parts that the request's
 // byte asks for (0x10 service types, 0x20 language bytes, 0x40 EMMs, 0x80 ECMs).
-Bytes ServiceRecord(int input, uint8_t wanted, const StreamCard::CardState::Input& in) {
-    const uint8_t flags = uint8_t((in.valid ? 0x01 : 0x00) | (wanted & 0xF0));
+Bytes ServiceRecord(int input, uint8_t wanted, StreamCard::CardState::Input& in) {
+    uint8_t flags = uint8_t((in.valid ? 0x01 : 0x00) | (wanted & 0xF0));
+    if (in.collectingPolls > 0) {
+        --in.collectingPolls;
+        flags |= 0x02;
+    }
     Bytes v = {uint8_t(input), flags};
-    if (!in.valid) return v;
+    if (!in.valid || (flags & 0x02)) return v;
     PushWord(v, in.tsId);
     PushWord(v, in.onId);
-    if (flags & 0x40) v.push_back(0);   // no EMMs
+    if (flags & 0x40) {
+        v.push_back(uint8_t(in.emms.size()));
+        for (auto [ca, pid] : in.emms) {
+            PushWord(v, ca);
+            PushWord(v, pid);
+        }
+    }
     v.push_back(uint8_t(in.services.size()));
     uint16_t pid = 0x100;
     for (const auto& sv : in.services) {
@@ -100,16 +110,37 @@ Bytes ServiceRecord(int input, uint8_t wanted, const StreamCard::CardState::Inpu
         if (flags & 0x10) v.push_back(sv.type);
         v.push_back(uint8_t(sv.name.size()));
         v.insert(v.end(), sv.name.begin(), sv.name.end());
-        PushWord(v, pid++);   // PMT
-        PushWord(v, pid);     // PCR
+        PushWord(v, sv.pmtPid >= 0 ? uint16_t(sv.pmtPid) : pid++);   // PMT
+        PushWord(v, sv.pcrPid >= 0 ? uint16_t(sv.pcrPid) : pid);     // PCR
         v.push_back(uint8_t(sv.streamTypes.size()));
-        for (uint8_t type : sv.streamTypes) {
-            v.push_back(type);
-            PushWord(v, pid++);
-            if (flags & 0x20) v.insert(v.end(), {'d', 'e', 'u', 0});
+        for (size_t k = 0; k < sv.streamTypes.size(); ++k) {
+            v.push_back(sv.streamTypes[k]);
+            PushWord(v, k < sv.streamPids.size() ? sv.streamPids[k] : pid++);
+            if (flags & 0x20) {
+                const std::string lang = k < sv.languages.size() ? sv.languages[k] : std::string("deu");
+                for (size_t c = 0; c < 4; ++c) v.push_back(c < lang.size() ? uint8_t(lang[c]) : 0);
+            }
         }
-        if (flags & 0x80) v.push_back(0);   // no ECMs
+        if (flags & 0x80) {
+            v.push_back(uint8_t(sv.ecms.size()));
+            for (auto [ca, ecm] : sv.ecms) {
+                PushWord(v, ca);
+                PushWord(v, ecm);
+            }
+        }
     }
+    return v;
+}
+
+Bytes PidRecord(int input, StreamCard::CardState::Input& in) {
+    uint8_t flags = uint8_t(0x01 | in.pidFlags);
+    if (in.pidCollectingPolls > 0) {
+        --in.pidCollectingPolls;
+        flags |= 0x02;
+    }
+    Bytes v = {uint8_t(input), flags};
+    if (!(flags & 0x02))
+        for (uint16_t pid : in.pids) PushWord(v, pid);
     return v;
 }
 
@@ -212,6 +243,8 @@ Reply StreamCard::TableBlock(CardState& s, const Request& rq) {
         return {0, {slot1, flags, uint8_t(ackCrc >> 8), uint8_t(ackCrc)}, false};
     }
     case 0x81:
+        if (chunk.size() >= 7 && chunk[4] == 0x44 && chunk[5] == 1 && s.refusedRateInputs.count(chunk[6]))
+            return {0x91, {}, false};
         s.answer = AnswerTable(s, chunk);
         s.answerSent = 0;
         s.answerBlock = 0;
@@ -289,6 +322,30 @@ Bytes StreamCard::AnswerTable(CardState& s, const Bytes& request) {
                 AppendRecord(table, 0x41, ServiceRecord(first, uint8_t(second), in->second));
                 continue;
             }
+        }
+        if (rq.tag == 0x42) {
+            if (auto in = s.inputs.find(first); in != s.inputs.end()) {
+                AppendRecord(table, 0x42, PidRecord(first, in->second));
+                continue;
+            }
+        }
+        if (rq.tag == 0x44 && rq.value.size() == 1) {
+            // The rates of the PIDs the program listed, in its order.
+            ++s.rateReads;
+            Bytes v = {uint8_t(first)};
+            if (const Record* list = s.Find(0x44, first))
+                for (size_t k = 1; k + 1 < list->value.size(); k += 2) {
+                    const uint16_t pid = uint16_t((list->value[k] << 8) | list->value[k + 1]);
+                    const auto rate = s.pidRates.find(pid);
+                    PushWord(v, rate == s.pidRates.end() ? 0 : rate->second);
+                }
+            AppendRecord(table, 0x44, v);
+            continue;
+        }
+        if (rq.tag == 0x8A) {
+            if (auto remaps = s.dynamicRemaps.find(first); remaps != s.dynamicRemaps.end())
+                for (const Bytes& r : remaps->second) AppendRecord(table, 0x8A, r);
+            continue;
         }
         bool any = false;
         for (const Record& r : s.records) {

@@ -81,19 +81,41 @@ public:
         // the service-list function 0x50 and to table tag 0x41. Service
         // types and the four language bytes go into a tag-0x41 answer only
         // when the request asks for them.
+        // Without PIDs of their own the PMT, PCR and streams of the services
+        // are numbered from 0x100 on.
         struct Service {
             uint16_t serviceId = 0;
             uint8_t type = 0;
             std::string name;
             std::vector<uint8_t> streamTypes;
+            int pmtPid = -1, pcrPid = -1;            // -1: numbered; PCR 0: none
+            std::vector<uint16_t> streamPids;        // one per stream type, or none
+            std::vector<std::string> languages;      // one per stream, or none ("deu")
+            std::vector<std::pair<uint16_t, uint16_t>> ecms;   // {CA_system_ID, PID}
         };
         struct Input {
             uint16_t tsId = 0;
             uint16_t onId = 0;
             bool valid = true;       // the list's valid bit
             std::vector<Service> services;
+            std::vector<std::pair<uint16_t, uint16_t>> emms;   // {CA_system_ID, PID}
+            int collectingPolls = 0;      // service answers "still collecting" before the list
+            // The PIDs of the whole stream (tag 0x42); flag bits added to the
+            // answer (bit 7: the card resolved PID conflicts itself).
+            std::vector<uint16_t> pids;
+            int pidCollectingPolls = 0;
+            uint8_t pidFlags = 0;
         };
         std::map<int, Input> inputs;
+        // Measured units of 752 bit/s per PID, answered to tag 0x44 in the
+        // order of the list the program sent for the input; inputs whose rate
+        // reads the card refuses.
+        std::map<uint16_t, uint16_t> pidRates;
+        std::set<int> refusedRateInputs;
+        int rateReads = 0;
+        // The card's own PID remaps per channel (tag 0x8A): records
+        // {output, input, count, pairs...}.
+        std::map<int, std::vector<Bytes>> dynamicRemaps;
         // A restarting card reports every input without signal (bit 7 of the
         // first four status bytes) in this many status reads after a
         // card-record write (command 3); status reads answered so far.

@@ -121,7 +121,7 @@ void RouterSheet::AddPages() {
         pages_.push_back(std::make_unique<StandInPage>(IDD_QUAD_R_OUTPUT));
     }
     pages_.push_back(MakeTsrConfigurationPage());
-    online_ = MakeOnlineRoutingPage();
+    online_ = MakeOnlineRoutingPage(IsRouter());
     std::unique_ptr<cards::CardEditorPage> offline = MakeOfflineRoutingPage();
     for (auto& p : pages_) AddPage(p.get());
     AddPage(online_.get());

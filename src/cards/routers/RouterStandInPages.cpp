@@ -43,18 +43,11 @@ int StandInResource(int id) {
     return id;
 }
 
-class OnlineStandIn : public OnlineRoutingPage {
-public:
-    OnlineStandIn() : OnlineRoutingPage(StandInResource(IDD_ROUTER_ONLINE)) {}
-};
-
 }  // namespace
 
 StandInPage::StandInPage(int resourceId) : cards::CardEditorPage(StandInResource(resourceId)) {}
 
 std::unique_ptr<cards::CardEditorPage> MakeTsrConfigurationPage() { return MakeTsrConfigSheet(); }
-
-std::unique_ptr<OnlineRoutingPage> MakeOnlineRoutingPage() { return std::make_unique<OnlineStandIn>(); }
 
 std::unique_ptr<cards::CardEditorPage> MakeOfflineRoutingPage() { return MakeOfflineRoutingSheet(); }
 

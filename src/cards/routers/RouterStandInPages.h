@@ -2,7 +2,8 @@
 // The pages of the router editors whose work is not built yet say that they
 // are not available. The editor reaches the TSR configuration, online and
 // offline routing pages only through the classes and factories below, so the
-// real pages replace the factories without touching the editor.
+// real pages replace the factories without touching the editor (the online
+// page is built in OnlineRoutingPages.cpp).
 #include <cstdint>
 #include <memory>
 
@@ -43,7 +44,8 @@ public:
 };
 
 std::unique_ptr<cards::CardEditorPage> MakeTsrConfigurationPage();
-std::unique_ptr<OnlineRoutingPage> MakeOnlineRoutingPage();
+// The online routing page of the router card (true) or the four-channel routers.
+std::unique_ptr<OnlineRoutingPage> MakeOnlineRoutingPage(bool routerFamily);
 std::unique_ptr<cards::CardEditorPage> MakeOfflineRoutingPage();
 
 }  // namespace routers

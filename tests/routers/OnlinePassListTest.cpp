@@ -1,0 +1,287 @@
+// The output tabs of the online routing page: ticking in the pass list, its
+// refusals and questions, remapping, the output stream and bypass outputs.
+#include "OnlineRoutingTestSupport.h"
+#include "resources/resource_ids.h"
+#include "shell/controls/CLabel.h"
+#include "shell/controls/TexteingabeDlg.h"
+
+namespace {
+
+using namespace onlinetest;
+
+// Input A: the small stream plus a scrambled service 0x0103 (PMT 0x0110,
+// video 0x0111, ECM 0x0120 of CA system 0x0B00) and an EMM 0x0300 of 0x0B00.
+Input ScrambledStream() {
+    Input in = SmallStream(0x0401);
+    in.services.push_back({0x0103, 1, "Pay", {2}, 0x0110, 0, {0x0111}, {}, {{0x0B00, 0x0120}}});
+    in.emms = {{0x0B00, 0x0300}};
+    in.pids.insert(in.pids.end(), {0x0110, 0x0111, 0x0120, 0x0300, 0x0001, 0x0014});
+    return in;
+}
+
+class PassListTest : public OnlineRoutingTest {
+protected:
+    PassListTest() {
+        Prepare(0, 248, 248);
+        UseInputs(0, {0, 1});
+        Stream(0).inputs[1] = ScrambledStream();
+        Stream(0).inputs[2] = SmallStream(0x0402);
+        // Output A passes everything of input A (drop filter without entries).
+        Card(0, 0).SetU8(CardRecord::kCardType, 248);
+    }
+    // The tree item of a stream (service s, stream j) or a PID entry of output o's input A.
+    static ui::TreeItem StreamItem(int o, int s, int j) {
+        return reinterpret_cast<ui::TreeItem>(g_inputServices[o][0].services[s].streams[j].treeItem);
+    }
+    static ui::TreeItem ServiceItem(int o, int s) {
+        return reinterpret_cast<ui::TreeItem>(g_inputServices[o][0].services[s].treeItem);
+    }
+    static ui::TreeItem PidItem(int o, uint16_t pid) {
+        const InputPidTable& p = g_inputPids[o][0];
+        for (int k = 0; k < p.count; ++k)
+            if (p.entries[k].pid == pid) return reinterpret_cast<ui::TreeItem>(p.entries[k].treeItem);
+        return 0;
+    }
+    static StreamEntry& PidEntry(int o, uint16_t pid) {
+        InputPidTable& p = g_inputPids[o][0];
+        for (int k = 0; k < p.count; ++k)
+            if (p.entries[k].pid == pid) return p.entries[k];
+        return p.entries[0];
+    }
+    // A click that toggles an item's box, served by the next tick.
+    static void Click(OnlineRouting& page, OutputRoutingPage& out, ui::TreeItem item, bool check) {
+        SetPassListCursor([item](CTreeCtrlColor&) { return item; });
+        out.PassTree().SetCheck(item, check);
+        out.changeRequest = 1;
+        page.OnTimer(106);
+    }
+    static void PidView(OnlineRouting& page, OutputRoutingPage& out) {
+        out.CheckRadioButton(IDC_OUT_SERVICE_VIEW, IDC_OUT_PID_VIEW, IDC_OUT_PID_VIEW);
+        out.SendNotify(IDC_OUT_PID_VIEW, ui::Notify::Clicked);
+        page.OnTimer(106);
+    }
+    void Run(std::function<void(OnlineRouting&, OutputRoutingPage&)> fn) {
+        SetPassListCursor([](CTreeCtrlColor&) { return ui::TreeItem(0); });
+        RunOnline(0, [fn](RouterSheet&, OnlineRouting& page) {
+            page.ReadStreamInfo();
+            page.OnTimer(106);
+            fn(page, page.OutputPage(0));
+        });
+    }
+};
+
+TEST_F(PassListTest, TheRootTicksAndUnticksItsWholeInput) {
+    Run([&](OnlineRouting& page, OutputRoutingPage& out) {
+        InputServiceTable& t = g_inputServices[0][0];
+        ASSERT_EQ(t.rootPassed, 1);
+        t.services[0].idRemapped = 1;
+        t.services[0].newServiceId = 0x0999;
+        Click(page, out, reinterpret_cast<ui::TreeItem>(t.rootItem), false);
+        for (int s = 0; s < t.serviceCount; ++s) {
+            EXPECT_EQ(t.services[s].passed, 0);
+            EXPECT_FALSE(out.PassTree().GetCheck(ServiceItem(0, s)));
+            for (int j = 0; j < t.services[s].streamCount; ++j) EXPECT_EQ(t.services[s].streams[j].passed, 0);
+        }
+        EXPECT_EQ(t.services[0].idRemapped, 0);
+        EXPECT_EQ(out.PassTree().GetItemText(ServiceItem(0, 0)), QStringLiteral("0x0101 - Eins"));
+        EXPECT_EQ(out.PassTree().GetItemTextColor(ServiceItem(0, 0)), QColor(Qt::black));
+        Click(page, out, reinterpret_cast<ui::TreeItem>(t.rootItem), true);
+        for (int s = 0; s < t.serviceCount; ++s)
+            for (int j = 0; j < t.services[s].streamCount; ++j) EXPECT_TRUE(out.PassTree().GetCheck(StreamItem(0, s, j)));
+        EXPECT_EQ(out.PassTree().GetItemTextColor(ServiceItem(0, 0)), kPassedGreen);
+        EXPECT_TRUE(out.PassTree().IsItemBold(ServiceItem(0, 0)));
+        // Stored at once into output A's blocks when the page is left.
+        page.OnKillActive();
+        EXPECT_EQ(ServiceFilterOf(CardStream(0, 0), 0, 0).U8(ServiceFilterBlock::kFlags) & 1, 1);
+    });
+}
+
+TEST_F(PassListTest, RefusalsOfPmtAndEcmAndTheCatBlock) {
+    struct Case {
+        const char* name;
+        int service, stream;
+        QString message;
+        bool catEditing;
+        bool expectedCheck;
+    } cases[] = {
+        {"PMT", 0, 0, QStringLiteral("Die PMT eines Services kann nicht gedropt werden!"), false, true},
+        {"ECM", 2, 2, QStringLiteral("Die ECM-PID eines Services kann nicht manuell gepasst oder gedropt werden!\n\n"
+                                     "Bitte benutzen Sie hierfür die CAT-Konfiguration!"), false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Run([&](OnlineRouting& page, OutputRoutingPage& out) {
+            desktop.ExpectMessageBox(c.message, QStringLiteral("Information"));
+            Click(page, out, StreamItem(0, c.service, c.stream), false);
+            EXPECT_EQ(out.PassTree().GetCheck(StreamItem(0, c.service, c.stream)), c.expectedCheck);
+            EXPECT_EQ(desktop.PendingExpectations(), 0u);
+        });
+    }
+    // CAT editing on, CA system not selected: the ECM stays unticked under a ticked service.
+    SiConfigOf(CardStream(0, 0), 0).Set(SiConfigRecord::kFlags, SiConfigRecord::kCatEditing);
+    Run([&](OnlineRouting&, OutputRoutingPage& out) {
+        EXPECT_TRUE(out.PassTree().GetCheck(ServiceItem(0, 2)));
+        EXPECT_FALSE(out.PassTree().GetCheck(StreamItem(0, 2, 2)));
+        EXPECT_EQ(g_inputServices[0][0].services[2].streams[2].blocked, 1);
+    });
+}
+
+TEST_F(PassListTest, EmmsFollowScrambledServicesWhileTheCatIsAuto) {
+    SiConfigOf(CardStream(0, 0), 0).Set(SiConfigRecord::kFlags, SiConfigRecord::kSiPsiCaching);
+    Run([&](OnlineRouting& page, OutputRoutingPage& out) {
+        EXPECT_EQ(PidEntry(0, 0x0300).passed, 1);
+        EXPECT_EQ(PidEntry(0, 0x0300).streamType, kStreamTypeEmm);
+        Click(page, out, ServiceItem(0, 2), false);   // the scrambled service off
+        EXPECT_EQ(PidEntry(0, 0x0300).passed, 0);
+        EXPECT_EQ(PidEntry(0, 0x0300).referenced, 0);
+        PidView(page, out);
+        EXPECT_FALSE(out.PassTree().GetCheck(PidItem(0, 0x0300)));
+        EXPECT_EQ(out.PassTree().GetItemText(PidItem(0, 0x0300)), QStringLiteral("PID (0x0300 - EMM (CAS_ID 0x0B00)"));
+    });
+}
+
+TEST_F(PassListTest, PidViewQuestionsAndFixedSiTables) {
+    SiConfigOf(CardStream(0, 0), 0).Set(SiConfigRecord::kFlags, SiConfigRecord::kSiPsiCaching);
+    struct Case {
+        const char* name;
+        uint16_t pid;
+        QString message;
+        int answer;
+        bool expectedCheck;
+    } cases[] = {
+        {"PMT", 0x0100, QStringLiteral("Die PID (0x0100) ist die PMT eines Services und kann nicht gedropt werden!"), ui::IDOK, true},
+        {"ECM", 0x0120, QStringLiteral("Die PID (0x0120) ist die ECM eines Services und kann nicht gedropt werden!"), ui::IDOK, true},
+        {"EMM", 0x0300, QStringLiteral("Die PID (0x0300) ist die EMM eines Transportstroms und kann nicht gedropt werden!"), ui::IDOK, true},
+        {"used, No", 0x0102, QStringLiteral("Die PID (0x0102) wird von einem Service referenziert!\n\nDrop-Filter setzen?"), ui::IDNO, true},
+        {"used, Yes", 0x0102, QStringLiteral("Die PID (0x0102) wird von einem Service referenziert!\n\nDrop-Filter setzen?"), ui::IDYES, false},
+        {"PAT follows the SI configuration", 0x0000, QString(), 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Run([&](OnlineRouting& page, OutputRoutingPage& out) {
+            PidView(page, out);
+            ASSERT_NE(PidItem(0, c.pid), 0u);
+            if (!c.message.isEmpty()) desktop.ExpectMessageBox(c.message, QStringLiteral("Information"), std::nullopt, c.answer);
+            Click(page, out, PidItem(0, c.pid), false);
+            EXPECT_EQ(desktop.PendingExpectations(), 0u);
+            EXPECT_EQ(out.PassTree().GetCheck(PidItem(0, c.pid)), c.expectedCheck);
+            if (c.answer == ui::IDYES) EXPECT_EQ(g_inputServices[0][0].services[0].streams[3].passed, 0);
+        });
+    }
+}
+
+TEST_F(PassListTest, RemappingAPidAndRefusingAnInvalidValue) {
+    Run([&](OnlineRouting& page, OutputRoutingPage& out) {
+        // Nothing under the mouse.
+        SetPassListCursor([](CTreeCtrlColor&) { return ui::TreeItem(0); });
+        desktop.ExpectMessageBox(QStringLiteral("Bitte wählen Sie eine Service-ID oder Service-PID aus!"), QStringLiteral("Information"));
+        out.SendNotify(IDC_OUT_REMAP, ui::Notify::Clicked);
+        page.OnTimer(106);
+
+        // A double click on a stream opens the prompt for it.
+        const ui::TreeItem audio = StreamItem(0, 0, 3);
+        SetPassListCursor([audio](CTreeCtrlColor&) { return audio; });
+        desktop.OnModal<TexteingabeDlg>(IDD_TEXTEINGABE, [](TexteingabeDlg& d) {
+            EXPECT_EQ(QString::fromLatin1(d.caption), QStringLiteral("Remapping für Service-PID (0x0102)"));
+            EXPECT_EQ(d.prompt, QStringLiteral("Neue Service-PID (hex):"));
+            d.SetItemText(IDC_TEXTEINGABE_INPUT, QStringLiteral("1ff"));
+            return ui::IDOK;
+        });
+        out.SendNotify(IDC_OUT_PASS_TREE, ui::Notify::DblClick);
+        page.OnTimer(106);
+        EXPECT_EQ(out.PassTree().GetItemText(audio), QStringLiteral("(0x0102 ==> 0x01FF) - Audio MPEG-2"));
+        EXPECT_EQ(PidEntry(0, 0x0102).remapped, 1);
+        EXPECT_EQ(PidEntry(0, 0x0102).newPid, 0x01FF);
+        // The PID view shows the same remap.
+        PidView(page, out);
+        EXPECT_EQ(out.PassTree().GetItemText(PidItem(0, 0x0102)), QStringLiteral("PID (0x0102 ==> 0x01FF)"));
+
+        // 0x2000 is no PID: the message, and the remap is gone.
+        const ui::TreeItem pid = PidItem(0, 0x0102);
+        SetPassListCursor([pid](CTreeCtrlColor&) { return pid; });
+        desktop.OnModal<TexteingabeDlg>(IDD_TEXTEINGABE, [](TexteingabeDlg& d) {
+            d.SetItemText(IDC_TEXTEINGABE_INPUT, QStringLiteral("2000"));
+            return ui::IDOK;
+        });
+        desktop.ExpectMessageBox(QStringLiteral("Die eingegebene PID (0x2000) ist ungültig!\n\nZulässige PID-Werte: 0x0001 bis 0x1FFF"),
+                                 QStringLiteral("Information"), ui::MB_OK | ui::MB_ICONWARNING);
+        out.SendNotify(IDC_OUT_REMAP, ui::Notify::Clicked);
+        page.OnTimer(106);
+        EXPECT_EQ(PidEntry(0, 0x0102).remapped, 0);
+        EXPECT_EQ(out.PassTree().GetItemText(PidItem(0, 0x0102)), QStringLiteral("PID (0x0102)"));
+    });
+}
+
+TEST_F(PassListTest, OutputStreamTreeAndLabels) {
+    // Output B passes input B; output A input A: no conflicts; then input B joins output A too.
+    Run([&](OnlineRouting& page, OutputRoutingPage& out) {
+        EXPECT_TRUE(TreeText(out.StreamTree()).startsWith(QStringLiteral("TS-ID:0x")));
+        EXPECT_TRUE(TreeText(out.StreamTree()).contains(QStringLiteral("[A] - 0x0101 - Eins")));
+        EXPECT_FALSE(out.LabelOf(IDC_OUT_CONFLICT).IsVisible());
+        out.CheckRadioButton(IDC_OUT_INPUT_A, IDC_OUT_INPUT_A + 3, IDC_OUT_INPUT_A + 1);
+        out.SendNotify(IDC_OUT_INPUT_A + 1, ui::Notify::Clicked);
+        page.OnTimer(106);
+        const ui::TreeItem root = reinterpret_cast<ui::TreeItem>(g_inputServices[0][1].rootItem);
+        SetPassListCursor([root](CTreeCtrlColor&) { return root; });
+        out.PassTree().SetCheck(root, true);
+        out.changeRequest = 1;
+        // Input A gave the output its identity; input B's is offered. Both PATs pass.
+        desktop.ExpectMessageBox(QStringLiteral("Möchten Sie die TS-ID und ON-ID von diesem Eingang übernehmen?"),
+                                 QStringLiteral("Information"), ui::MB_YESNO, ui::IDNO);
+        desktop.ExpectMessageBox(QStringLiteral("Achtung, es sind doppelte SI-/PSI-Tabellen im Ausgangstrom enthalten!"),
+                                 QStringLiteral("Fehler in der TSR-Konfiguration!"), ui::MB_OK | ui::MB_ICONWARNING);
+        page.OnTimer(106);
+        EXPECT_EQ(desktop.PendingExpectations(), 0u);
+        EXPECT_EQ(CardStream(0, 0).U16(S::StreamId(4) + S::kIdTsId), 0x0401);
+        // The warning comes once while the duplicates stay.
+        out.changeRequest = 1;
+        page.OnTimer(106);
+        EXPECT_TRUE(out.LabelOf(IDC_OUT_CONFLICT).IsVisible());
+        EXPECT_EQ(out.LabelOf(IDC_OUT_CONFLICT).GetText(), QStringLiteral(">>> SID-Konflikt! <<<"));
+        EXPECT_EQ(out.StreamTree().GetItemTextColor(out.StreamTree().GetChildItem(out.StreamTree().GetRootItem())),
+                  QColor(255, 0, 0));
+    });
+}
+
+TEST_F(PassListTest, ABypassedOutputShowsItsInputUnchanged) {
+    CardStream(0, 0).SetU8(S::kAsiOutputA, 1);   // output C carries input A
+    CardStream(0, 0).SetU32(0xDC, 50000);
+    Run([&](OnlineRouting& page, OutputRoutingPage&) {
+        ASSERT_GE(page.OutputSheet().GetPageCount(), 3);
+        page.OutputSheet().SetActivePage(2);
+        page.OnTimer(106);
+        OutputRoutingPage& c = page.OutputPage(2);
+        EXPECT_EQ(TreeText(c.StreamTree()), QStringLiteral("Bypass: Eingang A\n"));
+        const ui::TreeItem item = reinterpret_cast<ui::TreeItem>(g_inputServices[2][0].services[0].treeItem);
+        SetPassListCursor([item](CTreeCtrlColor&) { return item; });
+        c.PassTree().SelectItem(item);
+        c.PassTree().SetCheck(item, false);
+        c.changeRequest = 1;
+        page.OnTimer(106);
+        EXPECT_TRUE(c.PassTree().GetCheck(item));
+        EXPECT_EQ(page.GetItemText(IDC_ONLINE_STATUS), QString());
+    });
+}
+
+TEST_F(PassListTest, ASelectionIsStoredAndProgrammed) {
+    NextRun([&](RouterSheet& e) {
+        e.Sheet().SetActivePage(e.OnlinePageIndex());
+        auto& page = dynamic_cast<OnlineRouting&>(e.OnlinePage());
+        page.ReadStreamInfo();
+        page.OnTimer(106);
+        OutputRoutingPage& out = page.OutputPage(0);
+        // Output A drops service 0x0102 of input A.
+        Click(page, out, ServiceItem(0, 1), false);
+        desktop.AllowMessageBox(QString(), ui::IDOK);
+        e.Program();
+    });
+    Details(0);
+    const ServiceFilterBlock& sf = ServiceFilterOf(CardStream(0, 0), 0, 0);
+    ASSERT_EQ(sf.Count(), 1);
+    EXPECT_EQ(sf.ServiceId(0), 0x0102);
+    const sim::StreamCard::Record* sent = Stream(0).Find(0x81, 1, 1);
+    ASSERT_NE(sent, nullptr);
+    EXPECT_GT(sent->value.size(), 8u);
+}
+
+}  // namespace
