@@ -375,10 +375,11 @@ Reply StreamCard::CardFunction(CardState& s, const Request& rq) {
     }
     if (rq.data.size() < 3) return {0x01, {}, false};
     const uint8_t sub = rq.data[2];
+    ++s.functionCounts[sub];
     if (s.refused.count(sub)) return {0x91, {}, false};
+    if (s.notReadyFunctions.count(sub)) return {0, {slot1, 1, 0xFF}, false};
     const Bytes data(rq.data.begin() + 3, rq.data.end());
     const int index = data.empty() ? -1 : data[0];
-    ++s.functionCounts[sub];
     if (sub >= 0x60 && sub <= 0x66) return LiveTablePage(s, slot1, sub, data);
     if (sub == 0x70) return LogbookPage(s, slot1, data);
     if (sub == 0x35) s.nitSettingRequests.push_back(data);

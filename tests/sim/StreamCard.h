@@ -44,6 +44,8 @@ public:
         // Card functions with these sub-commands fail with a status above
         // 0x80, which the program takes without a box.
         std::set<int> refused;
+        // Card functions with these sub-commands answer "not ready" (0xFF).
+        std::set<int> notReadyFunctions;
 
         // The logbook read page by page with card function 0x70: 8-byte
         // entries (time value most significant byte first, event code, three

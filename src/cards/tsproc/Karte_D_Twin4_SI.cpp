@@ -36,6 +36,8 @@ using ui::Kind;
 constexpr uint32_t kReadyTimeoutMs = 25000;
 constexpr uint32_t kNotReadyWaitMs = 4000;
 constexpr uint8_t kNotReady = 0xFF;
+// The status the bus gives a card-function answer whose sub-command is 0xFF.
+constexpr int kNotReadyStatus = 2;
 constexpr int kMaxDroppedServices = 64;
 constexpr int kMaxTickedPids = 32;
 constexpr int kMaxRemaps = 8;
@@ -182,7 +184,14 @@ void Karte_D_Twin4_SI::ShowNewInfo(bool show) { ShowItem(IDC_SI_NEW_INFO, show);
 Karte_D_Twin4_SI::Reply Karte_D_Twin4_SI::Ask(const std::vector<int>& data, int sub) {
     CardFunctionRequest rq(static_cast<uint8_t>(sub));
     for (int d : data) rq.U8(d);
-    if (rq.Send(this, g_currentUnit, g_currentSlot) != ResOk) return Reply::Failed;
+    // The dialog waits for a card that is not ready itself (the bus would
+    // ask the user after a few busy answers), so the status comes back raw.
+    const int rawBefore = g_rawStatus;
+    g_rawStatus = 1;
+    const int r = rq.Send(this, g_currentUnit, g_currentSlot);
+    g_rawStatus = rawBefore;
+    if (r == kNotReadyStatus) return Reply::NotReady;
+    if (r != ResOk) return Reply::Failed;
     return AnswerByte(1) == kNotReady ? Reply::NotReady : Reply::Ok;
 }
 
