@@ -4,6 +4,7 @@
 // again by every print command.
 #include "platform/ui/Desktop.h"
 
+#include <functional>
 #include <memory>
 
 class QPrinter;
@@ -39,3 +40,10 @@ private:
 
 // The main window's print dialog; null while there is no main window.
 extern PrintDialog* g_printDialog;
+
+// A report's print command: shows the main window's print dialog (or one of
+// its own when there is none) and prints the report as one document, or
+// once per copy when the copies are collated (otherwise the printer makes
+// the copies). printDocument prints one document on the printer and returns
+// false when the job is to end. False when the dialog was cancelled.
+bool PrintReport(ui::Window* owner, const std::function<bool(QPrinter&)>& printDocument);

@@ -280,21 +280,15 @@ void Karte_D_Twin4_Page_Tree::OnTimer(int timerId) {
 void Karte_D_Twin4_Page_Tree::Print() {
     UpdateData(true);
     StoreLists();
-    std::unique_ptr<PrintDialog> own;
-    PrintDialog* dialog = g_printDialog;
-    if (!dialog) dialog = (own = std::make_unique<PrintDialog>(this)).get();
-    if (!dialog->DoModal()) return;
-    const int documents = dialog->Collate() ? dialog->Copies() : 1;
-    QPrinter& printer = dialog->StartJob();
     const QDate today = sys::LocalNow().date();
-    for (int d = 0; d < documents; ++d) {
+    PrintReport(this, [&](QPrinter& printer) {
         std::unique_ptr<PagePainter> document =
             newDocument ? newDocument(printer, this) : std::make_unique<PrinterPagePainter>(printer, this);
-        if (!document->StartPage()) break;
+        if (!document->StartPage()) return false;
         PrintMtpFilters(*document, g_currentUnit, g_currentSlot, today);
         document->EndPage();
-    }
-    dialog->EndJob();
+        return true;
+    });
 }
 
 void PrintMtpFilters(PagePainter& p, int unit, int slot, const QDate& today) {
