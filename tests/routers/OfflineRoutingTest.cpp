@@ -236,12 +236,16 @@ TEST_F(OfflinePageTest, ListsAddAndDeleteWithPlaceholder) {
         Type(QStringLiteral("1fff"));
         desktop.ExpectMessageBox(QStringLiteral("Die eingegebene PID (0x1FFF) ist ungültig!"));
         p.ButtonItem(IDC_OFF_PID_REMAP_ADD).Click();
+        Type(QStringLiteral("100"));
+        Type(QStringLiteral("0"));
+        desktop.ExpectMessageBox(QStringLiteral("Die eingegebene PID (0x0000) ist ungültig!"));
+        p.ButtonItem(IDC_OFF_PID_REMAP_ADD).Click();
         EXPECT_EQ(Entries(remaps), QStringList{"keine"});
         Type(QStringLiteral("100"));
         Type(QStringLiteral("1ffe"));
         p.ButtonItem(IDC_OFF_PID_REMAP_ADD).Click();
         EXPECT_EQ(Entries(remaps), QStringList{"0100 ==> 1FFE"});
-        EXPECT_EQ(desktop.Modals().size(), 12u);
+        EXPECT_EQ(desktop.Modals().size(), 14u);
         Type(QStringLiteral("10"));
         Type(QStringLiteral("20"));
         p.ButtonItem(IDC_OFF_SERVICE_REMAP_ADD).Click();
@@ -281,6 +285,26 @@ TEST_F(OfflinePageTest, FullListsAndTheSecondaryPid) {
     });
     EXPECT_EQ(RateLimitOf(s, 0).Count(), 1);
     EXPECT_EQ(RateLimitOf(s, 0).SecondaryPid(0), 0x0123);
+}
+
+TEST_F(OfflinePageTest, OnlineSelectionsThatNoLongerFitAreCountedOnce) {
+    Prepare(0, 248, 248);
+    S& s = CardStream(0, 0);
+    ServiceFilterBlock& sf = ServiceFilterOf(s, 0, 0);
+    for (int k = 0; k < 127; ++k) sf.SetWholeService(k, uint16_t(k + 1));
+    sf.SetWholeService(127, 0x0900);
+    sf.SetU8(ServiceFilterBlock::Entry(127) + ServiceFilterBlock::kEntrySelection, 1);
+    sf.SetCount(128);
+    OnOfflinePage(248, [&](RouterSheet& e, OfflineRoutingSheet& sheet) {
+        EXPECT_EQ(sheet.Page(0).Combo(IDC_OFF_SERVICES).GetCount(), 127);
+        Type(QStringLiteral("7777"));
+        sheet.Page(0).ButtonItem(IDC_OFF_SERVICE_ADD).Click();
+        desktop.ExpectMessageBox(QStringLiteral("1 Online-Auswahl(en) wurden nicht übernommen!"),
+                                 QStringLiteral("Information"), ui::MB_OK | ui::MB_ICONWARNING);
+        e.OnOK();
+    });
+    EXPECT_EQ(sf.Count(), 128);
+    EXPECT_TRUE(sf.WholeService(127));
 }
 
 TEST_F(OfflinePageTest, FilterModeQuestionAndInputSwitch) {

@@ -1,6 +1,7 @@
 // The output tabs of the online routing page: ticking in the pass list, its
 // refusals and questions, remapping, the output stream and bypass outputs.
 #include "OnlineRoutingTestSupport.h"
+#include "cards/routers/OfflineRouting.h"
 #include "resources/resource_ids.h"
 #include "shell/controls/CLabel.h"
 #include "shell/controls/TexteingabeDlg.h"
@@ -263,6 +264,77 @@ TEST_F(PassListTest, ABypassedOutputShowsItsInputUnchanged) {
     });
 }
 
+TEST_F(PassListTest, ANewerCardIsAskedForTypesAndLanguages) {
+    struct Case {
+        uint8_t software;
+        int requestByte;
+        QString audio;
+    } cases[] = {{0x20, 0xC0, QStringLiteral("(0x0102) - Audio MPEG-2")},
+                 {0x21, 0xF0, QStringLiteral("(0x0102) - Audio MPEG-2 (deu)")}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.software);
+        unit.cards[0].identity[2] = c.software;
+        Stream(0).requests.clear();
+        Run([&](OnlineRouting&, OutputRoutingPage& out) {
+            EXPECT_EQ(out.PassTree().GetItemText(StreamItem(0, 0, 3)), c.audio);
+        });
+        for (const auto& r : Stream(0).requests)
+            if (r.tag == 0x41) EXPECT_EQ(r.value.at(1), c.requestByte);
+    }
+}
+
+TEST_F(PassListTest, ItemStyles) {
+    struct Case {
+        int passed, underline, dimmed, alternate, bold;
+        QColor color;
+        bool isBold;
+    } cases[] = {
+        {1, 0, 0, 0, 0, QColor(0, 176, 80), true},     {1, 1, 0, 1, 0, QColor(47, 79, 47), true},
+        {1, 0, 1, 0, 0, QColor(0, 176, 80), false},    {1, 0, 1, 1, 1, QColor(0, 176, 80), true},
+        {0, 0, 0, 1, 0, QColor(Qt::black), false},     {0, 1, 1, 0, 0, QColor(144, 144, 144), false},
+        {0, 0, 0, 0, 1, QColor(Qt::black), true},
+    };
+    Run([&](OnlineRouting&, OutputRoutingPage& out) {
+        CTreeCtrlColor& tree = out.PassTree();
+        const ui::TreeItem item = ServiceItem(0, 0);
+        for (const Case& c : cases) {
+            SetTreeItemStyle(tree, item, c.passed, c.underline, c.dimmed, c.alternate, c.bold);
+            EXPECT_EQ(tree.GetItemTextColor(item), c.color) << c.passed << c.dimmed << c.alternate << c.bold;
+            EXPECT_EQ(tree.IsItemBold(item), c.isBold) << c.passed << c.dimmed << c.alternate << c.bold;
+            EXPECT_EQ(tree.IsItemUnderline(item), c.underline != 0);
+        }
+    });
+}
+
+TEST_F(PassListTest, OutputCWithoutServicesShowsOnlyThePermittedRate) {
+    CardStream(0, 0).SetU32(0xDC, 38000);
+    for (int i = 0; i < 4; ++i) ServiceFilterOf(CardStream(0, 0), 2, i).SetDropFilter(false);
+    Run([&](OnlineRouting& page, OutputRoutingPage&) {
+        ASSERT_GE(page.OutputSheet().GetPageCount(), 3);
+        page.OutputSheet().SetActivePage(2);
+        page.OnTimer(106);
+        OutputRoutingPage& c = page.OutputPage(2);
+        page.Engine().ratesValid = true;
+        page.BuildOutputStreamTree(c, true);
+        EXPECT_TRUE(c.LabelOf(IDC_OUT_PERMITTED).IsVisible());
+        EXPECT_EQ(c.LabelOf(IDC_OUT_PERMITTED).GetText(), QStringLiteral("Zulässige Datenrate:\n38.000 Mbps"));
+        EXPECT_FALSE(c.LabelOf(IDC_OUT_RESERVE).IsVisible());
+        EXPECT_FALSE(c.LabelOf(IDC_OUT_OVERFLOW).IsVisible());
+        EXPECT_EQ(TreeText(c.StreamTree()), QString());
+    });
+}
+
+TEST_F(PassListTest, TheProgramNamesStayUntilAReadAndThenFollowTheRoutedServices) {
+    Card(0, 0).SetAnsi(CardRecord::kProgramNames.Entry(0), "Geplant");
+    RunOnline(0, [&](RouterSheet&, OnlineRouting& page) {
+        page.OnTimer(106);
+        EXPECT_EQ(Card(0, 0).Ansi(CardRecord::kProgramNames.Entry(0)), "Geplant");
+        page.ReadStreamInfo();
+        EXPECT_EQ(Card(0, 0).Ansi(CardRecord::kProgramNames.Entry(0)), "Eins");
+        EXPECT_EQ(Card(0, 0).Ansi(CardRecord::kProgramNames.Entry(2)), "Pay");
+    });
+}
+
 TEST_F(PassListTest, ASelectionIsStoredAndProgrammed) {
     NextRun([&](RouterSheet& e) {
         e.Sheet().SetActivePage(e.OnlinePageIndex());
@@ -282,6 +354,10 @@ TEST_F(PassListTest, ASelectionIsStoredAndProgrammed) {
     const sim::StreamCard::Record* sent = Stream(0).Find(0x81, 1, 1);
     ASSERT_NE(sent, nullptr);
     EXPECT_GT(sent->value.size(), 8u);
+    // The offline routing lists what the online page ticked.
+    const OfflineLists lists = OfflineListsOf(CardStream(0, 0), 0, 0, false);
+    EXPECT_TRUE(lists.drop);
+    EXPECT_EQ(lists.services, (std::vector<uint16_t>{0x0102}));
 }
 
 }  // namespace

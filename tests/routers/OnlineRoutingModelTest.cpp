@@ -185,6 +185,28 @@ TEST_F(OnlineModelTest, OnlyTheFirstNineNamedServicesGoIntoTheCardRecord) {
     EXPECT_EQ(Card(0, 0).Ansi(CardRecord::kProgramNamesB.Entry(0)), "");
 }
 
+TEST_F(OnlineModelTest, MeasuredListsAndOutputStreamsStopAt512) {
+    // Input B routes 20 services of 30 streams each: 600 PIDs.
+    for (int s = 0; s < 20; ++s) {
+        InputServiceEntry& e = AddService(1, uint16_t(s + 1), "x", {}, true);
+        for (int j = 0; j < 30; ++j) {
+            e.streams[j].pid = uint16_t(0x1000 + 30 * s + j);
+            e.streams[j].streamType = 6;
+            e.streams[j].passed = 1;
+            if (P(1).count < InputPidTable::kMaxPids) AddPid(1, e.streams[j].pid, true);
+        }
+        e.streamCount = 30;
+    }
+    const std::vector<uint16_t> list = MeasuredPidList(0, 1, 0, T(1), P(1));
+    ASSERT_EQ(list.size(), 512u);
+    EXPECT_EQ(list.front(), 0x1000);
+    EXPECT_EQ(list.back(), 0x1000 + 511);
+    // 512 PIDs of input B and one of input A: the output stream lists 512.
+    AddPid(0, 0x0050, true);
+    ComputeOutputStream(0, g_inputServices[0], g_inputPids[0]);
+    EXPECT_EQ(g_outputPids[0].count, OutputPidTable::kMaxEntries);
+}
+
 // --- Store and load ---------------------------------------------------------------------
 
 TEST_F(OnlineModelTest, APartlyPassedServiceIsStoredByComponentsAndLoadsBack) {

@@ -166,6 +166,8 @@ TEST_F(OnlineRoutingTest, DynamicRemapsAreListedAndTakenIntoTheRemapBlocks) {
         desktop.ExpectMessageBox(QString(), QStringLiteral("Dynamisches PID-Remapping"),
                                  ui::MB_YESNO | ui::MB_ICONQUESTION, ui::IDYES);
         page.ReadStreamInfo();
+        EXPECT_EQ(page.OutputSheet().GetPageCount(), 2);   // outputs A and B only
+        EXPECT_EQ(Stream(0).onlineModeRecords, 0);         // the four-channel cards have no online mode
         const auto& box = desktop.Boxes().back();
         EXPECT_TRUE(box.text.startsWith(QStringLiteral("Die Einsteckkarte hat 41 PID-Konflikte dynamisch aufgelöst:\n\n"
                                                        "Ausgang A [Eingang A]: 0x0100 ==> 0x0800\n")));
@@ -206,12 +208,16 @@ TEST_F(OnlineRoutingTest, RatesAreMeasuredForSortedListsAndStopWhenInputOneFails
         EXPECT_TRUE(std::is_sorted(b.pids, b.pids + b.count));
         EXPECT_EQ(std::adjacent_find(b.pids, b.pids + b.count), b.pids + b.count);
         EXPECT_EQ(std::vector<uint16_t>(b.pids, b.pids + b.count), (std::vector<uint16_t>{0x0103, 0x0104, 0x0105}));
+        // One table with the lists of all four inputs.
+        ASSERT_FALSE(Stream(0).tables.empty());
+        EXPECT_EQ(TableTags(Stream(0).tables.back()), (std::vector<int>{0x44, 0x44, 0x44, 0x44}));
         const sim::StreamCard::Record* sent = Stream(0).Find(0x44, 2);
         ASSERT_NE(sent, nullptr);
         EXPECT_EQ(sent->value, (sim::Bytes{2, 0x01, 0x03, 0x01, 0x04, 0x01, 0x05}));
 
         page.OnTimer(kTimerRates);
         EXPECT_TRUE(page.Engine().ratesValid);
+        EXPECT_GE(Stream(0).onlineModeRecords, 1);   // the router card went online
         EXPECT_EQ(g_inputServices[0][0].services[0].streams[0].rate, 1000u * 752u);
         const QString text = out.PassTree().GetItemText(out.PassTree().GetChildItem(
             out.PassTree().GetChildItem(out.PassTree().GetRootItem())));

@@ -294,6 +294,7 @@ void StreamCard::TakeTable(CardState& s) {
             ++s.logbookClears;
             continue;
         }
+        if (r.tag == 0x06) ++s.onlineModeRecords;
         s.Put(r.tag, r.value);
     }
     s.tables.push_back(s.incoming);

@@ -136,6 +136,7 @@ public:
         // The card's own PID remaps per channel (tag 0x8A): records
         // {output, input, count, pairs...}.
         std::map<int, std::vector<Bytes>> dynamicRemaps;
+        int onlineModeRecords = 0;   // online-mode switches taken (tag 6)
         // A restarting card reports every input without signal (bit 7 of the
         // first four status bytes) in this many status reads after a
         // card-record write (command 3); status reads answered so far.

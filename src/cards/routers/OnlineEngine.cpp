@@ -42,6 +42,12 @@ bool InputInUse(int i) {
 QString InputCaption(int i) { return QStringLiteral("Eingang %1").arg(Letter(i)); }
 QString InputLine(int i) { return QStringLiteral("Eingangskanal %1\n").arg(Letter(i)); }
 
+// The question after inputs that were not read completely; true: read again.
+bool AskRepeat(ui::Window* owner, const QString& text, const QString& lines) {
+    return !lines.isEmpty() && ui::MessageBox(owner, text.arg(lines), QStringLiteral("Information"),
+                                              ui::MB_YESNO | ui::MB_ICONQUESTION) == ui::IDYES;
+}
+
 template <class T> void Zero(T& t) { std::memset(static_cast<void*>(&t), 0, sizeof t); }
 
 }  // namespace
@@ -90,20 +96,17 @@ void OnlineEngine::Reset() {
     std::fill(std::begin(reported), std::end(reported), 0);
 }
 
-// The backups of set 0, taken before a read that follows an earlier one.
-static std::unique_ptr<InputServiceTable[]> g_servicesBackup;
-static std::unique_ptr<InputPidTable[]> g_pidsBackup;
+InputServiceTable g_inputServicesBackup[kOnlineInputs];
+InputPidTable g_inputPidsBackup[kOnlineInputs];
 
 void OnlineEngine::ReadStreamInfo() {
     host_.StoreSelections();
     host_.ShowNewsLabel(false);
     const bool wasRead = readDone;
     if (wasRead) {
-        if (!g_servicesBackup) g_servicesBackup = std::make_unique<InputServiceTable[]>(kOnlineInputs);
-        if (!g_pidsBackup) g_pidsBackup = std::make_unique<InputPidTable[]>(kOnlineInputs);
         for (int i = 0; i < kOnlineInputs; ++i) {
-            g_servicesBackup[i] = g_inputServices[0][i];
-            g_pidsBackup[i] = g_inputPids[0][i];
+            g_inputServicesBackup[i] = g_inputServices[0][i];
+            g_inputPidsBackup[i] = g_inputPids[0][i];
         }
     }
     struct EndText {
@@ -158,12 +161,9 @@ void OnlineEngine::ReadStreamInfo() {
                 failed[i] = true;
                 lines += family_.retryLine(i);
             }
-        if (!lines.isEmpty() &&
-            ui::MessageBox(owner,
-                           QStringLiteral("Die Serviceinformationen der folgenden\nEingangskanäle konnten nicht "
-                                          "eingelesen werden:\n\n%1\nVorgang wiederholen?")
-                               .arg(lines),
-                           QStringLiteral("Information"), ui::MB_YESNO | ui::MB_ICONQUESTION) == ui::IDYES)
+        if (AskRepeat(owner, QStringLiteral("Die Serviceinformationen der folgenden\nEingangskanäle konnten nicht "
+                                            "eingelesen werden:\n\n%1\nVorgang wiederholen?"),
+                      lines))
             continue;
         if (!family_.readPids) break;
 
@@ -193,12 +193,9 @@ void OnlineEngine::ReadStreamInfo() {
                 if (g_inputPids[0][i].count == InputPidTable::kNotRead) g_inputPids[0][i].count = 0;
                 lines += family_.retryLine(i);
             }
-        if (!lines.isEmpty() &&
-            ui::MessageBox(owner,
-                           QStringLiteral("Die TS-PIDS der folgenden Eingangskanäle\nkonnten nicht eingelesen "
-                                          "werden:\n\n%1\nVorgang wiederholen?")
-                               .arg(lines),
-                           QStringLiteral("Information"), ui::MB_YESNO | ui::MB_ICONQUESTION) == ui::IDYES)
+        if (AskRepeat(owner, QStringLiteral("Die TS-PIDS der folgenden Eingangskanäle\nkonnten nicht eingelesen "
+                                            "werden:\n\n%1\nVorgang wiederholen?"),
+                      lines))
             continue;
         break;
     }
@@ -233,7 +230,7 @@ void OnlineEngine::ReadStreamInfo() {
 void OnlineEngine::MarkNews() {
     for (int i = 0; i < 4; ++i) {
         InputServiceTable& t = g_inputServices[0][i];
-        const InputServiceTable& old = g_servicesBackup[i];
+        const InputServiceTable& old = g_inputServicesBackup[i];
         for (int s = 0; s < ServiceCountOf(t); ++s) {
             InputServiceEntry& e = t.services[s];
             const InputServiceEntry* before = nullptr;
@@ -250,7 +247,7 @@ void OnlineEngine::MarkNews() {
             }
         }
         InputPidTable& p = g_inputPids[0][i];
-        const InputPidTable& oldPids = g_pidsBackup[i];
+        const InputPidTable& oldPids = g_inputPidsBackup[i];
         if (PidCountOf(oldPids) == 0) continue;
         for (int k = 0; k < PidCountOf(p); ++k) {
             bool known = false;

@@ -9,9 +9,16 @@
 #include <cstdint>
 #include <vector>
 
+#include "bus/OnlineRecords.h"
+
 namespace ui { class Window; }
 
 namespace routers {
+
+// Set 0 of the input tables as it was before the last read that followed an
+// earlier one: what a read marks as new is measured against it.
+extern InputServiceTable g_inputServicesBackup[kOnlineInputs];
+extern InputPidTable g_inputPidsBackup[kOnlineInputs];
 
 struct OnlineFamily {
     int tableSets = 4;                  // sets of the input tables in use

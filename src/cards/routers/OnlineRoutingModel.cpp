@@ -6,6 +6,8 @@
 #include <memory>
 #include <set>
 
+#include "cards/routers/IdListHelpers.h"
+#include "cards/routers/OutputSubSheet.h"
 #include "model/Bcd.h"
 #include "model/Store.h"
 #include "model/StreamBlocks.h"
@@ -23,7 +25,6 @@ using S = CardStreamRecord;
 CardStreamRecord& Stream() { return CardStream(g_currentUnit, g_currentSlot); }
 const SiConfigRecord& Si(int output) { return SiConfigOf(Stream(), output); }
 
-QString Hex4(unsigned v) { return QStringLiteral("%1").arg(v, 4, 16, QLatin1Char('0')).toUpper(); }
 QString Mbps(double v) { return QString::asprintf("%.3f", v); }
 QString Letter(int index) { return QString::number(index + 10, 16).toUpper(); }
 
@@ -154,7 +155,10 @@ bool IsBlockedByCatConfig(int o, int i, const StreamEntry& stream) {
 int ServiceCountOf(const InputServiceTable& t) {
     return std::clamp(t.serviceCount, 0, InputServiceTable::kMaxServices);
 }
-int PidCountOf(const InputPidTable& t) { return std::clamp(t.count, 0, InputPidTable::kMaxPids); }
+int PidCountOf(const InputPidTable& t) {
+    // A table that was not read (count 513) lists nothing.
+    return t.count == InputPidTable::kNotRead ? 0 : std::clamp(t.count, 0, InputPidTable::kMaxPids);
+}
 
 static int StreamCountOf(const InputServiceEntry& e) { return std::clamp(e.streamCount, 0, InputServiceEntry::kMaxStreams); }
 
@@ -272,9 +276,7 @@ void ApplyDataRates(int sets) {
 // --- Output stream ------------------------------------------------------------------------
 
 int BypassInput(int o) {
-    if (o < 2 || Card(g_currentUnit, g_currentSlot).U8(CardRecord::kCardType) != 248) return 0;
-    const int code = Stream().U8(o == 2 ? S::kAsiOutputA : S::kAsiOutputB) & 7;
-    return code >= 1 && code <= kMaxBypassInput ? code : 0;
+    return Card(g_currentUnit, g_currentSlot).U8(CardRecord::kCardType) == 248 ? BypassCode(o) : 0;
 }
 
 OutputStream ComputeOutputStream(int o, InputServiceTable* services, InputPidTable* pids) {
@@ -487,8 +489,7 @@ struct ServiceFilterWriter {
             fitted = false;
             return -1;
         }
-        block.Fill(ServiceFilterBlock::Entry(n), ServiceFilterBlock::kEntrySize, 0);
-        block.SetU16(ServiceFilterBlock::Entry(n), serviceId);
+        block.SetWholeService(n, serviceId);
         block.SetCount(n + 1);
         return n;
     }
@@ -514,7 +515,7 @@ bool AppendPid(PidFilterBlock& b, uint16_t pid) {
     const int n = b.Count();
     if (n >= PidFilterBlock::kMaxPids) return false;
     b.SetPid(n, pid);
-    b.SetU8(PidFilterBlock::kCount, uint8_t(n + 1));
+    b.SetCount(n + 1);
     return true;
 }
 
@@ -523,8 +524,7 @@ void StoreInput(int o, int i, InputServiceTable& t, InputPidTable& p, bool& fitt
     ServiceFilterBlock& block = ServiceFilterOf(r, o, i);
     const auto copy = std::make_unique<ServiceFilterBlock>(block);
     const bool drop = t.rootPassed != 0;
-    block.SetU8(ServiceFilterBlock::kFlags,
-                uint8_t((block.U8(ServiceFilterBlock::kFlags) & ~ServiceFilterBlock::kDropFilter) | (drop ? 1 : 0)));
+    block.SetDropFilter(drop);
     block.SetU16(ServiceFilterBlock::kTsId, t.tsId);
     block.SetU16(ServiceFilterBlock::kOnId, t.onId);
     block.SetCount(0);
@@ -576,15 +576,15 @@ void StoreInput(int o, int i, InputServiceTable& t, InputPidTable& p, bool& fitt
     const auto oldRemaps = std::make_unique<PidRemapBlock>(pidRemaps);
     std::vector<bool> filterKept(size_t(oldFilter.Count()), true), remapKept(size_t(oldRemaps->Count()), true);
     pidFilter.SetU8(PidFilterBlock::kFlags, block.U8(ServiceFilterBlock::kFlags));
-    pidFilter.SetU8(PidFilterBlock::kCount, 0);
+    pidFilter.SetCount(0);
     pidRemaps.SetCount(0);
     const bool catAuto = CatMode(o) == 0;
     for (int k = 0; k < PidCountOf(p); ++k) {
         const StreamEntry& entry = p.entries[k];
         for (int m = 0; m < oldFilter.Count(); ++m)
-            if (oldFilter.Pid(m) == entry.pid) filterKept[size_t(m)] = false;
+            if (ShownPid(oldFilter.Pid(m)) == entry.pid) filterKept[size_t(m)] = false;
         for (int m = 0; m < oldRemaps->Count(); ++m)
-            if (oldRemaps->First(m) == entry.pid) remapKept[size_t(m)] = false;
+            if (ShownPid(oldRemaps->First(m)) == entry.pid) remapKept[size_t(m)] = false;
         if (entry.remapped) {
             if (!AppendPair(pidRemaps, entry.pid, entry.newPid)) fitted = false;
             continue;
@@ -622,7 +622,7 @@ void LoadOutputSelection(int o, InputServiceTable* services, InputPidTable* pids
         InputPidTable& p = pids[i];
         const ServiceFilterBlock& block = ServiceFilterOf(r, o, i);
         const ServiceRemapBlock& sidRemaps = ServiceRemapOf(r, o, i);
-        const int drop = (block.U8(ServiceFilterBlock::kFlags) & ServiceFilterBlock::kDropFilter) ? 1 : 0;
+        const int drop = block.DropFilter() ? 1 : 0;
         const int pass = 1 - drop;
         t.rootPassed = drop;
         for (int s = 0; s < ServiceCountOf(t); ++s) {
@@ -666,7 +666,7 @@ void LoadOutputSelection(int o, InputServiceTable* services, InputPidTable* pids
             if (IsHandledSiPid(o, entry.pid)) continue;
             entry.passed = drop;
             for (int m = 0; m < pidFilter.Count(); ++m) {
-                if (pidFilter.Pid(m) != entry.pid) continue;
+                if (ShownPid(pidFilter.Pid(m)) != entry.pid) continue;
                 entry.passed = pass;
                 for (int s = 0; s < ServiceCountOf(t); ++s)
                     for (int j = 0; j < StreamCountOf(t.services[s]); ++j)
@@ -674,7 +674,7 @@ void LoadOutputSelection(int o, InputServiceTable* services, InputPidTable* pids
             }
             entry.remapped = 0;
             for (int m = 0; m < pidRemaps.Count(); ++m)
-                if (pidRemaps.First(m) == entry.pid) {
+                if (ShownPid(pidRemaps.First(m)) == entry.pid) {
                     entry.remapped = 1;
                     entry.newPid = pidRemaps.Second(m);
                 }

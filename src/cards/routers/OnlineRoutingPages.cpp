@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "cards/common/OutputTab.h"
+#include "cards/routers/IdListHelpers.h"
 #include "model/Store.h"
 #include "model/StreamBlocks.h"
 #include "platform/ui/Desktop.h"
@@ -33,7 +34,6 @@ ui::TreeItem ItemUnderMouse(CTreeCtrlColor& tree) {
     return tree.HitTest(p.x(), p.y());
 }
 
-QString Hex4(unsigned v) { return QStringLiteral("%1").arg(v, 4, 16, QLatin1Char('0')).toUpper(); }
 QString Letter(int i) { return QString::number(i + 10, 16).toUpper(); }
 QString Mbps(uint32_t bits) { return QString::asprintf("%.3f", bits / 1000000.0); }
 QString NameOf(const InputServiceEntry& e) { return sys::FromCp1252(e.name, sizeof e.name); }
@@ -199,7 +199,7 @@ void OutputRoutingPage::DoDataExchange(bool save) {
 // --- Online page ------------------------------------------------------------------------------
 
 OnlineRouting::OnlineRouting(Family family)
-    : OnlineRoutingPage(OnlineResource()),
+    : OnlineRoutingPage(OnlineResource(), QStringLiteral("Online-Routing"), 470, 300, family == Family::Router),
       family_(family),
       engine_(family == Family::Router ? RouterOnlineFamily() : FourChannelOnlineFamily(), *this) {
     for (int o = 0; o < 4; ++o) {
@@ -217,56 +217,27 @@ ui::Window* OnlineRouting::EngineOwner() { return Editor() ? static_cast<ui::Win
 
 int OnlineRouting::OutputCount() const { return IsRouter() ? 4 : 2; }
 
-bool OnlineRouting::TabShown(int o) const { return sheet_.GetPageIndex(outputs_[size_t(o)].get()) >= 0; }
-
 bool OnlineRouting::OnInitDialog() {
     CardEditorPage::OnInitDialog();
     engine_.Reset();
     active_ = 0;
     for (auto& p : outputs_) p->selectedInput = 0;
-    sheet_.AddPage(outputs_[0].get());
-    sheet_.AddPage(outputs_[1].get());
-    sheet_.SetPageTitle(0, QStringLiteral("Ausgang A"));
-    sheet_.SetPageTitle(1, QStringLiteral("Ausgang B"));
-    sheet_.CreateIn(*this, 1, 32, 466, 262);
-    sheet_.SetActivePage(1);
-    sheet_.SetActivePage(0);
+    SetOutputPages({outputs_[0].get(), outputs_[1].get(), outputs_[2].get(), outputs_[3].get()});
+    CreateInner(200);
     CLabel& news = CLabel::Attach(*this, IDC_ONLINE_NEWS);
     news.SetText(QStringLiteral("Es liegen neue Serviceinformationen vor!"));
     news.SetBold(true);
     news.SetTextColor(QColor(255, 0, 0));
     news.Show(false);
-    SetTimer(106, 200);
     return true;
 }
 
-void OnlineRouting::SyncTabs() {
-    if (!IsRouter()) return;
-    const int unit = g_currentUnit, slot = g_currentSlot;
-    const bool want[2] = {HasOutputC(unit, slot), HasOutputD(unit, slot)};
-    ui::PropertyPage* activePage = sheet_.GetActivePage();
-    for (int k = 0; k < 2; ++k) {
-        OutputRoutingPage* page = outputs_[size_t(2 + k)].get();
-        const int index = sheet_.GetPageIndex(page);
-        if (want[k] && index < 0) {
-            sheet_.AddPage(page);
-            sheet_.SetPageTitle(sheet_.GetPageIndex(page), QStringLiteral("Ausgang %1").arg(Letter(2 + k)));
-        } else if (!want[k] && index >= 0) {
-            sheet_.RemovePage(index);
-        }
-    }
-    if (activePage && sheet_.GetPageIndex(activePage) >= 0) sheet_.SetActivePage(activePage);
-}
-
 bool OnlineRouting::OnSetActive() {
-    SyncTabs();
+    ReconcileOutputs();
     LoadAllOutputSelections();
     RebuildPassListTrees();
-    const int tab = std::clamp(g_outputTab, 0, OutputCount() - 1);
-    if (TabShown(tab)) sheet_.SetActivePage(outputs_[size_t(tab)].get());
-    active_ = std::max(0, sheet_.GetActiveIndex() >= 0
-                              ? static_cast<OutputRoutingPage*>(sheet_.GetActivePage())->Output()
-                              : 0);
+    ActivateOutputTab();
+    active_ = ActiveOutput();
     for (auto& p : outputs_) p->warningArmed = 1;
     if (outputs_[size_t(active_)]->IsPageCreated()) BuildOutputStreamTree(*outputs_[size_t(active_)], true);
     if (engine_.readDone) engine_.newsArmed = true;
@@ -433,7 +404,12 @@ void OnlineRouting::BuildPassListTree(OutputRoutingPage& page, bool rebuild) {
     CTreeCtrlColor& tree = page.PassTree();
     const int i = std::clamp(page.selectedInput, 0, 3);
     const int bypass = BypassInput(o);
-    if (rebuild) tree.DeleteAllItems();
+    if (rebuild) {
+        tree.DeleteAllItems();
+        page.treeInput = -1;
+    } else if (page.treeInput != i) {
+        return;   // the items of another input are gone; a rebuild is due
+    }
     InputServiceTable& t = ServiceSet(o)[i];
     InputPidTable& p = PidSet(o)[i];
     if (!t.filled || (bypass && bypass - 1 != i) || (!rebuild && !t.rootItem)) return;
@@ -461,6 +437,7 @@ void OnlineRouting::BuildPassListTree(OutputRoutingPage& page, bool rebuild) {
         }
         for (int k = 0; k < PidCountOf(p); ++k) p.entries[k].treeItem = nullptr;
         t.rootItem = Handle(tree.InsertItem(QString()));
+        page.treeInput = i;
         tree.SetItemData(TreeItemOf(t.rootItem), ItemData(kRootItem, i));
     }
     const ui::TreeItem root = TreeItemOf(t.rootItem);
@@ -540,7 +517,7 @@ void OnlineRouting::ApplyPassListClick(OutputRoutingPage& page) {
     InputServiceTable* set = ServiceSet(o);
     InputServiceTable& t = set[sel];
     InputPidTable& p = PidSet(o)[sel];
-    if (!t.filled || !t.rootItem) return;
+    if (!t.filled || !t.rootItem || page.treeInput != sel) return;
     if (BypassInput(o)) {
         // Nothing changes on a bypassed output: the item is ticked again.
         if (const ui::TreeItem item = tree.GetSelectedItem()) tree.SetCheck(item, true);
@@ -739,7 +716,7 @@ void OnlineRouting::RemapSelectedItem(OutputRoutingPage& page) {
     const int sel = std::clamp(page.selectedInput, 0, 3);
     InputServiceTable& t = ServiceSet(o)[sel];
     InputPidTable& p = PidSet(o)[sel];
-    const ui::TreeItem item = hovered_;
+    const ui::TreeItem item = page.treeInput == sel ? hovered_ : 0;
     const intptr_t data = item ? tree.GetItemData(item) : 0;
     const ItemKind kind = KindOf(data);
     const bool service = kind == kServiceItem && FirstOf(data) < ServiceCountOf(t);
@@ -760,10 +737,7 @@ void OnlineRouting::RemapSelectedItem(OutputRoutingPage& page) {
         *ok = dlg.DoModal() == ui::IDOK;
         const QString text = dlg.input.trimmed();
         if (!*ok || text.isEmpty()) return std::nullopt;
-        bool parsed = false;
-        const uint value = text.toUInt(&parsed, 16);
-        // "%hx" takes the low 16 bits of what it reads.
-        return parsed ? std::optional<uint16_t>(uint16_t(value)) : std::nullopt;
+        return ReadHexId(text);
     };
     auto spread = [&](uint16_t pidValue, int passed, int remapped, uint16_t newPid) {
         for (int s = 0; s < ServiceCountOf(t); ++s)
@@ -839,16 +813,17 @@ void OnlineRouting::BuildOutputStreamTree(OutputRoutingPage& page, bool rebuild)
     const int o = page.Output();
     CTreeCtrlColor& tree = page.StreamTree();
     InputServiceTable* set = ServiceSet(o);
-    const OutputStream out = ComputeOutputStream(o, set, PidSet(o));
-    const bool rates = engine_.ratesValid;
-    if (out.bypass) {
+    if (const int bypass = BypassInput(o)) {
         tree.DeleteAllItems();
-        const ui::TreeItem item = tree.InsertItem(QStringLiteral("Bypass: Eingang %1").arg(Letter(out.bypassInput)));
+        const ui::TreeItem item = tree.InsertItem(QStringLiteral("Bypass: Eingang %1").arg(Letter(bypass - 1)));
         tree.SetItemBold(item, true);
         tree.SetItemTextColor(item, Qt::black);
         return;
     }
+    // Before a read nothing is shown, and the program names of the card stay.
     if (!engine_.readDone) return;
+    const OutputStream out = ComputeOutputStream(o, set, PidSet(o));
+    const bool rates = engine_.ratesValid;
     // The texts depend on the rates only; the tree is built anew on both calls.
     (void)rebuild;
     tree.DeleteAllItems();
@@ -957,10 +932,10 @@ void OnlineRouting::OnTimer(int timerId) {
         OnlineRoutingPage::OnTimer(timerId);
         return;
     }
-    if (sheet_.GetActiveIndex() >= 0) {
-        auto* page = static_cast<OutputRoutingPage*>(sheet_.GetActivePage());
+    if (Inner().GetActiveIndex() >= 0) {
+        auto* page = static_cast<OutputRoutingPage*>(Inner().GetActivePage());
         active_ = page->Output();
-        if (sheet_.IsWindowVisible()) g_outputTab = active_;
+        TrackOutputTab();
         if (active_ != previousTab_) {
             page->rebuildRequest = 1;
             page->changeRequest = 1;

@@ -61,6 +61,7 @@ public:
     int rebuildRequest = 0, changeRequest = 0, remapRequest = 0, measureRequest = 0, pidViewRequest = 0;
     int warningArmed = 1;
     int selectedInput = -1;
+    int treeInput = -1;   // the input whose items the pass list holds
     int viewRadio = 0;
     int measureBox = 0;
 
@@ -96,8 +97,7 @@ public:
     void ReadStreamInfo() { engine_.ReadStreamInfo(); }
     OnlineEngine& Engine() { return engine_; }
     OutputRoutingPage& OutputPage(int o) { return *outputs_[size_t(o)]; }
-    ui::PropertySheet& OutputSheet() { return sheet_; }
-    int ActiveOutput() const { return active_; }
+    ui::PropertySheet& OutputSheet() { return Inner(); }
     InputServiceTable* ServiceSet(int o) { return g_inputServices[o]; }
     InputPidTable* PidSet(int o) { return g_inputPids[o]; }
     ui::TreeItem HoveredItem() const { return hovered_; }
@@ -123,10 +123,8 @@ public:
     void StopTimer(int timerId) override { KillTimer(timerId); }
 
 private:
-    bool IsRouter() const { return family_ == Family::Router; }
     int OutputCount() const;
-    bool TabShown(int o) const;
-    void SyncTabs();
+    bool TabShown(int o) const { return InSheet(o); }
     void ServeRequests(OutputRoutingPage& page);
     void RefreshStreamText(OutputRoutingPage& page, InputServiceTable& t, InputServiceEntry& e, StreamEntry& s,
                            bool dimmed = false);
@@ -136,7 +134,6 @@ private:
 
     Family family_;
     OnlineEngine engine_;
-    ui::PropertySheet sheet_;
     std::array<std::unique_ptr<OutputRoutingPage>, 4> outputs_;
     int active_ = 0;
     int previousTab_ = -1;

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "cards/common/CardEditorFrame.h"
+#include "cards/routers/OutputSubSheet.h"
 
 namespace routers {
 
@@ -32,9 +33,9 @@ public:
 // The online routing page as the editor uses it: the allowance the next read
 // of the inputs' services gives the card to settle, the data-rate
 // measurement that a restart stops, the news check it disarms.
-class OnlineRoutingPage : public cards::CardEditorPage {
+class OnlineRoutingPage : public PerOutputSheet {
 public:
-    using cards::CardEditorPage::CardEditorPage;
+    using PerOutputSheet::PerOutputSheet;
     virtual void SetSettleAllowance(uint32_t ms) { settleAllowanceMs = ms; }
     virtual void StopRateMeasurement() { ++measurementStops; }
     virtual void DisarmNewsCheck() { ++newsCheckDisarms; }
