@@ -17,7 +17,10 @@ protected:
         CardRecord& c = Install(0, 244);
         c.SetAnsi(CardRecord::kName, "Paket A");
         State(0).streamIdScript = {{0x0401, 0x0001, 0x01, 0x0402, 0x0001, 0x01}};
+        // The mouse rests on the selected item.
+        SetLiveTreeCursor([](ui::TreeCtrl& t) { return t.GetSelectedItem(); });
     }
+    ~Twin4LiveTest() override { SetLiveTreeCursor(nullptr); }
     sim::StreamCard::CardState::LiveTables& Tables() { return State(0).live; }
     static std::vector<LiveService> Services(int n) {
         std::vector<LiveService> out;
@@ -189,6 +192,7 @@ TEST_F(Twin4LiveTest, Remapping) {
         EXPECT_EQ(right.GetItemText(d.BarkerPids()[0].item), QStringLiteral("PID (0x0200) ==> PID (0x0300)"));
         // A ninth remapping is refused.
         right.SelectItem(d.BarkerPids()[9].item);
+        d.OnTimer(TiTreeHover);
         d.SetLastClickedTree(true);
         Type(QStringLiteral("0400"));
         desktop.ExpectMessageBox(QStringLiteral("Max. 8 PIDS können geremapped werden!"));

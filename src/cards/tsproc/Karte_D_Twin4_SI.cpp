@@ -4,6 +4,8 @@
 // programs and reads back the filters, and measures the net data rates.
 #include "cards/tsproc/Karte_D_Twin4_SI.h"
 
+#include <QCursor>
+#include <QTreeWidget>
 #include <algorithm>
 
 #include "bus/BusTransact.h"
@@ -120,7 +122,22 @@ QString NameFromAnswer() {
     return QString::fromLatin1(name);
 }
 
+LiveTreeCursor& CursorSource() {
+    static LiveTreeCursor source;
+    return source;
+}
+
+ui::TreeItem ItemUnderPointer(ui::TreeCtrl& tree) {
+    if (CursorSource()) return CursorSource()(tree);
+    auto* w = qobject_cast<QTreeWidget*>(tree.Widget());
+    if (!w || !w->isVisible()) return 0;
+    const QPoint p = w->viewport()->mapFromGlobal(QCursor::pos());
+    return tree.HitTest(p.x(), p.y());
+}
+
 }  // namespace
+
+void SetLiveTreeCursor(LiveTreeCursor source) { CursorSource() = std::move(source); }
 
 Karte_D_Twin4_SI::Karte_D_Twin4_SI(ui::Window* parent) : ui::Dialog(Resource(), parent) {
     On(IDC_SI_READ_STREAMS, ui::Notify::Clicked, [this] { ReadStreamInformation(); });
@@ -220,6 +237,7 @@ void Karte_D_Twin4_SI::OnTimer(int timerId) {
             busy_ = false;
         }
     }
+    if (timerId == TiTreeHover || timerId == TiAuxRefresh || timerId == TiPeriodicRead) TrackPointer();
     if ((timerId == TiTreeHover || timerId == TiAuxRefresh) && clickPending_ && !busy_) ApplyTreeChecks();
     if (timerId == TiPeriodicRead && pollsToSkip_ == 0 && !busy_) {
         busy_ = true;
@@ -436,6 +454,16 @@ bool Karte_D_Twin4_SI::ReadServiceTable() {
 
 // --- Trees ------------------------------------------------------------------------------
 
+void Karte_D_Twin4_SI::TrackPointer() {
+    for (auto [tree, hover] : {std::pair{left_, &hoverLeft_}, std::pair{right_, &hoverRight_}}) {
+        if (!tree) continue;
+        if (ItemUnderPointer(*tree))
+            *hover = tree->GetSelectedItem();
+        else
+            tree->SelectItem(0);
+    }
+}
+
 void Karte_D_Twin4_SI::SetStyle(ui::TreeCtrl& tree, ui::TreeItem item, bool ticked, bool isNew, bool left) {
     tree.SetItemUnderline(item, isNew);
     tree.SetItemBold(item, ticked);
@@ -491,6 +519,14 @@ void Karte_D_Twin4_SI::FillTrees() {
     UpdateData(false);
 }
 
+namespace {
+// The tick to take back: the item last under the pointer when it is ticked,
+// else the tick beyond the limit.
+ui::TreeItem LastTicked(const ui::TreeCtrl& tree, ui::TreeItem hover, ui::TreeItem beyond) {
+    return hover && tree.GetCheck(hover) ? hover : beyond;
+}
+}  // namespace
+
 void Karte_D_Twin4_SI::ApplyTreeChecks() {
     clickPending_ = false;
     auto limit = [&](const QString& text, ui::TreeCtrl& tree, ui::TreeItem item) {
@@ -523,7 +559,7 @@ void Karte_D_Twin4_SI::ApplyTreeChecks() {
             const bool ticked = left_->GetCheck(p.item);
             if (ticked != p.ticked) filtersChanged_ = true;
             if (ticked && ++count > kMaxTickedPids) {
-                limit(QStringLiteral("Max. 32 PID-Filter möglich!"), *left_, p.item);
+                limit(QStringLiteral("Max. 32 PID-Filter möglich!"), *left_, LastTicked(*left_, hoverLeft_, p.item));
                 return;
             }
             p.ticked = ticked;
@@ -535,7 +571,7 @@ void Karte_D_Twin4_SI::ApplyTreeChecks() {
         const bool ticked = right_->GetCheck(p.item);
         if (ticked != p.ticked) filtersChanged_ = true;
         if (ticked && ++count > kMaxTickedPids) {
-            limit(QStringLiteral("Max. 32 PID-Filter möglich!"), *right_, p.item);
+            limit(QStringLiteral("Max. 32 PID-Filter möglich!"), *right_, LastTicked(*right_, hoverRight_, p.item));
             return;
         }
         p.ticked = ticked;
@@ -548,7 +584,7 @@ void Karte_D_Twin4_SI::ApplyTreeChecks() {
 }
 
 void Karte_D_Twin4_SI::RemapSelected() {
-    const ui::TreeItem item = right_->GetSelectedItem();
+    const ui::TreeItem item = hoverRight_;
     auto it = std::find_if(barkerPids_.begin(), barkerPids_.end(), [&](const Pid& p) { return item && p.item == item; });
     if (!lastRight_ || it == barkerPids_.end()) {
         ui::MessageBox(this, QStringLiteral("Bitte wählen Sie eine PASS-PID aus!"), QString(), ui::MB_OK);

@@ -7,6 +7,7 @@
 // the logbook and restarts the cards. "&Schließen" stores the ticks.
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/ui/Controls.h"
@@ -35,6 +36,10 @@ inline constexpr int IDC_SI_STATUS = 1103;
 inline constexpr int IDC_SI_NEW_INFO = 1104;
 inline constexpr int IDC_SI_LOGBOOK = 1597;
 inline constexpr int IDC_SI_RESTART = 1624;
+
+// Where the trees find the item under the mouse; tests place it.
+using LiveTreeCursor = std::function<ui::TreeItem(ui::TreeCtrl& tree)>;
+void SetLiveTreeCursor(LiveTreeCursor source);   // empty: the real mouse
 
 class Karte_D_Twin4_SI : public ui::Dialog {
 public:
@@ -114,6 +119,10 @@ private:
     Reply Ask(const std::vector<int>& data, int sub);
     bool ReadStreamTables();
     void SetStatus(const QString& text);
+    // Every tick: the selected item of a tree under the mouse is the item
+    // the remap button and the tick limits act on; away from its items the
+    // tree loses its selection.
+    void TrackPointer();
     void SetStyle(ui::TreeCtrl& tree, ui::TreeItem item, bool ticked, bool isNew, bool left);
     QString BarkerText(const Pid& p) const;
     bool ReadRateCounters(int channel, int& share, std::vector<int>& values);
@@ -139,6 +148,7 @@ private:
     long fifoLevel_ = -1;
     uint16_t counter1_ = 0, counter2_ = 0;
 
+    ui::TreeItem hoverLeft_ = 0, hoverRight_ = 0;
     ui::TreeCtrl* left_ = nullptr;
     ui::TreeCtrl* right_ = nullptr;
     CLabel* newInfo_ = nullptr;
