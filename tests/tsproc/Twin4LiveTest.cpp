@@ -264,3 +264,40 @@ TEST_F(Twin4LiveTest, MeasurementSelectsThePid) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace twin4test;
+
+class Twin4LivePollTest : public Twin4Test {};
+
+// After a restart the next two status polls are skipped, and the first
+// report of new service information is answered to the card instead of
+// shown; a later report shows the notice in the service view.
+TEST_F(Twin4LivePollTest, RestartAndNewServiceInformation) {
+    Install(0, 118);
+    State(0).streamIdScript = {{0x0401, 0x0001, 0x05, 0x0402, 0x0001, 0x01}};
+    g_currentUnit = 0;
+    g_currentSlot = 0;
+    Karte_D_Twin4_SI dlg;
+    desktop.OnModal<Karte_D_Twin4_SI>(Karte_D_Twin4_SI::kResource, [&](Karte_D_Twin4_SI& d) {
+        desktop.ExpectMessageBox(QStringLiteral("Alle Einsteckkarten der aktuellen Grundeinheit"), ui::IDYES);
+        desktop.ExpectMessageBox(QStringLiteral("Die Karten wurden neu gestartet!"));
+        d.RestartCards();
+        EXPECT_EQ(unit.cards[0].restarts, 1);
+        const int polls = State(0).streamIdRequests;
+        d.OnTimer(TiAuxRefresh);
+        d.OnTimer(TiAuxRefresh);
+        EXPECT_EQ(State(0).streamIdRequests, polls);
+        d.OnTimer(TiAuxRefresh);
+        EXPECT_EQ(Count(0, 0x60), 1);
+        EXPECT_FALSE(d.Item(IDC_SI_NEW_INFO)->IsVisible());
+        d.OnTimer(TiAuxRefresh);
+        EXPECT_EQ(Count(0, 0x60), 1);
+        EXPECT_TRUE(d.Item(IDC_SI_NEW_INFO)->IsVisible());
+        d.EndDialog(ui::IDCANCEL);
+    });
+    dlg.DoModal();
+}
+
+}  // namespace

@@ -58,6 +58,22 @@ TEST_F(Twin4PagesTest, BarkerSetFiltersWarnsAboutUndroppedPassPids) {
     });
 }
 
+TEST_F(Twin4PagesTest, BarkerFiltersCopiedIntoEveryOtherCardOfTheType) {
+    CardRecord& c = Install(0, 117);
+    c.SetU16(CardRecord::kParamWords, 0x8100);
+    c.SetU16(CardRecord::kParamWordsB, 0x8200);
+    CardRecord& same = Plan(1, 5, 117);
+    CardRecord& other = Plan(0, 3, 118);
+    Run(0, [&](Sheet& e) {
+        desktop.ExpectMessageBox(QString(), QStringLiteral("PID-Filter!"), ui::MB_YESNO | ui::MB_ICONQUESTION, ui::IDYES);
+        e.barker.ButtonItem(IDC_BK_COPY_ALL).Click();
+    });
+    EXPECT_EQ(same.U16(CardRecord::kParamWords), 0x8100);
+    EXPECT_EQ(same.U16(CardRecord::kParamWordsB), 0x8200);
+    EXPECT_EQ(other.U16(CardRecord::kParamWords), 0);
+    EXPECT_TRUE(headEnd.requests.empty());
+}
+
 TEST_F(Twin4PagesTest, BarkerFifoMeasurement) {
     Install(0, 117);
     // Maximum 376 bytes, 5 lost packets, current 187 bytes.
