@@ -45,6 +45,32 @@ TEST_F(Twin4SheetTest, PagesByCardType) {
     }
 }
 
+TEST_F(Twin4SheetTest, TheDispatchOpensTheEditorThatReadsAndPrograms) {
+    for (int type : {117, 118, 244, 247}) {
+        SCOPED_TRACE(type);
+        Install(1, type);
+        Nit(0);
+        State(1).streamIdScript = {{0x0401, 0x0001, 0x01}};
+        int opened = 0;
+        desktop.OnModal<Sheet>(Sheet::kResource, [&](Sheet& e) {
+            ++opened;
+            e.Read();
+            e.Program();
+            EXPECT_TRUE(e.GetItemText(cards::IDC_CARD_PHASE).isEmpty());
+            EXPECT_EQ(e.Progress(cards::IDC_CARD_PROGRESS).GetPos(), 0);
+            e.OnOK();
+        });
+        dlg.OpenCardEditor(2);
+        Deliver();
+        EXPECT_EQ(opened, 1);
+        EXPECT_EQ(CountCommand(CmdReadCard), 1);
+        EXPECT_EQ(CountCommand(CmdWriteCard), 1);
+        // The MTP cards leave the online mode on closing.
+        EXPECT_EQ(g_cardOnlineMode, 0);
+        if (type != 117) EXPECT_EQ(Card(0, 1).U16(CardRecord::kTsId), 0x0401);
+    }
+}
+
 TEST_F(Twin4SheetTest, BarkerListsTravelOnlyWithType117) {
     for (int type : {117, 118}) {
         SCOPED_TRACE(type);

@@ -26,7 +26,6 @@
 #include "platform/ui/Desktop.h"
 #include "platform/ui/DialogTemplate.h"
 #include "resources/CardEditorStrings.h"
-#include "resources/MainFrameResources.h"
 #include "shell/ShellGlobals.h"
 
 using namespace cards;
@@ -106,7 +105,6 @@ void Karte_D_Twin4_Sheet::CreateSheet() {
 
 bool Karte_D_Twin4_Sheet::OnInitDialog() {
     CardSheetEditor::OnInitDialog();
-    SetWindowText(res::LoadString(IDS_DETAIL_TITLE_PREFIX) + SlotTitle());
     // The error button shows only after a status with errors.
     pageA.ShowItem(IDC_T4_ERROR_INFO, false);
     pageB.ShowItem(IDC_T4_ERROR_INFO, false);
