@@ -8,9 +8,11 @@
 
 #include "cards/receivers/ReceiverEditors.h"
 #include "cards/routers/RouterEditors.h"
+#include "cards/tsproc/TsProcEditors.h"
 
 inline void RegisterCardLibraries() {
     // The frame library (cards/common) has no editor of its own.
     RegisterReceiverEditors();
     RegisterRouterEditors();
+    RegisterTsProcEditors();
 }

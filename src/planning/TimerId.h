@@ -13,6 +13,7 @@ enum TimerId : int {
     TiPeriodicRead = 114,
     TiSatIfRefresh = 115,
     TiTreeRefresh = 117,
+    TiTreeHover = 118,
     TiAuxRefresh = 119,
     TiGridRefresh = 121,
     TiRowHighlight = 122,

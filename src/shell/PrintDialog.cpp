@@ -33,3 +33,23 @@ void PrintDialog::EndJob() {
     printer.setCopyCount(result_.copies);
     printer.setCollateCopies(result_.collate);
 }
+
+bool PrintReport(ui::Window* owner, const std::function<bool(QPrinter&)>& printDocument) {
+    std::unique_ptr<PrintDialog> own;
+    PrintDialog* dialog = g_printDialog;
+    if (!dialog) dialog = (own = std::make_unique<PrintDialog>(owner)).get();
+    if (!dialog->DoModal()) return false;
+
+    // Collated copies are whole documents; otherwise the one document goes
+    // out with the printer making the copies.
+    const int documents = dialog->Collate() ? dialog->Copies() : 1;
+    QPrinter& printer = dialog->StartJob();
+    if (!dialog->Collate()) {
+        printer.setCopyCount(dialog->Copies());
+        printer.setCollateCopies(false);
+    }
+    for (int d = 0; d < documents; ++d)
+        if (!printDocument(printer)) break;
+    dialog->EndJob();
+    return true;
+}

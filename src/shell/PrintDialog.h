@@ -5,6 +5,7 @@
 // that loads the system's print support, which a start need not wait for.
 #include "platform/ui/Desktop.h"
 
+#include <functional>
 #include <memory>
 
 class QPrinter;
@@ -40,3 +41,10 @@ private:
 
 // The main window's print dialog; null while there is no main window.
 extern PrintDialog* g_printDialog;
+
+// A report's print command: shows the main window's print dialog (or one of
+// its own when there is none) and prints the report as one document, or
+// once per copy when the copies are collated (otherwise the printer makes
+// the copies). printDocument prints one document on the printer and returns
+// false when the job is to end. False when the dialog was cancelled.
+bool PrintReport(ui::Window* owner, const std::function<bool(QPrinter&)>& printDocument);

@@ -26,6 +26,16 @@ UnitCards BuildDemoHeadEnd(HeadEnd& headEnd) {
     cards.Insert(second, 0, 0x70);
     cards.Insert(second, 3, 0xD5);
     cards.Insert(second, 4, 193);  // four-channel router
+    // Twin QAM cards with barker channel: one with barker lists, one with MTP
+    // function whose useful channel carries two services.
+    cards.Insert(second, 1, 117);
+    SimCard& mtp = cards.Insert(second, 2, 244);
+    StreamCard::CardState& live = cards.Family(244).State(mtp);
+    live.streamIdScript = {{0x0401, 0x0001, 0x01, 0x0402, 0x0001, 0x01}};
+    live.live.services = {{0x0101, "Das Erste", {{2, 0x100}, {2, 0x101}, {2, 0x101}, {4, 0x102}}},
+                          {0x0102, "Pay TV", {{2, 0x110}, {27, 0x111}, {27, 0x111}, {4, 0x112}}}};
+    live.live.usefulPids = {0x0000, 0x0010, 0x0011, 0x0100, 0x0101, 0x0102, 0x0110, 0x0111, 0x0112};
+    live.live.barkerPids = {0x0000, 0x0010, 0x0200, 0x0201, 0x0202};
     headEnd.AddField(31);
     return cards;
 }

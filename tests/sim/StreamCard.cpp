@@ -376,9 +376,12 @@ Reply StreamCard::CardFunction(CardState& s, const Request& rq) {
     }
     if (rq.data.size() < 3) return {0x01, {}, false};
     const uint8_t sub = rq.data[2];
+    ++s.functionCounts[sub];
     if (s.refused.count(sub)) return {0x91, {}, false};
+    if (s.notReadyFunctions.count(sub)) return {0, {slot1, 1, 0xFF}, false};
     const Bytes data(rq.data.begin() + 3, rq.data.end());
     const int index = data.empty() ? -1 : data[0];
+    if (sub >= 0x60 && sub <= 0x66) return LiveTablePage(s, slot1, sub, data);
     if (sub == 0x70) return LogbookPage(s, slot1, data);
     if (sub == 0x35) s.nitSettingRequests.push_back(data);
     if (sub == 0x42 && !s.streamIdScript.empty()) {
@@ -405,6 +408,52 @@ Reply StreamCard::CardFunction(CardState& s, const Request& rq) {
     for (const auto& key : {std::pair{int(sub), index}, std::pair{int(sub), -1}})
         if (auto l = s.learned.find(key); l != s.learned.end()) return answer(l->second);
     return answer({});
+}
+
+// One page of the twin QAM cards' live tables; the answer repeats the
+// request's data first.
+Reply StreamCard::LiveTablePage(CardState& s, uint8_t slot1, uint8_t sub, const Bytes& data) {
+    CardState::LiveTables& t = s.live;
+    if (t.notReadyRequests > 0) {
+        --t.notReadyRequests;
+        return {0, {slot1, 1, 0xFF}, false};
+    }
+    Bytes v = data;
+    const int page = ByteAt(data, 0) & 0x7F;
+    const uint16_t id = uint16_t(ByteAt(data, 1) << 8 | ByteAt(data, 2));
+    auto service = std::find_if(t.services.begin(), t.services.end(), [&](const auto& x) { return x.id == id; });
+    switch (sub) {
+    case 0x60:
+        v.push_back(uint8_t(t.services.size()));
+        for (size_t k = size_t(page) * 8; k < t.services.size() && k < size_t(page) * 8 + 8; ++k) PushWord(v, t.services[k].id);
+        break;
+    case 0x62:
+        if (service != t.services.end()) v.insert(v.end(), service->name.begin(), service->name.end());
+        break;
+    case 0x64:
+        if (service == t.services.end()) {
+            v.push_back(0);
+            break;
+        }
+        v.push_back(uint8_t(service->streams.size()));
+        for (size_t k = size_t(page) * 5; k < service->streams.size() && k < size_t(page) * 5 + 5; ++k) {
+            v.push_back(service->streams[k].first);
+            PushWord(v, service->streams[k].second);
+        }
+        break;
+    case 0x66: {
+        const bool barker = ByteAt(data, 0) & 0x80;
+        const std::vector<uint16_t>& pids = barker ? t.barkerPids : t.usefulPids;
+        PushWord(v, uint16_t(!barker && t.usefulPidCount >= 0 ? t.usefulPidCount : int(pids.size())));
+        for (size_t k = size_t(page) * 8; k < pids.size() && k < size_t(page) * 8 + 8; ++k) PushWord(v, pids[k]);
+        break;
+    }
+    default:
+        break;
+    }
+    Reply r{0, {slot1, uint8_t(v.size() + 1), sub}, false};
+    r.data.insert(r.data.end(), v.begin(), v.end());
+    return r;
 }
 
 // 100 bytes of an input's service list from the requested offset; zeros

@@ -44,6 +44,8 @@ public:
         // Card functions with these sub-commands fail with a status above
         // 0x80, which the program takes without a box.
         std::set<int> refused;
+        // Card functions with these sub-commands answer "not ready" (0xFF).
+        std::set<int> notReadyFunctions;
 
         // The logbook read page by page with card function 0x70: 8-byte
         // entries (time value most significant byte first, event code, three
@@ -68,6 +70,24 @@ public:
         // The data of every NIT-settings request (sub-command 0x35; the
         // network-information read sends 0x80 first).
         std::vector<Bytes> nitSettingRequests;
+        // How often each card-function sub-command was received.
+        std::map<int, int> functionCounts;
+        // The live tables of the twin QAM cards with MTP function (card
+        // functions 0x60-0x66). Answer data repeat the request's data first:
+        // 0x60 {page, count, 8 ids}, 0x62 {0, id, name}, 0x64 {page, id,
+        // count, 5 x {type, PID}}, 0x66 {page, count u16, 8 PIDs}.
+        struct LiveService {
+            uint16_t id = 0;
+            std::string name;
+            std::vector<std::pair<uint8_t, uint16_t>> streams;   // {stream type, PID}, PMT and PCR first
+        };
+        struct LiveTables {
+            std::vector<LiveService> services;
+            std::vector<uint16_t> usefulPids, barkerPids;
+            int usefulPidCount = -1;    // the count answered for the useful channel; -1: the list's size
+            int notReadyRequests = 0;   // the next requests of 0x60-0x66 answer "not ready"
+        };
+        LiveTables live;
         // The four error bytes of the status record (A/V encoders: the
         // "Fehlerinfo" bytes of output A and B).
         void SetErrorBytes(uint8_t e1, uint8_t e2, uint8_t e3, uint8_t e4) {
@@ -159,6 +179,7 @@ private:
     Reply SendChunk(CardState& s, uint8_t slot1, bool repeat);
     Reply CardFunction(CardState& s, const Request& rq);
     Reply LogbookPage(CardState& s, uint8_t slot1, const Bytes& data);
+    Reply LiveTablePage(CardState& s, uint8_t slot1, uint8_t sub, const Bytes& data);
     Reply ServiceListPiece(CardState& s, uint8_t slot1, const Bytes& data);
     void TakeTable(CardState& s);
     Bytes AnswerTable(CardState& s, const Bytes& request);

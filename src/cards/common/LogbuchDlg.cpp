@@ -195,26 +195,12 @@ void LogbuchDlg::OnPrint() {
         ShowEmptyReport(this, QStringLiteral("Keine Einträge im Logbuch!"));
         return;
     }
-    std::unique_ptr<PrintDialog> own;
-    PrintDialog* dialog = g_printDialog;
-    if (!dialog) dialog = (own = std::make_unique<PrintDialog>(this)).get();
-    if (!dialog->DoModal()) return;
-
-    // Collated copies are whole documents; otherwise the one document goes
-    // out with the printer making the copies.
-    const int documents = dialog->Collate() ? dialog->Copies() : 1;
-    QPrinter& printer = dialog->StartJob();
-    if (!dialog->Collate()) {
-        printer.setCopyCount(dialog->Copies());
-        printer.setCollateCopies(false);
-    }
     const QDate today = sys::LocalNow().date();
-    for (int d = 0; d < documents; ++d) {
+    PrintReport(this, [&](QPrinter& printer) {
         std::unique_ptr<PagePainter> document =
             newDocument ? newDocument(printer, this) : std::make_unique<PrinterPagePainter>(printer, this);
-        if (!PrintLogbook(*document, g_currentUnit, g_currentSlot, m_entries, today)) break;
-    }
-    dialog->EndJob();
+        return PrintLogbook(*document, g_currentUnit, g_currentSlot, m_entries, today);
+    });
 }
 
 int OpenLogbook(ui::Window* owner) {

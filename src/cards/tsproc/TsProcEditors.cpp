@@ -1,0 +1,3 @@
+#include "cards/tsproc/TsProcEditors.h"
+
+void RegisterTsProcEditors() { RegisterTwinQamEditors(); }

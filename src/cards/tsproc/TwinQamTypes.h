@@ -1,0 +1,28 @@
+#pragma once
+// Card-type groups of the twin QAM cards with barker channel.
+#include "planning/CodeSet.h"
+
+namespace cards::twin4 {
+
+inline constexpr CodeSet kTwin4Types{117, 118, 244, 247};
+// The barker page with the two 10-entry PID lists.
+inline constexpr CodeSet kBarkerPage{117};
+// The MTP page, the live dialog and the MTP card functions.
+inline constexpr CodeSet kMtpTypes{118, 244, 247};
+// Search mode instead of the code rate, and the level button.
+inline constexpr CodeSet kSearchMode{244, 247};
+inline constexpr CodeSet kOutputChannelFilter{247};
+
+// Data byte n of a card-function answer: the n-th byte after the
+// sub-command (answers repeat the request's data first).
+inline constexpr int AnswerDataIndex(int n) { return 2 + n; }
+
+// Flags of the network-information answer (0x42), data byte 4 for channel A
+// and 9 for channel B.
+inline constexpr uint8_t kIdsValid = 0x01;
+inline constexpr uint8_t kNoSignal = 0x02;
+inline constexpr uint8_t kNewServiceInfo = 0x04;
+inline constexpr int kFlagsA = 4;
+inline constexpr int kFlagsB = 9;
+
+}  // namespace cards::twin4
