@@ -1,8 +1,17 @@
-# The shared precompiled header (Qt and the platform layer), one per target.
-# Test executables add the GoogleTest header.
+# The shared precompiled header (Qt and the platform layer). Test executables
+# add the GoogleTest header.
 function(ornix_precompile name)
   if(ORNIX_PCH)
     target_precompile_headers(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/Precompiled.h ${ARGN})
+  endif()
+endfunction()
+
+# Targets built with the same definitions share one precompiled header instead
+# of each compiling (and writing) its own of some 200 MB: the libraries reuse
+# platform's, the test executables test_harness's.
+function(ornix_reuse_precompiled name from)
+  if(ORNIX_PCH)
+    target_precompile_headers(${name} REUSE_FROM ${from})
   endif()
 endfunction()
 
@@ -27,13 +36,19 @@ function(ornix_library name dir)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
-  ornix_precompile(${name})
+  if(name STREQUAL "platform")
+    ornix_precompile(${name})
+  else()
+    ornix_reuse_precompiled(${name} platform)
+  endif()
 endfunction()
 
 # One GoogleTest executable per test folder, registered with CTest. Every
-# test runs headless with a fixed program directory of its own.
+# test runs headless with a fixed program directory of its own. OWN_PCH: the
+# executable's definitions differ from test_harness's (Qt Test), so it
+# precompiles the header itself.
 function(ornix_test name dir)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "OWN_PCH" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp
        ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.h)
@@ -44,7 +59,11 @@ function(ornix_test name dir)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
-  ornix_precompile(${name} <gtest/gtest.h>)
+  if(ARG_OWN_PCH)
+    ornix_precompile(${name} <gtest/gtest.h>)
+  else()
+    ornix_reuse_precompiled(${name} test_harness)
+  endif()
   # Parameterised cases are named by their suite's name generator; the
   # printed parameter values (raw bytes of structs) stay out of the names.
   gtest_discover_tests(${name}

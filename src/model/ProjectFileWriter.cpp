@@ -141,9 +141,13 @@ qsizetype ProjectFileCapacity(int units) {
     return size;
 }
 
+// The file is built in one buffer that lives on between saves: a fresh one of
+// several megabytes would have every page faulted in anew, which costs more
+// than building the file.
 QByteArray BuildProjectFile(const ProjectBlock& block, bool segmentsOn) {
     const int units = std::clamp<int>(block.I32(ProjectBlock::kUnitCount), 0, kMaxUnits);
-    QByteArray out;
+    static QByteArray out;
+    out.resize(0);
     out.reserve(ProjectFileCapacity(units));
     AppendTag(out, kProjectTag, false);
     AppendRecord(out, block);
