@@ -1,6 +1,7 @@
 // The output tabs of the online routing page: ticking in the pass list, its
 // refusals and questions, remapping, the output stream and bypass outputs.
 #include "OnlineRoutingTestSupport.h"
+#include "cards/common/TreeCursor.h"
 #include "cards/routers/OfflineRouting.h"
 #include "resources/resource_ids.h"
 #include "shell/controls/CLabel.h"
@@ -51,7 +52,7 @@ protected:
     }
     // A click that toggles an item's box, served by the next tick.
     static void Click(OnlineRouting& page, OutputRoutingPage& out, ui::TreeItem item, bool check) {
-        SetPassListCursor([item](CTreeCtrlColor&) { return item; });
+        cards::SetTreeCursor([item](ui::TreeCtrl&) { return item; });
         out.PassTree().SetCheck(item, check);
         out.changeRequest = 1;
         page.OnTimer(106);
@@ -62,7 +63,7 @@ protected:
         page.OnTimer(106);
     }
     void Run(std::function<void(OnlineRouting&, OutputRoutingPage&)> fn) {
-        SetPassListCursor([](CTreeCtrlColor&) { return ui::TreeItem(0); });
+        cards::SetTreeCursor([](ui::TreeCtrl&) { return ui::TreeItem(0); });
         RunOnline(0, [fn](RouterSheet&, OnlineRouting& page) {
             page.ReadStreamInfo();
             page.OnTimer(106);
@@ -174,14 +175,14 @@ TEST_F(PassListTest, PidViewQuestionsAndFixedSiTables) {
 TEST_F(PassListTest, RemappingAPidAndRefusingAnInvalidValue) {
     Run([&](OnlineRouting& page, OutputRoutingPage& out) {
         // Nothing under the mouse.
-        SetPassListCursor([](CTreeCtrlColor&) { return ui::TreeItem(0); });
+        cards::SetTreeCursor([](ui::TreeCtrl&) { return ui::TreeItem(0); });
         desktop.ExpectMessageBox(QStringLiteral("Bitte wählen Sie eine Service-ID oder Service-PID aus!"), QStringLiteral("Information"));
         out.SendNotify(IDC_OUT_REMAP, ui::Notify::Clicked);
         page.OnTimer(106);
 
         // A double click on a stream opens the prompt for it.
         const ui::TreeItem audio = StreamItem(0, 0, 3);
-        SetPassListCursor([audio](CTreeCtrlColor&) { return audio; });
+        cards::SetTreeCursor([audio](ui::TreeCtrl&) { return audio; });
         desktop.OnModal<TexteingabeDlg>(IDD_TEXTEINGABE, [](TexteingabeDlg& d) {
             EXPECT_EQ(QString::fromLatin1(d.caption), QStringLiteral("Remapping für Service-PID (0x0102)"));
             EXPECT_EQ(d.prompt, QStringLiteral("Neue Service-PID (hex):"));
@@ -199,7 +200,7 @@ TEST_F(PassListTest, RemappingAPidAndRefusingAnInvalidValue) {
 
         // 0x2000 is no PID: the message, and the remap is gone.
         const ui::TreeItem pid = PidItem(0, 0x0102);
-        SetPassListCursor([pid](CTreeCtrlColor&) { return pid; });
+        cards::SetTreeCursor([pid](ui::TreeCtrl&) { return pid; });
         desktop.OnModal<TexteingabeDlg>(IDD_TEXTEINGABE, [](TexteingabeDlg& d) {
             d.SetItemText(IDC_TEXTEINGABE_INPUT, QStringLiteral("2000"));
             return ui::IDOK;
@@ -223,7 +224,7 @@ TEST_F(PassListTest, OutputStreamTreeAndLabels) {
         out.SendNotify(IDC_OUT_INPUT_A + 1, ui::Notify::Clicked);
         page.OnTimer(106);
         const ui::TreeItem root = reinterpret_cast<ui::TreeItem>(g_inputServices[0][1].rootItem);
-        SetPassListCursor([root](CTreeCtrlColor&) { return root; });
+        cards::SetTreeCursor([root](ui::TreeCtrl&) { return root; });
         out.PassTree().SetCheck(root, true);
         out.changeRequest = 1;
         // Input A gave the output its identity; input B's is offered. Both PATs pass.
@@ -254,7 +255,7 @@ TEST_F(PassListTest, ABypassedOutputShowsItsInputUnchanged) {
         OutputRoutingPage& c = page.OutputPage(2);
         EXPECT_EQ(TreeText(c.StreamTree()), QStringLiteral("Bypass: Eingang A\n"));
         const ui::TreeItem item = reinterpret_cast<ui::TreeItem>(g_inputServices[2][0].services[0].treeItem);
-        SetPassListCursor([item](CTreeCtrlColor&) { return item; });
+        cards::SetTreeCursor([item](ui::TreeCtrl&) { return item; });
         c.PassTree().SelectItem(item);
         c.PassTree().SetCheck(item, false);
         c.changeRequest = 1;

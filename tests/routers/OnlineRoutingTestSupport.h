@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "RouterTestSupport.h"
+#include "cards/common/TreeCursor.h"
 #include "cards/routers/OnlineRoutingModel.h"
 #include "cards/routers/OnlineRoutingPages.h"
 #include "shell/controls/CTreeCtrlColor.h"
@@ -44,8 +45,8 @@ inline QString TreeText(const CTreeCtrlColor& tree) {
 class OnlineRoutingTest : public RouterEditorTest {
 protected:
     // Offscreen there is no mouse: nothing is under it unless a test says so.
-    OnlineRoutingTest() { SetPassListCursor([](CTreeCtrlColor&) { return ui::TreeItem(0); }); }
-    ~OnlineRoutingTest() override { SetPassListCursor(nullptr); }
+    OnlineRoutingTest() { cards::SetTreeCursor([](ui::TreeCtrl&) { return ui::TreeItem(0); }); }
+    ~OnlineRoutingTest() override { cards::SetTreeCursor(nullptr); }
 
     sim::StreamCard::CardState& Stream(int slot) { return State(slot); }
     static void UseInputs(int slot, std::initializer_list<int> inputs) {

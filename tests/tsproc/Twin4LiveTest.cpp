@@ -3,6 +3,7 @@
 // remapping, storing the ticks into the filter lists, programming, and the
 // rate measurement's PID selection.
 #include "Twin4TestSupport.h"
+#include "cards/common/TreeCursor.h"
 #include "cards/tsproc/MtpLists.h"
 
 namespace {
@@ -18,9 +19,9 @@ protected:
         c.SetAnsi(CardRecord::kName, "Paket A");
         State(0).streamIdScript = {{0x0401, 0x0001, 0x01, 0x0402, 0x0001, 0x01}};
         // The mouse rests on the selected item.
-        SetLiveTreeCursor([](ui::TreeCtrl& t) { return t.GetSelectedItem(); });
+        cards::SetTreeCursor([](ui::TreeCtrl& t) { return t.GetSelectedItem(); });
     }
-    ~Twin4LiveTest() override { SetLiveTreeCursor(nullptr); }
+    ~Twin4LiveTest() override { cards::SetTreeCursor(nullptr); }
     sim::StreamCard::CardState::LiveTables& Tables() { return State(0).live; }
     static std::vector<LiveService> Services(int n) {
         std::vector<LiveService> out;

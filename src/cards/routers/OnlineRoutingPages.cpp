@@ -1,11 +1,10 @@
 #include "cards/routers/OnlineRoutingPages.h"
 
-#include <QCursor>
-#include <QTreeWidget>
 #include <QWidget>
 #include <algorithm>
 
 #include "cards/common/OutputTab.h"
+#include "cards/common/TreeCursor.h"
 #include "cards/routers/IdListHelpers.h"
 #include "model/Store.h"
 #include "model/StreamBlocks.h"
@@ -21,18 +20,7 @@ namespace {
 
 using S = CardStreamRecord;
 
-PassListCursor& CursorSource() {
-    static PassListCursor source;
-    return source;
-}
-
-ui::TreeItem ItemUnderMouse(CTreeCtrlColor& tree) {
-    if (CursorSource()) return CursorSource()(tree);
-    auto* w = qobject_cast<QTreeWidget*>(tree.Widget());
-    if (!w || !w->isVisible()) return 0;
-    const QPoint p = w->viewport()->mapFromGlobal(QCursor::pos());
-    return tree.HitTest(p.x(), p.y());
-}
+ui::TreeItem ItemUnderMouse(CTreeCtrlColor& tree) { return cards::TreeItemUnderPointer(tree); }
 
 QString Letter(int i) { return QString::number(i + 10, 16).toUpper(); }
 QString Mbps(uint32_t bits) { return QString::asprintf("%.3f", bits / 1000000.0); }
@@ -121,8 +109,6 @@ int OutputResource() {
 }
 
 }  // namespace
-
-void SetPassListCursor(PassListCursor source) { CursorSource() = std::move(source); }
 
 // --- Output tab -----------------------------------------------------------------------------
 

@@ -38,10 +38,6 @@ inline constexpr int IDC_OUT_PERMITTED = 1945;
 inline constexpr int IDC_OUT_OVERFLOW = 1946;
 inline constexpr int IDC_OUT_RESERVE = 1947;
 
-// Where the pass list finds the item under the mouse; tests place it.
-using PassListCursor = std::function<ui::TreeItem(CTreeCtrlColor& tree)>;
-void SetPassListCursor(PassListCursor source);   // empty: the real mouse
-
 class OnlineRouting;
 
 // One output tab (dialog 234).

@@ -4,8 +4,6 @@
 // programs and reads back the filters, and measures the net data rates.
 #include "cards/tsproc/Karte_D_Twin4_SI.h"
 
-#include <QCursor>
-#include <QTreeWidget>
 #include <algorithm>
 
 #include "bus/BusTransact.h"
@@ -14,6 +12,7 @@
 #include "bus/CardFunctions.h"
 #include "bus/OnlineRecords.h"
 #include "cards/common/LogbuchDlg.h"
+#include "cards/common/TreeCursor.h"
 #include "cards/tsproc/MtpLists.h"
 #include "cards/tsproc/MtpRates.h"
 #include "cards/tsproc/TwinQamTypes.h"
@@ -122,22 +121,9 @@ QString NameFromAnswer() {
     return QString::fromLatin1(name);
 }
 
-LiveTreeCursor& CursorSource() {
-    static LiveTreeCursor source;
-    return source;
-}
-
-ui::TreeItem ItemUnderPointer(ui::TreeCtrl& tree) {
-    if (CursorSource()) return CursorSource()(tree);
-    auto* w = qobject_cast<QTreeWidget*>(tree.Widget());
-    if (!w || !w->isVisible()) return 0;
-    const QPoint p = w->viewport()->mapFromGlobal(QCursor::pos());
-    return tree.HitTest(p.x(), p.y());
-}
+ui::TreeItem ItemUnderPointer(ui::TreeCtrl& tree) { return cards::TreeItemUnderPointer(tree); }
 
 }  // namespace
-
-void SetLiveTreeCursor(LiveTreeCursor source) { CursorSource() = std::move(source); }
 
 Karte_D_Twin4_SI::Karte_D_Twin4_SI(ui::Window* parent) : ui::Dialog(Resource(), parent) {
     On(IDC_SI_READ_STREAMS, ui::Notify::Clicked, [this] { ReadStreamInformation(); });

@@ -37,10 +37,6 @@ inline constexpr int IDC_SI_NEW_INFO = 1104;
 inline constexpr int IDC_SI_LOGBOOK = 1597;
 inline constexpr int IDC_SI_RESTART = 1624;
 
-// Where the trees find the item under the mouse; tests place it.
-using LiveTreeCursor = std::function<ui::TreeItem(ui::TreeCtrl& tree)>;
-void SetLiveTreeCursor(LiveTreeCursor source);   // empty: the real mouse
-
 class Karte_D_Twin4_SI : public ui::Dialog {
 public:
     static constexpr int kResource = IDD_KARTE_D_TWIN4_SI;
