@@ -33,7 +33,7 @@ using namespace cards;
 
 struct Karte_D_Twin4_Page_Tree::ListButtons {
     int list;
-    const mtp::ListSpec& spec;
+    const mtp::ListSpec& listShape;
     const char* kind;
     const char* prompt;
 };
@@ -150,10 +150,10 @@ bool Karte_D_Twin4_Page_Tree::OnInitDialog() {
 
 void Karte_D_Twin4_Page_Tree::Fill() {
     const CardRecord& r = Rec();
-    for (const auto& [id, spec] : kListControls) {
+    for (const auto& [id, listShape] : kListControls) {
         ui::ComboBox& c = Combo(id);
         c.ResetContent();
-        for (const QString& t : mtp::Texts(r, *spec)) c.AddString(t);
+        for (const QString& t : mtp::Texts(r, *listShape)) c.AddString(t);
         c.SetCurSel(0);
     }
     ArrangeCatOptionControls(*this, 0);
@@ -167,8 +167,8 @@ void Karte_D_Twin4_Page_Tree::Fill() {
 
 void Karte_D_Twin4_Page_Tree::StoreLists() {
     CardRecord& r = Rec();
-    for (const auto& [id, spec] : kListControls)
-        mtp::SetValues(r, *spec, mtp::ParseTexts(*spec, routers::ListEntries(Combo(id))));
+    for (const auto& [id, listShape] : kListControls)
+        mtp::SetValues(r, *listShape, mtp::ParseTexts(*listShape, routers::ListEntries(Combo(id))));
     uint8_t options = 0;
     if ((g_extendedFunctions & kExtOpIdProcessing) && IsButtonChecked(IDC_OPT_CAT_CHECK)) options = 0x80;
     r.SetU8(CardRecord::kLockMode, options);
@@ -192,7 +192,7 @@ bool Full(ui::Window* owner, ui::ComboBox& c, int capacity, const char* kind) {
 
 void Karte_D_Twin4_Page_Tree::Add(const ListButtons& b) {
     ui::ComboBox& c = Combo(b.list);
-    if (Full(this, c, b.spec.capacity, b.kind)) return;
+    if (Full(this, c, b.listShape.capacity, b.kind)) return;
     uint16_t v = 0;
     if (!routers::PromptHexId(this, QStringLiteral("Neue ") + QString::fromUtf8(b.prompt), v)) return;
     routers::AddListEntry(c, sys::QFormatC("%.4X", v));
@@ -227,7 +227,7 @@ void Karte_D_Twin4_Page_Tree::AddRemap() {
 }
 
 void Karte_D_Twin4_Page_Tree::Delete(const ListButtons& b) {
-    routers::DeleteSelectedListEntry(Combo(b.list), b.spec.placeholder == std::string_view("alle"));
+    routers::DeleteSelectedListEntry(Combo(b.list), b.listShape.placeholder == std::string_view("alle"));
     changed = true;
 }
 
