@@ -66,7 +66,7 @@ TEST_F(RouterHardwarePageTest, LabelsAndListsFollowGlobalProcessingAndAsiMode) {
 TEST_F(RouterHardwarePageTest, StoringGlobalModeZeroTakesInputDOutOfUse) {
     Prepare(0, 248, 248);
     S& s = CardStream(0, 0);
-    s.SetU16(S::InputOptionWord(3), kInputFrontendActive | 0x0100);
+    s.SetU16(S::InputOptionWord(3), kInputFrontendActive | kInputLockOnIds);
     s.SetU8(S::kAsiOutputB, 4);
     OnHardwarePage([&](RouterSheet& e, ui::PropertyPage& p) {
         p.CheckItem(IDC_GLOBAL_PROCESSING).Click();
@@ -76,7 +76,7 @@ TEST_F(RouterHardwarePageTest, StoringGlobalModeZeroTakesInputDOutOfUse) {
     });
     EXPECT_EQ(s.U8(S::kStreamOptions), 1);
     EXPECT_EQ(s.U8(S::kStreamOptions2), 0);
-    EXPECT_EQ(s.U16(S::InputOptionWord(3)), 0x0100);
+    EXPECT_EQ(s.U16(S::InputOptionWord(3)), kInputLockOnIds);
     EXPECT_EQ(s.U8(S::kAsiOutputB), 0);   // the hidden output D bypass stores "Nein"
 }
 
@@ -163,6 +163,30 @@ TEST(RouterOutputsTest, OutputsCAndDByGlobalProcessingAndAsiMode) {
         EXPECT_EQ(routers::HasOutputD(0, 5), k.d);
     }
     CardStream(0, 5).Fill(0, CardStreamRecord::kRouterBlockSize, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RouterPortRolesTest, PortsByGlobalProcessingAndAsiMode) {
+    struct Case {
+        bool global;
+        int mode;
+        routers::PortRoles roles;
+    } cases[] = {
+        {false, 0, {{true, true, false, false}, {false, false, false, false}}},
+        {false, 1, {{true, true, false, false}, {false, false, false, false}}},   // the mode counts only with global processing
+        {true, 0, {{true, true, false, false}, {true, false, false, true}}},
+        {true, 1, {{true, false, false, false}, {true, false, false, true}}},      // output C's port becomes input D
+    };
+    for (const Case& c : cases) {
+        const routers::PortRoles r = routers::RouterPortRoles(c.global, c.mode);
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_EQ(r.output[k], c.roles.output[k]) << c.global << c.mode << k;
+            EXPECT_EQ(r.global[k], c.roles.global[k]) << c.global << c.mode << k;
+        }
+    }
 }
 
 }  // namespace

@@ -11,7 +11,12 @@
 #include "bus/ConfigTable.h"
 #include "cards/common/LogbuchDlg.h"
 #include "cards/common/OutputTab.h"
+#include "cards/routers/MultiStandardInput.h"
 #include "cards/routers/RouterHardwarePage.h"
+#include "cards/routers/RouterInputPages.h"
+#include "cards/routers/RouterOutputPages.h"
+#include "cards/routers/TsCardStatus.h"
+#include "cards/routers/TsInputFunctions.h"
 #include "model/StreamBlocks.h"
 #include "planning/CardEditorSupport.h"
 #include "planning/MtpPassword.h"
@@ -20,6 +25,7 @@
 #include "platform/ui/Desktop.h"
 #include "platform/ui/DialogTemplate.h"
 #include "resources/CardEditorStrings.h"
+#include "shell/controls/CLabel.h"
 
 namespace routers {
 
@@ -47,7 +53,8 @@ int EditorResource() {
         t.caption = QStringLiteral("Betriebsdaten der x. Einsteckkarte");
         t.cx = 400;
         t.cy = 0;
-        cards::CardEditor::AddFrameControls(t, kRouterFrame, 230);
+        // The sheet has room for the four-channel input page.
+        cards::CardEditor::AddFrameControls(t, kRouterFrame, 356);
         // "Logbuch" beside "Karte &neu starten".
         const int y = t.cy - 20;
         t.controls.push_back(
@@ -111,15 +118,30 @@ RouterSheet::RouterSheet(Family family)
 
 void RouterSheet::AddPages() {
     pages_.clear();
+    otherInput_.reset();
+    std::unique_ptr<RouterOutputPage> output;
     if (IsRouter()) {
         pages_.push_back(std::make_unique<Karte_Router_Hardware_Page>());
-        pages_.push_back(
-            std::make_unique<StandInPage>(UsesMultiStandardInput() ? IDD_MULTI_STANDARD_INPUT : IDD_ROUTER_INPUT));
-        pages_.push_back(std::make_unique<StandInPage>(IDD_ROUTER_OUTPUT));
+        auto router = std::make_unique<Karte_Router_Page>();
+        auto multi = std::make_unique<Karte_Quad_SF_M_Input>();
+        input_ = router.get();
+        multiInput_ = multi.get();
+        if (UsesMultiStandardInput()) {
+            pages_.push_back(std::move(multi));
+            otherInput_ = std::move(router);
+        } else {
+            pages_.push_back(std::move(router));
+            otherInput_ = std::move(multi);
+        }
+        output = std::make_unique<Karte_Router_Output>();
     } else {
-        pages_.push_back(std::make_unique<StandInPage>(IDD_QUAD_R_INPUT));
-        pages_.push_back(std::make_unique<StandInPage>(IDD_QUAD_R_OUTPUT));
+        auto quad = std::make_unique<Karte_Quad_R_Input>();
+        input_ = quad.get();
+        pages_.push_back(std::move(quad));
+        output = std::make_unique<Karte_Quad_R_Output>();
     }
+    output_ = output.get();
+    pages_.push_back(std::move(output));
     pages_.push_back(MakeTsrConfigurationPage());
     online_ = MakeOnlineRoutingPage(IsRouter());
     std::unique_ptr<cards::CardEditorPage> offline = MakeOfflineRoutingPage();
@@ -127,6 +149,43 @@ void RouterSheet::AddPages() {
     AddPage(online_.get());
     AddPage(offline.get());
     pages_.push_back(std::move(offline));
+}
+
+TsInputPage* RouterSheet::InputPage() const { return IsRouter() && UsesMultiStandardInput() ? multiInput_ : input_; }
+
+void RouterSheet::ShowInputStatus() {
+    TsInputPage* page = InputPage();
+    if (!page || !page->IsPageCreated()) return;
+    for (int i = 0; i < 4; ++i)
+        if (StatusValid(Unit(), Slot(), i))
+            ShowStatusCode(InputStatusCode(Unit(), Slot(), i), InputStatusFlags(Unit(), Slot(), i),
+                           CLabel::Attach(*page, kInputStatusLabels[i]));
+    page->ShowItem(IDC_TS_ERROR_INFO, HasErrorInfo(Unit(), Slot(), 0));
+}
+
+void RouterSheet::ShowOutputStatus() {
+    if (!output_ || !output_->IsPageCreated()) return;
+    for (int o = 0; o < (IsRouter() ? 4 : 2); ++o)
+        if (StatusValid(Unit(), Slot(), o))
+            ShowStatusCode(OutputStatusCode(Unit(), Slot(), o), 0, CLabel::Attach(*output_, kOutputStatusLabels[o]));
+    output_->ShowItem(IDC_TS_ERROR_INFO, HasErrorInfo(Unit(), Slot(), 1));
+}
+
+void RouterSheet::RefreshAll() {
+    cards::CardSheetEditor::RefreshAll();
+    ShowInputStatus();
+    ShowOutputStatus();
+}
+
+void RouterSheet::OnTick() {
+    // After a signal-quality dialog: the input page is stored and shown
+    // again with the status the dialog's readings left.
+    TsInputPage* page = InputPage();
+    if (!page || !page->IsPageCreated() || !page->refreshRequest) return;
+    page->refreshRequest = 0;
+    page->Store();
+    ShowInputStatus();
+    page->Refresh();
 }
 
 bool RouterSheet::OnInitDialog() {
@@ -141,6 +200,9 @@ bool RouterSheet::OnInitDialog() {
         g_cardEditorPage = std::min(g_cardEditorPage, Sheet().GetPageCount() - 1);
         Sheet().SetActivePage(g_cardEditorPage);
     }
+    ShowInputStatus();
+    ShowOutputStatus();
+    output_->setupDone = true;
     return true;
 }
 

@@ -35,6 +35,9 @@ bool UsesMultiStandardInput();
 bool HasOutputC(int unit, int slot);
 bool HasOutputD(int unit, int slot);
 
+class TsInputPage;
+class RouterOutputPage;
+
 class RouterSheet : public cards::CardSheetEditor {
 public:
     explicit RouterSheet(Family family);
@@ -54,6 +57,15 @@ public:
     int OnlinePageIndex() const { return IsRouter() ? 4 : 3; }
     int OfflinePageIndex() const { return IsRouter() ? 5 : 4; }
     OnlineRoutingPage& OnlinePage() { return *online_; }
+    // The input page the card's tuner asks for (the router card's
+    // multi-standard front end has its own), and the output page.
+    TsInputPage* InputPage() const;
+    RouterOutputPage* OutputPage() const { return output_; }
+
+    // The status labels and "Fehlerinfo" buttons of the input and output
+    // pages from the slot's status (pages not built yet are left alone).
+    void ShowInputStatus();
+    void ShowOutputStatus();
 
     // Set by the hardware page when the user changed input A's tuner: the
     // next tick closes the editor so that it opens again with the pages that
@@ -62,6 +74,8 @@ public:
 
 protected:
     void AddPages() override;
+    void RefreshAll() override;
+    void OnTick() override;
     bool StoreAll() override;
     int ReadFamily() override;
     void UpdateChannelNames() override;
@@ -78,6 +92,11 @@ private:
     Family family_;
     std::vector<std::unique_ptr<cards::CardEditorPage>> pages_;
     std::unique_ptr<OnlineRoutingPage> online_;
+    // The router card holds both of its input pages and adds one.
+    std::unique_ptr<cards::CardEditorPage> otherInput_;
+    TsInputPage* input_ = nullptr;
+    TsInputPage* multiInput_ = nullptr;
+    RouterOutputPage* output_ = nullptr;
 };
 
 class Karte_Router_Sheet : public RouterSheet {

@@ -6,6 +6,8 @@
 #include "platform/ui/Desktop.h"
 #include "platform/ui/DialogTemplate.h"
 
+#include <QPainter>
+#include <QWidget>
 #include <algorithm>
 
 namespace routers {
@@ -44,9 +46,51 @@ ui::DialogTemplate HardwareTemplate() {
         {IDC_BYPASS_D, Kind::Combo, QString(), 260, 110, 90, 80, 0, 0},
         {IDC_INPUT_C_LABEL, Kind::Label, QStringLiteral("Eingang C"), 180, 140, 70, 9, 0, 0},
         {IDC_INPUT_D_LABEL, Kind::Label, QStringLiteral("Eingang D"), 180, 160, 70, 9, 0, 0},
+        {IDC_PORT_PICTURE, Kind::Custom, QString(), 14, 78, 160, 110, 0, 0},
     };
     return t;
 }
+
+// Draws the card's front with its four ASI ports in the rows of their labels
+// (output D, output C, input C, input D); an arrow shows whether a port sends
+// or receives, a filled port carries the global stream.
+class PortPicture : public QWidget {
+public:
+    explicit PortPicture(QWidget* parent) : QWidget(parent) {}
+    void SetRoles(const PortRoles& roles) {
+        roles_ = roles;
+        update();
+    }
+    // The rows of the labels 1914, 1915, 1916, 1917 in the picture's own coordinates.
+    void SetRows(const int (&rows)[4]) { std::copy(std::begin(rows), std::end(rows), rows_); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRect card(4, 2, width() / 3, height() - 4);
+        p.setPen(QPen(palette().color(QPalette::WindowText), 1));
+        p.drawRoundedRect(card, 4, 4);
+        p.drawText(card.adjusted(0, 4, 0, 0), Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("ASI"));
+        const int portX = card.right();
+        const int lineEnd = width() - 4;
+        for (int k = 0; k < 4; ++k) {
+            const int y = rows_[k];
+            p.setBrush(roles_.global[k] ? palette().color(QPalette::WindowText) : palette().color(QPalette::Base));
+            p.drawEllipse(QPoint(portX, y), 5, 5);
+            p.drawLine(portX + 6, y, lineEnd, y);
+            // The arrow head at the end the stream flows to.
+            const int tip = roles_.output[k] ? lineEnd : portX + 6;
+            const int dir = roles_.output[k] ? -1 : 1;
+            p.drawLine(tip, y, tip + 6 * dir, y - 4);
+            p.drawLine(tip, y, tip + 6 * dir, y + 4);
+        }
+    }
+
+private:
+    PortRoles roles_{};
+    int rows_[4] = {10, 30, 50, 70};
+};
 
 int HardwareResource() {
     ui::RegisterTemplateOnce(IDD_KARTE_ROUTER_HARDWARE, &HardwareTemplate);
@@ -54,6 +98,15 @@ int HardwareResource() {
 }
 
 }  // namespace
+
+PortRoles RouterPortRoles(bool globalProcessing, int asiMode) {
+    PortRoles r{{true, true, false, false}, {false, false, false, false}};
+    if (globalProcessing) {
+        r.global[0] = r.global[3] = true;
+        r.output[1] = asiMode != 1;   // mode 1: the port of output C is input D
+    }
+    return r;
+}
 
 Karte_Router_Hardware_Page::Karte_Router_Hardware_Page() : cards::CardEditorPage(HardwareResource()) {
     On(IDC_TUNER_A, ui::Notify::SelChange, [this] {
@@ -75,6 +128,19 @@ bool Karte_Router_Hardware_Page::OnInitDialog() {
     }
     Combo(IDC_ASI_MODE).AddString(QStringLiteral("1 ASI-Eingang  / 1 ASI-Ausgang"));
     Combo(IDC_ASI_MODE).AddString(QStringLiteral("2 ASI-Eingänge / kein ASI-Ausgang"));
+    if (QWidget* host = Item(IDC_PORT_PICTURE)->Widget()) {
+        auto* picture = new PortPicture(host);
+        picture->setObjectName(QStringLiteral("portPicture"));
+        picture->resize(host->size());
+        // Each port in the row of its label.
+        int rows[4];
+        const int labels[4] = {IDC_ROW_D_LABEL, IDC_ROW_C_LABEL, IDC_INPUT_C_LABEL, IDC_INPUT_D_LABEL};
+        for (int k = 0; k < 4; ++k) {
+            const QWidget* label = Item(labels[k])->Widget();
+            rows[k] = label->geometry().center().y() - host->geometry().top();
+        }
+        picture->SetRows(rows);
+    }
     return cards::CardEditorPage::OnInitDialog();
 }
 
@@ -116,6 +182,9 @@ void Karte_Router_Hardware_Page::Refresh() {
     select(Combo(IDC_BYPASS_C), s.U8(S::kAsiOutputA) & 7);
     select(Combo(IDC_BYPASS_D), s.U8(S::kAsiOutputB) & 7);
 
+    if (auto* picture = dynamic_cast<PortPicture*>(
+            Item(IDC_PORT_PICTURE)->Widget()->findChild<QWidget*>(QStringLiteral("portPicture"))))
+        picture->SetRoles(RouterPortRoles(global, mode));
     if (global) {
         SetItemText(IDC_ROW_D_LABEL, QStringLiteral("Ausgang Global"));
         ShowItem(IDC_BYPASS_D, false);

@@ -19,6 +19,16 @@ inline constexpr int IDC_ROW_C_LABEL = 1915;
 inline constexpr int IDC_INPUT_C_LABEL = 1916;
 inline constexpr int IDC_INPUT_D_LABEL = 1917;
 inline constexpr int IDC_BYPASS_TITLE = 1920;
+inline constexpr int IDC_PORT_PICTURE = 9245;   // the picture of the ASI ports beside their labels
+
+// The ASI ports of the router card from top to bottom, as the picture shows
+// them: the port of output D (or the global output), of output C (input D
+// in ASI mode 1), of input C and of input D (or the global input).
+struct PortRoles {
+    bool output[4];
+    bool global[4];
+};
+PortRoles RouterPortRoles(bool globalProcessing, int asiMode);
 
 class Karte_Router_Hardware_Page : public cards::CardEditorPage {
 public:

@@ -12,8 +12,6 @@ QString CaptionOf(int id) {
     switch (id) {
     case IDD_ROUTER_TSR: return QStringLiteral("TSR-Konfiguration");
     case IDD_ROUTER_ONLINE: return QStringLiteral("Online-Routing");
-    case IDD_ROUTER_INPUT: case IDD_MULTI_STANDARD_INPUT: case IDD_QUAD_R_INPUT: return QStringLiteral("Eingangsparameter");
-    case IDD_ROUTER_OUTPUT: case IDD_QUAD_R_OUTPUT: return QStringLiteral("Ausgangsparameter");
     default: return QStringLiteral("Offline-Routing");
     }
 }
@@ -33,11 +31,6 @@ int StandInResource(int id) {
     switch (id) {
     case IDD_ROUTER_TSR: ui::RegisterTemplateOnce(id, &StandInTemplate<IDD_ROUTER_TSR>); break;
     case IDD_ROUTER_ONLINE: ui::RegisterTemplateOnce(id, &StandInTemplate<IDD_ROUTER_ONLINE>); break;
-    case IDD_ROUTER_INPUT: ui::RegisterTemplateOnce(id, &StandInTemplate<IDD_ROUTER_INPUT>); break;
-    case IDD_MULTI_STANDARD_INPUT: ui::RegisterTemplateOnce(id, &StandInTemplate<IDD_MULTI_STANDARD_INPUT>); break;
-    case IDD_QUAD_R_INPUT: ui::RegisterTemplateOnce(id, &StandInTemplate<IDD_QUAD_R_INPUT>); break;
-    case IDD_ROUTER_OUTPUT: ui::RegisterTemplateOnce(id, &StandInTemplate<IDD_ROUTER_OUTPUT>); break;
-    case IDD_QUAD_R_OUTPUT: ui::RegisterTemplateOnce(id, &StandInTemplate<IDD_QUAD_R_OUTPUT>); break;
     default: ui::RegisterTemplateOnce(id, &StandInTemplate<IDD_ROUTER_OFFLINE>); break;
     }
     return id;

@@ -1,0 +1,508 @@
+#include "cards/routers/RouterInputPages.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "cards/common/CardChoiceLists.h"
+#include "cards/common/CardConversions.h"
+#include "cards/routers/RouterStandInPages.h"
+#include "cards/routers/TsCardStatus.h"
+#include "cards/routers/TsInputFunctions.h"
+#include "model/StreamBlocks.h"
+#include "platform/sys/CodePage.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/DialogTemplate.h"
+#include "satellite/ProgramLists.h"
+
+namespace routers {
+
+namespace {
+
+using S = CardStreamRecord;
+using ui::Kind;
+
+CardRecord& Rec() { return Card(g_currentUnit, g_currentSlot); }
+S& Stream() { return CardStream(g_currentUnit, g_currentSlot); }
+
+// The controls of one satellite input that the page fills from the card
+// record; 0 where a page has none.
+struct SatIds {
+    int nameEdit, nameLabel, frequency, input, searchMode, symbolRate, codeRate;
+};
+constexpr SatIds kRouterSat[4] = {{1310, 1210, 1211, 1226, 1228, 1214, 1215},
+                                  {1311, 1213, 1212, 1227, 1229, 1216, 1217},
+                                  {1308, 0, 0, 0, 0, 0, 0},
+                                  {1309, 0, 0, 0, 0, 0, 0}};
+constexpr SatIds kQuadSat[4] = {{0, 0, 1211, 1226, 1228, 1214, 1215},
+                                {0, 0, 1212, 1227, 1229, 1216, 1217},
+                                {0, 0, 1222, 1230, 1231, 1223, 1224},
+                                {0, 0, 1225, 1233, 1234, 1232, 1235}};
+// Labels of input A's and B's satellite controls on the router page, hidden
+// with them while the input is an ASI input.
+constexpr int kRouterSatLabels[2][7] = {{1106, 2066, 2067, 2068, 2070, 2071, 2069},
+                                        {1751, 2072, 2073, 2079, 2075, 2076, 2077}};
+// The group of input D, hidden while the card has no input D.
+constexpr int kInputDGroup[] = {1418, 1943, 1309, 1771, 1685, 1306, 1686, 1307, 1693, 1770, 1769, 1944, 1716};
+constexpr int kQuadGroups[4] = {2096, 2097, 2099, 2098};
+
+TextField NameField(int input) {
+    switch (input) {
+    case 0: return CardRecord::kName;
+    case 1: return CardRecord::kNameB;
+    default: return TextField{static_cast<uint32_t>(S::ChannelBlock(input)), 21};
+    }
+}
+QString StoredName(int input) { return input < 2 ? Rec().Text(NameField(input)) : Stream().Text(NameField(input)); }
+uint8_t* NameBytes(int input) { return input < 2 ? Rec().At(NameField(input).offset) : Stream().At(NameField(input).offset); }
+void SetStoredName(int input, const QString& name) {
+    if (input < 2) Rec().SetText(NameField(input), name);
+    else Stream().SetText(NameField(input), name);
+}
+uint16_t Word(int input) { return Stream().U16(S::InputOptionWord(input)); }
+void SetWord(int input, uint16_t w) { Stream().SetU16(S::InputOptionWord(input), w); }
+
+// The nine program names of channel i: A and B in the card record, C and D
+// behind the label of the stream record's program blocks 2 and 3.
+TextField ProgramName(int channel, int k) {
+    if (channel == 0) return CardRecord::kProgramNames.Entry(k);
+    if (channel == 1) return CardRecord::kProgramNamesB.Entry(k);
+    return TextField{static_cast<uint32_t>(S::OutputPrograms(channel) + 5), 21}.Entry(k);
+}
+
+// One input group of the templates: ids by role, 0 where the page has none.
+struct GroupIds {
+    int group;
+    QString caption;
+    int nameEdit = 0, nameLabel = 0, packageList = 0, tsLabel = -1, onLabel = -1, nameCaption = -1;
+    int freqLabel = -1, freq = 0, freqUnit = -1, inputLabel = -1, input = 0, searchLabel = -1, search = 0,
+        rateLabel = -1, rate = 0, rateUnit = -1, codeLabel = -1, code = 0;
+};
+
+// Group heights: a satellite input and an ASI input.
+constexpr int kSatGroupHeight = 148;
+constexpr int kAsiGroupHeight = 83;
+constexpr int kGroupWidth = 184;
+
+void AddGroup(ui::DialogTemplate& t, const GroupIds& g, int i, int x, int y, bool satellite) {
+    auto label = [&](int id, const char* text, int lx, int ly, int cx) {
+        t.controls.push_back({id, Kind::Label, QString::fromUtf8(text), x + lx, y + ly, cx, 9, 0, 0});
+    };
+    t.controls.push_back({g.group, Kind::GroupBox, g.caption, x, y, kGroupWidth,
+                          satellite ? kSatGroupHeight : kAsiGroupHeight, 0, 0});
+    label(g.nameCaption, "Programmpaket:", 6, 13, 56);
+    if (g.nameEdit) t.controls.push_back({g.nameEdit, Kind::Edit, QString(), x + 64, y + 11, 112, 12, 0, 20});
+    if (g.nameLabel) t.controls.push_back({g.nameLabel, Kind::Label, QString(), x + 64, y + 13, 112, 9, 0, 0});
+    if (g.packageList)
+        t.controls.push_back({g.packageList, Kind::Combo, QString(), x + 64, y + 11, 112, 120, ui::S_DROPLIST, 0});
+    // TS-ID above ON-ID, the format button beside both.
+    label(g.tsLabel, "TS-ID:", 6, 28, 30);
+    t.controls.push_back({kTsIdEdits[i], Kind::Edit, QString(), x + 40, y + 26, 36, 12, 0, 6});
+    label(g.onLabel, "ON-ID:", 6, 41, 30);
+    t.controls.push_back({kOnIdEdits[i], Kind::Edit, QString(), x + 40, y + 39, 36, 12, 0, 6});
+    t.controls.push_back({kIdFormatButtons[i], Kind::Button, QStringLiteral("dez.\n\ndez."), x + 80, y + 26, 26, 25, 0, 0});
+    int row = y + 55;
+    if (satellite) {
+        auto line = [&](int lid, const char* text, int cid, Kind kind, int unit, const char* unitText) {
+            t.controls.push_back({lid, Kind::Label, QString::fromUtf8(text), x + 6, row + 2, 56, 9, 0, 0});
+            t.controls.push_back({cid, kind, QString(), x + 64, row, 60, kind == Kind::Combo ? 100 : 12,
+                                  kind == Kind::Combo ? unsigned(ui::S_DROPLIST) : 0u, kind == Kind::Edit ? 5 : 0});
+            if (unit) t.controls.push_back({unit, Kind::Label, QString::fromUtf8(unitText), x + 128, row + 2, 30, 9, 0, 0});
+            row += 13;
+        };
+        line(g.freqLabel, "SAT-ZF-Freq.:", g.freq, Kind::Edit, g.freqUnit, "MHz");
+        line(g.inputLabel, "Eingang:", g.input, Kind::Combo, 0, "");
+        line(g.searchLabel, "Suchmodus:", g.search, Kind::Combo, 0, "");
+        line(g.rateLabel, "Symbolrate:", g.rate, Kind::Edit, g.rateUnit, "MS/s");
+        line(g.codeLabel, "Viterbirate:", g.code, Kind::Combo, 0, "");
+        row += 2;
+    }
+    t.controls.push_back({kFrontendBoxes[i], Kind::CheckBox, QStringLiteral("Frontend aktiv"), x + 6, row, 80, 10, 0, 0});
+    t.controls.push_back({kLockBoxes[i], Kind::CheckBox, QStringLiteral("Lock on TS-/ ON-ID"), x + 90, row, 90, 10, 0, 0});
+    t.controls.push_back({kSignalQualityButtons[i], Kind::Button, QStringLiteral("Signalqualität prüfen"), x + 6,
+                          row + 12, 80, 13, 0, 0});
+    t.controls.push_back({kInputStatusLabels[i], Kind::Label, QString(), x + 90, row + 14, 88, 9, 0, 0});
+}
+
+ui::DialogTemplate RouterPageTemplate() {
+    ui::DialogTemplate t;
+    t.resourceId = IDD_ROUTER_INPUT;
+    t.caption = QStringLiteral("Eingangsparameter");
+    t.cx = 380;
+    t.cy = 250;
+    AddGroup(t, {-1, QStringLiteral("Eingang A"), 1310, 1210, 0, -1, -1, -1, 1106, 1211, 2066, 2067, 1226, 2068, 1228,
+                 2070, 1214, 2071, 2069, 1215},
+             0, 5, 4, true);
+    AddGroup(t, {-1, QStringLiteral("Eingang B"), 1311, 1213, 0, -1, -1, -1, 1751, 1212, 2072, 2073, 1227, 2079, 1229,
+                 2075, 1216, 2076, 2077, 1217},
+             1, 193, 4, true);
+    GroupIds c{-1, QStringLiteral("Eingang C (ASI)"), 1308, 0, 0, -1, -1, -1};
+    GroupIds d{1418, QStringLiteral("Eingang D (ASI)"), 1309, 0, 0, 1685, 1686, 1943};
+    AddGroup(t, c, 2, 5, 154, false);
+    AddGroup(t, d, 3, 193, 154, false);
+    // 1944: the mark of input D's port in its group.
+    t.controls.push_back({1944, Kind::Label, QString(), 355, 164, 18, 9, 0, 0});
+    t.controls.push_back({IDC_TS_ERROR_INFO, Kind::Button, QStringLiteral("Fehlerinfo"), 322, 240, 55, 13, ui::S_HIDDEN, 0});
+    return t;
+}
+
+ui::DialogTemplate QuadPageTemplate() {
+    ui::DialogTemplate t;
+    t.resourceId = IDD_QUAD_R_INPUT;
+    t.caption = QStringLiteral("Eingangsparameter");
+    t.cx = 380;
+    t.cy = 340;
+    const char* const captions[4] = {"Kanal A1", "Kanal A2", "Kanal B1", "Kanal B2"};
+    for (int i = 0; i < 4; ++i) {
+        const SatIds& s = kQuadSat[i];
+        AddGroup(t, {kQuadGroups[i], QString::fromLatin1(captions[i]), 0, 0, IDC_PACKAGE_LIST_A + i, -1, -1, -1, -1,
+                     s.frequency, -1, -1, s.input, -1, s.searchMode, -1, s.symbolRate, -1, -1, s.codeRate},
+                 i, i % 2 ? 193 : 5, i < 2 ? 4 : 154, true);
+    }
+    t.controls.push_back({-1, Kind::GroupBox, QStringLiteral("Belegung der Karteneingänge"), 5, 304, 310, 30, 0, 0});
+    for (int k = 0; k < 4; ++k) {
+        t.controls.push_back({-1, Kind::Label, QStringLiteral("In%1:").arg(k + 1), 10 + 76 * k, 318, 16, 9, 0, 0});
+        t.controls.push_back({IDC_IN1 + k, Kind::Combo, QString(), 27 + 76 * k, 316, 56, 150, ui::S_DROPLIST, 0});
+    }
+    t.controls.push_back({IDC_TS_ERROR_INFO, Kind::Button, QStringLiteral("Fehlerinfo"), 322, 318, 55, 13, ui::S_HIDDEN, 0});
+    return t;
+}
+
+int RouterPageResource() {
+    ui::RegisterTemplateOnce(IDD_ROUTER_INPUT, &RouterPageTemplate);
+    return IDD_ROUTER_INPUT;
+}
+int QuadPageResource() {
+    ui::RegisterTemplateOnce(IDD_QUAD_R_INPUT, &QuadPageTemplate);
+    return IDD_QUAD_R_INPUT;
+}
+
+bool Checked(const ui::Window& w, int id) { return w.IsButtonChecked(id) != 0; }
+int Sel(const ui::Window& w, int id) { return std::max(0, w.Combo(id).GetCurSel()); }
+
+void StoreSymbolRateText(const QString& shown, int input) {
+    QString text = shown;
+    NormalizeSymbolRateText(text);
+    StoreSymbolRate(text, input, 0);
+}
+
+}  // namespace
+
+// --- Shared -------------------------------------------------------------------------------
+
+TsInputPage::TsInputPage(int resourceId) : cards::CardEditorPage(resourceId) {
+    for (int i = 0; i < 4; ++i) On(kIdFormatButtons[i], ui::Notify::Clicked, [this] { ToggleIdFormat(*this, 4); });
+    On(IDC_TS_ERROR_INFO, ui::Notify::Clicked, [this] { ShowCardErrorInfo(this, g_currentUnit, g_currentSlot, 0); });
+}
+
+bool TsInputPage::OnSetActive() {
+    Refresh();
+    return cards::CardEditorPage::OnSetActive();
+}
+
+bool TsInputPage::OnKillActive() { return Store() && cards::CardEditorPage::OnKillActive(); }
+
+void TsInputPage::FrontendClicked(int input, int outputs) {
+    if (!Checked(*this, kFrontendBoxes[input]) && !ConfirmInputOff(this, input, outputs)) {
+        CheckButton(kFrontendBoxes[input], 1);
+        return;
+    }
+    Store();
+    Refresh();
+}
+
+// --- Router card ----------------------------------------------------------------------------
+
+Karte_Router_Page::Karte_Router_Page() : TsInputPage(RouterPageResource()) {
+    for (int i = 0; i < 4; ++i) {
+        On(kFrontendBoxes[i], ui::Notify::Clicked, [this, i] { FrontendClicked(i, 4); });
+        On(kSignalQualityButtons[i], ui::Notify::Clicked,
+           [this, i] { Karte_ServFilter_Input::ShowSignalQuality(this, i, refreshRequest); });
+    }
+}
+
+bool Karte_Router_Page::OnInitDialog() {
+    for (int i = 0; i < 2; ++i) {
+        FillInputCombo(Combo(kRouterSat[i].input));
+        FillCodeRateCombo(Combo(kRouterSat[i].codeRate), 1);
+        FillSatStandardCombo(Combo(kRouterSat[i].searchMode));
+    }
+    UpdateIdFormatButtons(*this);
+    return cards::CardEditorPage::OnInitDialog();
+}
+
+void Karte_Router_Page::Refresh() {
+    refreshRequest = 0;
+    ShowInputIds(*this, 4);
+    UpdateIdFormatButtons(*this);
+    const S& s = Stream();
+    for (int i = 0; i < 2; ++i) {
+        const SatIds& c = kRouterSat[i];
+        // Anything but an ASI code shows as a satellite input, a code with
+        // high bits set included.
+        const bool asi = (s.U8(i == 0 ? S::kTunerA : S::kTunerB) & 0x0F) == kTunerAsi;
+        const uint16_t word = Word(i);
+        ShowItem(c.nameEdit, asi);
+        for (int id : {c.nameLabel, c.frequency, c.input, c.searchMode, c.symbolRate, c.codeRate}) ShowItem(id, !asi);
+        for (int id : kRouterSatLabels[i]) ShowItem(id, !asi);
+        if (asi) {
+            SetItemText(c.nameEdit, StoredName(i));
+        } else {
+            SetItemText(c.nameLabel, StoredName(i));
+            QString text;
+            FormatInputFrequency(text, i);
+            SetItemText(c.frequency, text);
+            SelectInputCombo(Combo(c.input), i);
+            FormatSymbolRate(text, i, 0);
+            SetItemText(c.symbolRate, text);
+            Combo(c.codeRate).SetCurSel(0);
+            EnableItem(c.codeRate, false);
+            Combo(c.searchMode).SetCurSel((word >> 2) & 3);
+        }
+        const bool active = word & kInputFrontendActive;
+        CheckButton(kFrontendBoxes[i], active);
+        CheckButton(kLockBoxes[i], (word & kInputLockOnIds) != 0);
+        for (int id : {c.nameEdit, c.frequency, c.symbolRate, c.input, kTsIdEdits[i], kOnIdEdits[i], kIdFormatButtons[i],
+                       c.searchMode, kLockBoxes[i], kSignalQualityButtons[i]})
+            EnableItem(id, active);
+    }
+    // Inputs C and D are ASI inputs; input D exists unless global processing
+    // carries the global stream on its ports.
+    const bool hasD = !((s.U8(S::kStreamOptions) & 1) && !(s.U8(S::kStreamOptions2) & 1));
+    for (int id : kInputDGroup) ShowItem(id, hasD);
+    for (int i = 2; i < 4; ++i) {
+        SetItemText(kRouterSat[i].nameEdit, StoredName(i));
+        const uint16_t word = Word(i);
+        const bool active = (word & kInputFrontendActive) && (i == 2 || hasD);
+        CheckButton(kFrontendBoxes[i], active);
+        CheckButton(kLockBoxes[i], (word & kInputLockOnIds) != 0);
+        for (int id : {kRouterSat[i].nameEdit, kTsIdEdits[i], kOnIdEdits[i], kIdFormatButtons[i], kLockBoxes[i],
+                       kSignalQualityButtons[i]})
+            EnableItem(id, active);
+    }
+}
+
+bool Karte_Router_Page::Store() {
+    StoreInputIds(*this, 4);
+    const S& s = Stream();
+    for (int i = 0; i < 2; ++i) {
+        const SatIds& c = kRouterSat[i];
+        uint16_t word = 0;
+        if ((s.U8(i == 0 ? S::kTunerA : S::kTunerB) & 0x0F) == kTunerAsi) {
+            SetStoredName(i, GetItemText(c.nameEdit).left(20));
+        } else {
+            StoreInputFrequency(GetItemText(c.frequency), i);
+            StoreInputSelection(Combo(c.input), i);
+            StoreSymbolRateText(GetItemText(c.symbolRate), i);
+            word = static_cast<uint16_t>(Sel(*this, c.searchMode) << 2);
+            StoreCodeRate(Combo(c.codeRate), i);
+        }
+        SetWord(i, static_cast<uint16_t>(word | (Checked(*this, kFrontendBoxes[i]) ? kInputFrontendActive : 0) |
+                                         (Checked(*this, kLockBoxes[i]) ? kInputLockOnIds : 0)));
+    }
+    for (int i = 2; i < 4; ++i) {
+        SetStoredName(i, GetItemText(kRouterSat[i].nameEdit).left(20));
+        SetWord(i, static_cast<uint16_t>((Checked(*this, kFrontendBoxes[i]) ? kInputFrontendActive : 0) |
+                                         (Checked(*this, kLockBoxes[i]) ? kInputLockOnIds : 0)));
+    }
+    return true;
+}
+
+// --- Four-channel router cards ------------------------------------------------------------------
+
+Karte_Quad_R_Input::Karte_Quad_R_Input() : TsInputPage(QuadPageResource()) {
+    for (int i = 0; i < 4; ++i) {
+        On(kFrontendBoxes[i], ui::Notify::Clicked, [this, i] { FrontendClicked(i, 4); });
+        On(kSignalQualityButtons[i], ui::Notify::Clicked,
+           [this, i] { Karte_Quad_TC_Input_4::ShowSignalQuality(this, i, refreshRequest); });
+        On(IDC_IN1 + i, ui::Notify::SelChange, [this] { SourceChanged(); });
+        On(IDC_PACKAGE_LIST_A + i, ui::Notify::SelChange, [this, i] { PackageChosen(i); });
+    }
+}
+
+bool Karte_Quad_R_Input::OnInitDialog() {
+    FillSourceLists();
+    FillPackageLists();
+    for (int i = 0; i < 4; ++i) {
+        FillInputCombo(Combo(kQuadSat[i].input));
+        FillCodeRateCombo(Combo(kQuadSat[i].codeRate), 1);
+        FillSatStandardCombo(Combo(kQuadSat[i].searchMode));
+        SetItemText(kQuadGroups[i], QStringLiteral("Eingang %1").arg(QChar('A' + i)));
+    }
+    UpdateIdFormatButtons(*this);
+    return cards::CardEditorPage::OnInitDialog();
+}
+
+void Karte_Quad_R_Input::FillSourceLists() {
+    const UnitHeader& head = g_units[g_currentUnit].header;
+    const bool sixteen = head.U8(UnitHeader::kUnitFlags) & 0x02;
+    for (int k = 0; k < 4; ++k) {
+        ui::ComboBox& c = Combo(IDC_IN1 + k);
+        c.ResetContent();
+        c.SetItemData(c.AddString(QStringLiteral("unbelegt")), 0);
+    }
+    auto name = [&](int k) { return head.satInputs[k].Text(SatInputEntry::kSatelliteName); };
+    auto band = [&](int k) { return char(head.satInputs[k].U8(SatInputEntry::kBand)); };
+    for (int k = 0; k < kSatInputsPerUnit; ++k) {
+        const QString sat = name(k);
+        if (sat.isEmpty() || sat == QLatin1String("unbelegt")) continue;
+        // From the fourth input on, a satellite and band that an input from
+        // the third on already has is listed once.
+        bool repeated = false;
+        for (int j = 2; k >= 3 && j <= std::min(k - 1, 9); ++j) repeated = repeated || (name(j) == sat && band(j) == band(k));
+        if (repeated) continue;
+        QString text = sat;
+        switch (band(k)) {
+        case 'H': text += QStringLiteral(" - horz./ High"); break;
+        case 'V': text += QStringLiteral(" - vert./ High"); break;
+        case 'h': text += QStringLiteral(" - horz./ Low"); break;
+        case 'v': text += QStringLiteral(" - vert./ Low"); break;
+        default: break;
+        }
+        for (int n = 0; n < 4; ++n) {
+            if (n >= 2 && k > 7 && !sixteen) continue;
+            ui::ComboBox& c = Combo(IDC_IN1 + n);
+            c.SetItemData(c.AddString(text), k + 1);
+        }
+    }
+}
+
+int Karte_Quad_R_Input::SourceCode(int channel) const {
+    return Stream().U16(S::ChannelBlock(channel) + S::kInputCode) & 0x1F;
+}
+
+void Karte_Quad_R_Input::FillPackageLists() {
+    for (int i = 0; i < 4; ++i) Combo(IDC_PACKAGE_LIST_A + i).ResetContent();
+    const int n = std::clamp(g_programListCounts[g_currentUnit], 0, kMaxProgramListEntries);
+    for (int e = 0; e < n; ++e) {
+        const ProgramListEntry* p = g_programLists[g_currentUnit][e];
+        if (!p || (p->kind != kProgramDvbS && p->kind != kProgramDvbS2)) continue;
+        bool fed = false;
+        for (int i = 0; i < 4; ++i) fed = fed || SourceCode(i) == p->input + 1;
+        if (!fed) continue;
+        const QString name = sys::FromCp1252(std::string_view(p->name, strnlen(p->name, sizeof p->name)));
+        for (int i = 0; i < 4; ++i) Combo(IDC_PACKAGE_LIST_A + i).AddString(name);
+    }
+}
+
+void Karte_Quad_R_Input::SelectInputSourceCombo() {
+    for (int k = 0; k < 4; ++k) {
+        ui::ComboBox& c = Combo(IDC_IN1 + k);
+        for (int e = 0; e < c.GetCount(); ++e)
+            if (c.GetItemData(e) == SourceCode(k)) {
+                c.SetCurSel(e);
+                break;
+            }
+    }
+}
+
+void Karte_Quad_R_Input::Refresh() {
+    refreshRequest = 0;
+    ShowInputIds(*this, 4);
+    UpdateIdFormatButtons(*this);
+    SelectInputSourceCombo();
+    for (int i = 0; i < 4; ++i) {
+        const SatIds& c = kQuadSat[i];
+        ui::ComboBox& list = Combo(IDC_PACKAGE_LIST_A + i);
+        const QString name = StoredName(i);
+        int e = list.FindStringExact(name);
+        if (e < 0 && !name.isEmpty()) {
+            // A stored package the program list no longer offers.
+            const QString marked = QLatin1Char('?') + name + QLatin1Char('?');
+            e = list.FindStringExact(marked);
+            if (e < 0) e = list.InsertString(0, marked);
+        }
+        list.SetCurSel(e);
+        const uint16_t word = Word(i);
+        QString text;
+        FormatInputFrequency(text, i);
+        SetItemText(c.frequency, text);
+        Combo(c.input).SetCurSel((word >> 8) & 3);
+        Combo(c.searchMode).SetCurSel((word >> 2) & 3);
+        FormatSymbolRate(text, i, 0);
+        SetItemText(c.symbolRate, text);
+        Combo(c.codeRate).SetCurSel(0);
+        EnableItem(c.codeRate, false);
+        const bool active = word & kInputFrontendActive;
+        CheckButton(kFrontendBoxes[i], active);
+        CheckButton(kLockBoxes[i], (word & kInputLockOnIds) != 0);
+        for (int id : {IDC_PACKAGE_LIST_A + i, kTsIdEdits[i], kOnIdEdits[i], kIdFormatButtons[i], c.frequency, c.input,
+                       c.searchMode, c.symbolRate, kLockBoxes[i], kSignalQualityButtons[i]})
+            EnableItem(id, active);
+    }
+}
+
+bool Karte_Quad_R_Input::Store() {
+    S& s = Stream();
+    int codes[4];
+    for (int i = 0; i < 4; ++i) {
+        ui::ComboBox& c = Combo(IDC_IN1 + i);
+        codes[i] = c.GetCurSel() >= 0 ? int(c.GetItemData(c.GetCurSel())) : SourceCode(i);
+        s.SetU16(S::ChannelBlock(i) + S::kInputCode, static_cast<uint16_t>(codes[i]));
+    }
+    Rec().SetU8(CardRecord::kInputIndex, static_cast<uint8_t>(codes[0] - 1));
+    Rec().SetU8(CardRecord::kInputIndexB, static_cast<uint8_t>(codes[1] - 1));
+    StoreInputIds(*this, 4);
+    // Outputs C and D carry the identifiers of channels C and D.
+    for (int i = 2; i < 4; ++i) {
+        s.SetU16(S::StreamId(4 + i) + S::kIdTsId, s.U16(S::ChannelBlock(i) + S::kInputTsId));
+        s.SetU16(S::StreamId(4 + i) + S::kIdOnId, s.U16(S::ChannelBlock(i) + S::kInputOnId));
+    }
+    for (int i = 0; i < 4; ++i) {
+        const SatIds& c = kQuadSat[i];
+        Karte_Quad_SF_Input::StorePackageName(Combo(IDC_PACKAGE_LIST_A + i), NameBytes(i));
+        StoreInputFrequency(GetItemText(c.frequency), i);
+        SetWord(i, static_cast<uint16_t>((Sel(*this, c.input) << 8) | (Sel(*this, c.searchMode) << 2) |
+                                         (Checked(*this, kFrontendBoxes[i]) ? kInputFrontendActive : 0) |
+                                         (Checked(*this, kLockBoxes[i]) ? kInputLockOnIds : 0)));
+        StoreSymbolRateText(GetItemText(c.symbolRate), i);
+        // The code rate is always "auto": channel A's into its field, the
+        // others' into channel B's.
+        StoreCodeRate(Combo(c.codeRate), i == 0 ? 0 : 1);
+    }
+    return true;
+}
+
+void Karte_Quad_R_Input::SourceChanged() {
+    Store();
+    FillPackageLists();
+    Refresh();
+}
+
+void Karte_Quad_R_Input::PackageChosen(int channel) {
+    ui::ComboBox& list = Combo(IDC_PACKAGE_LIST_A + channel);
+    if (list.GetCount() == 0 || list.GetCurSel() < 0) return;
+    const QString text = list.GetLBText(list.GetCurSel());
+    if (text.startsWith(QLatin1Char('?')) && text.endsWith(QLatin1Char('?'))) return;
+    int codes[4];
+    for (int k = 0; k < 4; ++k) {
+        ui::ComboBox& c = Combo(IDC_IN1 + k);
+        codes[k] = c.GetCurSel() >= 0 ? int(c.GetItemData(c.GetCurSel())) : 0;
+    }
+    const int n = std::clamp(g_programListCounts[g_currentUnit], 0, kMaxProgramListEntries);
+    for (int e = 0; e < n; ++e) {
+        const ProgramListEntry* p = g_programLists[g_currentUnit][e];
+        if (!p || (p->kind != kProgramDvbS && p->kind != kProgramDvbS2)) continue;
+        int card = -1;
+        for (int k = 3; k >= 0 && card < 0; --k)
+            if (codes[k] == p->input + 1) card = k;
+        auto text0 = [](const char* f, size_t n) { return QString::fromLatin1(f, int(strnlen(f, n))); };
+        if (card < 0 || sys::FromCp1252(std::string_view(p->name, strnlen(p->name, sizeof p->name))) != text) continue;
+        const SatIds& c = kQuadSat[channel];
+        Combo(c.input).SetCurSel(card);
+        SetItemText(kTsIdEdits[channel], IdText(static_cast<uint16_t>(text0(p->tsId, sizeof p->tsId).toInt())));
+        SetItemText(kOnIdEdits[channel], IdText(static_cast<uint16_t>(text0(p->onId, sizeof p->onId).toInt())));
+        SetItemText(c.frequency, text0(p->ifFrequency, sizeof p->ifFrequency));
+        Combo(c.searchMode).SetCurSel(p->kind);
+        SetItemText(c.symbolRate, QString::number(text0(p->symbolRate, sizeof p->symbolRate).toDouble() / 1000.0, 'f', 2)
+                                      .replace(QLatin1Char('.'), QLatin1Char(',')));
+        for (int k = 0; k < 9; ++k) {
+            const TextField f = ProgramName(channel, k);
+            const std::string_view name(p->programs[k], strnlen(p->programs[k], 21));
+            if (channel < 2) Rec().SetAnsi(f, name);
+            else Stream().SetAnsi(f, name);
+        }
+        return;
+    }
+}
+
+}  // namespace routers

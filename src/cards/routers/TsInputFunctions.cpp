@@ -1,0 +1,99 @@
+#include "cards/routers/TsInputFunctions.h"
+
+#include <cstring>
+
+#include "cards/common/CardConversions.h"
+#include "cards/common/SignalQualityDlg.h"
+#include "cards/routers/TsCardStatus.h"
+#include "model/StreamBlocks.h"
+#include "platform/sys/CodePage.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Desktop.h"
+#include "platform/ui/Window.h"
+
+namespace routers {
+
+namespace {
+
+void SetLockId(int input, size_t offset, uint16_t value) {
+    if (input < 2) Card(g_currentUnit, g_currentSlot).SetU16(offset, value);
+    else CardStream(g_currentUnit, g_currentSlot).SetU16(offset, value);
+}
+
+}  // namespace
+
+QString IdText(uint16_t id) {
+    return g_showIdsHex ? QString::number(id, 16).toUpper().rightJustified(4, QLatin1Char('0'))
+                        : QString::number(id).rightJustified(4, QLatin1Char('0'));
+}
+
+void ShowInputIds(ui::Window& page, int inputs) {
+    for (int i = 0; i < inputs; ++i) {
+        page.SetItemText(kTsIdEdits[i], IdText(InputLockTsId(g_currentUnit, g_currentSlot, i)));
+        page.SetItemText(kOnIdEdits[i], IdText(InputLockOnId(g_currentUnit, g_currentSlot, i)));
+    }
+}
+
+void StoreInputIds(ui::Window& page, int inputs) {
+    for (int i = 0; i < inputs; ++i) {
+        SetLockId(i, InputLockTsIdOffset(i), ParseIdText(page.GetItemText(kTsIdEdits[i]), g_showIdsHex != 0));
+        SetLockId(i, InputLockOnIdOffset(i), ParseIdText(page.GetItemText(kOnIdEdits[i]), g_showIdsHex != 0));
+    }
+}
+
+void ToggleIdFormat(ui::Window& page, int inputs) {
+    StoreInputIds(page, inputs);
+    g_showIdsHex = g_showIdsHex ? 0 : 1;
+    ShowInputIds(page, inputs);
+    UpdateIdFormatButtons(page);
+}
+
+bool InputHasFilters(int input, int outputs) {
+    const CardStreamRecord& s = CardStream(g_currentUnit, g_currentSlot);
+    for (int o = 0; o < outputs; ++o)
+        if (ServiceFilterOf(s, o, input).Count() != 0 || PidFilterOf(s, o, input).Count() != 0 ||
+            ServiceRemapOf(s, o, input).Count() != 0 || PidRemapOf(s, o, input).Count() != 0)
+            return true;
+    return false;
+}
+
+bool ConfirmInputOff(ui::Window* page, int input, int outputs) {
+    if (!InputHasFilters(input, outputs)) return true;
+    const QString text = QStringLiteral("Alle PID-Filtereinstellungen des Eingangs %1 werden gelöscht!")
+                             .arg(QString::number(input + 10, 16).toUpper());
+    if (ui::MessageBox(page, text, QStringLiteral("Information"), ui::MB_OKCANCEL | ui::MB_ICONINFORMATION) != ui::IDOK)
+        return false;
+    CardStreamRecord& s = CardStream(g_currentUnit, g_currentSlot);
+    for (int o = 0; o < outputs; ++o) {
+        ServiceFilterBlock& sf = ServiceFilterOf(s, o, input);
+        sf.SetU8(ServiceFilterBlock::kFlags, sf.U8(ServiceFilterBlock::kFlags) & ~ServiceFilterBlock::kDropFilter);
+        sf.SetCount(0);
+        PidFilterBlock& pf = PidFilterOf(s, o, input);
+        pf.SetU8(PidFilterBlock::kFlags, pf.U8(PidFilterBlock::kFlags) & ~1);
+        pf.SetU8(PidFilterBlock::kCount, 0);
+        ServiceRemapOf(s, o, input).SetCount(0);
+        PidRemapOf(s, o, input).SetCount(0);
+    }
+    return true;
+}
+
+void Karte_ServFilter_Input::ShowSignalQuality(ui::Window* page, int input, int& refreshRequest) {
+    OpenSignalQuality(page, input);
+    refreshRequest = 1;
+}
+
+void Karte_Quad_TC_Input_4::ShowSignalQuality(ui::Window* page, int input, int& refreshRequest) {
+    Karte_ServFilter_Input::ShowSignalQuality(page, input, refreshRequest);
+}
+
+bool Karte_Quad_SF_Input::StorePackageName(const ui::ComboBox& combo, uint8_t* nameField) {
+    const int sel = combo.GetCurSel();
+    const QString text = sel >= 0 ? combo.GetLBText(sel) : combo.GetText();
+    if (text.startsWith(QLatin1Char('?')) || text.endsWith(QLatin1Char('?')) || text.size() > 20) return false;
+    const QByteArray bytes = sys::ToCp1252(text);
+    std::memset(nameField, 0, 21);
+    std::memcpy(nameField, bytes.constData(), size_t(std::min<qsizetype>(bytes.size(), 20)));
+    return true;
+}
+
+}  // namespace routers

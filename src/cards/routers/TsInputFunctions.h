@@ -1,0 +1,65 @@
+#pragma once
+// What the input pages of the transport-stream cards share: the controls
+// every input group has, the TS-ID/ON-ID display with its decimal/hexadecimal
+// toggle, the question before an input's filters are cleared, and the page
+// functions the service-filter and transmodulator pages use as well.
+#include <QString>
+#include <cstdint>
+
+namespace ui { class ComboBox; class Window; }
+
+namespace routers {
+
+// Controls of input i (0-3) on every transport-stream input page.
+inline constexpr int kTsIdEdits[4] = {1300, 1302, 1304, 1306};
+inline constexpr int kOnIdEdits[4] = {1301, 1303, 1305, 1307};
+inline constexpr int kIdFormatButtons[4] = {1690, 1691, 1692, 1693};
+inline constexpr int kFrontendBoxes[4] = {1761, 1764, 1768, 1771};
+inline constexpr int kLockBoxes[4] = {1760, 1763, 1767, 1770};
+inline constexpr int kSignalQualityButtons[4] = {1759, 1762, 1766, 1769};
+inline constexpr int kInputStatusLabels[4] = {1765, 1714, 1715, 1716};
+inline constexpr int IDC_TS_ERROR_INFO = 1886;
+
+// An identifier as the pages show it: "%.4X" while g_showIdsHex is set, else "%.4d".
+QString IdText(uint16_t id);
+// The lock TS-ID and ON-ID of inputs 0..inputs-1 of the current card, into
+// and out of the page's edits.
+void ShowInputIds(ui::Window& page, int inputs);
+void StoreInputIds(ui::Window& page, int inputs);
+// A format button: the identifiers are stored in the format they are shown
+// in, the format flips for every page, they are shown again and all four
+// buttons relabelled.
+void ToggleIdFormat(ui::Window& page, int inputs);
+
+// Whether any of the first `outputs` outputs filters, remaps or selects
+// services or PIDs of input i.
+bool InputHasFilters(int input, int outputs);
+// Before input i goes out of use: with filters on it, asks whether they may
+// go and clears them on OK (service and PID filters back to pass, all four
+// counts 0). false: the user cancelled and nothing changed.
+bool ConfirmInputOff(ui::Window* page, int input, int outputs);
+
+// The page functions of the service-filter and transmodulator input pages;
+// their page classes reach them under these names.
+class Karte_ServFilter_Input {
+public:
+    // Runs the signal-quality dialog of the input and sets the page's
+    // refresh request, which its editor serves on the next tick.
+    static void ShowSignalQuality(ui::Window* page, int input, int& refreshRequest);
+};
+
+class Karte_Quad_TC_Input_4 {
+public:
+    static void ShowSignalQuality(ui::Window* page, int input, int& refreshRequest);
+};
+
+class Karte_Quad_SF_Input {
+public:
+    // Copies the chosen package name into the 21-byte name field unless the
+    // text is a stored name the list no longer offers ("?name?", or any text
+    // that starts or ends with "?") or is longer than 20 characters.
+    // Returns whether it stored.
+    static bool StorePackageName(const ui::ComboBox& combo, uint8_t* nameField);
+};
+
+}  // namespace routers

@@ -1,0 +1,263 @@
+// The input pages of both router families: tuner forms, input D, the
+// frontend switch with its filter question, identifier formats, the card
+// inputs of the four-channel card and its package take-over.
+#include <cstring>
+
+#include "RouterTestSupport.h"
+#include "cards/routers/RouterInputPages.h"
+#include "cards/routers/TsInputFunctions.h"
+#include "satellite/ProgramLists.h"
+
+namespace {
+
+using namespace routerstest;
+using namespace routers;
+
+class RouterInputPagesTest : public RouterEditorTest {
+protected:
+    ~RouterInputPagesTest() override { g_showIdsHex = 0; }
+    // Opens the editor of slot 0 (it opens on its input page) and runs fn there.
+    void OnInputPage(std::function<void(RouterSheet&, ui::PropertyPage&)> fn) {
+        NextRun([fn](RouterSheet& e) {
+            ASSERT_EQ(e.Sheet().GetActiveIndex(), e.InputPageIndex());
+            fn(e, *e.Sheet().GetPage(e.InputPageIndex()));
+        });
+        Details(0);
+    }
+    static QStringList Entries(ui::ComboBox& c) {
+        QStringList l;
+        for (int i = 0; i < c.GetCount(); ++i) l << c.GetLBText(i);
+        return l;
+    }
+    static void SetSatInput(int k, const char* name, char band) {
+        SatInputEntry& e = g_units[0].header.satInputs[k];
+        e.SetAnsi(SatInputEntry::kSatelliteName, name);
+        e.SetU8(SatInputEntry::kBand, uint8_t(band));
+    }
+    static ProgramListEntry& AddProgram(int input, uint8_t kind, const char* name) {
+        auto* e = new ProgramListEntry{};
+        e->input = uint8_t(input);
+        e->kind = kind;
+        std::strncpy(e->name, name, sizeof e->name - 1);
+        g_programLists[0][g_programListCounts[0]++] = e;
+        return *e;
+    }
+};
+
+TEST_F(RouterInputPagesTest, RouterTunerCodesChooseTheFormOfInputsAAndB) {
+    // ASI shows the name edit; any other code (high bits set included) the satellite form.
+    for (uint8_t code : {uint8_t(0x00), uint8_t(0x30), uint8_t(0x04)}) {
+        SCOPED_TRACE(code);
+        const bool asi = code == 0x04;
+        Prepare(0, 248, 248);
+        S& s = CardStream(0, 0);
+        s.SetU8(S::kTunerA, code);
+        s.SetU16(S::InputOptionWord(0), 0x0108 | kInputFrontendActive | kInputLockOnIds);   // DVB-S2, stray bit 8
+        QString name;
+        OnInputPage([&](RouterSheet& e, ui::PropertyPage& p) {
+            // The planning window hands over its program text as the name.
+            name = Card(0, 0).Text(CardRecord::kName);
+            EXPECT_EQ(p.Item(1310)->IsVisible(), asi);
+            for (int id : {1210, 1211, 1226, 1228, 1214, 1215, 1106, 2066, 2069}) EXPECT_EQ(p.Item(id)->IsVisible(), !asi) << id;
+            if (asi) {
+                EXPECT_EQ(p.GetItemText(1310), name);
+                p.SetItemText(1310, "Paket A");
+            } else {
+                EXPECT_EQ(p.GetItemText(1210), name);
+                EXPECT_EQ(p.Combo(1228).GetCurSel(), 2);
+                EXPECT_FALSE(p.Item(1215)->IsEnabled());
+            }
+            e.OnOK();
+        });
+        EXPECT_EQ(Card(0, 0).Text(CardRecord::kName), asi ? QStringLiteral("Paket A") : name);
+        // ASI clears the search mode with bits 2-15; satellite keeps the search mode only.
+        EXPECT_EQ(s.U16(S::InputOptionWord(0)), asi ? 0x0003 : 0x000B);
+        EXPECT_EQ(s.U8(S::kTunerA), code);
+    }
+}
+
+TEST_F(RouterInputPagesTest, InputDIsHiddenAndOutOfUseWhileItsPortsCarryTheGlobalStream) {
+    for (auto [mode, shown] : {std::pair{0, false}, {1, true}}) {
+        Prepare(0, 248, 248);
+        S& s = CardStream(0, 0);
+        s.SetU8(S::kStreamOptions, 1);
+        s.SetU8(S::kStreamOptions2, uint8_t(mode));
+        s.SetU16(S::InputOptionWord(3), kInputFrontendActive | kInputLockOnIds);
+        OnInputPage([&](RouterSheet& e, ui::PropertyPage& p) {
+            for (int id : {1418, 1309, 1306, 1771, 1716}) EXPECT_EQ(p.Item(id)->IsVisible(), shown) << id;
+            e.OnOK();
+        });
+        EXPECT_EQ(s.U16(S::InputOptionWord(3)), shown ? 0x0003 : 0x0002);
+    }
+}
+
+TEST_F(RouterInputPagesTest, FrontendOffAsksOnlyWithFiltersAndCancelKeepsThem) {
+    Prepare(0, 248, 248);
+    S& s = CardStream(0, 0);
+    for (int i = 1; i <= 2; ++i) s.SetU16(S::InputOptionWord(i), kInputFrontendActive);
+    ServiceFilterOf(s, 0, 2).SetU8(ServiceFilterBlock::kFlags, ServiceFilterBlock::kDropFilter);
+    ServiceFilterOf(s, 0, 2).SetCount(2);
+    PidFilterOf(s, 3, 2).SetU8(PidFilterBlock::kFlags, 1);
+    PidFilterOf(s, 3, 2).SetU8(PidFilterBlock::kCount, 3);
+    ServiceRemapOf(s, 1, 2).SetCount(1);
+    OnInputPage([&](RouterSheet&, ui::PropertyPage& p) {
+        // Input B has no filters: nothing is asked.
+        p.CheckItem(1764).Click();
+        EXPECT_TRUE(desktop.Boxes().empty());
+        EXPECT_EQ(s.U16(S::InputOptionWord(1)), 0);
+        EXPECT_FALSE(p.Item(1302)->IsEnabled());
+
+        const QString question = QStringLiteral("Alle PID-Filtereinstellungen des Eingangs C werden gelöscht!");
+        desktop.ExpectMessageBox(question, QStringLiteral("Information"), ui::MB_OKCANCEL | ui::MB_ICONINFORMATION,
+                                 ui::IDCANCEL);
+        p.CheckItem(1768).Click();
+        EXPECT_EQ(p.IsButtonChecked(1768), 1);
+        EXPECT_EQ(ServiceFilterOf(s, 0, 2).Count(), 2);
+        EXPECT_EQ(PidFilterOf(s, 3, 2).Count(), 3);
+
+        desktop.ExpectMessageBox(question, ui::IDOK);
+        p.CheckItem(1768).Click();
+        EXPECT_FALSE(p.Item(1304)->IsEnabled());
+    });
+    EXPECT_EQ(desktop.PendingExpectations(), 0u);
+    EXPECT_EQ(ServiceFilterOf(s, 0, 2).U8(ServiceFilterBlock::kFlags), 0);
+    EXPECT_EQ(ServiceFilterOf(s, 0, 2).Count(), 0);
+    EXPECT_EQ(PidFilterOf(s, 3, 2).U8(PidFilterBlock::kFlags), 0);
+    EXPECT_EQ(PidFilterOf(s, 3, 2).Count(), 0);
+    EXPECT_EQ(ServiceRemapOf(s, 1, 2).Count(), 0);
+    EXPECT_EQ(s.U16(S::InputOptionWord(2)), 0);
+}
+
+TEST_F(RouterInputPagesTest, IdFormatToggleShowsTheSameNumberInTheOtherFormat) {
+    for (Family f : {Family::Router, Family::FourChannel}) {
+        Prepare(0, TypeOf(f), TypeOf(f));
+        g_showIdsHex = 0;
+        for (int i = 0; i < 4; ++i) CardStream(0, 0).SetU16(S::InputOptionWord(i), kInputFrontendActive);
+        OnInputPage([&](RouterSheet&, ui::PropertyPage& p) {
+            p.SetItemText(1300, "0100");
+            p.ButtonItem(1693).Click();
+            EXPECT_EQ(p.GetItemText(1300), "0064");
+            for (int id = 1690; id <= 1693; ++id) EXPECT_EQ(p.GetItemText(id), "hex.\n\nhex.");
+            p.ButtonItem(1690).Click();
+            EXPECT_EQ(p.GetItemText(1300), "0100");
+            EXPECT_EQ(p.GetItemText(1691), "dez.\n\ndez.");
+        });
+        EXPECT_EQ(Card(0, 0).U16(CardRecord::kTsId), 100);
+    }
+}
+
+TEST_F(RouterInputPagesTest, FourChannelCardInputsListEachSatelliteOnceAndHighInputsByTheUnitHeader) {
+    SetSatInput(0, "Astra", 'h');
+    SetSatInput(1, "Astra", 'h');      // the first three inputs are never folded
+    SetSatInput(2, "Hotbird", 'v');
+    SetSatInput(3, "Hotbird", 'v');    // repeats input 3: left out
+    SetSatInput(4, "unbelegt", 'h');
+    SetSatInput(6, "Hotbird", 'V');
+    SetSatInput(8, "Eutelsat", 'H');   // input 9
+    SetSatInput(9, "Astra", 'x');      // no band suffix
+    const QStringList low = {"unbelegt", "Astra - horz./ Low", "Astra - horz./ Low", "Hotbird - vert./ Low",
+                             "Hotbird - vert./ High"};
+    const QStringList all = low + QStringList{"Eutelsat - horz./ High", "Astra"};
+    for (bool sixteen : {false, true}) {
+        SCOPED_TRACE(sixteen);
+        Prepare(0, 193, 193);
+        g_units[0].header.SetU8(UnitHeader::kUnitFlags, sixteen ? 0x02 : 0x00);
+        CardStream(0, 0).SetU16(S::ChannelBlock(3) + S::kInputCode, 0x20 | 9);   // only the low five bits count
+        OnInputPage([&](RouterSheet&, ui::PropertyPage& p) {
+            EXPECT_EQ(Entries(p.Combo(IDC_IN1)), all);
+            EXPECT_EQ(Entries(p.Combo(IDC_IN1 + 2)), sixteen ? all : low);
+            EXPECT_EQ(p.GetItemText(2099), "Eingang C");
+            // Input 9 is there to select only where it is listed.
+            EXPECT_EQ(p.Combo(IDC_IN1 + 3).GetCurSel(), sixteen ? 5 : -1);
+        });
+    }
+}
+
+TEST_F(RouterInputPagesTest, FourChannelPackagesComeFromTheWiredInputsAndAreTakenOver) {
+    Prepare(0, 193, 193);
+    SetSatInput(0, "Astra", 'h');
+    SetSatInput(5, "Hotbird", 'V');
+    ProgramListEntry& p1 = AddProgram(5, kProgramDvbS2, "ZDFvision");
+    std::strcpy(p1.tsId, "1079");
+    std::strcpy(p1.onId, "1");
+    std::strcpy(p1.ifFrequency, "1204");
+    std::strcpy(p1.symbolRate, "27500");
+    std::strcpy(p1.programs[0], "ZDF");
+    std::strcpy(p1.programs[1], "3sat");
+    AddProgram(5, kProgramAnalog, "Analog");   // not a digital package
+    AddProgram(7, kProgramDvbS, "Fremd");      // an input no card input carries
+    S& s = CardStream(0, 0);
+    s.SetU16(S::ChannelBlock(1) + S::kInputCode, 6);   // "In2" carries SAT input 6
+    s.SetU16(S::ChannelBlock(1) + S::kInputTsId, 7);
+    Card(0, 0).SetAnsi(CardRecord::kName, "Verschwunden");
+    Card(0, 0).SetAnsi(CardRecord::kProgramNamesB.Entry(2), "bleibt nicht");
+    s.SetU16(S::InputOptionWord(1), kInputFrontendActive);
+    OnInputPage([&](RouterSheet& e, ui::PropertyPage& p) {
+        EXPECT_EQ(Entries(p.Combo(IDC_PACKAGE_LIST_A + 1)), QStringList{"ZDFvision"});
+        // A stored package the list no longer offers stands between question marks.
+        EXPECT_EQ(Entries(p.Combo(IDC_PACKAGE_LIST_A)), (QStringList{"?Verschwunden?", "ZDFvision"}));
+        EXPECT_EQ(p.Combo(IDC_PACKAGE_LIST_A).GetCurSel(), 0);
+        EXPECT_EQ(p.Combo(IDC_PACKAGE_LIST_A + 1).GetCurSel(), -1);
+        p.Combo(IDC_PACKAGE_LIST_A + 1).SelectByUser(0);
+        EXPECT_EQ(p.Combo(1227).GetCurSel(), 1);   // "In2"
+        EXPECT_EQ(p.GetItemText(1302), "1079");
+        EXPECT_EQ(p.GetItemText(1303), "0001");
+        EXPECT_EQ(p.GetItemText(1212), "1204");
+        EXPECT_EQ(p.Combo(1229).GetCurSel(), 2);
+        EXPECT_EQ(p.GetItemText(1216), "27,50");
+        e.OnOK();
+    });
+    const CardRecord& c = Card(0, 0);
+    EXPECT_EQ(c.Text(CardRecord::kName), "Verschwunden");   // never stored back with its marks
+    EXPECT_EQ(c.Text(CardRecord::kNameB), "ZDFvision");
+    EXPECT_EQ(c.Text(CardRecord::kProgramNamesB.Entry(0)), "ZDF");
+    EXPECT_EQ(c.Text(CardRecord::kProgramNamesB.Entry(1)), "3sat");
+    EXPECT_EQ(c.Text(CardRecord::kProgramNamesB.Entry(2)), "");
+    EXPECT_EQ(c.U16(CardRecord::kTsIdB), 1079);
+    EXPECT_EQ(c.U8(CardRecord::kInputIndexB), 5);
+    EXPECT_EQ(c.Bcd(CardRecord::kInputFrequencyB), BcdWord::FromPairs(0x12, 0x04));
+    EXPECT_EQ(s.U16(S::InputOptionWord(1)), 0x0100 | 0x0008 | kInputFrontendActive);
+}
+
+TEST_F(RouterInputPagesTest, FourChannelStoreCopiesChannelCAndDIdentifiersToOutputsCAndD) {
+    Prepare(0, 194, 194);
+    S& s = CardStream(0, 0);
+    s.SetU16(S::ChannelBlock(2) + S::kInputTsId, 0x1234);
+    s.SetU16(S::ChannelBlock(3) + S::kInputOnId, 0x0042);
+    OnInputPage([](RouterSheet& e, ui::PropertyPage&) { e.OnOK(); });
+    EXPECT_EQ(s.U16(S::StreamId(6) + S::kIdTsId), 0x1234);
+    EXPECT_EQ(s.U16(S::StreamId(7) + S::kIdOnId), 0x0042);
+}
+
+TEST(TsInputFunctionsTest, StorePackageNameLeavesMarkedAndLongTextsAlone) {
+    planningtest::ResetPlanningState();
+    ui::DialogTemplate t;
+    t.resourceId = 9003;
+    t.cx = 100;
+    t.cy = 50;
+    t.controls = {{100, ui::Kind::Combo, QString(), 5, 5, 80, 100, ui::S_DROPLIST, 0}};
+    ui::Dialog host(t);
+    host.Create();
+    ui::ComboBox& c = host.Combo(100);
+    struct Case {
+        const char* text;
+        bool stored;
+    } cases[] = {{"Paket", true},         {"?Paket", false},         {"Paket?", false},
+                 {"?Paket?", false},      {"12345678901234567890", true}, {"123456789012345678901", false}};
+    for (const Case& k : cases) {
+        uint8_t field[22];
+        std::memset(field, 0x55, sizeof field);
+        c.ResetContent();
+        c.SetCurSel(c.AddString(QString::fromLatin1(k.text)));
+        EXPECT_EQ(Karte_Quad_SF_Input::StorePackageName(c, field), k.stored) << k.text;
+        if (k.stored) {
+            EXPECT_EQ(std::string(reinterpret_cast<char*>(field)), k.text);
+            EXPECT_EQ(field[20], 0);
+        } else {
+            EXPECT_EQ(field[0], 0x55);
+        }
+        EXPECT_EQ(field[21], 0x55);   // 21 bytes, no more
+    }
+}
+
+}  // namespace
