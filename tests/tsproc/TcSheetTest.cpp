@@ -112,8 +112,11 @@ TEST_F(TcSheetTest, HardwarePageByType) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.type << "/" << int(c.options));
-        Prepare(0, c.type, c.type);
+        CardRecord& card = Prepare(0, c.type, c.type);
         CardStream(0, 0).SetU8(S::kStreamOptions, c.options);
+        // Outputs switched off: their empty frequencies pass the check of 204 and 205.
+        card.SetU8(CardRecord::kFlags, 0x10);
+        card.SetU8(CardRecord::kFlagsB, 0x10);
         NextRun([&](Sheet& e) {
             Karte_Quad_TC_Hardware& p = e.hardware;
             ASSERT_TRUE(p.IsPageCreated());
@@ -281,6 +284,148 @@ TEST_F(TcSheetTest, StatusRefreshAndXmlTestFile) {
     for (const ui::Accelerator& a : keys->entries)
         altT = altT || (a.id == ID_XML_TEST_FILE && a.key == QKeySequence(QStringLiteral("Alt+T")));
     EXPECT_TRUE(altT);
+}
+
+}  // namespace
+
+namespace {
+
+const QString kLevelNotice = QStringLiteral(
+    "Die max. Differenz der HF-Pegel innerhalb\neines Kanalpaares beträgt 2 dB!\n\nDer HF-Pegel für Ausgang A2 wird "
+    "angepasst!\n\nWeitere Hinweise unterdrücken?");
+const QString kBadFrequency =
+    QStringLiteral("Die eingegebene Ausgangsfrequenz ist ungültig!\n\nGültige Eingaben: 47,0 bis 870,0 MHz");
+
+TEST_F(TcSheetTest, OutputPageOfATwoOutputCardChecksItsFrequencies) {
+    CardRecord& card = Prepare(0, 204, 204);
+    card.SetU8(CardRecord::kFlagsB, 0x10);   // output B off
+    NextRun([&](Sheet& e) {
+        Karte_Quad_TC_Output& p = e.output;
+        EXPECT_EQ(p.GetItemText(IDC_TCO_GROUP[0]), "Ausgang A");
+        EXPECT_EQ(p.GetItemText(IDC_TCO_GROUP[1]), "Ausgang B");
+        for (int id : {IDC_TCO_GROUP[2], IDC_TCO_CHANNEL[3], IDC_TCO_LEVEL[2], IDC_TCO_ACTIVE[3], IDC_TCO_FILTER_B4})
+            EXPECT_FALSE(p.Item(id)->IsVisible()) << id;
+        EXPECT_TRUE(p.Item(IDC_TCO_CHANNEL[1])->IsEnabled());
+        // Output A on at 46,9 MHz: refused, the editor stays open.
+        Choose(p.Combo(IDC_TCO_CHANNEL[0]), "frei ");
+        p.SetItemText(IDC_TCO_FREQUENCY[0], "46,9");
+        p.SetItemText(IDC_TCO_FREQUENCY[1], "46,9");   // B is off: not checked
+        e.OnOK();
+        EXPECT_TRUE(e.IsModalRunning());
+        p.SetItemText(IDC_TCO_FREQUENCY[0], "870,0");
+        p.CheckButton(IDC_TCO_ACTIVE[1], 1);
+        e.OnOK();
+        EXPECT_TRUE(e.IsModalRunning());
+        p.SetItemText(IDC_TCO_FREQUENCY[1], "47,0");
+        e.OnOK();
+        EXPECT_FALSE(e.IsModalRunning());
+    });
+    desktop.ExpectMessageBox(kBadFrequency, QStringLiteral("Ausgang A"), ui::MB_OK | ui::MB_ICONINFORMATION);
+    desktop.ExpectMessageBox(kBadFrequency, QStringLiteral("Ausgang B"), ui::MB_OK | ui::MB_ICONINFORMATION);
+    Details(0);
+    EXPECT_EQ(desktop.PendingExpectations(), 0u);
+    EXPECT_EQ(card.Bcd(CardRecord::kOutputFrequency).value, 0x8700);
+    EXPECT_EQ(card.Bcd(CardRecord::kOutputFrequencyB).value, 0x0470);
+    EXPECT_EQ(card.U8(CardRecord::kFlagsB) & 0x10, 0);
+}
+
+TEST_F(TcSheetTest, OutputPagePartnerChannelFollowsTheRaster) {
+    Prepare(0, 199, 199);
+    NextRun([&](Sheet& e) {
+        Karte_Quad_TC_Output& p = e.output;
+        EXPECT_EQ(p.GetItemText(IDC_TCO_GROUP[0]), "Ausgang A1");
+        EXPECT_TRUE(p.Item(IDC_TCO_FILTER_B4)->IsVisible());
+        EXPECT_FALSE(p.Item(IDC_TCO_FILTER_B2)->IsVisible());
+        EXPECT_FALSE(p.Item(IDC_TCO_CHANNEL[1])->IsEnabled());
+        Choose(p.Combo(IDC_TCO_CHANNEL[0]), "S 20");
+        EXPECT_EQ(p.GetItemText(IDC_TCO_FREQUENCY[0]), "294,2");
+        EXPECT_EQ(p.GetItemText(IDC_TCO_FREQUENCY[1]), "303,2");
+        Choose(p.Combo(IDC_TCO_CHANNEL[0]), "K 21");
+        EXPECT_EQ(p.GetItemText(IDC_TCO_FREQUENCY[1]), "479,2");
+        EXPECT_EQ(Selected(p.Combo(IDC_TCO_CHANNEL[1])), "K 22");
+        // B1 typed by hand: B2 follows, on no raster row "frei ".
+        Choose(p.Combo(IDC_TCO_CHANNEL[2]), "frei ");
+        EXPECT_TRUE(p.Item(IDC_TCO_FREQUENCY[2])->IsEnabled());
+        p.SetItemText(IDC_TCO_FREQUENCY[2], "100,0");
+        EXPECT_EQ(p.GetItemText(IDC_TCO_FREQUENCY[3]), "107,0");
+        EXPECT_EQ(Selected(p.Combo(IDC_TCO_CHANNEL[3])), "frei ");
+        e.OnOK();
+    });
+    Details(0);
+    EXPECT_EQ(Card(0, 0).Ansi(CardRecord::kOutputChannelB), "K 22");
+    EXPECT_EQ(CardStream(0, 0).Bcd(TcOutput(3)).value, 0x1070);
+}
+
+TEST_F(TcSheetTest, OutputPageKeepsLevelPairsWithin2dB) {
+    Prepare(0, 198, 198);
+    Card(0, 0).SetU8(CardRecord::kPictureLevels + 1, 4);
+    g_tcLevelPairNotice = true;
+    NextRun([&](Sheet& e) {
+        Karte_Quad_TC_Output& p = e.output;
+        ui::ComboBox& a1 = p.Combo(IDC_TCO_LEVEL[0]);
+        ui::ComboBox& a2 = p.Combo(IDC_TCO_LEVEL[1]);
+        EXPECT_EQ(a2.GetCurSel(), 4);
+        a1.SelectByUser(10);   // 3 dB below A2: A2 goes to 2 dB above A1, after the notice
+        EXPECT_EQ(a2.GetCurSel(), 6);
+        a1.SelectByUser(0);    // Yes silences the notice
+        EXPECT_EQ(a2.GetCurSel(), 4);
+        a2.SelectByUser(31);   // no notice any more
+        EXPECT_EQ(a1.GetCurSel(), 27);
+        a2.SelectByUser(29);   // within 2 dB: nothing moves
+        EXPECT_EQ(a1.GetCurSel(), 27);
+        e.OnOK();
+    });
+    desktop.ExpectMessageBox(kLevelNotice, QStringLiteral("Information"), ui::MB_YESNO | ui::MB_ICONINFORMATION, ui::IDNO);
+    desktop.ExpectMessageBox(kLevelNotice, QStringLiteral("Information"), ui::MB_YESNO | ui::MB_ICONINFORMATION, ui::IDYES);
+    Details(0);
+    EXPECT_EQ(desktop.PendingExpectations(), 0u);
+    EXPECT_FALSE(g_tcLevelPairNotice);
+    EXPECT_EQ(Card(0, 0).U8(CardRecord::kPictureLevels), 27);
+    EXPECT_EQ(Card(0, 0).U8(CardRecord::kPictureLevels + 1), 29);
+    g_tcLevelPairNotice = true;
+}
+
+TEST_F(TcSheetTest, OutputPageShowsAndStoresTheBlocks) {
+    for (int type : {198, 206}) {
+        SCOPED_TRACE(type);
+        CardRecord& card = Prepare(0, type, type);
+        S& s = CardStream(0, 0);
+        // Output 0 set up: deviation 0 dB, second -20 dB; output 1 with values
+        // outside the lists; outputs 2 and 3 empty (defaults).
+        s.SetU8(TcOutput(0) + O::kAudioMode, 4);
+        s.SetU8(TcOutput(0) + O::kAudio1Deviation, 20);
+        s.SetU8(TcOutput(0) + O::kAudio2Deviation, 0);
+        s.SetU8(TcOutput(1) + O::kNorm, 5);
+        s.SetU8(TcOutput(1) + O::kAudioMode, 9);
+        s.SetU8(TcOutput(1) + O::kAudio1Deviation, 40);
+        card.SetU8(CardRecord::kPictureLevels + 1, 40);
+        card.SetU8(CardRecord::kFlags, 0x03 | 0x20 | 0x80);   // SAT input bits and stray high bits
+        s.SetU16(S::OutputFlags(0), 0xFF00 | 0x7E);
+        NextRun([&](Sheet& e) {
+            Karte_Quad_TC_Output& p = e.output;
+            EXPECT_EQ(Selected(p.Combo(IDC_TCO_DEVIATION[0])), "  0,0 dB");
+            EXPECT_EQ(Selected(p.Combo(IDC_TCO_DUAL_DEVIATION[0])), "- 20,0 dB");
+            EXPECT_EQ(Selected(p.Combo(IDC_TCO_AUDIO_MODE[0])), "Auto-Mode");
+            for (int id : {IDC_TCO_NORM[1], IDC_TCO_AUDIO_MODE[1], IDC_TCO_DEVIATION[1], IDC_TCO_LEVEL[1]})
+                EXPECT_EQ(p.Combo(id).GetCurSel(), -1) << id;
+            for (int o : {2, 3}) {
+                EXPECT_EQ(Selected(p.Combo(IDC_TCO_AUDIO_MODE[o])), "Stereo");
+                EXPECT_EQ(Selected(p.Combo(IDC_TCO_DEVIATION[o])), "  0,0 dB");
+            }
+            e.OnOK();
+        });
+        Details(0);
+        // Fields whose list showed no entry stay as stored.
+        EXPECT_EQ(s.U8(TcOutput(1) + O::kNorm), 5);
+        EXPECT_EQ(s.U8(TcOutput(1) + O::kAudioMode), 9);
+        EXPECT_EQ(s.U8(TcOutput(1) + O::kAudio1Deviation), 40);
+        EXPECT_EQ(card.U8(CardRecord::kPictureLevels + 1), 40);
+        EXPECT_EQ(s.U8(TcOutput(0) + O::kAudio1Deviation), 20);
+        EXPECT_EQ(s.U8(TcOutput(0) + O::kAudio2Deviation), 0);
+        // Bits 0-3 survive, bits 4-7 are rewritten; the output word keeps bits 7-15.
+        EXPECT_EQ(card.U8(CardRecord::kFlags), 0x03);
+        EXPECT_EQ(s.U16(S::OutputFlags(0)), 0xFF01);
+    }
 }
 
 }  // namespace

@@ -176,15 +176,24 @@ bool Karte_Quad_TC_Sheet::OnInitDialog() {
     CardSheetEditor::OnInitDialog();
     ShowItem(1311, false);
     ShowItem(IDC_TC_STATUS_REFRESH, true);
+    output.checkFrequencies = tc::ChecksFrequencies(Type());
     if (Widget()) ui::InstallAccelerators(Widget(), Keys(), [this](int id) { SendNotify(id, ui::Notify::Clicked); });
     return true;
 }
 
-void Karte_Quad_TC_Sheet::AddPages() { AddPage(&hardware); }
+void Karte_Quad_TC_Sheet::AddPages() {
+    AddPage(&hardware);
+    AddPage(&output);
+}
 
 void Karte_Quad_TC_Sheet::CreateSheet() {
     CardSheetEditor::CreateSheet();
     Sheet().SetPageTitle(0, QStringLiteral("Hardwareinformation"));
+    Sheet().SetPageTitle(1, QStringLiteral("Ausgangsparameter"));
+    // The output page is laid out once before the user sees the sheet; its
+    // frequency check starts only afterwards, so opening never refuses.
+    output.checkFrequencies = false;
+    Sheet().SetActivePage(1);
     Sheet().SetActivePage(0);
 }
 

@@ -5,6 +5,7 @@
 // the card record; after programming the editor polls the card status until
 // no active output still reports that it is starting.
 #include "cards/common/CardEditorFrame.h"
+#include "cards/tsproc/Karte_Quad_TC_Output.h"
 
 inline constexpr int IDD_KARTE_QUAD_TC = 230;
 inline constexpr int IDD_KARTE_QUAD_TC_HARDWARE = 286;
@@ -51,6 +52,7 @@ public:
     static bool OutputActive(int output);
 
     Karte_Quad_TC_Hardware hardware;
+    Karte_Quad_TC_Output output;
     // Set when the CAM lamps of the program-selection page are to go grey.
     bool camResetRequested = false;
     // Status reads of the last programming.
