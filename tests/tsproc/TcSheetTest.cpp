@@ -429,3 +429,53 @@ TEST_F(TcSheetTest, OutputPageShowsAndStoresTheBlocks) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TcSheetTest, TwoInputPageShowsAndStoresItsSatelliteInputs) {
+    CardRecord& card = Prepare(0, 203, 203);
+    S& s = CardStream(0, 0);
+    card.SetAnsi(CardRecord::kName, "Astra 19.2");
+    card.SetU8(CardRecord::kInputMode, 0x34);
+    s.SetU16(S::InputOptionWord(0), 0x0100 | (1 << 2) | 1);   // DVB-S, on, a stray high bit
+    s.SetU16(S::InputOptionWord(1), 3 << 2);                  // a mode without an entry, off
+    NextRun([&](Sheet& e) {
+        ASSERT_EQ(e.Sheet().GetPageCount(), 3);
+        Karte_Quad_TC_Input& p = e.twoInputs;
+        ASSERT_TRUE(p.IsPageCreated());
+        for (int id : {1417, 1418, 1308, 1309, 1310, 1311, 1760, 1763})
+            EXPECT_FALSE(p.Item(id)->IsVisible()) << id;
+        EXPECT_EQ(p.GetItemText(1210), "Astra 19.2");
+        EXPECT_EQ(Selected(p.Combo(1228)), "DVB-S");
+        EXPECT_EQ(p.Combo(1229).GetCurSel(), -1);
+        EXPECT_EQ(Selected(p.Combo(1215)), "auto");
+        EXPECT_FALSE(p.Item(1215)->IsEnabled());
+        EXPECT_TRUE(p.Item(1211)->IsEnabled());
+        EXPECT_FALSE(p.Item(1212)->IsEnabled());   // input B is off
+        EXPECT_FALSE(p.Item(1300)->IsEnabled());   // the identifiers are the card's
+        // Input B switched on: stored at once and its controls open.
+        p.CheckItem(1764).Click();
+        EXPECT_TRUE(p.Item(1212)->IsEnabled());
+        p.Combo(1228).SetCurSel(2);   // DVB-S2
+        p.SetItemText(1214, "27,5");
+        e.OnOK();
+    });
+    Details(0);
+    EXPECT_EQ(s.U16(S::InputOptionWord(0)), (2 << 2) | 1);
+    EXPECT_EQ(s.U16(S::InputOptionWord(1)), (3 << 2) | 1);   // the unlisted mode stays
+    EXPECT_EQ(card.U8(CardRecord::kInputMode), 0);           // code rate "auto"
+    EXPECT_EQ(card.Bcd(CardRecord::kInputSymbolRate).value, 0x2750);
+}
+
+TEST_F(TcSheetTest, PagesByType) {
+    for (auto [type, pages] : {std::pair{198, 3}, {206, 3}, {202, 3}, {200, 2}, {204, 2}}) {
+        SCOPED_TRACE(type);
+        CardRecord& card = Prepare(0, type, type);
+        card.SetU8(CardRecord::kFlags, 0x10);
+        card.SetU8(CardRecord::kFlagsB, 0x10);
+        NextRun([&, pages = pages](Sheet& e) { EXPECT_EQ(e.Sheet().GetPageCount(), pages); });
+        Details(0);
+    }
+}
+
+}  // namespace

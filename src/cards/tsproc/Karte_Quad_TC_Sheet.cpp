@@ -183,18 +183,30 @@ bool Karte_Quad_TC_Sheet::OnInitDialog() {
 
 void Karte_Quad_TC_Sheet::AddPages() {
     AddPage(&hardware);
+    if (tc::HasTwoSatInputs(Type())) AddPage(&twoInputs);
     AddPage(&output);
+}
+
+void Karte_Quad_TC_Sheet::OnTick() {
+    // After a signal-quality dialog the input status is shown anew.
+    if (twoInputs.refreshRequest && twoInputs.IsPageCreated()) {
+        twoInputs.ShowInputStatus();
+        twoInputs.refreshRequest = 0;
+    }
 }
 
 void Karte_Quad_TC_Sheet::CreateSheet() {
     CardSheetEditor::CreateSheet();
-    Sheet().SetPageTitle(0, QStringLiteral("Hardwareinformation"));
-    Sheet().SetPageTitle(1, QStringLiteral("Ausgangsparameter"));
-    // The output page is laid out once before the user sees the sheet; its
-    // frequency check starts only afterwards, so opening never refuses.
+    ui::PropertySheet& sheet = Sheet();
+    sheet.SetPageTitle(0, QStringLiteral("Hardwareinformation"));
+    const int outputPage = sheet.GetPageCount() - 1;
+    if (outputPage == 2) sheet.SetPageTitle(1, QStringLiteral("Eingangsparameter"));
+    sheet.SetPageTitle(outputPage, QStringLiteral("Ausgangsparameter"));
+    // Every page is laid out once before the user sees the sheet; the output
+    // page's frequency check starts only afterwards, so opening never refuses.
     output.checkFrequencies = false;
-    Sheet().SetActivePage(1);
-    Sheet().SetActivePage(0);
+    for (int i = 1; i < sheet.GetPageCount(); ++i) sheet.SetActivePage(i);
+    sheet.SetActivePage(0);
 }
 
 bool Karte_Quad_TC_Sheet::OutputActive(int output) {

@@ -5,6 +5,7 @@
 // the card record; after programming the editor polls the card status until
 // no active output still reports that it is starting.
 #include "cards/common/CardEditorFrame.h"
+#include "cards/tsproc/Karte_Quad_TC_Input.h"
 #include "cards/tsproc/Karte_Quad_TC_Output.h"
 
 inline constexpr int IDD_KARTE_QUAD_TC = 230;
@@ -52,6 +53,7 @@ public:
     static bool OutputActive(int output);
 
     Karte_Quad_TC_Hardware hardware;
+    Karte_Quad_TC_Input twoInputs;   // types 198, 199, 202, 203, 206
     Karte_Quad_TC_Output output;
     // Set when the CAM lamps of the program-selection page are to go grey.
     bool camResetRequested = false;
@@ -61,6 +63,7 @@ public:
 protected:
     void AddPages() override;
     void CreateSheet() override;
+    void OnTick() override;
     int ReadFamily() override;
     int ReadLevelsAndStatus() override;
     bool PassVersionGates(const CardRecord* scratch) override;

@@ -24,6 +24,9 @@ inline int OutputCount(int type) { return HasTwoOutputs(type) ? 2 : 4; }
 inline int InputCount(int type) { return type == 200 || type == 201 ? 4 : 2; }
 inline bool HasChannelFilter(int type) { return type == 199 || type == 201 || type == 203 || type == 205; }
 inline bool ChecksFrequencies(int type) { return type == 204 || type == 205; }
+// The cards whose input page shows two satellite inputs (the others: four
+// receiving channels on 200, 201; the multi-standard page on 204, 205).
+inline bool HasTwoSatInputs(int type) { return IsTcType(type) && InputCount(type) == 2 && !ChecksFrequencies(type); }
 // Output name in messages and titles: "A1".."B2", or "A", "B" on two-output types.
 QString OutputName(int type, int output);
 

@@ -1,0 +1,25 @@
+#pragma once
+// "Eingangsparameter" of the transmodulators with two satellite inputs
+// (types 198, 199, 202, 203, 206): per input the SAT IF frequency, the SAT
+// input of the unit, search mode, symbol rate and whether the front end is
+// in use. The page shares resource 272 with the router card's input page;
+// the ASI groups C and D stay hidden.
+#include "cards/common/CardEditorFrame.h"
+
+class Karte_Quad_TC_Input : public cards::CardEditorPage {
+public:
+    Karte_Quad_TC_Input();
+    bool OnSetActive() override;
+    bool OnKillActive() override;
+    void Refresh() override;
+    // Never refuses: texts that are no numbers are stored as their digits give them.
+    bool Store() override;
+    // Status bytes of the inputs into their labels.
+    void ShowInputStatus();
+
+    // Set after a signal-quality dialog; the editor's timer shows the input status.
+    int refreshRequest = 0;
+
+private:
+    bool OnInitDialog() override;
+};
