@@ -249,14 +249,7 @@ void Karte_Router_Page::Refresh() {
             SetItemText(c.nameEdit, StoredName(i));
         } else {
             SetItemText(c.nameLabel, StoredName(i));
-            QString text;
-            FormatInputFrequency(text, i);
-            SetItemText(c.frequency, text);
-            SelectInputCombo(Combo(c.input), i);
-            FormatSymbolRate(text, i, 0);
-            SetItemText(c.symbolRate, text);
-            Combo(c.codeRate).SetCurSel(0);
-            EnableItem(c.codeRate, false);
+            ShowSatTuning(*this, i, c.frequency, c.input, c.symbolRate, c.codeRate);
             Combo(c.searchMode).SetCurSel((word >> 2) & 3);
         }
         const bool active = word & kInputFrontendActive;

@@ -70,14 +70,7 @@ void Karte_Quad_TC_Input::Refresh() {
         const InputIds& c = kInputs[i];
         const uint16_t word = Stream().U16(S::InputOptionWord(i));
         SetItemText(c.name, Rec().Text(i == 0 ? CardRecord::kName : CardRecord::kNameB));
-        QString text;
-        FormatInputFrequency(text, i);
-        SetItemText(c.frequency, text);
-        SelectInputCombo(Combo(c.input), i);
-        FormatSymbolRate(text, i, 0);
-        SetItemText(c.symbolRate, text);
-        Combo(c.codeRate).SetCurSel(0);
-        EnableItem(c.codeRate, false);
+        ShowSatTuning(*this, i, c.frequency, c.input, c.symbolRate, c.codeRate);
         const int mode = (word >> 2) & 3;
         // A stored mode without an entry shows none and stays as stored.
         Combo(c.searchMode).SetCurSel(mode < Combo(c.searchMode).GetCount() ? mode : -1);
