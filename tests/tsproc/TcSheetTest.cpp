@@ -468,13 +468,58 @@ TEST_F(TcSheetTest, TwoInputPageShowsAndStoresItsSatelliteInputs) {
 }
 
 TEST_F(TcSheetTest, PagesByType) {
-    for (auto [type, pages] : {std::pair{198, 3}, {206, 3}, {202, 3}, {200, 2}, {204, 2}}) {
+    for (auto [type, pages] : {std::pair{198, 3}, {206, 3}, {202, 3}, {200, 3}, {201, 3}, {204, 2}}) {
         SCOPED_TRACE(type);
         CardRecord& card = Prepare(0, type, type);
         card.SetU8(CardRecord::kFlags, 0x10);
         card.SetU8(CardRecord::kFlagsB, 0x10);
         NextRun([&, pages = pages](Sheet& e) { EXPECT_EQ(e.Sheet().GetPageCount(), pages); });
         Details(0);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TcSheetTest, FourChannelPageListsEachSatelliteOnceAndKeepsUnknownPackages) {
+    for (bool sixteen : {false, true}) {
+        SCOPED_TRACE(sixteen);
+        CardRecord& card = Prepare(0, 200, 200);
+        UnitHeader& head = g_units[0].header;
+        for (int k = 0; k < kSatInputsPerUnit; ++k) head.satInputs[k].Clear();
+        auto sat = [&](int k, const char* name, char band) {
+            head.satInputs[k].SetText(SatInputEntry::kSatelliteName, QString::fromLatin1(name));
+            head.satInputs[k].SetU8(SatInputEntry::kBand, static_cast<uint8_t>(band));
+        };
+        sat(0, "Hotbird", 'v');
+        sat(2, "Astra 19.2", 'H');
+        sat(5, "Astra 19.2", 'H');
+        sat(9, "Eutelsat", 'V');
+        head.SetU8(UnitHeader::kUnitFlags, sixteen ? 0x02 : 0x00);
+        card.SetAnsi(CardRecord::kName, "Alt");
+        S& s = CardStream(0, 0);
+        s.SetU16(S::InputOptionWord(0), 1 | 2);   // on, with a lock bit these cards do not have
+        NextRun([&](Sheet& e) {
+            ASSERT_EQ(e.Sheet().GetPageCount(), 3);
+            Karte_Quad_TC_Input_4& p = e.fourInputs;
+            ASSERT_TRUE(p.IsPageCreated());
+            const ui::ComboBox& in1 = p.Combo(routers::IDC_IN1);
+            QStringList entries;
+            for (int i = 0; i < in1.GetCount(); ++i) entries << in1.GetLBText(i);
+            EXPECT_EQ(entries, QStringList({"unbelegt", "Hotbird - vert./ Low", "Astra 19.2 - horz./ High",
+                                            "Eutelsat - vert./ High"}));
+            EXPECT_EQ(p.Combo(routers::IDC_IN1 + 2).GetCount(), sixteen ? 4 : 3);
+            EXPECT_EQ(Selected(p.Combo(routers::IDC_PACKAGE_LIST_A)), "?Alt?");
+            for (int id : {1760, 1763, 1767, 1770}) EXPECT_FALSE(p.Item(id)->IsVisible()) << id;
+            EXPECT_FALSE(p.Item(1300)->IsEnabled());
+            EXPECT_FALSE(p.Item(1690)->IsEnabled());
+            EXPECT_EQ(p.GetItemText(2096), "Eingang A");
+            e.OnOK();
+        });
+        Details(0);
+        EXPECT_EQ(card.Ansi(CardRecord::kName), "Alt");   // "?Alt?" is never stored
+        EXPECT_EQ(s.U16(S::InputOptionWord(0)), 1);
     }
 }
 

@@ -11,7 +11,16 @@
 #include "platform/ui/Controls.h"
 #include "shell/controls/CLabel.h"
 
-using namespace routers;
+using routers::IDC_TS_ERROR_INFO;
+using routers::kFrontendBoxes;
+using routers::kIdFormatButtons;
+using routers::kInputCControls;
+using routers::kInputDControls;
+using routers::kInputStatusLabels;
+using routers::kLockBoxes;
+using routers::kOnIdEdits;
+using routers::kSignalQualityButtons;
+using routers::kTsIdEdits;
 
 namespace {
 
@@ -29,14 +38,14 @@ CardRecord& Rec() { return Card(g_currentUnit, g_currentSlot); }
 
 }  // namespace
 
-Karte_Quad_TC_Input::Karte_Quad_TC_Input() : cards::CardEditorPage(RouterInputPageResource()) {
+Karte_Quad_TC_Input::Karte_Quad_TC_Input() : cards::CardEditorPage(routers::RouterInputPageResource()) {
     for (int i = 0; i < 2; ++i) {
         On(kFrontendBoxes[i], ui::Notify::Clicked, [this] {
             Store();
             Refresh();
         });
         On(kSignalQualityButtons[i], ui::Notify::Clicked,
-           [this, i] { Karte_Quad_TC_Input_4::ShowSignalQuality(this, i, refreshRequest); });
+           [this, i] { routers::Karte_Quad_TC_Input_4::ShowSignalQuality(this, i, refreshRequest); });
     }
 }
 
@@ -44,7 +53,7 @@ bool Karte_Quad_TC_Input::OnInitDialog() {
     for (const InputIds& c : kInputs) {
         FillInputCombo(Combo(c.input));
         FillCodeRateCombo(Combo(c.codeRate), 1);
-        FillSatStandardCombo(Combo(c.searchMode));
+        routers::FillSatStandardCombo(Combo(c.searchMode));
     }
     for (int id : kInputCControls) ShowItem(id, false);
     for (int id : kInputDControls) ShowItem(id, false);
@@ -64,13 +73,13 @@ bool Karte_Quad_TC_Input::OnSetActive() {
 bool Karte_Quad_TC_Input::OnKillActive() { return Store() && cards::CardEditorPage::OnKillActive(); }
 
 void Karte_Quad_TC_Input::Refresh() {
-    ShowInputIds(*this, 2);
-    UpdateIdFormatButtons(*this);
+    routers::ShowInputIds(*this, 2);
+    routers::UpdateIdFormatButtons(*this);
     for (int i = 0; i < 2; ++i) {
         const InputIds& c = kInputs[i];
         const uint16_t word = Stream().U16(S::InputOptionWord(i));
         SetItemText(c.name, Rec().Text(i == 0 ? CardRecord::kName : CardRecord::kNameB));
-        ShowSatTuning(*this, i, c.frequency, c.input, c.symbolRate, c.codeRate);
+        routers::ShowSatTuning(*this, i, c.frequency, c.input, c.symbolRate, c.codeRate);
         const int mode = (word >> 2) & 3;
         // A stored mode without an entry shows none and stays as stored.
         Combo(c.searchMode).SetCurSel(mode < Combo(c.searchMode).GetCount() ? mode : -1);
@@ -84,7 +93,7 @@ void Karte_Quad_TC_Input::Refresh() {
 
 bool Karte_Quad_TC_Input::Store() {
     if (!IsPageCreated()) return true;
-    StoreInputIds(*this, 2);
+    routers::StoreInputIds(*this, 2);
     S& s = Stream();
     for (int i = 0; i < 2; ++i) {
         const InputIds& c = kInputs[i];
@@ -103,12 +112,41 @@ bool Karte_Quad_TC_Input::Store() {
     return true;
 }
 
-void Karte_Quad_TC_Input::ShowInputStatus() {
+namespace {
+
+// The status bytes of the first `inputs` inputs, masked as the input pages show them.
+void ShowStatusOfInputs(ui::Window& page, int inputs) {
     const UnitStatusRecord& st = g_unitStatus[g_currentUnit];
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < inputs; ++i) {
         const size_t k = static_cast<size_t>(4 * g_currentSlot + i);
         if (st.U32(UnitStatusRecord::kStatusValid + 4 * k) == 0) continue;
-        ShowCardStatusText(st.U8(UnitStatusRecord::kInputStatus + k) & 0xF2, CLabel::Attach(*this, kInputStatusLabels[i]),
+        ShowCardStatusText(st.U8(UnitStatusRecord::kInputStatus + k) & 0xF2, CLabel::Attach(page, kInputStatusLabels[i]),
                            0, i);
     }
 }
+
+}  // namespace
+
+void Karte_Quad_TC_Input::ShowInputStatus() { ShowStatusOfInputs(*this, 2); }
+
+void Karte_Quad_TC_Input_4::Refresh() {
+    routers::Karte_Quad_R_Input::Refresh();
+    for (int i = 0; i < 4; ++i) {
+        ShowItem(kLockBoxes[i], false);
+        for (int id : {kTsIdEdits[i], kOnIdEdits[i], kIdFormatButtons[i]}) EnableItem(id, false);
+    }
+    ShowItem(IDC_TS_ERROR_INFO, false);
+    ShowStatusOfInputs(*this, 4);
+}
+
+bool Karte_Quad_TC_Input_4::Store() {
+    if (!IsPageCreated()) return true;
+    routers::Karte_Quad_R_Input::Store();
+    // These cards know no lock on the identifiers: the bit is never written.
+    S& s = Stream();
+    for (int i = 0; i < 4; ++i)
+        s.SetU16(S::InputOptionWord(i), static_cast<uint16_t>(s.U16(S::InputOptionWord(i)) & ~kInputLockOnIds));
+    return true;
+}
+
+void Karte_Quad_TC_Input_4::ShowInputStatus() { ShowStatusOfInputs(*this, 4); }

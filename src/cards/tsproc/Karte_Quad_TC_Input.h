@@ -5,6 +5,7 @@
 // in use. The page shares resource 272 with the router card's input page;
 // the ASI groups C and D stay hidden.
 #include "cards/common/CardEditorFrame.h"
+#include "cards/routers/RouterInputPages.h"
 
 class Karte_Quad_TC_Input : public cards::CardEditorPage {
 public:
@@ -22,4 +23,15 @@ public:
 
 private:
     bool OnInitDialog() override;
+};
+
+// "Eingangsparameter" of types 200 and 201: four receiving channels fed by
+// the card inputs In1 to In4, each choosing a package of the unit's program
+// list. It works as the four-channel routers' page does, without their
+// lock on TS-ID and ON-ID: the identifiers are the card's and stay read-only.
+class Karte_Quad_TC_Input_4 : public routers::Karte_Quad_R_Input {
+public:
+    void Refresh() override;
+    bool Store() override;
+    void ShowInputStatus();
 };

@@ -184,6 +184,7 @@ bool Karte_Quad_TC_Sheet::OnInitDialog() {
 void Karte_Quad_TC_Sheet::AddPages() {
     AddPage(&hardware);
     if (tc::HasTwoSatInputs(Type())) AddPage(&twoInputs);
+    if (tc::InputCount(Type()) == 4) AddPage(&fourInputs);
     AddPage(&output);
 }
 
@@ -192,6 +193,10 @@ void Karte_Quad_TC_Sheet::OnTick() {
     if (twoInputs.refreshRequest && twoInputs.IsPageCreated()) {
         twoInputs.ShowInputStatus();
         twoInputs.refreshRequest = 0;
+    }
+    if (fourInputs.refreshRequest && fourInputs.IsPageCreated()) {
+        fourInputs.ShowInputStatus();
+        fourInputs.refreshRequest = 0;
     }
 }
 

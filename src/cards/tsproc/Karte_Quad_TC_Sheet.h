@@ -54,6 +54,7 @@ public:
 
     Karte_Quad_TC_Hardware hardware;
     Karte_Quad_TC_Input twoInputs;   // types 198, 199, 202, 203, 206
+    Karte_Quad_TC_Input_4 fourInputs;  // types 200, 201
     Karte_Quad_TC_Output output;
     // Set when the CAM lamps of the program-selection page are to go grey.
     bool camResetRequested = false;
