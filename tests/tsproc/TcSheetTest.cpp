@@ -468,12 +468,17 @@ TEST_F(TcSheetTest, TwoInputPageShowsAndStoresItsSatelliteInputs) {
 }
 
 TEST_F(TcSheetTest, PagesByType) {
-    for (auto [type, pages] : {std::pair{198, 3}, {206, 3}, {202, 3}, {200, 3}, {201, 3}, {204, 2}}) {
+    for (auto [type, pages] : {std::pair{198, 3}, {206, 3}, {202, 3}, {200, 3}, {201, 3}, {204, 3}, {205, 3}}) {
         SCOPED_TRACE(type);
         CardRecord& card = Prepare(0, type, type);
         card.SetU8(CardRecord::kFlags, 0x10);
         card.SetU8(CardRecord::kFlagsB, 0x10);
-        NextRun([&, pages = pages](Sheet& e) { EXPECT_EQ(e.Sheet().GetPageCount(), pages); });
+        NextRun([&, pages = pages, type = type](Sheet& e) {
+            EXPECT_EQ(e.Sheet().GetPageCount(), pages);
+            // The frequency checks of 204 and 205 start once the editor is set up.
+            EXPECT_EQ(e.multiStandard.frequencyCheck, type >= 204);
+            EXPECT_EQ(e.output.checkFrequencies, type >= 204);
+        });
         Details(0);
     }
 }

@@ -177,6 +177,7 @@ bool Karte_Quad_TC_Sheet::OnInitDialog() {
     ShowItem(1311, false);
     ShowItem(IDC_TC_STATUS_REFRESH, true);
     output.checkFrequencies = tc::ChecksFrequencies(Type());
+    multiStandard.frequencyCheck = tc::ChecksFrequencies(Type());
     if (Widget()) ui::InstallAccelerators(Widget(), Keys(), [this](int id) { SendNotify(id, ui::Notify::Clicked); });
     return true;
 }
@@ -185,6 +186,7 @@ void Karte_Quad_TC_Sheet::AddPages() {
     AddPage(&hardware);
     if (tc::HasTwoSatInputs(Type())) AddPage(&twoInputs);
     if (tc::InputCount(Type()) == 4) AddPage(&fourInputs);
+    if (tc::ChecksFrequencies(Type())) AddPage(&multiStandard);
     AddPage(&output);
 }
 
@@ -197,6 +199,10 @@ void Karte_Quad_TC_Sheet::OnTick() {
     if (fourInputs.refreshRequest && fourInputs.IsPageCreated()) {
         fourInputs.ShowInputStatus();
         fourInputs.refreshRequest = 0;
+    }
+    if (multiStandard.refreshRequest && multiStandard.IsPageCreated()) {
+        routers::Karte_Quad_SF_M_Input::ShowInputStatus(multiStandard);
+        multiStandard.refreshRequest = 0;
     }
 }
 

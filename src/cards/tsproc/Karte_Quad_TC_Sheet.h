@@ -5,6 +5,7 @@
 // the card record; after programming the editor polls the card status until
 // no active output still reports that it is starting.
 #include "cards/common/CardEditorFrame.h"
+#include "cards/routers/MultiStandardInput.h"
 #include "cards/tsproc/Karte_Quad_TC_Input.h"
 #include "cards/tsproc/Karte_Quad_TC_Output.h"
 
@@ -55,6 +56,7 @@ public:
     Karte_Quad_TC_Hardware hardware;
     Karte_Quad_TC_Input twoInputs;   // types 198, 199, 202, 203, 206
     Karte_Quad_TC_Input_4 fourInputs;  // types 200, 201
+    routers::Karte_Quad_SF_M_Input multiStandard;   // types 204, 205
     Karte_Quad_TC_Output output;
     // Set when the CAM lamps of the program-selection page are to go grey.
     bool camResetRequested = false;
