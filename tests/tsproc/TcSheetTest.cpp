@@ -476,8 +476,8 @@ TEST_F(TcSheetTest, PagesByType) {
         NextRun([&, pages = pages, type = type](Sheet& e) {
             EXPECT_EQ(e.Sheet().GetPageCount(), pages);
             // The frequency checks of 204 and 205 start once the editor is set up.
-            EXPECT_EQ(e.multiStandard.frequencyCheck, type >= 204);
-            EXPECT_EQ(e.output.checkFrequencies, type >= 204);
+            EXPECT_EQ(e.multiStandard.frequencyCheck, type == 204 || type == 205);
+            EXPECT_EQ(e.output.checkFrequencies, type == 204 || type == 205);
         });
         Details(0);
     }
