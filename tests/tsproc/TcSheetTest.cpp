@@ -1,6 +1,7 @@
 // The transmodulator editor's frame and hardware page against the simulated
 // head end, opened through the planning window's dispatch.
 #include "cards/tsproc/Karte_Quad_TC_Sheet.h"
+#include "cards/tsproc/TcServiceReader.h"
 
 #include <cstring>
 #include <functional>
@@ -526,6 +527,96 @@ TEST_F(TcSheetTest, FourChannelPageListsEachSatelliteOnceAndKeepsUnknownPackages
         EXPECT_EQ(card.Ansi(CardRecord::kName), "Alt");   // "?Alt?" is never stored
         EXPECT_EQ(s.U16(S::InputOptionWord(0)), 1);
     }
+}
+
+}  // namespace
+
+namespace {
+
+const QString kNoSignalPlain = QStringLiteral("Kein Eingangssignal!\n\nFunktion weiter ausführen?");
+
+class TcServiceReaderTest : public TcSheetTest {
+protected:
+    void Card203(int slot) {
+        Prepare(slot, 203, 203);
+        g_currentUnit = 0;
+        g_currentSlot = slot;
+        for (int i = 0; i < 2; ++i) CardStream(0, slot).SetU16(S::InputOptionWord(i), 1);
+        family->ScriptStreamInfo(1, slot, 0, 1019, 1, {{0x6D66, "Das Erste HD", false, true, {{"deu", 0x1402, "mpg"}}, {}}});
+        family->ScriptStreamInfo(1, slot, 1, 1057, 133, {{0x0301, "Sky", true, true, {{"deu", 0x0202, "ac3"}}, {}}});
+    }
+};
+
+TEST_F(TcServiceReaderTest, InputWithoutSignalIsSkippedOnYesAndEndsTheReadingOnNo) {
+    for (int answer : {ui::IDYES, ui::IDNO}) {
+        SCOPED_TRACE(answer);
+        Card203(0);
+        unit.cards[0].status = {0x00, 0x02, 0, 0};
+        desktop.ExpectMessageBox(kNoSignalPlain, QStringLiteral("Eingang B"), ui::MB_YESNO | ui::MB_ICONQUESTION, answer);
+        TcServiceReader reader;
+        const bool found = reader.Read(nullptr, nullptr);
+        EXPECT_EQ(desktop.PendingExpectations(), 0u);
+        EXPECT_EQ(reader.reads[1], 0);
+        EXPECT_EQ(reader.reads[0], answer == ui::IDYES ? 1 : 0);
+        EXPECT_EQ(found, answer == ui::IDYES);
+        EXPECT_EQ(reader.List(1).serviceCount, 0);
+        if (answer == ui::IDYES) {
+            EXPECT_EQ(reader.List(0).serviceCount, 1);
+            // The list was read at 115,200 baud.
+            ASSERT_FALSE(family->State(1, 0).speedCodes.empty());
+            EXPECT_EQ(family->State(1, 0).speedCodes.back(), 6);
+        }
+        EXPECT_EQ(SpeedCode(), 0);   // back at 19,200 baud either way
+    }
+}
+
+TEST_F(TcServiceReaderTest, FourthInputOfAFourInputCardIsNamedD) {
+    Prepare(1, 200, 200);
+    g_currentUnit = 0;
+    g_currentSlot = 1;
+    CardStream(0, 1).SetU16(S::InputOptionWord(3), 1);
+    unit.cards[1].status = {0, 0, 0, 0x02};
+    desktop.ExpectMessageBox(kNoSignalPlain, QStringLiteral("Eingang D"), ui::MB_YESNO | ui::MB_ICONQUESTION, ui::IDYES);
+    desktop.ExpectMessageBox(QStringLiteral("Es konnten keine Serviceinformationen gelesen werden!"),
+                             QStringLiteral("Hinweis"), ui::MB_OK | ui::MB_ICONWARNING);
+    TcServiceReader reader;
+    EXPECT_FALSE(reader.Read(nullptr, nullptr));
+    EXPECT_EQ(desktop.PendingExpectations(), 0u);
+    EXPECT_EQ(SpeedCode(), 0);
+}
+
+TEST_F(TcServiceReaderTest, PollsUntilTheInputsListServicesOrTheTimeIsUp) {
+    Card203(0);
+    family->ScriptStreamInfo(1, 0, 0, 1019, 1, {{0x6D66, "Das Erste HD", false, true, {}, {}}}, 2);
+    TcServiceReader reader;
+    uint32_t start = clock.Now();
+    EXPECT_TRUE(reader.Read(nullptr, nullptr));
+    EXPECT_EQ(reader.reads[0], 3);
+    EXPECT_EQ(reader.reads[1], 1);
+    EXPECT_LT(clock.Now() - start, 10000u);
+
+    // An input that never lists a service: a two-input card gives up after 12 s.
+    Card203(0);
+    family->ScriptStreamInfo(1, 0, 1, 1057, 133, {{0x0301, "Sky", true, true, {}, {}}}, 100);
+    start = clock.Now();
+    EXPECT_TRUE(reader.Read(nullptr, nullptr));
+    EXPECT_EQ(reader.List(0).serviceCount, 1);
+    EXPECT_EQ(reader.List(1).serviceCount, 0);
+    const uint32_t elapsed = clock.Now() - start;
+    EXPECT_GT(elapsed, 12000u);
+    EXPECT_LT(elapsed, 16000u);
+    EXPECT_EQ(SpeedCode(), 0);
+}
+
+TEST_F(TcServiceReaderTest, NoActiveInput) {
+    Prepare(0, 203, 203);
+    g_currentUnit = 0;
+    g_currentSlot = 0;
+    desktop.ExpectMessageBox(QStringLiteral("Kein Eingang aktiv!"), QStringLiteral("Hinweis"));
+    TcServiceReader reader;
+    EXPECT_FALSE(reader.Read(nullptr, nullptr));
+    EXPECT_EQ(CountCommand(CmdReadCardStatus), 0);
+    EXPECT_EQ(desktop.PendingExpectations(), 0u);
 }
 
 }  // namespace
