@@ -36,6 +36,33 @@ UnitCards BuildDemoHeadEnd(HeadEnd& headEnd) {
                           {0x0102, "Pay TV", {{2, 0x110}, {27, 0x111}, {27, 0x111}, {4, 0x112}}}};
     live.live.usefulPids = {0x0000, 0x0010, 0x0011, 0x0100, 0x0101, 0x0102, 0x0110, 0x0111, 0x0112};
     live.live.barkerPids = {0x0000, 0x0010, 0x0200, 0x0201, 0x0202};
+    // Two transmodulators to PAL: a two-output card with CAM slots and a
+    // four-channel card. Their inputs carry a few services, the first
+    // scrambled one on input B, and the outputs take two status reads to
+    // start after each programming.
+    cards.Insert(second, 5, 203);
+    cards.Insert(second, 6, 200);
+    using Tc = XmlTransmodulatorCard;
+    const std::vector<Tc::Service> astra = {
+        {0x6D66, "Das Erste HD", false, true, {{"deu", 0x1402, "mpg"}, {"mis", 0x1403, "mpg"}, {"deu", 0x1406, "ac3"}}, {"deu"}},
+        {0x6D67, "arte HD", false, true, {{"deu", 0x1602, "mpg"}, {"fra", 0x1603, "mpg"}}, {}},
+        {0x2EE3, "ZDF", false, true, {{"deu", 0x006E, "mpg"}, {"mis", 0x006F, "mpg"}}, {"deu"}},
+    };
+    const std::vector<Tc::Service> sky = {
+        {0x0301, "Sky Cinema", true, true, {{"deu", 0x0202, "ac3"}}, {}},
+        {0x0302, "Radio Bremen", false, false, {{"deu", 0x0212, "mpg"}}, {}},
+    };
+    for (int slot : {5, 6}) {
+        cards.xml->ScriptStreamInfo(2, slot, 0, 1019, 1, astra, 1);
+        cards.xml->ScriptStreamInfo(2, slot, 1, 1057, 133, sky);
+        for (int output = 0; output < 4; ++output) cards.xml->ScriptDecoderInfo(2, slot, output, 0, "14.12.2026", "16:00", "14.12.2026", "03:00");
+    }
+    cards.xml->ScriptStreamInfo(2, 6, 2, 1101, 1, {astra[2]});
+    cards.xml->ScriptStreamInfo(2, 6, 3, 1101, 1, {astra[0]});
+    cards.xml->ScriptCamInfo(2, 5, {true, true, "AlphaCrypt"}, {false, false, ""});
+    cards.xml->ScriptHardwareInfo(2, 5, true, true);
+    cards.xml->ScriptHardwareInfo(2, 6, false, false);
+    cards.xml->busyReadsAfterWrite = 2;
     headEnd.AddField(31);
     return cards;
 }

@@ -1,6 +1,7 @@
 #include "sim/XmlTransmodulatorCard.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace sim {
 
@@ -11,6 +12,27 @@ constexpr size_t kChunkSize = 128;
 std::string_view LastTag(const std::string& text) {
     const size_t lt = text.rfind('<');
     return lt == std::string::npos ? std::string_view() : std::string_view(text).substr(lt);
+}
+
+std::string Element(const std::string& name, const std::string& value) {
+    return "<" + name + ">" + value + "</" + name + ">\n";
+}
+
+std::string Numbered(const std::string& name, size_t n, const std::string& content) {
+    return "<" + name + " num=\"" + std::to_string(n) + "\">\n" + content + "</" + name + ">\n";
+}
+
+std::string Escaped(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        default: out += c;
+        }
+    }
+    return out;
 }
 
 std::string Prolog() { return "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>\n"; }
@@ -54,9 +76,70 @@ std::shared_ptr<XmlTransmodulatorCard> XmlTransmodulatorCard::Install(HeadEnd& h
     return family;
 }
 
+void XmlTransmodulatorCard::ScriptStreamInfo(uint8_t address, int slot, int input, uint16_t tsId, uint16_t onId,
+                                             const std::vector<Service>& services, int emptyPolls) {
+    std::string content = Element("ts_id", std::to_string(tsId)) + Element("on_id", std::to_string(onId));
+    for (size_t k = 0; k < services.size(); ++k) {
+        const Service& s = services[k];
+        std::string serv = Element("serv_id", std::to_string(s.sid)) + Element("serv_name", Escaped(s.name)) +
+                           Element("serv_type", s.tv ? "tv" : "radio") +
+                           Element("serv_scrambled", s.scrambled ? "yes" : "no");
+        for (size_t j = 0; j < s.audios.size(); ++j) {
+            const Audio& a = s.audios[j];
+            std::string audio = Element("aud_type", a.type) + Element("aud_pid", std::to_string(a.pid));
+            if (!a.lang.empty()) audio += Element("aud_lang", a.lang);
+            serv += Numbered("audio", j + 1, audio);
+        }
+        for (size_t j = 0; j < s.subtitles.size(); ++j) serv += Numbered("subtitle", j + 1, Element("sub_lang", s.subtitles[j]));
+        content += Numbered("serv", k + 1, serv);
+    }
+    CardState& state = State(address, slot);
+    state.sections["<streaminfo num=\"" + std::to_string(input + 1) + "\">"] = content;
+    state.emptyStreamPolls[static_cast<size_t>(input)] = emptyPolls;
+}
+
+void XmlTransmodulatorCard::ScriptDecoderInfo(uint8_t address, int slot, int output, uint32_t errorFlags,
+                                              const std::string& date, const std::string& time,
+                                              const std::string& syncDate, const std::string& syncTime) {
+    std::string content = Element("status", std::to_string(errorFlags));
+    if (!date.empty()) content += Element("date_act", date) + Element("time_act", time);
+    if (!syncDate.empty()) content += Element("date_last_sync", syncDate) + Element("time_last_sync", syncTime);
+    State(address, slot).sections["<decoder_info num=\"" + std::to_string(output + 1) + "\">"] = content;
+}
+
+void XmlTransmodulatorCard::ScriptCamInfo(uint8_t address, int slot, const Cam& a, const Cam& b) {
+    std::string cams;
+    const Cam* both[2] = {&a, &b};
+    for (size_t k = 0; k < 2; ++k) {
+        const Cam& c = *both[k];
+        std::string cam = Element("installed", c.installed ? "1" : "0");
+        if (!c.moduleName.empty()) cam += Element("module_name", Escaped(c.moduleName));
+        cam += Element("status", c.running ? "running" : "stopped");
+        cams += Numbered("cam", k + 1, cam);
+    }
+    State(address, slot).sections["<cam_info>"] = "<status>\n" + cams + "</status>\n";
+}
+
+void XmlTransmodulatorCard::ScriptHardwareInfo(uint8_t address, int slot, bool ciInterface, bool ac3Decoder) {
+    State(address, slot).sections["<hardware_info>"] =
+        Element("ci_interface", ciInterface ? "yes" : "no") + Element("decoder", ac3Decoder ? "h61_ac3" : "h61");
+}
+
 Reply XmlTransmodulatorCard::Command(SimCard& card, const Request& rq) {
-    if (rq.command != 0x05) return CardFamily::Command(card, rq);
     const uint8_t slot1 = rq.data.empty() ? 0 : rq.data[0];
+    if (rq.command == 0x03 || rq.command == 0xE8) {
+        Reply reply = CardFamily::Command(card, rq);
+        if (reply.status != 0) return reply;
+        CardState& state = State(rq.address, slot1 - 1);
+        if (rq.command == 0x03) {
+            state.busyReads = busyReadsAfterWrite;
+        } else if (state.busyReads > 0) {
+            --state.busyReads;
+            for (size_t i = 1; i < reply.data.size(); ++i) reply.data[i] |= 0x04;
+        }
+        return reply;
+    }
+    if (rq.command != 0x05) return CardFamily::Command(card, rq);
     CardState& state = State(rq.address, slot1 - 1);
     if (BaseUnit* unit = headEnd_.Unit(rq.address)) state.speedCodes.push_back(unit->Register(0xF0)[0]);
     card.blocks.emplace_back(rq.data.begin() + std::min<size_t>(1, rq.data.size()), rq.data.end());
@@ -97,9 +180,22 @@ void XmlTransmodulatorCard::TakeDocument(CardState& state) {
         return;
     }
     std::string answer = Prolog() + "<read>\n";
-    for (const auto& [open, content] : Sections(doc, "read")) {
+    for (const auto& section : Sections(doc, "read")) {
+        const std::string& open = section.first;
         const std::string name = open.substr(1, open.find_first_of(" >") - 1);
-        answer += open + "\n" + state.sections[open] + "</" + name + ">\n";
+        std::string content = state.sections[open];
+        if (name == "streaminfo") {
+            const size_t input = static_cast<size_t>(std::atoi(open.c_str() + open.find('"') + 1) - 1);
+            if (input < 4) {
+                ++state.streamInfoReads[input];
+                // A card that has just tuned names its stream before it lists services.
+                if (state.emptyStreamPolls[input] > 0) {
+                    --state.emptyStreamPolls[input];
+                    content = content.substr(0, content.find("<serv "));
+                }
+            }
+        }
+        answer += open + "\n" + content + "</" + name + ">\n";
     }
     state.answer = answer + "</read>\n";
 }

@@ -2,7 +2,11 @@
 // The simulated transmodulator cards (types 198-206): they take XML
 // documents in blocks with a CRC-32 (bus command 5), keep the sections of
 // the write documents they receive, and answer read requests with the
-// sections they keep, block by block as the program polls.
+// sections they keep, block by block as the program polls. The monitoring
+// sections (stream, decoder, CAM and hardware information) can be scripted,
+// and the outputs can be kept starting for some status reads after a write.
+#include <array>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -32,6 +36,9 @@ public:
         size_t answerSent = 0;
         size_t lastChunkFrom = 0;
         size_t lastChunkSize = 0;
+        std::array<int, 4> streamInfoReads{};   // "streaminfo" readings per input
+        std::array<int, 4> emptyStreamPolls{};  // readings still to find no service, per input
+        int busyReads = 0;                      // status reads still reporting bit 2
     };
     CardState& State(uint8_t address, int slot) { return cards_[{address, slot}]; }
 
@@ -42,6 +49,40 @@ public:
     int corruptAnswers = 0;
     int refuseBlocks = 0;
     uint8_t refusal = 3;
+
+    // After each accepted card-record write the card reports status bit 2
+    // (output not running yet) in all four status bytes for this many reads.
+    int busyReadsAfterWrite = 0;
+
+    // Scripted monitoring answers; each replaces the kept section.
+    struct Audio {
+        std::string lang;   // empty: the card names no language
+        uint16_t pid = 0;
+        std::string type;   // "mpg", "ac3", ...
+    };
+    struct Service {
+        uint16_t sid = 0;
+        std::string name;
+        bool scrambled = false;
+        bool tv = true;
+        std::vector<Audio> audios;
+        std::vector<std::string> subtitles;
+    };
+    // The services of an input (from 0); the next emptyPolls readings list none yet.
+    void ScriptStreamInfo(uint8_t address, int slot, int input, uint16_t tsId, uint16_t onId,
+                          const std::vector<Service>& services, int emptyPolls = 0);
+    // Error flags and clock of an output (from 0); an empty date leaves the
+    // clock out of the answer.
+    void ScriptDecoderInfo(uint8_t address, int slot, int output, uint32_t errorFlags, const std::string& date = {},
+                           const std::string& time = {}, const std::string& syncDate = {},
+                           const std::string& syncTime = {});
+    struct Cam {
+        bool installed = false;
+        bool running = false;
+        std::string moduleName;
+    };
+    void ScriptCamInfo(uint8_t address, int slot, const Cam& a, const Cam& b);
+    void ScriptHardwareInfo(uint8_t address, int slot, bool ciInterface, bool ac3Decoder);
 
 private:
     Reply Block(CardState& state, uint8_t slot1, const Bytes& text);

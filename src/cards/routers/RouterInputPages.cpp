@@ -41,8 +41,6 @@ constexpr SatIds kQuadSat[4] = {{0, 0, 1211, 1226, 1228, 1214, 1215},
 // with them while the input is an ASI input.
 constexpr int kRouterSatLabels[2][7] = {{1106, 2066, 2067, 2068, 2070, 2071, 2069},
                                         {1751, 2072, 2073, 2079, 2075, 2076, 2077}};
-// The group of input D, hidden while the card has no input D.
-constexpr int kInputDGroup[] = {1418, 1943, 1309, 1771, 1685, 1306, 1686, 1307, 1693, 1770, 1769, 1944, 1716};
 constexpr int kQuadGroups[4] = {2096, 2097, 2099, 2098};
 
 TextField NameField(int input) {
@@ -135,7 +133,8 @@ ui::DialogTemplate RouterPageTemplate() {
     AddGroup(t, {-1, QStringLiteral("Eingang B"), 1311, 1213, 0, -1, -1, -1, 1751, 1212, 2072, 2073, 1227, 2079, 1229,
                  2075, 1216, 2076, 2077, 1217},
              1, 193, 4, true);
-    GroupIds c{-1, QStringLiteral("Eingang C (ASI)"), 1308, 0, 0, -1, -1, -1};
+    GroupIds c{kInputCGroup[0], QStringLiteral("Eingang C (ASI)"), 1308, 0, 0, kInputCGroup[2], kInputCGroup[3],
+               kInputCGroup[1]};
     GroupIds d{1418, QStringLiteral("Eingang D (ASI)"), 1309, 0, 0, 1685, 1686, 1943};
     AddGroup(t, c, 2, 5, 154, false);
     AddGroup(t, d, 3, 193, 154, false);
@@ -186,6 +185,8 @@ void StoreSymbolRateText(const QString& shown, int input) {
 }
 
 }  // namespace
+
+int RouterInputPageResource() { return RouterPageResource(); }
 
 // --- Shared -------------------------------------------------------------------------------
 
@@ -248,14 +249,7 @@ void Karte_Router_Page::Refresh() {
             SetItemText(c.nameEdit, StoredName(i));
         } else {
             SetItemText(c.nameLabel, StoredName(i));
-            QString text;
-            FormatInputFrequency(text, i);
-            SetItemText(c.frequency, text);
-            SelectInputCombo(Combo(c.input), i);
-            FormatSymbolRate(text, i, 0);
-            SetItemText(c.symbolRate, text);
-            Combo(c.codeRate).SetCurSel(0);
-            EnableItem(c.codeRate, false);
+            ShowSatTuning(*this, i, c.frequency, c.input, c.symbolRate, c.codeRate);
             Combo(c.searchMode).SetCurSel((word >> 2) & 3);
         }
         const bool active = word & kInputFrontendActive;
@@ -268,7 +262,7 @@ void Karte_Router_Page::Refresh() {
     // Inputs C and D are ASI inputs; input D exists unless global processing
     // carries the global stream on its ports.
     const bool hasD = !((s.U8(S::kStreamOptions) & 1) && !(s.U8(S::kStreamOptions2) & 1));
-    for (int id : kInputDGroup) ShowItem(id, hasD);
+    for (int id : kInputDControls) ShowItem(id, hasD);
     for (int i = 2; i < 4; ++i) {
         SetItemText(kRouterSat[i].nameEdit, StoredName(i));
         const uint16_t word = Word(i);

@@ -13,6 +13,14 @@ namespace routers {
 inline constexpr int IDC_IN1 = 1218;            // "In1:" .. "In4:" = 1218 .. 1221
 inline constexpr int IDC_PACKAGE_LIST_A = 1236; // four-channel package lists 1236 .. 1239
 
+// Resource 272 ("Eingangsparameter"), which the transmodulators' two-input
+// page shares; with it the controls of its ASI groups C and D.
+int RouterInputPageResource();
+// Group, "Programmpaket:", "TS-ID:" and "ON-ID:" labels of input C.
+inline constexpr int kInputCGroup[4] = {1417, 1687, 1688, 1689};
+inline constexpr int kInputCControls[] = {1417, 1687, 1688, 1689, 1308, 1304, 1305, 1692, 1768, 1767, 1766, 1715};
+inline constexpr int kInputDControls[] = {1418, 1943, 1309, 1771, 1685, 1306, 1686, 1307, 1693, 1770, 1769, 1944, 1716};
+
 // What every transport-stream input page of the router editors has: the
 // identifier toggles, the signal-quality request the editor's timer serves
 // and the error info of the front end.

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "cards/common/CardChoiceLists.h"
 #include "cards/common/CardConversions.h"
 #include "cards/common/SignalQualityDlg.h"
 #include "cards/routers/TsCardStatus.h"
@@ -46,6 +47,17 @@ void ToggleIdFormat(ui::Window& page, int inputs) {
     g_showIdsHex = g_showIdsHex ? 0 : 1;
     ShowInputIds(page, inputs);
     UpdateIdFormatButtons(page);
+}
+
+void ShowSatTuning(ui::Window& page, int input, int frequencyId, int inputId, int symbolRateId, int codeRateId) {
+    QString text;
+    FormatInputFrequency(text, input);
+    page.SetItemText(frequencyId, text);
+    SelectInputCombo(page.Combo(inputId), input);
+    FormatSymbolRate(text, input, 0);
+    page.SetItemText(symbolRateId, text);
+    page.Combo(codeRateId).SetCurSel(0);
+    page.EnableItem(codeRateId, false);
 }
 
 bool InputHasFilters(int input, int outputs) {

@@ -31,6 +31,9 @@ void StoreInputIds(ui::Window& page, int inputs);
 // buttons relabelled.
 void ToggleIdFormat(ui::Window& page, int inputs);
 
+// A satellite input's frequency, SAT input, symbol rate and code rate
+// ("auto", disabled) from the card record into the page.
+void ShowSatTuning(ui::Window& page, int input, int frequencyId, int inputId, int symbolRateId, int codeRateId);
 // Whether any of the first `outputs` outputs filters, remaps or selects
 // services or PIDs of input i.
 bool InputHasFilters(int input, int outputs);

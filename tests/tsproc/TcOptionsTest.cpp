@@ -1,0 +1,165 @@
+// The options dialog of a transmodulator output on the records of the current card.
+#include "cards/tsproc/Karte_Quad_TC_Options.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <tuple>
+
+#include "bus/XmlSection.h"
+#include "harness/ScriptedDesktop.h"
+#include "model/Store.h"
+#include "platform/ui/Controls.h"
+
+namespace {
+
+using T = TcOutputSettingsEntry;
+using S = CardStreamRecord;
+using Dlg = Karte_Quad_TC_Options;
+
+const QString kRefused = QStringLiteral(
+    "Die Prüfzeilen können nur in die folgenden Zeilen\neingefügt werden: 17, 18, 22*, 329, 330, 331, 335*!\n"
+    "(* = Achtung, Zeile wird häufig für Teletext genutzt!)\n\nBitte überprüfen Sie Ihre Eingaben!");
+const QString kLine22 = QStringLiteral(
+    "Achtung, eventuell vorhandene Teletextdaten in Datenzeile 22\nwerden durch die Prüfzeile überschrieben!");
+
+class TcOptionsTest : public ::testing::Test {
+protected:
+    TcOptionsTest() { Reset(); }
+    ~TcOptionsTest() override { Reset(); }
+    static void Reset() {
+        g_currentUnit = 0;
+        g_currentSlot = 0;
+        g_project.Clear();
+        for (int u = 0; u < 2; ++u) {
+            g_units[u].header.Clear();
+            for (int k = 0; k < kSlotsPerUnit; ++k) {
+                Card(u, k).Clear();
+                CardStream(u, k).Clear();
+            }
+        }
+    }
+    static void UseType(int type) {
+        Card(0, 0).SetU8(CardRecord::kCardType, static_cast<uint8_t>(type));
+        // Inputs A and B active.
+        CardStream(0, 0).SetU16(S::InputOptionWord(0), 1);
+        CardStream(0, 0).SetU16(S::InputOptionWord(1), 1);
+    }
+    // Shows the dialog for the output and runs fn inside it.
+    // Boxes the dialog shows are expected by `boxes`, after the dialog itself.
+    int Run(int output, const std::function<void(Dlg&)>& fn, const std::function<void()>& boxes = {}) {
+        desktop.OnModal<Dlg>(Dlg::kResource, [fn](Dlg& d) {
+            fn(d);
+            if (d.IsModalRunning()) d.EndDialog(ui::IDCANCEL);
+        });
+        if (boxes) boxes();
+        Dlg d;
+        d.output = output;
+        return d.DoModal();
+    }
+    static QString Selected(const ui::ComboBox& c) { return c.GetCurSel() < 0 ? QString() : c.GetLBText(c.GetCurSel()); }
+    static uint32_t Flags(int output) { return CardStream(0, 0).U32(TcSettings(output) + T::kDecoderFlags); }
+
+    test::ScriptedDesktop desktop;
+};
+
+TEST_F(TcOptionsTest, TestLinesAreCheckedOnClose) {
+    UseType(198);
+    const int r = Run(0, [](Dlg& d) {
+        d.CheckItem(IDC_TCX_TEST_ON[0]).Click();
+        EXPECT_TRUE(d.Item(IDC_TCX_TEST_LINE[0])->IsEnabled());
+        d.SetItemText(IDC_TCX_TEST_LINE[0], "21");
+        d.OnOK();
+        EXPECT_TRUE(d.IsModalRunning());
+        d.SetItemText(IDC_TCX_TEST_LINE[0], "22");
+        d.OnOK();
+    }, [this] {
+        desktop.ExpectMessageBox(kRefused, QStringLiteral("Information (Prüfzeilen)"), ui::MB_OK | ui::MB_ICONINFORMATION);
+        desktop.ExpectMessageBox(kLine22, QStringLiteral("Warnung (Prüfzeilen)"), ui::MB_OK | ui::MB_ICONWARNING);
+    });
+    EXPECT_EQ(r, ui::IDOK);
+    EXPECT_EQ(desktop.PendingExpectations(), 0u);
+    EXPECT_EQ(CardStream(0, 0).U16(TcSettings(0) + T::kTestLines), 22);
+    EXPECT_TRUE(Flags(0) & kDecTestLine0);
+}
+
+TEST_F(TcOptionsTest, RecordNeverSetUpShowsTheOsdDefaults) {
+    for (int type : {198, 203}) {
+        SCOPED_TRACE(type);
+        Reset();
+        UseType(type);
+        Run(1, [type](Dlg& d) {
+            EXPECT_EQ(d.GetWindowText(), type == 203 ? "Optionen - Ausgang B" : "Optionen - Ausgang A2");
+            EXPECT_EQ(Selected(d.Combo(IDC_TCX_SPEED)), type == 203 ? "langsam" : "normal");
+            EXPECT_EQ(Selected(d.Combo(IDC_TCX_TEXT_COLOUR)), "weiss");
+            EXPECT_EQ(Selected(d.Combo(IDC_TCX_BACKGROUND_COLOUR)), "grau");
+            EXPECT_EQ(Selected(d.Combo(IDC_TCX_BORDER_COLOUR)), "schwarz");
+            EXPECT_EQ(Selected(d.Combo(IDC_TCX_BACKGROUND_ALPHA)), "75%");
+            EXPECT_EQ(Selected(d.Combo(IDC_TCX_LINE_WIDTH)), "keine");
+            EXPECT_EQ(d.Item(IDC_TCX_CHROMA)->IsVisible(), type == 203);
+            EXPECT_EQ(d.Combo(IDC_TCX_LINE_WIDTH).GetCount(), type == 203 ? 4 : 11);
+        });
+    }
+}
+
+TEST_F(TcOptionsTest, SpeedAndExpertSettingsAreStoredAsCodes) {
+    UseType(198);
+    Run(0, [](Dlg& d) {
+        d.Combo(IDC_TCX_SPEED).SetCurSel(0);   // "langsam"
+        d.OnOK();
+    });
+    EXPECT_EQ(CardStream(0, 0).U8(TcSettings(0) + T::kOsdSpeed), 3);
+    Run(0, [](Dlg& d) { EXPECT_EQ(Selected(d.Combo(IDC_TCX_SPEED)), "langsam"); });
+
+    Reset();
+    UseType(203);
+    Run(1, [](Dlg& d) {
+        d.Combo(IDC_TCX_VIDEO_FILTER).SetCurSel(2);
+        d.Combo(IDC_TCX_CHROMA).SetCurSel(5);   // "2px rechts"
+        d.Combo(IDC_TCX_SPEED).SetCurSel(3);    // "schnell"
+        d.OnOK();
+    });
+    EXPECT_EQ(CardStream(0, 0).U8(TcSettings(1) + T::kDecoderQuality), 2 * 4 + 10 * 16);
+    EXPECT_EQ(CardStream(0, 0).U8(TcSettings(1) + T::kOsdSpeed), 9);
+}
+
+TEST_F(TcOptionsTest, ManualSelectionSetsAndKeepsTheInputNumber) {
+    UseType(203);
+    // The program selection's subtitle switch and CAM slot survive the dialog.
+    CardStream(0, 0).SetU32(TcSettings(0) + T::kDecoderFlags, kDecSubtitlesOn | (1u << kDecCamSelectShift));
+    Run(0, [](Dlg& d) {
+        ui::ComboBox& manual = d.Combo(IDC_TCX_MANUAL);
+        EXPECT_EQ(manual.GetCount(), 3);
+        EXPECT_FALSE(d.Item(IDC_TCX_PID[0])->IsEnabled());
+        manual.SelectByUser(manual.FindStringExact("Eingang B"));
+        EXPECT_TRUE(d.Item(IDC_TCX_PID[0])->IsEnabled());
+        d.OnOK();
+    });
+    EXPECT_EQ(Flags(0) & kDecPidMode, kDecPidMode);
+    EXPECT_EQ((Flags(0) >> kDecInputSelectShift) & 7, 2u);
+    EXPECT_EQ(Flags(0) & kDecSubtitlesOn, kDecSubtitlesOn);
+    EXPECT_EQ((Flags(0) >> kDecCamSelectShift) & 3, 1u);
+    Run(0, [](Dlg& d) {
+        EXPECT_EQ(Selected(d.Combo(IDC_TCX_MANUAL)), "Eingang B");
+        d.Combo(IDC_TCX_MANUAL).SelectByUser(0);
+        d.OnOK();
+    });
+    EXPECT_EQ(Flags(0) & kDecPidMode, 0u);
+    EXPECT_EQ((Flags(0) >> kDecInputSelectShift) & 7, 2u);
+}
+
+TEST_F(TcOptionsTest, CopiesSkipSlotsBeyondEachUnitsKind) {
+    g_project.SetI32(ProjectBlock::kUnitCount, 2);
+    g_units[0].header.SetU8(UnitHeader::kDeviceType, kDeviceFiveSlot);
+    g_units[1].header.SetU8(UnitHeader::kDeviceType, kDeviceEightSlot);
+    for (auto [u, k, type] : {std::tuple{0, 0, 198}, {0, 4, 198}, {0, 6, 198}, {1, 7, 198}, {1, 2, 199}})
+        Card(u, k).SetU8(CardRecord::kCardType, static_cast<uint8_t>(type));
+    CardStream(0, 0).SetU16(TcSettings(3) + T::kVpsCni, 0x1234);
+    EXPECT_EQ(CopyOptionsToSameTypeCards(0, 0), 2);
+    EXPECT_EQ(CardStream(0, 4).U16(TcSettings(3) + T::kVpsCni), 0x1234);
+    EXPECT_EQ(CardStream(1, 7).U16(TcSettings(3) + T::kVpsCni), 0x1234);
+    EXPECT_EQ(CardStream(0, 6).U16(TcSettings(3) + T::kVpsCni), 0);   // beyond the five slots
+    EXPECT_EQ(CardStream(1, 2).U16(TcSettings(3) + T::kVpsCni), 0);   // another type
+}
+
+}  // namespace
