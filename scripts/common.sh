@@ -31,10 +31,6 @@ install_packages() {
     apt-get update -qq
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
   fi
-  # ccache speeds up rebuilds; it is welcome but not required.
-  if ! command -v ccache >/dev/null 2>&1 && [ "$(id -u)" -eq 0 ]; then
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq ccache >/dev/null 2>&1 || true
-  fi
 }
 
 ensure_german_locale() {
