@@ -70,8 +70,6 @@ bool SiPsiCaching(int o) { return Si(o).Get(SiConfigRecord::kFlags) & SiConfigRe
 bool EitCaching(int o) { return Si(o).Get(SiConfigRecord::kFlags) & SiConfigRecord::kEitCaching; }
 bool NitCaching() { return Si(0).Get(SiConfigRecord::kFlags) & SiConfigRecord::kNitCaching; }
 
-bool InputPresent(int i) { return Stream().U16(S::InputOptionWord(i)) & kInputFrontendActive; }
-
 bool Passes(const StreamEntry& s) { return s.passed && !s.blocked; }
 
 }  // namespace
