@@ -55,7 +55,7 @@ TEST(Bcd, IntToBcdBeyondFourDigits) {
         EXPECT_EQ(low, c.low);
         EXPECT_EQ(BcdToInt(high, low), c.readBack);
         EXPECT_EQ(IntToBcdNibbles(c.value), BcdWord::FromPairs(c.high, c.low));
-        if (c.value == static_cast<int>(c.value)) EXPECT_EQ(IntToBcdWord(static_cast<int>(c.value)).value, c.word);
+        if (c.value == static_cast<int>(c.value)) { EXPECT_EQ(IntToBcdWord(static_cast<int>(c.value)).value, c.word); }
     }
 }
 

@@ -138,7 +138,7 @@ TEST(ControllerTexts, ThresholdAsScanfReadsIt) {
                           Case{"", false, 0}, Case{"ab", false, 0}}) {
         uint8_t v = 99;
         EXPECT_EQ(ParseThreshold(QString::fromUtf8(c.text), v), c.number) << c.text;
-        if (c.number) EXPECT_EQ(v, c.value) << c.text;
+        if (c.number) { EXPECT_EQ(v, c.value) << c.text; }
     }
 }
 

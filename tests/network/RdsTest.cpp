@@ -119,7 +119,7 @@ TEST(RdsFields, FieldMapsPerCardAndChannel) {
         EXPECT_EQ(l.psText.width, 21u);
         EXPECT_EQ(l.word, c.word) << c.type;
         EXPECT_EQ(l.pi, c.pi) << c.type;
-        if (c.fm) EXPECT_EQ(l.options, c.options) << c.type;
+        if (c.fm) { EXPECT_EQ(l.options, c.options) << c.type; }
         EXPECT_EQ(l.fm, c.fm) << c.type;
         EXPECT_EQ(l.musicSpeech, c.ms) << c.type;
     }

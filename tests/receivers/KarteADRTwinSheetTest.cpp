@@ -55,7 +55,7 @@ TEST_F(KarteADRTwinSheetTest, OutputFrequenciesWithinTheFmBand) {
             e.OnOK();
             EXPECT_EQ(e.IsModalRunning(), !k.message.isEmpty());
         });
-        if (k.message.isEmpty()) EXPECT_EQ(c.Bcd(k.channel ? 848 : 36), k.stored);
+        if (k.message.isEmpty()) { EXPECT_EQ(c.Bcd(k.channel ? 848 : 36), k.stored); }
         EXPECT_EQ(desktop.PendingExpectations(), 0u);
     }
 }

@@ -206,7 +206,7 @@ TEST_F(KarteADlgTest, SoundCarriersAreCheckedWhateverTheInputAndOutput) {
             EXPECT_EQ(c.U8(29), 1);   // the input in the flags of a five-slot unit
         } else {
             EXPECT_TRUE(headEnd.requests.empty());
-            if (k.message == kCarrier1Invalid) EXPECT_EQ(c.Bcd(30), before.Bcd(30));
+            if (k.message == kCarrier1Invalid) { EXPECT_EQ(c.Bcd(30), before.Bcd(30)); }
         }
         EXPECT_EQ(desktop.PendingExpectations(), 0u);
     }
@@ -319,7 +319,7 @@ TEST_F(KarteADlgTest, SwitchingTheOutputOffNeedsVersion220) {
             ExpectIdle(e);
         });
         EXPECT_EQ(CountCommand(CmdWriteCard), k.programmed ? 1 : 0) << k.type;
-        if (k.programmed) EXPECT_EQ(Installed(0).payload[29 - 26] & 0x10, k.active ? 0 : 0x10);
+        if (k.programmed) { EXPECT_EQ(Installed(0).payload[29 - 26] & 0x10, k.active ? 0 : 0x10); }
         (void)c;
         EXPECT_EQ(desktop.PendingExpectations(), 0u);
     }

@@ -155,7 +155,7 @@ TEST_F(KarteATwinSheetTest, SoundCarriersOfSwitchedOnChannels) {
             EXPECT_EQ(c.U8(29), 0x00);   // filter "Ja", no input bits on an eight-slot unit
             EXPECT_EQ(c.Bcd(30), BcdWord{0x6500});
         }
-        if (k.message.isEmpty() && k.page == 1) EXPECT_EQ(c.U8(835) & 0x10, 0x10);
+        if (k.message.isEmpty() && k.page == 1) { EXPECT_EQ(c.U8(835) & 0x10, 0x10); }
         EXPECT_EQ(desktop.PendingExpectations(), 0u);
     }
 }
@@ -202,7 +202,7 @@ TEST_F(KarteATwinSheetTest, SwitchingTimesGoToTheCardAndComeBack) {
     std::vector<int> subs = SubCommands(Installed(0));
     ASSERT_NE(std::find(subs.begin(), subs.end(), 0xA1), subs.end());
     for (const sim::Bytes& call : Installed(0).functionCalls)
-        if (call[1] == 0xA1) EXPECT_EQ(sim::Bytes(call.begin() + 2, call.end()), sim::Bytes(std::begin(block), std::end(block)));
+        if (call[1] == 0xA1) { EXPECT_EQ(sim::Bytes(call.begin() + 2, call.end()), sim::Bytes(std::begin(block), std::end(block))); }
     EXPECT_EQ(CountCommand(CmdWriteCard), 1);
 
     // A read brings the block back from the card.

@@ -64,9 +64,9 @@ TEST_F(MultiStandardInputTest, LayoutByTypeAndTunerMode) {
         EXPECT_EQ(p.Item(kTsIdEdits[3])->IsVisible(), k.inputsCD);
         EXPECT_EQ(p.Item(kTsIdEdits[0])->IsEnabled(), k.ids);
         EXPECT_EQ(p.Item(IDC_MS_MODE[0])->IsEnabled(), k.type != 156);
-        if (!k.rateLabel.isEmpty()) EXPECT_EQ(p.GetItemText(IDC_MS_RATE_LABEL[0]), k.rateLabel);
-        if (k.lock) EXPECT_EQ(p.GetItemText(kLockBoxes[0]), k.lockCaption);
-        if (k.mode == 2) EXPECT_EQ(p.Combo(IDC_MS_BANDWIDTH[0]).GetLBText(0), "5 MHz");
+        if (!k.rateLabel.isEmpty()) { EXPECT_EQ(p.GetItemText(IDC_MS_RATE_LABEL[0]), k.rateLabel); }
+        if (k.lock) { EXPECT_EQ(p.GetItemText(kLockBoxes[0]), k.lockCaption); }
+        if (k.mode == 2) { EXPECT_EQ(p.Combo(IDC_MS_BANDWIDTH[0]).GetLBText(0), "5 MHz"); }
         EXPECT_FALSE(p.Item(IDC_TS_ERROR_INFO)->IsVisible());
         sheet.RemovePage(&page);
     }
@@ -128,8 +128,8 @@ TEST_F(MultiStandardInputTest, LockAndPlpSurviveOnlyForThePlpTypesAndTheRouter) 
     for (const Case& k : cases) {
         SCOPED_TRACE(k.type);
         Open(k.type, 2, 0x2A07);   // PLP 42, remote supply, lock, frontend
-        if (k.type != 248 && k.type != 196 && k.type != 252) EXPECT_FALSE(page.Item(kLockBoxes[0])->IsVisible());
-        if (k.type == 196) EXPECT_EQ(page.GetItemText(IDC_MS_PLP[0]), "42");
+        if (k.type != 248 && k.type != 196 && k.type != 252) { EXPECT_FALSE(page.Item(kLockBoxes[0])->IsVisible()); }
+        if (k.type == 196) { EXPECT_EQ(page.GetItemText(IDC_MS_PLP[0]), "42"); }
         ASSERT_TRUE(page.OnKillActive());
         EXPECT_EQ(Stream().U16(S::InputOptionWord(0)), k.after);
         sheet.RemovePage(&page);

@@ -62,7 +62,7 @@ TEST_F(OfflineStoreTest, OnlineSelectionsStayUnlessModeChangedOrListedWhole) {
         EXPECT_EQ(PidFilterOf(r, 0, 1).DropFilter(), c.drop);
         // The kept entries keep their components; the page shows only whole services.
         EXPECT_EQ(OfflineListsOf(r, 0, 1, false).services, c.services);
-        if (!c.services.empty()) EXPECT_EQ(sf.U16(ServiceFilterBlock::kTsId), 0x0401);
+        if (!c.services.empty()) { EXPECT_EQ(sf.U16(ServiceFilterBlock::kTsId), 0x0401); }
     }
     EXPECT_EQ(ServiceFilterOf(r, 0, 1).Selection(0), 0);
 }
@@ -430,7 +430,7 @@ TEST_F(OfflinePageTest, OfflineRoutingIsProgrammedAndReadBackIdentical) {
         EXPECT_EQ(PidRemapOf(s, 0, 0).Second(0), 0x0201);
         EXPECT_EQ(OpIdListOf(s, 1, 0).Second(0), 0x0007);
         EXPECT_EQ(RepetitionOf(s, 1).Word(RepetitionRecord::kPat), 120);
-        if (type == 193) EXPECT_EQ(RateLimitOf(s, 0).SecondaryPid(0), 0x01FF);
+        if (type == 193) { EXPECT_EQ(RateLimitOf(s, 0).SecondaryPid(0), 0x01FF); }
     }
 }
 

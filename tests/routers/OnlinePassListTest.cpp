@@ -167,7 +167,7 @@ TEST_F(PassListTest, PidViewQuestionsAndFixedSiTables) {
             Click(page, out, PidItem(0, c.pid), false);
             EXPECT_EQ(desktop.PendingExpectations(), 0u);
             EXPECT_EQ(out.PassTree().GetCheck(PidItem(0, c.pid)), c.expectedCheck);
-            if (c.answer == ui::IDYES) EXPECT_EQ(g_inputServices[0][0].services[0].streams[3].passed, 0);
+            if (c.answer == ui::IDYES) { EXPECT_EQ(g_inputServices[0][0].services[0].streams[3].passed, 0); }
         });
     }
 }
@@ -280,7 +280,7 @@ TEST_F(PassListTest, ANewerCardIsAskedForTypesAndLanguages) {
             EXPECT_EQ(out.PassTree().GetItemText(StreamItem(0, 0, 3)), c.audio);
         });
         for (const auto& r : Stream(0).requests)
-            if (r.tag == 0x41) EXPECT_EQ(r.value.at(1), c.requestByte);
+            if (r.tag == 0x41) { EXPECT_EQ(r.value.at(1), c.requestByte); }
     }
 }
 

@@ -65,14 +65,14 @@ TEST_F(RouterOutputPagesTest, ChannelFilterAndOutputWordByFamilyAndType) {
         const int page = k.type == 248 ? 2 : 1;
         OnOutputPage(page, [&](RouterSheet& e, ui::PropertyPage& p) {
             EXPECT_EQ(p.Item(IDC_OUT_FILTER[0])->IsVisible(), k.filterShown);
-            if (k.type != 248) EXPECT_EQ(p.GetItemText(2082), "Ausgang A");
+            if (k.type != 248) { EXPECT_EQ(p.GetItemText(2082), "Ausgang A"); }
             EXPECT_TRUE(p.IsButtonChecked(IDC_OUT_ACTIVE[0]));
             if (k.filterShown) p.Combo(IDC_OUT_FILTER[0]).SetCurSel(k.filterChoice);
             p.CheckRadioButton(IDC_OUT_NORMAL[0], IDC_OUT_INVERTED[0], IDC_OUT_INVERTED[0]);
             e.OnOK();
         });
         EXPECT_EQ(Card(0, 0).U8(CardRecord::kFlags), k.flags);
-        if (k.type != 248) EXPECT_EQ(CardStream(0, 0).U16(S::OutputFlags(0)), k.word);
+        if (k.type != 248) { EXPECT_EQ(CardStream(0, 0).U16(S::OutputFlags(0)), k.word); }
     }
 }
 

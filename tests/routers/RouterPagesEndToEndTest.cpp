@@ -74,7 +74,7 @@ TEST_F(RouterPagesEndToEndTest, WhatThePagesStoreIsProgrammedAndReadBackIdentica
         // The names of inputs C and D stay in the project; every other field came back from the card.
         auto name = [](size_t off, int i) { return off >= S::ChannelBlock(i) && off < S::ChannelBlock(i) + 21; };
         for (size_t off = 1; off < S::kRouterBlockSize; ++off)
-            if (!name(off, 2) && !name(off, 3)) EXPECT_EQ(s.U8(off), block[off]) << std::hex << off;
+            if (!name(off, 2) && !name(off, 3)) { EXPECT_EQ(s.U8(off), block[off]) << std::hex << off; }
         for (size_t off : {CardRecord::kTsId, CardRecord::kOnId, CardRecord::kTsIdB, CardRecord::kOnIdB})
             EXPECT_EQ(Card(0, 0).U16(off), card.U16(off)) << off;
         EXPECT_EQ(Card(0, 0).U8(CardRecord::kFlags), card.U8(CardRecord::kFlags));
@@ -116,7 +116,7 @@ TEST_F(RouterPagesEndToEndTest, MultiStandardTuningIsProgrammedAndReadBackIdenti
     NextRun([](RouterSheet& e) { e.Read(); });
     Details(0);
     for (size_t off = 1; off < S::kRouterBlockSize; ++off)
-        if (off < S::ChannelBlock(2) || off >= S::ChannelBlock(4)) EXPECT_EQ(s.U8(off), block[off]) << std::hex << off;
+        if (off < S::ChannelBlock(2) || off >= S::ChannelBlock(4)) { EXPECT_EQ(s.U8(off), block[off]) << std::hex << off; }
     for (size_t off : {CardRecord::kInputFrequency, CardRecord::kInputSymbolRate, CardRecord::kInputFrequencyB,
                        CardRecord::kInputSymbolRateB})
         EXPECT_EQ(Card(0, 0).U16(off), card.U16(off)) << off;

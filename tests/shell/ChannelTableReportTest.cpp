@@ -158,7 +158,7 @@ TEST_F(ChannelTables, FortyFiveEntriesCentredFortySixInTwoBlocks) {
         EXPECT_EQ(Column(p, left + 275).size(), 45u);
         EXPECT_EQ(p.TextAt(1205, -358), n == 46 ? "Kanal | MHz" : "<none>");
         EXPECT_EQ(Column(p, 1355), n == 46 ? Q({"P46"}) : Q({}));
-        if (n == 46) EXPECT_TRUE(p.HasOutline(1330, -400, 1880, -450));
+        if (n == 46) { EXPECT_TRUE(p.HasOutline(1330, -400, 1880, -450)); }
     }
 }
 

@@ -67,7 +67,7 @@ TEST_F(Twin4SheetTest, TheDispatchOpensTheEditorThatReadsAndPrograms) {
         EXPECT_EQ(CountCommand(CmdWriteCard), 1);
         // The MTP cards leave the online mode on closing.
         EXPECT_EQ(g_cardOnlineMode, 0);
-        if (type != 117) EXPECT_EQ(Card(0, 1).U16(CardRecord::kTsId), 0x0401);
+        if (type != 117) { EXPECT_EQ(Card(0, 1).U16(CardRecord::kTsId), 0x0401); }
     }
 }
 
@@ -83,7 +83,7 @@ TEST_F(Twin4SheetTest, BarkerListsTravelOnlyWithType117) {
         EXPECT_EQ(Count(0, 0x13), barker ? 2 : 0);
         EXPECT_EQ(Count(0, 0x12), barker ? 2 : 0);
         for (int sub : {0x68, 0x69, 0x6A, 0x6B, 0x79, 0x42}) EXPECT_EQ(Count(0, sub) > 0, !barker) << sub;
-        if (barker) EXPECT_EQ(c.U16(CardRecord::kParamWords), 0x8100);
+        if (barker) { EXPECT_EQ(c.U16(CardRecord::kParamWords), 0x8100); }
     }
 }
 
@@ -162,7 +162,7 @@ TEST_F(Twin4SheetTest, CloseWithChangedFilters) {
                                      QStringLiteral("Service-/ PID-Filter geändert!"), ui::MB_YESNO | ui::MB_ICONQUESTION, answer);
             e.OnOK();
             open = e.IsModalRunning();
-            if (open) EXPECT_FALSE(e.mtp.changed);
+            if (open) { EXPECT_FALSE(e.mtp.changed); }
         });
         EXPECT_EQ(open, answer == ui::IDYES);
         EXPECT_EQ(Count(0, 0x69) > 0, answer == ui::IDYES);
