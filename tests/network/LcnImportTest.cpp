@@ -20,6 +20,13 @@ namespace nittest {
 namespace {
 
 using Service = sim::StreamCard::CardState::Service;
+// What these tests set of a service; the simulator's other fields keep their defaults.
+struct Listed {
+    uint16_t serviceId;
+    uint8_t type;
+    std::string name;
+    std::vector<uint8_t> streamTypes;
+};
 using Input = sim::StreamCard::CardState::Input;
 
 TEST(LcnImportRules, ServiceTypeDecidesTheProgrammeType) {
@@ -65,11 +72,18 @@ protected:
         state.inputs[1] = std::move(input);
         return state;
     }
-    static Input Services(std::vector<Service> services, uint16_t tsId = 0x0401) {
+    static Input Services(const std::vector<Listed>& services, uint16_t tsId = 0x0401) {
         Input in;
         in.tsId = tsId;
         in.onId = 1;
-        in.services = std::move(services);
+        for (const Listed& l : services) {
+            Service s;
+            s.serviceId = l.serviceId;
+            s.type = l.type;
+            s.name = l.name;
+            s.streamTypes = l.streamTypes;
+            in.services.push_back(std::move(s));
+        }
         return in;
     }
 
@@ -146,7 +160,7 @@ TEST_F(LcnImportTest, TheServiceTypeIsAskedForOnlyFromNewerCardSoftware) {
 }
 
 TEST_F(LcnImportTest, ListsThatAreInvalidTooLongOrMissingGiveUpAfterFiveSeconds) {
-    std::vector<Service> many;
+    std::vector<Listed> many;
     for (int i = 0; i < 130; ++i) many.push_back({uint16_t(i + 1), 1, QString::asprintf("S%03d", i).toStdString(), {}});
     struct Case {
         int type;
