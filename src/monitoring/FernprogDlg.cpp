@@ -140,7 +140,7 @@ void FernprogDlg::OnConnectButton() {
     UpdateData(true);
     const int port = m_port + 1;
     g_project.SetU8(ProjectBlock::kModemComPort, static_cast<uint8_t>(port));
-    std::snprintf(g_modemPortName, sizeof g_modemPortName, "COM%d", port);
+    std::snprintf(g_modemPortName, sizeof g_modemPortName, "COM%d", std::clamp(port, 1, 99));   // the name holds two digits
 
     // Only what the dial command may carry: a number from a project file
     // cannot chain further AT commands.
