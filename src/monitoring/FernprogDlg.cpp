@@ -1,6 +1,7 @@
 #include "monitoring/FernprogDlg.h"
 
 #include <QDialog>
+#include <algorithm>
 #include <cstring>
 
 #include "bus/BusGlobals.h"
