@@ -23,10 +23,6 @@ namespace {
 using T = TcOutputSettingsEntry;
 using O = TcOutputEntry;
 
-// The CAM module name in a component block, behind the service count.
-constexpr size_t kCamModuleName = 7;
-constexpr size_t kCamModuleNameSize = 260;
-
 std::optional<QString> FirstText(const XmlNode& parent, const char* name) { return TextAt(FindChild(parent, name), 0); }
 
 // A value's text as 8-bit text, cut to max bytes.

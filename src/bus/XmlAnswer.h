@@ -4,10 +4,17 @@
 // answers and from the project file, and the monitoring records (stream
 // information, input quality, decoder and CAM state, hardware) from its
 // answers.
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 #include "bus/XmlSection.h"
+
+// The "cam_info" reading keeps the CAM's module name in the slot's online
+// component block, behind the service count; bits 6, 5 and 4 of its first
+// byte tell installed, initialised and decoding fault.
+inline constexpr size_t kCamModuleName = 7;
+inline constexpr size_t kCamModuleNameSize = 260;
 
 struct StreamAudioEntry {
     char lang[4];

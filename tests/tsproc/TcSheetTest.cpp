@@ -243,7 +243,7 @@ TEST_F(TcSheetTest, ProgramSendsTheDocumentThenPollsUntilTheOutputsRun) {
             e.Program();
             elapsed = clock.Now() - start;
             rounds = e.statusRounds;
-            EXPECT_TRUE(e.camResetRequested);
+            EXPECT_TRUE(e.programs.camResetRequest);
             ExpectIdle(e);
         });
         Details(0);
@@ -441,7 +441,7 @@ TEST_F(TcSheetTest, TwoInputPageShowsAndStoresItsSatelliteInputs) {
     s.SetU16(S::InputOptionWord(0), 0x0100 | (1 << 2) | 1);   // DVB-S, on, a stray high bit
     s.SetU16(S::InputOptionWord(1), 3 << 2);                  // a mode without an entry, off
     NextRun([&](Sheet& e) {
-        ASSERT_EQ(e.Sheet().GetPageCount(), 3);
+        ASSERT_EQ(e.Sheet().GetPageCount(), 4);
         Karte_Quad_TC_Input& p = e.twoInputs;
         ASSERT_TRUE(p.IsPageCreated());
         for (int id : {1417, 1418, 1308, 1309, 1310, 1311, 1760, 1763})
@@ -469,7 +469,7 @@ TEST_F(TcSheetTest, TwoInputPageShowsAndStoresItsSatelliteInputs) {
 }
 
 TEST_F(TcSheetTest, PagesByType) {
-    for (auto [type, pages] : {std::pair{198, 3}, {206, 3}, {202, 3}, {200, 3}, {201, 3}, {204, 3}, {205, 3}}) {
+    for (auto [type, pages] : {std::pair{198, 4}, {206, 4}, {202, 4}, {200, 4}, {201, 4}, {204, 4}, {205, 4}}) {
         SCOPED_TRACE(type);
         CardRecord& card = Prepare(0, type, type);
         card.SetU8(CardRecord::kFlags, 0x10);
@@ -507,7 +507,7 @@ TEST_F(TcSheetTest, FourChannelPageListsEachSatelliteOnceAndKeepsUnknownPackages
         S& s = CardStream(0, 0);
         s.SetU16(S::InputOptionWord(0), 1 | 2);   // on, with a lock bit these cards do not have
         NextRun([&](Sheet& e) {
-            ASSERT_EQ(e.Sheet().GetPageCount(), 3);
+            ASSERT_EQ(e.Sheet().GetPageCount(), 4);
             Karte_Quad_TC_Input_4& p = e.fourInputs;
             ASSERT_TRUE(p.IsPageCreated());
             const ui::ComboBox& in1 = p.Combo(routers::IDC_IN1);
@@ -617,6 +617,191 @@ TEST_F(TcServiceReaderTest, NoActiveInput) {
     EXPECT_FALSE(reader.Read(nullptr, nullptr));
     EXPECT_EQ(CountCommand(CmdReadCardStatus), 0);
     EXPECT_EQ(desktop.PendingExpectations(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+using T = TcOutputSettingsEntry;
+using Lamp = Karte_Quad_TC_ProgSelect::Lamp;
+
+// The program-selection page of a 203 whose inputs list "Das Erste HD" (A)
+// and the scrambled, AC-3-only "Sky" (B).
+class TcProgSelectTest : public TcServiceReaderTest {
+protected:
+    void StoreChoice(int output, int input, uint16_t sid, const char* name) {
+        S& s = CardStream(0, 0);
+        const uint32_t flags = s.U32(TcSettings(output) + T::kDecoderFlags) & ~(7u << kDecInputSelectShift);
+        s.SetU32(TcSettings(output) + T::kDecoderFlags, flags | (static_cast<uint32_t>(input) << kDecInputSelectShift));
+        s.SetU16(TcSettings(output) + T::kServiceId, sid);
+        s.SetAnsi(TcSettingsText(output, T::kServiceName), name);
+    }
+    static QString Text(const ui::ComboBox& c) { return c.GetCurSel() < 0 ? QString() : c.GetLBText(c.GetCurSel()); }
+    const QString kAc3Only = QStringLiteral("(Grund: Der Service beinhaltet nur AC-3 Töne!)");
+};
+
+TEST_F(TcProgSelectTest, ReadingListsTheServicesAndLeavingStoresTheChoices) {
+    Card203(0);
+    StoreChoice(0, 2, 0x0301, "Sky");
+    StoreChoice(1, 1, 0x1234, "Alt");   // no longer on the card
+    NextRun([&](Sheet& e) {
+        Karte_Quad_TC_ProgSelect& p = e.programs;
+        ASSERT_TRUE(p.IsPageCreated());
+        EXPECT_FALSE(p.fourOutputs);
+        EXPECT_EQ(p.GetItemText(IDC_TCP_GROUP[1]), "Ausgang B");
+        // Without a reading the stored services stand alone.
+        EXPECT_EQ(Text(p.Combo(IDC_TCP_SERVICE[0])), "[B] Sky");
+        EXPECT_FALSE(p.Item(IDC_TCP_SERVICE[0])->IsEnabled());
+        desktop.ExpectMessageBox(kAc3Only, QStringLiteral("Ausgang A"));
+        p.ReadServiceInformation();
+        EXPECT_EQ(desktop.PendingExpectations(), 0u);
+        EXPECT_TRUE(p.servicesPresent);
+        EXPECT_TRUE(p.Item(IDC_TCP_SCRAMBLED_NOTICE)->IsVisible());
+        ASSERT_EQ(p.Combo(IDC_TCP_SERVICE[1]).GetCount(), 2);
+        EXPECT_EQ(p.Combo(IDC_TCP_SERVICE[1]).GetLBText(0), "[A] Das Erste HD");
+        EXPECT_EQ(p.Combo(IDC_TCP_SERVICE[1]).GetLBText(1), "[B]# Sky");
+        EXPECT_EQ(Text(p.Combo(IDC_TCP_SERVICE[0])), "[B]# Sky");
+        EXPECT_EQ(Text(p.Combo(IDC_TCP_AUDIO1[0])), "deu (ac3)");
+        // The missing service gives way to the first listed one.
+        EXPECT_EQ(Text(p.Combo(IDC_TCP_SERVICE[1])), "[A] Das Erste HD");
+        EXPECT_TRUE(p.Item(IDC_TCP_SERVICE[1])->IsEnabled());
+        ExpectIdle(e);
+        e.OnOK();
+    });
+    Details(0);
+    EXPECT_EQ(SpeedCode(), 0);
+    const S& s = CardStream(0, 0);
+    EXPECT_EQ(s.U16(TcSettings(1) + T::kServiceId), 0x6D66);
+    EXPECT_EQ(s.Text(TcSettingsText(1, T::kServiceName)), "Das Erste HD");
+    EXPECT_EQ((s.U32(TcSettings(1) + T::kDecoderFlags) >> kDecInputSelectShift) & 7, 1u);
+    EXPECT_EQ(s.Text(TcSettingsText(1, T::kAudio1Lang)), "deu");
+    EXPECT_EQ(s.Text(TcSettingsText(1, T::kAudio1Type)), "mpg");
+    EXPECT_EQ(s.Text(TcSettingsText(1, T::kSubtitleLang)), "");
+    EXPECT_EQ(s.U16(TcSettings(0) + T::kServiceId), 0x0301);
+    EXPECT_EQ((s.U32(TcSettings(0) + T::kDecoderFlags) >> kDecInputSelectShift) & 7, 2u);
+}
+
+TEST_F(TcProgSelectTest, WithoutAReadingLeavingStoresNothing) {
+    Card203(0);
+    StoreChoice(0, 2, 0x0301, "Sky");
+    StoreChoice(1, 1, 0x6D66, "Das Erste HD");
+    S& s = CardStream(0, 0);
+    for (int o = 0; o < 2; ++o) {
+        s.SetAnsi(TcSettingsText(o, T::kAudio1Lang), "eng");
+        s.SetAnsi(TcSettingsText(o, T::kAudio1Type), "mpg");
+    }
+    // The choices of the page: flags (input, CAM slot, subtitle), id, name, languages and types.
+    auto choices = [&s] {
+        std::vector<uint8_t> v;
+        for (int o = 0; o < 4; ++o) {
+            const uint32_t flags = s.U32(TcSettings(o) + T::kDecoderFlags) & ((7u << kDecInputSelectShift) | (3u << kDecCamSelectShift) | kDecSubtitlesOn);
+            for (int k = 0; k < 4; ++k) v.push_back(static_cast<uint8_t>(flags >> (8 * k)));
+            v.insert(v.end(), s.At(TcSettings(o) + T::kServiceId), s.At(TcSettings(o) + T::kServiceId) + 2);
+            v.insert(v.end(), s.At(TcSettings(o) + T::kServiceName.offset), s.At(TcSettings(o) + T::kSubtitleLang.offset + 4));
+        }
+        return v;
+    };
+    const std::vector<uint8_t> before = choices();
+    NextRun([&](Sheet& e) {
+        EXPECT_EQ(Text(e.programs.Combo(IDC_TCP_AUDIO1[1])), "eng (mpg)");
+        e.OnOK();
+    });
+    Details(0);
+    EXPECT_EQ(choices(), before);
+}
+
+TEST_F(TcProgSelectTest, CamSlotsAndAudioChecks) {
+    Card203(0);
+    family->ScriptStreamInfo(1, 0, 0, 1019, 1,
+                             {{0x6D66, "Das Erste HD", false, true, {{"deu", 0x1402, "mpg"}, {"eng", 0x1403, "ac3"}}, {"deu"}}});
+    S& s = CardStream(0, 0);
+    s.SetU8(TcOutput(1) + O::kAudioMode, 5);   // two audios on output B
+    StoreChoice(0, 2, 0x0301, "Sky");
+    StoreChoice(1, 1, 0x6D66, "Das Erste HD");
+    s.SetU32(TcSettings(0) + T::kDecoderFlags, s.U32(TcSettings(0) + T::kDecoderFlags) | (1u << kDecCamSelectShift));
+    NextRun([&](Sheet& e) {
+        Karte_Quad_TC_ProgSelect& p = e.programs;
+        desktop.ExpectMessageBox(kAc3Only, QStringLiteral("Ausgang A"));
+        p.ReadServiceInformation();
+        EXPECT_TRUE(p.Item(IDC_TCP_AUDIO2[1])->IsEnabled());
+        EXPECT_FALSE(p.Item(IDC_TCP_AUDIO2[0])->IsEnabled());
+        EXPECT_EQ(p.Combo(IDC_TCP_SUBTITLE[1]).GetLBText(1), "deu");
+        // Slot A for both outputs with services of inputs B and A: corrected.
+        desktop.ExpectMessageBox(QStringLiteral("Diese CAM-Kongfiguration ist unzulässig!\n\nDie Einstellung wird korrigiert!"),
+                                 QStringLiteral("Information"));
+        p.Combo(IDC_TCP_CAM[1]).SelectByUser(1);
+        EXPECT_EQ(p.Combo(IDC_TCP_CAM[1]).GetCurSel(), 2);
+        // An AC-3 second audio with mode 5.
+        desktop.ExpectMessageBox(QStringLiteral("Als 2. Audio werden nur mpg-Töne (MPEG-2) unterstützt!"), QStringLiteral("Ausgang B"));
+        p.Combo(IDC_TCP_AUDIO2[1]).SelectByUser(1);
+        EXPECT_TRUE(p.Item(IDC_TCP_PROGRAM_NOTICE)->IsVisible());
+        // A changed service takes the slot of its input unless the other output has it.
+        desktop.ExpectMessageBox(kAc3Only, QStringLiteral("Ausgang B"));
+        p.Combo(IDC_TCP_SERVICE[1]).SelectByUser(1);   // Sky from input B
+        EXPECT_EQ(p.Combo(IDC_TCP_CAM[1]).GetCurSel(), 2);
+        EXPECT_EQ(desktop.PendingExpectations(), 0u);
+        e.OnOK();
+    });
+    Details(0);
+    EXPECT_EQ((s.U32(TcSettings(1) + T::kDecoderFlags) >> kDecCamSelectShift) & 3, 2u);
+}
+
+TEST_F(TcProgSelectTest, ProgrammingWarnsOfAc3SoundAndGoesOn) {
+    Card203(0);
+    S& s = CardStream(0, 0);
+    StoreChoice(0, 1, 0x6D66, "Das Erste HD");
+    s.SetAnsi(TcSettingsText(0, T::kAudio1Lang), "deu");
+    s.SetAnsi(TcSettingsText(0, T::kAudio1Type), "ac3");
+    s.SetU16(S::OutputFlags(0), 1);
+    NextRun([&](Sheet& e) {
+        desktop.ExpectMessageBox(QStringLiteral("Die Decodierung von AC-3 Tönen (Dolby Digital)\nwird von dieser Hardwareversion "
+                                                "nicht unterstützt!"),
+                                 QStringLiteral("Ausgang A"));
+        e.SendNotify(1208, ui::Notify::Clicked);
+        EXPECT_EQ(desktop.PendingExpectations(), 0u);
+        // An AC-3 choice that passed the card's check shows the hardware page anew on the next tick.
+        s.SetU8(S::kStreamOptions, 0x20);
+        e.programs.hardwareRefreshRequest = true;
+        e.OnTimer(TiCardRefresh);
+        EXPECT_FALSE(e.programs.hardwareRefreshRequest);
+        EXPECT_EQ(e.hardware.IsButtonChecked(IDC_TC_AC3), 1);
+    });
+    Details(0);
+    EXPECT_EQ(CountCommand(CmdWriteCard), 1);
+}
+
+TEST_F(TcProgSelectTest, DecoderErrorsAndCamLamps) {
+    Card203(0);
+    unit.cards[0].status = {0x04, 0x00, 0, 0};
+    family->ScriptDecoderInfo(1, 0, 0, 0x05);
+    family->ScriptCamInfo(1, 0, {true, true, "AlphaCrypt"}, {false, false, ""});
+    NextRun([&](Sheet& e) {
+        Karte_Quad_TC_ProgSelect& p = e.programs;
+        desktop.ExpectMessageBox(QStringLiteral("- Fehler bei der Decoderinitialisierung\n- Service nicht vorhanden"),
+                                 QStringLiteral("Fehlerinformation - Ausgang A"));
+        p.ShowDecoderErrorInfo(0);
+        EXPECT_EQ(desktop.PendingExpectations(), 0u);
+        EXPECT_TRUE(p.Item(IDC_TCP_ERROR_INFO[0])->IsVisible());
+        EXPECT_FALSE(p.Item(IDC_TCP_ERROR_INFO[1])->IsVisible());
+
+        EXPECT_EQ(p.CamLamp(0, 0), Lamp::Grey);
+        p.RefreshCamStatus();
+        EXPECT_EQ(p.GetItemText(IDC_TCP_CAM_TEXT[0]), "AlphaCrypt");
+        EXPECT_EQ(p.GetItemText(IDC_TCP_CAM_TEXT[1]), "Kein CAM");
+        const Lamp a[3] = {Lamp::Green, Lamp::Green, Lamp::Green}, b[3] = {Lamp::Red, Lamp::Red, Lamp::Red};
+        for (int l = 0; l < 3; ++l) {
+            EXPECT_EQ(p.CamLamp(0, l), a[l]) << l;
+            EXPECT_EQ(p.CamLamp(1, l), b[l]) << l;
+        }
+        // A restart sends the lamps back to grey on the next tick.
+        desktop.ExpectMessageBox(QStringLiteral("neu gestartet!\n\nNeustart"), ui::IDYES);
+        desktop.ExpectMessageBox(QStringLiteral("Die Karten wurden neu gestartet!"));
+        e.SendNotify(1310, ui::Notify::Clicked);
+        p.OnTick();
+        for (int l = 0; l < 3; ++l) EXPECT_EQ(p.CamLamp(0, l), Lamp::Grey);
+    });
+    Details(0);
 }
 
 }  // namespace

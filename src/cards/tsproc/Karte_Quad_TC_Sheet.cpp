@@ -163,6 +163,7 @@ bool Karte_Quad_TC_Hardware::Store() {
 
 Karte_Quad_TC_Sheet::Karte_Quad_TC_Sheet() : CardSheetEditor(EditorResource(), kFrame212, Cycles()) {
     On(kFrame212.restart, ui::Notify::Clicked, [this] { RestartCard(); });
+    On(kFrame212.program, ui::Notify::Clicked, [this] { ProgramCard(); });
     On(IDC_TC_STATUS_REFRESH, ui::Notify::Clicked, [this] { RefreshStatus(); });
     On(ID_XML_TEST_FILE, ui::Notify::Clicked, [this] { SendXmlTestFile(); });
 }
@@ -178,6 +179,8 @@ bool Karte_Quad_TC_Sheet::OnInitDialog() {
     ShowItem(IDC_TC_STATUS_REFRESH, true);
     output.checkFrequencies = tc::ChecksFrequencies(Type());
     multiStandard.frequencyCheck = tc::ChecksFrequencies(Type());
+    programs.SetProgressControls(&Progress(IDC_CARD_PROGRESS),
+                                 [this](const QString& text) { SetItemText(IDC_CARD_PHASE, text); });
     if (Widget()) ui::InstallAccelerators(Widget(), Keys(), [this](int id) { SendNotify(id, ui::Notify::Clicked); });
     return true;
 }
@@ -188,9 +191,31 @@ void Karte_Quad_TC_Sheet::AddPages() {
     if (tc::InputCount(Type()) == 4) AddPage(&fourInputs);
     if (tc::ChecksFrequencies(Type())) AddPage(&multiStandard);
     AddPage(&output);
+    AddPage(&programs);
+}
+
+void Karte_Quad_TC_Sheet::ProgramCard() {
+    programming_ = true;
+    Program();
+    programming_ = false;
+}
+
+bool Karte_Quad_TC_Sheet::StoreAll() {
+    if (!CardSheetEditor::StoreAll()) return false;
+    if (programming_) {
+        if (Widget()) Widget()->repaint();
+        // Only warns: the card is programmed whatever the audio choices are.
+        programs.CheckAudioSelection(-1);
+    }
+    return true;
 }
 
 void Karte_Quad_TC_Sheet::OnTick() {
+    // An AC-3 choice has read the card's options anew.
+    if (tc::HasTwoOutputs(Type()) && programs.hardwareRefreshRequest) {
+        if (hardware.IsPageCreated()) hardware.Refresh();
+        programs.hardwareRefreshRequest = false;
+    }
     // After a signal-quality dialog the input status is shown anew.
     if (twoInputs.refreshRequest && twoInputs.IsPageCreated()) {
         twoInputs.ShowInputStatus();
@@ -210,9 +235,10 @@ void Karte_Quad_TC_Sheet::CreateSheet() {
     CardSheetEditor::CreateSheet();
     ui::PropertySheet& sheet = Sheet();
     sheet.SetPageTitle(0, QStringLiteral("Hardwareinformation"));
-    const int outputPage = sheet.GetPageCount() - 1;
+    const int outputPage = sheet.GetPageCount() - 2;
     if (outputPage == 2) sheet.SetPageTitle(1, QStringLiteral("Eingangsparameter"));
     sheet.SetPageTitle(outputPage, QStringLiteral("Ausgangsparameter"));
+    sheet.SetPageTitle(outputPage + 1, QStringLiteral("Programmauswahl"));
     // Every page is laid out once before the user sees the sheet; the output
     // page's frequency check starts only afterwards, so opening never refuses.
     output.checkFrequencies = false;
@@ -257,10 +283,11 @@ int Karte_Quad_TC_Sheet::WriteFamily() {
 }
 
 int Karte_Quad_TC_Sheet::WaitForRestart() {
-    camResetRequested = true;
+    programs.camResetRequest = true;
     WaitWithAbort(2000);
     SetProgress(90);
     SetPhase(IDS_PHASE_RESTART);
+    programs.HideProgramNotice();
     SetProgress(100);
     WaitWithAbort(3000);
     // The cards with CAM slots take longer to start their decoders.
@@ -291,7 +318,7 @@ void Karte_Quad_TC_Sheet::RestartCard() {
     if (Busy()) return;
     RunExclusive([this] {
         RestartCards(this);
-        camResetRequested = true;
+        programs.camResetRequest = true;
     });
 }
 

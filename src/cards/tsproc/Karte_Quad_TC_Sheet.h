@@ -8,6 +8,7 @@
 #include "cards/routers/MultiStandardInput.h"
 #include "cards/tsproc/Karte_Quad_TC_Input.h"
 #include "cards/tsproc/Karte_Quad_TC_Output.h"
+#include "cards/tsproc/Karte_Quad_TC_ProgSelect.h"
 
 inline constexpr int IDD_KARTE_QUAD_TC = 230;
 inline constexpr int IDD_KARTE_QUAD_TC_HARDWARE = 286;
@@ -58,8 +59,7 @@ public:
     Karte_Quad_TC_Input_4 fourInputs;  // types 200, 201
     routers::Karte_Quad_SF_M_Input multiStandard;   // types 204, 205
     Karte_Quad_TC_Output output;
-    // Set when the CAM lamps of the program-selection page are to go grey.
-    bool camResetRequested = false;
+    Karte_Quad_TC_ProgSelect programs;
     // Status reads of the last programming.
     int statusRounds = 0;
 
@@ -67,6 +67,7 @@ protected:
     void AddPages() override;
     void CreateSheet() override;
     void OnTick() override;
+    bool StoreAll() override;
     int ReadFamily() override;
     int ReadLevelsAndStatus() override;
     bool PassVersionGates(const CardRecord* scratch) override;
@@ -76,4 +77,6 @@ protected:
 
 private:
     void RestartCard();
+    void ProgramCard();
+    bool programming_ = false;
 };
