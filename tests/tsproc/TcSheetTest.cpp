@@ -2,6 +2,7 @@
 // head end, opened through the planning window's dispatch.
 #include "cards/tsproc/Karte_Quad_TC_Sheet.h"
 #include "cards/tsproc/TcServiceReader.h"
+#include "cards/tsproc/TsProcEditors.h"
 
 #include <cstring>
 #include <functional>
@@ -28,15 +29,12 @@ const QString kMismatch = QStringLiteral("Der ausgewählte Kartentyp entspricht 
 class TcSheetTest : public planningtest::HeadEndTest {
 protected:
     TcSheetTest() {
-        // The editor is not yet registered at start; the tests open it through the dispatch.
-        planning::RegisterCardEditor("Karte_Quad_TC_Sheet", [] { return std::make_unique<Sheet>(); });
+        // The library's registration at start; the tests open the editor through the dispatch.
+        RegisterTsProcEditors();
         g_rereadCard = 0;
         Open();
     }
-    ~TcSheetTest() override {
-        planning::RegisterCardEditor("Karte_Quad_TC_Sheet", nullptr);
-        g_rereadCard = 0;
-    }
+    ~TcSheetTest() override { g_rereadCard = 0; }
 
     CardRecord& Prepare(int slot, int planned, int installed) {
         CardRecord& c = Plan(0, slot, planned);
@@ -466,6 +464,22 @@ TEST_F(TcSheetTest, TwoInputPageShowsAndStoresItsSatelliteInputs) {
     EXPECT_EQ(s.U16(S::InputOptionWord(1)), (3 << 2) | 1);   // the unlisted mode stays
     EXPECT_EQ(card.U8(CardRecord::kInputMode), 0);           // code rate "auto"
     EXPECT_EQ(card.Bcd(CardRecord::kInputSymbolRate).value, 0x2750);
+}
+
+TEST_F(TcSheetTest, DetailsOpensTheEditorForEveryTransmodulatorType) {
+    for (int type = 198; type <= 206; ++type) {
+        SCOPED_TRACE(type);
+        Prepare(1, type, type);
+        bool opened = false;
+        NextRun([&](Sheet& e) {
+            opened = true;
+            EXPECT_EQ(e.Sheet().GetPageCount(), 4);
+            EXPECT_TRUE(e.programs.IsPageCreated());
+        });
+        Details(1);
+        EXPECT_TRUE(opened);
+        EXPECT_EQ(desktop.PendingExpectations(), 0u);
+    }
 }
 
 TEST_F(TcSheetTest, PagesByType) {

@@ -1,3 +1,6 @@
 #include "cards/tsproc/TsProcEditors.h"
 
-void RegisterTsProcEditors() { RegisterTwinQamEditors(); }
+void RegisterTsProcEditors() {
+    RegisterTwinQamEditors();
+    RegisterTransmodulatorEditors();
+}

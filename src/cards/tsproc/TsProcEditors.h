@@ -6,3 +6,5 @@ void RegisterTsProcEditors();
 
 // The twin QAM cards with barker channel (types 117, 118, 244, 247).
 void RegisterTwinQamEditors();
+// The transmodulators to PAL (types 198-206).
+void RegisterTransmodulatorEditors();
