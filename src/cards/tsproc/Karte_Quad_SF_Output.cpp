@@ -18,10 +18,11 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Desktop.h"
 
+namespace servfilter {
+
 namespace {
 
 using S = CardStreamRecord;
-using namespace servfilter;
 
 constexpr uint8_t kOff = 0x10, kInverted = 0x20, kNoFilter = 0x40;
 
@@ -66,7 +67,7 @@ uint8_t* Byte(const Fields& f, size_t offset) { return f.stream ? Stream().At(of
 
 }  // namespace
 
-Karte_Quad_SF_Output::Karte_Quad_SF_Output() : cards::CardEditorPage(routers::OutputPageResource(IDD_KARTE_QUAD_SF_OUTPUT)) {
+Karte_Quad_SF_Output::Karte_Quad_SF_Output() : OutputPage(routers::OutputPageResource(IDD_QUAD_SF_OUTPUT)) {
     for (int k = 0; k < 4; ++k) {
         On(IDC_QSO_LEVELS[k], ui::Notify::Clicked, [this] {
             if (Type() == 192 || Type() == 195) {
@@ -106,15 +107,15 @@ bool Karte_Quad_SF_Output::OnInitDialog() {
         for (int id : kFilterControls) ShowItem(id, false);
     ShowItem(1632, false);
     ShowItem(2095, false);
-    return cards::CardEditorPage::OnInitDialog();
+    return OutputPage::OnInitDialog();
 }
 
 bool Karte_Quad_SF_Output::OnSetActive() {
     Refresh();
-    return cards::CardEditorPage::OnSetActive();
+    return OutputPage::OnSetActive();
 }
 
-bool Karte_Quad_SF_Output::OnKillActive() { return Store() && cards::CardEditorPage::OnKillActive(); }
+bool Karte_Quad_SF_Output::OnKillActive() { return Store() && OutputPage::OnKillActive(); }
 
 void Karte_Quad_SF_Output::Layout() {
     const bool t151 = Type() == 151;
@@ -280,3 +281,7 @@ void Karte_Quad_SF_Output::ChannelChosen(int k) {
 }
 
 void Karte_Quad_SF_Output::FrequencyTyped(int k) { FollowFrom(k); }
+
+std::unique_ptr<OutputPage> MakeQuadOutputPage() { return std::make_unique<Karte_Quad_SF_Output>(); }
+
+}  // namespace servfilter

@@ -4,9 +4,10 @@
 // fields, B1 and B2 in the stream record. Types 152-156 have two outputs,
 // shown as "Ausgang A" and "Ausgang B"; type 151 names its four outputs A1
 // to A4 and places A2 to A4 in 8 MHz steps above A1.
-#include "cards/common/CardEditorFrame.h"
+#include "cards/tsproc/ServFilterPageFactories.h"
 
-inline constexpr int IDD_KARTE_QUAD_SF_OUTPUT = 260;   // shared with the four-channel router's output page
+namespace servfilter {
+
 // Per output A1, A2, B1, B2.
 inline constexpr int IDC_QSO_GROUP[4] = {2082, 2083, 2008, 2009};
 inline constexpr int IDC_QSO_CHANNEL[4] = {1216, 1229, 1230, 1232};
@@ -17,14 +18,13 @@ inline constexpr int IDC_QSO_NORMAL[4] = {1219, 1225, 1231, 1240};
 inline constexpr int IDC_QSO_INVERTED[4] = {1220, 1226, 1233, 1241};
 inline constexpr int IDC_QSO_ACTIVE[4] = {1217, 1223, 2012, 2013};
 inline constexpr int IDC_QSO_LEVELS[4] = {1884, 1634, 1635, 1637};
-inline constexpr int IDC_QSO_STATUS[4] = {1784, 1766, 2006, 2011};
 // Shared by the A and by the B outputs.
 inline constexpr int IDC_QSO_RASTER_A = 1242;
 inline constexpr int IDC_QSO_RASTER_B = 1243;
 inline constexpr int IDC_QSO_FILTER_A = 1630;
 inline constexpr int IDC_QSO_FILTER_B = 2015;
 
-class Karte_Quad_SF_Output : public cards::CardEditorPage {
+class Karte_Quad_SF_Output : public OutputPage {
 public:
     Karte_Quad_SF_Output();
 
@@ -37,12 +37,6 @@ public:
     // Writes base + the raster's spacing into the target frequency and
     // selects the target channel whose raster row has that centre.
     void SetFollowingFrequency(int baseFrequencyId, int rasterId, int targetFrequencyId, int targetChannelId);
-
-    // Set by the editor once its opening has shown every page: from then on
-    // the frequency check of type 152 runs and a refused output symbol rate
-    // keeps the page. Before, a value the card reported cannot block the
-    // opening.
-    bool firstDisplay = false;
 
 private:
     bool FourOutputs() const;
@@ -60,3 +54,5 @@ private:
 
     bool quiet_ = false;
 };
+
+}  // namespace servfilter

@@ -8,17 +8,18 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/DialogTemplate.h"
 
+namespace servfilter {
+
 namespace {
 
 using S = CardStreamRecord;
 using ui::Kind;
-using namespace servfilter;
 
 S& Stream() { return CardStream(g_currentUnit, g_currentSlot); }
 
 ui::DialogTemplate AsiTemplate() {
     ui::DialogTemplate t;
-    t.resourceId = IDD_KARTE_SERVFILTER_ASI_OUTPUT;
+    t.resourceId = IDD_SF_ASI_OUTPUT;
     t.caption = QStringLiteral("Ausgangsparameter");
     t.cx = 380;
     t.cy = 230;
@@ -44,29 +45,29 @@ ui::DialogTemplate AsiTemplate() {
         c.push_back({-1, Kind::Label, QStringLiteral("TS-Auswahl:"), x + 6, y + 28, 50, 9, 0, 0});
         c.push_back({IDC_SFA_STREAM_A[i], Kind::Radio, QStringLiteral("Transportstrom A"), x + 60, y + 27, 70, 10, ui::S_GROUP, 0});
         c.push_back({IDC_SFA_STREAM_B[i], Kind::Radio, QStringLiteral("Transportstrom B"), x + 60, y + 38, 70, 10, 0, 0});
-        c.push_back({IDC_SFA_STATUS[i], Kind::Label, QString(), x + 6, y + 49, 170, 9, 0, 0});
+        c.push_back({kAsiOutputStatusLabels[i], Kind::Label, QString(), x + 6, y + 49, 170, 9, 0, 0});
     }
     c.push_back({routers::IDC_TS_ERROR_INFO, Kind::Button, QStringLiteral("Fehlerinfo"), 320, 210, 55, 14, ui::S_HIDDEN, 0});
     return t;
 }
 
 int Resource() {
-    ui::RegisterTemplateOnce(IDD_KARTE_SERVFILTER_ASI_OUTPUT, &AsiTemplate);
-    return IDD_KARTE_SERVFILTER_ASI_OUTPUT;
+    ui::RegisterTemplateOnce(IDD_SF_ASI_OUTPUT, &AsiTemplate);
+    return IDD_SF_ASI_OUTPUT;
 }
 
 }  // namespace
 
-Karte_ServFilter_ASI_Output::Karte_ServFilter_ASI_Output() : cards::CardEditorPage(Resource()) {
+Karte_ServFilter_ASI_Output::Karte_ServFilter_ASI_Output() : OutputPage(Resource()) {
     On(routers::IDC_TS_ERROR_INFO, ui::Notify::Clicked, [this] { routers::ShowCardErrorInfo(this, g_currentUnit, g_currentSlot, 1); });
 }
 
 bool Karte_ServFilter_ASI_Output::OnSetActive() {
     Refresh();
-    return cards::CardEditorPage::OnSetActive();
+    return OutputPage::OnSetActive();
 }
 
-bool Karte_ServFilter_ASI_Output::OnKillActive() { return Store() && cards::CardEditorPage::OnKillActive(); }
+bool Karte_ServFilter_ASI_Output::OnKillActive() { return Store() && OutputPage::OnKillActive(); }
 
 void Karte_ServFilter_ASI_Output::Refresh() {
     S& s = Stream();
@@ -112,3 +113,7 @@ bool Karte_ServFilter_ASI_Output::Store() {
     }
     return true;
 }
+
+std::unique_ptr<OutputPage> MakeAsiOutputPage() { return std::make_unique<Karte_ServFilter_ASI_Output>(); }
+
+}  // namespace servfilter

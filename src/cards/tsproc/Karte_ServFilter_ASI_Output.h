@@ -2,9 +2,10 @@
 // "Ausgangsparameter" of the ASI service-filter card (type 196): the data
 // rate, format and packet length of transport streams A and B, and which of
 // them each of the four ASI outputs sends.
-#include "cards/common/CardEditorFrame.h"
+#include "cards/tsproc/ServFilterPageFactories.h"
 
-inline constexpr int IDD_KARTE_SERVFILTER_ASI_OUTPUT = 269;
+namespace servfilter {
+
 // Transport streams A / B.
 inline constexpr int IDC_SFA_RATE[2] = {2196, 2190};
 inline constexpr int IDC_SFA_CONTINUOUS[2] = {2197, 2191};
@@ -15,9 +16,8 @@ inline constexpr int IDC_SFA_204[2] = {2200, 2194};
 inline constexpr int IDC_SFA_STREAM_A[4] = {1768, 1766, 1762, 1764};
 inline constexpr int IDC_SFA_STREAM_B[4] = {1769, 1767, 1763, 1765};
 inline constexpr int IDC_SFA_ACTIVE[4] = {2201, 2195, 2183, 2184};
-inline constexpr int IDC_SFA_STATUS[4] = {2176, 2175, 2174, 2173};
 
-class Karte_ServFilter_ASI_Output : public cards::CardEditorPage {
+class Karte_ServFilter_ASI_Output : public OutputPage {
 public:
     Karte_ServFilter_ASI_Output();
 
@@ -26,3 +26,5 @@ public:
     void Refresh() override;
     bool Store() override;
 };
+
+}  // namespace servfilter

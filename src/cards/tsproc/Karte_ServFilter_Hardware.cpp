@@ -5,18 +5,19 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/DialogTemplate.h"
 
+namespace servfilter {
+
 namespace {
 
 using S = CardStreamRecord;
 using ui::Kind;
-using namespace servfilter;
 
 S& Stream() { return CardStream(g_currentUnit, g_currentSlot); }
 int Type() { return Card(g_currentUnit, g_currentSlot).U8(CardRecord::kCardType); }
 
 ui::DialogTemplate HardwareTemplate() {
     ui::DialogTemplate t;
-    t.resourceId = IDD_KARTE_SERVFILTER_HARDWARE;
+    t.resourceId = IDD_SF_HARDWARE;
     t.caption = QStringLiteral("Hardwarekonfiguration");
     t.cx = 380;
     t.cy = 200;
@@ -35,26 +36,26 @@ ui::DialogTemplate HardwareTemplate() {
 }
 
 int Resource() {
-    ui::RegisterTemplateOnce(IDD_KARTE_SERVFILTER_HARDWARE, &HardwareTemplate);
-    return IDD_KARTE_SERVFILTER_HARDWARE;
+    ui::RegisterTemplateOnce(IDD_SF_HARDWARE, &HardwareTemplate);
+    return IDD_SF_HARDWARE;
 }
 
 }  // namespace
 
-Karte_ServFilter_Hardware::Karte_ServFilter_Hardware() : cards::CardEditorPage(Resource()) {
+Karte_ServFilter_Hardware::Karte_ServFilter_Hardware() : HardwarePage(Resource()) {
     On(IDC_SFH_CI, ui::Notify::Clicked, [this] { OptionClicked(0); });
     // Cascading and splitter exclude each other: the box just ticked wins.
     On(IDC_SFH_CASCADING, ui::Notify::Clicked, [this] { OptionClicked(0x10); });
     On(IDC_SFH_SPLITTER, ui::Notify::Clicked, [this] { OptionClicked(0x40); });
     On(IDC_SFH_TUNER_A, ui::Notify::SelChange, [this] {
         Store();
-        layoutChanged = true;
+        layoutChange = 1;
     });
 }
 
 bool Karte_ServFilter_Hardware::OnInitDialog() {
-    camFlag = false;
-    layoutChanged = false;
+    camFlag = 0;
+    layoutChange = 0;
     for (int id : {IDC_SFH_TUNER_A, IDC_SFH_TUNER_B}) {
         ui::ComboBox& c = Combo(id);
         c.ResetContent();
@@ -101,9 +102,13 @@ bool Karte_ServFilter_Hardware::Store() {
 
 void Karte_ServFilter_Hardware::OptionClicked(uint8_t clearWhenBoth) {
     Store();
-    camFlag = true;
+    camFlag = 1;
     S& s = Stream();
     const uint8_t options = s.U8(S::kStreamOptions);
     if (clearWhenBoth && (options & 0x50) == 0x50) s.SetU8(S::kStreamOptions, static_cast<uint8_t>(options & ~clearWhenBoth));
     Refresh();
 }
+
+std::unique_ptr<HardwarePage> MakeHardwarePage() { return std::make_unique<Karte_ServFilter_Hardware>(); }
+
+}  // namespace servfilter

@@ -4,9 +4,10 @@
 // output A and TS splitter on input A. The tuner decides the editor's input
 // page and the CI hardware its CAM page, so the page raises a flag for each
 // that the editor's timer serves.
-#include "cards/common/CardEditorFrame.h"
+#include "cards/tsproc/ServFilterPageFactories.h"
 
-inline constexpr int IDD_KARTE_SERVFILTER_HARDWARE = 265;
+namespace servfilter {
+
 inline constexpr int IDC_SFH_TUNER_A = 2106;
 inline constexpr int IDC_SFH_TUNER_B = 2107;
 inline constexpr int IDC_SFH_CI = 1773;
@@ -14,7 +15,7 @@ inline constexpr int IDC_SFH_CASCADING = 1774;
 inline constexpr int IDC_SFH_SPLITTER = 1775;
 inline constexpr int IDC_SFH_OPTIONS_GROUP = 2108;
 
-class Karte_ServFilter_Hardware : public cards::CardEditorPage {
+class Karte_ServFilter_Hardware : public HardwarePage {
 public:
     Karte_ServFilter_Hardware();
 
@@ -24,11 +25,8 @@ public:
     void Refresh() override;
     bool Store() override;
 
-    // Raised after a card option was clicked: the CAM page may come or go.
-    bool camFlag = false;
-    // Raised after input A's tuner was chosen: the input page changes.
-    bool layoutChanged = false;
-
 private:
     void OptionClicked(uint8_t clearWhenBoth);
 };
+
+}  // namespace servfilter

@@ -11,10 +11,11 @@
 #include "planning/Pegelanpassung.h"
 #include "platform/ui/Controls.h"
 
+namespace servfilter {
+
 namespace {
 
 using namespace routers;
-using namespace servfilter;
 
 constexpr uint8_t kOff = 0x10, kInverted = 0x20, kNoFilter = 0x40;
 
@@ -38,7 +39,7 @@ int Type() { return Rec().U8(CardRecord::kCardType); }
 
 }  // namespace
 
-Karte_ServFilter_Output::Karte_ServFilter_Output() : cards::CardEditorPage(OutputPageResource(IDD_KARTE_SERVFILTER_OUTPUT)) {
+Karte_ServFilter_Output::Karte_ServFilter_Output() : OutputPage(OutputPageResource(IDD_SF_OUTPUT)) {
     for (int o = 0; o < 2; ++o) {
         On(IDC_OUT_CHANNEL[o], ui::Notify::SelChange, [this, o] {
             ui::ComboBox& c = Combo(IDC_OUT_CHANNEL[o]);
@@ -72,15 +73,15 @@ bool Karte_ServFilter_Output::OnInitDialog() {
             FillSymbolRatePresets(Combo(IDC_OUT_SYMBOL_RATE[o]), 0);
         }
     }
-    return cards::CardEditorPage::OnInitDialog();
+    return OutputPage::OnInitDialog();
 }
 
 bool Karte_ServFilter_Output::OnSetActive() {
     Refresh();
-    return cards::CardEditorPage::OnSetActive();
+    return OutputPage::OnSetActive();
 }
 
-bool Karte_ServFilter_Output::OnKillActive() { return Store() && cards::CardEditorPage::OnKillActive(); }
+bool Karte_ServFilter_Output::OnKillActive() { return Store() && OutputPage::OnKillActive(); }
 
 void Karte_ServFilter_Output::Refresh() {
     RefreshOutput(0);
@@ -161,3 +162,7 @@ bool Karte_ServFilter_Output::StoreOutput(int o) {
     if (IsButtonChecked(IDC_OUT_INVERTED[o])) c.SetU8(f.flags, static_cast<uint8_t>(c.U8(f.flags) | kInverted));
     return true;
 }
+
+std::unique_ptr<OutputPage> MakeOutputPage() { return std::make_unique<Karte_ServFilter_Output>(); }
+
+}  // namespace servfilter

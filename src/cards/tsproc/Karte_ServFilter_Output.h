@@ -3,9 +3,10 @@
 // 249-252): outputs A and B in the channel A and B fields of the card
 // record, QAM on 249 and 250, COFDM on 251 and 252, a channel filter on 250
 // and 252.
-#include "cards/common/CardEditorFrame.h"
+#include "cards/tsproc/ServFilterPageFactories.h"
 
-inline constexpr int IDD_KARTE_SERVFILTER_OUTPUT = 232;   // shared with the router's output page
+namespace servfilter {
+
 // Per output A / B, beside the RF controls of the router page's resource.
 inline constexpr int IDC_SFO_FILTER_LABEL[2] = {1629, 1633};
 inline constexpr int IDC_SFO_RATE_LABEL[2] = {1994, 1995};
@@ -18,7 +19,7 @@ inline constexpr int IDC_SFO_GUARD[2] = {1234, 1235};
 inline constexpr int IDC_SFO_FEC_LABEL[2] = {2004, 2005};
 inline constexpr int IDC_SFO_FEC[2] = {1236, 1237};
 
-class Karte_ServFilter_Output : public cards::CardEditorPage {
+class Karte_ServFilter_Output : public OutputPage {
 public:
     Karte_ServFilter_Output();
 
@@ -28,12 +29,6 @@ public:
     void Refresh() override;
     bool Store() override;
 
-    // Set by the editor once its opening has shown every page: from then on
-    // a refused output symbol rate keeps the page, as a refused ASI rate
-    // does. Before, a rate the card reported out of range cannot block the
-    // opening: its message shows and the outputs after it stay unstored.
-    bool firstDisplay = false;
-
 private:
     bool Cofdm() const;
     bool HasChannelFilter() const;
@@ -41,3 +36,5 @@ private:
     // false when the output's symbol rate was refused.
     bool StoreOutput(int o);
 };
+
+}  // namespace servfilter
