@@ -5,6 +5,7 @@
 
 #include "cards/CardsTestSupport.h"
 #include "cards/common/OutputTab.h"
+#include "cards/routers/IdListHelpers.h"
 #include "cards/tsproc/Karte_ServFilter_Config_Sheet.h"
 #include "model/StreamBlocks.h"
 #include "planning/TimerId.h"
@@ -12,6 +13,12 @@
 #include "platform/ui/PropertySheet.h"
 #include "resources/resource_ids.h"
 #include "shell/controls/TexteingabeDlg.h"
+#include "cards/tsproc/Karte_ServFilter_Sheet.h"
+#include "cards/tsproc/TsProcEditors.h"
+#include "planning/CardEditorDispatch.h"
+#include "planning/PlanningGlobals.h"
+#include "planning/UnitReadProgramTestSupport.h"
+#include "sim/StreamCard.h"
 
 namespace {
 
@@ -20,6 +27,19 @@ using S = CardStreamRecord;
 
 const ConfigFamily& kQuad = QuadConfigFamily();
 const ConfigFamily& kSf = ServFilterConfigFamily();
+
+// The service ids of block [o][o] of the current card, in order.
+std::vector<uint16_t> Services(int o) {
+    std::vector<uint16_t> ids;
+    const ServiceFilterBlock& sf = ServiceFilterOf(CardStream(0, 0), o, o);
+    for (int e = 0; e < sf.Count(); ++e) ids.push_back(sf.ServiceId(e));
+    return ids;
+}
+QStringList ListTexts(ui::ComboBox& c) {
+    QStringList l;
+    for (int k = 0; k < c.GetCount(); ++k) l << c.GetLBText(k);
+    return l;
+}
 
 class ServFilterConfigTest : public cardstest::CardsTest {
 protected:
@@ -37,12 +57,6 @@ protected:
         sf.SetWholeService(e, sid);
         sf.SetU8(ServiceFilterBlock::Entry(e) + ServiceFilterBlock::kEntrySelection, 0x82);
         sf.SetCount(std::max(sf.Count(), e + 1));
-    }
-    static std::vector<uint16_t> Services(int o) {
-        std::vector<uint16_t> ids;
-        const ServiceFilterBlock& sf = ServiceFilterOf(Stream(), o, o);
-        for (int e = 0; e < sf.Count(); ++e) ids.push_back(sf.ServiceId(e));
-        return ids;
     }
     static void Store(const ConfigFamily& f, const ConfigPageValues& v, int type, int o) {
         SetType(type);
@@ -164,7 +178,9 @@ TEST_F(ServFilterConfigTest, ComponentSelectionsSurviveOnlyAnUnchangedFilter) {
         // A kept selection keeps its components.
         const ServiceFilterBlock& sf = ServiceFilterOf(Stream(), 0, 0);
         for (int e = 0; e < sf.Count(); ++e)
-            if (sf.ServiceId(e) == 0x20 && !sf.WholeService(e)) EXPECT_EQ(sf.U16(ServiceFilterBlock::Component(e, 0)), 0x1B);
+            if (sf.ServiceId(e) == 0x20 && !sf.WholeService(e)) {
+                EXPECT_EQ(sf.U16(ServiceFilterBlock::Component(e, 0)), 0x1B);
+            }
         // The page lists only whole services.
         EXPECT_EQ(LoadOutputValues(*c.f, Stream(), 250, 0).serviceIds, c.v.processing ? c.v.serviceIds : QStringList{});
     }
@@ -289,11 +305,6 @@ protected:
             return answer;
         });
     }
-    static QStringList Entries(ui::ComboBox& c) {
-        QStringList l;
-        for (int k = 0; k < c.GetCount(); ++k) l << c.GetLBText(k);
-        return l;
-    }
     static QStringList Tabs(ServFilterConfigSheet& s) {
         QStringList l;
         for (int k = 0; k < s.Inner().GetPageCount(); ++k) l << s.Inner().GetPageTitle(k);
@@ -337,14 +348,14 @@ TEST_F(ConfigSheetTest, ListEntriesTypedOnThePage) {
     ServFilterConfigPage& p = s.Page(0);
     ui::ComboBox& services = p.Combo(IDC_CFG_SERVICE_IDS);
     ui::ComboBox& remaps = p.Combo(IDC_CFG_PID_REMAPS);
-    EXPECT_EQ(Entries(services), QStringList{"keine"});
+    EXPECT_EQ(ListTexts(services), QStringList{"keine"});
     Type("1a2b");
     p.ButtonItem(IDC_CFG_SERVICE_ADD).Click();
     Type("123456");
     p.ButtonItem(IDC_CFG_SERVICE_ADD).Click();
     Type("1234", ui::IDCANCEL);
     p.ButtonItem(IDC_CFG_SERVICE_ADD).Click();
-    EXPECT_EQ(Entries(services), (QStringList{"1234", "1A2B"}));
+    EXPECT_EQ(ListTexts(services), (QStringList{"1234", "1A2B"}));
 
     // Four-input family: typed PIDs keep 13 bits; an equal pair is refused, the same old PID twice is not.
     for (const char* to : {"2000", "2000", "0001"}) {
@@ -355,7 +366,7 @@ TEST_F(ConfigSheetTest, ListEntriesTypedOnThePage) {
     Type("0005");
     Type("0006", ui::IDCANCEL);
     p.ButtonItem(IDC_CFG_PID_REMAP_ADD).Click();
-    EXPECT_EQ(Entries(remaps), (QStringList{"1FFF ==> 0000", "1FFF ==> 0001"}));
+    EXPECT_EQ(ListTexts(remaps), (QStringList{"1FFF ==> 0000", "1FFF ==> 0001"}));
     for (int k = 0; k < 6; ++k) {
         Type(QString::number(0x100 + k, 16));
         Type("0200");
@@ -368,7 +379,7 @@ TEST_F(ConfigSheetTest, ListEntriesTypedOnThePage) {
 
     // Deleting the last entry leaves the placeholder, which stores as an empty list.
     for (int k = 0; k < 3; ++k) p.ButtonItem(IDC_CFG_SERVICE_DELETE).Click();
-    EXPECT_EQ(Entries(services), QStringList{"keine"});
+    EXPECT_EQ(ListTexts(services), QStringList{"keine"});
     s.StoreOutputPage(p, 0);
     EXPECT_EQ(ServiceFilterOf(Stream(), 0, 0).Count(), 0);
     EXPECT_EQ(PidRemapOf(Stream(), 0, 0).Count(), 8);
@@ -396,7 +407,7 @@ TEST_F(ConfigSheetTest, ServiceFilterFamilyLimitsAndRemaps) {
     Type("0010");
     Type("0011");
     p.ButtonItem(IDC_CFG_SERVICE_REMAP_ADD).Click();
-    EXPECT_EQ(Entries(p.Combo(IDC_CFG_SERVICE_REMAPS)), QStringList{"0010 ==> 0011"});
+    EXPECT_EQ(ListTexts(p.Combo(IDC_CFG_SERVICE_REMAPS)), QStringList{"0010 ==> 0011"});
     EXPECT_EQ(desktop.PendingExpectations(), 0u);
 }
 
@@ -418,7 +429,7 @@ TEST_F(ConfigSheetTest, FilterModeQuestionAndTickStoresSwitches) {
     p.CheckItem(IDC_CFG_DROP).Click();
     EXPECT_TRUE(p.IsButtonChecked(IDC_CFG_DROP));
     p.CheckItem(IDC_CFG_DROP).Click();   // unchanged: no question
-    EXPECT_EQ(Entries(p.Combo(IDC_CFG_SERVICE_IDS)), QStringList{"0042"});
+    EXPECT_EQ(ListTexts(p.Combo(IDC_CFG_SERVICE_IDS)), QStringList{"0042"});
 
     // Unticking processing stores drop mode with an empty list on the next tick.
     p.CheckItem(IDC_CFG_PROCESSING).Click();
@@ -426,7 +437,7 @@ TEST_F(ConfigSheetTest, FilterModeQuestionAndTickStoresSwitches) {
     s.OnTimer(TiCardRefresh);
     EXPECT_EQ(Flags(1), 0);
     EXPECT_EQ(ServiceFilterOf(Stream(), 1, 1).Count(), 0);
-    EXPECT_EQ(Entries(p.Combo(IDC_CFG_SERVICE_IDS)), QStringList{"keine"});
+    EXPECT_EQ(ListTexts(p.Combo(IDC_CFG_SERVICE_IDS)), QStringList{"keine"});
     EXPECT_FALSE(p.Item(IDC_CFG_SERVICE_ADD)->IsEnabled());
     EXPECT_FALSE(p.Item(IDC_CFG_MANUAL_IDS)->IsEnabled());
     p.CheckItem(IDC_CFG_PROCESSING).Click();
@@ -511,6 +522,110 @@ TEST_F(ConfigSheetTest, OfflineCheckWarnsPerOutputAndCancelStops) {
     desktop.ExpectMessageBox(QStringLiteral("Service-ID (0x0011)"), ui::IDCANCEL);
     EXPECT_EQ(s.CheckOfflineRouting(), 0);
     EXPECT_EQ(desktop.PendingExpectations(), 0u);
+}
+
+// --- End to end ----------------------------------------------------------------------------
+
+class ConfigEndToEndTest : public planningtest::HeadEndTest {
+protected:
+    ConfigEndToEndTest() {
+        RegisterServFilterEditors();
+        cards = sim::StreamCard::Install(headEnd, {192, 250});
+        g_rereadCard = 0;
+        g_reopenCardEditor = 0;
+        g_outputTab = 0;
+        Open();
+    }
+    ~ConfigEndToEndTest() override {
+        planning::RegisterCardEditor("Karte_ServFilter_Sheet", nullptr);
+        planning::RegisterCardEditor("Karte_Quad_SF_Sheet", nullptr);
+        g_showIdsHex = 0;
+    }
+    void Run(std::function<void(ServFilterSheet&, ServFilterConfigSheet&)> fn) {
+        desktop.OnModal<ServFilterSheet>(IDD_SF_SHEET, [fn](ServFilterSheet& e) {
+            e.Sheet().SetActivePage(e.ConfigIndex());
+            auto* sheet = dynamic_cast<ServFilterConfigSheet*>(e.Config());
+            EXPECT_NE(sheet, nullptr);
+            if (sheet) fn(e, *sheet);
+            if (e.IsModalRunning()) e.OnCancel();
+        });
+        dlg.OpenCardEditor(1);
+        Deliver();
+    }
+    // The bytes the SI/PSI pages edit for output o.
+    static std::vector<uint8_t> Edited(int o) {
+        const S& s = CardStream(0, 0);
+        std::vector<uint8_t> out;
+        auto take = [&](size_t off, size_t n) { out.insert(out.end(), s.Bytes() + off, s.Bytes() + off + n); };
+        take(S::SiConfig(o), 2);
+        take(S::StreamId(4 + o), S::kStreamIdSize);
+        const ServiceFilterBlock& sf = ServiceFilterOf(s, o, o);
+        take(S::ServiceFilter(o, o), ServiceFilterBlock::Entry(sf.Count()));
+        take(S::PidRemap(o, o), PidRemapBlock::Pair(PidRemapOf(s, o, o).Count()));
+        take(S::ServiceRemap(o, o), ServiceRemapBlock::Pair(ServiceRemapOf(s, o, o).Count()));
+        take(S::OpIdList(o, o), OpIdListBlock::Pair(1));
+        return out;
+    }
+    static void Forget(int o) {
+        S& s = CardStream(0, 0);
+        s.Fill(S::SiConfig(o), S::kSiConfigSize, 0);
+        s.Fill(S::StreamId(4 + o), S::kStreamIdSize, 0);
+        s.Fill(S::ServiceFilter(o, o), ServiceFilterBlock::Entry(4), 0);
+        s.Fill(S::PidFilter(o, o), 2, 0);
+        s.Fill(S::PidRemap(o, o), S::kPidRemapSize, 0);
+        s.Fill(S::ServiceRemap(o, o), S::kServiceRemapSize, 0);
+        s.Fill(S::OpIdList(o, o), S::kOpIdListSize, 0);
+    }
+    std::shared_ptr<sim::StreamCard> cards;
+};
+
+TEST_F(ConfigEndToEndTest, WhatThePagesEditIsProgrammedAndReadBackIdentical) {
+    for (int type : {192, 250}) {
+        SCOPED_TRACE(type);
+        Plan(0, 0, type);
+        CardStream(0, 0).Clear();
+        unit.cards[0] = sim::SimCard();
+        unit.InsertCard(0, uint8_t(type));
+        Card(0, 0).SetAnsi(CardRecord::kOutputChannel, "K 21");
+        Card(0, 0).SetU16(CardRecord::kTsId, 0x0401);
+        Card(0, 0).SetU16(CardRecord::kOnId, 0x0085);
+        Run([&](ServFilterSheet& e, ServFilterConfigSheet& sheet) {
+            ServFilterConfigPage& a = sheet.Page(0);
+            a.CheckItem(IDC_CFG_PROCESSING).Click();
+            sheet.OnTimer(TiCardRefresh);
+            a.CheckRadioButton(IDC_CFG_DROP, IDC_CFG_PASS, IDC_CFG_PASS);
+            routers::FillList(a.Combo(IDC_CFG_SERVICE_IDS), {"0010", "1A2B"});
+            a.CheckButton(IDC_CFG_CAT_EDIT, 1);
+            a.SetItemText(IDC_CFG_CA_SYSTEM_ID, "0B00");
+            a.SetItemText(IDC_CFG_OPERATOR_ID, "0042");
+            routers::FillList(a.Combo(IDC_CFG_PID_REMAPS), {"0100 ==> 0200", "0101 ==> 1FFF"});
+            if (!sheet.Family().quad) routers::FillList(a.Combo(IDC_CFG_SERVICE_REMAPS), {"0010 ==> 0011"});
+            a.CheckButton(IDC_CFG_MANUAL_IDS, 1);
+            a.SetItemText(IDC_CFG_TS_ID, "0777");
+            a.SetItemText(IDC_CFG_ON_ID, "0001");
+            sheet.Inner().SetActivePage(1);
+            ServFilterConfigPage& b = sheet.Page(1);
+            b.CheckItem(IDC_CFG_PROCESSING).Click();
+            sheet.OnTimer(TiCardRefresh);
+            b.CheckButton(IDC_CFG_UNREFERENCED, 1);
+            routers::FillList(b.Combo(IDC_CFG_PID_REMAPS), {"0030 ==> 0031"});
+            e.OnProgramCard();
+        });
+        ASSERT_EQ(SiConfigOf(CardStream(0, 0), 0).Get(SiConfigRecord::kFlags), 0x3B);
+        ASSERT_EQ(Services(0), (std::vector<uint16_t>{0x0010, 0x1A2B}));
+        ASSERT_EQ(ServiceFilterOf(CardStream(0, 0), 0, 0).U16(ServiceFilterBlock::kTsId), 0x0401);
+        ASSERT_EQ(CardStream(0, 0).U16(S::StreamId(4) + S::kIdTsId), 0x0777);
+        const std::vector<uint8_t> a = Edited(0), b = Edited(1);
+
+        Forget(0);
+        Forget(1);
+        Run([](ServFilterSheet& e, ServFilterConfigSheet& sheet) {
+            e.OnReadCard();
+            EXPECT_EQ(ListTexts(sheet.Page(0).Combo(IDC_CFG_SERVICE_IDS)), (QStringList{"0010", "1A2B"}));
+        });
+        EXPECT_EQ(Edited(0), a);
+        EXPECT_EQ(Edited(1), b);
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "cards/common/OutputTab.h"
 #include "cards/routers/IdListHelpers.h"
 #include "cards/routers/OfflineRouting.h"
+#include "cards/tsproc/ServFilterPageFactories.h"
 #include "model/Store.h"
 #include "planning/TimerId.h"
 #include "platform/ui/Controls.h"
@@ -35,7 +36,7 @@ constexpr int kProcessingControls[] = {IDC_CFG_DROP,          IDC_CFG_PASS,     
 
 ui::DialogTemplate PageTemplate(bool quad) {
     ui::DialogTemplate t;
-    t.resourceId = quad ? 255 : 254;
+    t.resourceId = quad ? IDD_QUAD_SF_CONFIG_PAGE : IDD_SF_CONFIG_PAGE;
     t.caption = QStringLiteral("Ausgang A");
     t.cx = 340;
     t.cy = 196;
@@ -100,11 +101,11 @@ ui::DialogTemplate PageTemplate(bool quad) {
 
 int PageResource(bool quad) {
     if (quad) {
-        ui::RegisterTemplateOnce(255, [] { return PageTemplate(true); });
-        return 255;
+        ui::RegisterTemplateOnce(IDD_QUAD_SF_CONFIG_PAGE, [] { return PageTemplate(true); });
+        return IDD_QUAD_SF_CONFIG_PAGE;
     }
-    ui::RegisterTemplateOnce(254, [] { return PageTemplate(false); });
-    return 254;
+    ui::RegisterTemplateOnce(IDD_SF_CONFIG_PAGE, [] { return PageTemplate(false); });
+    return IDD_SF_CONFIG_PAGE;
 }
 
 int CurrentType() { return Card(g_currentUnit, g_currentSlot).U8(CardRecord::kCardType); }
@@ -321,5 +322,8 @@ void ServFilterConfigSheet::OnTimer(int) {
         LoadOutputPage(page, o);
     }
 }
+
+std::unique_ptr<cards::CardEditorPage> MakeConfigSheet() { return std::make_unique<Karte_ServFilter_Config_Sheet>(); }
+std::unique_ptr<cards::CardEditorPage> MakeQuadConfigSheet() { return std::make_unique<Karte_Quad_SF_Config_Sheet>(); }
 
 }  // namespace servfilter

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "cards/routers/IdListHelpers.h"
+#include "cards/tsproc/ServFilterPageFactories.h"
 #include "model/Store.h"
 #include "model/StreamBlocks.h"
 #include "model/ValueText.h"
@@ -17,8 +18,8 @@ using S = CardStreamRecord;
 using routers::Hex4;
 using routers::ReadHexId;
 
-constexpr ConfigFamily kQuad{true, 256, 255, 8, 0, 0x1FFF, false, false};
-constexpr ConfigFamily kServFilter{false, 253, 254, 4, 128, 0xFFFF, true, true};
+constexpr ConfigFamily kQuad{true, IDD_QUAD_SF_CONFIG_SHEET, IDD_QUAD_SF_CONFIG_PAGE, 8, 0, 0x1FFF, false, false};
+constexpr ConfigFamily kServFilter{false, IDD_SF_CONFIG_SHEET, IDD_SF_CONFIG_PAGE, 4, 128, 0xFFFF, true, true};
 
 // Flags words the store writes.
 constexpr uint16_t kFlagsFixedFilter = 0x11;
@@ -64,9 +65,7 @@ std::pair<uint16_t, uint16_t> FilterStreamIds(const ConfigFamily& f, const S& s,
 
 const ConfigFamily& QuadConfigFamily() { return kQuad; }
 const ConfigFamily& ServFilterConfigFamily() { return kServFilter; }
-const ConfigFamily& ConfigFamilyOf(int type) {
-    return type == 196 || Between(type, 249, 252) ? kServFilter : kQuad;
-}
+const ConfigFamily& ConfigFamilyOf(int type) { return IsServiceFilterType(type) ? kServFilter : kQuad; }
 
 int ConfigPageCount(const ConfigFamily& f, int type) {
     return f.quad && !Between(type, 152, 156) ? 4 : 2;
