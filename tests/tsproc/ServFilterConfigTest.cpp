@@ -211,6 +211,9 @@ TEST_F(ServFilterConfigTest, RemapsCaPairOtherInputsAndOutputIds) {
     EXPECT_EQ(v.caSystemId, "0B00");
     EXPECT_EQ(v.operatorId, "0001");
     EXPECT_FALSE(v.catEdit);
+    Store(kSf, v, 250, 1);   // stored back as shown
+    EXPECT_EQ(PidRemapOf(Stream(), 1, 1).First(0), 0x0100);
+    EXPECT_EQ(PidRemapOf(Stream(), 1, 1).Second(0), 0x0200);
 
     v.processing = true;
     v.caSystemId = "0B01";
