@@ -73,6 +73,13 @@ bool PromptHexId(ui::Window* owner, const QString& prompt, uint16_t& value) {
     return true;
 }
 
+void FillList(ui::ComboBox& list, const QStringList& texts) {
+    list.ResetContent();
+    for (const QString& t : texts) list.AddString(t);
+    if (list.GetCount() == 0) list.AddString(QStringLiteral("keine"));
+    list.SetCurSel(0);
+}
+
 QStringList ListEntries(const ui::ComboBox& list) {
     QStringList out;
     if (IsPlaceholderList(list)) return out;

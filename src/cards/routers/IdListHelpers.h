@@ -34,6 +34,8 @@ uint16_t ReadHexId(const QString& text);
 void AddListEntry(ui::ComboBox& list, const QString& text);
 // The text prompt for a hexadecimal ID; false when the user cancelled.
 bool PromptHexId(ui::Window* owner, const QString& prompt, uint16_t& value);
+// The list shows texts, or "keine" when there are none; the first entry is selected.
+void FillList(ui::ComboBox& list, const QStringList& texts);
 // The entries of a list as texts; none for a placeholder list.
 QStringList ListEntries(const ui::ComboBox& list);
 

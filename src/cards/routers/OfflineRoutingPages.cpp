@@ -98,13 +98,6 @@ std::vector<uint16_t> ReadIds(const ui::ComboBox& list) {
     return out;
 }
 
-void FillList(ui::ComboBox& list, const QStringList& texts) {
-    list.ResetContent();
-    for (const QString& t : texts) list.AddString(t);
-    if (list.GetCount() == 0) list.AddString(QStringLiteral("keine"));
-    list.SetCurSel(0);
-}
-
 bool PidValid(uint16_t v) { return v != 0 && v <= kMaxPid; }
 
 bool RefusePid(ui::Window* owner, uint16_t v) {
