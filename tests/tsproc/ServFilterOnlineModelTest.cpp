@@ -106,7 +106,7 @@ struct Boxes {
 };
 
 TEST_F(SfModelTest, DropModeWithoutEntriesChecksEverythingAndStoresNothing) {
-    for (Family f : {Family::Quad, Family::ServFilter}) {
+    for (Family f : {Family::Quad, Family::ServiceFilter}) {
         SF& block = ServiceFilterOf(R(), 1, 1);
         block.SetDropFilter(true);
         block.SetCount(0);
@@ -164,12 +164,12 @@ TEST_F(SfModelTest, PartlyPassedServiceRoundTripsInBothModes) {
         b.SetCount(0);
         InputServiceEntry& e = Tv(0, 0x0101, "A very long service name", 0x100);
         e.streams[5 - 1].passed = 0;
-        LoadServiceSelection(Family::ServFilter, 0, Set(0));
+        LoadServiceSelection(Family::ServiceFilter, 0, Set(0));
         // The user keeps the service and drops its second audio.
         e.passed = 1;
         for (int j = 0; j < e.streamCount; ++j) e.streams[j].passed = 1;
         e.streams[4].passed = 0;
-        StoreServiceSelection(Family::ServFilter, 0, Set(0));
+        StoreServiceSelection(Family::ServiceFilter, 0, Set(0));
         ASSERT_EQ(b.Count(), 1);
         EXPECT_EQ(b.ServiceId(0), 0x0101);
         if (!drop) {
@@ -186,7 +186,7 @@ TEST_F(SfModelTest, PartlyPassedServiceRoundTripsInBothModes) {
         EXPECT_EQ(Card(0, 0).Ansi(CardRecord::kProgramNames.Entry(0)), "A very long service ");
         for (int j = 0; j < e.streamCount; ++j) e.streams[j].passed = 7;
         e.passed = 7;
-        LoadServiceSelection(Family::ServFilter, 0, Set(0));
+        LoadServiceSelection(Family::ServiceFilter, 0, Set(0));
         EXPECT_EQ(e.passed, 1) << drop;
         EXPECT_EQ(Checks(e), (std::vector<int>{1, 1, 1, 1, 0})) << drop;
     }
@@ -214,7 +214,7 @@ TEST_F(SfModelTest, EcmsAreNoItemsAndOverlongListsPassWhole) {
         // In drop mode 34 dropped components would not fit the entry either.
         for (int k = 0; k < 34; ++k) big.streams[1 + k].passed = drop ? 0 : 1;
         if (!drop) big.streams[40].passed = 0;
-        const QStringList whole = StoreServiceSelection(Family::ServFilter, 0, Set(0));
+        const QStringList whole = StoreServiceSelection(Family::ServiceFilter, 0, Set(0));
         EXPECT_EQ(whole, QStringList{QStringLiteral("Big")}) << drop;
         if (!drop) {
             ASSERT_EQ(b.Count(), 2);
@@ -239,14 +239,14 @@ TEST_F(SfModelTest, LoadTakesRemapsAndPidFilter) {
     PidFilterOf(R(), 1, 1).SetCount(1);
     ServiceFilterOf(R(), 1, 1).SetWholeService(0, 0x0101);
     ServiceFilterOf(R(), 1, 1).SetCount(1);
-    LoadServiceSelection(Family::ServFilter, 1, Set(1));
+    LoadServiceSelection(Family::ServiceFilter, 1, Set(1));
     EXPECT_EQ(e.streams[3].remapped, 1);
     EXPECT_EQ(e.streams[3].newPid, 0x902);
     EXPECT_EQ(e.idRemapped, 1);
     EXPECT_EQ(e.newServiceId, 0x0701);
     EXPECT_EQ(Checks(e), (std::vector<int>{1, 1, 1, 1, 1}));
     // Nothing of the remaps or the PID filter is written back.
-    StoreServiceSelection(Family::ServFilter, 1, Set(1));
+    StoreServiceSelection(Family::ServiceFilter, 1, Set(1));
     EXPECT_EQ(PidRemapOf(R(), 1, 1).Count(), 1);
     EXPECT_EQ(ServiceRemapOf(R(), 1, 1).Count(), 1);
     EXPECT_EQ(PidFilterOf(R(), 1, 1).Count(), 1);
@@ -263,7 +263,7 @@ TEST_F(SfModelTest, ClickRulesOfBothFamilies) {
     // The user ticks the first service: every component follows it.
     boxes.Show(t);
     boxes.on[e.treeItem] = true;
-    apply(Family::ServFilter);
+    apply(Family::ServiceFilter);
     EXPECT_EQ(Checks(e), (std::vector<int>{1, 1, 1, 1, 1}));
     EXPECT_TRUE(prompts.texts.empty());
     EXPECT_EQ(R().U16(S::StreamId(4) + S::kIdTsId), 0x0401);
@@ -281,7 +281,7 @@ TEST_F(SfModelTest, ClickRulesOfBothFamilies) {
     boxes.on[e.streams[3].treeItem] = false;
     boxes.on[e.streams[0].treeItem] = false;
     boxes.on[e.streams[4].treeItem] = false;
-    apply(Family::ServFilter);
+    apply(Family::ServiceFilter);
     ASSERT_EQ(prompts.texts.size(), 2u);
     EXPECT_EQ(prompts.texts[0], QStringLiteral("Die PMT eines Services kann nicht gedropt werden!"));
     EXPECT_TRUE(prompts.texts[1].startsWith(QStringLiteral("Die ECM-PID eines Services kann nicht manuell gepasst oder gedropt werden!")));
@@ -292,11 +292,11 @@ TEST_F(SfModelTest, ClickRulesOfBothFamilies) {
     // The root clears every service and ticks them all again; the mode stays.
     boxes.on[t.rootItem] = false;
     t.rootPassed = 1;
-    apply(Family::ServFilter);
+    apply(Family::ServiceFilter);
     EXPECT_EQ(e.passed, 0);
     EXPECT_EQ(other.passed, 0);
     boxes.on[t.rootItem] = true;
-    apply(Family::ServFilter);
+    apply(Family::ServiceFilter);
     EXPECT_EQ(e.passed + other.passed, 2);
     EXPECT_EQ(Checks(e), (std::vector<int>{1, 1, 1, 1, 1}));
     EXPECT_FALSE(ServiceFilterOf(R(), 0, 0).DropFilter());
@@ -319,7 +319,7 @@ TEST_F(SfModelTest, ClearingARemappedServiceAsksToDeleteTheRemaps) {
         Boxes prompts;
         prompts.answer = answer;
         boxes.on[e.treeItem] = false;
-        ApplyServiceSelection(Family::ServFilter, 0, t, pids, boxes, prompts.prompt());
+        ApplyServiceSelection(Family::ServiceFilter, 0, t, pids, boxes, prompts.prompt());
         ASSERT_EQ(prompts.texts.size(), 1u);
         EXPECT_EQ(prompts.texts[0], QStringLiteral("Für diesen Service gesetzte PID-Remappings löschen?"));
         EXPECT_EQ(pids.entries[0].remapped, answer == ui::IDYES ? 0 : 1);
@@ -355,7 +355,7 @@ TEST_F(SfModelTest, EcmOutsideTheCaIdBlockIsBlocked) {
     boxes.Show(g_inputServices[1][1]);
     boxes.on[e.treeItem] = true;
     Boxes prompts;
-    ApplyServiceSelection(Family::ServFilter, 1, g_inputServices[1][1], g_inputPids[1][1], boxes, prompts.prompt());
+    ApplyServiceSelection(Family::ServiceFilter, 1, g_inputServices[1][1], g_inputPids[1][1], boxes, prompts.prompt());
     EXPECT_EQ(e.streams[2].passed, 1);
     EXPECT_EQ(e.streams[2].blocked, 1);
     EXPECT_FALSE(boxes.Checked(e.streams[2].treeItem));
@@ -367,7 +367,7 @@ TEST_F(SfModelTest, RateListsAndMeasuredRates) {
     InputServiceEntry& e = AddService(0, 0, 0x0101, "A", {{256, 0x100}, {257, 0x101}, {2, 0x101}, {4, 0x1FFF}});
     AddService(0, 0, 0x0102, "Off", {{256, 0x200}, {243, 0x201}, {4, 0x202}});
     AddService(0, 1, 0x0201, "B", {{256, 0x0005}});
-    const auto lists = BuildRateMeasurementLists(Family::ServFilter, Set(0));
+    const auto lists = BuildRateMeasurementLists(Family::ServiceFilter, Set(0));
     EXPECT_EQ(lists[0], (std::vector<uint16_t>{0x0000, 0x0001, 0x0010, 0x0011, 0x0012, 0x0014, 0x0100, 0x0101,
                                                0x0200, 0x0201, 0x0202, 0x1FFF}));
     EXPECT_EQ(lists[1], (std::vector<uint16_t>{0x0000, 0x0001, 0x0005, 0x0010, 0x0011, 0x0012, 0x0014}));
@@ -390,7 +390,7 @@ TEST_F(SfModelTest, RateListsAndMeasuredRates) {
             slot.values[k] = 100;
         }
     }
-    const uint32_t si = ApplyMeasuredRates(Family::ServFilter, Set(0), 1);
+    const uint32_t si = ApplyMeasuredRates(Family::ServiceFilter, Set(0), 1);
     EXPECT_EQ(si, 6u * 100 * 752 + 100 * 752);   // input B: its PID 0x0005 lies in the SI range
     EXPECT_EQ(e.streams[0].rate, 75200u);        // word 100: 0.075 Mbps
     EXPECT_EQ(e.serviceRate, 2u * 75200);        // PCR and video share a PID; 0x1FFF not added
@@ -415,7 +415,7 @@ TEST_F(SfModelTest, OutputStreamConflictsNamesAndBypass) {
     b.streams[4].blocked = 1;
     b.idRemapped = 1;
     b.newServiceId = 0x0101;
-    OutputServiceList out = BuildOutputServiceList(Family::ServFilter, 1, Set(1), true);
+    OutputServiceList out = BuildOutputServiceList(Family::ServiceFilter, 1, Set(1), true);
     ASSERT_EQ(out.entries.size(), 2u);
     EXPECT_TRUE(out.entries[0].conflict);
     EXPECT_TRUE(out.entries[1].conflict);
@@ -424,12 +424,12 @@ TEST_F(SfModelTest, OutputStreamConflictsNamesAndBypass) {
     EXPECT_EQ(out.rate, 7000000u);
     EXPECT_EQ(Card(0, 0).Ansi(CardRecord::kProgramNamesB.Entry(0)), "Das Erste");
     EXPECT_EQ(Card(0, 0).Ansi(CardRecord::kProgramNamesB.Entry(1)), "ZDF");
-    EXPECT_EQ(OutputServiceText(Family::ServFilter, b, 1, true, out.entries[1].rate),
+    EXPECT_EQ(OutputServiceText(Family::ServiceFilter, b, 1, true, out.entries[1].rate),
               QStringLiteral("0x0102 ==> 0x0101 - 3.000 Mbs - ZDF"));
     EXPECT_EQ(OutputServiceText(Family::Quad, a, 1, true, 4000000), QStringLiteral("[B] - 0x0101 - 4.000 Mbs - Das Erste"));
     EXPECT_EQ(OutputServiceText(Family::Quad, a, 1, false, 0), QStringLiteral("0x0101 - Das Erste"));
     b.idRemapped = 0;
-    EXPECT_FALSE(BuildOutputServiceList(Family::ServFilter, 1, Set(1), false).entries[0].conflict);
+    EXPECT_FALSE(BuildOutputServiceList(Family::ServiceFilter, 1, Set(1), false).entries[0].conflict);
 
     // Quad output B1: the names of outputs 2 and 3 lie in the stream record; bit 0-2 bypass.
     g_inputServices[2][2] = g_inputServices[1][1];
@@ -438,7 +438,7 @@ TEST_F(SfModelTest, OutputStreamConflictsNamesAndBypass) {
     R().SetU8(0x4a + 2, 0x02);
     EXPECT_EQ(BypassValue(Family::Quad, 2), 2);
     EXPECT_EQ(BypassText(2), QStringLiteral("Bypass: Eingang B"));
-    EXPECT_EQ(BypassValue(Family::ServFilter, 0), 0);
+    EXPECT_EQ(BypassValue(Family::ServiceFilter, 0), 0);
 }
 
 TEST_F(SfModelTest, AllowedRatesAndReserve) {
@@ -446,7 +446,7 @@ TEST_F(SfModelTest, AllowedRatesAndReserve) {
     c.SetU8(43, 0x50);   // 256-QAM
     c.SetU8(44, 0x00);
     c.SetU8(45, 0x69);   // 6900 kBd
-    const auto qam = AllowedRateKbps(Family::ServFilter, 250, 0);
+    const auto qam = AllowedRateKbps(Family::ServiceFilter, 250, 0);
     ASSERT_TRUE(qam);
     EXPECT_NEAR(*qam, 50870.6, 0.1);
     struct Case {
@@ -475,16 +475,16 @@ TEST_F(SfModelTest, AllowedRatesAndReserve) {
     // Output B of a COFDM card in 7 MHz, 16-QAM, 2/3, 1/8.
     c.SetU8(845, 0x11);
     c.SetU8(847, 0x21);
-    EXPECT_FLOAT_EQ(*AllowedRateKbps(Family::ServFilter, 252, 1), 14745.0f * 7 / 8);
+    EXPECT_FLOAT_EQ(*AllowedRateKbps(Family::ServiceFilter, 252, 1), 14745.0f * 7 / 8);
     // Constellation 3 or a code rate above 7/8 names no rate: the labels stay hidden.
     for (auto [b1, b3] : {std::pair{0x03, 0x00}, {0x00, 0x05}}) {
         c.SetU8(845, uint8_t(b1));
         c.SetU8(847, uint8_t(b3));
-        EXPECT_FALSE(AllowedRateKbps(Family::ServFilter, 251, 1));
+        EXPECT_FALSE(AllowedRateKbps(Family::ServiceFilter, 251, 1));
     }
     // ASI output: its data rate word; quad outputs B1/B2 from the stream record.
     R().SetU32(S::OutputSettings(1), 38000);
-    EXPECT_FLOAT_EQ(*AllowedRateKbps(Family::ServFilter, 196, 1), 38000.0f);
+    EXPECT_FLOAT_EQ(*AllowedRateKbps(Family::ServiceFilter, 196, 1), 38000.0f);
     R().SetU8(0x4a8d2 + 12, 0x00);
     R().SetU8(0x4a8d3 + 12, 0x69);
     R().SetU8(0x4a8d4 + 12, 0x30);   // 64-QAM

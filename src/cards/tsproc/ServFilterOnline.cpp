@@ -40,9 +40,11 @@ int g_sfOnlineBusy = 0;
 // --- Family rules of the reading -----------------------------------------------------------
 
 bool InUse(int i) { return CardStream(g_currentUnit, g_currentSlot).U16(S::InputOptionWord(i)) & kInputFrontendActive; }
+// Two inputs; the splitter bit has an unused input read too.
 bool SfReads(int i) {
-    return InUse(i) || (CardStream(g_currentUnit, g_currentSlot).U8(S::kStreamOptions) & kOptionTsSplitter);
+    return i < 2 && (InUse(i) || (CardStream(g_currentUnit, g_currentSlot).U8(S::kStreamOptions) & kOptionTsSplitter));
 }
+bool SfInUse(int i) { return i < 2 && InUse(i); }
 QString QuadChannel(int i) { return i < 2 ? QStringLiteral("Kanal A%1").arg(i + 1) : QStringLiteral("Kanal B%1").arg(i - 1); }
 QString QuadLine(int i) { return QuadChannel(i) + QLatin1Char('\n'); }
 QString SfCaption(int i) { return QString::asprintf("Eingang %X", i + 10); }
@@ -66,6 +68,7 @@ routers::OnlineFamily EngineFamily(Family f) {
         e.identityEachAttempt = true;
         e.busyFlag = &g_sfOnlineBusy;
         e.readsInput = &SfReads;
+        e.newsInput = &SfInUse;
         e.noSignalCaption = &SfCaption;
         e.retryLine = &SfLine;
     }
@@ -203,7 +206,7 @@ bool ServFilterOnlineTab::OnInitDialog() {
     conflict.SetBold(true);
     conflict.Show(false);
     conflict.SetTextColor(kRed);
-    if (family_ == Family::ServFilter) LabelOf(OverflowLabelId()).SetTextColor(kRed);
+    if (family_ == Family::ServiceFilter) LabelOf(OverflowLabelId()).SetTextColor(kRed);
     if (family_ == Family::Quad && Widget()) {
         // Only the export key: the other keys of the table belong to other windows.
         ui::AcceleratorTable keys{IDR_SF_ONLINE_KEYS, {}};
@@ -271,7 +274,7 @@ bool ServFilterOnline::OnInitDialog() {
 }
 
 bool ServFilterOnline::OnSetActive() {
-    if (family_ == Family::ServFilter) tabs_[1]->inputIndex = 1;
+    if (family_ == Family::ServiceFilter) tabs_[1]->inputIndex = 1;
     LoadAllSelections();
     RefillServiceTrees();
     ActivateOutputTab();
@@ -292,7 +295,7 @@ bool ServFilterOnline::OnSetActive() {
 bool ServFilterOnline::OnKillActive() {
     newInfoCheckArmed = false;
     StoreAllSelections();
-    if (family_ == Family::ServFilter) g_outputTab = current_;
+    if (family_ == Family::ServiceFilter) g_outputTab = current_;
     return OnlinePage::OnKillActive();
 }
 
@@ -362,7 +365,7 @@ void ServFilterOnline::FillServiceTree(ServFilterOnlineTab& tab, bool rebuild) {
         }
     }
     if (!t.filled) {
-        if (family_ == Family::ServFilter && rebuild) {
+        if (family_ == Family::ServiceFilter && rebuild) {
             const ui::TreeItem item = tree.InsertItem(QStringLiteral("Keine Streaminformationen vorhanden!"));
             tree.RemoveCheckBox(item);
             tree.SetItemBold(item, true);
@@ -377,7 +380,7 @@ void ServFilterOnline::FillServiceTree(ServFilterOnlineTab& tab, bool rebuild) {
                                  : QString::asprintf("TS-ID:0x%.4X   ON-ID:0x%.4X", t.tsId, t.onId));
     tree.SetCheck(root, t.rootPassed != 0);
     routers::SetTreeItemStyle(tree, root, t.rootPassed, t.rootNew, 0, 0, 0);
-    const int componentRates = family_ == Family::ServFilter && rates ? 1 : 0;
+    const int componentRates = family_ == Family::ServiceFilter && rates ? 1 : 0;
     for (int s = 0; s < Services(t); ++s) {
         InputServiceEntry& e = t.services[s];
         if (rebuild) e.treeItem = Handle(tree.InsertItem(QString(), root));

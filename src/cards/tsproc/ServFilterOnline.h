@@ -70,7 +70,7 @@ public:
 };
 class Karte_ServFilter_Online_Routing : public ServFilterOnlineTab {
 public:
-    explicit Karte_ServFilter_Online_Routing(int output) : ServFilterOnlineTab(sfonline::Family::ServFilter, output) {}
+    explicit Karte_ServFilter_Online_Routing(int output) : ServFilterOnlineTab(sfonline::Family::ServiceFilter, output) {}
 };
 
 // The online page.
@@ -129,7 +129,7 @@ public:
 };
 class Karte_ServFilter_Online : public ServFilterOnline {
 public:
-    Karte_ServFilter_Online() : ServFilterOnline(sfonline::Family::ServFilter) {}
+    Karte_ServFilter_Online() : ServFilterOnline(sfonline::Family::ServiceFilter) {}
 };
 
 }  // namespace servfilter

@@ -112,7 +112,7 @@ bool LoadServiceSelection(Family f, int o, InputServiceTable* set) {
                     c.newPid = pidRemaps.ShownSecond(k);
                 }
         }
-        if (f == Family::ServFilter) {
+        if (f == Family::ServiceFilter) {
             e.idRemapped = 0;
             for (int k = 0; k < sidRemaps.Count(); ++k)
                 if (sidRemaps.First(k) == e.serviceId) {
@@ -138,7 +138,7 @@ bool LoadServiceSelection(Family f, int o, InputServiceTable* set) {
             if (items >= 1 && Components(e) >= 1) e.streams[0].passed = 1;
             if ((block.Selection(k) & 0x80) && Components(e) >= 2) e.streams[1].passed = listed;
         }
-        if (f == Family::ServFilter)
+        if (f == Family::ServiceFilter)
             for (int j = 0; j < Components(e); ++j)
                 for (int k = 0; k < pidFilter.Count(); ++k)
                     if (pidFilter.ShownPidAt(k) == e.streams[j].pid) e.streams[j].passed = listed;
@@ -168,7 +168,7 @@ QStringList StoreServiceSelection(Family f, int o, InputServiceTable* set) {
     for (int s = 0; s < Services(t); ++s) {
         const InputServiceEntry& e = t.services[s];
         bool partial = false;
-        if (f == Family::ServFilter && e.passed)
+        if (f == Family::ServiceFilter && e.passed)
             for (int j = 0; j < Components(e); ++j) partial = partial || !e.streams[j].passed;
         bool appended = false;
         if (partial) {
@@ -204,10 +204,10 @@ QStringList StoreServiceSelection(Family f, int o, InputServiceTable* set) {
             AppendWhole(block, e.serviceId);
             appended = true;
         }
-        if (f == Family::ServFilter && appended && e.passed && e.name[0] && names.size() < size_t(kNameCount))
+        if (f == Family::ServiceFilter && appended && e.passed && e.name[0] && names.size() < size_t(kNameCount))
             names.push_back(NameOf(e));
     }
-    if (f == Family::ServFilter) WriteNames(o, names);
+    if (f == Family::ServiceFilter) WriteNames(o, names);
     return passedWhole;
 }
 

@@ -14,12 +14,13 @@
 #include <vector>
 
 #include "bus/OnlineRecords.h"
+#include "cards/tsproc/ServFilterPageFactories.h"
 
 namespace sfonline {
 
-// Quad family: types 192 and 195, four inputs, whole services only.
-// Service-filter family: types 196 and 249-252, two inputs, single components.
-enum class Family { Quad, ServFilter };
+// Quad family (types 192 and 195 show the page): four inputs, whole services
+// only. Service-filter family: two inputs, single components.
+using Family = servfilter::Family;
 
 inline int InputCount(Family f) { return f == Family::Quad ? 4 : 2; }
 
