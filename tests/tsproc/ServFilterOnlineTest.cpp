@@ -35,6 +35,18 @@ QString TreeText(const CTreeCtrlColor& tree) {
     return out;
 }
 
+// The first item of a tree whose text starts with the prefix.
+ui::TreeItem Find(const CTreeCtrlColor& tree, const QString& prefix) {
+    std::function<ui::TreeItem(ui::TreeItem)> walk = [&](ui::TreeItem item) -> ui::TreeItem {
+        for (; item; item = tree.GetNextSiblingItem(item)) {
+            if (tree.GetItemText(item).startsWith(prefix)) return item;
+            if (ui::TreeItem found = walk(tree.GetChildItem(item))) return found;
+        }
+        return 0;
+    };
+    return walk(tree.GetRootItem());
+}
+
 class ServFilterOnlineTest : public planningtest::HeadEndTest {
 protected:
     ServFilterOnlineTest() {
@@ -84,6 +96,15 @@ protected:
         return out;
     }
     static void Tick(ServFilterOnline& page, int timer = TiCardRefresh) { page.OnTimer(timer); }
+    // The user sets an item's check box in the service tree of tab o.
+    static void Click(ServFilterOnline& page, int o, const QString& prefix, bool on) {
+        CTreeCtrlColor& tree = page.Tab(o).ServiceTree();
+        const ui::TreeItem item = Find(tree, prefix);
+        ASSERT_NE(item, ui::TreeItem(0)) << prefix.toStdString();
+        tree.SetCheck(item, on);
+        page.Tab(o).SendNotify(IDC_SFO_SERVICE_TREE, ui::Notify::CheckChange);
+        Tick(page);
+    }
 
     std::shared_ptr<sim::StreamCard> cards;
 };
@@ -168,6 +189,166 @@ TEST_F(ServFilterOnlineTest, InputsStillCollectingAreAskedAgainWithinTheWindow) 
             EXPECT_LT(clock.Now() - start, 12200u);
         });
     }
+}
+
+TEST_F(ServFilterOnlineTest, TickedComponentsReachTheOutputStreamAndTheFilterBlock) {
+    Prepare(0, 250, {0, 1});
+    sim::ScriptServiceFilterInputs(State(0), 2);
+    // Output A passes what is listed; its SDT id of Pay TV is remapped onto Das Erste's.
+    ServiceRemapOf(CardStream(0, 0), 0, 0).SetPair(0, 0x0102, 0x0101);
+    ServiceRemapOf(CardStream(0, 0), 0, 0).SetCount(1);
+    RunOnline(0, [&](ServFilterSheet& e, ServFilterOnline& page) {
+        page.ReadStreamInfo();
+        EXPECT_EQ(page.Tab(0).GetItemText(IDC_SFO_SELECTION_GROUP), QStringLiteral("Serviceauswahl (Pass-Filter-Mode)"));
+        CTreeCtrlColor& tree = page.Tab(0).ServiceTree();
+        Click(page, 0, QStringLiteral("0x0101 - Das Erste 1"), true);
+        Click(page, 0, QStringLiteral("(0x0103) - Audio"), false);
+        const ui::TreeItem service = Find(tree, QStringLiteral("0x0101 - "));
+        EXPECT_EQ(tree.GetItemTextColor(service), QColor(47, 79, 47));   // passes in part
+        EXPECT_EQ(tree.GetItemTextColor(Find(tree, QStringLiteral("(0x0103)"))), QColor(Qt::black));
+        // The PMT stays, with its box.
+        desktop.ExpectMessageBox(QStringLiteral("Die PMT eines Services kann nicht gedropt werden!"),
+                                 QStringLiteral("Information"), ui::MB_OK | ui::MB_ICONINFORMATION);
+        Click(page, 0, QStringLiteral("(0x0100)"), false);
+        EXPECT_TRUE(tree.GetCheck(Find(tree, QStringLiteral("(0x0100)"))));
+        // Pay TV passes too; the store remaps its id onto Das Erste's, which the next
+        // activation shows: both are red.
+        Click(page, 0, QStringLiteral("0x0102 - Pay TV"), true);
+        e.Sheet().SetActivePage(0);
+        const ServiceFilterBlock& b = ServiceFilterOf(CardStream(0, 0), 0, 0);
+        ASSERT_EQ(b.Count(), 2);
+        EXPECT_EQ(b.ServiceId(0), 0x0101);
+        EXPECT_EQ(b.Selection(0), 0x82);
+        EXPECT_TRUE(b.WholeService(1));
+        EXPECT_EQ(Card(0, 0).Ansi(CardRecord::kProgramNames.Entry(0)), "Das Erste 1");
+        e.Sheet().SetActivePage(e.OnlineIndex());
+        Tick(page);
+        const QString out = TreeText(page.Tab(0).OutputTree());
+        EXPECT_TRUE(out.startsWith(QStringLiteral("TS-ID:0x0401   ON-ID:0x0085\n0x0101 - Das Erste 1\n(0x0100) - PMT\n")))
+            << out.toStdString();
+        EXPECT_EQ(out.indexOf(QStringLiteral("(0x0103)")), -1);
+        CTreeCtrlColor& outTree = page.Tab(0).OutputTree();
+        EXPECT_EQ(outTree.GetItemTextColor(Find(outTree, QStringLiteral("0x0101 - Das Erste"))), QColor(255, 0, 0));
+        EXPECT_EQ(outTree.GetItemTextColor(Find(outTree, QStringLiteral("0x0102 ==> 0x0101 - Pay TV"))), QColor(255, 0, 0));
+        // Coming back shows the same marks from the store.
+        e.Sheet().SetActivePage(e.OnlineIndex());
+        Tick(page);
+        EXPECT_FALSE(tree.GetCheck(Find(tree, QStringLiteral("(0x0103)"))));
+        EXPECT_TRUE(tree.GetCheck(Find(tree, QStringLiteral("(0x0102)"))));
+    });
+}
+
+TEST_F(ServFilterOnlineTest, QuadTabsPassWholeServicesAndShowABypass) {
+    Prepare(0, 192, {0, 1, 2, 3});
+    sim::ScriptServiceFilterInputs(State(0), 4);
+    CardStream(0, 0).SetU8(S::kAsiOutputA, 2);   // output B1 carries input B unchanged
+    RunOnline(0, [&](ServFilterSheet&, ServFilterOnline& page) {
+        page.ReadStreamInfo();
+        EXPECT_EQ(TreeText(page.Tab(2).OutputTree()), QStringLiteral("Bypass: Eingang B\n"));
+        Click(page, 0, QStringLiteral("0x0101 - "), true);
+        desktop.ExpectMessageBox(QStringLiteral("Bei diesem Kartentyp können nur vollständige Services gedropt oder gepasst werden!"),
+                                 QStringLiteral("Information"), ui::MB_OK | ui::MB_ICONINFORMATION);
+        Click(page, 0, QStringLiteral("(0x0103)"), false);
+        EXPECT_TRUE(page.Tab(0).ServiceTree().GetCheck(Find(page.Tab(0).ServiceTree(), QStringLiteral("(0x0103)"))));
+        page.StoreAllSelections();
+        const ServiceFilterBlock& b = ServiceFilterOf(CardStream(0, 0), 0, 0);
+        ASSERT_EQ(b.Count(), 1);
+        EXPECT_TRUE(b.WholeService(0));
+        EXPECT_EQ(Card(0, 0).Ansi(CardRecord::kProgramNames.Entry(0)), "Das Erste 1");
+    });
+}
+
+TEST_F(ServFilterOnlineTest, RatesAreMeasuredWhileTheBoxIsTicked) {
+    Prepare(0, 250, {0, 1});
+    sim::ScriptServiceFilterInputs(State(0), 2);
+    State(0).pidRates[0x0103] = 100;
+    CardRecord& c = Card(0, 0);
+    c.SetU8(CardRecord::kOutputModulation, 0x50);
+    c.SetU8(CardRecord::kOutputSymbolRate, 0x00);
+    c.SetU8(CardRecord::kOutputSymbolRate + 1, 0x69);
+    RunOnline(0, [&](ServFilterSheet&, ServFilterOnline& page) {
+        page.ReadStreamInfo();
+        Click(page, 0, QStringLiteral("0x0101 - "), true);
+        ServFilterOnlineTab& tab = page.Tab(0);
+        tab.CheckButton(tab.RateBoxId(), true);
+        tab.SendNotify(tab.RateBoxId(), ui::Notify::Clicked);
+        Tick(page);
+        EXPECT_TRUE(page.HasTimer(TiPeriodicRead));
+        EXPECT_TRUE(page.Tab(1).IsButtonChecked(page.Tab(1).RateBoxId()));
+        // The lists went out at once, one record per input, SI PIDs sorted in.
+        const auto* list = State(0).Find(0x44, 1);
+        ASSERT_NE(list, nullptr);
+        std::vector<int> pids;
+        for (size_t k = 1; k + 1 < list->value.size(); k += 2) pids.push_back(list->value[k] << 8 | list->value[k + 1]);
+        EXPECT_EQ(std::vector<int>(pids.begin(), pids.begin() + 7), (std::vector<int>{0, 1, 0x10, 0x11, 0x12, 0x14, 0x100}));
+        EXPECT_NE(State(0).Find(0x44, 2), nullptr);
+        EXPECT_EQ(State(0).Find(0x44, 3), nullptr);
+
+        Tick(page, TiPeriodicRead);
+        EXPECT_TRUE(page.Engine().ratesValid);
+        EXPECT_NE(TreeText(tab.ServiceTree()).indexOf(QStringLiteral("(0x0103 - 0.075 Mbps) - ")), -1);
+        EXPECT_NE(TreeText(tab.OutputTree()).indexOf(QStringLiteral(" Mbs - Das Erste 1")), -1);
+        EXPECT_TRUE(tab.Get<ui::Control>(tab.AllowedLabelId()).IsVisible());
+        EXPECT_EQ(tab.GetItemText(tab.AllowedLabelId()), QStringLiteral("Zulässige Datenrate:\n50.871 Mbps"));
+
+        // Input A no longer answers: the rates go, the box stays ticked.
+        State(0).refusedRateInputs.insert(1);
+        desktop.AllowMessageBox(QString(), ui::IDCANCEL);
+        Tick(page, TiPeriodicRead);
+        EXPECT_FALSE(page.Engine().ratesValid);
+        EXPECT_FALSE(page.HasTimer(TiPeriodicRead));
+        EXPECT_TRUE(tab.IsButtonChecked(tab.RateBoxId()));
+        EXPECT_EQ(TreeText(tab.ServiceTree()).indexOf(QStringLiteral("Mbps")), -1);
+        EXPECT_FALSE(tab.Get<ui::Control>(tab.AllowedLabelId()).IsVisible());
+    });
+}
+
+TEST_F(ServFilterOnlineTest, NewsShowOnNewInformationAndOnceOnALostSignal) {
+    Prepare(0, 250, {0, 1});
+    sim::ScriptServiceFilterInputs(State(0), 2);
+    RunOnline(0, [&](ServFilterSheet&, ServFilterOnline& page) {
+        page.ReadStreamInfo();
+        EXPECT_TRUE(page.HasTimer(TiAuxRefresh));
+        auto news = [&] { return page.Get<ui::Control>(IDC_SFO_NEWS).IsVisible(); };
+        Tick(page, TiAuxRefresh);
+        EXPECT_FALSE(news());
+        EXPECT_TRUE(page.newInfoCheckArmed);
+        sim::SetRawInputStatus(State(0), 2, 0x04);
+        Tick(page, TiAuxRefresh);
+        EXPECT_TRUE(news());
+        EXPECT_FALSE(page.newInfoCheckArmed);
+
+        sim::SetRawInputStatus(State(0), 2, 0x00);
+        page.ReadStreamInfo();
+        EXPECT_FALSE(news());
+        sim::SetRawInputStatus(State(0), 1, 0x80);
+        Tick(page, TiAuxRefresh);
+        EXPECT_TRUE(news());
+        page.ShowNewsLabel(false);
+        page.newInfoCheckArmed = true;
+        Tick(page, TiAuxRefresh);
+        EXPECT_FALSE(news());   // the same lost signal is told once
+        EXPECT_TRUE(page.newInfoCheckArmed);
+    });
+}
+
+TEST_F(ServFilterOnlineTest, ASecondReadUnderlinesNewComponentsOnly) {
+    Prepare(0, 250, {0});
+    sim::ScriptServiceFilterInputs(State(0), 1);
+    RunOnline(0, [&](ServFilterSheet&, ServFilterOnline& page) {
+        page.ReadStreamInfo();
+        auto& in = State(0).inputs[1];
+        in.services[0].streamTypes.push_back(6);
+        in.services[0].streamPids.push_back(0x0106);
+        in.services.push_back({0x0105, 1, "Neu", {2}, 0x0150, 0x0151, {0x0151}, {}, {}});
+        page.ReadStreamInfo();
+        CTreeCtrlColor& tree = page.Tab(0).ServiceTree();
+        EXPECT_TRUE(tree.IsItemUnderline(Find(tree, QStringLiteral("0x0101 - "))));
+        EXPECT_TRUE(tree.IsItemUnderline(Find(tree, QStringLiteral("(0x0106)"))));
+        EXPECT_FALSE(tree.IsItemUnderline(Find(tree, QStringLiteral("(0x0102)"))));
+        EXPECT_FALSE(tree.IsItemUnderline(Find(tree, QStringLiteral("0x0105 - Neu"))));
+        EXPECT_FALSE(tree.IsItemUnderline(Find(tree, QStringLiteral("(0x0151)"))));
+    });
 }
 
 }  // namespace
