@@ -351,4 +351,34 @@ TEST_F(ServFilterOnlineTest, ASecondReadUnderlinesNewComponentsOnly) {
     });
 }
 
+TEST_F(ServFilterOnlineTest, ASelectionIsProgrammedAndReadBack) {
+    Prepare(0, 250, {0});
+    State(0).Put(4, {0, 0, 0, 0, 0, 0});   // tuners and options as planned
+    sim::ScriptServiceFilterInputs(State(0), 1);
+    RunOnline(0, [&](ServFilterSheet& e, ServFilterOnline& page) {
+        page.ReadStreamInfo();
+        Click(page, 0, QStringLiteral("0x0101 - "), true);
+        Click(page, 0, QStringLiteral("(0x0103)"), false);
+        e.OnProgramCard();
+        EXPECT_EQ(page.graceTime, 15000);
+        // The card keeps the record of output A, input A with the component list.
+        const auto* kept = State(0).Find(0x81, 1, 1);
+        ASSERT_NE(kept, nullptr);
+        // Forgotten here, read back from the card.
+        ServiceFilterOf(CardStream(0, 0), 0, 0).SetCount(0);
+        e.OnReadCard();
+        const ServiceFilterBlock& b = ServiceFilterOf(CardStream(0, 0), 0, 0);
+        ASSERT_EQ(b.Count(), 1);
+        EXPECT_EQ(b.ServiceId(0), 0x0101);
+        EXPECT_EQ(b.Selection(0), 0x82);
+        e.Sheet().SetActivePage(e.OnlineIndex());
+        Tick(page);
+        CTreeCtrlColor& tree = page.Tab(0).ServiceTree();
+        EXPECT_TRUE(tree.GetCheck(Find(tree, QStringLiteral("0x0101 - "))));
+        EXPECT_TRUE(tree.GetCheck(Find(tree, QStringLiteral("(0x0102)"))));
+        EXPECT_FALSE(tree.GetCheck(Find(tree, QStringLiteral("(0x0103)"))));
+    });
+    EXPECT_EQ(desktop.PendingExpectations(), 0u);
+}
+
 }  // namespace
