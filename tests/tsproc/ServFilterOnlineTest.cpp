@@ -381,4 +381,29 @@ TEST_F(ServFilterOnlineTest, ASelectionIsProgrammedAndReadBack) {
     EXPECT_EQ(desktop.PendingExpectations(), 0u);
 }
 
+TEST_F(ServFilterOnlineTest, AComponentListTooLongForItsEntryPassesTheServiceWhole) {
+    Prepare(0, 196, {0});
+    sim::ScriptServiceFilterInputs(State(0), 1);
+    auto& big = State(0).inputs[1].services[2];
+    big.name = "Viele Tonspuren";
+    big.streamTypes.assign(40, 4);
+    big.streamPids.clear();
+    for (int k = 0; k < 40; ++k) big.streamPids.push_back(uint16_t(0x0600 + k));
+    RunOnline(0, [&](ServFilterSheet&, ServFilterOnline& page) {
+        EXPECT_EQ(page.Inner().GetPageTitle(0), QStringLiteral("Transportstrom A"));
+        page.ReadStreamInfo();
+        Click(page, 0, QStringLiteral("0x0103 - Viele"), true);
+        Click(page, 0, QStringLiteral("(0x0627)"), false);
+        desktop.ExpectMessageBox(QStringLiteral("Die Komponentenauswahl der folgenden Services passt nicht in den "
+                                                "Servicefilter der Karte:\n\nViele Tonspuren\n"),
+                                 QStringLiteral("Information"), ui::MB_OK | ui::MB_ICONINFORMATION);
+        page.StoreAllSelections();
+        const ServiceFilterBlock& b = ServiceFilterOf(CardStream(0, 0), 0, 0);
+        ASSERT_EQ(b.Count(), 1);
+        EXPECT_EQ(b.ServiceId(0), 0x0103);
+        EXPECT_TRUE(b.WholeService(0));
+    });
+    EXPECT_EQ(desktop.PendingExpectations(), 0u);
+}
+
 }  // namespace
