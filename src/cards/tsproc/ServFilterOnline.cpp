@@ -299,13 +299,6 @@ bool ServFilterOnline::OnKillActive() {
     return OnlinePage::OnKillActive();
 }
 
-bool ServFilterOnline::Store() {
-    // The editor stores the selection itself while this page is shown; a
-    // hidden page stored it when it was left.
-    if (IsCreated() && Widget()->isVisible()) StoreAllSelections();
-    return true;
-}
-
 void ServFilterOnline::ShowNewsLabel(bool on) { ShowItem(IDC_SFO_NEWS, on); }
 
 void ServFilterOnline::SetStatusText(const QString& text) {

@@ -82,7 +82,6 @@ public:
     bool OnInitDialog() override;
     bool OnSetActive() override;
     bool OnKillActive() override;
-    bool Store() override;
     void OnTimer(int timerId) override;
     void StoreAllSelections() override;
 
