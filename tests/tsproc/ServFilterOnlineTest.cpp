@@ -406,4 +406,20 @@ TEST_F(ServFilterOnlineTest, AComponentListTooLongForItsEntryPassesTheServiceWho
     EXPECT_EQ(desktop.PendingExpectations(), 0u);
 }
 
+TEST_F(ServFilterOnlineTest, SoftwareAbove20AsksForTypesAndLanguages) {
+    for (auto [minor, detailed] : {std::pair{uint8_t(20), false}, {uint8_t(21), true}}) {
+        SCOPED_TRACE(minor);
+        Prepare(0, 250, {0});
+        sim::ScriptServiceFilterInputs(State(0), 1);
+        unit.cards[0].identity[2] = minor;
+        RunOnline(0, [&](ServFilterSheet&, ServFilterOnline& page) {
+            page.ReadStreamInfo();
+            EXPECT_EQ(g_requestServiceDetails, detailed ? 1 : 0);
+            const QString text = TreeText(page.Tab(0).ServiceTree());
+            EXPECT_EQ(text.contains(QStringLiteral("(0x0103) - Audio MPEG-2 (eng)")), detailed) << text.toStdString();
+            EXPECT_TRUE(text.contains(QStringLiteral("(0x0120) - ECM (CAS_ID 0x0B00)")));
+        });
+    }
+}
+
 }  // namespace
