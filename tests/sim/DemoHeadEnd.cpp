@@ -1,5 +1,7 @@
 #include "sim/DemoHeadEnd.h"
 
+#include "sim/ServiceFilterStreams.h"
+
 namespace sim {
 
 UnitCards BuildDemoHeadEnd(HeadEnd& headEnd) {
@@ -26,6 +28,7 @@ UnitCards BuildDemoHeadEnd(HeadEnd& headEnd) {
     SimCard& serviceFilter = cards.Insert(first, 4, 250);
     serviceFilter.identity[1] = 0x41;
     cards.Family(250).State(serviceFilter).Put(4, {0x00, 0x00, 0x80, 0x00, 0x00, 0x00});
+    ScriptServiceFilterInputs(cards.Family(250).State(serviceFilter), 2);
     BaseUnit& second = headEnd.AddUnit(2, 0x6005);
     cards.Insert(second, 0, 0x70);
     cards.Insert(second, 3, 0xD5);
@@ -67,7 +70,8 @@ UnitCards BuildDemoHeadEnd(HeadEnd& headEnd) {
     cards.xml->ScriptHardwareInfo(2, 5, true, true);
     cards.xml->ScriptHardwareInfo(2, 6, false, false);
     cards.xml->busyReadsAfterWrite = 2;
-    cards.Insert(second, 7, 192);  // four-input service filter
+    SimCard& quadFilter = cards.Insert(second, 7, 192);  // four-input service filter
+    ScriptServiceFilterInputs(cards.Family(192).State(quadFilter), 4);
     headEnd.AddField(31);
     return cards;
 }

@@ -68,6 +68,8 @@ OnlineFamily FourChannelOnlineFamily() {
     return f;
 }
 
+void OnlineEngineHost::ApplyRates(int sets) { ApplyDataRates(sets); }
+
 int OnlineEngine::Unit() const { return g_currentUnit; }
 int OnlineEngine::Slot() const { return g_currentSlot; }
 
@@ -81,7 +83,7 @@ bool OnlineEngine::ReadIdentity() {
     if (BusTransact(host_.EngineOwner(), CmdReadCardIdentity, Unit(), Slot(), identity,
                     g_project.BusAddress(Unit()), int(HardwareInfo::kCardEntrySize)) != 0)
         return false;
-    g_requestServiceDetails = identity[2] > 0x20 ? 1 : 0;
+    g_requestServiceDetails = identity[2] > family_.extendedAbove ? 1 : 0;
     return true;
 }
 
@@ -263,7 +265,7 @@ void OnlineEngine::CheckNewServiceInfo() {
     const UnitStatusRecord& st = g_unitStatus[Unit()];
     for (int i = 0; i < 4; ++i) {
         const uint8_t raw = st.U8(LockState(Slot(), i));
-        const bool present = family_.readsInput(i);
+        const bool present = (family_.newsInput ? family_.newsInput : family_.readsInput)(i);
         if (present && (raw & 0x04)) {
             host_.ShowNewsLabel(true);
             return;
@@ -316,8 +318,9 @@ void OnlineEngine::SendLists() {
     sendLists = false;
     if (!SetCardOnlineMode(host_.EngineOwner(), Unit(), Slot(), 1, 0)) return;
     // One table with the four lists; failures are not reported.
-    Table(TmStart, TagPidValues, 0, 1) && Table(TmAppend, TagPidValues, 0, 2) &&
-        Table(TmAppend, TagPidValues, 0, 3) && Table(TmAppendSend, TagPidValues, 0, 4);
+    const int last = family_.rateInputs;
+    for (int k = 1; k <= last; ++k)
+        if (!Table(k == 1 ? TmStart : k == last ? TmAppendSend : TmAppend, TagPidValues, 0, k)) return;
 }
 
 void OnlineEngine::ReadRates() {
@@ -326,9 +329,9 @@ void OnlineEngine::ReadRates() {
         StopMeasurement();
         return;
     }
-    for (int k = 2; k <= 4; ++k)
+    for (int k = 2; k <= family_.rateInputs; ++k)
         if (!Table(TmRead, TagPidValues, 0, k)) return;
-    ApplyDataRates(family_.tableSets);
+    host_.ApplyRates(family_.tableSets);
     ratesValid = true;
     host_.RatesChanged(true);
 }

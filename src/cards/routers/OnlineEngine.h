@@ -25,10 +25,14 @@ struct OnlineFamily {
     bool identityEachAttempt = false;   // else once before the first attempt
     bool readPids = true;               // the PID pass after the services
     bool dynamicRemaps = false;         // ask for the card's own PID remaps after a read
+    int rateInputs = 4;                 // inputs whose PID lists are sent and whose rates are read
+    int extendedAbove = 0x20;           // software versions above ask for the detailed service records
     int* busyFlag = nullptr;            // process-wide guard of the family's device ticks
     bool (*readsInput)(int input) = nullptr;
     QString (*noSignalCaption)(int input) = nullptr;
     QString (*retryLine)(int input) = nullptr;
+    // Inputs the news check looks at; readsInput when not set.
+    bool (*newsInput)(int input) = nullptr;
 };
 
 // The families of the router cards.
@@ -46,6 +50,8 @@ public:
     virtual void ReadCompleted() = 0;
     // Rates came in (true) or the texts go back to no rates (false).
     virtual void RatesChanged(bool valid) = 0;
+    // The card's rates into the tables (the router pages: ApplyDataRates).
+    virtual void ApplyRates(int sets);
     virtual void StartTimer(int timerId, int ms) = 0;
     virtual void StopTimer(int timerId) = 0;
 };
