@@ -1,0 +1,151 @@
+// The hardware and output pages inside the service-filter editors against
+// simulated cards: options programmed into the card and read back, and
+// values the card reported that the output pages refuse, which must not
+// block the editor's set-up but do stop OK afterwards.
+#include <functional>
+
+#include "cards/tsproc/Karte_Quad_SF_Output.h"
+#include "cards/tsproc/Karte_ServFilter_Hardware.h"
+#include "cards/tsproc/Karte_ServFilter_Output.h"
+#include "cards/tsproc/Karte_ServFilter_Sheet.h"
+#include "cards/tsproc/TsProcEditors.h"
+#include "planning/PlanningGlobals.h"
+#include "planning/UnitReadProgram.h"
+#include "planning/UnitReadProgramTestSupport.h"
+#include "platform/ui/Controls.h"
+#include "sim/StreamCard.h"
+
+namespace {
+
+using namespace servfilter;
+using S = CardStreamRecord;
+
+const QString kRateRefused = QStringLiteral("Die eingegebene Ausgangssymbolrate ist ungültig!");
+
+class ServFilterOutputEditorTest : public planningtest::HeadEndTest {
+protected:
+    ServFilterOutputEditorTest() {
+        RegisterServFilterEditors();
+        cards = sim::StreamCard::Install(headEnd, {149, 152, 250});
+        g_rereadCard = 0;
+        g_reopenCardEditor = 0;
+        g_cardEditorPage = 0;
+        Open();
+    }
+    ~ServFilterOutputEditorTest() override {
+        planning::RegisterCardEditor("Karte_ServFilter_Sheet", nullptr);
+        planning::RegisterCardEditor("Karte_Quad_SF_Sheet", nullptr);
+        planning::SetServFilterHardwareCheck(nullptr);
+        g_rereadCard = 0;
+        g_reopenCardEditor = 0;
+    }
+
+    // The card planned and installed in slot 0 with CI-capable software.
+    CardRecord& Install(int type) {
+        CardRecord& c = Plan(0, 0, type);
+        c.SetAnsi(CardRecord::kOutputChannel, "K 21");
+        unit.cards[0] = sim::SimCard();
+        unit.InsertCard(0, uint8_t(type)).identity[1] = 0x40;
+        cards->State(unit.cards[0]) = sim::StreamCard::CardState();
+        cards->State(unit.cards[0]).Put(4, {0, 0, 0, 0, 0, 0});
+        return c;
+    }
+    sim::StreamCard::CardState& State() { return cards->State(unit.cards[0]); }
+
+    // The next editor run; an editor still open afterwards is cancelled.
+    void NextRun(std::function<void(ServFilterSheet&)> fn) {
+        desktop.OnModal<ServFilterSheet>(servfilter::IDD_SF_SHEET, [fn](ServFilterSheet& e) {
+            fn(e);
+            if (e.IsModalRunning()) e.OnCancel();
+        });
+    }
+    void Details() {
+        dlg.OpenCardEditor(1);
+        Deliver();
+    }
+
+    std::shared_ptr<sim::StreamCard> cards;
+};
+
+TEST_F(ServFilterOutputEditorTest, CardOptionsAreProgrammedAndReadBack) {
+    Install(250);
+    NextRun([&](ServFilterSheet& e) {
+        e.Sheet().SetActivePage(0);
+        auto& hw = *e.Hardware();
+        hw.CheckItem(IDC_SFH_CI).Click();
+        hw.CheckItem(IDC_SFH_SPLITTER).Click();
+        e.OnProgramCard();
+        const sim::StreamCard::Record* kept = State().Find(4, 0);
+        ASSERT_NE(kept, nullptr);
+        ASSERT_GE(kept->value.size(), 3u);
+        EXPECT_EQ(kept->value[2], 0x90);
+
+        // Forgotten in the project, the options come back from the card.
+        CardStream(0, 0).SetU8(S::kStreamOptions, 0);
+        e.OnReadCard();
+        EXPECT_TRUE(e.IsModalRunning());
+        e.Sheet().SetActivePage(0);
+        EXPECT_TRUE(hw.IsButtonChecked(IDC_SFH_CI));
+        EXPECT_TRUE(hw.IsButtonChecked(IDC_SFH_SPLITTER));
+        EXPECT_FALSE(hw.IsButtonChecked(IDC_SFH_CASCADING));
+    });
+    Details();
+    EXPECT_EQ(desktop.PendingExpectations(), 0u);
+    EXPECT_EQ(CardStream(0, 0).U8(S::kStreamOptions), 0x90);
+}
+
+TEST_F(ServFilterOutputEditorTest, RateOutOfRangeFromTheCardSetsUpEveryPageButStopsOk) {
+    struct Case {
+        int type;
+        QString title;
+    } cases[] = {{250, "Fehler bei HF-Ausgang A !"}, {149, "Fehler bei HF-Ausgang A1 !"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        CardRecord& r = Install(c.type);
+        if (c.type == 250) CardStream(0, 0).SetU8(S::kStreamOptions, 0x80);   // with the CAM page
+        r.SetAnsi(CardRecord::kName, "Paket");
+        r.SetBcd(CardRecord::kOutputSymbolRate, BcdWord::FromPairs(0x80, 0x00));   // 8,000 MS/s
+        NextRun([&](ServFilterSheet& e) {
+            EXPECT_EQ(desktop.PendingExpectations(), 0u);
+            for (int k = 0; k < e.Sheet().GetPageCount(); ++k) EXPECT_TRUE(e.Sheet().GetPage(k)->IsPageCreated());
+            EXPECT_EQ(e.Sheet().GetPageCount(), c.type == 250 ? 6 : 3);
+            desktop.ExpectMessageBox(kRateRefused, c.title);
+            e.OnOK();
+            EXPECT_TRUE(e.IsModalRunning());
+            // Leaving the page is refused as well.
+            e.Sheet().SetActivePage(e.OutputIndex());
+            desktop.ExpectMessageBox(kRateRefused);
+            e.Sheet().SetActivePage(e.OutputIndex() + 1);
+            EXPECT_EQ(e.Sheet().GetActiveIndex(), e.OutputIndex());
+            e.Output()->Combo(1221).SetCurSel(3);
+            e.OnOK();
+            EXPECT_FALSE(e.IsModalRunning());
+        });
+        // The set-up shows the message once and goes on.
+        desktop.ExpectMessageBox(kRateRefused, c.title);
+        Details();
+        EXPECT_EQ(desktop.PendingExpectations(), 0u);
+        EXPECT_EQ(Card(0, 0).Bcd(CardRecord::kOutputSymbolRate), BcdWord::FromPairs(0x69, 0x00));
+    }
+}
+
+TEST_F(ServFilterOutputEditorTest, Type152FrequencyFromTheCardPassesTheSetUpButNotOk) {
+    CardRecord& r = Install(152);
+    r.SetAnsi(CardRecord::kOutputChannel, "frei");
+    r.SetBcd(CardRecord::kOutputFrequency, BcdWord::FromPairs(0x90, 0x00));   // 900,0 MHz
+    r.SetBcd(CardRecord::kOutputFrequencyB, BcdWord::FromPairs(0x47, 0x40));
+    NextRun([&](ServFilterSheet& e) {
+        EXPECT_EQ(desktop.PendingExpectations(), 0u);
+        desktop.ExpectMessageBox(QStringLiteral("Gültige Eingaben: 47,0 bis 870,0 MHz"), QStringLiteral("Ausgang A"));
+        e.OnOK();
+        EXPECT_TRUE(e.IsModalRunning());
+        e.Output()->SetItemText(IDC_QSO_FREQUENCY[0], "474,0");
+        e.OnOK();
+        EXPECT_FALSE(e.IsModalRunning());
+    });
+    Details();
+    EXPECT_EQ(desktop.PendingExpectations(), 0u);
+    EXPECT_EQ(Card(0, 0).Bcd(CardRecord::kOutputFrequency), BcdWord::FromPairs(0x47, 0x40));
+}
+
+}  // namespace
