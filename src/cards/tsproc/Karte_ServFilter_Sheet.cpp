@@ -191,7 +191,7 @@ bool ServFilterSheet::StorePages() {
     if (!kill(input_)) return false;
     if (!kill(output_.get())) return false;
     if ((IsQuad() || activeIndex_ == ConfigIndex()) && !kill(config_.get())) return false;
-    if (activeIndex_ == OnlineIndex() && online_->IsPageCreated()) online_->StoreAllSelections();
+    if (activeIndex_ >= 0 && activeIndex_ == OnlineIndex() && online_->IsPageCreated()) online_->StoreAllSelections();
     ApplyDefaultPackageNames();
     if (!IsQuad() && HasCiHardware() && cam_->IsPageCreated()) {
         // The CAM selection follows the online selection.
