@@ -4,12 +4,14 @@
 // block the editor's set-up but do stop OK afterwards.
 #include <functional>
 
+#include "cards/routers/MultiStandardInput.h"
 #include "cards/tsproc/Karte_Quad_SF_Output.h"
 #include "cards/tsproc/Karte_ServFilter_Hardware.h"
 #include "cards/tsproc/Karte_ServFilter_Output.h"
 #include "cards/tsproc/Karte_ServFilter_Sheet.h"
 #include "cards/tsproc/TsProcEditors.h"
 #include "planning/PlanningGlobals.h"
+#include "planning/TimerId.h"
 #include "planning/UnitReadProgram.h"
 #include "planning/UnitReadProgramTestSupport.h"
 #include "platform/ui/Controls.h"
@@ -92,6 +94,24 @@ TEST_F(ServFilterOutputEditorTest, CardOptionsAreProgrammedAndReadBack) {
     Details();
     EXPECT_EQ(desktop.PendingExpectations(), 0u);
     EXPECT_EQ(CardStream(0, 0).U8(S::kStreamOptions), 0x90);
+}
+
+TEST_F(ServFilterOutputEditorTest, ChoosingDvbCt2ReopensWithTheMultiStandardInputPage) {
+    Install(250);
+    NextRun([&](ServFilterSheet& e) {
+        e.Sheet().SetActivePage(0);
+        e.Hardware()->Combo(IDC_SFH_TUNER_A).SelectByUser(2);
+        e.OnTimer(TiCardRefresh);
+        EXPECT_FALSE(e.IsModalRunning());
+    });
+    NextRun([&](ServFilterSheet& e) {
+        EXPECT_EQ(e.Sheet().GetActiveIndex(), 0);
+        EXPECT_NE(dynamic_cast<routers::Karte_Quad_SF_M_Input*>(e.InputPage()), nullptr);
+        EXPECT_EQ(e.Hardware()->Combo(IDC_SFH_TUNER_B).GetCurSel(), 2);
+    });
+    Details();
+    EXPECT_EQ(CardStream(0, 0).U8(S::kTunerA), 0x05);
+    EXPECT_EQ(CardStream(0, 0).U8(S::kTunerB), 0x05);
 }
 
 TEST_F(ServFilterOutputEditorTest, RateOutOfRangeFromTheCardSetsUpEveryPageButStopsOk) {
