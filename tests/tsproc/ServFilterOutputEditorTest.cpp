@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "cards/routers/MultiStandardInput.h"
+#include "cards/routers/RouterOutputPages.h"
 #include "cards/tsproc/Karte_Quad_SF_Output.h"
 #include "cards/tsproc/Karte_ServFilter_Hardware.h"
 #include "cards/tsproc/Karte_ServFilter_Output.h"
@@ -28,7 +29,7 @@ class ServFilterOutputEditorTest : public planningtest::HeadEndTest {
 protected:
     ServFilterOutputEditorTest() {
         RegisterServFilterEditors();
-        cards = sim::StreamCard::Install(headEnd, {149, 152, 250});
+        cards = sim::StreamCard::Install(headEnd, {149, 152, 250, 252});
         g_rereadCard = 0;
         g_reopenCardEditor = 0;
         g_cardEditorPage = 0;
@@ -94,6 +95,106 @@ TEST_F(ServFilterOutputEditorTest, CardOptionsAreProgrammedAndReadBack) {
     Details();
     EXPECT_EQ(desktop.PendingExpectations(), 0u);
     EXPECT_EQ(CardStream(0, 0).U8(S::kStreamOptions), 0x90);
+}
+
+TEST_F(ServFilterOutputEditorTest, RfOutputsAreProgrammedAndReadBack) {
+    using namespace routers;
+    for (int type : {250, 252}) {
+        SCOPED_TRACE(type);
+        Install(type);
+        NextRun([&](ServFilterSheet& e) {
+            e.Sheet().SetActivePage(e.OutputIndex());
+            ui::PropertyPage& p = *e.Output();
+            auto choose = [&](int id, const QString& text) {
+                ui::ComboBox& c = p.Combo(id);
+                c.SelectByUser(c.FindStringExact(text));
+            };
+            choose(IDC_OUT_CHANNEL[0], "K 22");
+            choose(IDC_OUT_FILTER[0], "Ja");
+            p.CheckButton(IDC_OUT_ACTIVE[0], 1);
+            p.CheckButton(IDC_OUT_ACTIVE[1], 0);
+            if (type == 250) {
+                choose(IDC_OUT_MODULATION[0], "256 QAM");
+                choose(IDC_OUT_SYMBOL_RATE[0], "5,175");
+                p.CheckRadioButton(IDC_OUT_NORMAL[0], IDC_OUT_INVERTED[0], IDC_OUT_INVERTED[0]);
+            } else {
+                choose(IDC_OUT_MODULATION[0], "16 QAM");
+                choose(IDC_SFO_BANDWIDTH[0], "7");
+                choose(IDC_SFO_GUARD[0], "1/8");
+                choose(IDC_SFO_FEC[0], "5/6");
+            }
+            e.OnProgramCard();
+
+            // Forgotten in the project, the outputs come back from the card.
+            CardRecord& r = Card(0, 0);
+            for (size_t off : {size_t(29), size_t(835)}) r.SetU8(off, 0);
+            for (size_t off = 36; off < 46; ++off) r.SetU8(off, 0);
+            for (size_t off = 845; off < 850; ++off) r.SetU8(off, 0);
+            e.OnReadCard();
+            ASSERT_TRUE(e.IsModalRunning());
+            e.Sheet().SetActivePage(e.OutputIndex());
+            auto shown = [&](int id) { return p.Combo(id).GetLBText(p.Combo(id).GetCurSel()); };
+            EXPECT_EQ(p.GetItemText(IDC_OUT_FREQUENCY[0]), "482,0");
+            EXPECT_EQ(shown(IDC_OUT_FILTER[0]), "Ja");
+            EXPECT_TRUE(p.IsButtonChecked(IDC_OUT_ACTIVE[0]));
+            EXPECT_FALSE(p.IsButtonChecked(IDC_OUT_ACTIVE[1]));
+            if (type == 250) {
+                EXPECT_EQ(shown(IDC_OUT_MODULATION[0]), "256 QAM");
+                EXPECT_EQ(shown(IDC_OUT_SYMBOL_RATE[0]), "5,175");
+                EXPECT_TRUE(p.IsButtonChecked(IDC_OUT_INVERTED[0]));
+            } else {
+                EXPECT_EQ(shown(IDC_OUT_MODULATION[0]), "16 QAM");
+                EXPECT_EQ(shown(IDC_SFO_BANDWIDTH[0]), "7");
+                EXPECT_EQ(shown(IDC_SFO_GUARD[0]), "1/8");
+                EXPECT_EQ(shown(IDC_SFO_FEC[0]), "5/6");
+            }
+        });
+        Details();
+        EXPECT_EQ(desktop.PendingExpectations(), 0u);
+    }
+}
+
+TEST_F(ServFilterOutputEditorTest, QuadOutputsAreProgrammedAndReadBack) {
+    Install(149);
+    NextRun([&](ServFilterSheet& e) {
+        e.Sheet().SetActivePage(e.OutputIndex());
+        ui::PropertyPage& p = *e.Output();
+        auto choose = [&](int id, const QString& text) {
+            ui::ComboBox& c = p.Combo(id);
+            c.SelectByUser(c.FindStringExact(text));
+        };
+        auto shown = [&](int id) { return p.Combo(id).GetLBText(p.Combo(id).GetCurSel()); };
+        choose(IDC_QSO_CHANNEL[0], "K 21");
+        choose(IDC_QSO_RASTER_B, "8,00");
+        choose(IDC_QSO_CHANNEL[2], "K 30");
+        EXPECT_EQ(p.GetItemText(IDC_QSO_FREQUENCY[3]), "554,0");
+        EXPECT_EQ(shown(IDC_QSO_CHANNEL[3]), "K 31");
+        choose(IDC_QSO_MODULATION[2], "128 QAM");
+        choose(IDC_QSO_FILTER_B, "Ja");
+        for (int k = 0; k < 4; ++k) {
+            choose(IDC_QSO_SYMBOL_RATE[k], "6,900");
+            p.CheckButton(IDC_QSO_ACTIVE[k], k != 3);
+        }
+        e.OnProgramCard();
+
+        S& s = CardStream(0, 0);
+        for (int k = 2; k < 4; ++k) {
+            for (size_t off = 0; off < 6; ++off) s.SetU8(S::OutputTuning(k) + off, 0);
+            s.SetU16(S::OutputFlags(k), 0);
+        }
+        e.OnReadCard();
+        ASSERT_TRUE(e.IsModalRunning());
+        e.Sheet().SetActivePage(e.OutputIndex());
+        EXPECT_EQ(p.GetItemText(IDC_QSO_FREQUENCY[2]), "546,0");
+        EXPECT_EQ(p.GetItemText(IDC_QSO_FREQUENCY[3]), "554,0");
+        EXPECT_EQ(shown(IDC_QSO_MODULATION[2]), "128 QAM");
+        EXPECT_EQ(shown(IDC_QSO_FILTER_B), "Ja");
+        EXPECT_EQ(shown(IDC_QSO_RASTER_B), "8,00");
+        EXPECT_TRUE(p.IsButtonChecked(IDC_QSO_ACTIVE[2]));
+        EXPECT_FALSE(p.IsButtonChecked(IDC_QSO_ACTIVE[3]));
+    });
+    Details();
+    EXPECT_EQ(desktop.PendingExpectations(), 0u);
 }
 
 TEST_F(ServFilterOutputEditorTest, ChoosingDvbCt2ReopensWithTheMultiStandardInputPage) {
