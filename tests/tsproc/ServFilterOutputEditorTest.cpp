@@ -54,6 +54,15 @@ protected:
         return c;
     }
     sim::StreamCard::CardState& State() { return cards->State(unit.cards[0]); }
+    // Chooses an entry as the user does; the entry a list shows.
+    static void Choose(ui::PropertyPage& p, int id, const QString& text) {
+        ui::ComboBox& c = p.Combo(id);
+        c.SelectByUser(c.FindStringExact(text));
+    }
+    static QString Shown(ui::PropertyPage& p, int id) {
+        ui::ComboBox& c = p.Combo(id);
+        return c.GetCurSel() >= 0 ? c.GetLBText(c.GetCurSel()) : QString();
+    }
 
     // The next editor run; an editor still open afterwards is cancelled.
     void NextRun(std::function<void(ServFilterSheet&)> fn) {
@@ -105,10 +114,7 @@ TEST_F(ServFilterOutputEditorTest, RfOutputsAreProgrammedAndReadBack) {
         NextRun([&](ServFilterSheet& e) {
             e.Sheet().SetActivePage(e.OutputIndex());
             ui::PropertyPage& p = *e.Output();
-            auto choose = [&](int id, const QString& text) {
-                ui::ComboBox& c = p.Combo(id);
-                c.SelectByUser(c.FindStringExact(text));
-            };
+            auto choose = [&](int id, const QString& text) { Choose(p, id, text); };
             choose(IDC_OUT_CHANNEL[0], "K 22");
             choose(IDC_OUT_FILTER[0], "Ja");
             p.CheckButton(IDC_OUT_ACTIVE[0], 1);
@@ -133,7 +139,7 @@ TEST_F(ServFilterOutputEditorTest, RfOutputsAreProgrammedAndReadBack) {
             e.OnReadCard();
             ASSERT_TRUE(e.IsModalRunning());
             e.Sheet().SetActivePage(e.OutputIndex());
-            auto shown = [&](int id) { return p.Combo(id).GetLBText(p.Combo(id).GetCurSel()); };
+            auto shown = [&](int id) { return Shown(p, id); };
             EXPECT_EQ(p.GetItemText(IDC_OUT_FREQUENCY[0]), "482,0");
             EXPECT_EQ(shown(IDC_OUT_FILTER[0]), "Ja");
             EXPECT_TRUE(p.IsButtonChecked(IDC_OUT_ACTIVE[0]));
@@ -159,11 +165,8 @@ TEST_F(ServFilterOutputEditorTest, QuadOutputsAreProgrammedAndReadBack) {
     NextRun([&](ServFilterSheet& e) {
         e.Sheet().SetActivePage(e.OutputIndex());
         ui::PropertyPage& p = *e.Output();
-        auto choose = [&](int id, const QString& text) {
-            ui::ComboBox& c = p.Combo(id);
-            c.SelectByUser(c.FindStringExact(text));
-        };
-        auto shown = [&](int id) { return p.Combo(id).GetLBText(p.Combo(id).GetCurSel()); };
+        auto choose = [&](int id, const QString& text) { Choose(p, id, text); };
+        auto shown = [&](int id) { return Shown(p, id); };
         choose(IDC_QSO_CHANNEL[0], "K 21");
         choose(IDC_QSO_RASTER_B, "8,00");
         choose(IDC_QSO_CHANNEL[2], "K 30");
