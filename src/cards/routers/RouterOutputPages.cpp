@@ -65,14 +65,15 @@ RfGroupIds RfIds(int o, int group, int filterLabel) {
             IDC_OUT_FILTER[o], filterLabel, kOutputStatusLabels[o]};
 }
 
-constexpr int kRfGroupHeight = 172;
+// Groups of resource 232 leave room for the COFDM rows.
+constexpr int kRfGroupHeight = 172, kQuadGroupHeight = 136;
 
 void AddRfGroup(ui::DialogTemplate& t, const RfGroupIds& ids, const QString& caption, int x, int y,
-                const char* filterText) {
+                const char* filterText, int height = kRfGroupHeight) {
     auto label = [&](int id, const char* text, int lx, int ly, int cx = 70) {
         t.controls.push_back({id, Kind::Label, QString::fromUtf8(text), x + lx, y + ly, cx, 9, 0, 0});
     };
-    t.controls.push_back({ids.group, Kind::GroupBox, caption, x, y, 184, kRfGroupHeight, 0, 0});
+    t.controls.push_back({ids.group, Kind::GroupBox, caption, x, y, 184, height, 0, 0});
     t.controls.push_back({ids.active, Kind::CheckBox, QStringLiteral("aktiv"), x + 6, y + 12, 40, 10, 0, 0});
     t.controls.push_back({ids.levels, Kind::Button, QStringLiteral("Pegel"), x + 140, y + 10, 40, 13, 0, 0});
     label(-1, "Ausgangskanal:", 6, 28);
@@ -91,7 +92,7 @@ void AddRfGroup(ui::DialogTemplate& t, const RfGroupIds& ids, const QString& cap
         label(ids.filterLabel, filterText, 6, 108);
         t.controls.push_back({ids.filter, Kind::Combo, QString(), x + 80, y + 106, 40, 60, ui::S_DROPLIST | ui::S_GROUP, 0});
     }
-    t.controls.push_back({ids.status, Kind::Label, QString(), x + 6, y + 156, 170, 9, 0, 0});
+    t.controls.push_back({ids.status, Kind::Label, QString(), x + 6, y + height - 16, 170, 9, 0, 0});
 }
 
 // The COFDM rows of an RF group of resource 232: the bandwidth in the place
@@ -150,20 +151,21 @@ ui::DialogTemplate QuadTemplate() {
     t.resourceId = IDD_QUAD_R_OUTPUT;
     t.caption = QStringLiteral("Ausgangsparameter");
     t.cx = 380;
-    t.cy = 392;
-    AddRfGroup(t, RfIds(0, 2082, 1629), QStringLiteral("Ausgang A1"), 5, 4, "Kanalfilter A:");
-    AddRfGroup(t, RfIds(1, 2083, 2095), QStringLiteral("Ausgang A2"), 193, 4, "Kanalfilter B:");
+    t.cy = 316;
+    const int h = kQuadGroupHeight;
+    AddRfGroup(t, RfIds(0, 2082, 1629), QStringLiteral("Ausgang A1"), 5, 4, "Kanalfilter A:", h);
+    AddRfGroup(t, RfIds(1, 2083, 2095), QStringLiteral("Ausgang A2"), 193, 4, "Kanalfilter B:", h);
     AddRfGroup(t, {2008, 2012, 1635, 1230, 1236, 1234, 1238, 1231, 1233, 2015, 2094, 2006},
-               QStringLiteral("Ausgang B1"), 5, 196, "Kanalfilter B:");
+               QStringLiteral("Ausgang B1"), 5, 158, "Kanalfilter B:", h);
     AddRfGroup(t, {2009, 2013, 1637, 1232, 1237, 1235, 1239, 1240, 1241, 0, 0, 2011}, QStringLiteral("Ausgang B2"),
-               193, 196, "");
-    t.controls.push_back({2100, Kind::Label, QStringLiteral("Kanalraster A:"), 5, 180, 60, 9, 0, 0});
-    t.controls.push_back({IDC_QUAD_SPACING, Kind::Combo, QString(), 68, 178, 40, 150, ui::S_DROPLIST, 0});
-    t.controls.push_back({2101, Kind::Label, QStringLiteral("MHz"), 112, 180, 20, 9, 0, 0});
-    t.controls.push_back({2088, Kind::Label, QStringLiteral("Kanalraster B:"), 5, 372, 60, 9, 0, 0});
-    t.controls.push_back({1243, Kind::Combo, QString(), 68, 370, 40, 150, ui::S_DROPLIST, 0});
-    t.controls.push_back({2089, Kind::Label, QStringLiteral("MHz"), 112, 372, 20, 9, 0, 0});
-    t.controls.push_back({IDC_TS_ERROR_INFO, Kind::Button, QStringLiteral("Fehlerinfo"), 320, 370, 55, 14, ui::S_HIDDEN, 0});
+               193, 158, "", h);
+    t.controls.push_back({2100, Kind::Label, QStringLiteral("Kanalraster A:"), 5, 144, 60, 9, 0, 0});
+    t.controls.push_back({IDC_QUAD_SPACING, Kind::Combo, QString(), 68, 142, 40, 150, ui::S_DROPLIST, 0});
+    t.controls.push_back({2101, Kind::Label, QStringLiteral("MHz"), 112, 144, 20, 9, 0, 0});
+    t.controls.push_back({2088, Kind::Label, QStringLiteral("Kanalraster B:"), 5, 298, 60, 9, 0, 0});
+    t.controls.push_back({1243, Kind::Combo, QString(), 68, 296, 40, 150, ui::S_DROPLIST, 0});
+    t.controls.push_back({2089, Kind::Label, QStringLiteral("MHz"), 112, 298, 20, 9, 0, 0});
+    t.controls.push_back({IDC_TS_ERROR_INFO, Kind::Button, QStringLiteral("Fehlerinfo"), 320, 296, 55, 14, ui::S_HIDDEN, 0});
     return t;
 }
 

@@ -1,0 +1,275 @@
+// The hardware and output pages inside the service-filter editors against
+// simulated cards: options programmed into the card and read back, and
+// values the card reported that the output pages refuse, which must not
+// block the editor's set-up but do stop OK afterwards.
+#include <functional>
+
+#include "cards/routers/MultiStandardInput.h"
+#include "cards/routers/RouterOutputPages.h"
+#include "cards/tsproc/Karte_Quad_SF_Output.h"
+#include "cards/tsproc/Karte_ServFilter_Hardware.h"
+#include "cards/tsproc/Karte_ServFilter_Output.h"
+#include "cards/tsproc/Karte_ServFilter_Sheet.h"
+#include "cards/tsproc/TsProcEditors.h"
+#include "planning/PlanningGlobals.h"
+#include "planning/TimerId.h"
+#include "planning/UnitReadProgram.h"
+#include "planning/UnitReadProgramTestSupport.h"
+#include "platform/ui/Controls.h"
+#include "sim/StreamCard.h"
+
+namespace {
+
+using namespace servfilter;
+using S = CardStreamRecord;
+
+const QString kRateRefused = QStringLiteral("Die eingegebene Ausgangssymbolrate ist ungültig!");
+
+class ServFilterOutputEditorTest : public planningtest::HeadEndTest {
+protected:
+    ServFilterOutputEditorTest() {
+        RegisterServFilterEditors();
+        cards = sim::StreamCard::Install(headEnd, {149, 152, 250, 252});
+        g_rereadCard = 0;
+        g_reopenCardEditor = 0;
+        g_cardEditorPage = 0;
+        Open();
+    }
+    ~ServFilterOutputEditorTest() override {
+        planning::RegisterCardEditor("Karte_ServFilter_Sheet", nullptr);
+        planning::RegisterCardEditor("Karte_Quad_SF_Sheet", nullptr);
+        planning::SetServFilterHardwareCheck(nullptr);
+        g_rereadCard = 0;
+        g_reopenCardEditor = 0;
+    }
+
+    // The card planned and installed in slot 0 with CI-capable software.
+    CardRecord& Install(int type) {
+        CardRecord& c = Plan(0, 0, type);
+        c.SetAnsi(CardRecord::kOutputChannel, "K 21");
+        unit.cards[0] = sim::SimCard();
+        unit.InsertCard(0, uint8_t(type)).identity[1] = 0x40;
+        cards->State(unit.cards[0]) = sim::StreamCard::CardState();
+        cards->State(unit.cards[0]).Put(4, {0, 0, 0, 0, 0, 0});
+        return c;
+    }
+    sim::StreamCard::CardState& State() { return cards->State(unit.cards[0]); }
+    // Chooses an entry as the user does; the entry a list shows.
+    static void Choose(ui::PropertyPage& p, int id, const QString& text) {
+        ui::ComboBox& c = p.Combo(id);
+        c.SelectByUser(c.FindStringExact(text));
+    }
+    static QString Shown(ui::PropertyPage& p, int id) {
+        ui::ComboBox& c = p.Combo(id);
+        return c.GetCurSel() >= 0 ? c.GetLBText(c.GetCurSel()) : QString();
+    }
+
+    // The next editor run; an editor still open afterwards is cancelled.
+    void NextRun(std::function<void(ServFilterSheet&)> fn) {
+        desktop.OnModal<ServFilterSheet>(servfilter::IDD_SF_SHEET, [fn](ServFilterSheet& e) {
+            fn(e);
+            if (e.IsModalRunning()) e.OnCancel();
+        });
+    }
+    void Details() {
+        dlg.OpenCardEditor(1);
+        Deliver();
+    }
+
+    std::shared_ptr<sim::StreamCard> cards;
+};
+
+TEST_F(ServFilterOutputEditorTest, CardOptionsAreProgrammedAndReadBack) {
+    Install(250);
+    NextRun([&](ServFilterSheet& e) {
+        e.Sheet().SetActivePage(0);
+        auto& hw = *e.Hardware();
+        hw.CheckItem(IDC_SFH_CI).Click();
+        hw.CheckItem(IDC_SFH_SPLITTER).Click();
+        e.OnProgramCard();
+        const sim::StreamCard::Record* kept = State().Find(4, 0);
+        ASSERT_NE(kept, nullptr);
+        ASSERT_GE(kept->value.size(), 3u);
+        EXPECT_EQ(kept->value[2], 0x90);
+
+        // Forgotten in the project, the options come back from the card.
+        CardStream(0, 0).SetU8(S::kStreamOptions, 0);
+        e.OnReadCard();
+        EXPECT_TRUE(e.IsModalRunning());
+        e.Sheet().SetActivePage(0);
+        EXPECT_TRUE(hw.IsButtonChecked(IDC_SFH_CI));
+        EXPECT_TRUE(hw.IsButtonChecked(IDC_SFH_SPLITTER));
+        EXPECT_FALSE(hw.IsButtonChecked(IDC_SFH_CASCADING));
+    });
+    Details();
+    EXPECT_EQ(desktop.PendingExpectations(), 0u);
+    EXPECT_EQ(CardStream(0, 0).U8(S::kStreamOptions), 0x90);
+}
+
+TEST_F(ServFilterOutputEditorTest, RfOutputsAreProgrammedAndReadBack) {
+    using namespace routers;
+    for (int type : {250, 252}) {
+        SCOPED_TRACE(type);
+        Install(type);
+        NextRun([&](ServFilterSheet& e) {
+            e.Sheet().SetActivePage(e.OutputIndex());
+            ui::PropertyPage& p = *e.Output();
+            auto choose = [&](int id, const QString& text) { Choose(p, id, text); };
+            choose(IDC_OUT_CHANNEL[0], "K 22");
+            choose(IDC_OUT_FILTER[0], "Ja");
+            p.CheckButton(IDC_OUT_ACTIVE[0], 1);
+            p.CheckButton(IDC_OUT_ACTIVE[1], 0);
+            if (type == 250) {
+                choose(IDC_OUT_MODULATION[0], "256 QAM");
+                choose(IDC_OUT_SYMBOL_RATE[0], "5,175");
+                p.CheckRadioButton(IDC_OUT_NORMAL[0], IDC_OUT_INVERTED[0], IDC_OUT_INVERTED[0]);
+            } else {
+                choose(IDC_OUT_MODULATION[0], "16 QAM");
+                choose(IDC_SFO_BANDWIDTH[0], "7");
+                choose(IDC_SFO_GUARD[0], "1/8");
+                choose(IDC_SFO_FEC[0], "5/6");
+            }
+            e.OnProgramCard();
+
+            // Forgotten in the project, the outputs come back from the card.
+            CardRecord& r = Card(0, 0);
+            for (size_t off : {size_t(29), size_t(835)}) r.SetU8(off, 0);
+            for (size_t off = 36; off < 46; ++off) r.SetU8(off, 0);
+            for (size_t off = 845; off < 850; ++off) r.SetU8(off, 0);
+            e.OnReadCard();
+            ASSERT_TRUE(e.IsModalRunning());
+            e.Sheet().SetActivePage(e.OutputIndex());
+            auto shown = [&](int id) { return Shown(p, id); };
+            EXPECT_EQ(p.GetItemText(IDC_OUT_FREQUENCY[0]), "482,0");
+            EXPECT_EQ(shown(IDC_OUT_FILTER[0]), "Ja");
+            EXPECT_TRUE(p.IsButtonChecked(IDC_OUT_ACTIVE[0]));
+            EXPECT_FALSE(p.IsButtonChecked(IDC_OUT_ACTIVE[1]));
+            if (type == 250) {
+                EXPECT_EQ(shown(IDC_OUT_MODULATION[0]), "256 QAM");
+                EXPECT_EQ(shown(IDC_OUT_SYMBOL_RATE[0]), "5,175");
+                EXPECT_TRUE(p.IsButtonChecked(IDC_OUT_INVERTED[0]));
+            } else {
+                EXPECT_EQ(shown(IDC_OUT_MODULATION[0]), "16 QAM");
+                EXPECT_EQ(shown(IDC_SFO_BANDWIDTH[0]), "7");
+                EXPECT_EQ(shown(IDC_SFO_GUARD[0]), "1/8");
+                EXPECT_EQ(shown(IDC_SFO_FEC[0]), "5/6");
+            }
+        });
+        Details();
+        EXPECT_EQ(desktop.PendingExpectations(), 0u);
+    }
+}
+
+TEST_F(ServFilterOutputEditorTest, QuadOutputsAreProgrammedAndReadBack) {
+    Install(149);
+    NextRun([&](ServFilterSheet& e) {
+        e.Sheet().SetActivePage(e.OutputIndex());
+        ui::PropertyPage& p = *e.Output();
+        auto choose = [&](int id, const QString& text) { Choose(p, id, text); };
+        auto shown = [&](int id) { return Shown(p, id); };
+        choose(IDC_QSO_CHANNEL[0], "K 21");
+        choose(IDC_QSO_RASTER_B, "8,00");
+        choose(IDC_QSO_CHANNEL[2], "K 30");
+        EXPECT_EQ(p.GetItemText(IDC_QSO_FREQUENCY[3]), "554,0");
+        EXPECT_EQ(shown(IDC_QSO_CHANNEL[3]), "K 31");
+        choose(IDC_QSO_MODULATION[2], "128 QAM");
+        choose(IDC_QSO_FILTER_B, "Ja");
+        for (int k = 0; k < 4; ++k) {
+            choose(IDC_QSO_SYMBOL_RATE[k], "6,900");
+            p.CheckButton(IDC_QSO_ACTIVE[k], k != 3);
+        }
+        e.OnProgramCard();
+
+        S& s = CardStream(0, 0);
+        for (int k = 2; k < 4; ++k) {
+            for (size_t off = 0; off < 6; ++off) s.SetU8(S::OutputTuning(k) + off, 0);
+            s.SetU16(S::OutputFlags(k), 0);
+        }
+        e.OnReadCard();
+        ASSERT_TRUE(e.IsModalRunning());
+        e.Sheet().SetActivePage(e.OutputIndex());
+        EXPECT_EQ(p.GetItemText(IDC_QSO_FREQUENCY[2]), "546,0");
+        EXPECT_EQ(p.GetItemText(IDC_QSO_FREQUENCY[3]), "554,0");
+        EXPECT_EQ(shown(IDC_QSO_MODULATION[2]), "128 QAM");
+        EXPECT_EQ(shown(IDC_QSO_FILTER_B), "Ja");
+        EXPECT_EQ(shown(IDC_QSO_RASTER_B), "8,00");
+        EXPECT_TRUE(p.IsButtonChecked(IDC_QSO_ACTIVE[2]));
+        EXPECT_FALSE(p.IsButtonChecked(IDC_QSO_ACTIVE[3]));
+    });
+    Details();
+    EXPECT_EQ(desktop.PendingExpectations(), 0u);
+}
+
+TEST_F(ServFilterOutputEditorTest, ChoosingDvbCt2ReopensWithTheMultiStandardInputPage) {
+    Install(250);
+    NextRun([&](ServFilterSheet& e) {
+        e.Sheet().SetActivePage(0);
+        e.Hardware()->Combo(IDC_SFH_TUNER_A).SelectByUser(2);
+        e.OnTimer(TiCardRefresh);
+        EXPECT_FALSE(e.IsModalRunning());
+    });
+    NextRun([&](ServFilterSheet& e) {
+        EXPECT_EQ(e.Sheet().GetActiveIndex(), 0);
+        EXPECT_NE(dynamic_cast<routers::Karte_Quad_SF_M_Input*>(e.InputPage()), nullptr);
+        EXPECT_EQ(e.Hardware()->Combo(IDC_SFH_TUNER_B).GetCurSel(), 2);
+    });
+    Details();
+    EXPECT_EQ(CardStream(0, 0).U8(S::kTunerA), 0x05);
+    EXPECT_EQ(CardStream(0, 0).U8(S::kTunerB), 0x05);
+}
+
+TEST_F(ServFilterOutputEditorTest, RateOutOfRangeFromTheCardSetsUpEveryPageButStopsOk) {
+    struct Case {
+        int type;
+        QString title;
+    } cases[] = {{250, "Fehler bei HF-Ausgang A !"}, {149, "Fehler bei HF-Ausgang A1 !"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        CardRecord& r = Install(c.type);
+        if (c.type == 250) CardStream(0, 0).SetU8(S::kStreamOptions, 0x80);   // with the CAM page
+        r.SetAnsi(CardRecord::kName, "Paket");
+        r.SetBcd(CardRecord::kOutputSymbolRate, BcdWord::FromPairs(0x80, 0x00));   // 8,000 MS/s
+        NextRun([&](ServFilterSheet& e) {
+            EXPECT_EQ(desktop.PendingExpectations(), 0u);
+            for (int k = 0; k < e.Sheet().GetPageCount(); ++k) EXPECT_TRUE(e.Sheet().GetPage(k)->IsPageCreated());
+            EXPECT_EQ(e.Sheet().GetPageCount(), c.type == 250 ? 6 : 3);
+            desktop.ExpectMessageBox(kRateRefused, c.title);
+            e.OnOK();
+            EXPECT_TRUE(e.IsModalRunning());
+            // Leaving the page is refused as well.
+            e.Sheet().SetActivePage(e.OutputIndex());
+            desktop.ExpectMessageBox(kRateRefused);
+            e.Sheet().SetActivePage(e.OutputIndex() + 1);
+            EXPECT_EQ(e.Sheet().GetActiveIndex(), e.OutputIndex());
+            e.Output()->Combo(1221).SetCurSel(3);
+            e.OnOK();
+            EXPECT_FALSE(e.IsModalRunning());
+        });
+        // The set-up shows the message once and goes on.
+        desktop.ExpectMessageBox(kRateRefused, c.title);
+        Details();
+        EXPECT_EQ(desktop.PendingExpectations(), 0u);
+        EXPECT_EQ(Card(0, 0).Bcd(CardRecord::kOutputSymbolRate), BcdWord::FromPairs(0x69, 0x00));
+    }
+}
+
+TEST_F(ServFilterOutputEditorTest, Type152FrequencyFromTheCardPassesTheSetUpButNotOk) {
+    CardRecord& r = Install(152);
+    r.SetAnsi(CardRecord::kOutputChannel, "frei");
+    r.SetBcd(CardRecord::kOutputFrequency, BcdWord::FromPairs(0x90, 0x00));   // 900,0 MHz
+    r.SetBcd(CardRecord::kOutputFrequencyB, BcdWord::FromPairs(0x47, 0x40));
+    NextRun([&](ServFilterSheet& e) {
+        EXPECT_EQ(desktop.PendingExpectations(), 0u);
+        desktop.ExpectMessageBox(QStringLiteral("Gültige Eingaben: 47,0 bis 870,0 MHz"), QStringLiteral("Ausgang A"));
+        e.OnOK();
+        EXPECT_TRUE(e.IsModalRunning());
+        e.Output()->SetItemText(IDC_QSO_FREQUENCY[0], "474,0");
+        e.OnOK();
+        EXPECT_FALSE(e.IsModalRunning());
+    });
+    Details();
+    EXPECT_EQ(desktop.PendingExpectations(), 0u);
+    EXPECT_EQ(Card(0, 0).Bcd(CardRecord::kOutputFrequency), BcdWord::FromPairs(0x47, 0x40));
+}
+
+}  // namespace
