@@ -4,6 +4,7 @@
 #include "cards/common/CardConversions.h"
 #include "cards/routers/TsCardStatus.h"
 #include "cards/routers/TsInputFunctions.h"
+#include "cards/tsproc/ServFilterPageFactories.h"
 #include "model/Store.h"
 #include "model/StreamBlocks.h"
 #include "platform/ui/Controls.h"
@@ -142,3 +143,9 @@ bool Karte_Quad_SF_Input::Store() {
     }
     return true;
 }
+
+namespace servfilter {
+
+std::unique_ptr<routers::TsInputPage> MakeQuadInputPage() { return std::make_unique<Karte_Quad_SF_Input>(); }
+
+}  // namespace servfilter

@@ -4,6 +4,7 @@
 #include "cards/common/CardConversions.h"
 #include "cards/routers/TsCardStatus.h"
 #include "cards/routers/TsInputFunctions.h"
+#include "cards/tsproc/ServFilterPageFactories.h"
 #include "model/Store.h"
 #include "model/StreamBlocks.h"
 #include "platform/ui/Controls.h"
@@ -39,8 +40,6 @@ int Type() { return Rec().U8(CardRecord::kCardType); }
 // The types whose inputs can be ASI inputs instead of tuners.
 bool HasAsiOption() { return Type() == 196 || Type() == 250 || Type() == 252; }
 int Nibble(int input) { return Stream().U8(input == 0 ? S::kTunerA : S::kTunerB) & 0x0F; }
-// Option byte, bit 4: input B carries input A's stream.
-constexpr uint8_t kTsSplitter = 0x10;
 
 TextField NameField(int input) { return input == 0 ? CardRecord::kName : CardRecord::kNameB; }
 
@@ -70,7 +69,7 @@ void Karte_ServFilter_Input::Refresh() {
     refreshRequest = 0;
     ShowInputIds(*this, 2);
     UpdateIdFormatButtons(*this);
-    const bool splitter = Stream().U8(S::kStreamOptions) & kTsSplitter;
+    const bool splitter = Stream().U8(S::kStreamOptions) & servfilter::kOptionTsSplitter;
     for (int i = 0; i < 2; ++i) {
         const SatIds& c = kRouterSatInputs[i];
         const int nibble = Nibble(i);
@@ -127,3 +126,9 @@ bool Karte_ServFilter_Input::Store() {
     }
     return true;
 }
+
+namespace servfilter {
+
+std::unique_ptr<routers::TsInputPage> MakeInputPage() { return std::make_unique<Karte_ServFilter_Input>(); }
+
+}  // namespace servfilter
