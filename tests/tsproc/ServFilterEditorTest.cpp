@@ -137,6 +137,32 @@ TEST_F(ServFilterEditorTest, PageSetFollowsTypeTunerAndCiHardware) {
     }
 }
 
+TEST_F(ServFilterEditorTest, RefusingPageKeepsTheEditorOpenAndLeavesTheRestUnstored) {
+    // A card reported an output symbol rate out of range: the set-up still
+    // builds every page, OK and programming then stop on the output page.
+    Prepare(0, 249, 249, 0x05);
+    Card(0, 0).SetBcd(CardRecord::kOutputSymbolRate, BcdWord::FromPairs(0x90, 0x00));
+    Card(0, 0).SetAnsi(CardRecord::kName, "Paket");   // a named output has its rate checked
+    Card(0, 0).SetAnsi(CardRecord::kNameB, "");
+    NextRun([&](ServFilterSheet& e) {
+        for (int k = 0; k < e.Sheet().GetPageCount(); ++k) EXPECT_TRUE(e.Sheet().GetPage(k)->IsPageCreated());
+        EXPECT_EQ(desktop.PendingExpectations(), 0u);
+        desktop.ExpectMessageBox(QStringLiteral("Die eingegebene Ausgangssymbolrate ist ungültig!"));
+        e.OnOK();
+        EXPECT_TRUE(e.IsModalRunning());
+        desktop.ExpectMessageBox(QStringLiteral("Die eingegebene Ausgangssymbolrate ist ungültig!"));
+        e.OnProgramCard();
+        ExpectIdle(e);
+    });
+    // The set-up leaves the output page after its message.
+    desktop.ExpectMessageBox(QStringLiteral("Die eingegebene Ausgangssymbolrate ist ungültig!"));
+    Details(0);
+    EXPECT_EQ(desktop.PendingExpectations(), 0u);
+    EXPECT_TRUE(headEnd.requests.empty());
+    // The default package name of channel B comes after the output page and stays unset.
+    EXPECT_EQ(Card(0, 0).Text(CardRecord::kNameB), "");
+}
+
 TEST_F(ServFilterEditorTest, LogbookButtonOnlyForQuadTypes149To156WhileFramesAreTraced) {
     struct Case {
         int type;
