@@ -53,6 +53,9 @@ protected:
     CardRecord& Prepare(int type, uint8_t tuner = 0, uint8_t options = 0) {
         CardRecord& c = Plan(0, 0, type);
         c.SetAnsi(CardRecord::kOutputChannel, "K 21");
+        // Outputs the output page accepts (474,0 MHz).
+        c.SetBcd(CardRecord::kOutputFrequency, BcdWord::FromPairs(0x47, 0x40));
+        c.SetBcd(CardRecord::kOutputFrequencyB, BcdWord::FromPairs(0x47, 0x40));
         S& s = CardStream(0, 0);
         s.SetU8(S::kTunerA, tuner);
         s.SetU8(S::kTunerB, tuner);
@@ -250,7 +253,7 @@ TEST_F(ServFilterInputPagesTest, TwoChannelCardInAFiveSlotUnitGoesBackFromYToX) 
         p.Combo(1226).SetCurSel(0);
         e.OnOK();
     });
-    EXPECT_EQ(c.U8(CardRecord::kFlags), 0x20);
+    EXPECT_EQ(c.U8(CardRecord::kFlags) & 0x3F, 0x20);   // bits 6-7 belong to the output page
 }
 
 TEST_F(ServFilterInputPagesTest, IdentifiersFormatOverflowAndUnsetOutputIdentities) {
@@ -353,7 +356,8 @@ TEST_F(ServFilterInputPagesTest, SignalQualityAsksTheEditorToShowTheInputAgain) 
 // --- Service-filter input page ------------------------------------------------------------------
 
 TEST_F(ServFilterInputPagesTest, TsSplitterTakesInputBOutOfUse) {
-    Prepare(249, 0x00, servfilter::kOptionTsSplitter);
+    // The hardware page keeps the splitter only on cards with CI hardware.
+    Prepare(249, 0x00, servfilter::kOptionCiHardware | servfilter::kOptionTsSplitter);
     SetWord(0, kInputFrontendActive);
     SetWord(1, kInputFrontendActive | kInputLockOnIds | 1 << 2);
     OnInputPage([&](ServFilterSheet& e, TsInputPage& p) {
