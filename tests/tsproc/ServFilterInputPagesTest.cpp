@@ -3,6 +3,7 @@
 // take-over, the two-channel cards, identifiers, the frontend question, the
 // TS splitter and ASI inputs, the signal-quality refresh, and what the pages
 // store travelling to the simulated card and back.
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
@@ -160,7 +161,8 @@ TEST_F(ServFilterInputPagesTest, PackageTakeOverAndAStoredNameTheListLacks) {
         S& s = CardStream(0, 0);
         s.SetU16(S::ChannelBlock(1) + S::kInputCode, 6);   // "In2" carries SAT input 6
         Card(0, 0).SetAnsi(CardRecord::kName, "Verschwunden");
-        Card(0, 0).SetAnsi(CardRecord::kProgramNamesB.Entry(8), "alt");
+        Card(0, 0).SetAnsi(CardRecord::kProgramNamesB.Entry(8), "ein alter langer Name");
+        std::strcpy(p1.programs[8], "");
         SetWord(0, kInputFrontendActive);
         SetWord(1, kInputFrontendActive);
         OnInputPage([&](ServFilterSheet& e, TsInputPage& p) {
@@ -180,7 +182,9 @@ TEST_F(ServFilterInputPagesTest, PackageTakeOverAndAStoredNameTheListLacks) {
         EXPECT_EQ(c.Text(CardRecord::kName), "Verschwunden");   // never stored with its marks
         EXPECT_EQ(c.Text(CardRecord::kNameB), "ZDFvision");
         EXPECT_EQ(c.Text(CardRecord::kProgramNamesB.Entry(0)), "Programm 1");
-        EXPECT_EQ(c.Text(CardRecord::kProgramNamesB.Entry(8)), "Programm 9");
+        // An empty name clears its whole field.
+        const TextField last = CardRecord::kProgramNamesB.Entry(8);
+        EXPECT_EQ(std::count(c.At(last.offset), c.At(last.offset) + last.width, 0), last.width);
         EXPECT_EQ(c.U16(CardRecord::kTsIdB), 12);
         EXPECT_EQ(c.Bcd(CardRecord::kInputFrequencyB), BcdWord::FromPairs(0x12, 0x04));
         EXPECT_EQ(Word(1), 0x0100 | 0x0008 | kInputFrontendActive);

@@ -494,8 +494,14 @@ void Karte_Quad_R_Input::PackageChosen(int channel) {
         for (int k = 0; k < 9; ++k) {
             const TextField f = ProgramName(channel, k);
             const std::string_view name(p->programs[k], strnlen(p->programs[k], 21));
-            if (channel < 2) Rec().SetAnsi(f, name);
-            else Stream().SetAnsi(f, name);
+            // The whole field is rewritten: nothing of an older, longer name stays behind the end.
+            if (channel < 2) {
+                Rec().Fill(f.offset, f.width, 0);
+                Rec().SetAnsi(f, name);
+            } else {
+                Stream().Fill(f.offset, f.width, 0);
+                Stream().SetAnsi(f, name);
+            }
         }
         return;
     }
