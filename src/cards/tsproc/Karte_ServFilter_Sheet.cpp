@@ -357,14 +357,14 @@ bool ServFilterSheet::ReadSequence() {
     const int unit = Unit(), slot = Slot();
     SetPhase(IDS_PHASE_READING);
     SetProgress(10);
-    bool tunerRemembered = false;
+    bool tunerRemembered = false, adopted = false;
     int tunerBefore = 0;
     [&] {
         if (!DetectBaseUnitType(this)) return;
         SetProgress(20);
         if (ReadIdentityStep() != ResOk) return;
         if (CardType() != HardwareEntry()[HardwareInfo::kCardIdentity]) {
-            if (AskAdoptInstalledCardType(this)) CloseForAdoption();
+            adopted = AskAdoptInstalledCardType(this) != 0;
             return;
         }
         ShowTypeAndVersion();
@@ -390,7 +390,11 @@ bool ServFilterSheet::ReadSequence() {
         }
         SetProgress(100);
     }();
-    if (!IsModalRunning()) return false;   // another type adopted: the dispatch opens its editor
+    if (adopted) {
+        // The dispatch opens the editor of the adopted type, which reads the card.
+        CloseForAdoption();
+        return false;
+    }
 
     if (IsQuad()) {
         ShowInputStatus();
