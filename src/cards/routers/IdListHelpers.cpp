@@ -10,10 +10,7 @@
 
 namespace routers {
 
-namespace {
-
-// Whether the text holds a number where the ID reader looks for one.
-bool HoldsNumber(const QString& text, bool hex) {
+bool HoldsIdNumber(const QString& text, bool hex) {
     QString t = text.left(6).trimmed();
     if (t.startsWith(QLatin1Char('-')) || t.startsWith(QLatin1Char('+'))) t.remove(0, 1);
     if (hex && t.startsWith(QLatin1String("0x"), Qt::CaseInsensitive) && t.size() > 2) t.remove(0, 2);
@@ -22,8 +19,6 @@ bool HoldsNumber(const QString& text, bool hex) {
     return c.isDigit() || (hex && QStringLiteral("abcdefABCDEF").contains(c));
 }
 
-}  // namespace
-
 int ParseIdText(ui::Window* owner, const QString& text, uint16_t& target) {
     const bool hex = g_showIdsHex != 0;
     if (!hex && text.contains(QRegularExpression(QStringLiteral("[a-fA-F]")))) {
@@ -31,7 +26,7 @@ int ParseIdText(ui::Window* owner, const QString& text, uint16_t& target) {
                        ui::MB_OK | ui::MB_ICONWARNING);
         return 0;
     }
-    if (HoldsNumber(text, hex)) target = ::ParseIdText(text, hex);
+    if (HoldsIdNumber(text, hex)) target = ::ParseIdText(text, hex);
     return 1;
 }
 

@@ -15,6 +15,10 @@ namespace routers {
 // a number leaves target unchanged too. Returns 1 otherwise.
 int ParseIdText(ui::Window* owner, const QString& text, uint16_t& target);
 
+// Whether the ID reader finds a number in the text (its first six
+// characters, after blanks, a sign and, in hexadecimal, "0x").
+bool HoldsIdNumber(const QString& text, bool hex);
+
 // Deletes the selected entry unless the list shows a placeholder ("keine",
 // "alle"); an emptied list gets "alle" (allPlaceholder) or "keine". The first
 // entry is selected.

@@ -287,21 +287,8 @@ void Karte_Quad_SF_M_Input::RefreshTuner(int i) {
 bool Karte_Quad_SF_M_Input::Store() {
     const int inputs = Inputs();
     StoreInputIds(*this, inputs);
+    StoreInputIdCopies(inputs);
     S& s = Stream();
-    for (int i = 0; i < inputs; ++i) {
-        const uint16_t ts = InputLockTsId(g_currentUnit, g_currentSlot, i);
-        const uint16_t on = InputLockOnId(g_currentUnit, g_currentSlot, i);
-        if (i < 2) {
-            s.SetU16(S::ChannelBlock(i) + S::kInputTsId, ts);
-            s.SetU16(S::ChannelBlock(i) + S::kInputOnId, on);
-        }
-        // An output whose identity is still unset takes its input's.
-        const size_t out = S::StreamId(4 + i);
-        if (s.U32(out + S::kIdFlag) == 0 && s.U16(out + S::kIdTsId) == 0 && s.U16(out + S::kIdOnId) == 0) {
-            s.SetU16(out + S::kIdTsId, ts);
-            s.SetU16(out + S::kIdOnId, on);
-        }
-    }
     if (!StoreTuner(0) || !StoreTuner(1)) return false;
     if (Type() == kRouterType)
         for (int i = 2; i < 4; ++i) {

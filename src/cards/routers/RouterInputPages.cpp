@@ -24,23 +24,12 @@ using ui::Kind;
 CardRecord& Rec() { return Card(g_currentUnit, g_currentSlot); }
 S& Stream() { return CardStream(g_currentUnit, g_currentSlot); }
 
-// The controls of one satellite input that the page fills from the card
-// record; 0 where a page has none.
-struct SatIds {
-    int nameEdit, nameLabel, frequency, input, searchMode, symbolRate, codeRate;
-};
-constexpr SatIds kRouterSat[4] = {{1310, 1210, 1211, 1226, 1228, 1214, 1215},
-                                  {1311, 1213, 1212, 1227, 1229, 1216, 1217},
-                                  {1308, 0, 0, 0, 0, 0, 0},
+constexpr SatIds kRouterSat[4] = {kRouterSatInputs[0], kRouterSatInputs[1], {1308, 0, 0, 0, 0, 0, 0},
                                   {1309, 0, 0, 0, 0, 0, 0}};
 constexpr SatIds kQuadSat[4] = {{0, 0, 1211, 1226, 1228, 1214, 1215},
                                 {0, 0, 1212, 1227, 1229, 1216, 1217},
                                 {0, 0, 1222, 1230, 1231, 1223, 1224},
                                 {0, 0, 1225, 1233, 1234, 1232, 1235}};
-// Labels of input A's and B's satellite controls on the router page, hidden
-// with them while the input is an ASI input.
-constexpr int kRouterSatLabels[2][7] = {{1106, 2066, 2067, 2068, 2070, 2071, 2069},
-                                        {1751, 2072, 2073, 2079, 2075, 2076, 2077}};
 constexpr int kQuadGroups[4] = {2096, 2097, 2099, 2098};
 
 TextField NameField(int input) {
@@ -153,13 +142,15 @@ ui::DialogTemplate QuadPageTemplate() {
     const char* const captions[4] = {"Kanal A1", "Kanal A2", "Kanal B1", "Kanal B2"};
     for (int i = 0; i < 4; ++i) {
         const SatIds& s = kQuadSat[i];
-        AddGroup(t, {kQuadGroups[i], QString::fromLatin1(captions[i]), 0, 0, IDC_PACKAGE_LIST_A + i, -1, -1, -1, -1,
-                     s.frequency, -1, -1, s.input, -1, s.searchMode, -1, s.symbolRate, -1, -1, s.codeRate},
+        const int l = QuadLabelId(i, 0);
+        AddGroup(t, {kQuadGroups[i], QString::fromLatin1(captions[i]), 0, 0, IDC_PACKAGE_LIST_A + i, l, l + 1, l + 2,
+                     l + 3, s.frequency, l + 4, l + 5, s.input, l + 6, s.searchMode, l + 7, s.symbolRate, l + 8, l + 9,
+                     s.codeRate},
                  i, i % 2 ? 193 : 5, i < 2 ? 4 : 154, true);
     }
-    t.controls.push_back({-1, Kind::GroupBox, QStringLiteral("Belegung der Karteneingänge"), 5, 304, 310, 30, 0, 0});
+    t.controls.push_back({IDC_IN_GROUP, Kind::GroupBox, QStringLiteral("Belegung der Karteneingänge"), 5, 304, 310, 30, 0, 0});
     for (int k = 0; k < 4; ++k) {
-        t.controls.push_back({-1, Kind::Label, QStringLiteral("In%1:").arg(k + 1), 10 + 76 * k, 318, 16, 9, 0, 0});
+        t.controls.push_back({IDC_IN1_LABEL + k, Kind::Label, QStringLiteral("In%1:").arg(k + 1), 10 + 76 * k, 318, 16, 9, 0, 0});
         t.controls.push_back({IDC_IN1 + k, Kind::Combo, QString(), 27 + 76 * k, 316, 56, 150, ui::S_DROPLIST, 0});
     }
     t.controls.push_back({IDC_TS_ERROR_INFO, Kind::Button, QStringLiteral("Fehlerinfo"), 322, 318, 55, 13, ui::S_HIDDEN, 0});
@@ -326,7 +317,7 @@ bool Karte_Quad_R_Input::OnInitDialog() {
     return cards::CardEditorPage::OnInitDialog();
 }
 
-void Karte_Quad_R_Input::FillSourceLists() {
+void Karte_Quad_R_Input::FillSourceLists(bool keepRepeats) {
     const UnitHeader& head = g_units[g_currentUnit].header;
     const bool sixteen = head.U8(UnitHeader::kUnitFlags) & 0x02;
     for (int k = 0; k < 4; ++k) {
@@ -342,7 +333,7 @@ void Karte_Quad_R_Input::FillSourceLists() {
         // From the fourth input on, a satellite and band that an input from
         // the third on already has is listed once.
         bool repeated = false;
-        for (int j = 2; k >= 3 && j <= std::min(k - 1, 9); ++j) repeated = repeated || (name(j) == sat && band(j) == band(k));
+        for (int j = 2; !keepRepeats && k >= 3 && j <= std::min(k - 1, 9); ++j) repeated = repeated || (name(j) == sat && band(j) == band(k));
         if (repeated) continue;
         QString text = sat;
         switch (band(k)) {
@@ -379,10 +370,16 @@ void Karte_Quad_R_Input::FillPackageLists() {
 }
 
 void Karte_Quad_R_Input::SelectInputSourceCombo() {
-    for (int k = 0; k < 4; ++k) {
+    // The two-channel service-filter cards keep the SAT input index (code - 1)
+    // of channels A and B in the card record and show them in the first two lists.
+    const int type = Rec().U8(CardRecord::kCardType);
+    const bool twoChannel = type == 152 || type == 153;
+    for (int k = 0; k < (twoChannel ? 2 : 4); ++k) {
         ui::ComboBox& c = Combo(IDC_IN1 + k);
+        const int code =
+            twoChannel ? Rec().U8(k == 0 ? CardRecord::kInputIndex : CardRecord::kInputIndexB) + 1 : SourceCode(k);
         for (int e = 0; e < c.GetCount(); ++e)
-            if (c.GetItemData(e) == SourceCode(k)) {
+            if (c.GetItemData(e) == code) {
                 c.SetCurSel(e);
                 break;
             }
@@ -425,7 +422,7 @@ void Karte_Quad_R_Input::Refresh() {
     }
 }
 
-bool Karte_Quad_R_Input::Store() {
+void Karte_Quad_R_Input::StoreSourceCodes() {
     S& s = Stream();
     int codes[4];
     for (int i = 0; i < 4; ++i) {
@@ -435,6 +432,11 @@ bool Karte_Quad_R_Input::Store() {
     }
     Rec().SetU8(CardRecord::kInputIndex, static_cast<uint8_t>(codes[0] - 1));
     Rec().SetU8(CardRecord::kInputIndexB, static_cast<uint8_t>(codes[1] - 1));
+}
+
+bool Karte_Quad_R_Input::Store() {
+    S& s = Stream();
+    StoreSourceCodes();
     StoreInputIds(*this, 4);
     // Outputs C and D carry the identifiers of channels C and D.
     for (int i = 2; i < 4; ++i) {
@@ -492,8 +494,14 @@ void Karte_Quad_R_Input::PackageChosen(int channel) {
         for (int k = 0; k < 9; ++k) {
             const TextField f = ProgramName(channel, k);
             const std::string_view name(p->programs[k], strnlen(p->programs[k], 21));
-            if (channel < 2) Rec().SetAnsi(f, name);
-            else Stream().SetAnsi(f, name);
+            // The whole field is rewritten: nothing of an older, longer name stays behind the end.
+            if (channel < 2) {
+                Rec().Fill(f.offset, f.width, 0);
+                Rec().SetAnsi(f, name);
+            } else {
+                Stream().Fill(f.offset, f.width, 0);
+                Stream().SetAnsi(f, name);
+            }
         }
         return;
     }

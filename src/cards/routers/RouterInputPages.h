@@ -12,6 +12,10 @@ namespace routers {
 
 inline constexpr int IDC_IN1 = 1218;            // "In1:" .. "In4:" = 1218 .. 1221
 inline constexpr int IDC_PACKAGE_LIST_A = 1236; // four-channel package lists 1236 .. 1239
+inline constexpr int IDC_IN_GROUP = 2305;       // "Belegung der Karteneingänge"
+inline constexpr int IDC_IN1_LABEL = 2306;      // "In1:" .. "In4:" = 2306 .. 2309
+// The ten labels of channel k's group on resource 259 (n = 0..9).
+constexpr int QuadLabelId(int k, int n) { return 2320 + 10 * k + n; }
 
 // Resource 272 ("Eingangsparameter"), which the transmodulators' two-input
 // page shares; with it the controls of its ASI groups C and D.
@@ -20,6 +24,18 @@ int RouterInputPageResource();
 inline constexpr int kInputCGroup[4] = {1417, 1687, 1688, 1689};
 inline constexpr int kInputCControls[] = {1417, 1687, 1688, 1689, 1308, 1304, 1305, 1692, 1768, 1767, 1766, 1715};
 inline constexpr int kInputDControls[] = {1418, 1943, 1309, 1771, 1685, 1306, 1686, 1307, 1693, 1770, 1769, 1944, 1716};
+
+// The controls of one input's satellite tuning on resource 272; 0 where an
+// input has none.
+struct SatIds {
+    int nameEdit, nameLabel, frequency, input, searchMode, symbolRate, codeRate;
+};
+inline constexpr SatIds kRouterSatInputs[2] = {{1310, 1210, 1211, 1226, 1228, 1214, 1215},
+                                               {1311, 1213, 1212, 1227, 1229, 1216, 1217}};
+// Labels of input A's and B's satellite controls there, hidden with them
+// while the input is an ASI input.
+inline constexpr int kRouterSatLabels[2][7] = {{1106, 2066, 2067, 2068, 2070, 2071, 2069},
+                                               {1751, 2072, 2073, 2079, 2075, 2076, 2077}};
 
 // What every transport-stream input page of the router editors has: the
 // identifier toggles, the signal-quality request the editor's timer serves
@@ -57,12 +73,22 @@ public:
 
     // "In1" to "In4" select the entry of the stored input-source code of
     // channels 0 to 3; a code without an entry leaves the choice as it was.
+    // On the two-channel service-filter cards (152, 153) the first two lists
+    // select the SAT input (code - 1) of channels A and B.
     void SelectInputSourceCombo();
 
-private:
-    void FillSourceLists();
+protected:
+    // "unbelegt" and every named SAT input of the unit; inputs 9-16 reach
+    // "In3"/"In4" only on units with 16 inputs. Unless keepRepeats, a
+    // satellite and band repeated from the fourth input on is listed once.
+    void FillSourceLists(bool keepRepeats = false);
+    // The unit's DVB-S/S2 packages of the SAT inputs the card inputs carry.
     void FillPackageLists();
+    // The codes of "In1" to "In4" into the channel blocks, In1's and In2's
+    // SAT input index (code - 1) into the card record.
+    void StoreSourceCodes();
     void SourceChanged();
+    // Takes the chosen package's tuning, identifiers and program names over.
     void PackageChosen(int channel);
     int SourceCode(int channel) const;
 };

@@ -5,6 +5,7 @@
 #include "cards/common/CardChoiceLists.h"
 #include "cards/common/CardConversions.h"
 #include "cards/common/SignalQualityDlg.h"
+#include "cards/routers/IdListHelpers.h"
 #include "cards/routers/TsCardStatus.h"
 #include "model/StreamBlocks.h"
 #include "platform/sys/CodePage.h"
@@ -15,6 +16,8 @@
 namespace routers {
 
 namespace {
+
+using S = CardStreamRecord;
 
 void SetLockId(int input, size_t offset, uint16_t value) {
     if (input < 2) Card(g_currentUnit, g_currentSlot).SetU16(offset, value);
@@ -36,9 +39,33 @@ void ShowInputIds(ui::Window& page, int inputs) {
 }
 
 void StoreInputIds(ui::Window& page, int inputs) {
+    const bool hex = g_showIdsHex != 0;
+    auto store = [&](int i, int edit, size_t offset) {
+        const QString text = page.GetItemText(edit);
+        if (HoldsIdNumber(text, hex)) SetLockId(i, offset, ParseIdText(text, hex));
+    };
     for (int i = 0; i < inputs; ++i) {
-        SetLockId(i, InputLockTsIdOffset(i), ParseIdText(page.GetItemText(kTsIdEdits[i]), g_showIdsHex != 0));
-        SetLockId(i, InputLockOnIdOffset(i), ParseIdText(page.GetItemText(kOnIdEdits[i]), g_showIdsHex != 0));
+        store(i, kTsIdEdits[i], InputLockTsIdOffset(i));
+        store(i, kOnIdEdits[i], InputLockOnIdOffset(i));
+    }
+}
+
+void StoreInputIdCopies(int outputsToFill) {
+    S& s = CardStream(g_currentUnit, g_currentSlot);
+    for (int i = 0; i < 4; ++i) {
+        const uint16_t ts = InputLockTsId(g_currentUnit, g_currentSlot, i);
+        const uint16_t on = InputLockOnId(g_currentUnit, g_currentSlot, i);
+        if (i < 2) {
+            s.SetU16(S::ChannelBlock(i) + S::kInputTsId, ts);
+            s.SetU16(S::ChannelBlock(i) + S::kInputOnId, on);
+        }
+        if (i >= outputsToFill) continue;
+        // An output whose identity is still unset takes its input's.
+        const size_t out = S::StreamId(4 + i);
+        if (s.U32(out + S::kIdFlag) == 0 && s.U16(out + S::kIdTsId) == 0 && s.U16(out + S::kIdOnId) == 0) {
+            s.SetU16(out + S::kIdTsId, ts);
+            s.SetU16(out + S::kIdOnId, on);
+        }
     }
 }
 
@@ -47,6 +74,11 @@ void ToggleIdFormat(ui::Window& page, int inputs) {
     g_showIdsHex = g_showIdsHex ? 0 : 1;
     ShowInputIds(page, inputs);
     UpdateIdFormatButtons(page);
+}
+
+uint16_t ChosenBits(const ui::ComboBox& list, uint16_t old, int shift, uint16_t mask) {
+    const int sel = list.GetCurSel();
+    return sel >= 0 ? static_cast<uint16_t>((sel << shift) & mask) : static_cast<uint16_t>(old & mask);
 }
 
 void ShowSatTuning(ui::Window& page, int input, int frequencyId, int inputId, int symbolRateId, int codeRateId) {

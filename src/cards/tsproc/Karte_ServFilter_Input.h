@@ -1,0 +1,18 @@
+#pragma once
+// "Eingangsparameter" of the service-filter cards (types 196, 249-252) while
+// input A's tuner is a satellite or ASI input: per input A and B the tuning
+// of a DVB-S2 tuner, or on the types with ASI inputs (196, 250, 252) the
+// package name of an ASI input; TS-ID and ON-ID, frontend and lock for both.
+// With input A's TS splitter on, input B carries A's stream and is out of
+// use. The page shares resource 272 with the router card's input page; the
+// ASI groups C and D stay hidden.
+#include "cards/routers/RouterInputPages.h"
+
+class Karte_ServFilter_Input : public routers::TsInputPage {
+public:
+    Karte_ServFilter_Input();
+    bool OnInitDialog() override;
+    void Refresh() override;
+    // Never refuses.
+    bool Store() override;
+};

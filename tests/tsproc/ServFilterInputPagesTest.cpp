@@ -1,0 +1,476 @@
+// The input pages of both service-filter families in their editors, opened
+// through the planning window's dispatch: the card-input lists, packages and
+// take-over, the two-channel cards, identifiers, the frontend question, the
+// TS splitter and ASI inputs, the signal-quality refresh, and what the pages
+// store travelling to the simulated card and back.
+#include <algorithm>
+#include <cstring>
+#include <functional>
+
+#include "bus/BusTypes.h"
+#include "cards/common/SignalQualityDlg.h"
+#include "cards/routers/TsInputFunctions.h"
+#include "cards/tsproc/Karte_Quad_SF_Input.h"
+#include "cards/tsproc/Karte_ServFilter_Input.h"
+#include "cards/tsproc/Karte_ServFilter_Sheet.h"
+#include "cards/tsproc/TsProcEditors.h"
+#include "model/StreamBlocks.h"
+#include "planning/PlanningGlobals.h"
+#include "planning/TimerId.h"
+#include "planning/UnitReadProgram.h"
+#include "planning/UnitReadProgramTestSupport.h"
+#include "platform/ui/Controls.h"
+#include "satellite/ProgramLists.h"
+#include "sim/StreamCard.h"
+
+namespace {
+
+using servfilter::ServFilterSheet;
+using S = CardStreamRecord;
+using namespace routers;
+
+constexpr int kPackage[4] = {1236, 1237, 1238, 1239};
+constexpr int kIn[4] = {1218, 1219, 1220, 1221};
+
+class ServFilterInputPagesTest : public planningtest::HeadEndTest {
+protected:
+    ServFilterInputPagesTest() {
+        RegisterServFilterEditors();
+        cards = sim::StreamCard::Install(headEnd, {149, 150, 151, 152, 192, 249, 250});
+        g_rereadCard = 0;
+        g_reopenCardEditor = 0;
+        g_cardEditorPage = 0;
+        g_showIdsHex = 0;
+        Open();
+    }
+    ~ServFilterInputPagesTest() override {
+        planning::RegisterCardEditor("Karte_ServFilter_Sheet", nullptr);
+        planning::RegisterCardEditor("Karte_Quad_SF_Sheet", nullptr);
+        planning::SetServFilterHardwareCheck(nullptr);
+        g_showIdsHex = 0;
+    }
+
+    // Plans and installs a card of the type in slot 0 with both tuners and the option byte.
+    CardRecord& Prepare(int type, uint8_t tuner = 0, uint8_t options = 0) {
+        CardRecord& c = Plan(0, 0, type);
+        c.SetAnsi(CardRecord::kOutputChannel, "K 21");
+        // Outputs the output page accepts (474,0 MHz).
+        c.SetBcd(CardRecord::kOutputFrequency, BcdWord::FromPairs(0x47, 0x40));
+        c.SetBcd(CardRecord::kOutputFrequencyB, BcdWord::FromPairs(0x47, 0x40));
+        S& s = CardStream(0, 0);
+        s.SetU8(S::kTunerA, tuner);
+        s.SetU8(S::kTunerB, tuner);
+        s.SetU8(S::kStreamOptions, options);
+        unit.cards[0] = sim::SimCard();
+        unit.InsertCard(0, uint8_t(type));
+        State() = sim::StreamCard::CardState();
+        State().Put(4, {tuner, tuner, options, 0, 0, 0});
+        headEnd.requests.clear();
+        return c;
+    }
+    sim::StreamCard::CardState& State() { return cards->State(unit.cards[0]); }
+
+    // Opens the editor of slot 0 and runs fn on its input page; the editor is
+    // cancelled afterwards unless fn closed it.
+    void OnInputPage(std::function<void(ServFilterSheet&, TsInputPage&)> fn) {
+        desktop.OnModal<ServFilterSheet>(servfilter::IDD_SF_SHEET, [fn](ServFilterSheet& e) {
+            fn(e, *e.InputPage());
+            if (e.IsModalRunning()) e.OnCancel();
+        });
+        dlg.OpenCardEditor(1);
+        Deliver();
+    }
+
+    static QStringList Entries(ui::ComboBox& c) {
+        QStringList l;
+        for (int i = 0; i < c.GetCount(); ++i) l << c.GetLBText(i);
+        return l;
+    }
+    static intptr_t SelectedCode(ui::ComboBox& c) { return c.GetCurSel() < 0 ? -1 : c.GetItemData(c.GetCurSel()); }
+    static void SetSatInput(int k, const char* name, char band) {
+        SatInputEntry& e = g_units[0].header.satInputs[k];
+        e.SetAnsi(SatInputEntry::kSatelliteName, name);
+        e.SetU8(SatInputEntry::kBand, uint8_t(band));
+    }
+    static ProgramListEntry& AddProgram(int input, uint8_t kind, const char* name) {
+        auto* e = new ProgramListEntry{};
+        e->input = uint8_t(input);
+        e->kind = kind;
+        std::strncpy(e->name, name, sizeof e->name - 1);
+        g_programLists[0][g_programListCounts[0]++] = e;
+        return *e;
+    }
+    static uint16_t Word(int i) { return CardStream(0, 0).U16(S::InputOptionWord(i)); }
+    static void SetWord(int i, uint16_t w) { CardStream(0, 0).SetU16(S::InputOptionWord(i), w); }
+
+    std::shared_ptr<sim::StreamCard> cards;
+};
+
+// --- Four-input page ------------------------------------------------------------------------
+
+TEST_F(ServFilterInputPagesTest, CardInputListsOfferEveryNamedSatInputAndHighInputsByTheUnitHeader) {
+    SetSatInput(0, "Astra", 'h');
+    SetSatInput(1, "Astra", 'h');
+    SetSatInput(3, "unbelegt", 'h');
+    SetSatInput(4, "Astra", 'h');
+    SetSatInput(5, "Hotbird", 'V');
+    SetSatInput(6, "Hotbird", 'V');   // repeats input 6: listed again here
+    SetSatInput(8, "Eutelsat", 'H');  // input 9
+    const QStringList low = {"unbelegt", "Astra - horz./ Low", "Astra - horz./ Low", "Astra - horz./ Low",
+                             "Hotbird - vert./ High", "Hotbird - vert./ High"};
+    const QStringList all = low + QStringList{"Eutelsat - horz./ High"};
+    for (bool sixteen : {false, true}) {
+        SCOPED_TRACE(sixteen);
+        Prepare(150);
+        g_units[0].header.SetU8(UnitHeader::kUnitFlags, sixteen ? 0x02 : 0x00);
+        S& s = CardStream(0, 0);
+        s.SetU16(S::ChannelBlock(0) + S::kInputCode, 0);        // unassigned
+        s.SetU16(S::ChannelBlock(1) + S::kInputCode, 6);
+        s.SetU16(S::ChannelBlock(3) + S::kInputCode, 0x20 | 9); // only the low five bits count
+        OnInputPage([&](ServFilterSheet& e, TsInputPage& p) {
+            EXPECT_EQ(Entries(p.Combo(kIn[0])), all);
+            EXPECT_EQ(Entries(p.Combo(kIn[1])), all);
+            EXPECT_EQ(Entries(p.Combo(kIn[2])), sixteen ? all : low);
+            EXPECT_EQ(p.Combo(kIn[0]).GetCurSel(), 0);
+            EXPECT_EQ(SelectedCode(p.Combo(kIn[1])), 6);
+            EXPECT_EQ(SelectedCode(p.Combo(kIn[3])), sixteen ? 9 : -1);
+            e.OnOK();
+        });
+        EXPECT_EQ(s.U16(S::ChannelBlock(0) + S::kInputCode), 0);
+        EXPECT_EQ(Card(0, 0).U8(CardRecord::kInputIndex), 0xFF);
+        EXPECT_EQ(Card(0, 0).U8(CardRecord::kInputIndexB), 5);
+        // A code the list does not offer stays, without the bits above its five.
+        EXPECT_EQ(s.U16(S::ChannelBlock(3) + S::kInputCode), 9);
+    }
+}
+
+TEST_F(ServFilterInputPagesTest, PackageTakeOverAndAStoredNameTheListLacks) {
+    for (int hex : {0, 1}) {
+        SCOPED_TRACE(hex);
+        Prepare(150);
+        g_showIdsHex = hex;
+        SetSatInput(5, "Hotbird", 'V');
+        ProgramListEntry& p1 = AddProgram(5, kProgramDvbS2, "ZDFvision");
+        std::strcpy(p1.tsId, "12");
+        std::strcpy(p1.onId, "1");
+        std::strcpy(p1.ifFrequency, "1204");
+        std::strcpy(p1.symbolRate, "27500");
+        for (int k = 0; k < 9; ++k) std::snprintf(p1.programs[k], 21, "Programm %d", k + 1);
+        AddProgram(5, kProgramAnalog, "Analog");   // no digital package
+        AddProgram(7, kProgramDvbS, "Fremd");      // an input no card input carries
+        S& s = CardStream(0, 0);
+        s.SetU16(S::ChannelBlock(1) + S::kInputCode, 6);   // "In2" carries SAT input 6
+        Card(0, 0).SetAnsi(CardRecord::kName, "Verschwunden");
+        Card(0, 0).SetAnsi(CardRecord::kProgramNamesB.Entry(8), "ein alter langer Name");
+        std::strcpy(p1.programs[8], "");
+        SetWord(0, kInputFrontendActive);
+        SetWord(1, kInputFrontendActive);
+        OnInputPage([&](ServFilterSheet& e, TsInputPage& p) {
+            EXPECT_EQ(Entries(p.Combo(kPackage[0])), (QStringList{"?Verschwunden?", "ZDFvision"}));
+            EXPECT_EQ(p.Combo(kPackage[0]).GetCurSel(), 0);
+            EXPECT_EQ(Entries(p.Combo(kPackage[1])), QStringList{"ZDFvision"});
+            p.Combo(kPackage[1]).SelectByUser(0);
+            EXPECT_EQ(p.GetItemText(kTsIdEdits[1]), hex ? "000C" : "0012");
+            EXPECT_EQ(p.GetItemText(kOnIdEdits[1]), "0001");
+            EXPECT_EQ(p.GetItemText(1212), "1204");
+            EXPECT_EQ(p.Combo(1227).GetCurSel(), 1);   // "In2"
+            EXPECT_EQ(p.Combo(1229).GetCurSel(), 2);   // "DVB-S2"
+            EXPECT_EQ(p.GetItemText(1216), "27,50");
+            e.OnOK();
+        });
+        const CardRecord& c = Card(0, 0);
+        EXPECT_EQ(c.Text(CardRecord::kName), "Verschwunden");   // never stored with its marks
+        EXPECT_EQ(c.Text(CardRecord::kNameB), "ZDFvision");
+        EXPECT_EQ(c.Text(CardRecord::kProgramNamesB.Entry(0)), "Programm 1");
+        // An empty name clears its whole field.
+        const TextField last = CardRecord::kProgramNamesB.Entry(8);
+        EXPECT_EQ(std::count(c.At(last.offset), c.At(last.offset) + last.width, 0), last.width);
+        EXPECT_EQ(c.U16(CardRecord::kTsIdB), 12);
+        EXPECT_EQ(c.Bcd(CardRecord::kInputFrequencyB), BcdWord::FromPairs(0x12, 0x04));
+        EXPECT_EQ(Word(1), 0x0100 | 0x0008 | kInputFrontendActive);
+        FreeProgramLists(0);
+    }
+}
+
+TEST_F(ServFilterInputPagesTest, LayoutAndLockByType) {
+    struct Case {
+        int type;
+        QString groupB1, groupB2;
+        bool lock;
+    } cases[] = {{149, "Kanal B1", "Kanal B2", false}, {151, "Kanal A3", "Kanal A4", false}, {192, "Kanal B1", "Kanal B2", true}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.type);
+        Prepare(k.type);
+        for (int i = 0; i < 4; ++i) SetWord(i, kInputFrontendActive | kInputLockOnIds);
+        OnInputPage([&](ServFilterSheet& e, TsInputPage& p) {
+            EXPECT_TRUE(dynamic_cast<::Karte_Quad_SF_Input*>(&p));
+            EXPECT_EQ(p.GetItemText(2096), "Kanal A1");
+            EXPECT_EQ(p.GetItemText(2099), k.groupB1);
+            EXPECT_EQ(p.GetItemText(2098), k.groupB2);
+            EXPECT_EQ(p.GetItemText(2306), "In1:");
+            for (int i = 0; i < 4; ++i) EXPECT_EQ(p.Item(kLockBoxes[i])->IsVisible(), k.lock) << i;
+            EXPECT_TRUE(p.Item(kIn[3])->IsVisible());
+            EXPECT_TRUE(p.Item(kIn[0])->IsEnabled());
+            e.OnOK();
+        });
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(Word(i), k.lock ? 0x0003 : 0x0001) << i;
+    }
+}
+
+TEST_F(ServFilterInputPagesTest, TwoChannelCardsShowTheirSatInputsInListsAAndB) {
+    for (int i = 0; i < 4; ++i) SetSatInput(i, "Astra", 'h');
+    CardRecord& c = Prepare(152);
+    c.SetU8(CardRecord::kInputIndex, 2);
+    c.SetU8(CardRecord::kInputIndexB, 0);
+    c.SetAnsi(CardRecord::kNameB, "Paket B");
+    SetWord(0, 0x0308 | kInputFrontendActive);   // stray card-input bits
+    OnInputPage([&](ServFilterSheet& e, TsInputPage& p) {
+        EXPECT_EQ(SelectedCode(p.Combo(kIn[0])), 3);
+        EXPECT_EQ(SelectedCode(p.Combo(kIn[1])), 1);
+        EXPECT_EQ(p.GetItemText(2306), "A:");
+        EXPECT_EQ(p.GetItemText(2307), "B:");
+        EXPECT_EQ(p.GetItemText(2096), "Kanal A");
+        EXPECT_EQ(p.GetItemText(2097), "Kanal B");
+        EXPECT_FALSE(p.Item(kIn[0])->IsEnabled());
+        for (int id : {kIn[2], kIn[3], 2099, 2098, kPackage[2], 1222, kTsIdEdits[3], kFrontendBoxes[2], 1715})
+            EXPECT_FALSE(p.Item(id)->IsVisible()) << id;
+        EXPECT_EQ(Entries(p.Combo(kPackage[1])), QStringList{"Paket B"});
+        EXPECT_FALSE(p.Item(kPackage[0])->IsEnabled());
+        EXPECT_EQ(p.Combo(1226).GetCurSel(), 2);   // "Eingang:" from the SAT input index
+        p.Combo(1226).SetCurSel(4);
+        e.OnOK();
+    });
+    EXPECT_EQ(c.U8(CardRecord::kInputIndex), 4);
+    EXPECT_EQ(c.U8(CardRecord::kInputIndexB), 0);
+    EXPECT_EQ(c.Text(CardRecord::kNameB), "Paket B");
+    EXPECT_EQ(Word(0), 0x0009);   // no card input on two-channel cards
+    EXPECT_EQ(CardStream(0, 0).U16(S::ChannelBlock(0) + S::kInputCode), 0);
+}
+
+TEST_F(ServFilterInputPagesTest, TwoChannelCardInAFiveSlotUnitGoesBackFromYToX) {
+    g_units[0].header.SetU8(UnitHeader::kDeviceType, 0);
+    CardRecord& c = Prepare(152);
+    c.SetU8(CardRecord::kFlags, 0x21);   // "Y", option bit
+    OnInputPage([&](ServFilterSheet& e, TsInputPage& p) {
+        EXPECT_EQ(Entries(p.Combo(1226)), (QStringList{"X", "Y", "Extern 1", "Extern 2"}));
+        EXPECT_EQ(p.Combo(1226).GetCurSel(), 1);
+        p.Combo(1226).SetCurSel(0);
+        e.OnOK();
+    });
+    EXPECT_EQ(c.U8(CardRecord::kFlags) & 0x3F, 0x20);   // bits 6-7 belong to the output page
+}
+
+TEST_F(ServFilterInputPagesTest, IdentifiersFormatOverflowAndUnsetOutputIdentities) {
+    CardRecord& c = Prepare(150);
+    S& s = CardStream(0, 0);
+    c.SetU16(CardRecord::kTsId, 0x0100);
+    c.SetU16(CardRecord::kOnId, 5);
+    c.SetU16(CardRecord::kOnIdB, 0x1234);
+    s.SetU16(S::ChannelBlock(2) + S::kInputTsId, 0x0042);
+    s.SetU32(S::StreamId(5) + S::kIdFlag, 1);   // output B set by hand
+    s.SetU16(S::StreamId(7) + S::kIdTsId, 7);   // output D has an identity
+    for (int i = 0; i < 4; ++i) SetWord(i, kInputFrontendActive);
+    SetWord(0, kInputFrontendActive | 3 << 2);   // a search mode the list does not offer
+    g_showIdsHex = 1;
+    OnInputPage([&](ServFilterSheet& e, TsInputPage& p) {
+        EXPECT_EQ(p.GetItemText(kTsIdEdits[0]), "0100");
+        EXPECT_EQ(p.Combo(1228).GetCurSel(), -1);
+        p.ButtonItem(1690).Click();
+        EXPECT_EQ(p.GetItemText(kTsIdEdits[0]), "0256");
+        for (int id = 1690; id <= 1693; ++id) EXPECT_EQ(p.GetItemText(id), "dez.\n\ndez.");
+        p.SetItemText(kOnIdEdits[0], "70000");   // keeps its low 16 bits
+        p.SetItemText(kTsIdEdits[1], "40000");   // above 32767 stays what it is
+        p.SetItemText(kOnIdEdits[1], "");        // no number: left as it was
+        e.OnOK();
+    });
+    EXPECT_EQ(g_showIdsHex, 0);
+    EXPECT_EQ(c.U16(CardRecord::kTsId), 0x0100);
+    EXPECT_EQ(c.U16(CardRecord::kOnId), 70000 & 0xFFFF);
+    EXPECT_EQ(c.U16(CardRecord::kTsIdB), 40000);
+    EXPECT_EQ(c.U16(CardRecord::kOnIdB), 0x1234);
+    EXPECT_EQ(s.U16(S::ChannelBlock(0) + S::kInputTsId), 0x0100);
+    EXPECT_EQ(s.U16(S::ChannelBlock(1) + S::kInputOnId), 0x1234);
+    EXPECT_EQ(Word(0), kInputFrontendActive | 3 << 2);
+    // Outputs whose identity is all zero take their input's, once: the
+    // editor's set-up stored the page before the ON-ID was typed.
+    EXPECT_EQ(s.U16(S::StreamId(4) + S::kIdTsId), 0x0100);
+    EXPECT_EQ(s.U16(S::StreamId(4) + S::kIdOnId), 5);
+    EXPECT_EQ(s.U16(S::StreamId(5) + S::kIdTsId), 0);
+    EXPECT_EQ(s.U16(S::StreamId(6) + S::kIdTsId), 0x0042);
+    EXPECT_EQ(s.U16(S::StreamId(7) + S::kIdTsId), 7);
+    EXPECT_EQ(s.U16(S::StreamId(7) + S::kIdOnId), 0);
+}
+
+// --- Both pages ---------------------------------------------------------------------------------
+
+TEST_F(ServFilterInputPagesTest, FrontendOffAsksOnceForFiltersOnTheCardsOutputs) {
+    struct Case {
+        int type, output;
+        bool asks;
+    } cases[] = {{150, 1, true}, {152, 2, false}, {249, 3, true}};
+    const QString question = QStringLiteral("Alle PID-Filtereinstellungen des Eingangs A werden gelöscht!");
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.type);
+        Prepare(k.type);
+        S& s = CardStream(0, 0);
+        SetWord(0, kInputFrontendActive);
+        ServiceFilterOf(s, k.output, 0).SetU8(ServiceFilterBlock::kFlags, ServiceFilterBlock::kDropFilter);
+        ServiceFilterOf(s, k.output, 0).SetCount(2);
+        PidRemapOf(s, k.output, 0).SetCount(1);
+        OnInputPage([&](ServFilterSheet& e, TsInputPage& p) {
+            if (k.asks) {
+                desktop.ExpectMessageBox(question, QStringLiteral("Information"), ui::MB_OKCANCEL | ui::MB_ICONINFORMATION,
+                                         ui::IDCANCEL);
+                p.CheckItem(kFrontendBoxes[0]).Click();
+                EXPECT_EQ(p.IsButtonChecked(kFrontendBoxes[0]), 1);
+                EXPECT_EQ(ServiceFilterOf(s, k.output, 0).Count(), 2);
+                desktop.ExpectMessageBox(question, ui::IDOK);
+            }
+            p.CheckItem(kFrontendBoxes[0]).Click();
+            EXPECT_FALSE(p.Item(kTsIdEdits[0])->IsEnabled());
+            e.OnOK();
+        });
+        EXPECT_EQ(desktop.PendingExpectations(), 0u);
+        EXPECT_EQ(Word(0) & kInputFrontendActive, 0);
+        EXPECT_EQ(ServiceFilterOf(s, k.output, 0).Count(), k.asks ? 0 : 2);
+        EXPECT_EQ(ServiceFilterOf(s, k.output, 0).U8(ServiceFilterBlock::kFlags), k.asks ? 0 : ServiceFilterBlock::kDropFilter);
+        EXPECT_EQ(PidRemapOf(s, k.output, 0).Count(), k.asks ? 0 : 1);
+    }
+}
+
+TEST_F(ServFilterInputPagesTest, SignalQualityAsksTheEditorToShowTheInputAgain) {
+    for (auto [type, input, page] : {std::tuple{150, 3, 0}, {249, 1, 1}}) {
+        SCOPED_TRACE(type);
+        Prepare(type);
+        SetWord(input, kInputFrontendActive);
+        OnInputPage([&](ServFilterSheet& e, TsInputPage& p) {
+            EXPECT_EQ(e.Sheet().GetActiveIndex(), page);
+            desktop.OnModal(IDD_BITFEHLERMESSUNG, [](ui::Dialog& d) { d.EndDialog(ui::IDOK); });
+            p.ButtonItem(kSignalQualityButtons[input]).Click();
+            EXPECT_EQ(p.refreshRequest, 1);
+            p.SetItemText(kTsIdEdits[input], "0077");
+            e.OnTimer(TiCardRefresh);
+            EXPECT_EQ(p.refreshRequest, 0);
+            EXPECT_EQ(InputLockTsId(0, 0, input), 77);   // stored before it is shown again
+        });
+        EXPECT_EQ(desktop.PendingExpectations(), 0u);
+    }
+}
+
+// --- Service-filter input page ------------------------------------------------------------------
+
+TEST_F(ServFilterInputPagesTest, TsSplitterTakesInputBOutOfUse) {
+    // The hardware page keeps the splitter only on cards with CI hardware.
+    Prepare(249, 0x00, servfilter::kOptionCiHardware | servfilter::kOptionTsSplitter);
+    SetWord(0, kInputFrontendActive);
+    SetWord(1, kInputFrontendActive | kInputLockOnIds | 1 << 2);
+    OnInputPage([&](ServFilterSheet& e, TsInputPage& p) {
+        EXPECT_TRUE(dynamic_cast<::Karte_ServFilter_Input*>(&p));
+        EXPECT_EQ(p.IsButtonChecked(kFrontendBoxes[1]), 0);
+        EXPECT_FALSE(p.Item(kFrontendBoxes[1])->IsEnabled());
+        EXPECT_FALSE(p.Item(kTsIdEdits[1])->IsEnabled());
+        EXPECT_TRUE(p.Item(kFrontendBoxes[0])->IsEnabled());
+        e.OnOK();
+    });
+    EXPECT_EQ(Word(1), kInputLockOnIds | 1 << 2);
+    EXPECT_EQ(Word(0), kInputFrontendActive);
+}
+
+TEST_F(ServFilterInputPagesTest, AsiInputsStoreNamesAndSwitchesTunersTheirTuning) {
+    struct Case {
+        int type;
+        uint8_t tuner;
+        bool asi;
+    } cases[] = {{250, 0x04, true}, {250, 0x00, false}, {249, 0x00, false}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.type * 10 + k.tuner);
+        CardRecord& c = Prepare(k.type, k.tuner);
+        c.SetBcd(CardRecord::kInputFrequency, BcdWord::FromPairs(0x12, 0x00));
+        SetWord(0, kInputFrontendActive | kInputLockOnIds | 2 << 2);
+        SetWord(1, kInputFrontendActive | 2 << 2);
+        QString nameA, nameB;
+        OnInputPage([&](ServFilterSheet& e, TsInputPage& p) {
+            // The planning window hands over its program texts as the names.
+            nameA = c.Text(CardRecord::kName);
+            nameB = c.Text(CardRecord::kNameB);
+            EXPECT_EQ(e.Sheet().GetActiveIndex(), 1);
+            EXPECT_EQ(p.Item(1310)->IsVisible(), k.asi);
+            for (int id : {1210, 1211, 1226, 1228, 1214, 1215, 1106, 2066, 1213, 1212})
+                EXPECT_EQ(p.Item(id)->IsVisible(), !k.asi) << id;
+            for (int id : {1300, 1690, 1761, 1760, 1759, 1765, 1763}) EXPECT_TRUE(p.Item(id)->IsVisible()) << id;
+            for (int id : {1417, 1418, 1304, 1771}) EXPECT_FALSE(p.Item(id)->IsVisible()) << id;
+            if (k.asi) {
+                EXPECT_EQ(p.GetItemText(1310), nameA);
+                p.SetItemText(1310, "ASI-Paket A");
+                p.SetItemText(1311, "ASI-Paket B");
+            } else {
+                EXPECT_EQ(p.GetItemText(1210), nameA);
+                p.SetItemText(1310, "nicht gespeichert");
+                EXPECT_EQ(p.GetItemText(1211), "1200");
+                p.SetItemText(1211, "1300");
+            }
+            e.OnOK();
+        });
+        EXPECT_EQ(c.Text(CardRecord::kName), k.asi ? QStringLiteral("ASI-Paket A") : nameA);
+        EXPECT_EQ(c.Text(CardRecord::kNameB), k.asi ? QStringLiteral("ASI-Paket B") : nameB);
+        EXPECT_EQ(c.Bcd(CardRecord::kInputFrequency), BcdWord::FromPairs(k.asi ? 0x12 : 0x13, 0x00));
+        EXPECT_EQ(Word(0), k.asi ? 0x0003 : 0x000B);
+        EXPECT_EQ(Word(1), k.asi ? 0x0001 : 0x0009);
+    }
+}
+
+// --- End to end --------------------------------------------------------------------------------
+
+TEST_F(ServFilterInputPagesTest, WhatThePagesStoreIsProgrammedAndReadBackIdentical) {
+    for (int type : {150, 250}) {
+        SCOPED_TRACE(type);
+        const bool quad = type == 150;
+        for (int k = 0; k < 4; ++k) SetSatInput(k, "Astra", 'h');
+        Prepare(type, quad ? 0x00 : 0x04);
+        CardStream(0, 0).Fill(0, S::kRouterBlockSize, 0);
+        CardStream(0, 0).SetU8(S::kTunerA, quad ? 0x00 : 0x04);
+        CardStream(0, 0).SetU8(S::kTunerB, quad ? 0x00 : 0x04);
+        Card(0, 0).SetU8(CardRecord::kParamsStored, 1);
+        OnInputPage([&](ServFilterSheet& e, TsInputPage& p) {
+            for (int i = 0; i < (quad ? 4 : 2); ++i) p.CheckItem(kFrontendBoxes[i]).Click();
+            p.SetItemText(kTsIdEdits[0], "1079");
+            p.SetItemText(kOnIdEdits[1], "0042");
+            if (quad) {
+                p.Combo(kIn[2]).SetCurSel(3);
+                p.Combo(1231).SetCurSel(2);
+                p.Combo(1230).SetCurSel(3);
+                p.SetItemText(1222, "1420");
+                p.SetItemText(1223, "22,0");
+            } else {
+                p.CheckItem(kLockBoxes[1]).Click();
+                p.SetItemText(1310, "ASI A");
+            }
+            e.OnProgramCard();
+        });
+        const CardRecord card = Card(0, 0);
+        const std::vector<uint8_t> block(CardStream(0, 0).Bytes(), CardStream(0, 0).Bytes() + S::kRouterBlockSize);
+        ASSERT_EQ(Word(2) & 0x0301, quad ? 0x0301 : 0);   // the page stored
+
+        // Forget what was stored (the tuners stay: another tuner reopens the
+        // editor), read the card and compare what the input page writes.
+        CardStream(0, 0).Fill(1, S::kRouterBlockSize - 1, 0);
+        CardStream(0, 0).SetU8(S::kTunerA, block[S::kTunerA]);
+        CardStream(0, 0).SetU8(S::kTunerB, block[S::kTunerB]);
+        // An ASI input's identifiers travel in its channel block: the card
+        // record keeps the project's.
+        std::vector<std::pair<size_t, size_t>> fields = {{0, 21},   {27, 3},   {38, 1},   {40, 3},  {46, 189},
+                                                         {806, 21}, {833, 3},  {842, 3},  {850, 1}, {852, 189}};
+        if (quad) fields.insert(fields.end(), {{244, 4}, {1050, 4}});
+        for (auto [off, n] : fields) Card(0, 0).Fill(off, n, 0);
+        // The page stores on OK what it showed: the copies of the identifiers follow the read.
+        OnInputPage([](ServFilterSheet& e, TsInputPage&) {
+            e.OnReadCard();
+            e.OnOK();
+        });
+        for (size_t off = 1; off < S::kRouterBlockSize; ++off) EXPECT_EQ(CardStream(0, 0).U8(off), block[off]) << std::hex << off;
+        for (auto [off, n] : fields)
+            for (size_t k = off; k < off + n; ++k) EXPECT_EQ(Card(0, 0).U8(k), card.U8(k)) << k;
+    }
+}
+
+}  // namespace
