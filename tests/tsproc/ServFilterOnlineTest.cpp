@@ -65,6 +65,9 @@ protected:
         Plan(0, slot, type).SetAnsi(CardRecord::kOutputChannel, "K 21");
         for (int i = 0; i < 4; ++i) CardStream(0, slot).SetU16(S::InputOptionWord(i), 0);
         for (int i : inputsInUse) CardStream(0, slot).SetU16(S::InputOptionWord(i), kInputFrontendActive);
+        // SI/PSI processing on: the configuration sheet, stored once as the
+        // editor sets its pages up, keeps the service filters in pass mode.
+        for (int o = 0; o < 4; ++o) SiConfigOf(CardStream(0, slot), o).Set(SiConfigRecord::kFlags, SiConfigRecord::kSiPsiProcessing);
         unit.cards[size_t(slot)] = sim::SimCard();
         unit.InsertCard(slot, uint8_t(type));
         State(slot) = sim::StreamCard::CardState();
