@@ -143,6 +143,29 @@ TEST_F(CamSelection, CamInfoListHasNoCountAndCutsNamesAndKeepsAtMost32Entries) {
     EXPECT_EQ(record->U16(S::CamInfo(24)), 0);
 }
 
+TEST_F(CamSelection, ACamWithoutStreamInformationKeepsItsEntriesOfTheInfoList) {
+    auto tables = std::make_unique<CamWorkTable[]>(2);
+    auto& t = reinterpret_cast<CamWorkTable (&)[2]>(*tables.get());
+    t[0].inputs[0].CopyFrom(in->table);
+    t[0].inputs[0].marks[2].components[0].tick = true;
+    t[1].inputs[1].CopyFrom(in->table);
+    t[1].inputs[1].marks[1].components[1].tick = true;
+    StoreCamChoices(*record, {false, false}, t, 1);
+    ASSERT_EQ(record->U16(S::CamInfo(1) + 8), 0x0102);
+
+    // CAM 1's input lost its stream information; CAM 2 chooses anew.
+    t[0].inputs[0].Clear();
+    t[1].inputs[1].marks[1].components[1].tick = false;
+    t[1].inputs[1].marks[0].components[2].tick = true;
+    StoreCamChoices(*record, {false, false}, t, 1);
+    EXPECT_EQ(Block(0).U16(B::Entry(0)), 0x0103);
+    EXPECT_EQ(record->U16(S::CamInfo(0)), 0x0000);
+    EXPECT_EQ(record->U16(S::CamInfo(0) + 8), 0x0103);
+    EXPECT_EQ(record->U16(S::CamInfo(1)), 0x0101);
+    EXPECT_EQ(record->U16(S::CamInfo(1) + 8), 0x0101);
+    EXPECT_EQ(record->U16(S::CamInfo(2) + 8), 0);
+}
+
 TEST_F(CamSelection, AStoredCountBeyond32IsReadAs32) {
     B& b = Block(0);
     for (int e = 0; e < 32; ++e) b.SetU16(B::Entry(e), uint16_t(0x5000 + e));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "model/StoreStreamRecord.h"
 #include "model/StreamBlocks.h"
@@ -55,6 +56,14 @@ void CamInput::CopyServiceFrom(const CamInput& other, int s) {
     table.services[s] = other.table.services[s];
     marks[s] = other.marks[s];
     table.serviceCount = std::max(table.serviceCount, s + 1);
+}
+
+void CamInput::Clear() {
+    table.flags = 0;
+    table.rootItem = nullptr;
+    table.tsId = table.onId = 0;
+    table.serviceCount = 0;
+    for (CamServiceMarks& m : marks) m = CamServiceMarks{};
 }
 
 int CamInput::ServiceCount() const { return std::clamp(table.serviceCount, 0, InputServiceTable::kMaxServices); }
@@ -204,9 +213,25 @@ void StoreCamChoices(CardStreamRecord& r, const std::array<bool, 2>& mode2, cons
         ServiceComponentBlock& b = CamSelectionBlock(r, k);
         b.SetU8(0, static_cast<uint8_t>(mode2[size_t(k)] ? (b.U8(0) | kCaMode2) : (b.U8(0) & ~kCaMode2)));
     }
+    const CamInput* inputs[2] = {&tables[0].inputs[0], &tables[1].inputs[cam2Input]};
+    // A CAM whose input has no stream information keeps its stored
+    // selection, so its entries of the list stay too.
+    std::vector<std::array<uint8_t, S::kCamInfoEntrySize>> kept[2];
+    for (int n = 0; n < CamInfoUsed(r); ++n) {
+        const int k = r.U16(S::CamInfo(n) + kInfoCamOutput) >> 8;
+        if (k > 1 || HasStreamInfo(*inputs[k])) continue;
+        std::array<uint8_t, S::kCamInfoEntrySize> entry;
+        std::memcpy(entry.data(), r.At(S::CamInfo(n)), entry.size());
+        kept[k].push_back(entry);
+    }
     ClearCamInfo(r);
-    StoreCamSelection(tables[0].inputs[0], CamSelectionBlock(r, 0), r, 0x0000);
-    StoreCamSelection(tables[1].inputs[cam2Input], CamSelectionBlock(r, 1), r, 0x0101);
+    for (int k = 0; k < 2; ++k) {
+        StoreCamSelection(*inputs[k], CamSelectionBlock(r, k), r, k == 0 ? 0x0000 : 0x0101);
+        for (const auto& entry : kept[k]) {
+            const int n = CamInfoUsed(r);
+            if (n < kCamInfoEntries) std::memcpy(r.At(S::CamInfo(n)), entry.data(), entry.size());
+        }
+    }
 }
 
 void MarkStillScrambled(CamInput& in, const ServiceComponentBlock& status) {

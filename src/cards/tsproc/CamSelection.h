@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "bus/OnlineRecords.h"
+#include "cards/common/StatusLamp.h"
 #include "platform/ui/Controls.h"
 
 struct CardStreamRecord;
@@ -36,6 +37,8 @@ struct CamInput {
     void CopyFrom(const InputServiceTable& t);
     // Takes service s of another input, with its marks, at the same position.
     void CopyServiceFrom(const CamInput& other, int s);
+    // No services, no marks.
+    void Clear();
     int ServiceCount() const;
 };
 
@@ -107,7 +110,8 @@ void ClearCamInfo(CardStreamRecord& r);
 void StoreCamSelection(const CamInput& in, ServiceComponentBlock& block, CardStreamRecord& r, uint16_t camOutput);
 
 // Both CA modes, both selection blocks and the info list; CAM 2 takes its
-// input cam2Input of working table 2.
+// input cam2Input of working table 2. A CAM whose input has no stream
+// information keeps its block and its entries of the list.
 void StoreCamChoices(CardStreamRecord& r, const std::array<bool, 2>& mode2, const CamWorkTable (&tables)[2],
                      int cam2Input);
 
@@ -116,7 +120,7 @@ void StoreCamChoices(CardStreamRecord& r, const std::array<bool, 2>& mode2, cons
 void MarkStillScrambled(CamInput& in, const ServiceComponentBlock& status);
 
 // The three lamps of a CAM status byte: installation, initialisation, decoding.
-enum class Lamp { Grey, Green, Red };
+using Lamp = cards::LampColour;
 std::array<Lamp, 3> CamLamps(uint8_t statusByte);
 
 }  // namespace servfilter
