@@ -22,6 +22,10 @@ UnitCards BuildDemoHeadEnd(HeadEnd& headEnd) {
     in.pids = {0x0000, 0x0001, 0x0010, 0x0011, 0x0012, 0x0014, 0x0100, 0x0101, 0x0102,
                0x0103, 0x0110, 0x0111, 0x0112, 0x0120, 0x0300, 0x1FFF};
     for (uint16_t pid : in.pids) cards.Family(248).State(router).pidRates[pid] = uint16_t(pid == 0x1FFF ? 900 : 40 + pid % 64);
+    // A service-filter card with CI hardware (software 41.20, which carries it).
+    SimCard& serviceFilter = cards.Insert(first, 4, 250);
+    serviceFilter.identity[1] = 0x41;
+    cards.Family(250).State(serviceFilter).Put(4, {0x00, 0x00, 0x80, 0x00, 0x00, 0x00});
     BaseUnit& second = headEnd.AddUnit(2, 0x6005);
     cards.Insert(second, 0, 0x70);
     cards.Insert(second, 3, 0xD5);
@@ -63,6 +67,7 @@ UnitCards BuildDemoHeadEnd(HeadEnd& headEnd) {
     cards.xml->ScriptHardwareInfo(2, 5, true, true);
     cards.xml->ScriptHardwareInfo(2, 6, false, false);
     cards.xml->busyReadsAfterWrite = 2;
+    cards.Insert(second, 7, 192);  // four-input service filter
     headEnd.AddField(31);
     return cards;
 }

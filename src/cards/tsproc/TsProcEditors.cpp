@@ -3,4 +3,5 @@
 void RegisterTsProcEditors() {
     RegisterTwinQamEditors();
     RegisterTransmodulatorEditors();
+    RegisterServFilterEditors();
 }

@@ -8,3 +8,5 @@ void RegisterTsProcEditors();
 void RegisterTwinQamEditors();
 // The transmodulators to PAL (types 198-206).
 void RegisterTransmodulatorEditors();
+// The service-filter cards (types 149-156, 192, 195, 196, 249-252).
+void RegisterServFilterEditors();
