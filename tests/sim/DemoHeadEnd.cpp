@@ -1,5 +1,7 @@
 #include "sim/DemoHeadEnd.h"
 
+#include "sim/ServFilterCamSim.h"
+
 namespace sim {
 
 UnitCards BuildDemoHeadEnd(HeadEnd& headEnd) {
@@ -26,6 +28,7 @@ UnitCards BuildDemoHeadEnd(HeadEnd& headEnd) {
     SimCard& serviceFilter = cards.Insert(first, 4, 250);
     serviceFilter.identity[1] = 0x41;
     cards.Family(250).State(serviceFilter).Put(4, {0x00, 0x00, 0x80, 0x00, 0x00, 0x00});
+    InstallDemoCamSlots(cards.Family(250).State(serviceFilter));
     BaseUnit& second = headEnd.AddUnit(2, 0x6005);
     cards.Insert(second, 0, 0x70);
     cards.Insert(second, 3, 0xD5);

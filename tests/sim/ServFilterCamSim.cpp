@@ -30,4 +30,11 @@ Bytes CamStatusRecord(int cam, const CamSlot& slot) {
 
 void SetCamStatus(StreamCard::CardState& card, int cam, const CamSlot& slot) { card.Put(0x88, CamStatusRecord(cam, slot)); }
 
+void InstallDemoCamSlots(StreamCard::CardState& card) {
+    CamSlot working;
+    working.installed = working.initialised = true;
+    SetCamStatus(card, 1, working);
+    SetCamStatus(card, 2, CamSlot{});
+}
+
 }  // namespace sim

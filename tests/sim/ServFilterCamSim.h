@@ -33,4 +33,8 @@ Bytes CamStatusRecord(int cam, const CamSlot& slot);
 // From now on the card answers that record when asked for the CAM's status.
 void SetCamStatus(StreamCard::CardState& card, int cam, const CamSlot& slot);
 
+// The demo head end's service-filter card: a working CAM in slot 1 and an
+// empty slot 2.
+void InstallDemoCamSlots(StreamCard::CardState& card);
+
 }  // namespace sim

@@ -7,6 +7,9 @@
 
 #include "ServFilterCamTestSupport.h"
 #include "cards/tsproc/Karte_ServFilter_CAM_Sheet.h"
+#include "cards/tsproc/Karte_ServFilter_Sheet.h"
+#include "cards/tsproc/TsProcEditors.h"
+#include "planning/UnitReadProgram.h"
 #include "cards/common/OutputTab.h"
 #include "model/StreamBlocks.h"
 #include "planning/TimerId.h"
@@ -23,6 +26,7 @@ using namespace camtest;
 using namespace servfilter;
 using B = ServiceComponentBlock;
 using S = CardStreamRecord;
+using servfilter::ServFilterSheet;
 
 // Every text of a tree, one line per item; children indented, a red item
 // marked "!", a green one "+", a ticked one "[x]".
@@ -70,6 +74,7 @@ protected:
             }
     }
     // Plans and installs the card with these options and opens its CAM sheet.
+    using HeadEndTest::Open;
     void Open(int type, uint8_t options = 0x80) {
         Plan(0, 0, type);
         CardStream(0, 0).Clear();
@@ -82,9 +87,10 @@ protected:
         outer->AddPage(sheet.get());
         outer->CreateIn(*host, 0, 0, 390, 310);
         outer->SetActivePage(0);
+        cam = sheet.get();
     }
-    void Tick() { sheet->OnTimer(TiCardRefresh); }
-    Karte_ServFilter_CAM_Page& Page(int k) { return sheet->Page(k); }
+    void Tick() { cam->OnTimer(TiCardRefresh); }
+    Karte_ServFilter_CAM_Page& Page(int k) { return cam->Page(k); }
     std::string ServiceTree(int k) { return TreeText(Page(k).ServiceTree()); }
     std::string DecryptionTree(int k) { return TreeText(Page(k).DecryptionTree()); }
     // The user's click on the check box of the tree's n-th top item (or its child c).
@@ -131,6 +137,7 @@ protected:
     std::unique_ptr<ui::Dialog> host;
     std::unique_ptr<ui::PropertySheet> outer;
     std::unique_ptr<Karte_ServFilter_CAM_Sheet> sheet;
+    Karte_ServFilter_CAM_Sheet* cam = nullptr;   // the sheet the helpers work on
 };
 
 TEST_F(CamPageTest, CaptionsAndModeLabelFollowTheCardsOptions) {
@@ -286,6 +293,46 @@ TEST_F(CamPageTest, ATickDuringTheStatusReadStartsNoSecondRead) {
     EXPECT_EQ(CamStatusReads(), 2);
     // A card without a CAM record reports no CAM.
     EXPECT_EQ(Page(0).LampState(0), Lamp::Red);
+}
+
+TEST_F(CamPageTest, TheEditorStoresTheCamChoiceWhenProgrammingAndGreysTheLampsAfterProgramAndRestart) {
+    RegisterServFilterEditors();
+    Plan(0, 0, 250).SetAnsi(CardRecord::kOutputChannel, "K 21");
+    CardStream(0, 0).Clear();
+    CardStream(0, 0).SetU8(S::kStreamOptions, 0x80);
+    unit.InsertCard(0, 250);
+    unit.cards[0].identity[1] = 0x41;   // software that carries the CI hardware
+    cards->State(unit.cards[0]).Put(4, {0x00, 0x00, 0x80, 0x00, 0x00, 0x00});
+    Open();
+    desktop.OnModal<ServFilterSheet>(IDD_SF_SHEET, [&](ServFilterSheet& e) {
+        cam = dynamic_cast<Karte_ServFilter_CAM_Sheet*>(e.Cam());
+        ASSERT_NE(cam, nullptr);
+        Receive();
+        e.Sheet().SetActivePage(5);
+        EXPECT_EQ(e.Sheet().GetPageTitle(5), "CAM");
+        Tick();
+        Click(0, 1);
+        Tick();
+        Page(0).ShowLamps({Lamp::Green, Lamp::Green, Lamp::Red});
+        e.OnProgramCard();
+        EXPECT_EQ(Block(0).Count(), 1);
+        EXPECT_EQ(Block(0).U16(B::Entry(0)), 0x0102);
+        Tick();
+        EXPECT_EQ(Page(0).LampState(2), Lamp::Grey);
+
+        Page(0).ShowLamps({Lamp::Green, Lamp::Green, Lamp::Red});
+        desktop.ExpectMessageBox(QStringLiteral("Die Karte wurde neu gestartet!"));
+        e.OnRestartCard();
+        Tick();
+        EXPECT_EQ(Page(0).LampState(0), Lamp::Grey);
+        e.OnCancel();
+    });
+    dlg.OpenCardEditor(1);
+    Deliver();
+    EXPECT_EQ(desktop.PendingExpectations(), 0u);
+    planning::RegisterCardEditor("Karte_ServFilter_Sheet", nullptr);
+    planning::RegisterCardEditor("Karte_Quad_SF_Sheet", nullptr);
+    planning::SetServFilterHardwareCheck(nullptr);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "cards/tsproc/ServFilterPageFactories.h"
 #include "model/StoreStreamRecord.h"
 #include "model/StreamBlocks.h"
 
@@ -15,7 +16,6 @@ using B = ServiceComponentBlock;
 using S = CardStreamRecord;
 
 constexpr uint16_t kNotRunning = 243;
-constexpr uint8_t kStreamOptionSplitter = 0x10, kStreamOptionCascading = 0x40;
 
 // Fields of a CAM info entry.
 constexpr size_t kInfoCamOutput = 0, kInfoTsId = 4, kInfoOnId = 6, kInfoServiceId = 8, kInfoName = 10;
@@ -69,8 +69,8 @@ void CamInput::Clear() {
 int CamInput::ServiceCount() const { return std::clamp(table.serviceCount, 0, InputServiceTable::kMaxServices); }
 
 CamMode CamModeOf(uint8_t optionByte) {
-    if (optionByte & kStreamOptionCascading) return CamMode::Cascading;
-    if (optionByte & kStreamOptionSplitter) return CamMode::Splitter;
+    if (optionByte & kOptionCamCascading) return CamMode::Cascading;
+    if (optionByte & kOptionTsSplitter) return CamMode::Splitter;
     return CamMode::Separate;
 }
 

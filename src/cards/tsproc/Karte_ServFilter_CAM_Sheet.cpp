@@ -25,7 +25,7 @@ const QColor kDecryptedGreen(0, 176, 80);
 
 ui::DialogTemplate SheetTemplate() {
     ui::DialogTemplate t;
-    t.resourceId = IDD_CAM_SHEET;
+    t.resourceId = IDD_SF_CAM_SHEET;
     t.caption = QStringLiteral("CAM");
     t.cx = 380;
     t.cy = 300;
@@ -37,13 +37,13 @@ ui::DialogTemplate SheetTemplate() {
 }
 
 int SheetResource() {
-    ui::RegisterTemplateOnce(IDD_CAM_SHEET, &SheetTemplate);
-    return IDD_CAM_SHEET;
+    ui::RegisterTemplateOnce(IDD_SF_CAM_SHEET, &SheetTemplate);
+    return IDD_SF_CAM_SHEET;
 }
 
 ui::DialogTemplate PageTemplate() {
     ui::DialogTemplate t;
-    t.resourceId = IDD_CAM_PAGE;
+    t.resourceId = IDD_SF_CAM_PAGE;
     t.caption = QStringLiteral("CAM");
     t.cx = 372;
     t.cy = 262;
@@ -68,8 +68,8 @@ ui::DialogTemplate PageTemplate() {
 }
 
 int PageResource() {
-    ui::RegisterTemplateOnce(IDD_CAM_PAGE, &PageTemplate);
-    return IDD_CAM_PAGE;
+    ui::RegisterTemplateOnce(IDD_SF_CAM_PAGE, &PageTemplate);
+    return IDD_SF_CAM_PAGE;
 }
 
 int StreamCount(const InputServiceEntry& e) { return std::clamp(e.streamCount, 0, InputServiceEntry::kMaxStreams); }
@@ -264,7 +264,7 @@ void Karte_ServFilter_CAM_Page::BuildDecryptionTree(const CamWorkTable& table) {
 // --- Sheet --------------------------------------------------------------------------------
 
 Karte_ServFilter_CAM_Sheet::Karte_ServFilter_CAM_Sheet()
-    : routers::PerOutputSheet(SheetResource(), QStringLiteral("CAM"), 380, 300, false) {
+    : CamSheet(SheetResource(), QStringLiteral("CAM"), 380, 300, false) {
     for (int k = 0; k < 2; ++k) pages_[size_t(k)] = std::make_unique<Karte_ServFilter_CAM_Page>(k);
     SetOutputPages({pages_[0].get(), pages_[1].get(), nullptr, nullptr});
 }
@@ -402,5 +402,7 @@ void Karte_ServFilter_CAM_Sheet::OnTimer(int timerId) {
     }
     inStatus_ = false;
 }
+
+std::unique_ptr<CamSheet> MakeCamSheet() { return std::make_unique<Karte_ServFilter_CAM_Sheet>(); }
 
 }  // namespace servfilter

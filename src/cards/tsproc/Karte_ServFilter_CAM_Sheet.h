@@ -7,16 +7,13 @@
 #include <array>
 #include <memory>
 
-#include "cards/routers/OutputSubSheet.h"
 #include "cards/tsproc/CamSelection.h"
+#include "cards/tsproc/ServFilterPageFactories.h"
 #include "platform/ui/PropertySheet.h"
 
 class CTreeCtrlColor;
 
 namespace servfilter {
-
-inline constexpr int IDD_CAM_SHEET = 263;
-inline constexpr int IDD_CAM_PAGE = 264;
 
 // Sheet
 inline constexpr int IDC_CAM_MODE_LABEL = 2130;
@@ -68,7 +65,7 @@ private:
     bool placeholderShown_ = false;
 };
 
-class Karte_ServFilter_CAM_Sheet : public routers::PerOutputSheet {
+class Karte_ServFilter_CAM_Sheet : public CamSheet {
 public:
     Karte_ServFilter_CAM_Sheet();
     ~Karte_ServFilter_CAM_Sheet() override;
@@ -79,8 +76,8 @@ public:
     void OnTimer(int timerId) override;
     void Refresh() override { RefreshCamCaptions(); }
 
-    void RefreshCamCaptions();
-    void ResetCamStatus();
+    void RefreshCamCaptions() override;
+    void ResetCamStatus() override;
     // The CA modes, both selection blocks and the CAM info list into the record.
     bool StoreCamPages();
     void ReadCamStatus(Karte_ServFilter_CAM_Page& page);
