@@ -11,6 +11,7 @@
 #include "cards/tsproc/TsProcEditors.h"
 #include "planning/UnitReadProgram.h"
 #include "cards/common/OutputTab.h"
+#include "cards/common/TreeCursor.h"
 #include "model/StreamBlocks.h"
 #include "planning/TimerId.h"
 #include "planning/UnitReadProgramTestSupport.h"
@@ -251,6 +252,35 @@ TEST_F(CamPageTest, TickedServicesAreStoredAndComeBackWithTheirDecryptionState) 
     Tick();
     EXPECT_NE(ServiceTree(0).find("0x0102 - Zwei\n"), std::string::npos);
     EXPECT_EQ(Page(0).GetItemText(IDC_CAM_SERVICES), "1 Services");
+
+    // What the online page stops passing leaves the CAM's choice too (the
+    // untick above was not stored: the stored "Zwei" comes back).
+    g_inputServices[0][0].services[0].passed = 0;
+    cam->OnSetActive();
+    EXPECT_EQ(ServiceTree(0).find("Eins"), std::string::npos);
+    cam->OnKillActive();
+    ASSERT_EQ(Block(0).Count(), 1);
+    EXPECT_EQ(Block(0).U16(B::Entry(0)), 0x0102);
+}
+
+TEST_F(CamPageTest, TheItemUnderTheMouseIsSelectedAndTheOutputTabFollowsTheCam) {
+    Open(250);
+    Receive();
+    cam->OnSetActive();
+    ui::TreeItem hovered = 0;
+    cards::SetTreeCursor([&](ui::TreeCtrl&) { return hovered; });
+    hovered = Page(0).ServiceTree().GetRootItem();
+    Tick();
+    EXPECT_EQ(Page(0).ServiceTree().GetSelectedItem(), hovered);
+    hovered = 0;
+    Tick();
+    EXPECT_EQ(Page(0).ServiceTree().GetSelectedItem(), ui::TreeItem(0));
+    cards::SetTreeCursor(nullptr);
+    cam->Inner().SetActivePage(1);
+    Tick();
+    EXPECT_EQ(g_outputTab, 1);
+    cam->OnKillActive();
+    EXPECT_EQ(g_outputTab, 1);
 }
 
 TEST_F(CamPageTest, WithCascadingTheSecondCamListsInputAAndItsTabFollowsTheFirst) {
@@ -325,6 +355,11 @@ TEST_F(CamPageTest, TheEditorStoresTheCamChoiceWhenProgrammingAndGreysTheLampsAf
         e.OnRestartCard();
         Tick();
         EXPECT_EQ(Page(0).LampState(0), Lamp::Grey);
+
+        Page(0).ShowLamps({Lamp::Red, Lamp::Red, Lamp::Red});
+        e.OnReadCard();
+        Tick();
+        EXPECT_EQ(Page(0).LampState(1), Lamp::Grey);
         e.OnCancel();
     });
     dlg.OpenCardEditor(1);
