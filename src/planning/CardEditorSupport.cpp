@@ -73,9 +73,9 @@ void FillOutputChannelCombo(int first, int last, int channelB, ui::ComboBox& com
             entry += QStringLiteral(" / ") + AnsiToWide(std::string_view(freq, strnlen(freq, sizeof row.visionText))) +
                      QStringLiteral(" MHz");
         }
-        combo.AddString(entry);
+        combo.SetItemData(combo.AddString(entry), r);
     }
-    combo.AddString(kFmOutputTypes.Has(type) ? QStringLiteral("FM ") : QStringLiteral("frei "));
+    combo.SetItemData(combo.AddString(kFmOutputTypes.Has(type) ? QStringLiteral("FM ") : QStringLiteral("frei ")), -1);
 }
 
 void UpdateOutputChannelName(int unit, int slot, int output, int digital) {

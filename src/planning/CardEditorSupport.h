@@ -12,7 +12,9 @@ namespace ui { class ComboBox; }
 // out) with their analogue or (digital) their second label, each followed
 // by " / ", the frequency text and " MHz" when asked; then the closing
 // entry "FM " for the FM cards and "frei " for the others. A first row
-// above the last adds only the closing entry.
+// above the last adds only the closing entry. Each entry carries its raster
+// row as item data (the closing entry -1), since the left-out rows shift
+// the entries against the rows.
 void FillOutputChannelCombo(int first, int last, int channelB, ui::ComboBox& combo, int digital, int withFrequency);
 
 // Writes the channel label of a stored output frequency (output 0..3) into

@@ -114,6 +114,7 @@ TEST_F(ServFilterEditorTest, PageSetFollowsTypeTunerAndCiHardware) {
         SCOPED_TRACE(c.type);
         SCOPED_TRACE(int(c.tuner));
         Prepare(0, c.type, 0, c.tuner, c.options);
+        for (int i = 0; i < 4; ++i) CardStream(0, 0).SetU16(S::StreamId(i) + S::kIdTsId, 0x1234);
         NextRun([&](ServFilterSheet& e) {
             EXPECT_EQ(e.Sheet().GetPageCount(), c.pages);
             EXPECT_EQ(e.Sheet().GetActiveIndex(), c.firstPage);
@@ -130,7 +131,36 @@ TEST_F(ServFilterEditorTest, PageSetFollowsTypeTunerAndCiHardware) {
         });
         Details(0);
         EXPECT_EQ(desktop.PendingExpectations(), 0u);
+        // The TS-IDs detected online last time are cleared: A and B, on the quad cards A to D.
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(CardStream(0, 0).U16(S::StreamId(i) + S::kIdTsId), i < 2 || c.type < 196 ? 0 : 0x1234) << i;
     }
+}
+
+TEST_F(ServFilterEditorTest, RefusingPageKeepsTheEditorOpenAndLeavesTheRestUnstored) {
+    // A card reported an output symbol rate out of range: the set-up still
+    // builds every page, OK and programming then stop on the output page.
+    Prepare(0, 249, 249, 0x05);
+    Card(0, 0).SetBcd(CardRecord::kOutputSymbolRate, BcdWord::FromPairs(0x90, 0x00));
+    Card(0, 0).SetAnsi(CardRecord::kName, "Paket");   // a named output has its rate checked
+    Card(0, 0).SetAnsi(CardRecord::kNameB, "");
+    NextRun([&](ServFilterSheet& e) {
+        for (int k = 0; k < e.Sheet().GetPageCount(); ++k) EXPECT_TRUE(e.Sheet().GetPage(k)->IsPageCreated());
+        EXPECT_EQ(desktop.PendingExpectations(), 0u);
+        desktop.ExpectMessageBox(QStringLiteral("Die eingegebene Ausgangssymbolrate ist ungültig!"));
+        e.OnOK();
+        EXPECT_TRUE(e.IsModalRunning());
+        desktop.ExpectMessageBox(QStringLiteral("Die eingegebene Ausgangssymbolrate ist ungültig!"));
+        e.OnProgramCard();
+        ExpectIdle(e);
+    });
+    // The set-up leaves the output page after its message.
+    desktop.ExpectMessageBox(QStringLiteral("Die eingegebene Ausgangssymbolrate ist ungültig!"));
+    Details(0);
+    EXPECT_EQ(desktop.PendingExpectations(), 0u);
+    EXPECT_TRUE(headEnd.requests.empty());
+    // The default package name of channel B comes after the output page and stays unset.
+    EXPECT_EQ(Card(0, 0).Text(CardRecord::kNameB), "");
 }
 
 TEST_F(ServFilterEditorTest, LogbookButtonOnlyForQuadTypes149To156WhileFramesAreTraced) {
@@ -472,6 +502,28 @@ TEST_F(ServFilterEditorTest, StatusLabelsAndFehlerinfoAfterAProgram) {
     });
     Details(0);
     EXPECT_EQ(desktop.PendingExpectations(), 0u);
+}
+
+TEST_F(ServFilterEditorTest, InputFehlerinfoFollowsTheErrorBytesOrOnTheQuadMultiStandardPageTheHardwareBit) {
+    struct Case {
+        int type;
+        uint8_t secondB;     // second status byte of input B
+        uint8_t inputError;  // first error-information byte of the input side
+        bool shown;
+    } cases[] = {{250, 0x01, 0x00, false}, {250, 0x00, 0x02, true}, {151, 0x00, 0x02, true},
+                 {151, 0x01, 0x00, false}, {154, 0x01, 0x00, true}, {154, 0x00, 0x02, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        SCOPED_TRACE(int(c.secondB));
+        Prepare(0, c.type, c.type);
+        State(0).status = {0, 0, 0, 0, 0, c.secondB, 0, 0, 0, 0, 0, 0, c.inputError, 0, 0, 0};
+        NextRun([&](ServFilterSheet& e) {
+            e.OnReadCard();
+            EXPECT_EQ(e.InputPage()->Item(servfilter::IDC_TS_ERROR_INFO)->IsVisible(), c.shown);
+        });
+        Details(0);
+        EXPECT_EQ(desktop.PendingExpectations(), 0u);
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <tuple>
 
 #include "cards/common/CardChoiceLists.h"
 #include "cards/common/CardConversions.h"
@@ -43,37 +44,68 @@ RfFields FieldsOf(int o) {
                              CardRecord::kFlagsB};
 }
 
-// The controls of the other card variants that share resource 232; the
-// router page hides them.
+// The controls of the other card variants that share resource 232 (the
+// COFDM rows of the service-filter cards); the router page hides them.
 constexpr int kOtherVariantControls[] = {1231, 1233, 2000, 2001, 2002, 2003, 2004, 2005, 1234, 1235, 1236, 1237};
 // The four-channel page shows two of its resource's four RF groups.
-constexpr int kQuadHiddenControls[] = {1231, 1233, 1234, 1235, 1236, 1237, 1238, 1239, 1240, 1241, 1243, 1635, 1637,
-                                       2084, 2085, 2086, 2087, 2088, 2089, 2090, 2091, 2092, 2093, 2094,
+constexpr int kQuadHiddenControls[] = {2008, 2009, 1230, 1232, 1236, 1237, 1234, 1235, 1238, 1239, 1231, 1233, 1240,
+                                       1241, 2012, 2013, 1635, 1637, 2006, 2011, 2015, 2094, 1243, 2088, 2089,
                                        IDC_QUAD_SPACING, 2100, 2101};
 constexpr int kQuadFilterControls[] = {1629, 1630, 1632, 2095};
 
-void AddRfGroup(ui::DialogTemplate& t, int o, int group, const QString& caption, int x, int y, int filterLabel,
+// One RF output group of the output resources; 0 leaves a control out, -1
+// makes a label without id.
+struct RfGroupIds {
+    int group, active, levels, channel, frequency, modulation, symbolRate, normal, inverted, filter, filterLabel, status;
+    int symbolRateLabel = -1, unitLabel = -1, spectrumLabel = -1;
+};
+RfGroupIds RfIds(int o, int group, int filterLabel) {
+    return {group, IDC_OUT_ACTIVE[o], IDC_OUT_LEVELS[o], IDC_OUT_CHANNEL[o], IDC_OUT_FREQUENCY[o],
+            IDC_OUT_MODULATION[o], IDC_OUT_SYMBOL_RATE[o], IDC_OUT_NORMAL[o], IDC_OUT_INVERTED[o],
+            IDC_OUT_FILTER[o], filterLabel, kOutputStatusLabels[o]};
+}
+
+constexpr int kRfGroupHeight = 172;
+
+void AddRfGroup(ui::DialogTemplate& t, const RfGroupIds& ids, const QString& caption, int x, int y,
                 const char* filterText) {
-    auto label = [&](int id, const char* text, int ly) {
-        t.controls.push_back({id, Kind::Label, QString::fromUtf8(text), x + 6, y + ly, 70, 9, 0, 0});
+    auto label = [&](int id, const char* text, int lx, int ly, int cx = 70) {
+        t.controls.push_back({id, Kind::Label, QString::fromUtf8(text), x + lx, y + ly, cx, 9, 0, 0});
     };
-    t.controls.push_back({group, Kind::GroupBox, caption, x, y, 184, 150, 0, 0});
-    t.controls.push_back({IDC_OUT_ACTIVE[o], Kind::CheckBox, QStringLiteral("aktiv"), x + 6, y + 12, 40, 10, 0, 0});
-    t.controls.push_back({IDC_OUT_LEVELS[o], Kind::Button, QStringLiteral("Pegel"), x + 140, y + 10, 40, 13, 0, 0});
-    label(-1, "Ausgangskanal:", 28);
-    t.controls.push_back({IDC_OUT_CHANNEL[o], Kind::Combo, QString(), x + 80, y + 26, 60, 150, ui::S_DROPLIST, 0});
-    label(-1, "Ausgangsfrequenz:", 44);
-    t.controls.push_back({IDC_OUT_FREQUENCY[o], Kind::Edit, QString(), x + 80, y + 42, 40, 12, ui::S_DISABLED, 5});
-    label(-1, "Modulationsart:", 60);
-    t.controls.push_back({IDC_OUT_MODULATION[o], Kind::Combo, QString(), x + 80, y + 58, 60, 100, ui::S_DROPLIST, 0});
-    label(-1, "Symbolrate:", 76);
-    t.controls.push_back({IDC_OUT_SYMBOL_RATE[o], Kind::Combo, QString(), x + 80, y + 74, 45, 100, ui::S_DROPDOWN, 0});
-    label(-1, "Spektrum:", 92);
-    t.controls.push_back({IDC_OUT_NORMAL[o], Kind::Radio, QStringLiteral("&norm"), x + 80, y + 91, 34, 10, ui::S_GROUP, 0});
-    t.controls.push_back({IDC_OUT_INVERTED[o], Kind::Radio, QStringLiteral("&inv"), x + 118, y + 91, 34, 10, 0, 0});
-    label(filterLabel, filterText, 108);
-    t.controls.push_back({IDC_OUT_FILTER[o], Kind::Combo, QString(), x + 80, y + 106, 40, 60, ui::S_DROPLIST | ui::S_GROUP, 0});
-    t.controls.push_back({kOutputStatusLabels[o], Kind::Label, QString(), x + 6, y + 130, 170, 9, 0, 0});
+    t.controls.push_back({ids.group, Kind::GroupBox, caption, x, y, 184, kRfGroupHeight, 0, 0});
+    t.controls.push_back({ids.active, Kind::CheckBox, QStringLiteral("aktiv"), x + 6, y + 12, 40, 10, 0, 0});
+    t.controls.push_back({ids.levels, Kind::Button, QStringLiteral("Pegel"), x + 140, y + 10, 40, 13, 0, 0});
+    label(-1, "Ausgangskanal:", 6, 28);
+    t.controls.push_back({ids.channel, Kind::Combo, QString(), x + 80, y + 26, 60, 150, ui::S_DROPLIST, 0});
+    label(-1, "Ausgangsfrequenz:", 6, 44);
+    t.controls.push_back({ids.frequency, Kind::Edit, QString(), x + 80, y + 42, 40, 12, ui::S_DISABLED, 5});
+    label(-1, "Modulationsart:", 6, 60);
+    t.controls.push_back({ids.modulation, Kind::Combo, QString(), x + 80, y + 58, 60, 100, ui::S_DROPLIST, 0});
+    label(ids.symbolRateLabel, "Symbolrate:", 6, 76);
+    t.controls.push_back({ids.symbolRate, Kind::Combo, QString(), x + 80, y + 74, 45, 100, ui::S_DROPDOWN, 0});
+    label(ids.unitLabel, "MS/s", 130, 76, 30);
+    label(ids.spectrumLabel, "Spektrum:", 6, 92);
+    t.controls.push_back({ids.normal, Kind::Radio, QStringLiteral("&norm"), x + 80, y + 91, 34, 10, ui::S_GROUP, 0});
+    t.controls.push_back({ids.inverted, Kind::Radio, QStringLiteral("&inv"), x + 118, y + 91, 34, 10, 0, 0});
+    if (ids.filter) {
+        label(ids.filterLabel, filterText, 6, 108);
+        t.controls.push_back({ids.filter, Kind::Combo, QString(), x + 80, y + 106, 40, 60, ui::S_DROPLIST | ui::S_GROUP, 0});
+    }
+    t.controls.push_back({ids.status, Kind::Label, QString(), x + 6, y + 156, 170, 9, 0, 0});
+}
+
+// The COFDM rows of an RF group of resource 232: the bandwidth in the place
+// of the symbol rate (under its relabelled captions), the transmission mode
+// in the place of the spectrum, then guard interval and FEC.
+void AddCofdmRows(ui::DialogTemplate& t, int o, int x, int y) {
+    static constexpr int kBandwidth[2] = {1231, 1233}, kMode[2] = {2000, 2001}, kGuardLabel[2] = {2002, 2003},
+                         kGuard[2] = {1234, 1235}, kFecLabel[2] = {2004, 2005}, kFec[2] = {1236, 1237};
+    t.controls.push_back({kBandwidth[o], Kind::Combo, QString(), x + 80, y + 74, 45, 60, ui::S_DROPLIST, 0});
+    t.controls.push_back({kMode[o], Kind::Label, QStringLiteral("Übertragungsmodus:  2k"), x + 6, y + 92, 120, 9, 0, 0});
+    t.controls.push_back({kGuardLabel[o], Kind::Label, QStringLiteral("Guardinterval:"), x + 6, y + 124, 70, 9, 0, 0});
+    t.controls.push_back({kGuard[o], Kind::Combo, QString(), x + 80, y + 122, 45, 80, ui::S_DROPLIST, 0});
+    t.controls.push_back({kFecLabel[o], Kind::Label, QStringLiteral("FEC:"), x + 6, y + 140, 70, 9, 0, 0});
+    t.controls.push_back({kFec[o], Kind::Combo, QString(), x + 80, y + 138, 45, 80, ui::S_DROPLIST, 0});
 }
 
 void AddAsiGroup(ui::DialogTemplate& t, int k, const int (&ids)[6], const QString& caption, int x, int y) {
@@ -92,48 +124,50 @@ void AddAsiGroup(ui::DialogTemplate& t, int k, const int (&ids)[6], const QStrin
     t.controls.push_back({kOutputStatusLabels[2 + k], Kind::Label, QString(), x + 20, y + 57, 160, 9, 0, 0});
 }
 
-void AddHidden(ui::DialogTemplate& t, const int* ids, size_t n, int y) {
-    for (size_t k = 0; k < n; ++k)
-        t.controls.push_back({ids[k], Kind::Label, QString(), 5 + 2 * int(k), y, 2, 2, 0, 0});
-}
-
 ui::DialogTemplate RouterTemplate() {
     ui::DialogTemplate t;
     t.resourceId = IDD_ROUTER_OUTPUT;
     t.caption = QStringLiteral("Ausgangsparameter");
     t.cx = 380;
-    t.cy = 260;
-    AddRfGroup(t, 0, -1, QStringLiteral("Ausgang A (HF)"), 5, 4, -1, "Ausgangskanalfilter:");
-    AddRfGroup(t, 1, -1, QStringLiteral("Ausgang B (HF)"), 193, 4, -1, "Ausgangskanalfilter:");
-    AddAsiGroup(t, 0, {1922, 1923, 1924, 1925, 1926, 1927}, QStringLiteral("Ausgang C (ASI)"), 5, 158);
-    AddAsiGroup(t, 1, {1928, 1929, 1933, 1930, 1931, 1932}, QStringLiteral("Ausgang D (ASI)"), 193, 158);
-    AddHidden(t, kOtherVariantControls, std::size(kOtherVariantControls), 250);
-    t.controls.push_back({IDC_TS_ERROR_INFO, Kind::Button, QStringLiteral("Fehlerinfo"), 330, 236, 55, 14, ui::S_HIDDEN, 0});
+    t.cy = 280;
+    RfGroupIds a = RfIds(0, -1, 1629), b = RfIds(1, -1, 1633);
+    std::tie(a.symbolRateLabel, a.unitLabel, a.spectrumLabel) = std::tuple{1994, 1996, 1998};
+    std::tie(b.symbolRateLabel, b.unitLabel, b.spectrumLabel) = std::tuple{1995, 1997, 1999};
+    AddRfGroup(t, a, QStringLiteral("Ausgang A (HF)"), 5, 4, "Ausgangskanalfilter:");
+    AddRfGroup(t, b, QStringLiteral("Ausgang B (HF)"), 193, 4, "Ausgangskanalfilter:");
+    AddCofdmRows(t, 0, 5, 4);
+    AddCofdmRows(t, 1, 193, 4);
+    AddAsiGroup(t, 0, {1922, 1923, 1924, 1925, 1926, 1927}, QStringLiteral("Ausgang C (ASI)"), 5, 180);
+    AddAsiGroup(t, 1, {1928, 1929, 1933, 1930, 1931, 1932}, QStringLiteral("Ausgang D (ASI)"), 193, 180);
+    t.controls.push_back({IDC_TS_ERROR_INFO, Kind::Button, QStringLiteral("Fehlerinfo"), 320, 258, 55, 14, ui::S_HIDDEN, 0});
     return t;
 }
 
+// Resource 260 holds four RF groups (A1, A2, B1, B2) and the channel raster
+// and channel filter of the A and B pairs.
 ui::DialogTemplate QuadTemplate() {
     ui::DialogTemplate t;
     t.resourceId = IDD_QUAD_R_OUTPUT;
     t.caption = QStringLiteral("Ausgangsparameter");
     t.cx = 380;
-    t.cy = 190;
-    AddRfGroup(t, 0, 2082, QStringLiteral("Ausgang A1"), 5, 4, 1629, "Kanalfilter A:");
-    AddRfGroup(t, 1, 2083, QStringLiteral("Ausgang A2"), 193, 4, 2095, "Kanalfilter B:");
-    t.controls.push_back({IDC_QUAD_SPACING, Kind::Combo, QString(), 5, 160, 40, 100, ui::S_DROPLIST, 0});
-    AddHidden(t, kQuadHiddenControls, std::size(kQuadHiddenControls) - 1, 176);   // the spacing list is above
-    t.controls.push_back({IDC_TS_ERROR_INFO, Kind::Button, QStringLiteral("Fehlerinfo"), 330, 170, 55, 14, ui::S_HIDDEN, 0});
+    t.cy = 392;
+    AddRfGroup(t, RfIds(0, 2082, 1629), QStringLiteral("Ausgang A1"), 5, 4, "Kanalfilter A:");
+    AddRfGroup(t, RfIds(1, 2083, 2095), QStringLiteral("Ausgang A2"), 193, 4, "Kanalfilter B:");
+    AddRfGroup(t, {2008, 2012, 1635, 1230, 1236, 1234, 1238, 1231, 1233, 2015, 2094, 2006},
+               QStringLiteral("Ausgang B1"), 5, 196, "Kanalfilter B:");
+    AddRfGroup(t, {2009, 2013, 1637, 1232, 1237, 1235, 1239, 1240, 1241, 0, 0, 2011}, QStringLiteral("Ausgang B2"),
+               193, 196, "");
+    t.controls.push_back({2100, Kind::Label, QStringLiteral("Kanalraster A:"), 5, 180, 60, 9, 0, 0});
+    t.controls.push_back({IDC_QUAD_SPACING, Kind::Combo, QString(), 68, 178, 40, 150, ui::S_DROPLIST, 0});
+    t.controls.push_back({2101, Kind::Label, QStringLiteral("MHz"), 112, 180, 20, 9, 0, 0});
+    t.controls.push_back({2088, Kind::Label, QStringLiteral("Kanalraster B:"), 5, 372, 60, 9, 0, 0});
+    t.controls.push_back({1243, Kind::Combo, QString(), 68, 370, 40, 150, ui::S_DROPLIST, 0});
+    t.controls.push_back({2089, Kind::Label, QStringLiteral("MHz"), 112, 372, 20, 9, 0, 0});
+    t.controls.push_back({IDC_TS_ERROR_INFO, Kind::Button, QStringLiteral("Fehlerinfo"), 320, 370, 55, 14, ui::S_HIDDEN, 0});
     return t;
 }
 
-int Resource(Family f) {
-    if (f == Family::Router) {
-        ui::RegisterTemplateOnce(IDD_ROUTER_OUTPUT, &RouterTemplate);
-        return IDD_ROUTER_OUTPUT;
-    }
-    ui::RegisterTemplateOnce(IDD_QUAD_R_OUTPUT, &QuadTemplate);
-    return IDD_QUAD_R_OUTPUT;
-}
+int Resource(Family f) { return OutputPageResource(f == Family::Router ? IDD_ROUTER_OUTPUT : IDD_QUAD_R_OUTPUT); }
 
 // The channel-centre text of the raster row whose digital label is the text.
 QString CentreText(const QString& label) {
@@ -149,6 +183,12 @@ QString CentreText(const QString& label) {
 bool Alternative() { return (g_extendedFunctions & kExtAlternativeOutputParams) != 0; }
 
 }  // namespace
+
+int OutputPageResource(int resourceId) {
+    ui::RegisterTemplateOnce(IDD_ROUTER_OUTPUT, &RouterTemplate);
+    ui::RegisterTemplateOnce(IDD_QUAD_R_OUTPUT, &QuadTemplate);
+    return resourceId;
+}
 
 RouterOutputPage::RouterOutputPage(Family family) : cards::CardEditorPage(Resource(family)), family_(family) {
     for (int o = 0; o < 2; ++o) {

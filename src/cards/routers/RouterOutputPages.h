@@ -29,6 +29,10 @@ inline constexpr int IDC_ASI_ACTIVE[2] = {1230, 1232};
 inline constexpr int IDC_ASI_RATE_UNIT[2] = {1924, 1933};
 inline constexpr int IDC_QUAD_SPACING = 1242;
 
+// Registers the output resources 232 and 260 and returns the id given; the
+// service-filter cards' output pages are built from the same resources.
+int OutputPageResource(int resourceId);
+
 class RouterOutputPage : public cards::CardEditorPage {
 public:
     explicit RouterOutputPage(Family family);

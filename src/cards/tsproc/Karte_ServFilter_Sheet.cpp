@@ -191,7 +191,7 @@ bool ServFilterSheet::StorePages() {
     if (!kill(input_)) return false;
     if (!kill(output_.get())) return false;
     if ((IsQuad() || activeIndex_ == ConfigIndex()) && !kill(config_.get())) return false;
-    if (activeIndex_ == OnlineIndex() && online_->IsPageCreated()) online_->StoreAllSelections();
+    if (activeIndex_ >= 0 && activeIndex_ == OnlineIndex() && online_->IsPageCreated()) online_->StoreAllSelections();
     ApplyDefaultPackageNames();
     if (!IsQuad() && HasCiHardware() && cam_->IsPageCreated()) {
         // The CAM selection follows the online selection.
@@ -357,14 +357,14 @@ bool ServFilterSheet::ReadSequence() {
     const int unit = Unit(), slot = Slot();
     SetPhase(IDS_PHASE_READING);
     SetProgress(10);
-    bool tunerRemembered = false;
+    bool tunerRemembered = false, adopted = false;
     int tunerBefore = 0;
     [&] {
         if (!DetectBaseUnitType(this)) return;
         SetProgress(20);
         if (ReadIdentityStep() != ResOk) return;
         if (CardType() != HardwareEntry()[HardwareInfo::kCardIdentity]) {
-            if (AskAdoptInstalledCardType(this)) CloseForAdoption();
+            adopted = AskAdoptInstalledCardType(this) != 0;
             return;
         }
         ShowTypeAndVersion();
@@ -390,7 +390,11 @@ bool ServFilterSheet::ReadSequence() {
         }
         SetProgress(100);
     }();
-    if (!IsModalRunning()) return false;   // another type adopted: the dispatch opens its editor
+    if (adopted) {
+        // The dispatch opens the editor of the adopted type, which reads the card.
+        CloseForAdoption();
+        return false;
+    }
 
     if (IsQuad()) {
         ShowInputStatus();

@@ -1,0 +1,287 @@
+#include "cards/tsproc/Karte_Quad_SF_Output.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "cards/common/CardChoiceLists.h"
+#include "cards/common/CardConversions.h"
+#include "cards/routers/RouterOutputPages.h"
+#include "cards/routers/TsCardStatus.h"
+#include "cards/routers/TsInputFunctions.h"
+#include "cards/tsproc/ServFilterOutputRules.h"
+#include "model/CardTypeSettings.h"
+#include "model/CardValueChecks.h"
+#include "model/ValueText.h"
+#include "planning/CardEditorSupport.h"
+#include "planning/Pegel_Tilt.h"
+#include "planning/Pegelanpassung.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Desktop.h"
+
+namespace servfilter {
+
+namespace {
+
+using S = CardStreamRecord;
+
+constexpr uint8_t kOff = 0x10, kInverted = 0x20, kNoFilter = 0x40;
+
+// The controls of the B outputs that two-output cards hide.
+constexpr int kBControls[] = {2008, 2009, 1230, 1232, 1236, 1237, 1234, 1235, 1238, 1239, 1231, 1233, 1240, 1241,
+                              2012, 2013, 1635, 1637, 2006, 2011, 2088, 1243, 2089, IDC_QSO_FILTER_B, 2094};
+constexpr int kRasterA[] = {IDC_QSO_RASTER_A, 2100, 2101};
+constexpr int kRasterB[] = {2088, IDC_QSO_RASTER_B, 2089};
+constexpr int kFilterControls[] = {IDC_QSO_FILTER_A, IDC_QSO_FILTER_B, 1629, 2094};
+
+CardRecord& Rec() { return Card(g_currentUnit, g_currentSlot); }
+S& Stream() { return CardStream(g_currentUnit, g_currentSlot); }
+int Type() { return Rec().U8(CardRecord::kCardType); }
+bool Alternative() { return (g_extendedFunctions & kExtAlternativeOutputParams) != 0; }
+
+bool NoFilterControls(int type) { return type == 150 || type == 151 || type == 152 || type == 154 || type == 195; }
+bool FilterOnA(int type) { return type == 149 || type == 153 || type == 155 || type == 156 || type == 192; }
+bool FilterOnB(int type) { return type == 149 || type == 192; }
+
+// Where an output keeps its fields: A1 and A2 in the card record, B1 and B2
+// in the stream record's output tuning entries 2 and 3.
+struct Fields {
+    bool stream;
+    TextField channel;
+    size_t frequency, rate, param, flags;   // flags: only the A outputs
+    size_t word;                            // output word in the stream record
+};
+Fields FieldsOf(int k) {
+    switch (k) {
+    case 0:
+        return {false, CardRecord::kOutputChannel, CardRecord::kOutputFrequency, CardRecord::kOutputSymbolRate,
+                CardRecord::kOutputModulation, CardRecord::kFlags, S::OutputFlags(0)};
+    case 1:
+        return {false, CardRecord::kOutputChannelB, CardRecord::kOutputFrequencyB, CardRecord::kOutputSymbolRateB,
+                CardRecord::kOutputModulationB, CardRecord::kFlagsB, S::OutputFlags(1)};
+    default:
+        return {true, TextField{static_cast<uint32_t>(S::OutputPrograms(k)), 5}, S::OutputTuning(k),
+                S::OutputTuning(k) + 2, S::OutputTuning(k) + 4, 0, S::OutputFlags(k)};
+    }
+}
+uint8_t* Byte(const Fields& f, size_t offset) { return f.stream ? Stream().At(offset) : Rec().At(offset); }
+
+}  // namespace
+
+Karte_Quad_SF_Output::Karte_Quad_SF_Output() : OutputPage(routers::OutputPageResource(IDD_QUAD_SF_OUTPUT)) {
+    for (int k = 0; k < 4; ++k) {
+        On(IDC_QSO_LEVELS[k], ui::Notify::Clicked, [this] {
+            if (Type() == 192 || Type() == 195) {
+                Pegelanpassung levels(this);
+                levels.DoModal();
+            } else {
+                Pegel_Tilt levels(this);
+                levels.DoModal();
+            }
+        });
+    }
+    for (int k : {0, 2}) {
+        On(IDC_QSO_CHANNEL[k], ui::Notify::SelChange, [this, k] { ChannelChosen(k); });
+        On(IDC_QSO_FREQUENCY[k], ui::Notify::EditChange, [this, k] {
+            if (!quiet_) FrequencyTyped(k);
+        });
+    }
+    On(IDC_QSO_RASTER_A, ui::Notify::SelChange, [this] { FollowFrom(0); });
+    On(IDC_QSO_RASTER_B, ui::Notify::SelChange, [this] { FollowFrom(2); });
+    On(routers::IDC_TS_ERROR_INFO, ui::Notify::Clicked,
+       [this] { routers::ShowCardErrorInfo(this, g_currentUnit, g_currentSlot, 1); });
+}
+
+bool Karte_Quad_SF_Output::FourOutputs() const { return Type() < 152 || Type() > 156; }
+
+bool Karte_Quad_SF_Output::OnInitDialog() {
+    for (int k = 0; k < 4; ++k) {
+        FillOutputChannelCombo(0, 100, k % 2, Combo(IDC_QSO_CHANNEL[k]), 1, 0);
+        FillModulationCombo(Combo(IDC_QSO_MODULATION[k]));
+        FillSymbolRatePresets(Combo(IDC_QSO_SYMBOL_RATE[k]), Alternative() ? 1 : 0);
+    }
+    FillChannelSpacingCombo(Combo(IDC_QSO_RASTER_A));
+    FillChannelSpacingCombo(Combo(IDC_QSO_RASTER_B));
+    FillNoYesCombo(Combo(IDC_QSO_FILTER_A));
+    FillNoYesCombo(Combo(IDC_QSO_FILTER_B));
+    if (NoFilterControls(Type()))
+        for (int id : kFilterControls) ShowItem(id, false);
+    ShowItem(1632, false);
+    ShowItem(2095, false);
+    return OutputPage::OnInitDialog();
+}
+
+bool Karte_Quad_SF_Output::OnSetActive() {
+    Refresh();
+    return OutputPage::OnSetActive();
+}
+
+bool Karte_Quad_SF_Output::OnKillActive() { return Store() && OutputPage::OnKillActive(); }
+
+void Karte_Quad_SF_Output::Layout() {
+    const bool t151 = Type() == 151;
+    SetItemText(2008, t151 ? QStringLiteral("Ausgang A3") : QStringLiteral("Ausgang B1"));
+    SetItemText(2009, t151 ? QStringLiteral("Ausgang A4") : QStringLiteral("Ausgang B2"));
+    for (int id : kRasterA) ShowItem(id, !t151);
+    for (int id : kRasterB) ShowItem(id, !t151);
+    EnableItem(IDC_QSO_CHANNEL[2], !t151);
+
+    const bool four = FourOutputs();
+    SetItemText(2082, four ? QStringLiteral("Ausgang A1") : QStringLiteral("Ausgang A"));
+    SetItemText(2083, four ? QStringLiteral("Ausgang A2") : QStringLiteral("Ausgang B"));
+    SetItemText(2100, four ? QStringLiteral("Kanalraster A:") : QStringLiteral("Kanalraster:"));
+    SetItemText(1629, four ? QStringLiteral("Kanalfilter A:") : QStringLiteral("Kanalfilter:"));
+    if (!four)
+        for (int id : kBControls) ShowItem(id, false);
+    EnableItem(IDC_QSO_CHANNEL[0], four);
+    EnableItem(IDC_QSO_CHANNEL[1], false);
+    EnableItem(IDC_QSO_CHANNEL[3], false);
+}
+
+void Karte_Quad_SF_Output::Refresh() {
+    const bool was = std::exchange(quiet_, true);
+    Layout();
+    RefreshOutput(0);
+    RefreshOutput(1);
+    Combo(IDC_QSO_RASTER_A).SetCurSel(GetChannelSpacingCode(kSpacingChannelsAB));
+    if (FilterOnA(Type())) Combo(IDC_QSO_FILTER_A).SetCurSel(Rec().U8(CardRecord::kFlags) & kNoFilter ? 0 : 1);
+    if (FourOutputs()) {
+        RefreshOutput(2);
+        RefreshOutput(3);
+        Combo(IDC_QSO_RASTER_B).SetCurSel(GetChannelSpacingCode(kSpacingOutputs34));
+        if (FilterOnB(Type())) Combo(IDC_QSO_FILTER_B).SetCurSel(Stream().U16(S::OutputFlags(2)) & 4 ? 1 : 0);
+    }
+    quiet_ = was;
+}
+
+void Karte_Quad_SF_Output::RefreshOutput(int k) {
+    const Fields f = FieldsOf(k);
+    const QString name = f.stream ? Stream().Text(f.channel) : Rec().Text(f.channel);
+    ui::ComboBox& channel = Combo(IDC_QSO_CHANNEL[k]);
+    const int sel = channel.FindStringExact(name);
+    channel.SetCurSel(sel >= 0 ? sel : channel.GetCount() - 1);
+
+    // A card never programmed (no symbol rate) shows 64 QAM.
+    const uint8_t* rate = Byte(f, f.rate);
+    const bool unset = f.stream ? (rate[0] == 0 && rate[1] == 0) : rate[1] == 0;
+    ui::ComboBox& modulation = Combo(IDC_QSO_MODULATION[k]);
+    modulation.SetCurSel(unset ? 3 : QamModulationIndex(*Byte(f, f.param), modulation.GetCount()));
+
+    QString text;
+    if (f.stream)
+        FormatOutputFrequency(text, Byte(f, f.frequency), 0);
+    else
+        text = FormatBcdFrequency(Rec().Bcd(f.frequency), false);
+    SetItemText(IDC_QSO_FREQUENCY[k], text);
+    EnableItem(IDC_QSO_FREQUENCY[k], name == QLatin1String("frei") && !(k == 2 && Type() == 151));
+    SelectSymbolRateCombo(Combo(IDC_QSO_SYMBOL_RATE[k]), k);
+
+    bool inverted, active;
+    if (f.stream) {
+        const uint16_t word = Stream().U16(f.word);
+        inverted = word & 2;
+        active = word & 1;
+    } else {
+        const uint8_t flags = Rec().U8(f.flags);
+        inverted = flags & kInverted;
+        active = !(flags & kOff);
+    }
+    CheckRadioButton(IDC_QSO_NORMAL[k], IDC_QSO_INVERTED[k], inverted ? IDC_QSO_INVERTED[k] : IDC_QSO_NORMAL[k]);
+    CheckButton(IDC_QSO_ACTIVE[k], active);
+}
+
+bool Karte_Quad_SF_Output::Store() {
+    bool stopped = false;
+    for (int k = 0; k < (FourOutputs() ? 4 : 2); ++k) {
+        if (!StoreOutput(k, stopped)) return false;
+        if (stopped) break;
+    }
+    return true;
+}
+
+bool Karte_Quad_SF_Output::FrequencyAccepted(int k) {
+    if (Type() != 152 || !firstDisplay || !IsButtonChecked(IDC_QSO_ACTIVE[k])) return true;
+    const double mhz = FrequencyOfText(GetItemText(IDC_QSO_FREQUENCY[k]));
+    if (mhz >= 47.0 && mhz <= 870.0) return true;
+    ui::MessageBox(this, QStringLiteral("Die eingegebene Ausgangsfrequenz ist ungültig!\n\nGültige Eingaben: 47,0 bis 870,0 MHz"),
+                   k == 0 ? QStringLiteral("Ausgang A") : QStringLiteral("Ausgang B"), ui::MB_OK | ui::MB_ICONINFORMATION);
+    return false;
+}
+
+bool Karte_Quad_SF_Output::StoreOutput(int k, bool& stopped) {
+    const Fields f = FieldsOf(k);
+    const int type = Type();
+    // The first output of each pair keeps the pair's raster code.
+    const int rasterId = k == 0 ? IDC_QSO_RASTER_A : IDC_QSO_RASTER_B;
+    const int low = k % 2 == 0 ? RasterCode(Alternative(), Combo(rasterId).GetCurSel()) : 0;
+    uint8_t* param = Byte(f, f.param);
+    *param = QamParameterByte(*param, Combo(IDC_QSO_MODULATION[k]).GetCurSel(), low);
+
+    if (k < 2 && !FrequencyAccepted(k)) return false;
+    QString text = GetItemText(IDC_QSO_FREQUENCY[k]);
+    FrequencyTextToBcd(text, Byte(f, f.frequency + 1), 0);
+    UpdateOutputChannelName(g_currentUnit, g_currentSlot, k, 1);
+    if (!StoreOutputSymbolRate(this, Combo(IDC_QSO_SYMBOL_RATE[k]), k)) {
+        // Its message has shown; the outputs after it stay unstored, and
+        // once the editor is open the page stays too.
+        stopped = true;
+        return !firstDisplay;
+    }
+
+    const bool inverted = IsButtonChecked(IDC_QSO_INVERTED[k]) != 0;
+    const bool active = IsButtonChecked(IDC_QSO_ACTIVE[k]) != 0;
+    const bool hasFilter = k < 2 ? FilterOnA(type) : FilterOnB(type);
+    const bool filter = hasFilter && Combo(k < 2 ? IDC_QSO_FILTER_A : IDC_QSO_FILTER_B).GetCurSel() == 1;
+    if (!f.stream) {
+        uint8_t flags = Rec().U8(f.flags) & 0x0F;
+        if (!filter) flags |= kNoFilter;
+        if (inverted) flags |= kInverted;
+        if (!active) flags |= kOff;
+        Rec().SetU8(f.flags, flags);
+    }
+    S& s = Stream();
+    s.SetU16(f.word, static_cast<uint16_t>((s.U16(f.word) & ~0x7F) | (filter ? 4 : 0) | (inverted ? 2 : 0) | (active ? 1 : 0)));
+    return true;
+}
+
+void Karte_Quad_SF_Output::SetQuietly(int id, const QString& text) {
+    const bool was = std::exchange(quiet_, true);
+    SetItemText(id, text);
+    quiet_ = was;
+}
+
+void Karte_Quad_SF_Output::SetFollowingFrequency(int baseFrequencyId, int rasterId, int targetFrequencyId,
+                                                 int targetChannelId) {
+    ui::ComboBox& raster = Combo(rasterId);
+    const int index = raster.GetCurSel();
+    const double spacing = RasterSpacing(Type(), Alternative(), index, index >= 0 ? raster.GetLBText(index) : QString());
+    const QString target = FollowingFrequencyText(GetItemText(baseFrequencyId), spacing);
+    SetQuietly(targetFrequencyId, target);
+    ui::ComboBox& channel = Combo(targetChannelId);
+    channel.SetCurSel(ChannelEntryOfRow(channel, RasterRowOfCentre(target)));
+}
+
+void Karte_Quad_SF_Output::FollowFrom(int k) {
+    const int raster = k == 0 ? IDC_QSO_RASTER_A : IDC_QSO_RASTER_B;
+    SetFollowingFrequency(IDC_QSO_FREQUENCY[k], raster, IDC_QSO_FREQUENCY[k + 1], IDC_QSO_CHANNEL[k + 1]);
+    if (k == 0 && Type() == 151) {
+        // A3 and A4 continue the row in 8 MHz steps.
+        SetFollowingFrequency(IDC_QSO_FREQUENCY[1], raster, IDC_QSO_FREQUENCY[2], IDC_QSO_CHANNEL[2]);
+        SetFollowingFrequency(IDC_QSO_FREQUENCY[2], raster, IDC_QSO_FREQUENCY[3], IDC_QSO_CHANNEL[3]);
+    }
+}
+
+void Karte_Quad_SF_Output::ChannelChosen(int k) {
+    ui::ComboBox& c = Combo(IDC_QSO_CHANNEL[k]);
+    const int sel = c.GetCurSel();
+    if (sel < 0) return;
+    const bool free = sel == c.GetCount() - 1;
+    if (!free) SetQuietly(IDC_QSO_FREQUENCY[k], CentreTextOfRow(ChannelEntryRow(c, sel)));
+    EnableItem(IDC_QSO_FREQUENCY[k], free);
+    FollowFrom(k);
+}
+
+void Karte_Quad_SF_Output::FrequencyTyped(int k) { FollowFrom(k); }
+
+std::unique_ptr<OutputPage> MakeQuadOutputPage() { return std::make_unique<Karte_Quad_SF_Output>(); }
+
+}  // namespace servfilter

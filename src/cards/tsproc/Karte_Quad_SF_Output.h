@@ -1,0 +1,58 @@
+#pragma once
+// "Ausgangsparameter" of the quad service-filter cards (types 149-156, 192,
+// 195): the QAM outputs A1 and A2 in the card record's channel A and B
+// fields, B1 and B2 in the stream record. Types 152-156 have two outputs,
+// shown as "Ausgang A" and "Ausgang B"; type 151 names its four outputs A1
+// to A4 and places A2 to A4 in 8 MHz steps above A1.
+#include "cards/tsproc/ServFilterPageFactories.h"
+
+namespace servfilter {
+
+// Per output A1, A2, B1, B2.
+inline constexpr int IDC_QSO_GROUP[4] = {2082, 2083, 2008, 2009};
+inline constexpr int IDC_QSO_CHANNEL[4] = {1216, 1229, 1230, 1232};
+inline constexpr int IDC_QSO_FREQUENCY[4] = {1218, 1224, 1236, 1237};
+inline constexpr int IDC_QSO_MODULATION[4] = {1222, 1228, 1234, 1235};
+inline constexpr int IDC_QSO_SYMBOL_RATE[4] = {1221, 1227, 1238, 1239};
+inline constexpr int IDC_QSO_NORMAL[4] = {1219, 1225, 1231, 1240};
+inline constexpr int IDC_QSO_INVERTED[4] = {1220, 1226, 1233, 1241};
+inline constexpr int IDC_QSO_ACTIVE[4] = {1217, 1223, 2012, 2013};
+inline constexpr int IDC_QSO_LEVELS[4] = {1884, 1634, 1635, 1637};
+// Shared by the A and by the B outputs.
+inline constexpr int IDC_QSO_RASTER_A = 1242;
+inline constexpr int IDC_QSO_RASTER_B = 1243;
+inline constexpr int IDC_QSO_FILTER_A = 1630;
+inline constexpr int IDC_QSO_FILTER_B = 2015;
+
+class Karte_Quad_SF_Output : public OutputPage {
+public:
+    Karte_Quad_SF_Output();
+
+    bool OnInitDialog() override;
+    bool OnSetActive() override;
+    bool OnKillActive() override;
+    void Refresh() override;
+    bool Store() override;
+
+    // Writes base + the raster's spacing into the target frequency and
+    // selects the target channel whose raster row has that centre.
+    void SetFollowingFrequency(int baseFrequencyId, int rasterId, int targetFrequencyId, int targetChannelId);
+
+private:
+    bool FourOutputs() const;
+    void Layout();
+    void RefreshOutput(int k);
+    // false when the page refuses; stopped is set when a refused symbol rate
+    // ended the store.
+    bool StoreOutput(int k, bool& stopped);
+    bool FrequencyAccepted(int k);
+    void ChannelChosen(int k);
+    void FrequencyTyped(int k);
+    void FollowFrom(int k);
+    // Sets a text without running its own change handler.
+    void SetQuietly(int id, const QString& text);
+
+    bool quiet_ = false;
+};
+
+}  // namespace servfilter
