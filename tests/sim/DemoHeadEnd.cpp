@@ -1,6 +1,7 @@
 #include "sim/DemoHeadEnd.h"
 
 #include "sim/ServiceFilterStreams.h"
+#include "sim/ServFilterCamSim.h"
 
 namespace sim {
 
@@ -29,6 +30,7 @@ UnitCards BuildDemoHeadEnd(HeadEnd& headEnd) {
     serviceFilter.identity[1] = 0x41;
     cards.Family(250).State(serviceFilter).Put(4, {0x00, 0x00, 0x80, 0x00, 0x00, 0x00});
     ScriptServiceFilterInputs(cards.Family(250).State(serviceFilter), 2);
+    InstallDemoCamSlots(cards.Family(250).State(serviceFilter));
     BaseUnit& second = headEnd.AddUnit(2, 0x6005);
     cards.Insert(second, 0, 0x70);
     cards.Insert(second, 3, 0xD5);

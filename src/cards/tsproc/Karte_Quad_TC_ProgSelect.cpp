@@ -1,8 +1,5 @@
 #include "cards/tsproc/Karte_Quad_TC_ProgSelect.h"
 
-#include <QLabel>
-#include <QPainter>
-#include <QPixmap>
 #include <cstring>
 
 #include "bus/BusTransact.h"
@@ -13,6 +10,7 @@
 #include "bus/XmlSection.h"
 #include "bus/XmlTransfer.h"
 #include "cards/common/CardStatus.h"
+#include "cards/common/StatusLamp.h"
 #include "cards/tsproc/Karte_Quad_TC_Options.h"
 #include "cards/tsproc/TcEncodings.h"
 #include "cards/tsproc/TcServiceRules.h"
@@ -506,18 +504,9 @@ void Karte_Quad_TC_ProgSelect::ResetCamStatus() {
 void Karte_Quad_TC_ProgSelect::SetLamp(int slot, int lamp, Lamp state) {
     lamps_[slot][lamp] = state;
     if (!IsPageCreated()) return;
-    auto* label = qobject_cast<QLabel*>(Get<ui::Label>(IDC_TCP_CAM_LAMP[slot][lamp]).Widget());
-    if (!label) return;
-    const QColor colour = state == Lamp::Green ? QColor(0, 170, 0) : state == Lamp::Red ? QColor(220, 0, 0) : QColor(150, 150, 150);
-    QPixmap pm(20, 13);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QColor(80, 80, 80));
-    p.setBrush(colour);
-    p.drawRoundedRect(QRectF(1, 1, 18, 11), 4, 4);
-    p.end();
-    label->setPixmap(pm);
+    cards::PaintLamp(Get<ui::Label>(IDC_TCP_CAM_LAMP[slot][lamp]), state == Lamp::Green ? cards::LampColour::Green
+                                                                   : state == Lamp::Red ? cards::LampColour::Red
+                                                                                        : cards::LampColour::Grey);
 }
 
 // --- Options ------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "cards/common/OutputTab.h"
 #include "cards/common/TreeCursor.h"
 #include "cards/routers/OnlineRoutingModel.h"
+#include "cards/tsproc/StreamInfoExport.h"
 #include "model/Store.h"
 #include "model/StreamBlocks.h"
 #include "planning/TimerId.h"

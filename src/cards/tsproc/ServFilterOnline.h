@@ -30,9 +30,6 @@ inline constexpr int IDC_SFO_CONFLICT = 1909;
 inline constexpr int IDR_SF_ONLINE_KEYS = 263;
 inline constexpr int ID_STREAMINFO_EXPORT = 32897;
 
-// The StreamInfo export of the quad family (Alt+E on a tab).
-void ExportStreamInfo(ui::Window* owner);
-
 // One output tab.
 class ServFilterOnlineTab : public ui::PropertyPage {
 public:
