@@ -276,6 +276,7 @@ TEST_F(ServFilterInputPagesTest, IdentifiersFormatOverflowAndUnsetOutputIdentiti
         EXPECT_EQ(p.GetItemText(kTsIdEdits[0]), "0100");
         EXPECT_EQ(p.Combo(1228).GetCurSel(), -1);
         p.ButtonItem(1690).Click();
+        EXPECT_EQ(g_showIdsHex, 0);
         EXPECT_EQ(p.GetItemText(kTsIdEdits[0]), "0256");
         for (int id = 1690; id <= 1693; ++id) EXPECT_EQ(p.GetItemText(id), "dez.\n\ndez.");
         p.SetItemText(kOnIdEdits[0], "70000");   // keeps its low 16 bits
@@ -283,7 +284,9 @@ TEST_F(ServFilterInputPagesTest, IdentifiersFormatOverflowAndUnsetOutputIdentiti
         p.SetItemText(kOnIdEdits[1], "");        // no number: left as it was
         e.OnOK();
     });
-    EXPECT_EQ(g_showIdsHex, 0);
+    // Output B's identity is set by hand: the SI/PSI sheet, stored after this
+    // page, stores it and switches the hexadecimal display on again.
+    EXPECT_EQ(g_showIdsHex, 1);
     EXPECT_EQ(c.U16(CardRecord::kTsId), 0x0100);
     EXPECT_EQ(c.U16(CardRecord::kOnId), 70000 & 0xFFFF);
     EXPECT_EQ(c.U16(CardRecord::kTsIdB), 40000);
@@ -291,13 +294,14 @@ TEST_F(ServFilterInputPagesTest, IdentifiersFormatOverflowAndUnsetOutputIdentiti
     EXPECT_EQ(s.U16(S::ChannelBlock(0) + S::kInputTsId), 0x0100);
     EXPECT_EQ(s.U16(S::ChannelBlock(1) + S::kInputOnId), 0x1234);
     EXPECT_EQ(Word(0), kInputFrontendActive | 3 << 2);
-    // Outputs whose identity is all zero take their input's, once: the
-    // editor's set-up stored the page before the ON-ID was typed.
+    // The SI/PSI sheet, stored after this page, gives every output not set by
+    // hand the identity of its input; output B keeps its own.
     EXPECT_EQ(s.U16(S::StreamId(4) + S::kIdTsId), 0x0100);
-    EXPECT_EQ(s.U16(S::StreamId(4) + S::kIdOnId), 5);
+    EXPECT_EQ(s.U16(S::StreamId(4) + S::kIdOnId), 70000 & 0xFFFF);
+    EXPECT_EQ(s.U32(S::StreamId(5) + S::kIdFlag), 1u);
     EXPECT_EQ(s.U16(S::StreamId(5) + S::kIdTsId), 0);
     EXPECT_EQ(s.U16(S::StreamId(6) + S::kIdTsId), 0x0042);
-    EXPECT_EQ(s.U16(S::StreamId(7) + S::kIdTsId), 7);
+    EXPECT_EQ(s.U16(S::StreamId(7) + S::kIdTsId), 0);
     EXPECT_EQ(s.U16(S::StreamId(7) + S::kIdOnId), 0);
 }
 
@@ -314,10 +318,12 @@ TEST_F(ServFilterInputPagesTest, FrontendOffAsksOnceForFiltersOnTheCardsOutputs)
         Prepare(k.type);
         S& s = CardStream(0, 0);
         SetWord(0, kInputFrontendActive);
-        ServiceFilterOf(s, k.output, 0).SetU8(ServiceFilterBlock::kFlags, ServiceFilterBlock::kDropFilter);
-        ServiceFilterOf(s, k.output, 0).SetCount(2);
-        PidRemapOf(s, k.output, 0).SetCount(1);
         OnInputPage([&](ServFilterSheet& e, TsInputPage& p) {
+            // Set after the editor's set-up, whose SI/PSI store clears an
+            // output's blocks of the inputs it does not take its stream from.
+            ServiceFilterOf(s, k.output, 0).SetU8(ServiceFilterBlock::kFlags, ServiceFilterBlock::kDropFilter);
+            ServiceFilterOf(s, k.output, 0).SetCount(2);
+            PidRemapOf(s, k.output, 0).SetCount(1);
             if (k.asks) {
                 desktop.ExpectMessageBox(question, QStringLiteral("Information"), ui::MB_OKCANCEL | ui::MB_ICONINFORMATION,
                                          ui::IDCANCEL);

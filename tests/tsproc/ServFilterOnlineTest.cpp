@@ -63,6 +63,7 @@ protected:
     // Plans and installs the card with the given inputs in use.
     void Prepare(int slot, int type, std::initializer_list<int> inputsInUse) {
         Plan(0, slot, type).SetAnsi(CardRecord::kOutputChannel, "K 21");
+        CardStream(0, slot).SetU8(S::kStreamOptions, 0);
         for (int i = 0; i < 4; ++i) CardStream(0, slot).SetU16(S::InputOptionWord(i), 0);
         for (int i : inputsInUse) CardStream(0, slot).SetU16(S::InputOptionWord(i), kInputFrontendActive);
         // SI/PSI processing on: the configuration sheet, stored once as the
@@ -131,7 +132,7 @@ TEST_F(ServFilterOnlineTest, OnlyInputsInUseAreReadAndAnInputWithoutSignalIsRepo
     // The service-filter family reads an unused input B while the splitter bit is set.
     Prepare(1, 250, {0});
     sim::ScriptServiceFilterInputs(State(1), 2);
-    CardStream(0, 1).SetU8(S::kStreamOptions, kOptionTsSplitter);
+    CardStream(0, 1).SetU8(S::kStreamOptions, kOptionCiHardware | kOptionTsSplitter);   // the splitter needs CI hardware
     RunOnline(1, [&](ServFilterSheet&, ServFilterOnline& page) {
         EXPECT_EQ(page.Inner().GetPageTitle(1), QStringLiteral("Ausgang B"));
         page.ReadStreamInfo();
