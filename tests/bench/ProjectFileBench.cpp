@@ -51,18 +51,18 @@ bool CopyDurably(const QByteArray& bytes, const QString& target) {
     return written && ::rename(tmp.constData(), QFile::encodeName(target).constData()) == 0;
 }
 
-double MedianMs(const std::function<bool()>& run) {
-    run();   // warm
-    std::vector<double> ms;
-    for (int i = 0; i < kRuns; ++i) {
-        QElapsedTimer t;
-        t.start();
-        if (!run()) {
-            std::fprintf(stderr, "project-file-bench: a run failed\n");
-            std::exit(1);
-        }
-        ms.push_back(double(t.nsecsElapsed()) / 1e6);
+// Milliseconds of one run; a failed run ends the benchmark.
+double TimedMs(const std::function<bool()>& run) {
+    QElapsedTimer t;
+    t.start();
+    if (!run()) {
+        std::fprintf(stderr, "project-file-bench: a run failed\n");
+        std::exit(1);
     }
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+double Median(std::vector<double> ms) {
     std::sort(ms.begin(), ms.end());
     return ms[ms.size() / 2];
 }
@@ -81,22 +81,34 @@ int main(int argc, char** argv) {
 
     FillLargeProject();
     g_projectPath = project;
-    const double save = MedianMs([] { return WriteProjectFile() == 1; });
+    const auto save = [] { return WriteProjectFile() == 1; };
+    const auto load = [&] {
+        g_projectPath = project;
+        return ReadProjectFile() == 1;
+    };
+    const auto raw = [&] {
+        QFile in(project);
+        return in.open(QIODevice::ReadOnly) && CopyDurably(in.readAll(), copy);
+    };
+    // Warm runs first; then the three take turns, so that a change in the
+    // machine's load (other work, the disk's write-back) meets all of them alike.
+    save();
+    load();
+    raw();
+    std::vector<double> saveMs, loadMs, rawMs;
+    for (int i = 0; i < kRuns; ++i) {
+        saveMs.push_back(TimedMs(save));
+        loadMs.push_back(TimedMs(load));
+        rawMs.push_back(TimedMs(raw));
+    }
+    const double saveMedian = Median(saveMs), loadMedian = Median(loadMs), rawMedian = Median(rawMs);
     QFile f(project);
     if (!f.open(QIODevice::ReadOnly)) return 1;
     const QByteArray bytes = f.readAll();
     f.close();
-    const double load = MedianMs([&] {
-        g_projectPath = project;
-        return ReadProjectFile() == 1;
-    });
-    const double raw = MedianMs([&] {
-        QFile in(project);
-        return in.open(QIODevice::ReadOnly) && CopyDurably(in.readAll(), copy);
-    });
     std::printf("project file: %.1f MB, %d units of stream cards\n", double(bytes.size()) / 1e6, kMaxUnits);
-    std::printf("save %.1f ms, load %.1f ms, save + load %.1f ms\n", save, load, save + load);
-    std::printf("copy of the same bytes (read, write, flush, rename) %.1f ms\n", raw);
-    std::printf("ratio (save + load) / copy: %.2f\n", (save + load) / raw);
+    std::printf("save %.1f ms, load %.1f ms, save + load %.1f ms\n", saveMedian, loadMedian, saveMedian + loadMedian);
+    std::printf("copy of the same bytes (read, write, flush, rename) %.1f ms\n", rawMedian);
+    std::printf("ratio (save + load) / copy: %.2f\n", (saveMedian + loadMedian) / rawMedian);
     return 0;
 }
