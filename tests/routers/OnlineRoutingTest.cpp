@@ -33,7 +33,7 @@ TEST_F(OnlineRoutingTest, AnInputStillCollectingIsListedAfterTheWindow) {
     struct Case {
         uint32_t settle;
         uint32_t expected;   // ms from the read to the prompt
-    } cases[] = {{0, 5000}, {15000, 3000 + 20000}};
+    } cases[] = {{0, 5000}, {15000, 20000}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.settle);
         Prepare(0, 193, 193);

@@ -161,10 +161,11 @@ TEST_F(ServFilterOnlineTest, InputsStillCollectingAreAskedAgainWithinTheWindow) 
         bool crowded;     // more than 128 services rather than "still collecting"
         QString line;
         uint32_t expected;   // ms from the read to the question
+        size_t passes;       // service requests, one a second after the start wait
     } cases[] = {
-        {192, 0, true, QStringLiteral("Kanal A1\n"), 5000},
-        {250, 0, false, QStringLiteral("Eingangskanal A\n"), 5000},
-        {250, 15000, false, QStringLiteral("Eingangskanal A\n"), 3000 + 20000},
+        {192, 0, true, QStringLiteral("Kanal A1\n"), 5000, 5},
+        {250, 0, false, QStringLiteral("Eingangskanal A\n"), 5000, 5},
+        {250, 15000, false, QStringLiteral("Eingangskanal A\n"), 20000, 17},   // the 3 s start wait counts in
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type * 100000 + c.grace);
@@ -178,8 +179,10 @@ TEST_F(ServFilterOnlineTest, InputsStillCollectingAreAskedAgainWithinTheWindow) 
             page.graceTime = c.grace;
             uint32_t start = clock.Now();
             desktop.ExpectMessageBox(question, QStringLiteral("Information"), ui::MB_YESNO | ui::MB_ICONQUESTION, ui::IDNO);
+            const size_t asked = AskedInputs(0).size();
             page.ReadStreamInfo();
             const uint32_t first = clock.Now() - start;
+            EXPECT_EQ(AskedInputs(0).size() - asked, c.passes);
             EXPECT_GE(first, c.expected);
             EXPECT_LT(first, c.expected + 1100);
             EXPECT_EQ(page.graceTime, 0);

@@ -127,9 +127,10 @@ void OnlineEngine::ReadStreamInfo() {
         if (family_.identityEachAttempt && !ReadIdentity()) return;
         if (!SetCardOnlineMode(owner, Unit(), Slot(), 1, 0)) return;
         host_.SetStatusText(QStringLiteral("Serviceinformationen werden eingelesen..."));
+        // The window counts from here, so the start wait is part of it.
+        uint32_t start = sys::GetTickCount();
         if (startWait) sys::Sleep(kStartWaitMs);
         startWait = false;
-        uint32_t start = sys::GetTickCount();
         bool done[4] = {}, failed[4] = {};
         for (;;) {
             if (!Table(TmRead, TagStatus, 0, 0)) return;
