@@ -111,7 +111,8 @@ TEST_F(StreamInfoFileTest, DialogStartsInTheProgramFolderThenTheProjectFolderAnd
 TEST_F(StreamInfoFileTest, AFileThatCannotBeCreatedIsReportedAndNothingIsWritten) {
     const QString path = programDir.FilePath(QStringLiteral("fehlt/info.txt"));
     desktop.ExpectFileDialog(path);
-    desktop.ExpectMessageBox(QStringLiteral("Exportdatei kann nicht geöffnet werden!"), QStringLiteral("Dateifehler!"));
+    desktop.ExpectMessageBox(QStringLiteral("Exportdatei kann nicht geöffnet werden!"), QStringLiteral("Information"),
+                             ui::MB_OK);
     servfilter::ExportStreamInfo(nullptr);
     EXPECT_EQ(desktop.PendingExpectations(), 0u);
     EXPECT_FALSE(QFileInfo::exists(programDir.FilePath(QStringLiteral("fehlt"))));

@@ -83,14 +83,15 @@ void ExportStreamInfo(ui::Window* owner) {
     // Written beside the chosen file and renamed over it only when complete,
     // so a failed export never leaves a half-written file behind.
     QSaveFile file(g_streamInfoPath);
-    QString failure;
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        failure = QStringLiteral("Exportdatei kann nicht geöffnet werden!");
-    else if (file.write(text) != text.size() || !file.commit())
-        failure = QStringLiteral("Datei kann nicht geschrieben werden!");
-    if (failure.isEmpty()) return;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        ui::MessageBox(owner, QStringLiteral("Exportdatei kann nicht geöffnet werden!"), QStringLiteral("Information"),
+                       ui::MB_OK);
+        return;
+    }
+    if (file.write(text) == text.size() && file.commit()) return;
     file.cancelWriting();
-    ui::MessageBox(owner, failure, QStringLiteral("Dateifehler!"), ui::MB_OK | ui::MB_ICONWARNING);
+    ui::MessageBox(owner, QStringLiteral("Datei kann nicht geschrieben werden!"), QStringLiteral("Dateifehler!"),
+                   ui::MB_OK | ui::MB_ICONWARNING);
 }
 
 }  // namespace servfilter
