@@ -435,6 +435,7 @@ TEST_F(ServFilterInputPagesTest, AsiInputsStoreNamesAndSwitchesTunersTheirTuning
                 EXPECT_EQ(p.Item(id)->IsVisible(), !k.asi) << id;
             for (int id : {1300, 1690, 1761, 1760, 1759, 1765, 1763}) EXPECT_TRUE(p.Item(id)->IsVisible()) << id;
             for (int id : {1417, 1418, 1304, 1771}) EXPECT_FALSE(p.Item(id)->IsVisible()) << id;
+            EXPECT_EQ(p.GetItemText(1416), "Eingang B");
             if (k.asi) {
                 EXPECT_EQ(p.GetItemText(1310), nameA);
                 p.SetItemText(1310, "ASI-Paket A");
