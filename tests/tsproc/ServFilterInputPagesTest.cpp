@@ -307,6 +307,36 @@ TEST_F(ServFilterInputPagesTest, IdentifiersFormatOverflowAndUnsetOutputIdentiti
 
 // --- Both pages ---------------------------------------------------------------------------------
 
+TEST_F(ServFilterInputPagesTest, FormatSwitchStoresTheIdentifiersAsTheStoreOfThePageDoes) {
+    S& s = CardStream(0, 0);
+    // Four-input card: the channel-block copy and the unset output identity follow at once.
+    Prepare(150);
+    for (int i = 0; i < 4; ++i) SetWord(i, kInputFrontendActive);
+    g_showIdsHex = 1;
+    OnInputPage([&](ServFilterSheet&, TsInputPage& p) {
+        p.SetItemText(kTsIdEdits[0], "0200");
+        p.SetItemText(kOnIdEdits[0], "0005");
+        p.ButtonItem(1690).Click();
+        EXPECT_EQ(s.U16(S::ChannelBlock(0) + S::kInputTsId), 0x0200);
+        EXPECT_EQ(s.U16(S::StreamId(4) + S::kIdTsId), 0x0200);
+        EXPECT_EQ(s.U16(S::StreamId(4) + S::kIdOnId), 5);
+    });
+    // Service-filter card: inputs A and B only; the hidden edits of C and D,
+    // left in the other format by the first switch, store nothing.
+    Prepare(249);
+    s.SetU16(S::ChannelBlock(2) + S::kInputTsId, 0x0100);
+    g_showIdsHex = 1;
+    OnInputPage([&](ServFilterSheet&, TsInputPage& p) {
+        p.SetItemText(kTsIdEdits[0], "0300");
+        p.ButtonItem(1690).Click();
+        EXPECT_EQ(s.U16(S::ChannelBlock(0) + S::kInputTsId), 0x0300);
+        g_showIdsHex = 1;   // as storing hand-set output identities does
+        p.ButtonItem(1690).Click();
+        EXPECT_EQ(s.U16(S::ChannelBlock(2) + S::kInputTsId), 0x0100);
+    });
+}
+
+
 TEST_F(ServFilterInputPagesTest, FrontendOffAsksOnceForFiltersOnTheCardsOutputs) {
     struct Case {
         int type, output;
@@ -405,6 +435,7 @@ TEST_F(ServFilterInputPagesTest, AsiInputsStoreNamesAndSwitchesTunersTheirTuning
                 EXPECT_EQ(p.Item(id)->IsVisible(), !k.asi) << id;
             for (int id : {1300, 1690, 1761, 1760, 1759, 1765, 1763}) EXPECT_TRUE(p.Item(id)->IsVisible()) << id;
             for (int id : {1417, 1418, 1304, 1771}) EXPECT_FALSE(p.Item(id)->IsVisible()) << id;
+            EXPECT_EQ(p.GetItemText(1416), "Eingang B");
             if (k.asi) {
                 EXPECT_EQ(p.GetItemText(1310), nameA);
                 p.SetItemText(1310, "ASI-Paket A");

@@ -119,7 +119,7 @@ ui::DialogTemplate RouterPageTemplate() {
     AddGroup(t, {-1, QStringLiteral("Eingang A"), 1310, 1210, 0, -1, -1, -1, 1106, 1211, 2066, 2067, 1226, 2068, 1228,
                  2070, 1214, 2071, 2069, 1215},
              0, 5, 4, true);
-    AddGroup(t, {-1, QStringLiteral("Eingang B"), 1311, 1213, 0, -1, -1, -1, 1751, 1212, 2072, 2073, 1227, 2079, 1229,
+    AddGroup(t, {1416, QStringLiteral("Eingang B"), 1311, 1213, 0, -1, -1, -1, 1751, 1212, 2072, 2073, 1227, 2079, 1229,
                  2075, 1216, 2076, 2077, 1217},
              1, 193, 4, true);
     GroupIds c{kInputCGroup[0], QStringLiteral("Eingang C (ASI)"), 1308, 0, 0, kInputCGroup[2], kInputCGroup[3],
