@@ -123,7 +123,7 @@ void ParseTuners(CardContext& c, Cursor v) {
     if (v.Length() == 0)
         c.stream.Fill(S::kTunerA, 6, 0);
     else if (v.Length() >= 6)
-        v.Bytes(c.stream.At(S::kTunerA), 6);
+        v.Bytes(c.stream.Span(S::kTunerA, 6), 6);
 }
 
 void ParseInputCodes(CardContext& c, Cursor v) {
@@ -447,7 +447,7 @@ void ParseOutputTexts(CardContext& c, Cursor v) {
     const int k = v.U8();
     if (!ValidIndex(k) || !v.Has(6)) return;
     const size_t p = S::OutputPrograms(k - 1);
-    v.Bytes(c.stream.At(p), 5);
+    v.Bytes(c.stream.Span(p, 5), 5);
     const int count = v.U8();
     for (int t = 0; t < count && v.Has(1); ++t) {
         const int n = v.U8();

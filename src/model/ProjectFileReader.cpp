@@ -268,12 +268,12 @@ void ProjectReader::ReadCard(int unit, int slot) {
         CardStreamRecord& stream = CardStream(unit, slot);
         if (FindDataSection(f_, CardTag(unit, slot, kRouterSuffix))) {
             const int64_t start = f_.Pos();
-            f_.Read(stream.Bytes(), CardStreamRecord::kRouterBlockSize);
+            f_.Read(stream.Span(0, CardStreamRecord::kRouterBlockSize), CardStreamRecord::kRouterBlockSize);
             f_.Seek(start);
         }
         if (FindDataSection(f_, CardTag(unit, slot, kTableSuffix))) ReadConfigTable(unit, slot, type);
         if (HasCamInfoSection(type) && FindDataSection(f_, CardTag(unit, slot, kCamInfoSuffix)))
-            f_.Read(stream.At(CardStreamRecord::kCamInfo), kCamInfoSize);
+            f_.Read(stream.Span(CardStreamRecord::kCamInfo, kCamInfoSize), kCamInfoSize);
     }
     if (HasXmlSection(type)) ReadCardXml(unit, slot, type);
     ConvertOldCardLayout(card);

@@ -18,6 +18,9 @@ constexpr int kCardXmlBufferSize = 32000;
 extern ProjectBlock g_project;
 extern UnitRecord g_units[kMaxUnits];
 extern CardStreamRecord g_cardStreams[kMaxUnits * kSlotsPerUnit];   // 76.8 MB
+namespace storewrites {
+inline constexpr size_t kWrittenChunkWords = (sizeof(CardStreamRecord) * kMaxUnits * kSlotsPerUnit / kChunk + 2 + 63) / 64;
+}  // namespace storewrites
 extern BusControllerBlock g_busController;
 extern SatIfFieldRecord g_satIfFields[kMaxSatIfFields];
 extern UnitStatusRecord g_unitStatus[kMaxUnits];

@@ -28,23 +28,67 @@ struct TextField {
     }
 };
 
+// Writes into the card-stream records (76.8 MB) are noted in 256-byte chunks, so
+// that clearing them for the next project costs what was written, not the
+// whole block. Every way to change a record's bytes passes through the
+// accessors of ByteRecord below: the setters note their field, the raw
+// pointers (Bytes, At) the rest of the record from where they point, Span
+// exactly the bytes asked for.
+namespace storewrites {
+inline constexpr size_t kChunk = 256;
+// The watched block (the card-stream records); set once before main.
+struct Watched {
+    uintptr_t begin = 0;
+    size_t size = 0;
+};
+extern Watched g_watched;
+// One bit per chunk of the watched block written since it was last cleared;
+// a chunk without its bit reads as zero.
+extern uint64_t g_writtenChunks[];
+// Notes bytes [at, at + n) of the watched block as written.
+void MarkWritten(size_t at, size_t n);
+inline void Note(const void* p, size_t n) {
+    const uintptr_t at = reinterpret_cast<uintptr_t>(p) - g_watched.begin;
+    if (at >= g_watched.size || n == 0) return;
+    const size_t c = at / kChunk;
+    if ((at + n - 1) / kChunk == c)   // a field: one chunk
+        g_writtenChunks[c / 64] |= uint64_t(1) << (c % 64);
+    else
+        MarkWritten(at, n);
+}
+// Zeroes n bytes from p: inside the watched block only the chunks written
+// since the last clear, the others read as zero already.
+void Zero(uint8_t* p, size_t n);
+}  // namespace storewrites
+
 // Accessors shared by every record type; Self is the record, which derives
 // from ByteRecord<Self> and holds nothing but bytes (sub-records included).
 template <class Self>
 class ByteRecord {
 public:
-    uint8_t* Bytes() { return reinterpret_cast<uint8_t*>(static_cast<Self*>(this)); }
+    // Whoever takes a writable pointer may write anything behind it.
+    uint8_t* Bytes() {
+        storewrites::Note(Raw(), sizeof(Self));
+        return Raw();
+    }
     const uint8_t* Bytes() const {
         return reinterpret_cast<const uint8_t*>(static_cast<const Self*>(this));
     }
-    uint8_t* At(size_t off) { Check(off, 0); return Bytes() + off; }
+    uint8_t* At(size_t off) {
+        Check(off, 0);
+        storewrites::Note(Raw() + off, sizeof(Self) - off);
+        return Raw() + off;
+    }
     const uint8_t* At(size_t off) const { Check(off, 0); return Bytes() + off; }
+    // n writable bytes from off, for a caller that writes no further.
+    uint8_t* Span(size_t off, size_t n) { return Written(off, n); }
 
-    void Clear() { std::memset(Bytes(), 0, sizeof(Self)); }
-    void Fill(size_t off, size_t n, uint8_t v) { Check(off, n); std::memset(Bytes() + off, v, n); }
+    void Clear() { storewrites::Zero(Raw(), sizeof(Self)); }
+    void CopyFrom(const Self& other) { std::memcpy(Written(0, sizeof(Self)), other.Bytes(), sizeof(Self)); }
+    void Fill(size_t off, size_t n, uint8_t v) { std::memset(Written(off, n), v, n); }
 
     uint8_t U8(size_t off) const { Check(off, 1); return Bytes()[off]; }
-    void SetU8(size_t off, uint8_t v) { Check(off, 1); Bytes()[off] = v; }
+    void SetU8(size_t off, uint8_t v) { *Written(off, 1) = v; }
 
     uint16_t U16(size_t off) const {
         Check(off, 2);
@@ -52,8 +96,7 @@ public:
         return static_cast<uint16_t>(p[0] | (p[1] << 8));
     }
     void SetU16(size_t off, uint16_t v) {
-        Check(off, 2);
-        uint8_t* p = Bytes() + off;
+        uint8_t* p = Written(off, 2);
         p[0] = static_cast<uint8_t>(v);
         p[1] = static_cast<uint8_t>(v >> 8);
     }
@@ -67,8 +110,7 @@ public:
                (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
     }
     void SetU32(size_t off, uint32_t v) {
-        Check(off, 4);
-        uint8_t* p = Bytes() + off;
+        uint8_t* p = Written(off, 4);
         for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
     }
     int32_t I32(size_t off) const { return static_cast<int32_t>(U32(off)); }
@@ -82,8 +124,7 @@ public:
                                                : BcdWord::FromPairs(p[0], p[1]);
     }
     void SetBcd(size_t off, BcdWord w, BcdOrder order = BcdOrder::LowPairFirst) {
-        Check(off, 2);
-        uint8_t* p = Bytes() + off;
+        uint8_t* p = Written(off, 2);
         const bool lowFirst = order == BcdOrder::LowPairFirst;
         p[0] = lowFirst ? w.LowPair() : w.HighPair();
         p[1] = lowFirst ? w.HighPair() : w.LowPair();
@@ -103,7 +144,7 @@ public:
         Check(f.offset, f.width);
         if (f.width == 0) return;
         const size_t n = std::min<size_t>(s.size(), f.width - 1);
-        uint8_t* p = Bytes() + f.offset;
+        uint8_t* p = Written(f.offset, n + 1);
         std::memmove(p, s.data(), n);
         p[n] = 0;
     }
@@ -115,6 +156,12 @@ public:
     }
 
 private:
+    uint8_t* Raw() { return reinterpret_cast<uint8_t*>(static_cast<Self*>(this)); }
+    uint8_t* Written(size_t off, size_t n) {
+        Check(off, n);
+        storewrites::Note(Raw() + off, n);
+        return Raw() + off;
+    }
     static void Check([[maybe_unused]] size_t off, [[maybe_unused]] size_t n) {
         assert(off <= sizeof(Self) && n <= sizeof(Self) - off);
     }

@@ -1,7 +1,10 @@
 // Reset of the store for a new project and the per-card stream helpers.
 #include <algorithm>
 #include <cassert>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "model/Store.h"
@@ -30,47 +33,68 @@ void ClearAll(T (&records)[N]) {
     std::memset(static_cast<void*>(records), 0, sizeof(records));
 }
 
-// Zeroes a block of static zero-initialised storage at the cost of what was
-// used. Pages never written (or handed back before) are not resident and
-// already read as zero; they, and any that were swapped out, are handed back
-// with MADV_DONTNEED, which for this private anonymous memory makes them read
-// as zero again at no cost until written. Resident pages are cleared in place,
-// so a project loaded next writes into mapped memory instead of faulting
-// every page in anew. The partial pages at both ends, which other data may
-// share, are cleared by hand; so is everything when the system refuses.
-void ZeroStaticBlock(void* block, size_t size) {
-    auto* begin = static_cast<uint8_t*>(block);
-    uint8_t* end = begin + size;
+#ifndef NDEBUG
+// The stream records must read as zero after a clear. A write that bypassed
+// the records' accessors would survive it into the next project, so debug
+// builds (the tests) check every resident page; pages never brought into
+// memory read as zero anyway and are not touched.
+void CheckStreamsCleared() {
+    auto* begin = reinterpret_cast<const uint8_t*>(g_cardStreams);
+    const size_t size = sizeof g_cardStreams;
     const auto page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
-    auto* first = reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(begin) + page - 1) & ~(page - 1));
-    auto* last = reinterpret_cast<uint8_t*>(reinterpret_cast<uintptr_t>(end) & ~(page - 1));
-    if (first >= last) {
-        std::memset(begin, 0, size);
-        return;
-    }
-    std::memset(begin, 0, size_t(first - begin));
-    std::memset(last, 0, size_t(end - last));
-
-    const size_t pages = size_t(last - first) / page;
-    std::vector<unsigned char> resident(pages);
-    if (mincore(first, size_t(last - first), resident.data()) != 0) {
-        if (madvise(first, size_t(last - first), MADV_DONTNEED) != 0) std::memset(first, 0, size_t(last - first));
-        return;
-    }
-    for (size_t p = 0; p < pages;) {
-        const bool inMemory = resident[p] & 1;
-        size_t q = p + 1;
-        while (q < pages && bool(resident[q] & 1) == inMemory) ++q;
-        uint8_t* runStart = first + p * page;
-        const size_t runSize = (q - p) * page;
-        if (inMemory || madvise(runStart, runSize, MADV_DONTNEED) != 0) std::memset(runStart, 0, runSize);
-        p = q;
+    const uintptr_t first = (reinterpret_cast<uintptr_t>(begin) + page - 1) & ~(page - 1);
+    const uintptr_t last = (reinterpret_cast<uintptr_t>(begin) + size) & ~(page - 1);
+    std::vector<unsigned char> resident((last - first) / page);
+    const bool known = mincore(reinterpret_cast<void*>(first), last - first, resident.data()) == 0;
+    static const uint8_t zero[4096] = {};
+    for (size_t at = 0; at < size;) {
+        const uintptr_t addr = reinterpret_cast<uintptr_t>(begin) + at;
+        size_t n = std::min(page - (addr & (page - 1)), size - at);
+        n = std::min(n, sizeof zero);
+        const bool inside = addr >= first && addr < last;
+        if (!known || !inside || (resident[(addr - first) / page] & 1))
+            if (std::memcmp(begin + at, zero, n) != 0) {
+                std::fprintf(stderr, "stream record byte %zu written past the records' accessors\n", at);
+                std::abort();
+            }
+        at += n;
     }
 }
+#endif
 
 }  // namespace
 
-void ClearCardStreams() { ZeroStaticBlock(g_cardStreams, sizeof g_cardStreams); }
+// Clears what was written since the last clear, chunk run by chunk run; at
+// start-up nothing was, and a project that used a few cards costs a few
+// records, whatever the projects before it left resident.
+void ClearCardStreams() {
+    using namespace storewrites;
+    auto* begin = reinterpret_cast<uint8_t*>(g_cardStreams);
+    auto* end = begin + sizeof g_cardStreams;
+    auto* base = reinterpret_cast<uint8_t*>(g_watched.begin);
+    const size_t chunks = (g_watched.size + kChunk - 1) / kChunk;
+    const auto written = [](size_t c) { return (g_writtenChunks[c / 64] >> (c % 64)) & 1; };
+    for (size_t c = 0; c < chunks;) {
+        if (g_writtenChunks[c / 64] == 0) {
+            c = (c / 64 + 1) * 64;
+            continue;
+        }
+        if (!written(c)) {
+            ++c;
+            continue;
+        }
+        size_t stop = c + 1;
+        while (stop < chunks && written(stop)) ++stop;
+        uint8_t* from = std::max(base + c * kChunk, begin);
+        uint8_t* to = std::min(base + stop * kChunk, end);
+        std::memset(from, 0, size_t(to - from));
+        c = stop;
+    }
+    std::fill(g_writtenChunks, g_writtenChunks + kWrittenChunkWords, 0);
+#ifndef NDEBUG
+    CheckStreamsCleared();
+#endif
+}
 
 void ResetProject() {
     std::fill(&g_programLists[0][0], &g_programLists[0][0] + kMaxUnits * kMaxProgramListEntries,

@@ -10,6 +10,8 @@
 #include "model/StoreRecords.h"
 
 struct CardStreamRecord : ByteRecord<CardStreamRecord> {
+    // Whole-record copies go through CopyFrom, which notes the write.
+    CardStreamRecord& operator=(const CardStreamRecord&) = delete;
     uint8_t b[479928];
 
     // Router block

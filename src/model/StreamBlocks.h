@@ -1,4 +1,5 @@
 #pragma once
+#include <utility>
 // Typed views of the blocks inside a card's stream record: the router block
 // at its head and the filter, remap and CA blocks per output and input behind
 // it. The blocks are plain byte images at fixed offsets of the record; the
@@ -48,6 +49,8 @@ uint16_t InputLockOnId(int unit, int slot, int input);
 // --- Repetition rates and SI configuration per output -----------------------------------
 
 struct RepetitionRecord : ByteRecord<RepetitionRecord> {
+    // Whole-block copies go through CopyFrom, which notes the write.
+    RepetitionRecord& operator=(const RepetitionRecord&) = delete;
     uint8_t b[24];
 
     static constexpr size_t kMode = 0;   // bit 0: manual rates
@@ -72,6 +75,8 @@ struct RepetitionRecord : ByteRecord<RepetitionRecord> {
 };
 
 struct SiConfigRecord : ByteRecord<SiConfigRecord> {
+    // Whole-block copies go through CopyFrom, which notes the write.
+    SiConfigRecord& operator=(const SiConfigRecord&) = delete;
     uint8_t b[44];
 
     static constexpr int kWordCount = 22;
@@ -99,6 +104,8 @@ constexpr uint16_t ShownPid(uint16_t v) { return static_cast<uint16_t>(v & 0x7FF
 
 // Which services of an input reach an output.
 struct ServiceFilterBlock : ByteRecord<ServiceFilterBlock> {
+    // Whole-block copies go through CopyFrom, which notes the write.
+    ServiceFilterBlock& operator=(const ServiceFilterBlock&) = delete;
     uint8_t b[16904];
 
     static constexpr size_t kFlags = 0;
@@ -142,6 +149,8 @@ struct ServiceFilterBlock : ByteRecord<ServiceFilterBlock> {
 };
 
 struct PidFilterBlock : ByteRecord<PidFilterBlock> {
+    // Whole-block copies go through CopyFrom, which notes the write.
+    PidFilterBlock& operator=(const PidFilterBlock&) = delete;
     uint8_t b[512];
 
     static constexpr size_t kFlags = 0;
@@ -164,6 +173,7 @@ struct PidFilterBlock : ByteRecord<PidFilterBlock> {
 // Pairs of values, {old, new}: the PID and service-id remaps and the OP-id lists.
 template <class Self, size_t kPairsAt, int kCapacity>
 struct PairListBlock : ByteRecord<Self> {
+    PairListBlock& operator=(const PairListBlock&) = delete;
     static constexpr size_t kCount = 0;
     static constexpr size_t kPairs = kPairsAt;
     static constexpr int kMaxPairs = kCapacity;
@@ -195,6 +205,8 @@ struct OpIdListBlock : PairListBlock<OpIdListBlock, 2, 16> {
 
 // Which CA_system_IDs of the input's CAT pass to the output.
 struct CaIdSelectBlock : ByteRecord<CaIdSelectBlock> {
+    // Whole-block copies go through CopyFrom, which notes the write.
+    CaIdSelectBlock& operator=(const CaIdSelectBlock&) = delete;
     uint8_t b[34];
 
     static constexpr size_t kFlags = 0;   // bit 0: all pass ("alle")
@@ -223,6 +235,8 @@ struct CaIdSelectBlock : ByteRecord<CaIdSelectBlock> {
 // Services decoded by a CAM, with their components (also the layout of the
 // online CAM blocks).
 struct ServiceComponentBlock : ByteRecord<ServiceComponentBlock> {
+    // Whole-block copies go through CopyFrom, which notes the write.
+    ServiceComponentBlock& operator=(const ServiceComponentBlock&) = delete;
     uint8_t b[10636];
 
     static constexpr size_t kFlags = 0;        // bit 7: sent
@@ -253,6 +267,8 @@ struct ServiceComponentBlock : ByteRecord<ServiceComponentBlock> {
 
 // Data-rate limits of one output of the four-channel router family.
 struct RateLimitBlock : ByteRecord<RateLimitBlock> {
+    // Whole-block copies go through CopyFrom, which notes the write.
+    RateLimitBlock& operator=(const RateLimitBlock&) = delete;
     uint8_t b[104];
 
     static constexpr size_t kValue = 0;     // u16 from the card, carried along
@@ -277,6 +293,8 @@ struct RateLimitBlock : ByteRecord<RateLimitBlock> {
 // Service-id lists of the card types 193 and 194; the same bytes as the first
 // two rate-limit blocks.
 struct ServiceIdListBlock : ByteRecord<ServiceIdListBlock> {
+    // Whole-block copies go through CopyFrom, which notes the write.
+    ServiceIdListBlock& operator=(const ServiceIdListBlock&) = delete;
     uint8_t b[104];
 
     static constexpr size_t kHeader = 0;    // u16
@@ -320,8 +338,10 @@ namespace streamblocks {
 constexpr size_t ServiceIdListOffset(int k) {
     return CardStreamRecord::kServiceIdLists + CardStreamRecord::kServiceIdListSize * static_cast<size_t>(k);
 }
+// The block notes its own writes (its setters, its raw pointers, CopyFrom);
+// handing out the reference writes nothing yet.
 template <class Block> Block& At(CardStreamRecord& r, size_t offset) {
-    return *reinterpret_cast<Block*>(r.At(offset));
+    return *reinterpret_cast<Block*>(const_cast<uint8_t*>(std::as_const(r).At(offset)));
 }
 template <class Block> const Block& At(const CardStreamRecord& r, size_t offset) {
     return *reinterpret_cast<const Block*>(r.At(offset));

@@ -567,7 +567,7 @@ TEST_F(ProjectFileReaderTest, LoadLeavesNothingOfALargeProjectBehind) {
     ASSERT_EQ(Load(path), 1);
     const QByteArray fresh = Record(g_cardStreams, sizeof g_cardStreams);
 
-    std::memset(static_cast<void*>(g_cardStreams), 0x5A, sizeof g_cardStreams);
+    for (CardStreamRecord& r : g_cardStreams) std::memset(r.Bytes(), 0x5A, sizeof r);
     FillPreviousProject();
     ASSERT_EQ(Load(path), 1);
     EXPECT_EQ(FirstDifference(g_cardStreams, fresh.constData(), sizeof g_cardStreams), -1);

@@ -225,7 +225,7 @@ void ExpectStreamBlockZero() {
 // A large project touched every stream record: the reset leaves them as a new
 // project has them, all zero.
 TEST(ResetProject, ClearsEveryStreamRecordOfALargeProject) {
-    std::memset(static_cast<void*>(g_cardStreams), 0x5A, sizeof g_cardStreams);
+    for (CardStreamRecord& r : g_cardStreams) std::memset(r.Bytes(), 0x5A, sizeof r);
     ResetProject();
     ExpectStreamBlockZero();
 }

@@ -278,8 +278,8 @@ int StoreTsrOutput(ui::Window* owner, CardStreamRecord& r, const TsrContext& ctx
     if (catInput >= 0)
         for (int i = 0; i < 4; ++i) {
             if (i == catInput) continue;
-            CaIdSelectOf(r, o, i) = CaIdSelectOf(r, o, catInput);
-            OpIdListOf(r, o, i) = OpIdListOf(r, o, catInput);
+            CaIdSelectOf(r, o, i).CopyFrom(CaIdSelectOf(r, o, catInput));
+            OpIdListOf(r, o, i).CopyFrom(OpIdListOf(r, o, catInput));
         }
     if (o == 0) {
         const uint16_t nit = ctx.projectNit ? (ctx.projectNitDynamic ? kDynamicNit : kStaticNit) : value(in.nit);
