@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/Store.h"
+#include "model/StreamBlocks.h"
 
 namespace {
 
@@ -244,6 +245,22 @@ TEST(ResetProject, LeavesPagesNoProjectWroteUntouched) {
     std::memset(CardStream(3, 5).Bytes(), 0x5A, sizeof(CardStreamRecord));
     ResetProject();
     EXPECT_LE(ResidentStreamPages(), sizeof(CardStreamRecord) / page + 2);
+    ExpectStreamBlockZero();
+}
+
+// Every way of writing a stream record is cleared by the next reset: setters,
+// blocks reached through their accessors, whole-block copies, raw spans.
+TEST(ResetProject, ClearsWhatEachWayOfWritingLeft) {
+    ResetProject();
+    CardStreamRecord& s = CardStream(7, 2);
+    s.SetU16(CardStreamRecord::kStreamOptions, 0x1234);
+    ServiceFilterOf(s, 1, 2).SetCount(5);
+    ServiceFilterOf(s, 1, 2).SetU16(ServiceFilterBlock::Entry(4), 0xBEEF);
+    CaIdSelectOf(s, 3, 0).SetCount(2);
+    CaIdSelectOf(s, 3, 1).CopyFrom(CaIdSelectOf(s, 3, 0));
+    std::memset(s.Span(CardStreamRecord::kCamInfo, 64), 0x77, 64);
+    std::memset(CardStream(19, 7).At(sizeof(CardStreamRecord) - 8), 0x11, 8);
+    ResetProject();
     ExpectStreamBlockZero();
 }
 
