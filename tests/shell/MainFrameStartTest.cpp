@@ -2,6 +2,7 @@
 // and window creation leave behind.
 #include "MainFrameFixture.h"
 
+#include "planning/CardEditorDispatch.h"
 #include "planning/PlanningGlobals.h"
 #include "bus/NK_Login.h"
 #include "platform/sys/ProgramDir.h"
@@ -187,6 +188,14 @@ TEST_F(MainFrameStart, RemoteStartFileThatIsALinkIsNotRead) {
     // Still a remote start: the login will ask for its data.
     EXPECT_EQ(g_remoteStartPending, 1);
     g_remoteStartPending = 0;
+}
+
+// The libraries registered at start give every card type of the editor table
+// its editor: "Details" never reaches the stand-in that says it is missing.
+TEST_F(MainFrameStart, EveryCardTypeHasItsEditor) {
+    for (int type = 0; type < 256; ++type)
+        if (const planning::CardEditorClass* editor = planning::CardEditorClassOf(type))
+            EXPECT_TRUE(planning::HasCardEditor(editor->name)) << type << " " << editor->name;
 }
 
 }  // namespace
