@@ -7,6 +7,7 @@
 #include "cards/common/TreeCursor.h"
 #include "cards/routers/OnlineRoutingModel.h"
 #include "cards/routers/OnlineRoutingPages.h"
+#include "shell/TreeTestSupport.h"
 #include "shell/controls/CTreeCtrlColor.h"
 
 namespace onlinetest {
@@ -29,18 +30,7 @@ inline Input SmallStream(uint16_t tsId) {
     return in;
 }
 
-// Every text of a tree, one line per item.
-inline QString TreeText(const CTreeCtrlColor& tree) {
-    QString out;
-    std::function<void(ui::TreeItem)> walk = [&](ui::TreeItem item) {
-        for (; item; item = tree.GetNextSiblingItem(item)) {
-            out += tree.GetItemText(item) + QLatin1Char('\n');
-            walk(tree.GetChildItem(item));
-        }
-    };
-    walk(tree.GetRootItem());
-    return out;
-}
+using treetest::TreeText;
 
 class OnlineRoutingTest : public RouterEditorTest {
 protected:

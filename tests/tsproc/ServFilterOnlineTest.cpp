@@ -14,6 +14,7 @@
 #include "planning/PlanningGlobals.h"
 #include "planning/TimerId.h"
 #include "planning/UnitReadProgramTestSupport.h"
+#include "shell/TreeTestSupport.h"
 #include "shell/controls/CLabel.h"
 #include "shell/controls/CTreeCtrlColor.h"
 #include "sim/ServiceFilterStreams.h"
@@ -23,17 +24,7 @@ namespace {
 using namespace servfilter;
 using S = CardStreamRecord;
 
-QString TreeText(const CTreeCtrlColor& tree) {
-    QString out;
-    std::function<void(ui::TreeItem)> walk = [&](ui::TreeItem item) {
-        for (; item; item = tree.GetNextSiblingItem(item)) {
-            out += tree.GetItemText(item) + QLatin1Char('\n');
-            walk(tree.GetChildItem(item));
-        }
-    };
-    walk(tree.GetRootItem());
-    return out;
-}
+using treetest::TreeText;
 
 // The first item of a tree whose text starts with the prefix.
 ui::TreeItem Find(const CTreeCtrlColor& tree, const QString& prefix) {
