@@ -6,9 +6,13 @@
 #include "RouterTestSupport.h"
 #include "cards/routers/RouterInputPages.h"
 #include "cards/routers/TsInputFunctions.h"
+#include "planning/ProgramInputTestSupport.h"
 #include "satellite/ProgramLists.h"
 
 namespace {
+
+using programinputtest::AddProgram;
+using programinputtest::SetSatInput;
 
 using namespace routerstest;
 using namespace routers;
@@ -28,19 +32,6 @@ protected:
         QStringList l;
         for (int i = 0; i < c.GetCount(); ++i) l << c.GetLBText(i);
         return l;
-    }
-    static void SetSatInput(int k, const char* name, char band) {
-        SatInputEntry& e = g_units[0].header.satInputs[k];
-        e.SetAnsi(SatInputEntry::kSatelliteName, name);
-        e.SetU8(SatInputEntry::kBand, uint8_t(band));
-    }
-    static ProgramListEntry& AddProgram(int input, uint8_t kind, const char* name) {
-        auto* e = new ProgramListEntry{};
-        e->input = uint8_t(input);
-        e->kind = kind;
-        std::strncpy(e->name, name, sizeof e->name - 1);
-        g_programLists[0][g_programListCounts[0]++] = e;
-        return *e;
     }
 };
 

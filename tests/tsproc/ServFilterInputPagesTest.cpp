@@ -16,6 +16,7 @@
 #include "cards/tsproc/TsProcEditors.h"
 #include "model/StreamBlocks.h"
 #include "planning/PlanningGlobals.h"
+#include "planning/ProgramInputTestSupport.h"
 #include "planning/TimerId.h"
 #include "planning/UnitReadProgram.h"
 #include "planning/UnitReadProgramTestSupport.h"
@@ -24,6 +25,9 @@
 #include "sim/StreamCard.h"
 
 namespace {
+
+using programinputtest::AddProgram;
+using programinputtest::SetSatInput;
 
 using servfilter::ServFilterSheet;
 using S = CardStreamRecord;
@@ -87,19 +91,6 @@ protected:
         return l;
     }
     static intptr_t SelectedCode(ui::ComboBox& c) { return c.GetCurSel() < 0 ? -1 : c.GetItemData(c.GetCurSel()); }
-    static void SetSatInput(int k, const char* name, char band) {
-        SatInputEntry& e = g_units[0].header.satInputs[k];
-        e.SetAnsi(SatInputEntry::kSatelliteName, name);
-        e.SetU8(SatInputEntry::kBand, uint8_t(band));
-    }
-    static ProgramListEntry& AddProgram(int input, uint8_t kind, const char* name) {
-        auto* e = new ProgramListEntry{};
-        e->input = uint8_t(input);
-        e->kind = kind;
-        std::strncpy(e->name, name, sizeof e->name - 1);
-        g_programLists[0][g_programListCounts[0]++] = e;
-        return *e;
-    }
     static uint16_t Word(int i) { return CardStream(0, 0).U16(S::InputOptionWord(i)); }
     static void SetWord(int i, uint16_t w) { CardStream(0, 0).SetU16(S::InputOptionWord(i), w); }
 
