@@ -193,9 +193,11 @@ TEST_F(MainFrameStart, RemoteStartFileThatIsALinkIsNotRead) {
 // The libraries registered at start give every card type of the editor table
 // its editor: "Details" never reaches the stand-in that says it is missing.
 TEST_F(MainFrameStart, EveryCardTypeHasItsEditor) {
-    for (int type = 0; type < 256; ++type)
-        if (const planning::CardEditorClass* editor = planning::CardEditorClassOf(type))
+    for (int type = 0; type < 256; ++type) {
+        if (const planning::CardEditorClass* editor = planning::CardEditorClassOf(type)) {
             EXPECT_TRUE(planning::HasCardEditor(editor->name)) << type << " " << editor->name;
+        }
+    }
 }
 
 }  // namespace
