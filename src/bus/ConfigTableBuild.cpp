@@ -2,6 +2,7 @@
 // records of one tag, from the store into the transfer buffer.
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "bus/ConfigTable.h"
@@ -153,7 +154,7 @@ void BuildRequest(TableWriter& w, int tag, int first, int second) {
 void BuildTuners(TableWriter& w, CardContext& c) {
     for (size_t off : {S::kTunerA, S::kTunerB}) c.stream.SetU8(off, ReducedTunerCode(c.stream.U8(off)));
     Value v;
-    v.Raw(c.stream.At(S::kTunerA), 6);
+    v.Raw(std::as_const(c.stream).At(S::kTunerA), 6);
     w.Record(TagTuners, v);
 }
 
@@ -356,7 +357,7 @@ void BuildOutputTexts(TableWriter& w, const CardContext& c, int k) {
     const size_t p = S::OutputPrograms(k - 1);
     Value v;
     v.U8(k);
-    v.Raw(c.stream.At(p), 5);
+    v.Raw(std::as_const(c.stream).At(p), 5);
     v.U8(9);
     for (int t = 0; t < 9; ++t) v.Text(c.stream.Ansi(TextField{uint32_t(p + 5 + 21 * size_t(t)), 21}));
     w.Record(TagOutputTexts, v);

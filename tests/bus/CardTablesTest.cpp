@@ -318,4 +318,23 @@ TEST_F(CardTablesTest, TheProjectFileCarriesTheTables) {
     EXPECT_EQ(BuiltTable(2), before);
 }
 
+// Saving reads the stream records; it writes only the few fields a table
+// build normalises. Otherwise the next reset or load would clear whole
+// records of every card the save went through.
+TEST_F(CardTablesTest, SavingNotesNoWholeStreamRecords) {
+    InstallConfigTableProjectCodec();
+    const int types[] = {149, 150, 151, 192, 195, 196, 248, 249};
+    for (int slot = 0; slot < 8; ++slot) PlugCard(slot, types[slot]);
+    ClearCardStreams();
+    g_projectPath = programDir.FilePath(QStringLiteral("Lesen.m16"));
+    g_projectUntitled = 0;
+    ASSERT_EQ(WriteProjectFile(nullptr), 1);
+
+    size_t noted = 0;
+    for (size_t w = 0; w < storewrites::kWrittenChunkWords; ++w)
+        noted += size_t(__builtin_popcountll(storewrites::g_writtenChunks[w]));
+    // Eight cards' normalised fields fill far less than one record.
+    EXPECT_LT(noted, sizeof(CardStreamRecord) / storewrites::kChunk / 4);
+}
+
 }  // namespace
