@@ -53,6 +53,12 @@ public:
         }
         pos_ += k;
     }
+    // The next k bytes, which the caller has checked are there.
+    const uint8_t* Take(int k) {
+        const uint8_t* at = p_ + pos_;
+        pos_ += k;
+        return at;
+    }
     // Copies k bytes; what lies past the record is copied as zeros.
     void Bytes(uint8_t* out, int k) {
         for (int j = 0; j < k; ++j) out[j] = U8();
@@ -591,12 +597,17 @@ template <class Block> void ParsePairs(Block& b, Cursor& v, bool overLongIsEmpty
     if (!v.Has(1)) return;
     const int n = v.U8();
     if (overLongIsEmpty && n > Block::kMaxPairs) return;
-    int stored = 0;
-    for (int k = 0; k < n && v.Has(4); ++k) {
-        const uint16_t first = v.U16(), second = v.U16();
-        if (k >= Block::kMaxPairs) continue;
-        b.SetPair(k, first, second);
-        stored = k + 1;
+    // Pairs past the block's room are read and dropped; a cut-off pair stays unread.
+    const int present = std::min(n, v.Left() / 4);
+    const int stored = std::min(present, Block::kMaxPairs);
+    const uint8_t* in = v.Take(4 * present);
+    // Big-endian words in the table, low byte first in the store; one span
+    // and plain pointers keep this loop free of reloads (a load runs it for
+    // every list of every card).
+    uint8_t* out = b.Span(Block::kPairs, 4 * size_t(stored));
+    for (int j = 0; j < 2 * stored; ++j) {
+        out[2 * j] = in[2 * j + 1];
+        out[2 * j + 1] = in[2 * j];
     }
     b.SetCount(stored);
 }

@@ -5,6 +5,7 @@
 #include <QString>
 #include <algorithm>
 #include <cstddef>
+#include <cstdio>
 
 #include "model/ProjectFile.h"
 #include "model/StoreRecords.h"
@@ -36,9 +37,11 @@ inline constexpr size_t kSegmentNameGap = 2;   // reserved bytes before each seg
 
 // Units and slots count from 1 in the tags.
 inline QByteArray UnitTag(int unit) { return "[" + QByteArray::number(unit + 1) + ". Einheit]"; }
+// Built in one piece: a save and a load ask for a few thousand of them.
 inline QByteArray CardTag(int unit, int slot, const char* suffix) {
-    return "[" + QByteArray::number(unit + 1) + ". Einheit / " + QByteArray::number(slot + 1) + ". Karte" +
-           suffix + "]";
+    char tag[64];
+    const int n = std::snprintf(tag, sizeof tag, "[%d. Einheit / %d. Karte%s]", unit + 1, slot + 1, suffix);
+    return QByteArray(tag, std::clamp(n, 0, int(sizeof tag) - 1));
 }
 inline QByteArray MultiswitchTag(int unit) {
     return "[" + QByteArray::number(unit + 1) + ". Einheit / Multischalterdaten]";
