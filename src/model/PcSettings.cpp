@@ -84,6 +84,6 @@ void WritePcSettings(int moveCurrentToFront) {
         bytes += ProjectTag(i + 1) + "\r\n" + sys::ToCp1252(g_recentProjects[i]) + "\n";
     }
     // A file that cannot be written leaves the list as it was.
-    if (!SaveSettingsFile(SettingsFilePath(kPcSettingsFile), bytes))
+    if (!UpdateSettingsFile(SettingsFilePath(kPcSettingsFile), bytes))
         std::copy(recent, recent + kRecentProjectCount, g_recentProjects);
 }

@@ -105,4 +105,22 @@ bool SaveSettingsFile(const QString& path, const QByteArray& bytes, const QStrin
     return false;
 }
 
+bool UpdateSettingsFile(const QString& path, const QByteArray& bytes) {
+    QFile old(path);
+    if (old.exists()) {
+        if (old.open(QIODevice::ReadOnly) && old.size() == bytes.size() && old.readAll() == bytes) return true;
+        old.close();
+        return SaveSettingsFile(path, bytes);
+    }
+    QFile created(path + QStringLiteral(".neu"));
+    if (created.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
+        const bool written = created.write(bytes) == bytes.size();
+        created.close();
+        // The rename refuses a file that appeared meanwhile; the careful way then decides.
+        if (written && created.rename(path)) return true;
+        created.remove();
+    }
+    return SaveSettingsFile(path, bytes);
+}
+
 QString SettingsFilePath(const QString& name) { return sys::FindFileNoCase(sys::ProgramDir(), name); }

@@ -59,5 +59,12 @@ int ReadTextField(int maxLength, char* buffer, SectionFile& file);
 bool SaveSettingsFile(const QString& path, const QByteArray& bytes, const QString& failureText = QString(),
                       ui::Window* owner = nullptr);
 
+// The program's own settings, written at every start and after every change
+// of the recent-project list: a file that already holds these bytes is left
+// as it is, and a file that does not exist yet has no old contents a crash
+// could cost, so it is created (through a temporary file, never seen half
+// written) without waiting for the disk. Otherwise as SaveSettingsFile.
+bool UpdateSettingsFile(const QString& path, const QByteArray& bytes);
+
 // Path of a settings file in the program directory, matched without regard to case.
 QString SettingsFilePath(const QString& name);

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -100,6 +101,32 @@ TEST_F(PcSettingsTest, FailedWriteKeepsOldFileAndListAndSaysSo) {
     Open("neu");
     EXPECT_EQ(g_recentProjects[0], "alt");
     EXPECT_EQ(desktop.PendingExpectations(), 0u);
+}
+
+// Every start writes the settings: the first creates the file (umask mode,
+// no temporary file left), later starts with nothing new leave it as it is,
+// and a change replaces it.
+TEST_F(PcSettingsTest, UnchangedSettingsAreNotRewritten) {
+    const QByteArray path = QFile::encodeName(QDir(dir_.Path()).filePath("ornix_pc.cfg"));
+    const auto inode = [&] {
+        struct stat st {};
+        return ::stat(path.constData(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    const mode_t mask = ::umask(022);
+    WritePcSettings(1);
+    ::umask(mask);
+    struct stat st {};
+    ASSERT_EQ(::stat(path.constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
+    EXPECT_EQ(QDir(dir_.Path()).entryList(QDir::Files), QStringList{"ornix_pc.cfg"});
+
+    const ino_t first = inode();
+    WritePcSettings(1);
+    EXPECT_EQ(inode(), first);
+    Open("neu");
+    EXPECT_NE(inode(), first);
+    EXPECT_EQ(ReadPcSettings(), 1);
+    EXPECT_EQ(g_recentProjects[0], "neu");
 }
 
 }  // namespace
