@@ -9,6 +9,7 @@
 
 #include "model/Store.h"
 
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -28,9 +29,59 @@ void CheckCard([[maybe_unused]] int unit, [[maybe_unused]] int slot) {
     assert(unit >= 0 && unit < kMaxUnits && slot >= 0 && slot < kSlotsPerUnit);
 }
 
+// Whether the program ever touched a page of its own memory (in memory or
+// swapped out), from /proc/self/pagemap; true where that cannot be told.
+class TouchedPages {
+public:
+    TouchedPages() : fd_(::open("/proc/self/pagemap", O_RDONLY | O_CLOEXEC)) {}
+    ~TouchedPages() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    TouchedPages(const TouchedPages&) = delete;
+    TouchedPages& operator=(const TouchedPages&) = delete;
+
+    // One flag per page of [first, first + count pages).
+    std::vector<bool> Of(uintptr_t first, size_t count, size_t page) const {
+        std::vector<bool> touched(count, true);
+        std::vector<uint64_t> entries(count);
+        const auto bytes = static_cast<ssize_t>(count * sizeof(uint64_t));
+        if (fd_ < 0 || ::pread(fd_, entries.data(), size_t(bytes), off_t(first / page * sizeof(uint64_t))) != bytes)
+            return touched;
+        constexpr uint64_t kPresentOrSwapped = uint64_t(3) << 62;
+        for (size_t i = 0; i < count; ++i) touched[i] = (entries[i] & kPresentOrSwapped) != 0;
+        return touched;
+    }
+
+private:
+    int fd_;
+};
+
+// Zeroes a block of the store but leaves out whole pages that were never
+// touched: they read as zero, and writing zeros to them would only cost a
+// page fault and a page of memory each. At start-up, when the reset finds
+// the store as the system gave it, that is nearly all of it.
+void ZeroTouchedPages(void* block, size_t n) {
+    const auto page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    auto* begin = static_cast<uint8_t*>(block);
+    const uintptr_t first = (reinterpret_cast<uintptr_t>(begin) + page - 1) & ~(page - 1);
+    const uintptr_t last = (reinterpret_cast<uintptr_t>(begin) + n) & ~(page - 1);
+    if (last <= first) {
+        std::memset(begin, 0, n);
+        return;
+    }
+    auto* const firstPage = reinterpret_cast<uint8_t*>(first);
+    auto* const lastPage = reinterpret_cast<uint8_t*>(last);
+    std::memset(begin, 0, size_t(firstPage - begin));
+    std::memset(lastPage, 0, size_t(begin + n - lastPage));
+    static const TouchedPages pages;
+    const std::vector<bool> touched = pages.Of(first, (last - first) / page, page);
+    for (size_t i = 0; i < touched.size(); ++i)
+        if (touched[i]) std::memset(firstPage + i * page, 0, page);
+}
+
 template <class T, size_t N>
 void ClearAll(T (&records)[N]) {
-    std::memset(static_cast<void*>(records), 0, sizeof(records));
+    ZeroTouchedPages(static_cast<void*>(records), sizeof(records));
 }
 
 #ifndef NDEBUG
@@ -90,15 +141,14 @@ void ClearCardStreams() {
         std::memset(from, 0, size_t(to - from));
         c = stop;
     }
-    std::fill(g_writtenChunks, g_writtenChunks + kWrittenChunkWords, 0);
+    ZeroTouchedPages(g_writtenChunks, sizeof(uint64_t) * kWrittenChunkWords);
 #ifndef NDEBUG
     CheckStreamsCleared();
 #endif
 }
 
 void ResetProject() {
-    std::fill(&g_programLists[0][0], &g_programLists[0][0] + kMaxUnits * kMaxProgramListEntries,
-              nullptr);
+    ClearAll(g_programLists);
 
     g_project.Clear();
     g_project.SetU8(ProjectBlock::kSatIfFieldCount, 0);

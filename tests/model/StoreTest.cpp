@@ -203,14 +203,23 @@ namespace {
 // Pages of the stream block that are resident at the moment (looked at before
 // reading the block, which would map the zero page), apart from the partial
 // pages at its ends.
-size_t ResidentStreamPages() {
-    auto* begin = reinterpret_cast<uint8_t*>(g_cardStreams);
+size_t ResidentPages(const void* block, size_t size) {
     const auto page = size_t(sysconf(_SC_PAGESIZE));
-    const uintptr_t first = (reinterpret_cast<uintptr_t>(begin) + 2 * page - 1) & ~(page - 1);
-    const size_t pages = sizeof g_cardStreams / page - 2;
+    const uintptr_t first = (reinterpret_cast<uintptr_t>(block) + 2 * page - 1) & ~(page - 1);
+    const size_t pages = size / page - 2;
     std::vector<unsigned char> resident(pages);
     EXPECT_EQ(mincore(reinterpret_cast<void*>(first), pages * page, resident.data()), 0);
     return size_t(std::count_if(resident.begin(), resident.end(), [](unsigned char r) { return r & 1; }));
+}
+size_t ResidentStreamPages() { return ResidentPages(g_cardStreams, sizeof g_cardStreams); }
+
+// Hands the whole pages of a block back to the system, as at start-up.
+void Untouch(void* block, size_t size) {
+    const auto page = size_t(sysconf(_SC_PAGESIZE));
+    const uintptr_t first = (reinterpret_cast<uintptr_t>(block) + page - 1) & ~(page - 1);
+    ASSERT_EQ(madvise(reinterpret_cast<void*>(first), (size - (first - reinterpret_cast<uintptr_t>(block))) / page * page,
+                      MADV_DONTNEED),
+              0);
 }
 
 void ExpectStreamBlockZero() {
@@ -246,6 +255,26 @@ TEST(ResetProject, LeavesPagesNoProjectWroteUntouched) {
     ResetProject();
     EXPECT_LE(ResidentStreamPages(), sizeof(CardStreamRecord) / page + 2);
     ExpectStreamBlockZero();
+}
+
+// The other large records cost what was touched, too: a reset of a store as
+// the system gave it writes only the unit headers' device type, and a
+// written record is still cleared.
+TEST(ResetProject, ClearsTheUnitRecordsAtTheCostOfTouchedPages) {
+    ResetProject();
+    Untouch(g_units, sizeof g_units);
+    Untouch(g_programLists, sizeof g_programLists);
+    ResetProject();
+    EXPECT_LE(ResidentPages(g_units, sizeof g_units), size_t(kMaxUnits));
+    EXPECT_EQ(ResidentPages(g_programLists, sizeof g_programLists), 0u);
+
+    static int entry;
+    g_units[11].cards[3].SetU8(CardRecord::kCardType, 149);
+    g_programLists[7][300] = reinterpret_cast<ProgramListEntry*>(&entry);
+    ResetProject();
+    EXPECT_EQ(g_units[11].cards[3].U8(CardRecord::kCardType), 0);
+    EXPECT_EQ(g_programLists[7][300], nullptr);
+    EXPECT_EQ(g_units[11].header.U8(UnitHeader::kDeviceType), kDeviceEightSlot);
 }
 
 // Every way of writing a stream record is cleared by the next reset: setters,
