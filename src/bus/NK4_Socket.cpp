@@ -7,7 +7,7 @@ NK4_Socket g_lanSocket;
 
 NK4_Socket::~NK4_Socket() {
     // At process exit the application object may be gone before this static
-    // object; Qt's socket must not be torn down without it.
+    // object; the socket's Qt notifier must not be torn down without it.
     if (!QCoreApplication::instance()) (void)socket_.release();
 }
 

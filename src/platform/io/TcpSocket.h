@@ -4,12 +4,13 @@
 // tick-count loops of its own and only polls the socket. The far end's close
 // is reported through a callback, both when a poll finds it and when the
 // event loop learns of it between exchanges.
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
 #include <functional>
 #include <memory>
 
-class QTcpSocket;
+class QSocketNotifier;
 
 namespace io {
 
@@ -45,11 +46,21 @@ public:
     void SetCloseHandler(std::function<void()> onClose) { onClose_ = std::move(onClose); }
 
 private:
+    // One read without waiting: the count, 0 when nothing waits, -1 when the
+    // far end has gone (the descriptor is then closed).
+    int ReadNow(void* into, int maxSize);
+    void ReadAhead();
+    void PeerGone(int error);
     void PeerClosed();
 
-    std::unique_ptr<QTcpSocket> socket_;
+    int fd_ = -1;                  // the live connection, -1 when none
+    bool open_ = false;            // connected and not closed by us (the far end may be gone)
+    QByteArray pending_;           // bytes the event loop read ahead of Receive
+    std::unique_ptr<QSocketNotifier> notifier_;
     std::function<void()> onClose_;
     uint64_t bytesSent_ = 0;
+    uint16_t localPort_ = 0;
+    int lastError_ = -1;
     bool closeReported_ = false;
 };
 
