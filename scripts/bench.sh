@@ -41,19 +41,22 @@ measure_start() {
 
 median() { sort -n | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else printf "%.1f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-: >"$WORK/bare" && : >"$WORK/prog"
+: >"$WORK/bare" && : >"$WORK/text" && : >"$WORK/prog"
 for ((i = 0; i < RUNS; i++)); do
   measure_start "$BUILD_DIR/tests/bare-qt-window" >>"$WORK/bare"
+  measure_start "$BUILD_DIR/tests/bare-qt-window" --text >>"$WORK/text"
   measure_start "$BUILD_DIR/src/ornix_pc" >>"$WORK/prog"
 done
 
 bare_ms=$(cut -d' ' -f1 "$WORK/bare" | median)
+text_ms=$(cut -d' ' -f1 "$WORK/text" | median)
 prog_ms=$(cut -d' ' -f1 "$WORK/prog" | median)
 bare_kb=$(cut -d' ' -f2 "$WORK/bare" | median)
 prog_kb=$(cut -d' ' -f2 "$WORK/prog" | median)
 
 echo "Start-up to the shown main window (median of $RUNS interleaved runs, $QT_QPA_PLATFORM):"
 awk -v b="$bare_ms" -v p="$prog_ms" 'BEGIN { printf "  bare Qt window %.1f ms, ornix_pc %.1f ms, ratio %.2f\n", b, p, p / b }'
+awk -v t="$text_ms" -v p="$prog_ms" 'BEGIN { printf "  (a Qt window with a menu and a label, fonts loaded: %.1f ms, ratio %.2f)\n", t, p / t }'
 echo "Resident memory at that moment:"
 awk -v b="$bare_kb" -v p="$prog_kb" 'BEGIN { printf "  bare Qt window %.1f MB, ornix_pc %.1f MB, ratio %.2f\n", b / 1024, p / 1024, p / b }'
 echo "Save and load of a large project:"
