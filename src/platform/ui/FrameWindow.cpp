@@ -10,6 +10,8 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <algorithm>
+#include <functional>
+#include <unordered_map>
 
 namespace ui {
 
@@ -166,19 +168,27 @@ void FrameWindow::UpdateIds(const std::vector<int>& ids) {
 
 void FrameWindow::UpdateCommandUI() {
     if (!main_) return;
-    std::vector<int> ids;
-    CollectIds(main_->menuBar(), ids);
+    // One walk over the menus and the tool bar gathers every command's items
+    // (a walk of its own for each id cost a millisecond at every start and
+    // every command); the handlers run in the order the ids are first met.
+    std::vector<CmdUI> uis;
+    std::unordered_map<int, size_t> positions;
+    const auto uiOf = [&](int id) -> CmdUI& {
+        const auto [it, added] = positions.try_emplace(id, uis.size());
+        if (added) uis.push_back(CmdUI(id));
+        return uis[it->second];
+    };
+    const std::function<void(QWidget*)> walk = [&](QWidget* container) {
+        for (QAction* a : container->actions()) {
+            if (QMenu* m = a->menu()) walk(m);
+            else uiOf(CommandId(a)).menuActions_.push_back(a);
+        }
+    };
+    walk(main_->menuBar());
     if (toolBar_) {
-        for (QAction* a : toolBar_->actions()) AddUnique(ids, CommandId(a));
+        for (QAction* a : toolBar_->actions()) uiOf(CommandId(a)).toolActions_.push_back(a);
     }
-    UpdateIds(ids);
-}
-
-void FrameWindow::CollectIds(QWidget* container, std::vector<int>& out) const {
-    for (QAction* a : container->actions()) {
-        if (QMenu* m = a->menu()) CollectIds(m, out);
-        else AddUnique(out, CommandId(a));
-    }
+    for (CmdUI& ui : uis) RunUpdate(ui);
 }
 
 void FrameWindow::CollectMenuActions(QWidget* container, int id, std::vector<QAction*>& out) const {

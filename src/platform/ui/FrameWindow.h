@@ -129,7 +129,6 @@ private:
     QAction* FirstAction(int id) const;
     void RunUpdate(CmdUI& ui);
     void UpdateIds(const std::vector<int>& ids);
-    void CollectIds(QWidget* container, std::vector<int>& out) const;
     void ShowIdle();
     void DestroyFrame();
 
