@@ -18,6 +18,7 @@
 #include "planning/CardEditorDispatch.h"
 #include "planning/PlanningGlobals.h"
 #include "planning/UnitReadProgramTestSupport.h"
+#include "ServFilterTestSupport.h"
 #include "sim/StreamCard.h"
 
 namespace {
@@ -529,21 +530,13 @@ TEST_F(ConfigSheetTest, OfflineCheckWarnsPerOutputAndCancelStops) {
 
 // --- End to end ----------------------------------------------------------------------------
 
-class ConfigEndToEndTest : public planningtest::HeadEndTest {
+class ConfigEndToEndTest : public servfiltertest::EditorTest {
 protected:
-    ConfigEndToEndTest() {
-        RegisterServFilterEditors();
-        cards = sim::StreamCard::Install(headEnd, {192, 250});
-        g_rereadCard = 0;
-        g_reopenCardEditor = 0;
+    ConfigEndToEndTest() : EditorTest({192, 250}) {
         g_outputTab = 0;
         Open();
     }
-    ~ConfigEndToEndTest() override {
-        planning::RegisterCardEditor("Karte_ServFilter_Sheet", nullptr);
-        planning::RegisterCardEditor("Karte_Quad_SF_Sheet", nullptr);
-        g_showIdsHex = 0;
-    }
+    ~ConfigEndToEndTest() override { g_showIdsHex = 0; }
     void Run(std::function<void(ServFilterSheet&, ServFilterConfigSheet&)> fn) {
         desktop.OnModal<ServFilterSheet>(IDD_SF_SHEET, [fn](ServFilterSheet& e) {
             e.Sheet().SetActivePage(e.ConfigIndex());
@@ -579,7 +572,6 @@ protected:
         s.Fill(S::ServiceRemap(o, o), S::kServiceRemapSize, 0);
         s.Fill(S::OpIdList(o, o), S::kOpIdListSize, 0);
     }
-    std::shared_ptr<sim::StreamCard> cards;
 };
 
 TEST_F(ConfigEndToEndTest, WhatThePagesEditIsProgrammedAndReadBackIdentical) {

@@ -14,6 +14,7 @@
 #include "planning/TimerId.h"
 #include "planning/UnitReadProgram.h"
 #include "planning/UnitReadProgramTestSupport.h"
+#include "ServFilterTestSupport.h"
 #include "shell/ShellGlobals.h"
 #include "shell/controls/CLabel.h"
 #include "sim/StreamCard.h"
@@ -29,25 +30,13 @@ const QString kAdoptQuestion = QStringLiteral("Der ausgewählte Kartentyp entspr
 const QString kMismatch = QStringLiteral("Der ausgewählte Kartentyp entspricht nicht dem installierten Kartentyp!");
 const QString kHardwareMessage = QStringLiteral("Die Hardwarekonfiguration wird von der installierten Einsteckkarte nicht");
 
-class ServFilterEditorTest : public planningtest::HeadEndTest {
+class ServFilterEditorTest : public servfiltertest::EditorTest {
 protected:
-    ServFilterEditorTest() {
-        RegisterServFilterEditors();
-        cards = sim::StreamCard::Install(headEnd, {149, 150, 151, 152, 153, 154, 155, 156, 192, 195, 196, 249, 250, 251, 252});
-        g_rereadCard = 0;
-        g_reopenCardEditor = 0;
-        g_cardEditorPage = 0;
+    ServFilterEditorTest() : EditorTest({149, 150, 151, 152, 153, 154, 155, 156, 192, 195, 196, 249, 250, 251, 252}) {
         g_traceFrames = 0;
         Open();
     }
-    ~ServFilterEditorTest() override {
-        planning::RegisterCardEditor("Karte_ServFilter_Sheet", nullptr);
-        planning::RegisterCardEditor("Karte_Quad_SF_Sheet", nullptr);
-        planning::SetServFilterHardwareCheck(nullptr);
-        g_rereadCard = 0;
-        g_reopenCardEditor = 0;
-        g_traceFrames = 0;
-    }
+    ~ServFilterEditorTest() override { g_traceFrames = 0; }
 
     // Plans the card and installs one of the given type (0: an empty slot).
     CardRecord& Prepare(int slot, int planned, int installed, uint8_t tunerA = 0, uint8_t options = 0) {
@@ -91,8 +80,6 @@ protected:
         for (const sim::Bytes& t : State(slot).tables) n += !t.empty() && t[0] == 3;
         return n;
     }
-
-    std::shared_ptr<sim::StreamCard> cards;
 };
 
 // --- Page sets ----------------------------------------------------------------------------

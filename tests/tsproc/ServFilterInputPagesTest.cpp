@@ -20,6 +20,7 @@
 #include "planning/TimerId.h"
 #include "planning/UnitReadProgram.h"
 #include "planning/UnitReadProgramTestSupport.h"
+#include "ServFilterTestSupport.h"
 #include "platform/ui/Controls.h"
 #include "satellite/ProgramLists.h"
 #include "sim/StreamCard.h"
@@ -36,23 +37,13 @@ using namespace routers;
 constexpr int kPackage[4] = {1236, 1237, 1238, 1239};
 constexpr int kIn[4] = {1218, 1219, 1220, 1221};
 
-class ServFilterInputPagesTest : public planningtest::HeadEndTest {
+class ServFilterInputPagesTest : public servfiltertest::EditorTest {
 protected:
-    ServFilterInputPagesTest() {
-        RegisterServFilterEditors();
-        cards = sim::StreamCard::Install(headEnd, {149, 150, 151, 152, 192, 249, 250});
-        g_rereadCard = 0;
-        g_reopenCardEditor = 0;
-        g_cardEditorPage = 0;
+    ServFilterInputPagesTest() : EditorTest({149, 150, 151, 152, 192, 249, 250}) {
         g_showIdsHex = 0;
         Open();
     }
-    ~ServFilterInputPagesTest() override {
-        planning::RegisterCardEditor("Karte_ServFilter_Sheet", nullptr);
-        planning::RegisterCardEditor("Karte_Quad_SF_Sheet", nullptr);
-        planning::SetServFilterHardwareCheck(nullptr);
-        g_showIdsHex = 0;
-    }
+    ~ServFilterInputPagesTest() override { g_showIdsHex = 0; }
 
     // Plans and installs a card of the type in slot 0 with both tuners and the option byte.
     CardRecord& Prepare(int type, uint8_t tuner = 0, uint8_t options = 0) {
@@ -93,8 +84,6 @@ protected:
     static intptr_t SelectedCode(ui::ComboBox& c) { return c.GetCurSel() < 0 ? -1 : c.GetItemData(c.GetCurSel()); }
     static uint16_t Word(int i) { return CardStream(0, 0).U16(S::InputOptionWord(i)); }
     static void SetWord(int i, uint16_t w) { CardStream(0, 0).SetU16(S::InputOptionWord(i), w); }
-
-    std::shared_ptr<sim::StreamCard> cards;
 };
 
 // --- Four-input page ------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include "planning/PlanningGlobals.h"
 #include "planning/TimerId.h"
 #include "planning/UnitReadProgramTestSupport.h"
+#include "ServFilterTestSupport.h"
 #include "shell/TreeTestSupport.h"
 #include "shell/controls/CLabel.h"
 #include "shell/controls/CTreeCtrlColor.h"
@@ -38,14 +39,9 @@ ui::TreeItem Find(const CTreeCtrlColor& tree, const QString& prefix) {
     return walk(tree.GetRootItem());
 }
 
-class ServFilterOnlineTest : public planningtest::HeadEndTest {
+class ServFilterOnlineTest : public servfiltertest::EditorTest {
 protected:
-    ServFilterOnlineTest() {
-        RegisterTsProcEditors();
-        cards = sim::StreamCard::Install(headEnd, {192, 195, 196, 249, 250, 251, 252});
-        g_rereadCard = 0;
-        g_reopenCardEditor = 0;
-        g_cardEditorPage = 0;
+    ServFilterOnlineTest() : EditorTest({192, 195, 196, 249, 250, 251, 252}) {
         cards::SetTreeCursor([](ui::TreeCtrl&) { return ui::TreeItem(0); });
         Open();
     }
@@ -100,8 +96,6 @@ protected:
         page.Tab(o).SendNotify(IDC_SFO_SERVICE_TREE, ui::Notify::CheckChange);
         Tick(page);
     }
-
-    std::shared_ptr<sim::StreamCard> cards;
 };
 
 TEST_F(ServFilterOnlineTest, OnlyInputsInUseAreReadAndAnInputWithoutSignalIsReported) {

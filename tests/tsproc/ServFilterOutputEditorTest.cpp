@@ -15,6 +15,7 @@
 #include "planning/TimerId.h"
 #include "planning/UnitReadProgram.h"
 #include "planning/UnitReadProgramTestSupport.h"
+#include "ServFilterTestSupport.h"
 #include "platform/ui/Controls.h"
 #include "sim/StreamCard.h"
 
@@ -25,23 +26,9 @@ using S = CardStreamRecord;
 
 const QString kRateRefused = QStringLiteral("Die eingegebene Ausgangssymbolrate ist ungültig!");
 
-class ServFilterOutputEditorTest : public planningtest::HeadEndTest {
+class ServFilterOutputEditorTest : public servfiltertest::EditorTest {
 protected:
-    ServFilterOutputEditorTest() {
-        RegisterServFilterEditors();
-        cards = sim::StreamCard::Install(headEnd, {149, 152, 250, 252});
-        g_rereadCard = 0;
-        g_reopenCardEditor = 0;
-        g_cardEditorPage = 0;
-        Open();
-    }
-    ~ServFilterOutputEditorTest() override {
-        planning::RegisterCardEditor("Karte_ServFilter_Sheet", nullptr);
-        planning::RegisterCardEditor("Karte_Quad_SF_Sheet", nullptr);
-        planning::SetServFilterHardwareCheck(nullptr);
-        g_rereadCard = 0;
-        g_reopenCardEditor = 0;
-    }
+    ServFilterOutputEditorTest() : EditorTest({149, 152, 250, 252}) { Open(); }
 
     // The card planned and installed in slot 0 with CI-capable software.
     CardRecord& Install(int type) {
@@ -75,8 +62,6 @@ protected:
         dlg.OpenCardEditor(1);
         Deliver();
     }
-
-    std::shared_ptr<sim::StreamCard> cards;
 };
 
 TEST_F(ServFilterOutputEditorTest, CardOptionsAreProgrammedAndReadBack) {
