@@ -10,7 +10,6 @@
 #include "model/Store.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
 namespace {
@@ -56,27 +55,34 @@ private:
     int fd_;
 };
 
-// Zeroes a block of the store but leaves out whole pages that were never
-// touched: they read as zero, and writing zeros to them would only cost a
-// page fault and a page of memory each. At start-up, when the reset finds
-// the store as the system gave it, that is nearly all of it.
-void ZeroTouchedPages(void* block, size_t n) {
+// Calls part(bytes, count) for every part of a block that may hold a
+// written byte: the partial pages at its ends and each whole page the
+// program touched. Whole pages it never touched read as zero.
+template <class Part>
+void ForEachTouchedPart(uint8_t* begin, size_t n, Part part) {
     const auto page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
-    auto* begin = static_cast<uint8_t*>(block);
     const uintptr_t first = (reinterpret_cast<uintptr_t>(begin) + page - 1) & ~(page - 1);
     const uintptr_t last = (reinterpret_cast<uintptr_t>(begin) + n) & ~(page - 1);
     if (last <= first) {
-        std::memset(begin, 0, n);
+        part(begin, n);
         return;
     }
     auto* const firstPage = reinterpret_cast<uint8_t*>(first);
     auto* const lastPage = reinterpret_cast<uint8_t*>(last);
-    std::memset(begin, 0, size_t(firstPage - begin));
-    std::memset(lastPage, 0, size_t(begin + n - lastPage));
+    if (firstPage > begin) part(begin, size_t(firstPage - begin));
     static const TouchedPages pages;
     const std::vector<bool> touched = pages.Of(first, (last - first) / page, page);
     for (size_t i = 0; i < touched.size(); ++i)
-        if (touched[i]) std::memset(firstPage + i * page, 0, page);
+        if (touched[i]) part(firstPage + i * page, page);
+    if (begin + n > lastPage) part(lastPage, size_t(begin + n - lastPage));
+}
+
+// Zeroes a block of the store but leaves out whole pages that were never
+// touched: writing zeros to them would only cost a page fault and a page of
+// memory each. At start-up, when the reset finds the store as the system
+// gave it, that is nearly all of it.
+void ZeroTouchedPages(void* block, size_t n) {
+    ForEachTouchedPart(static_cast<uint8_t*>(block), n, [](uint8_t* p, size_t count) { std::memset(p, 0, count); });
 }
 
 template <class T, size_t N>
@@ -87,29 +93,18 @@ void ClearAll(T (&records)[N]) {
 #ifndef NDEBUG
 // The stream records must read as zero after a clear. A write that bypassed
 // the records' accessors would survive it into the next project, so debug
-// builds (the tests) check every resident page; pages never brought into
-// memory read as zero anyway and are not touched.
+// builds (the tests) check every page the program touched.
 void CheckStreamsCleared() {
-    auto* begin = reinterpret_cast<const uint8_t*>(g_cardStreams);
-    const size_t size = sizeof g_cardStreams;
-    const auto page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
-    const uintptr_t first = (reinterpret_cast<uintptr_t>(begin) + page - 1) & ~(page - 1);
-    const uintptr_t last = (reinterpret_cast<uintptr_t>(begin) + size) & ~(page - 1);
-    std::vector<unsigned char> resident((last - first) / page);
-    const bool known = mincore(reinterpret_cast<void*>(first), last - first, resident.data()) == 0;
-    static const uint8_t zero[4096] = {};
-    for (size_t at = 0; at < size;) {
-        const uintptr_t addr = reinterpret_cast<uintptr_t>(begin) + at;
-        size_t n = std::min(page - (addr & (page - 1)), size - at);
-        n = std::min(n, sizeof zero);
-        const bool inside = addr >= first && addr < last;
-        if (!known || !inside || (resident[(addr - first) / page] & 1))
-            if (std::memcmp(begin + at, zero, n) != 0) {
-                std::fprintf(stderr, "stream record byte %zu written past the records' accessors\n", at);
+    auto* const begin = reinterpret_cast<uint8_t*>(g_cardStreams);
+    ForEachTouchedPart(begin, sizeof g_cardStreams, [begin](const uint8_t* p, size_t count) {
+        static const uint8_t zero[4096] = {};
+        for (size_t at = 0; at < count; at += sizeof zero)
+            if (std::memcmp(p + at, zero, std::min(sizeof zero, count - at)) != 0) {
+                std::fprintf(stderr, "stream record byte %zu written past the records' accessors\n",
+                             size_t(p + at - begin));
                 std::abort();
             }
-        at += n;
-    }
+    });
 }
 #endif
 

@@ -293,6 +293,20 @@ TEST(ResetProject, ClearsWhatEachWayOfWritingLeft) {
     ExpectStreamBlockZero();
 }
 
+#ifndef NDEBUG
+// A write around the accessors is not noted, so the clear would leave it to
+// the next project: debug builds stop there and name the byte.
+TEST(ResetProjectDeathTest, AWriteAroundTheAccessorsStopsTheDebugBuild) {
+    EXPECT_DEATH(
+        {
+            ResetProject();
+            reinterpret_cast<uint8_t*>(&g_cardStreams[5])[100] = 1;
+            ClearCardStreams();
+        },
+        "written past the records' accessors");
+}
+#endif
+
 // --- ResetCardStreamRecord -----------------------------------------------------------
 
 struct StreamResetCase {
