@@ -156,21 +156,10 @@ void FrameWindow::RunUpdate(CmdUI& ui) {
     else if (ui.Id() == ID_VIEW_STATUS_BAR) ui.SetCheck(IsStatusBarVisible());
 }
 
-void FrameWindow::UpdateIds(const std::vector<int>& ids) {
-    if (!main_) return;
-    for (int id : ids) {
-        CmdUI ui(id);
-        CollectMenuActions(main_->menuBar(), id, ui.menuActions_);
-        ui.toolActions_ = ToolActions(id);
-        RunUpdate(ui);
-    }
-}
-
-void FrameWindow::UpdateCommandUI() {
-    if (!main_) return;
-    // One walk over the menus and the tool bar gathers every command's items
-    // (a walk of its own for each id cost a millisecond at every start and
-    // every command); the handlers run in the order the ids are first met.
+// Every command's menu items and tool-bar buttons, gathered in one walk (a
+// walk of its own for each id cost a millisecond at every start and every
+// command), in the order the ids are first met.
+std::vector<CmdUI> FrameWindow::GatherCommands() const {
     std::vector<CmdUI> uis;
     std::unordered_map<int, size_t> positions;
     const auto uiOf = [&](int id) -> CmdUI& {
@@ -188,7 +177,22 @@ void FrameWindow::UpdateCommandUI() {
     if (toolBar_) {
         for (QAction* a : toolBar_->actions()) uiOf(CommandId(a)).toolActions_.push_back(a);
     }
-    for (CmdUI& ui : uis) RunUpdate(ui);
+    return uis;
+}
+
+void FrameWindow::UpdateIds(const std::vector<int>& ids) {
+    if (!main_) return;
+    std::vector<CmdUI> all = GatherCommands();
+    for (int id : ids) {
+        const auto it = std::find_if(all.begin(), all.end(), [id](const CmdUI& ui) { return ui.Id() == id; });
+        CmdUI none(id);
+        RunUpdate(it != all.end() ? *it : none);
+    }
+}
+
+void FrameWindow::UpdateCommandUI() {
+    if (!main_) return;
+    for (CmdUI& ui : GatherCommands()) RunUpdate(ui);
 }
 
 void FrameWindow::CollectMenuActions(QWidget* container, int id, std::vector<QAction*>& out) const {

@@ -129,6 +129,7 @@ private:
     QAction* FirstAction(int id) const;
     void RunUpdate(CmdUI& ui);
     void UpdateIds(const std::vector<int>& ids);
+    std::vector<CmdUI> GatherCommands() const;
     void ShowIdle();
     void DestroyFrame();
 
