@@ -5,6 +5,7 @@
 
 #include "platform/sys/GermanLocale.h"
 #include "platform/sys/StartupProbe.h"
+#include "platform/sys/StartupWarmUp.h"
 #include "platform/ui/Desktop.h"
 #include "satellite/dialogs/SatelliteDialogs.h"
 
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     sys::UseGermanLocale();
     QApplication qtApp(argc, argv);
     sys::KeepCNumbers();
+    const sys::StartupWarmUp warmUp;
     QApplication::setApplicationName(QString::fromUtf8(ui::kAppTitle));
     // File dialogs and other Qt texts in German, like the rest of the program,
     // when Qt's translations are installed.
