@@ -30,6 +30,14 @@ namespace {
 // The whole document must also fit the card transfer buffer with its NUL.
 constexpr size_t kMaxDocumentBytes = kCardXmlBufferSize - 1;
 
+// "<name>\n" or "</name>\n".
+std::string Tag(std::string_view opening, std::string_view name) {
+    std::string tag(opening);
+    tag += name;
+    tag += ">\n";
+    return tag;
+}
+
 // An index into one of the OSD tables; a stored index outside it counts as 0.
 template <size_t N> uint32_t TableEntry(const uint32_t (&table)[N], unsigned index) {
     return index < N ? table[index] : table[0];
@@ -52,9 +60,9 @@ public:
         }
         doc_ += piece;
     }
-    void Open(std::string_view name) { Put("<" + std::string(name) + ">\n"); }
+    void Open(std::string_view name) { Put(Tag("<", name)); }
     void OpenNumbered(const char* name, int n) { Put(sys::FormatC("<%s num=\"%d\">\n", name, n)); }
-    void Close(std::string_view name) { Put("</" + std::string(name) + ">\n"); }
+    void Close(std::string_view name) { Put(Tag("</", name)); }
     void Value(std::string_view name, std::string_view value) {
         const std::string n(name);
         Put("<" + n + ">" + std::string(value) + "</" + n + ">\n");

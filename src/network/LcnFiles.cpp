@@ -142,7 +142,10 @@ std::string IdField(short id) {
 
 QByteArray FormatLine(int number, const LcnGridRow& row) {
     std::string line = sys::FormatC("%04d", number);
-    for (const QString* id : {&row.tsId, &row.onId, &row.serviceId}) line += ";" + IdField(CellId(*id));
+    for (const QString* id : {&row.tsId, &row.onId, &row.serviceId}) {
+        line += ';';
+        line += IdField(CellId(*id));
+    }
     line += sys::FormatC(";%d;", LcnTypeNumber(row.type));
     return QByteArray::fromStdString(line) + sys::ToCp1252(row.name) + kCrLf;
 }

@@ -296,8 +296,8 @@ void W_SystemDlg::CheckProgramSelection(int r, int c, ui::ComboBox& a, ui::Combo
     // The symbol rate in units of 10 kS/s, rounded unless the card takes the fifth digit.
     long rate = std::strtol(std::string(Fixed(e->symbolRate, sizeof e->symbolRate)).c_str(), nullptr, 10);
     if (!kExactSymbolRateTypes.Has(t) && rate % 10 >= 5) rate += 10;
-    std::string digits = std::to_string(rate);
-    if (rate < 10000) digits.insert(0, "0");
+    std::string digits = rate < 10000 ? "0" : "";
+    digits += std::to_string(rate);
     const BcdWord rateWord = TextToWord(digits);
     const uint16_t tsId = static_cast<uint16_t>(std::atoi(e->tsId));
     const uint16_t onId = static_cast<uint16_t>(std::atoi(e->onId));

@@ -20,9 +20,11 @@ int LeadingNumber(const char* text, size_t maxLen) {
     return v;
 }
 
+// At most N - 1 characters, the rest of the field zero.
 template <size_t N> void CopyText(char (&dst)[N], const char* src) {
-    std::strncpy(dst, src, N - 1);
-    dst[N - 1] = '\0';
+    const size_t n = strnlen(src, N - 1);
+    std::memcpy(dst, src, n);
+    std::memset(dst + n, 0, N - n);
 }
 
 class ListBuilder {
