@@ -120,23 +120,31 @@ void ClearCardStreams() {
     auto* base = reinterpret_cast<uint8_t*>(g_watched.begin);
     const size_t chunks = (g_watched.size + kChunk - 1) / kChunk;
     const auto written = [](size_t c) { return (g_writtenChunks[c / 64] >> (c % 64)) & 1; };
-    for (size_t c = 0; c < chunks;) {
-        if (g_writtenChunks[c / 64] == 0) {
-            c = (c / 64 + 1) * 64;
-            continue;
+    // The marks on pages never touched are all zero, so one walk over the
+    // touched parts of the marks finds every written chunk; each part of the
+    // marks is cleared once its chunks are.
+    auto* const marks = reinterpret_cast<uint8_t*>(g_writtenChunks);
+    ForEachTouchedPart(marks, sizeof(uint64_t) * kWrittenChunkWords, [&](uint8_t* part, size_t bytes) {
+        const size_t firstWord = size_t(part - marks) / sizeof(uint64_t);
+        const size_t partEnd = std::min(chunks, (firstWord + bytes / sizeof(uint64_t)) * 64);
+        for (size_t c = firstWord * 64; c < partEnd;) {
+            if (g_writtenChunks[c / 64] == 0) {
+                c = (c / 64 + 1) * 64;
+                continue;
+            }
+            if (!written(c)) {
+                ++c;
+                continue;
+            }
+            size_t stop = c + 1;
+            while (stop < partEnd && written(stop)) ++stop;
+            uint8_t* from = std::max(base + c * kChunk, begin);
+            uint8_t* to = std::min(base + stop * kChunk, end);
+            std::memset(from, 0, size_t(to - from));
+            c = stop;
         }
-        if (!written(c)) {
-            ++c;
-            continue;
-        }
-        size_t stop = c + 1;
-        while (stop < chunks && written(stop)) ++stop;
-        uint8_t* from = std::max(base + c * kChunk, begin);
-        uint8_t* to = std::min(base + stop * kChunk, end);
-        std::memset(from, 0, size_t(to - from));
-        c = stop;
-    }
-    ZeroTouchedPages(g_writtenChunks, sizeof(uint64_t) * kWrittenChunkWords);
+        std::memset(part, 0, bytes);
+    });
 #ifndef NDEBUG
     CheckStreamsCleared();
 #endif

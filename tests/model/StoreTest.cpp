@@ -240,16 +240,18 @@ TEST(ResetProject, ClearsEveryStreamRecordOfALargeProject) {
     ExpectStreamBlockZero();
 }
 
-// A reset costs what was used: pages a project never wrote are not brought
-// into memory (as at start-up, when nothing was written), and a record that
-// was written is cleared.
+// A reset costs what was used: pages a project never wrote, and the pages of
+// write marks that note nothing, are not brought into memory (as at start-up,
+// when nothing was written), and a record that was written is cleared.
 TEST(ResetProject, LeavesPagesNoProjectWroteUntouched) {
     const auto page = size_t(sysconf(_SC_PAGESIZE));
     ASSERT_EQ(madvise(reinterpret_cast<void*>((reinterpret_cast<uintptr_t>(g_cardStreams) + page - 1) & ~(page - 1)),
                       (sizeof g_cardStreams / page - 1) * page, MADV_DONTNEED),
               0);
+    Untouch(storewrites::g_writtenChunks, sizeof(uint64_t) * storewrites::kWrittenChunkWords);
     ResetProject();
     EXPECT_EQ(ResidentStreamPages(), 0u);
+    EXPECT_EQ(ResidentPages(storewrites::g_writtenChunks, sizeof(uint64_t) * storewrites::kWrittenChunkWords), 0u);
 
     std::memset(CardStream(3, 5).Bytes(), 0x5A, sizeof(CardStreamRecord));
     ResetProject();
