@@ -167,13 +167,7 @@ std::vector<CmdUI> FrameWindow::GatherCommands() const {
         if (added) uis.push_back(CmdUI(id));
         return uis[it->second];
     };
-    const std::function<void(QWidget*)> walk = [&](QWidget* container) {
-        for (QAction* a : container->actions()) {
-            if (QMenu* m = a->menu()) walk(m);
-            else uiOf(CommandId(a)).menuActions_.push_back(a);
-        }
-    };
-    walk(main_->menuBar());
+    ForEachMenuCommand(main_->menuBar(), [&](QAction* a) { uiOf(CommandId(a)).menuActions_.push_back(a); });
     if (toolBar_) {
         for (QAction* a : toolBar_->actions()) uiOf(CommandId(a)).toolActions_.push_back(a);
     }
@@ -195,11 +189,17 @@ void FrameWindow::UpdateCommandUI() {
     for (CmdUI& ui : GatherCommands()) RunUpdate(ui);
 }
 
-void FrameWindow::CollectMenuActions(QWidget* container, int id, std::vector<QAction*>& out) const {
+void FrameWindow::ForEachMenuCommand(QWidget* container, const std::function<void(QAction*)>& visit) {
     for (QAction* a : container->actions()) {
-        if (QMenu* m = a->menu()) CollectMenuActions(m, id, out);
-        else if (CommandId(a) == id) out.push_back(a);
+        if (QMenu* m = a->menu()) ForEachMenuCommand(m, visit);
+        else visit(a);
     }
+}
+
+void FrameWindow::CollectMenuActions(QWidget* container, int id, std::vector<QAction*>& out) const {
+    ForEachMenuCommand(container, [&](QAction* a) {
+        if (CommandId(a) == id) out.push_back(a);
+    });
 }
 
 std::vector<QAction*> FrameWindow::ToolActions(int id) const {

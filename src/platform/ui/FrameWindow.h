@@ -8,6 +8,7 @@
 #include "platform/ui/MenuTemplate.h"
 #include "platform/ui/Window.h"
 
+#include <functional>
 #include <vector>
 
 class QAction;
@@ -124,6 +125,8 @@ private:
     QWidget* Container(const MenuPath& popup) const;
     void MakeItem(QWidget* container, const MenuItem& item, QAction* before);
     QAction* MakeCommandAction(QObject* parent, int id, const QString& text);
+    // Every item of the menus below the container that is not a submenu.
+    static void ForEachMenuCommand(QWidget* container, const std::function<void(QAction*)>& visit);
     void CollectMenuActions(QWidget* container, int id, std::vector<QAction*>& out) const;
     std::vector<QAction*> ToolActions(int id) const;
     QAction* FirstAction(int id) const;
