@@ -1,13 +1,10 @@
-#include "cards/CardLibraries.h"
-#include "monitoring/MonitoringDialogs.h"
-#include "network/NetworkDialogs.h"
+#include "ProgramRegistrations.h"
 #include "shell/CMZT_PCApp.h"
 
 #include "platform/sys/GermanLocale.h"
 #include "platform/sys/StartupProbe.h"
 #include "platform/sys/StartupWarmUp.h"
 #include "platform/ui/Desktop.h"
-#include "satellite/dialogs/SatelliteDialogs.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -27,10 +24,7 @@ int main(int argc, char** argv) {
                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtGerman);
 
-    RegisterSatelliteDialogs();
-    RegisterCardLibraries();
-    RegisterNetworkDialogs();
-    RegisterMonitoringDialogs();
+    RegisterProgramLibraries();
     CMZT_PCApp app;
     if (!app.InitInstance(QApplication::arguments().mid(1), QApplication::applicationDirPath())) return 1;
     sys::ReportStartupWhenShown();

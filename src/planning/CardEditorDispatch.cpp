@@ -1,6 +1,5 @@
 // The dispatch from a card row of the planning window to the card's editor:
-// the table of editor classes by card type, the editor registry, the
-// stand-in dialog of editors that are not there yet, and
+// the table of editor classes by card type, the editor registry, and
 // W_SystemDlg::OpenCardEditor with its reopen loop and the rebuild of the rows.
 #include "planning/CardEditorDispatch.h"
 
@@ -14,8 +13,8 @@
 #include "planning/CodeSet.h"
 #include "planning/PlanningGlobals.h"
 #include "planning/W_SystemDlg.h"
+#include "platform/sys/RequiredHook.h"
 #include "platform/ui/Desktop.h"
-#include "platform/ui/DialogTemplate.h"
 
 namespace planning {
 
@@ -61,47 +60,6 @@ std::map<std::string, CardEditorFactory>& Registry() {
     return registry;
 }
 
-void RegisterPlaceholderTemplate() {
-    ui::RegisterTemplateOnce(IDD_CARD_EDITOR_PLACEHOLDER, [] {
-        ui::DialogTemplate t;
-        t.resourceId = IDD_CARD_EDITOR_PLACEHOLDER;
-        t.cx = 200;
-        t.cy = 60;
-        t.controls = {
-            {IDC_CARD_EDITOR_PLACEHOLDER_TEXT, ui::Kind::Label,
-             QStringLiteral("Diese Funktion ist noch nicht verfügbar."), 10, 12, 180, 10, 0, 0},
-            {ui::IDOK, ui::Kind::Button, QStringLiteral("&Schließen"), 75, 36, 50, 14, ui::S_DEFAULT, 0},
-        };
-        return t;
-    });
-}
-
-int RegisteredPlaceholderTemplate() {
-    RegisterPlaceholderTemplate();
-    return IDD_CARD_EDITOR_PLACEHOLDER;
-}
-
-// Stands in for an editor whose library has not registered it: it says so
-// and is captioned with the class it stands for.
-class CardEditorPlaceholder : public ui::Dialog, public CurrentCardEditor {
-public:
-    explicit CardEditorPlaceholder(const char* className)
-        : ui::Dialog(RegisteredPlaceholderTemplate()), className_(QString::fromLatin1(className)) {}
-    bool OnInitDialog() override {
-        ui::Dialog::OnInitDialog();
-        SetWindowText(className_);
-        // A real editor clears these in its first tick; the stand-in reads
-        // nothing, so it clears them at once or the dispatch would open it
-        // again and again after an adopted type or a layout change.
-        g_rereadCard = 0;
-        g_reopenCardEditor = 0;
-        return true;
-    }
-
-private:
-    QString className_;
-};
-
 bool In(const CodeSet& set, int code) { return set.Has(code); }
 
 }  // namespace
@@ -127,11 +85,18 @@ void RegisterCardEditor(const char* className, CardEditorFactory factory) {
 
 bool HasCardEditor(const char* className) { return Registry().count(className) != 0; }
 
+std::vector<const char*> MissingCardEditors() {
+    std::vector<const char*> missing;
+    for (const EditorRow& row : kEditorTable)
+        if (!HasCardEditor(row.editor.name)) missing.push_back(row.editor.name);
+    return missing;
+}
+
 std::unique_ptr<ui::Dialog> CreateCardEditor(const CardEditorClass& editor) {
     auto it = Registry().find(editor.name);
-    if (it != Registry().end())
-        if (std::unique_ptr<ui::Dialog> dlg = it->second()) return dlg;
-    return std::make_unique<CardEditorPlaceholder>(editor.name);
+    std::unique_ptr<ui::Dialog> dlg = it != Registry().end() ? it->second() : nullptr;
+    if (!dlg) sys::FailMissingHook(editor.name);
+    return dlg;
 }
 
 }  // namespace planning

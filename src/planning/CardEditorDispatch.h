@@ -5,6 +5,7 @@
 // each one learns its card.
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/ui/Dialog.h"
 
@@ -42,13 +43,11 @@ using CardEditorFactory = std::function<std::unique_ptr<ui::Dialog>()>;
 // the same class replaces the earlier one, an empty factory removes it.
 void RegisterCardEditor(const char* className, CardEditorFactory factory);
 bool HasCardEditor(const char* className);
+// The editor classes of the table that no library has registered.
+std::vector<const char*> MissingCardEditors();
 
-// The editor of the class, or the stand-in dialog that says the editor is
-// not available yet (captioned with the class name) while none is registered.
+// The editor of the class. Every editor of the table is registered at start,
+// so a missing one is a programming error that stops the program.
 std::unique_ptr<ui::Dialog> CreateCardEditor(const CardEditorClass& editor);
-
-// Resource id of the stand-in dialog.
-inline constexpr int IDD_CARD_EDITOR_PLACEHOLDER = 9001;
-inline constexpr int IDC_CARD_EDITOR_PLACEHOLDER_TEXT = 9002;
 
 }  // namespace planning

@@ -1,20 +1,10 @@
 #include "planning/PlanningSeams.h"
 
-#include <QString>
-
 #include "planning/BaseUnitConfiguration.h"
 #include "planning/W_SystemDlg.h"
-#include "platform/ui/Desktop.h"
+#include "platform/sys/RequiredHook.h"
 
 namespace planning {
-
-namespace {
-
-void NotAvailable(W_SystemDlg& dlg) {
-    ui::MessageBox(&dlg, QStringLiteral("Diese Funktion ist noch nicht verfügbar."));
-}
-
-}  // namespace
 
 void OpenCardEditor(W_SystemDlg& dlg, int row) { dlg.OpenCardEditor(row); }
 void ReadUnit(W_SystemDlg& dlg) { dlg.OnReadUnit(); }
@@ -41,24 +31,25 @@ PlanningDialogHook& NetworkSegmentsHook() {
     return hook;
 }
 
-void RunHook(const PlanningDialogHook& hook, W_SystemDlg& dlg) {
-    if (hook)
-        hook(dlg);
-    else
-        NotAvailable(dlg);
-}
-
 }  // namespace
 
-void RunSatInputDialog(W_SystemDlg& dlg) { RunHook(SatInputHook(), dlg); }
-void RunSatInputM16Dialog(W_SystemDlg& dlg) { RunHook(SatInputM16Hook(), dlg); }
+void RunSatInputDialog(W_SystemDlg& dlg) { sys::RequiredHook(SatInputHook(), "satInput")(dlg); }
+void RunSatInputM16Dialog(W_SystemDlg& dlg) { sys::RequiredHook(SatInputM16Hook(), "satInputM16")(dlg); }
 
 void SetSatInputDialogHooks(PlanningDialogHook satInput, PlanningDialogHook satInputM16) {
     SatInputHook() = std::move(satInput);
     SatInputM16Hook() = std::move(satInputM16);
 }
 void RunHardwareConfiguration(W_SystemDlg& dlg) { BaseUnitConfiguration(&dlg).DoModal(); }
-void RunNetworkSegments(W_SystemDlg& dlg) { RunHook(NetworkSegmentsHook(), dlg); }
+void RunNetworkSegments(W_SystemDlg& dlg) { sys::RequiredHook(NetworkSegmentsHook(), "networkSegments")(dlg); }
 void SetNetworkSegmentsHook(PlanningDialogHook hook) { NetworkSegmentsHook() = std::move(hook); }
+
+std::vector<const char*> MissingPlanningDialogHooks() {
+    std::vector<const char*> missing;
+    if (!SatInputHook()) missing.push_back("satInput");
+    if (!SatInputM16Hook()) missing.push_back("satInputM16");
+    if (!NetworkSegmentsHook()) missing.push_back("networkSegments");
+    return missing;
+}
 
 }  // namespace planning

@@ -1,10 +1,10 @@
 #pragma once
-// The targets of the planning window's buttons whose code lives elsewhere and
-// is not built yet: the card editors, unit and system transfers, the SAT
-// input and hardware dialogs. Each stands here until
-// its real function replaces it. Dialogs that live in libraries above this
-// one are hooks their library installs at start.
+// The targets of the planning window's buttons: the card editors, unit and
+// system transfers, the SAT input and hardware dialogs. Dialogs that live in
+// libraries above this one are hooks their library installs at start; a hook
+// left empty is a programming error (see platform/sys/RequiredHook.h).
 #include <functional>
+#include <vector>
 
 class W_SystemDlg;
 
@@ -27,5 +27,7 @@ void RunHardwareConfiguration(W_SystemDlg& dlg);
 // The network segments of the current unit; set by RegisterNetworkDialogs.
 void RunNetworkSegments(W_SystemDlg& dlg);
 void SetNetworkSegmentsHook(PlanningDialogHook hook);
+// The names of the hooks above that are still empty.
+std::vector<const char*> MissingPlanningDialogHooks();
 
 }  // namespace planning

@@ -382,7 +382,6 @@ void CMainFrame::OnModemConnection() {
     if (remoteDialogShown) {
         if (RemoteWindowExists()) return;
         if (!remoteWindow) remoteWindow = NewRemoteProgrammingWindow();
-        if (!remoteWindow) ShowNotAvailable(this);
         // A window that could not be shown is not shown.
         if (!remoteWindow || !remoteWindow->Create(this, &modemConnected)) remoteDialogShown = 0;
         return;

@@ -3,21 +3,10 @@
 #include "planning/BusAddressDlg.h"
 #include "planning/Ersatzkartenschaltung.h"
 #include "planning/PasswortschutzMTPDlg.h"
-#include "platform/ui/Desktop.h"
+#include "platform/sys/RequiredHook.h"
 #include "satellite/ProgramMatching.h"
 
-void ShowNotAvailable(ui::Window* owner) {
-    ui::MessageBox(owner, QStringLiteral("Diese Funktion ist noch nicht verfügbar."));
-}
-
-namespace {
-
-int NotAvailableDialog(ui::Window* owner) {
-    ShowNotAvailable(owner);
-    return ui::IDCANCEL;
-}
-
-}  // namespace
+#define SHELL_HOOK(member) sys::RequiredHook(shellDialogHooks().member, "shellDialogHooks()." #member)
 
 int RunBusAddressesDialog(ui::Window* owner, int mode) { return BusadressenDlg(mode, owner).DoModal(); }
 ShellDialogHooks& shellDialogHooks() {
@@ -25,34 +14,31 @@ ShellDialogHooks& shellDialogHooks() {
     return hooks;
 }
 
-int RunNetworkSettingsDialog(ui::Window* owner) {
-    if (const auto& hook = shellDialogHooks().networkSettings) return hook(owner);
-    return NotAvailableDialog(owner);
+std::vector<const char*> MissingShellDialogHooks() {
+    const ShellDialogHooks& h = shellDialogHooks();
+    std::vector<const char*> missing;
+    auto check = [&missing](bool installed, const char* name) {
+        if (!installed) missing.push_back(name);
+    };
+    check(bool(h.networkSettings), "networkSettings");
+    check(bool(h.satIfDistribution), "satIfDistribution");
+    check(bool(h.headEndStatus), "headEndStatus");
+    check(bool(h.satellitePrograms), "satellitePrograms");
+    check(bool(h.ftpDownload), "ftpDownload");
+    check(bool(h.busControllerConfig), "busControllerConfig");
+    check(bool(h.remoteProgramming), "remoteProgramming");
+    return missing;
 }
-int RunBusControllerConfigDialog(ui::Window* owner) {
-    if (const auto& hook = shellDialogHooks().busControllerConfig) return hook(owner);
-    return NotAvailableDialog(owner);
-}
-int RunSatIfDistributionDialog(ui::Window* owner) {
-    if (const auto& hook = shellDialogHooks().satIfDistribution) return hook(owner);
-    return NotAvailableDialog(owner);
-}
+
+int RunNetworkSettingsDialog(ui::Window* owner) { return SHELL_HOOK(networkSettings)(owner); }
+int RunBusControllerConfigDialog(ui::Window* owner) { return SHELL_HOOK(busControllerConfig)(owner); }
+int RunSatIfDistributionDialog(ui::Window* owner) { return SHELL_HOOK(satIfDistribution)(owner); }
 int RunSatelliteProgramsDialog(ui::Window* owner, bool digital, bool imported) {
-    if (const auto& hook = shellDialogHooks().satellitePrograms) return hook(owner, digital, imported);
-    return NotAvailableDialog(owner);
+    return SHELL_HOOK(satellitePrograms)(owner, digital, imported);
 }
-int RunFtpDownloadDialog(ui::Window* owner) {
-    if (const auto& hook = shellDialogHooks().ftpDownload) return hook(owner);
-    return NotAvailableDialog(owner);
-}
+int RunFtpDownloadDialog(ui::Window* owner) { return SHELL_HOOK(ftpDownload)(owner); }
 int RunSpareCardsDialog(ui::Window* owner) { return Ersatzkartenschaltung(owner).DoModal(); }
-int RunHeadEndStatusDialog(ui::Window* owner) {
-    if (const auto& hook = shellDialogHooks().headEndStatus) return hook(owner);
-    return NotAvailableDialog(owner);
-}
+int RunHeadEndStatusDialog(ui::Window* owner) { return SHELL_HOOK(headEndStatus)(owner); }
 int RunMtpPasswordDialog(ui::Window*) { return PasswortschutzMTPDlg().DoModal(); }
 void MatchProgramData(ui::Window* owner) { OnMatchProgramData(owner); }
-std::unique_ptr<RemoteProgrammingWindow> NewRemoteProgrammingWindow() {
-    if (const auto& factory = shellDialogHooks().remoteProgramming) return factory();
-    return nullptr;
-}
+std::unique_ptr<RemoteProgrammingWindow> NewRemoteProgrammingWindow() { return SHELL_HOOK(remoteProgramming)(); }

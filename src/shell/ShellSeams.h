@@ -1,10 +1,11 @@
 #pragma once
-// Dialogs and commands the main window calls whose own code is not part of
-// the program yet. Each shows "Diese Funktion ist noch nicht verfügbar."
-// until the real dialog replaces it here. Dialogs of libraries above the
-// shell are hooks their library installs at start.
+// Dialogs and commands the main window calls whose code lives in other
+// libraries. Dialogs of libraries above the shell are hooks their library
+// installs at start; a hook left empty is a programming error (see
+// platform/sys/RequiredHook.h).
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "shell/RemoteProgrammingWindow.h"
 
@@ -12,11 +13,8 @@ namespace ui {
 class Window;
 }
 
-// The box every missing function shows.
-void ShowNotAvailable(ui::Window* owner);
-
 // Dialogs of libraries above the shell, set by their registration function
-// at start; an empty hook keeps the box above.
+// at start.
 struct ShellDialogHooks {
     std::function<int(ui::Window*)> networkSettings;
     std::function<int(ui::Window*)> satIfDistribution;   // RegisterSatelliteDialogs
@@ -29,9 +27,11 @@ struct ShellDialogHooks {
     std::function<std::unique_ptr<RemoteProgrammingWindow>()> remoteProgramming;
 };
 ShellDialogHooks& shellDialogHooks();
+// The names of the hooks above that are still empty.
+std::vector<const char*> MissingShellDialogHooks();
 
 // --- Dialogs and commands of other parts of the program --------------------------
-// Modal dialogs return the code that ended them (IDCANCEL while they are missing).
+// Modal dialogs return the code that ended them.
 int RunBusAddressesDialog(ui::Window* owner, int mode);   // 0 base units, 1 SAT-IF fields
 int RunNetworkSettingsDialog(ui::Window* owner);
 int RunBusControllerConfigDialog(ui::Window* owner);
@@ -42,6 +42,5 @@ int RunSpareCardsDialog(ui::Window* owner);
 int RunHeadEndStatusDialog(ui::Window* owner);
 int RunMtpPasswordDialog(ui::Window* owner);
 void MatchProgramData(ui::Window* owner);
-// A new remote-programming window object (its window not yet created);
-// null while the monitoring dialogs have not installed theirs.
+// A new remote-programming window object (its window not yet created).
 std::unique_ptr<RemoteProgrammingWindow> NewRemoteProgrammingWindow();

@@ -4,6 +4,8 @@
 #include "bus/BusTestSupport.h"
 
 #include <QWidget>
+#include <algorithm>
+#include <string>
 
 #include "model/CardTypeSettings.h"
 #include "model/ProjectFile.h"
@@ -350,7 +352,15 @@ TEST_F(NetworkSegmentsTest, HoverRowLabelTurnsBoldAndBackFromTheBoxPositions) {
 TEST_F(NetworkSegmentsTest, PlanningWindowOpensTheMatrixOnceRegistered) {
     Name(0, "Default");
     W_SystemDlg planningWindow(nullptr);
+    // Until the network library registers, the start-up check names the hook.
+    auto missing = [] {
+        const std::vector<const char*> m = planning::MissingPlanningDialogHooks();
+        return std::count_if(m.begin(), m.end(), [](const char* n) { return std::string(n) == "networkSegments"; });
+    };
+    planning::SetNetworkSegmentsHook(nullptr);
+    EXPECT_EQ(missing(), 1);
     RegisterNetworkDialogs();
+    EXPECT_EQ(missing(), 0);
     desktop.OnModal<BereichszuordnungDlg>(IDD_SEGMENT_MATRIX, [](BereichszuordnungDlg& d) {
         d.CheckButton(SegmentBoxId(0, 1), 1);
         return ui::IDOK;
@@ -360,10 +370,6 @@ TEST_F(NetworkSegmentsTest, PlanningWindowOpensTheMatrixOnceRegistered) {
     EXPECT_EQ(Assigned(1), (std::vector<int>{1}));
     EXPECT_EQ(g_projectModified, 1);
     EXPECT_EQ(g_channelOverviewDirty, 1);
-
-    planning::SetNetworkSegmentsHook(nullptr);
-    desktop.ExpectMessageBox(QStringLiteral("Diese Funktion ist noch nicht verfügbar."));
-    planningWindow.OnNetworkSegments();
     g_channelOverviewDirty = 0;
 }
 

@@ -240,33 +240,32 @@ TEST_F(CardEditorDispatchTest, ATypeWithoutEditorStillRebuildsTheRows) {
     EXPECT_EQ(g_channelOverviewDirty, 1);
 }
 
-TEST_F(CardEditorDispatchTest, AnUnregisteredEditorOpensTheStandIn) {
+TEST_F(CardEditorDispatchTest, AnUnregisteredEditorIsListedAsMissing) {
+    // The start-up test relies on this list: an editor of the table that no
+    // library registers is named, so it can never be reached by "Details".
+    EXPECT_TRUE(planning::MissingCardEditors().empty());
     RegisterCardEditor("Karte_QPSK_PAL", nullptr);
-    Open();
-    PlanWithChannel(0, 102);
-    QString caption, text;
-    desktop.OnModal(planning::IDD_CARD_EDITOR_PLACEHOLDER, [&](ui::Dialog& d) {
-        caption = d.GetWindowText();
-        text = d.GetItemText(planning::IDC_CARD_EDITOR_PLACEHOLDER_TEXT);
-        return ui::IDOK;
-    });
-    Details(1);
-    EXPECT_EQ(caption, QStringLiteral("Karte_QPSK_PAL"));
-    EXPECT_EQ(text, QStringLiteral("Diese Funktion ist noch nicht verfügbar."));
+    const std::vector<const char*> missing = planning::MissingCardEditors();
+    ASSERT_EQ(missing.size(), 1u);
+    EXPECT_STREQ(missing[0], "Karte_QPSK_PAL");
 }
 
-TEST_F(CardEditorDispatchTest, TheStandInEndsTheReopenLoopOfAnAdoptedType) {
+TEST_F(CardEditorDispatchTest, AnAdoptedTypeWithoutItsEditorStopsWithTheEditorsName) {
+    // No stand-in dialog opens, and so no loop of reopenings can start: a
+    // registration missing at start is a programming error.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     RegisterCardEditor("Karte_QPSK_PAL", nullptr);
     Open();
     PlanWithChannel(0, 98);
-    NextEditorRun([] {
-        Card(0, 0).SetU8(CardRecord::kCardType, 102);
-        g_rereadCard = 1;
-    });
-    desktop.OnModal(planning::IDD_CARD_EDITOR_PLACEHOLDER, [](ui::Dialog&) { return ui::IDOK; });
-    Details(1);
-    EXPECT_EQ(g_openings.size(), 1u);
-    EXPECT_EQ(g_rereadCard, 0);
+    EXPECT_DEATH(
+        {
+            NextEditorRun([] {
+                Card(0, 0).SetU8(CardRecord::kCardType, 102);
+                g_rereadCard = 1;
+            });
+            Details(1);
+        },
+        "Karte_QPSK_PAL");
 }
 
 TEST_F(CardEditorDispatchTest, AnUnknownCardTypeIsReadFromTheUnit) {

@@ -2,6 +2,7 @@
 // questions, the messages to the main window and the types a unit keeps.
 #include <QWidget>
 
+#include "planning/PlanningSeams.h"
 #include "planning/PlanningTestSupport.h"
 
 namespace {
@@ -235,14 +236,20 @@ TEST_F(W_SystemLayoutTest, PlacementOnAScreenIsRestoredOtherwiseCentred) {
 }
 
 TEST_F(W_SystemLayoutTest, AssigningInputsSetsTheDefaultSupplyAndReloads) {
+    // The SAT input dialogs belong to the satellite library, which installs
+    // them at start; here they only count their calls.
+    int plain = 0, m16 = 0;
+    planning::SetSatInputDialogHooks([&](W_SystemDlg&) { ++plain; }, [&](W_SystemDlg&) { ++m16; });
     SetDevice(0, kDeviceFiveSlot);
     Open();
     owner.messages.clear();
-    desktop.ExpectMessageBox(QStringLiteral("Diese Funktion ist noch nicht verfügbar."));
     dlg.SendNotify(IDC_ASSIGN_INPUTS, ui::Notify::Clicked);
     Deliver();
+    EXPECT_EQ(plain, 1);
+    EXPECT_EQ(m16, 0);
     EXPECT_EQ(g_units[0].header.U8(UnitHeader::kSupplyFlags), 0x41);
     EXPECT_EQ(owner.Count(FmProjectModified), 1);
+    planning::SetSatInputDialogHooks(nullptr, nullptr);
 }
 
 }  // namespace

@@ -128,11 +128,9 @@ TEST_F(KarteADRTwinSheetTest, RdsNameAndDialog) {
     });
     EXPECT_EQ(c.Ansi(TextField{915, 21}), "Deutschl");
 
-    // Without an RDS library the button says so.
-    cards::SetRdsInformationHook(nullptr);
-    ExpectBox(QStringLiteral("Diese Funktion ist noch nicht verfügbar."));
+    // Channel A's button asks for channel A.
     Edit(0, [](Karte_ADR_Twin_Sheet& e) { e.pageA.ButtonItem(IDC_RP_RDS).Click(); });
-    EXPECT_EQ(desktop.PendingExpectations(), 0u);
+    EXPECT_EQ(opened, 0);
 }
 
 TEST_F(KarteADRTwinSheetTest, RdsDataTravelWithTheCard) {

@@ -3,10 +3,10 @@
 // also the current directory (the main window takes it as its program
 // directory), a scripted desktop, a virtual clock, a USB adapter that the
 // test plugs in and out, and a LAN connection the test opens and closes.
+#include "ProgramRegistrations.h"
 #include "bus/BusGlobals.h"
 #include "bus/NK4_Socket.h"
 #include "bus/ReplaceStatus.h"
-#include "cards/CardLibraries.h"
 #include "harness/ScriptedDesktop.h"
 #include "harness/TempDir.h"
 #include "harness/VirtualClock.h"
@@ -14,11 +14,8 @@
 #include "model/PcSettings.h"
 #include "model/ProjectFile.h"
 #include "model/Store.h"
-#include "network/NetworkDialogs.h"
-#include "monitoring/MonitoringDialogs.h"
 #include "platform/io/HidDevice.h"
 #include "platform/ui/Desktop.h"
-#include "satellite/dialogs/SatelliteDialogs.h"
 #include "shell/CMainFrame.h"
 #include "shell/ShellGlobals.h"
 #include "shell/UsbAdapterWatch.h"
@@ -78,10 +75,7 @@ public:
 class MainFrameFixture : public ::testing::Test {
 protected:
     MainFrameFixture() : previousDir_(QDir::currentPath()) {
-        RegisterSatelliteDialogs();
-        RegisterCardLibraries();
-        RegisterNetworkDialogs();
-        RegisterMonitoringDialogs();
+        RegisterProgramLibraries();
         QDir::setCurrent(dir.Path());
         FakeUsbAdapter::plugged = false;
         previousProbe_ = SetUsbPlugProbe([] { return FakeUsbAdapter::plugged; });

@@ -2,11 +2,14 @@
 // and window creation leave behind.
 #include "MainFrameFixture.h"
 
+#include "cards/common/CardDialogHooks.h"
 #include "planning/CardEditorDispatch.h"
 #include "planning/PlanningGlobals.h"
+#include "planning/PlanningSeams.h"
 #include "bus/NK_Login.h"
 #include "platform/sys/ProgramDir.h"
 #include "resources/MainFrameIds.h"
+#include "shell/ShellSeams.h"
 #include "shell/TraceOverlay.h"
 
 #include <QMainWindow>
@@ -190,14 +193,37 @@ TEST_F(MainFrameStart, RemoteStartFileThatIsALinkIsNotRead) {
     g_remoteStartPending = 0;
 }
 
-// The libraries registered at start give every card type of the editor table
-// its editor: "Details" never reaches the stand-in that says it is missing.
-TEST_F(MainFrameStart, EveryCardTypeHasItsEditor) {
-    for (int type = 0; type < 256; ++type) {
-        if (const planning::CardEditorClass* editor = planning::CardEditorClassOf(type)) {
-            EXPECT_TRUE(planning::HasCardEditor(editor->name)) << type << " " << editor->name;
-        }
-    }
+// The program's registrations at start install every dialog hook of the
+// lower libraries and give every card type of the editor table its editor,
+// so none of them can be met empty by a user.
+TEST_F(MainFrameStart, RegistrationsInstallEveryHookAndEveryEditor) {
+    std::vector<const char*> editors;
+    for (int type = 0; type < 256; ++type)
+        if (const planning::CardEditorClass* editor = planning::CardEditorClassOf(type)) editors.push_back(editor->name);
+    // Start from nothing, so that what is found afterwards was installed by
+    // the registrations and not left by an earlier test.
+    shellDialogHooks() = ShellDialogHooks{};
+    planning::SetSatInputDialogHooks(nullptr, nullptr);
+    planning::SetNetworkSegmentsHook(nullptr);
+    cards::SetRdsInformationHook(nullptr);
+    cards::SetRdsTimeSignalHook(nullptr);
+    for (const char* name : editors) planning::RegisterCardEditor(name, nullptr);
+    EXPECT_EQ(MissingShellDialogHooks().size(), 7u);
+    EXPECT_EQ(planning::MissingPlanningDialogHooks().size(), 3u);
+    EXPECT_EQ(cards::MissingCardDialogHooks().size(), 2u);
+    EXPECT_FALSE(planning::MissingCardEditors().empty());
+
+    RegisterProgramLibraries();
+    auto names = [](const std::vector<const char*>& v) {
+        std::string s;
+        for (const char* n : v) s += std::string(n) + " ";
+        return s;
+    };
+    EXPECT_EQ(names(MissingShellDialogHooks()), "");
+    EXPECT_EQ(names(planning::MissingPlanningDialogHooks()), "");
+    EXPECT_EQ(names(cards::MissingCardDialogHooks()), "");
+    EXPECT_EQ(names(planning::MissingCardEditors()), "");
+    for (const char* name : editors) EXPECT_TRUE(planning::HasCardEditor(name)) << name;
 }
 
 }  // namespace

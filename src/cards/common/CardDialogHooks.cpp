@@ -2,8 +2,7 @@
 
 #include <utility>
 
-#include "platform/ui/Desktop.h"
-#include "shell/ShellSeams.h"
+#include "platform/sys/RequiredHook.h"
 
 namespace cards {
 
@@ -25,15 +24,16 @@ void SetRdsInformationHook(RdsInformationHook hook) { RdsInformation() = std::mo
 void SetRdsTimeSignalHook(RdsTimeSignalHook hook) { RdsTimeSignal() = std::move(hook); }
 
 int RunRdsInformation(ui::Window* owner, const RdsDialogRequest& request) {
-    if (RdsInformation()) return RdsInformation()(owner, request);
-    ShowNotAvailable(owner);
-    return ui::IDCANCEL;
+    return sys::RequiredHook(RdsInformation(), "rdsInformation")(owner, request);
 }
 
-int RunRdsTimeSignal(ui::Window* owner) {
-    if (RdsTimeSignal()) return RdsTimeSignal()(owner);
-    ShowNotAvailable(owner);
-    return ui::IDCANCEL;
+int RunRdsTimeSignal(ui::Window* owner) { return sys::RequiredHook(RdsTimeSignal(), "rdsTimeSignal")(owner); }
+
+std::vector<const char*> MissingCardDialogHooks() {
+    std::vector<const char*> missing;
+    if (!RdsInformation()) missing.push_back("rdsInformation");
+    if (!RdsTimeSignal()) missing.push_back("rdsTimeSignal");
+    return missing;
 }
 
 }  // namespace cards

@@ -1,10 +1,11 @@
 #pragma once
 // Dialogs the card editors open whose code lives in libraries above the card
 // editors (RDS data and RDS clock source of FM programmes). Each is a hook
-// the owning library sets at start through its registration function; while
-// a hook is empty the call shows "Diese Funktion ist noch nicht verfügbar.".
+// the owning library sets at start through its registration function; a
+// hook left empty is a programming error (see platform/sys/RequiredHook.h).
 // Signal quality lives below the editors and is called directly.
 #include <functional>
+#include <vector>
 
 namespace ui {
 class Window;
@@ -27,9 +28,11 @@ using RdsTimeSignalHook = std::function<int(ui::Window*)>;
 void SetRdsInformationHook(RdsInformationHook hook);
 void SetRdsTimeSignalHook(RdsTimeSignalHook hook);
 
-// Run the dialog modally and return the code that ended it (IDCANCEL while
-// the dialog is missing).
+// Run the dialog modally and return the code that ended it.
 int RunRdsInformation(ui::Window* owner, const RdsDialogRequest& request);
 int RunRdsTimeSignal(ui::Window* owner);
+
+// The names of the hooks above that are still empty.
+std::vector<const char*> MissingCardDialogHooks();
 
 }  // namespace cards
