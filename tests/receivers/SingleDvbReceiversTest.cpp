@@ -319,6 +319,34 @@ TEST_F(SingleDvbReceiversTest, ProgrammingAsksForASearchOncePerRun) {
     EXPECT_EQ(CallsOf(Installed(0), 0x25).size(), 1u);
 }
 
+// Programming ends with the status box in its short form on the DVB-S to
+// FM and PAL cards (nothing below code 15), in the full form on the DVB-T/C/S
+// to PAL cards; a read afterwards shows the full form on both.
+TEST_F(SingleDvbReceiversTest, ProgrammingEndsWithTheStatusFormOfTheEditor) {
+    const struct {
+        int type;
+        const char* code;
+        const char* shortText;
+    } cases[] = {{105, "00", "OK"}, {107, "00", "OK"}, {104, "", ""}, {102, "", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        Prepare(0, c.type);
+        Card0().programmes = {Programme("Eins")};
+        Card0().current = 1;
+        std::function<void(SingleDvbReceiver&)> run = [&c](SingleDvbReceiver& e) {
+            e.Program();
+            EXPECT_EQ(e.GetItemText(IDC_RX_STATUS_CODE), QString::fromLatin1(c.code));
+            EXPECT_EQ(e.GetItemText(IDC_RX_STATUS_SHORT), QString::fromLatin1(c.shortText));
+            e.Read();
+            EXPECT_EQ(e.GetItemText(IDC_RX_STATUS_CODE), "00");
+            EXPECT_EQ(e.GetItemText(IDC_RX_STATUS_SHORT), "OK");
+        };
+        if (c.type >= 105) NextRun<Karte_DVBT_PAL>([run](Karte_DVBT_PAL& e) { run(e); });
+        else NextRun<Karte_QPSK_PAL>([run](Karte_QPSK_PAL& e) { run(e); });
+        Details(0);
+    }
+}
+
 TEST_F(SingleDvbReceiversTest, DecliningAnotherInstalledTypeRestoresTheRecord) {
     CardRecord& c = Prepare(0, 102, 104);
     c.SetAnsi(CardRecord::kServiceName, "Radio");

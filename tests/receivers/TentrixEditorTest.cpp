@@ -302,6 +302,46 @@ TEST_F(TentrixEditorTest, ScanFailuresEndWithTheirMessages) {
     EXPECT_EQ(CallsOf(Installed(0), 0x06).size(), 26u);
 }
 
+// After a scan a programme without a service stays without one. A later
+// scan whose listing fails part-way empties the table and the combos that
+// point into it: each programme shows its stored service again, and no
+// choice sends a service of the new, partial list.
+TEST_F(TentrixEditorTest, AFailedListingEmptiesTheServiceLists) {
+    CardRecord& r = Tuned(221, false, 0x29);
+    r.SetAnsi(CardRecord::kFmProgramNames.Entry(0), "Bayern 3");
+    r.SetU16(CardRecord::kFmServiceIds, 0x1001);
+    int entryReads = 0;
+    unit.onRequest = [&](const sim::Request& rq) {
+        // The second entry of the second listing (three are read by the first).
+        if (rq.command == 0xE7 && rq.data.size() > 2 && rq.data[2] == 0x11 && ++entryReads == 3 + 2)
+            Installed(0).notAnswering = true;
+    };
+    NextRun<Sheet>([&](Sheet& e) {
+        Scan(e);
+        EXPECT_EQ(Selected(Service(e, 1)), "[A] Bayern 3");
+        EXPECT_EQ(Service(e, 2).GetCurSel(), ui::CB_ERR);   // not the first listed service
+        EXPECT_EQ(Service(e, 2).GetCount(), 3);
+
+        Fm().tunerA = {{0x3001, "Antenne", 0}, {0x1001, "Bayern 3", 0}};
+        Scan(e);
+        Installed(0).notAnswering = false;
+        EXPECT_TRUE(e.ScanTable().empty());
+        EXPECT_EQ(Entries(Service(e, 1)), QStringList{"[A] Bayern 3"});
+        EXPECT_EQ(Selected(Service(e, 1)), "[A] Bayern 3");
+        EXPECT_FALSE(Service(e, 1).IsEnabled());
+        EXPECT_EQ(Service(e, 2).GetCount(), 0);
+        Service(e, 1).SelectByUser(0);
+        e.OnTimer(TiCardRefresh);
+        EXPECT_TRUE(Fm().choices.empty());
+        e.OnOK();
+    });
+    Details(0);
+    unit.onRequest = nullptr;
+    EXPECT_EQ(r.Ansi(CardRecord::kFmProgramNames.Entry(0)), "Bayern 3");
+    EXPECT_EQ(r.Ansi(CardRecord::kFmProgramNames.Entry(1)), "");   // left unset
+    EXPECT_EQ(r.U16(CardRecord::kFmServiceIds), 0x1001);
+}
+
 TEST_F(TentrixEditorTest, StoredServiceNotFoundIsMarkedAndNeverSent) {
     CardRecord& r = Tuned(221, false, 0x29);
     r.SetAnsi(CardRecord::kFmProgramNames.Entry(0), "Alter Sender");

@@ -341,6 +341,47 @@ TEST_F(TwinPalEditorTest, SearchKeepsTheFormerProgrammeAndReadsUnknownNamesAgain
 
 }
 
+// The programme that was current is found again by the 14 characters the
+// list keeps. A later search whose names cannot all be read empties the list:
+// the card has numbered its programmes anew, so an old entry would switch the
+// channel to another programme than it names. The page shows the stored
+// programme again, and choosing it sends nothing.
+TEST_F(TwinPalEditorTest, AFailedListingEmptiesTheProgrammeList) {
+    PrepareTwin(0, 212).SetAnsi(CardRecord::kName, "Mux");
+    DvbReceiverCard::State& a = Channel(0);
+    a.programmes = {Programme("Das Erste"), Programme("Deutschlandfunk Kultur"), Programme("arte")};
+    a.current = 2;
+    int nameReads = 0;
+    unit.onRequest = [&](const sim::Request& rq) {
+        // The third name read of the second search (its current name and one list name are read).
+        if (rq.command == 0xE7 && rq.data.size() > 2 && rq.data[2] == 0x05 && ++nameReads == 3 + 4)
+            Installed(0).notAnswering = true;
+    };
+    NextRun<Sheet>([&](Sheet& e) {
+        Search(e, 0);
+        ui::ComboBox& list = e.pageA.Combo(IDC_TW_PROGRAMME);
+        EXPECT_EQ(Entries(list), (QStringList{"Das Erste", "Deutschlandfun", "arte"}));
+        EXPECT_EQ(Selected(list), "Deutschlandfun");
+        ASSERT_EQ(Calls(0x01), (std::vector<sim::Bytes>{{2}}));
+        EXPECT_EQ(e.lastSearchCount, 3);
+
+        a.programmes = {Programme("KiKA"), Programme("3sat"), Programme("Deutschlandfunk Kultur"), Programme("phoenix")};
+        a.current = 3;
+        Search(e, 0);
+        Installed(0).notAnswering = false;
+        EXPECT_EQ(e.lastSearchCount, 0);
+        EXPECT_FALSE(e.pageA.listsFilled);
+        EXPECT_EQ(Entries(list), QStringList{"Deutschlandfun"});
+        EXPECT_EQ(Selected(list), "Deutschlandfun");
+        EXPECT_EQ(e.GetItemText(cards::IDC_CARD_PHASE), QString());
+        list.SelectByUser(0);
+        Tick(e);
+        EXPECT_EQ(Calls(0x01).size(), 1u);
+    });
+    Details(0);
+    unit.onRequest = nullptr;
+}
+
 TEST_F(TwinPalEditorTest, UnknownNamesAreReadAgainAtMostTenTimes) {
     // The first "???" goes to the current name, which is read once; a list
     // name is read again while it is "???", at most ten more times.

@@ -130,6 +130,24 @@ TEST_F(SatEingangM16Test, RowsShowByTheirOwnRuleAndARefusalNamesTheInput) {
     EXPECT_EQ(g_unitConfigPending, 1);   // left due for the next unit programming
 }
 
+// Inputs 8-10 behind an installed distribution field cannot be reached: a
+// value stored there is neither refused nor rewritten, and Escape closes.
+TEST_F(SatEingangM16Test, HiddenInputsKeepTheirBytesAndAreNotChecked) {
+    SetDevice(kDevice16Input, 0, 0x00);   // field installed: inputs 8-10 hidden
+    SetEntry(Entry(7), "Hotbird", 'H', "abc");     // shown as "9750" were it visible
+    SetEntry(Entry(8), "astra", 'v', "13001");     // would be refused
+    SetEntry(Entry(9), "Eutelsat", 'V', "500");
+    const SatInputEntry before[3] = {Entry(7), Entry(8), Entry(9)};
+    RunInputs([&](SAT_EingangM16Dlg& d) {
+        EXPECT_FALSE(Visible(d, M16SatelliteCombo(9)));
+        Choose(d, M16SatelliteCombo(11), QStringLiteral("Eutelsat"));
+        return ui::IDCANCEL;   // Escape stores like "&Schließen"
+    });
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(std::memcmp(Entry(7 + i).b, before[i].b, sizeof before[i].b), 0) << "input " << 8 + i;
+    EXPECT_EQ(Entry(10).Ansi(SatInputEntry::kSatelliteName), "Eutelsat");   // shown rows are stored
+}
+
 TEST_F(SatEingangM16Test, ButtonTwoProgramsTheUnitAtOnce) {
     headEnd.Unit(1)->deviceCode = 0x6004;
     unit.version = {0x20, 0x30};

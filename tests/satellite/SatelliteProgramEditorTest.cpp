@@ -3,6 +3,7 @@
 // cycle, defaults and the refused inputs.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFileInfo>
 
 #include "SatTestFiles.h"
@@ -114,6 +115,33 @@ TEST_F(SatelliteEditors, SatellitesAreCreatedRenamedAndDeletedOnDisk) {
         EXPECT_EQ(d.SatelliteName(), "Eutelsat 9");
         return ui::IDOK;
     });
+}
+
+// A new satellite whose file cannot be written (here a folder stands in its
+// place) leaves the satellite shown so far as it was: its programs are neither
+// emptied nor later written empty over its file.
+TEST_F(SatelliteEditors, ANewSatelliteThatCannotBeWrittenKeepsTheShownOne) {
+    dir.Write("Satelliten/Astra.sat", SatFile({Analog("ABC"), Analog("beta")}, {}, {}));
+    dir.Write("Satelliten/Hotbird.sat", SatFile({Analog("Rai 1")}, {}, {}));
+    ASSERT_TRUE(QDir(dir.FilePath("Satelliten")).mkdir("Gesperrt.sat"));
+    Run<SAT_ProgAnalogDlg>(IDD_SAT_PROG_ANALOG, [&](SAT_ProgAnalogDlg& d) {
+        Select(d, IDC_SPA_PROGRAMS, 1);
+        Prompt("Bitte Satellitennamen eingeben (max. 15 Zeichen):", "Gesperrt");
+        desktop.ExpectMessageBox("Datei existiert bereits!\n\nÜberschreiben?", "Dateifehler!", std::nullopt, ui::IDYES);
+        desktop.ExpectMessageBox("Datei kann nicht geschrieben werden!", "Dateifehler!", std::nullopt);
+        d.ButtonItem(IDC_SPA_NEW_SATELLITE).Click();
+        EXPECT_EQ(d.SatelliteName(), "Astra");
+        EXPECT_EQ(d.List(IDC_SPA_SATELLITES).GetText(d.List(IDC_SPA_SATELLITES).GetCurSel()), "Astra");
+        EXPECT_EQ(Lines(d, IDC_SPA_PROGRAMS), QStringList({"ABC", "beta"}));
+        EXPECT_EQ(d.SelectedEntry(), 1);
+        EXPECT_EQ(d.GetItemText(IDC_SPA_NAME), "beta");
+        EXPECT_EQ(QByteArray(d.analog[0].name), "ABC");
+        // Leaving the satellite writes its programs, not an empty table.
+        Select(d, IDC_SPA_SATELLITES, d.List(IDC_SPA_SATELLITES).FindStringExact("Hotbird"));
+        EXPECT_EQ(d.SatelliteName(), "Hotbird");
+        return ui::IDOK;
+    });
+    EXPECT_EQ(dir.Read("Satelliten/Astra.sat"), SatFile({Analog("ABC"), Analog("beta")}, {}, {}));
 }
 
 TEST_F(SatelliteEditors, AnalogueProgramsStoreShowAndDelete) {

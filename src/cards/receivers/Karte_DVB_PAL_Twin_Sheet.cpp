@@ -1073,7 +1073,10 @@ void Karte_DVB_PAL_Twin_Sheet::SearchAndList(int ch) {
     SetItemText(cards::IDC_CARD_PHASE, QStringLiteral("Programmnamen werden eingelesen..."));
     const int count = std::min(n, kNameTableSize - 1);
     for (int k = 1; k <= count; ++k) {
-        if (!ReadProgramName(ch, nameTable[size_t(k)], k, true, kListNameLength)) return;
+        if (!ReadProgramName(ch, nameTable[size_t(k)], k, true, kListNameLength)) {
+            ForgetProgrammeList(ch);
+            return;
+        }
         if (bar->GetPos() < 90) StepProgress(bar, bar->GetPos() + 1);
     }
     ui::ComboBox& programmes = p.Combo(IDC_TW_PROGRAMME);
@@ -1083,7 +1086,8 @@ void Karte_DVB_PAL_Twin_Sheet::SearchAndList(int ch) {
     programmes.SetCurSel(0);
     for (int id : {IDC_TW_PROGRAMME, IDC_TW_SUBTITLES, IDC_TW_AUDIO}) p.EnableItem(id, true);
     p.EnableItem(IDC_TW_AUDIO2, Info().secondAudio && (Rec().U8(kFields[ch].audioMode) & 0x07) > 4);
-    int i = programmes.FindStringExact(rememberedName);
+    // The list keeps 14 characters of a name; so does the look-up.
+    int i = programmes.FindStringExact(rememberedName.left(kListNameLength));
     if (i == ui::CB_ERR) i = 0;
     programmes.SetCurSel(i);
     WaitWithAbort(1000);
@@ -1097,6 +1101,15 @@ void Karte_DVB_PAL_Twin_Sheet::SearchAndList(int ch) {
     UpdateActivePage();
     p.listsFilled = true;
     programmes.ShowDropDown(true);
+}
+
+void Karte_DVB_PAL_Twin_Sheet::ForgetProgrammeList(int ch) {
+    for (QString& s : nameTable) s.clear();
+    lastSearchCount = 0;
+    Karte_DVB_PAL_Twin_Page& p = Page(ch);
+    p.listsFilled = false;
+    p.Combo(IDC_TW_PROGRAMME).ResetContent();
+    LoadPage(ch);
 }
 
 void Karte_DVB_PAL_Twin_Sheet::SelectProgram(int ch) {

@@ -889,7 +889,7 @@ void Karte_QPSK_PAL::Refresh() {
     Combo(IDC_RX_AUDIO_MODE).SetCurSel(radio ? 1 : (mode >= 1 && mode <= 3 ? mode : 0));
     Combo(IDC_RX_TV_NORM).SetCurSel(r.U8(CardRecord::kOutputModulation) == 1 ? 1 : 0);
     ShowProgrammeSelection();
-    ShowStatus(false);
+    ShowStatus(shortStatus_);
 }
 
 bool Karte_QPSK_PAL::Store() {
@@ -980,11 +980,13 @@ int Karte_QPSK_PAL::WriteFamily() {
 int Karte_QPSK_PAL::ReadStatusAfterProgram() {
     const int r = ReadRecordStatus();
     if (r != ResOk) return r;
+    shortStatus_ = true;
     Refresh();
-    ShowStatus(true);
     PromptSearchOnce();
     return ResOk;
 }
+
+void Karte_QPSK_PAL::AfterProgram() { shortStatus_ = false; }
 
 void Karte_QPSK_PAL::OpenRds() {
     CardRecord& r = Rec();

@@ -188,8 +188,13 @@ protected:
     int ReadIdentityAfterRecord() override;
     int WriteFamily() override;
     int ReadStatusAfterProgram() override;
+    void AfterProgram() override;
 
 private:
     // After a read of newer cards: the audio and subtitle texts of the record.
     int ReadAudioAndSubtitleTexts();
+
+    // Programming ends with the status box in its short form, also through
+    // the refresh that closes the cycle; every other refresh shows the full form.
+    bool shortStatus_ = false;
 };

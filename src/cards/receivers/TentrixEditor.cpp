@@ -762,10 +762,16 @@ void Karte_Tentrix_Sheet::ScanServices() {
     table_.clear();
     if (countA_ > 0) SetItemText(cards::IDC_CARD_PHASE, QStringLiteral("Programmnamen von Tuner A werden eingelesen..."));
     StepProgress(bar, 100);
-    if (!ReadScanEntries(countA_, false)) return finish();
+    if (!ReadScanEntries(countA_, false)) {
+        ForgetServiceList();
+        return finish();
+    }
     if (countB_ > 0) {
         SetItemText(cards::IDC_CARD_PHASE, QStringLiteral("Programmnamen von Tuner B werden eingelesen..."));
-        if (!ReadScanEntries(countB_, true)) return finish();
+        if (!ReadScanEntries(countB_, true)) {
+            ForgetServiceList();
+            return finish();
+        }
     }
     for (int i = 0; i < ProgrammeCount(); ++i)
         missing = FillProgramCombo(outputPage.Combo(kTentrixRows[i].service), i) || missing;
@@ -780,7 +786,8 @@ bool Karte_Tentrix_Sheet::FillProgramCombo(ui::ComboBox& combo, int i) {
         if (table_[e].name.isEmpty()) continue;
         combo.SetItemData(combo.AddString(EntryText(table_[e])), static_cast<intptr_t>(e));
     }
-    combo.SetCurSel(0);
+    // A programme without a service stays without one until the user chooses.
+    combo.SetCurSel(-1);
     bool missing = false;
     const QString stored = r.Text(ServiceName(i));
     if (!stored.isEmpty()) {
@@ -806,6 +813,23 @@ bool Karte_Tentrix_Sheet::FillProgramCombo(ui::ComboBox& combo, int i) {
 void Karte_Tentrix_Sheet::SelectStoredProgram(int i, ui::ComboBox& combo) {
     CardRecord& r = Rec();
     if (i < 2) r.SetU8(Row(i), r.U8(RowByte0(i)));
+    ShowStoredService(i, combo);
+}
+
+void Karte_Tentrix_Sheet::ForgetServiceList() {
+    // The entries read so far belong to the new scan: combo positions and
+    // table indexes of the last list would send other services than they show.
+    table_.clear();
+    for (int i = 0; i < ProgrammeCount(); ++i) {
+        ui::ComboBox& combo = outputPage.Combo(kTentrixRows[i].service);
+        combo.ResetContent();
+        ShowStoredService(i, combo);
+        combo.Enable(false);
+    }
+}
+
+void Karte_Tentrix_Sheet::ShowStoredService(int i, ui::ComboBox& combo) {
+    const CardRecord& r = Rec();
     const QString stored = r.Text(ServiceName(i));
     if (stored.isEmpty()) return;
     const bool tunerB = (r.U8(Row(i)) & kRowTunerB) != 0;

@@ -159,6 +159,12 @@ private:
     int ReadScanEntries(int count, bool tunerB);
     QString EntryText(const ScanEntry& e) const;
     int ComboIndexOfEntry(const ui::ComboBox& combo, int entry) const;
+    // The stored service of programme i selected in its combo, or added as
+    // an entry that stands for nothing the scan found.
+    void ShowStoredService(int i, ui::ComboBox& combo);
+    // A listing that failed part-way: the table and the combos that point
+    // into it are emptied; each programme shows its stored service again.
+    void ForgetServiceList();
 
     std::vector<ScanEntry> table_;
     int countA_ = 0;

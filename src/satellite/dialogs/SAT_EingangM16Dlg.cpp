@@ -199,6 +199,10 @@ bool SAT_EingangM16Dlg::StoreAll() {
     h.SetU8(UnitHeader::kSupplyFlags, device == kDeviceExternal ? 0 : supply);
 
     for (int n = 1; n <= InputCount(); ++n) {
+        // A hidden row (inputs 8-10 behind an installed distribution field)
+        // cannot be corrected here: it keeps its bytes and is not checked,
+        // so that a bad stored value never locks the dialog.
+        if (!Item(Row(n).satellite)->IsVisible()) continue;
         const QString refusal =
             sys::QFormatC("Die LNC-Frequenz von %d. Eingang ist ungültig!\n\nGültige Eingabe: 1000 bis 13000 MHz", n);
         if (!StoreSatInputRow(*this, h.satInputs[n - 1], Row(n), refusal)) return false;

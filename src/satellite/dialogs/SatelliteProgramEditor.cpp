@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 
 #include "platform/sys/CodePage.h"
 #include "platform/sys/ProgramDir.h"
@@ -217,9 +218,16 @@ void SatelliteProgramEditor::OnNewSatellite() {
     QDir().mkpath(Folder());
     const QString path = PathOf(name);
     if (QFileInfo::exists(path) && !ConfirmOverwrite()) return;
+    // The new file is written from empty tables of its own: when the write
+    // fails, the satellite shown so far keeps its programs, its path and its
+    // selection, so that nothing empty is later written over its file.
+    {
+        const auto emptyAnalog = std::make_unique<SatAnalogRecord[]>(kMaxSatAnalogPrograms);
+        const auto emptyDigital = std::make_unique<SatDigitalRecord[]>(kMaxSatTransponders);
+        if (!TransferSatelliteFile(this, kSatWrite, path, emptyAnalog.get(), emptyDigital.get())) return;
+    }
     std::memset(analog, 0, sizeof analog);
     std::memset(digital, 0, sizeof digital);
-    if (!WriteSatellite(path)) return;
     // A file of the same name in another case is the same satellite.
     const QString existing = QFileInfo(path).completeBaseName();
     ListSatellite(existing.compare(name, Qt::CaseInsensitive) == 0 ? existing : name);
