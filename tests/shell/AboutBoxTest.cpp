@@ -56,7 +56,7 @@ public:
         info.modified = g_server.modified;
         return true;
     }
-    bool Download(const QString&, const std::function<bool(const char*, qint64)>& sink) override {
+    bool Download(const QString&, qint64, const std::function<bool(const char*, qint64)>& sink) override {
         qint64 at = 0;
         size_t i = 0;
         while (at < g_server.content.size()) {
