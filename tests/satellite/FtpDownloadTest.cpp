@@ -117,6 +117,16 @@ TEST(FtpDatabaseNames, VolumesListingLinesAndNames) {
     EXPECT_EQ(e.info.modified, kServerTime.toSecsSinceEpoch());
 }
 
+// A download may take a minute plus a second for every 32 KiB.
+TEST(FtpTimeLimitsOfDownloads, GrowWithTheSize) {
+    const struct {
+        qint64 bytes;
+        qint64 ms;
+    } cases[] = {{-1, 60'000}, {0, 60'000}, {32 * 1024, 61'000}, {1024 * 1024, 92'000},
+                 {1024LL * 1024 * 1024, 60'000 + 32'768'000}, {16 * 1024 + 1, 60'500}};
+    for (const auto& c : cases) EXPECT_EQ(io::FtpDownloadTimeoutMs(c.bytes), c.ms) << c.bytes;
+}
+
 // The dialog in its modal loop; fn acts after the first tick has listed the
 // local files and the refresh question was answered.
 class FtpDownload : public ::testing::Test {
