@@ -266,6 +266,15 @@ TEST_F(FtpDownload, ServersWithoutMlsdAreListedWithSizeAndTime) {
     EXPECT_TRUE(commands.contains("LIST")) << commands.join(' ').toStdString();
     EXPECT_TRUE(commands.contains("SIZE Astra.sat"));
     EXPECT_FALSE(commands.contains("SIZE Notiz.txt"));
+
+    // Every name costs two questions; they stop after the names the view
+    // can show and the one that tells it is full.
+    for (int i = 0; i < 120; ++i)
+        ftp.Publish(QStringLiteral("SAT/S%1.sat").arg(i, 3, 10, QLatin1Char('0')), SatFile({}, {}, {}), kServerTime);
+    const qsizetype asked = ftp.Commands().filter(QRegularExpression("^SIZE ")).size();
+    Run(true, [&](FTP_DownloadDlg& d) { EXPECT_EQ(d.ServerFiles().size(), 100u); }, {},
+        {"Zu viele Satellitendatenbanken auf dem FTP-Server!"});
+    EXPECT_EQ(ftp.Commands().filter(QRegularExpression("^SIZE ")).size() - asked, 101);
 }
 
 TEST_F(FtpDownload, ConnectionFailuresAreReported) {
@@ -497,21 +506,6 @@ TEST_F(FtpDownload, HostileServersMeetTheLimits) {
         EXPECT_EQ(QDir(dir.FilePath("Satelliten")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                   QStringList({".keep", "Astra.sat"}));
     }
-}
-
-// Without MLSD every name costs two questions; they stop after the names the
-// view can show (and the one that tells it is full).
-TEST_F(FtpDownload, DetailsAreAskedForTheNamesAViewShowsOnly) {
-    test::LoopbackFtp::Options options;
-    options.mlsd = false;
-    test::LoopbackFtp ftp(options);
-    ASSERT_GT(ftp.Port(), 0) << "python3-pyftpdlib is needed for this test";
-    Settings(ftp.Address());
-    for (int i = 0; i < 120; ++i)
-        ftp.Publish(QStringLiteral("SAT/S%1.sat").arg(i, 3, 10, QLatin1Char('0')), SatFile({}, {}, {}), kServerTime);
-    Run(true, [&](FTP_DownloadDlg& d) { EXPECT_EQ(d.ServerFiles().size(), 100u); }, {},
-        {"Zu viele Satellitendatenbanken auf dem FTP-Server!"});
-    EXPECT_EQ(ftp.Commands().filter(QRegularExpression("^SIZE ")).size(), 101);
 }
 
 // Two downloads of one database on the same day: the backup folder keeps the

@@ -293,8 +293,9 @@ void FTP_DownloadDlg::OnRefresh() {
 bool FTP_DownloadDlg::DownloadFile(io::FtpClient& ftp, const FileRow& row, int& moved) {
     io::FtpFileInfo info;
     if (!ftp.GetFileInfo(row.name, info) || (info.size < 0 && info.modified < 0)) {
-        ui::MessageBox(this, QStringLiteral("Das folgende Satellitendatenbank wurde nicht gefunden:\n\n%1").arg(row.name),
-                       kInformationMark, ui::MB_OK | ui::MB_ICONWARNING);
+        QString text = QStringLiteral("Das folgende Satellitendatenbank wurde nicht gefunden:\n\n%1").arg(row.name);
+        if (ftp.LimitHit()) text += QStringLiteral("\n\n") + ftp.LastError();
+        ui::MessageBox(this, text, kInformationMark, ui::MB_OK | ui::MB_ICONWARNING);
         return false;
     }
     const QString target = sys::FindFileNoCase(folder_, row.name);
