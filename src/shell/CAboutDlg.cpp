@@ -119,6 +119,11 @@ void CAboutDlg::OnCheckForUpdates() {
             }
         }
     }
+    if (name.isEmpty() && ftp->LimitHit()) {
+        ui::MessageBox(this, ftp->LastError() + QStringLiteral("\n\nDie Suche nach Updates wurde abgebrochen."),
+                       kInformation, ui::MB_ICONWARNING);
+        return;
+    }
     if (name.isEmpty()) {
         ui::MessageBox(this,
                        QStringLiteral("Keine gültige Softwareversion gefunden!\n\n(%1/%2)\n\nBitte überprüfen Sie die "
@@ -188,9 +193,12 @@ bool CAboutDlg::DownloadAndUnpack(io::FtpClient& ftp, const QString& name, qint6
             return !writeFailed;
         },
         [&bar] { bar.SetPos(bar.GetPos() + BlockCopier::kBlock); }, [&bar] { return bar.GetPos(); });
+    // More than the server listed, or than an update may unpack to, ends the transfer.
+    const qint64 maxBytes = length >= 0 ? length : kMaxUpdateBytes;
     const bool downloaded =
-        ftp.Download(name, [&copier](const char* data, qint64 size) { return copier.Feed(data, size); }) &&
+        ftp.Download(name, maxBytes, [&copier](const char* data, qint64 size) { return copier.Feed(data, size); }) &&
         copier.Finish();
+    const QString limitText = ftp.LimitHit() ? QStringLiteral("\n\n") + ftp.LastError() : QString();
     local.close();
     ftp.Close();
     if (writeFailed || local.error() != QFileDevice::NoError) {
@@ -200,7 +208,8 @@ bool CAboutDlg::DownloadAndUnpack(io::FtpClient& ftp, const QString& name, qint6
     }
     if (!downloaded || copier.Copied() < length) {
         QDir(folder).removeRecursively();
-        ui::MessageBox(this, QStringLiteral("Der Download ist fehlgeschlagen!"), kConnectionError, ui::MB_ICONERROR);
+        ui::MessageBox(this, QStringLiteral("Der Download ist fehlgeschlagen!") + limitText, kConnectionError,
+                       ui::MB_ICONERROR);
         return false;
     }
 

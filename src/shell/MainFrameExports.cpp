@@ -37,6 +37,11 @@ constexpr char kLcnDatabase[] = "lcn_database.dat";
 constexpr char kPcSettings[] = "ornix_pc.cfg";
 // An archive entry larger than this is no file of a project.
 constexpr qint64 kMaxImportedEntryBytes = 64LL * 1024 * 1024;
+// One import writes at most this much and takes archives of at most this
+// many entries: a project with its databases is a few megabytes in a few
+// dozen files.
+constexpr qint64 kMaxImportBytes = 256LL * 1024 * 1024;
+constexpr int kMaxImportEntries = 1000;
 constexpr int kMaxListedSkips = 20;
 
 int UnitCount() { return std::clamp<int>(g_project.I32(ProjectBlock::kUnitCount), 0, kMaxUnits); }
@@ -225,13 +230,35 @@ void CMainFrame::OnImportProjectArchive() {
         return;
     }
     const QDir importDir(QDir(sys::ProgramDir()).filePath(QLatin1String(kImportFolder)));
-    importDir.mkpath(QLatin1String(kSatelliteFolder));
 
     // Only plain project files are taken, each by its own name, into the
     // import folder or its satellite folder; nothing else of an entry's
     // name counts, so no entry can land outside.
+    auto taken = [](const zip::ZipEntry& entry) {
+        const QString base = zip::EntryBaseName(entry.name);
+        return !entry.isFolder && !base.isEmpty() && HasImportableExtension(base) && !entry.isLink &&
+               entry.size <= quint64(kMaxImportedEntryBytes);
+    };
+    // The limits are checked before anything is written, so that a refused
+    // archive leaves the import folder as it was. An entry is unpacked only
+    // when it inflates to exactly its listed size, so the listed sizes bound
+    // what is written; the unpacking counts as well.
+    quint64 listedTotal = 0;
+    for (int i = 0; i < archive.Count() && i <= kMaxImportEntries; ++i)
+        if (taken(archive.Entry(i))) listedTotal += archive.Entry(i).size;
+    if (archive.Count() > kMaxImportEntries || listedTotal > quint64(kMaxImportBytes)) {
+        const QString text =
+            archive.Count() > kMaxImportEntries
+                ? QStringLiteral("Das Archiv enthält zu viele Einträge (mehr als %1)!").arg(kMaxImportEntries)
+                : QStringLiteral("Das Archiv ist zu groß (entpackt mehr als %1 MB)!").arg(kMaxImportBytes / (1024 * 1024));
+        ui::MessageBox(this, text + QStringLiteral("\n\nEs wurde nichts importiert."), kAttention, ui::MB_ICONWARNING);
+        return;
+    }
+    importDir.mkpath(QLatin1String(kSatelliteFolder));
+
     QString project;
     QStringList skipped;
+    qint64 written = 0;
     for (int i = 0; i < archive.Count(); ++i) {
         const zip::ZipEntry& entry = archive.Entry(i);
         if (entry.isFolder) continue;
@@ -240,11 +267,14 @@ void CMainFrame::OnImportProjectArchive() {
                                    ? importDir.filePath(QLatin1String(kSatelliteFolder))
                                    : importDir.path();
         const QString target = QDir(folder).filePath(base);
-        if (base.isEmpty() || !HasImportableExtension(base) || entry.isLink ||
-            !archive.Extract(i, target, kMaxImportedEntryBytes)) {
+        // Inflating stops past the listed size: a larger entry is damaged.
+        const qint64 bound = std::min<qint64>(qint64(entry.size), kMaxImportBytes - written);
+        qint64 entryBytes = 0;
+        if (!taken(entry) || !archive.Extract(i, target, bound, &entryBytes)) {
             skipped << entry.name;
             continue;
         }
+        written += entryBytes;
         if (base.endsWith(QLatin1String(".m16"), Qt::CaseInsensitive)) project = target;
     }
     archive.Close();

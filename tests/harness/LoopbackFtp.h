@@ -1,7 +1,8 @@
 #pragma once
 // A real FTP server on 127.0.0.1 for the tests of the FTP client and its
 // users: pyftpdlib serving a temporary folder, one user, active and passive
-// mode, and a log of the commands it received.
+// mode, a log of the commands it received, and on request the ways of a
+// hostile server: endless listings and files, no sizes, a slow trickle.
 #include <QByteArray>
 #include <QDateTime>
 #include <QProcess>
@@ -18,6 +19,14 @@ public:
         QString user = QStringLiteral("anonymous");
         QString password = QStringLiteral("tamis");
         bool mlsd = true;   // false: the server refuses MLSD, clients fall back to LIST
+        // Hostile servers: every listing goes on for ever (a new *.sat name
+        // a line); every download sends its file and then zero bytes for
+        // ever; the server gives no file sizes (no SIZE, no size in MLSD).
+        bool endlessListings = false;
+        bool endlessFiles = false;
+        bool sizes = true;
+        // Data connections send at most this many bytes a second; 0: no limit.
+        int bytesPerSecond = 0;
     };
     // Starts the server; Port() is 0 when python3-pyftpdlib is missing.
     LoopbackFtp() : LoopbackFtp(Options()) {}

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -114,6 +115,16 @@ TEST(FtpDatabaseNames, VolumesListingLinesAndNames) {
     ASSERT_TRUE(io::ParseMlsdLine("type=file;size=1234;modify=20260315120000.123; a.sat", e));
     EXPECT_EQ(e.info.size, 1234);
     EXPECT_EQ(e.info.modified, kServerTime.toSecsSinceEpoch());
+}
+
+// A download may take a minute plus a second for every 32 KiB.
+TEST(FtpTimeLimitsOfDownloads, GrowWithTheSize) {
+    const struct {
+        qint64 bytes;
+        qint64 ms;
+    } cases[] = {{-1, 60'000}, {0, 60'000}, {32 * 1024, 61'000}, {1024 * 1024, 92'000},
+                 {1024LL * 1024 * 1024, 60'000 + 32'768'000}, {16 * 1024 + 1, 60'500}};
+    for (const auto& c : cases) EXPECT_EQ(io::FtpDownloadTimeoutMs(c.bytes), c.ms) << c.bytes;
 }
 
 // The dialog in its modal loop; fn acts after the first tick has listed the
@@ -255,6 +266,15 @@ TEST_F(FtpDownload, ServersWithoutMlsdAreListedWithSizeAndTime) {
     EXPECT_TRUE(commands.contains("LIST")) << commands.join(' ').toStdString();
     EXPECT_TRUE(commands.contains("SIZE Astra.sat"));
     EXPECT_FALSE(commands.contains("SIZE Notiz.txt"));
+
+    // Every name costs two questions; they stop after the names the view
+    // can show and the one that tells it is full.
+    for (int i = 0; i < 120; ++i)
+        ftp.Publish(QStringLiteral("SAT/S%1.sat").arg(i, 3, 10, QLatin1Char('0')), SatFile({}, {}, {}), kServerTime);
+    const qsizetype asked = ftp.Commands().filter(QRegularExpression("^SIZE ")).size();
+    Run(true, [&](FTP_DownloadDlg& d) { EXPECT_EQ(d.ServerFiles().size(), 100u); }, {},
+        {"Zu viele Satellitendatenbanken auf dem FTP-Server!"});
+    EXPECT_EQ(ftp.Commands().filter(QRegularExpression("^SIZE ")).size() - asked, 101);
 }
 
 TEST_F(FtpDownload, ConnectionFailuresAreReported) {
@@ -304,10 +324,11 @@ public:
     bool Connect(const QString&, const QString&, const QString&, bool) override { return true; }
     bool ChangeDirectory(const QString&) override { return true; }
     bool ListNames(QStringList&) override { return false; }
-    bool ListFiles(QList<io::FtpListEntry>& files, const std::function<bool(const QString&)>& wanted) override {
+    bool ListFiles(QList<io::FtpListEntry>& files, const std::function<bool(const QString&)>& wanted,
+                   qsizetype maxFiles) override {
         files.clear();
         for (const auto& f : g_fake.files)
-            if (wanted(f.name)) files << f;
+            if (files.size() < maxFiles && wanted(f.name)) files << f;
         return true;
     }
     bool GetFileInfo(const QString& name, io::FtpFileInfo& info) override {
@@ -315,7 +336,7 @@ public:
             if (f.name == name) info = f.info;
         return true;
     }
-    bool Download(const QString&, const std::function<bool(const char*, qint64)>& sink) override {
+    bool Download(const QString&, qint64, const std::function<bool(const char*, qint64)>& sink) override {
         const qint64 n = g_fake.delivered < 0 ? g_fake.content.size() : g_fake.delivered;
         return sink(g_fake.content.constData(), n) && n == g_fake.content.size();
     }
@@ -414,6 +435,103 @@ TEST_F(FtpDownload, ServerSettingsAreEditedBehindAPasswordField) {
     });
     EXPECT_EQ(dir.Read("ornix_pc_ftp.cfg"),
               "[FTP_Settings]\r\nServer=ftp.example\r\nDir=Neu\r\nUser=anonymous\r\nPassword=geheim\r\n");
+}
+
+// Servers that list or send without end, or too slowly: each limit ends the
+// operation with its message and leaves the view and the local file as they were.
+TEST_F(FtpDownload, HostileServersMeetTheLimits) {
+    const QByteArray mine = "SAT-Datei KORVA eigene";
+    const QByteArray database = SatFile({}, {}, {}) + QByteArray(3000, '\n');
+    // Short time limits: a trickle of 100 bytes a second would need minutes.
+    io::FtpTimeLimits quick;
+    quick.operationMs = 1000;
+    quick.downloadFloorMs = 1000;
+    quick.downloadBytesPerSecond = 1LL << 40;
+    const QString tooLong = "Die Dateiliste des FTP-Servers ist länger als 1 MB!\n\nDie Anzeige der "
+                            "FTP-Satellitendatenbanken wurde nicht aktualisiert.";
+    const QString tooSlow = "Der FTP-Server hat den Vorgang nicht innerhalb von 1 Sekunden abgeschlossen!";
+    const struct {
+        const char* name;
+        test::LoopbackFtp::Options options;
+        bool quickLimits;
+        QString refreshMessage;    // empty: the refresh lists Astra.sat
+        QString downloadMessage;   // after "konnte nicht geladen werden:\n\nAstra.sat\n\n"
+    } cases[] = {
+        {"EndlessMlsd", [] { test::LoopbackFtp::Options o; o.endlessListings = true; return o; }(), false, tooLong, {}},
+        {"EndlessList", [] { test::LoopbackFtp::Options o; o.endlessListings = true; o.mlsd = false; return o; }(),
+         false, tooLong, {}},
+        {"SlowListing", [] { test::LoopbackFtp::Options o; o.endlessListings = true; o.bytesPerSecond = 100; return o; }(),
+         true, tooSlow + "\n\nDie Anzeige der FTP-Satellitendatenbanken wurde nicht aktualisiert.", {}},
+        {"MoreThanListed", [] { test::LoopbackFtp::Options o; o.endlessFiles = true; return o; }(), false, {},
+         QStringLiteral("Die Datei ist größer als erwartet (mehr als %1 Bytes)!").arg(database.size())},
+        {"NoSizeEndless", [] { test::LoopbackFtp::Options o; o.endlessFiles = true; o.sizes = false; return o; }(), false,
+         {}, "Die Datei ist größer als erwartet (mehr als 1048576 Bytes)!"},
+        {"SlowFile", [] { test::LoopbackFtp::Options o; o.bytesPerSecond = 100; return o; }(), true, {}, tooSlow},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::LoopbackFtp ftp(c.options);
+        ASSERT_GT(ftp.Port(), 0) << "python3-pyftpdlib is needed for this test";
+        const io::FtpTimeLimits before = io::SetFtpTimeLimits(c.quickLimits ? quick : io::FtpTimeLimits());
+        Settings(ftp.Address());
+        ftp.Publish("SAT/Astra.sat", database, kServerTime);
+        LocalFile("Astra.sat", mine, kServerTime);
+        QElapsedTimer took;
+        took.start();
+        if (!c.refreshMessage.isEmpty()) {
+            // The view of an earlier refresh stays.
+            io::SetFtpClientFactory(&MakeFake);
+            g_fake = FakeServer{};
+            g_fake.files = {{"Alt.sat", {1000, 0}}};
+            Run(true, [&](FTP_DownloadDlg& d) {
+                io::SetFtpClientFactory(nullptr);
+                desktop.ExpectMessageBox(c.refreshMessage, "Information");
+                d.ButtonItem(IDC_FTP_REFRESH).Click();
+                EXPECT_EQ(Names(d.ServerFiles()), QStringList({"Alt.sat"}));
+                EXPECT_EQ(d.Tree(IDC_FTP_SERVER_TREE).GetItemText(d.ServerFiles()[0].item), "Alt.sat");
+            });
+        } else {
+            Run(true, [&](FTP_DownloadDlg& d) {
+                ASSERT_EQ(Names(d.ServerFiles()), QStringList({"Astra.sat"}));
+                d.ButtonItem(IDC_FTP_SELECT_ALL).Click();
+                desktop.ExpectMessageBox("Die folgende Satellitendatenbank konnte nicht geladen werden:\n\nAstra.sat\n\n" +
+                                         c.downloadMessage);
+                d.ButtonItem(IDC_FTP_DOWNLOAD).Click();
+            });
+        }
+        io::SetFtpClientFactory(nullptr);
+        io::SetFtpTimeLimits(before);
+        EXPECT_LT(took.elapsed(), 20000);
+        EXPECT_EQ(dir.Read("Satelliten/Astra.sat"), mine);
+        EXPECT_EQ(QDir(dir.FilePath("Satelliten")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                  QStringList({".keep", "Astra.sat"}));
+    }
+}
+
+// Two downloads of one database on the same day: the backup folder keeps the
+// user's own file under its name and the first download beside it.
+TEST_F(FtpDownload, TheDaysFirstBackupIsKept) {
+    io::SetFtpClientFactory(&MakeFake);
+    Settings("ftp.example");
+    g_fake = FakeServer{};
+    g_fake.content = SatFile({}, {}, {}) + "erste";
+    g_fake.files = {{"Astra.sat", {g_fake.content.size(), kServerTime.toSecsSinceEpoch()}}};
+    LocalFile("Astra.sat", "SAT-Datei KORVA eigene", kServerTime);
+    const QByteArray first = g_fake.content;
+    for (const QByteArray& next : {first, SatFile({}, {}, {}) + "zweite", SatFile({}, {}, {}) + "dritte"}) {
+        g_fake.content = next;
+        g_fake.files[0].info.size = next.size();
+        Run(true, [&](FTP_DownloadDlg& d) {
+            d.ButtonItem(IDC_FTP_SELECT_ALL).Click();
+            desktop.ExpectMessageBox("Es wurde 1 Satellitendatenbank erfolgreich heruntergeladen!\n\nEs wurde 1 "
+                                     "Satellitendatenbank in das Unterverzeichnis\n'2026_12_14_old' verschoben!");
+            d.ButtonItem(IDC_FTP_DOWNLOAD).Click();
+        });
+    }
+    EXPECT_EQ(dir.Read("Satelliten/Astra.sat"), SatFile({}, {}, {}) + "dritte");
+    EXPECT_EQ(dir.Read("Satelliten/2026_12_14_old/Astra.sat"), "SAT-Datei KORVA eigene");
+    EXPECT_EQ(dir.Read("Satelliten/2026_12_14_old/Astra (2).sat"), first);
+    EXPECT_EQ(dir.Read("Satelliten/2026_12_14_old/Astra (3).sat"), SatFile({}, {}, {}) + "zweite");
 }
 
 }  // namespace

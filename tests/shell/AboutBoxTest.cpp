@@ -28,6 +28,8 @@ struct FakeServer {
     QStringList names;
     QByteArray content;
     qint64 listedSize = -1;     // -1: the content's size
+    bool sizeUnknown = false;   // the server gives no size
+    qint64 maxBytes = 0;        // the bound of the last download
     qint64 modified = 0;
     std::vector<int> chunks;    // sizes in which the content is delivered
     std::vector<int> positions; // progress positions seen after each chunk
@@ -52,11 +54,12 @@ public:
         return true;
     }
     bool GetFileInfo(const QString&, io::FtpFileInfo& info) override {
-        info.size = g_server.listedSize >= 0 ? g_server.listedSize : g_server.content.size();
+        info.size = g_server.sizeUnknown ? -1 : g_server.listedSize >= 0 ? g_server.listedSize : g_server.content.size();
         info.modified = g_server.modified;
         return true;
     }
-    bool Download(const QString&, const std::function<bool(const char*, qint64)>& sink) override {
+    bool Download(const QString&, qint64 maxBytes, const std::function<bool(const char*, qint64)>& sink) override {
+        g_server.maxBytes = maxBytes;
         qint64 at = 0;
         size_t i = 0;
         while (at < g_server.content.size()) {
@@ -230,6 +233,65 @@ TEST_F(AboutBox, FailuresSayWhatWentWrongAndKeepTheBoxOpen) {
     EXPECT_EQ(QDir::tempPath(), temp.Path());
     EXPECT_FALSE(QFileInfo::exists(QDir::temp().filePath("evil.exe")));
     EXPECT_TRUE(frame->MainWindow() != nullptr);
+}
+
+// A download may bring the listed size, or without one what an update may
+// unpack to.
+TEST_F(AboutBox, DownloadsAreBoundByTheListedSizeOrTheUnpackingLimit) {
+    io::SetFtpClientFactory(&MakeFake);
+    for (const bool unknown : {false, true}) {
+        SCOPED_TRACE(unknown ? "Unknown" : "Listed");
+        g_server = FakeServer{};
+        g_server.names = {kSetupName};
+        g_server.content = UpdateArchive(dir);
+        g_server.sizeUnknown = unknown;
+        ExpectOffer("7.41", ui::IDYES);
+        Box("Das Programmupdate wurde heruntergeladen und entpackt:");
+        RunCheck(true);
+        EXPECT_EQ(g_server.maxBytes, unknown ? kMaxUpdateBytes : g_server.content.size());
+    }
+}
+
+// Servers that list or send without end, or too slowly, against the real
+// client: each limit ends the check with its message and leaves nothing behind.
+TEST_F(AboutBox, HostileServersMeetTheLimits) {
+    const QByteArray archive = UpdateArchive(dir);
+    io::FtpTimeLimits quick;
+    quick.operationMs = 1000;
+    quick.downloadFloorMs = 1000;
+    quick.downloadBytesPerSecond = 1LL << 40;
+    const struct {
+        const char* name;
+        LoopbackFtp::Options options;
+        bool quickLimits;
+        bool offered;
+        QString message;
+    } cases[] = {
+        {"EndlessListing", [] { LoopbackFtp::Options o; o.endlessListings = true; return o; }(), false, false,
+         "Die Dateiliste des FTP-Servers ist länger als 1 MB!\n\nDie Suche nach Updates wurde abgebrochen."},
+        {"MoreThanListed", [] { LoopbackFtp::Options o; o.endlessFiles = true; return o; }(), false, true,
+         QStringLiteral("Der Download ist fehlgeschlagen!\n\nDie Datei ist größer als erwartet (mehr als %1 Bytes)!")
+             .arg(archive.size())},
+        {"SlowFile", [] { LoopbackFtp::Options o; o.bytesPerSecond = 100; return o; }(), true, true,
+         "Der Download ist fehlgeschlagen!\n\nDer FTP-Server hat den Vorgang nicht innerhalb von 1 Sekunden "
+         "abgeschlossen!"},
+    };
+    const QStringList tempBefore = QDir::temp().entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoopbackFtp server(c.options);
+        ASSERT_GT(server.Port(), 0) << "python3-pyftpdlib is needed for this test";
+        server.Publish("PC-Software/" + kSetupName, archive, QDateTime(QDate(2026, 3, 15), QTime(12, 0), Qt::UTC));
+        dir.Write("ornix_pc_update.cfg",
+                  "[Update_Settings]\r\nServer=" + server.Address().toLatin1() + "\r\nUser=anonymous\r\nPassword=tamis\r\n");
+        const io::FtpTimeLimits before = io::SetFtpTimeLimits(c.quickLimits ? quick : io::FtpTimeLimits());
+        if (c.offered) ExpectOffer("7.41", ui::IDYES);
+        Box(c.message);
+        RunCheck(false);
+        io::SetFtpTimeLimits(before);
+        EXPECT_TRUE(g_installerPath.isEmpty());
+    }
+    EXPECT_EQ(QDir::temp().entryList(QDir::Dirs | QDir::NoDotAndDotDot), tempBefore);
 }
 
 // The real client against pyftpdlib on 127.0.0.1, in active and in passive mode.

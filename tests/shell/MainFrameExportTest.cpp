@@ -275,5 +275,74 @@ TEST_F(Exports, ArchiveWithoutProjectKeepsTheCurrentOne) {
     frame->SendCommand(ID_PROJECT_ARCHIVE_IMPORT);
 }
 
+// Writes entries of zero bytes, deflated: a small archive that unpacks large.
+bool WriteZeroZip(const QString& path, const std::vector<std::pair<QByteArray, qint64>>& entries) {
+    zipFile z = zipOpen64(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE);
+    if (!z) return false;
+    const QByteArray zeros(1 << 20, '\0');
+    bool ok = true;
+    for (const auto& [name, size] : entries) {
+        zip_fileinfo info{};
+        ok = ok && zipOpenNewFileInZip64(z, name.constData(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 1, 0) ==
+                       ZIP_OK;
+        for (qint64 left = size; ok && left > 0; left -= zeros.size())
+            ok = zipWriteInFileInZip(z, zeros.constData(), unsigned(std::min<qint64>(left, zeros.size()))) == ZIP_OK;
+        ok = ok && zipCloseFileInZip(z) == ZIP_OK;
+    }
+    return zipClose(z, nullptr) == ZIP_OK && ok;
+}
+
+// Archives beyond the entry count or the total an import takes are refused
+// before anything is written; the import folder stays as it was.
+TEST_F(Exports, ArchivesBeyondTheImportLimitsAreRefusedWhole) {
+    MakeProjectOnDisk();
+    dir.Write("NK_Import/Alt.m16", "alt");
+    dir.Write("NK_Import/Satelliten/Astra.sat", kEmptySatFile);
+    const struct {
+        const char* name;
+        std::function<bool(const QString&)> write;
+        QString message;
+    } cases[] = {
+        {"TooManyEntries",
+         [](const QString& path) {
+             std::vector<RawZipEntry> entries{{"Neu.m16", "x"}};
+             for (int i = 0; i < 1000; ++i) entries.push_back({QByteArray::number(i) + ".sat", "SAT-Datei"});
+             return WriteRawZip(path, entries);
+         },
+         "Das Archiv enthält zu viele Einträge (mehr als 1000)!\n\nEs wurde nichts importiert."},
+        // Five entries below the limit of one entry, above the limit of all.
+        {"TooLarge",
+         [](const QString& path) {
+             std::vector<std::pair<QByteArray, qint64>> entries{{"Neu.m16", 1}};
+             for (int i = 0; i < 5; ++i) entries.push_back({"Satelliten/S" + QByteArray::number(i) + ".sat", 52 << 20});
+             return WriteZeroZip(path, entries);
+         },
+         "Das Archiv ist zu groß (entpackt mehr als 256 MB)!\n\nEs wurde nichts importiert."},
+        // A directory that lists small entries which unpack large: each stops
+        // at its listed size and is left out.
+        {"ListedTooSmall",
+         [](const QString& path) {
+             return WriteRawZip(path, {{"Satelliten/Neu.sat", QByteArray(1 << 20, 'x'), false, 10}});
+         },
+         "Folgende Einträge des Archivs wurden nicht übernommen:\n\nSatelliten/Neu.sat"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString archive = dir.FilePath("gross.zip");
+        ASSERT_TRUE(c.write(archive));
+        const std::set<QString> before = FilesBelow(dir.FilePath("NK_Import"));
+        desktop.ExpectFileDialog(archive);
+        desktop.ExpectMessageBox(c.message, c.message.startsWith("Folgende") ? "Hinweis!" : "Achtung!", ui::MB_ICONWARNING);
+        if (c.message.startsWith("Folgende")) desktop.ExpectMessageBox("Das Archiv enthält keine Projektdatei!");
+        frame->SendCommand(ID_PROJECT_ARCHIVE_IMPORT);
+        EXPECT_EQ(desktop.PendingExpectations(), 0u);
+        EXPECT_EQ(FilesBelow(dir.FilePath("NK_Import")), before);
+        EXPECT_EQ(dir.Read("NK_Import/Alt.m16"), "alt");
+        EXPECT_EQ(dir.Read("NK_Import/Satelliten/Astra.sat"), kEmptySatFile);
+        EXPECT_EQ(g_projectPath, dir.FilePath("Anlage.m16"));
+        QFile::remove(archive);
+    }
+}
+
 }  // namespace
 }  // namespace test

@@ -1,9 +1,13 @@
 #include "platform/io/FtpClient.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QLibrary>
 #include <QUrl>
 #include <curl/curl.h>
+
+#include <algorithm>
+#include <climits>
 
 namespace io {
 namespace {
@@ -49,17 +53,45 @@ const CurlApi& Curl() {
     return api;
 }
 
+// Text of the server up to a limit; more ends the transfer.
+struct TextSink {
+    QByteArray text;
+    bool overflow = false;
+};
+
 size_t CollectText(char* data, size_t size, size_t count, void* user) {
-    static_cast<QByteArray*>(user)->append(data, qsizetype(size * count));
+    TextSink& sink = *static_cast<TextSink*>(user);
+    const qint64 n = qint64(size * count);
+    if (sink.text.size() + n > kMaxFtpListingBytes) {
+        sink.overflow = true;
+        return 0;   // anything but the full count makes curl end the transfer with an error
+    }
+    sink.text.append(data, qsizetype(n));
     return size * count;
 }
 
 using Sink = std::function<bool(const char*, qint64)>;
 
+struct BoundedSink {
+    const Sink* sink;
+    qint64 maxBytes;
+    qint64 received = 0;
+    bool overflow = false;
+};
+
 size_t PassToSink(char* data, size_t size, size_t count, void* user) {
-    const Sink& sink = *static_cast<const Sink*>(user);
-    // Anything but the full count makes curl end the transfer with an error.
-    return sink(data, qint64(size * count)) ? size * count : 0;
+    BoundedSink& bounded = *static_cast<BoundedSink*>(user);
+    const qint64 n = qint64(size * count);
+    if (n > bounded.maxBytes - bounded.received) {
+        bounded.overflow = true;
+        return 0;
+    }
+    bounded.received += n;
+    return (*bounded.sink)(data, n) ? size * count : 0;
+}
+
+QString TooLongListingText() {
+    return QStringLiteral("Die Dateiliste des FTP-Servers ist länger als %1 MB!").arg(kMaxFtpListingBytes / (1024 * 1024));
 }
 
 class CurlFtpClient : public FtpClient {
@@ -83,49 +115,57 @@ public:
         user_ = user.toUtf8();
         password_ = password.toUtf8();
         activeMode_ = activeMode;
+        Begin(CurrentFtpTimeLimits().operationMs);
         return Perform(base_, true);
     }
 
     bool ChangeDirectory(const QString& folder) override {
         const QString path = QString::fromLatin1(QUrl::toPercentEncoding(folder)) + QLatin1Char('/');
+        Begin(CurrentFtpTimeLimits().operationMs);
         if (!Perform(base_ + path, true)) return false;
         folder_ = path;
         return true;
     }
 
     bool ListNames(QStringList& names) override {
-        QByteArray text;
+        TextSink text;
+        Begin(CurrentFtpTimeLimits().operationMs);
         Prepare(base_ + folder_);
         Curl().easy_setopt(curl_, CURLOPT_DIRLISTONLY, 1L);
         Curl().easy_setopt(curl_, CURLOPT_WRITEFUNCTION, &CollectText);
         Curl().easy_setopt(curl_, CURLOPT_WRITEDATA, &text);
-        const bool ok = Run();
+        const bool ok = Run(text.overflow);
         Curl().easy_setopt(curl_, CURLOPT_DIRLISTONLY, 0L);
         names.clear();
         if (!ok) return false;
-        for (const QByteArray& line : text.split('\n')) {
+        for (const QByteArray& line : text.text.split('\n')) {
             const QByteArray name = line.trimmed();
             if (!name.isEmpty()) names << QString::fromUtf8(name);
         }
         return true;
     }
 
-    bool ListFiles(QList<FtpListEntry>& files, const std::function<bool(const QString&)>& wanted) override {
+    // One operation: the listing and the details asked after it share its time.
+    bool ListFiles(QList<FtpListEntry>& files, const std::function<bool(const QString&)>& wanted,
+                   qsizetype maxFiles) override {
         files.clear();
-        QByteArray text;
+        Begin(CurrentFtpTimeLimits().operationMs);
+        TextSink text;
         if (Listing("MLSD", text)) {
-            for (const QByteArray& line : text.split('\n')) {
+            for (const QByteArray& line : text.text.split('\n')) {
                 FtpListEntry e;
-                if (ParseMlsdLine(line, e) && wanted(e.name)) files << e;
+                if (files.size() < maxFiles && ParseMlsdLine(line, e) && wanted(e.name)) files << e;
             }
             return true;
         }
-        if (!Listing(nullptr, text)) return false;
-        for (const QByteArray& line : text.split('\n')) {
+        // A server that lists too much or too slowly is not asked again.
+        if (limitHit_ || !Listing(nullptr, text)) return false;
+        for (const QByteArray& line : text.text.split('\n')) {
+            if (files.size() >= maxFiles) break;
             FtpListEntry e;
             e.name = ParseListLine(line);
             if (e.name.isEmpty() || !wanted(e.name)) continue;
-            if (!GetFileInfo(e.name, e.info)) return false;
+            if (!FileInfo(e.name, e.info)) return false;
             files << e;
         }
         return true;
@@ -133,12 +173,42 @@ public:
 
     void SetResponseTimeout(int ms) override { responseTimeoutMs_ = ms; }
     QString LastError() const override { return error_; }
+    bool LimitHit() const override { return limitHit_; }
 
     bool GetFileInfo(const QString& name, FtpFileInfo& info) override {
+        Begin(CurrentFtpTimeLimits().operationMs);
+        return FileInfo(name, info);
+    }
+
+    bool Download(const QString& name, qint64 maxBytes, const Sink& sink) override {
+        Begin(FtpDownloadTimeoutMs(maxBytes));
+        BoundedSink bounded{&sink, maxBytes};
+        Prepare(FileUrl(name));
+        Curl().easy_setopt(curl_, CURLOPT_WRITEFUNCTION, &PassToSink);
+        Curl().easy_setopt(curl_, CURLOPT_WRITEDATA, &bounded);
+        // curl would end quietly at the size SIZE names; the bound above
+        // decides, so that a server sending more is told as such.
+        Curl().easy_setopt(curl_, CURLOPT_IGNORE_CONTENT_LENGTH, 1L);
+        const bool ok = Run(false);
+        Curl().easy_setopt(curl_, CURLOPT_IGNORE_CONTENT_LENGTH, 0L);
+        if (!ok && bounded.overflow) {
+            limitHit_ = true;
+            error_ = QStringLiteral("Die Datei ist größer als erwartet (mehr als %1 Bytes)!").arg(maxBytes);
+        }
+        return ok;
+    }
+
+    void Close() override {
+        if (curl_) Curl().easy_cleanup(curl_);
+        curl_ = nullptr;
+    }
+
+private:
+    bool FileInfo(const QString& name, FtpFileInfo& info) {
         Prepare(FileUrl(name));
         Curl().easy_setopt(curl_, CURLOPT_NOBODY, 1L);
         Curl().easy_setopt(curl_, CURLOPT_FILETIME, 1L);
-        const bool ok = Run();
+        const bool ok = Run(false);
         Curl().easy_setopt(curl_, CURLOPT_FILETIME, 0L);
         Curl().easy_setopt(curl_, CURLOPT_NOBODY, 0L);
         if (!ok) return false;
@@ -151,36 +221,39 @@ public:
         return true;
     }
 
-    bool Download(const QString& name, const Sink& sink) override {
-        Prepare(FileUrl(name));
-        Curl().easy_setopt(curl_, CURLOPT_WRITEFUNCTION, &PassToSink);
-        Curl().easy_setopt(curl_, CURLOPT_WRITEDATA, &sink);
-        return Run();
-    }
-
-    void Close() override {
-        if (curl_) Curl().easy_cleanup(curl_);
-        curl_ = nullptr;
-    }
-
-private:
     // The folder's listing by command (nullptr: LIST) into text.
-    bool Listing(const char* command, QByteArray& text) {
-        text.clear();
+    bool Listing(const char* command, TextSink& text) {
+        text = TextSink{};
         Prepare(base_ + folder_);
         Curl().easy_setopt(curl_, CURLOPT_CUSTOMREQUEST, command);
         Curl().easy_setopt(curl_, CURLOPT_WRITEFUNCTION, &CollectText);
         Curl().easy_setopt(curl_, CURLOPT_WRITEDATA, &text);
-        const bool ok = Run();
+        const bool ok = Run(text.overflow);
         Curl().easy_setopt(curl_, CURLOPT_CUSTOMREQUEST, nullptr);
         return ok;
     }
 
-    bool Run() {
+    // Starts an operation that may take ms in all.
+    void Begin(qint64 ms) {
+        limitHit_ = false;
+        operationMs_ = std::max<qint64>(ms, 1);
+        started_.start();
+    }
+
+    // listingTooLong: whether the text sink of this request overflowed.
+    bool Run(const bool& listingTooLong) {
         errorBuffer_[0] = '\0';
         const CURLcode code = Curl().easy_perform(curl_);
         if (code == CURLE_OK) return true;
         error_ = QString::fromUtf8(errorBuffer_[0] ? errorBuffer_ : Curl().easy_strerror(code)).trimmed();
+        if (listingTooLong) {
+            limitHit_ = true;
+            error_ = TooLongListingText();
+        } else if (code == CURLE_OPERATION_TIMEDOUT && started_.hasExpired(operationMs_)) {
+            limitHit_ = true;
+            error_ = QStringLiteral("Der FTP-Server hat den Vorgang nicht innerhalb von %1 Sekunden abgeschlossen!")
+                         .arg((operationMs_ + 999) / 1000);
+        }
         return false;
     }
 
@@ -203,6 +276,9 @@ private:
         // No byte for the receive time-out ends the transfer.
         Curl().easy_setopt(curl_, CURLOPT_LOW_SPEED_LIMIT, 1L);
         Curl().easy_setopt(curl_, CURLOPT_LOW_SPEED_TIME, long(kFtpTimeoutMs / 1000));
+        // What is left of the operation's time, for this request in all.
+        const qint64 left = std::max<qint64>(operationMs_ - started_.elapsed(), 1);
+        Curl().easy_setopt(curl_, CURLOPT_TIMEOUT_MS, long(std::min<qint64>(left, LONG_MAX)));
         Curl().easy_setopt(curl_, CURLOPT_NOSIGNAL, 1L);
         Curl().easy_setopt(curl_, CURLOPT_TRANSFERTEXT, 0L);
         Curl().easy_setopt(curl_, CURLOPT_WRITEFUNCTION, &CollectText);
@@ -213,16 +289,20 @@ private:
         if (!curl_) return false;
         Prepare(url);
         Curl().easy_setopt(curl_, CURLOPT_NOBODY, noBody ? 1L : 0L);
-        const bool ok = Run();
+        const bool ok = Run(discard_.overflow);
         Curl().easy_setopt(curl_, CURLOPT_NOBODY, 0L);
-        discard_.clear();
+        discard_ = TextSink{};
         return ok;
     }
 
     CURL* curl_ = nullptr;
     QString base_;
     QString folder_;
-    QByteArray user_, password_, url_, discard_;
+    QByteArray user_, password_, url_;
+    TextSink discard_;
+    QElapsedTimer started_;
+    qint64 operationMs_ = 60'000;
+    bool limitHit_ = false;
     bool activeMode_ = true;
     int responseTimeoutMs_ = kFtpTimeoutMs;
     QString error_;
@@ -233,13 +313,33 @@ std::unique_ptr<FtpClient> CreateCurlClient() { return std::make_unique<CurlFtpC
 
 FtpClientFactory g_factory = &CreateCurlClient;
 
+FtpTimeLimits g_timeLimits;
+
 }  // namespace
 
-bool FtpClient::ListFiles(QList<FtpListEntry>& files, const std::function<bool(const QString&)>& wanted) {
+const FtpTimeLimits& CurrentFtpTimeLimits() { return g_timeLimits; }
+
+FtpTimeLimits SetFtpTimeLimits(const FtpTimeLimits& limits) {
+    const FtpTimeLimits previous = g_timeLimits;
+    g_timeLimits = limits;
+    return previous;
+}
+
+qint64 FtpDownloadTimeoutMs(qint64 maxBytes) {
+    const FtpTimeLimits& l = g_timeLimits;
+    const qint64 perByte = std::max<qint64>(l.downloadBytesPerSecond, 1);
+    const qint64 bytes = std::max<qint64>(maxBytes, 0);
+    // Whole seconds first: a size near the largest qint64 times 1000 would overflow.
+    return l.downloadFloorMs + bytes / perByte * 1000 + bytes % perByte * 1000 / perByte;
+}
+
+bool FtpClient::ListFiles(QList<FtpListEntry>& files, const std::function<bool(const QString&)>& wanted,
+                          qsizetype maxFiles) {
     files.clear();
     QStringList names;
     if (!ListNames(names)) return false;
     for (const QString& name : names) {
+        if (files.size() >= maxFiles) break;
         if (!wanted(name)) continue;
         FtpListEntry e{name, {}};
         if (!GetFileInfo(name, e.info)) return false;

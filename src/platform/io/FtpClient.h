@@ -38,25 +38,51 @@ public:
     virtual bool Connect(const QString& server, const QString& user, const QString& password, bool activeMode) = 0;
     // Makes folder (relative to the login folder) the folder of the calls below.
     virtual bool ChangeDirectory(const QString& folder) = 0;
+    // The folder's names; a listing longer than kMaxFtpListingBytes fails.
     virtual bool ListNames(QStringList& names) = 0;
     virtual bool GetFileInfo(const QString& name, FtpFileInfo& info) = 0;
     // Hands the file's bytes to sink as they come, byte-exact; false when
-    // the transfer fails or sink returns false.
-    virtual bool Download(const QString& name, const std::function<bool(const char* data, qint64 size)>& sink) = 0;
+    // the transfer fails, sink returns false or more than maxBytes come.
+    // The whole transfer may take FtpDownloadTimeoutMs(maxBytes).
+    virtual bool Download(const QString& name, qint64 maxBytes,
+                          const std::function<bool(const char* data, qint64 size)>& sink) = 0;
     virtual void Close() = 0;
 
-    // The files of the folder whose names wanted accepts, with size and
-    // time: from MLSD, or else from LIST with SIZE and MDTM per file. The
-    // default asks ListNames and GetFileInfo.
-    virtual bool ListFiles(QList<FtpListEntry>& files, const std::function<bool(const QString& name)>& wanted);
+    // The first maxFiles files of the folder whose names wanted accepts,
+    // with size and time: from MLSD, or else from LIST with SIZE and MDTM
+    // per file (asked for those maxFiles only). The default asks ListNames
+    // and GetFileInfo.
+    virtual bool ListFiles(QList<FtpListEntry>& files, const std::function<bool(const QString& name)>& wanted,
+                           qsizetype maxFiles);
     // How long to wait for each answer of the server; before Connect.
     virtual void SetResponseTimeout(int /*ms*/) {}
     // The client's own description of the last failure (never a password).
     virtual QString LastError() const { return QString(); }
+    // Whether the last failure was one of the limits below: then LastError
+    // says which, in German, for the user.
+    virtual bool LimitHit() const { return false; }
 };
 
 // Connect and receive time-outs of every FTP connection.
 inline constexpr int kFtpTimeoutMs = 3000;
+
+// A folder listing longer than this is no folder of satellite databases or
+// updates; reading it ends there and the listing fails.
+inline constexpr qint64 kMaxFtpListingBytes = 1024 * 1024;
+
+// How long one FTP operation may take in all, so that a server that answers
+// just fast enough to pass the receive time-out cannot hold the program:
+// a listing, a change of folder or a file's details get operationMs; a
+// download gets downloadFloorMs plus its size at downloadBytesPerSecond.
+struct FtpTimeLimits {
+    qint64 operationMs = 60'000;
+    qint64 downloadFloorMs = 60'000;
+    qint64 downloadBytesPerSecond = 32 * 1024;
+};
+const FtpTimeLimits& CurrentFtpTimeLimits();
+// Tests: shorter limits. Returns the limits in use before.
+FtpTimeLimits SetFtpTimeLimits(const FtpTimeLimits& limits);
+qint64 FtpDownloadTimeoutMs(qint64 maxBytes);
 
 // A new client: libcurl's, or what the test factory makes.
 std::unique_ptr<FtpClient> CreateFtpClient();

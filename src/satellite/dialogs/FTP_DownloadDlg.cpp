@@ -27,6 +27,9 @@ namespace {
 constexpr int kTimerTick = 106;
 constexpr int kTickMs = 50;
 constexpr int kResponseTimeoutMs = 1000;
+// A satellite database whose size the server does not give is taken up to
+// this size; real ones are far smaller.
+constexpr qint64 kMaxUnlistedDatabaseBytes = 1024 * 1024;
 const QColor kServerChecked(0, 176, 80);
 const QColor kLocalChecked(255, 0, 0);
 const QColor kUnchecked(0, 0, 0);
@@ -72,6 +75,19 @@ int RegisteredTemplate() {
 QString ChildLine(const FTP_DownloadDlg::FileRow& row) {
     const QDate d = QDateTime::fromSecsSinceEpoch(std::max<qint64>(row.modified, 0), Qt::UTC).date();
     return sys::QFormatC("%02d.%02d.%d - %lld Bytes", d.day(), d.month(), d.year(), static_cast<long long>(row.size));
+}
+
+// Where the old copy of name goes in the backup folder: under its own name,
+// or, when an earlier download of the same day put a copy there, under the
+// first free numbered name ("Astra (2).sat"), so the day's first backup
+// (the user's own file) stays.
+QString BackupPath(const QDir& backup, const QString& name) {
+    QString path = backup.filePath(name);
+    const QFileInfo info(name);
+    const QString stem = info.completeBaseName();
+    const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+    for (int n = 2; QFileInfo::exists(path); ++n) path = backup.filePath(QStringLiteral("%1 (%2)%3").arg(stem).arg(n).arg(suffix));
+    return path;
 }
 
 // The name without the ten characters from its first "_v" on.
@@ -223,13 +239,26 @@ void FTP_DownloadDlg::OnRefresh() {
         return;
     }
     refreshing_ = true;
-    server_.clear();
     QList<io::FtpListEntry> files;
-    if (!ftp->ListFiles(files, &IsSatelliteDatabaseName))
+    // One more than the view holds, so that the view can tell it is full.
+    if (!ftp->ListFiles(files, &IsSatelliteDatabaseName, kMaxFiles + 1)) {
+        if (ftp->LimitHit()) {
+            // The server's view stays as it was.
+            ftp->Close();
+            ui::MessageBox(this,
+                           ftp->LastError() + QStringLiteral("\n\nDie Anzeige der FTP-Satellitendatenbanken wurde "
+                                                             "nicht aktualisiert."),
+                           kInformation, ui::MB_OK | ui::MB_ICONWARNING);
+            SetItemText(IDC_FTP_STATUS, QString());
+            refreshing_ = false;
+            return;
+        }
         ui::MessageBox(this,
                        QStringLiteral("Es konnte keine Verbindung zum FTP-Server hergestellt werden!\n\n%1")
                            .arg(ftp->LastError()),
                        kConnectionError, ui::MB_OK | ui::MB_ICONERROR);
+    }
+    server_.clear();
     // Servers list in no defined order; the view is sorted by name.
     std::stable_sort(files.begin(), files.end(), [](const io::FtpListEntry& a, const io::FtpListEntry& b) {
         return a.name.compare(b.name, Qt::CaseInsensitive) < 0;
@@ -264,8 +293,9 @@ void FTP_DownloadDlg::OnRefresh() {
 bool FTP_DownloadDlg::DownloadFile(io::FtpClient& ftp, const FileRow& row, int& moved) {
     io::FtpFileInfo info;
     if (!ftp.GetFileInfo(row.name, info) || (info.size < 0 && info.modified < 0)) {
-        ui::MessageBox(this, QStringLiteral("Das folgende Satellitendatenbank wurde nicht gefunden:\n\n%1").arg(row.name),
-                       kInformationMark, ui::MB_OK | ui::MB_ICONWARNING);
+        QString text = QStringLiteral("Das folgende Satellitendatenbank wurde nicht gefunden:\n\n%1").arg(row.name);
+        if (ftp.LimitHit()) text += QStringLiteral("\n\n") + ftp.LastError();
+        ui::MessageBox(this, text, kInformationMark, ui::MB_OK | ui::MB_ICONWARNING);
         return false;
     }
     const QString target = sys::FindFileNoCase(folder_, row.name);
@@ -296,7 +326,9 @@ bool FTP_DownloadDlg::DownloadFile(io::FtpClient& ftp, const FileRow& row, int& 
         size, [&out](const QByteArray& block) { return out.write(block) == block.size(); },
         [&progress] { progress.SetPos(progress.GetPos() + BlockCopier::kBlock); }, [&progress] { return progress.GetPos(); });
     QByteArray head;
-    bool ok = ftp.Download(row.name, [&](const char* data, qint64 n) {
+    // More than the server listed, or than a database can be, ends the transfer.
+    const qint64 maxBytes = info.size >= 0 ? info.size : kMaxUnlistedDatabaseBytes;
+    bool ok = ftp.Download(row.name, maxBytes, [&](const char* data, qint64 n) {
         if (head.size() < 9) head.append(data, static_cast<qsizetype>(std::min<qint64>(n, 9 - head.size())));
         return copier.Feed(data, n);
     }) && copier.Finish();
@@ -304,9 +336,9 @@ bool FTP_DownloadDlg::DownloadFile(io::FtpClient& ftp, const FileRow& row, int& 
     if (!ok || !head.startsWith("SAT-Datei")) {
         out.cancelWriting();
         SetItemText(IDC_FTP_STATUS, QString());
-        ui::MessageBox(this,
-                       QStringLiteral("Die folgende Satellitendatenbank konnte nicht geladen werden:\n\n%1").arg(row.name),
-                       kInformationMark, ui::MB_OK | ui::MB_ICONWARNING);
+        QString text = QStringLiteral("Die folgende Satellitendatenbank konnte nicht geladen werden:\n\n%1").arg(row.name);
+        if (ftp.LimitHit()) text += QStringLiteral("\n\n") + ftp.LastError();
+        ui::MessageBox(this, text, kInformationMark, ui::MB_OK | ui::MB_ICONWARNING);
         return false;
     }
     progress.SetPos(static_cast<int>(std::min<qint64>(size, INT_MAX)));
@@ -314,9 +346,7 @@ bool FTP_DownloadDlg::DownloadFile(io::FtpClient& ftp, const FileRow& row, int& 
         const QDate day = BackupDate();
         const QString backup =
             QDir(folder_).filePath(sys::QFormatC("%d_%02d_%02d_old", day.year(), day.month(), day.day()));
-        const QString copy = QDir(backup).filePath(old.fileName());
-        if (QFileInfo::exists(copy)) QFile::remove(copy);
-        if (!QDir().mkpath(backup) || !QFile::copy(target, copy)) {
+        if (!QDir().mkpath(backup) || !QFile::copy(target, BackupPath(QDir(backup), old.fileName()))) {
             out.cancelWriting();
             SetItemText(IDC_FTP_STATUS, QString());
             ui::MessageBox(this, kWriteError, kFileError, ui::MB_OK | ui::MB_ICONWARNING);
