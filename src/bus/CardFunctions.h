@@ -115,7 +115,9 @@ int WriteSidFilters(ui::Window* owner, int unit, int slot, int channel);
 int ReadCatSystemIds(ui::Window* owner, int unit, int slot, int channel);
 int WriteCatSystemIds(ui::Window* owner, int unit, int slot, int channel);
 int ReadLockInfo(ui::Window* owner, int unit, int slot);
-int WriteLockInfo(ui::Window* owner, int unit, int slot, int value, int mode);
+// With checkBarker set it refuses (after a box that says why) to send channel B's
+// ids while channel B is on and its TS-ID or ON-ID is 0; 1 sent, 0 not.
+int WriteLockInfo(ui::Window* owner, int unit, int slot, int value, int mode, bool checkBarker);
 int ReadBarkerFlags(ui::Window* owner, int unit, int slot);
 int WriteBarkerFlags(ui::Window* owner, int unit, int slot);
 
@@ -138,7 +140,8 @@ int WriteCableNitEntries(ui::Window* owner, int unit, int slot);
 // The project's network name as a network_name_descriptor in buffer (at
 // least 70 bytes); returns the descriptor's length.
 int BuildNetworkNameDescriptor(uint8_t* buffer);
-void WriteNetworkName(ui::Window* owner, int unit, int slot);
+// 1 sent or nothing to send (the project's network name is not switched on), 0 failure.
+int WriteNetworkName(ui::Window* owner, int unit, int slot);
 int ReadNetworkName(ui::Window* owner, int unit, int slot);
 // The first 64 entries of the head-end service-filter list; 1 success, 0 failure.
 int WriteServiceFilterTable(ui::Window* owner, int unit, int slot);

@@ -161,7 +161,9 @@ int ReadCardStatus(ui::Window* owner, int unit, int slot, int check) {
                 st.SetU32(UnitStatusRecord::kStatusValid + 4 * k, 1);
                 st.SetU8(UnitStatusRecord::kInputStatus + k, status[i]);
             } else {
-                st.SetU8(UnitStatusRecord::kStatusExtra + k, status[i]);
+                // Cards without a third and fourth input keep status bytes 2 and 3 as the
+                // slot's two further status bytes, the first two of its four.
+                st.SetU8(UnitStatusRecord::kStatusExtra + size_t(4 * slot + i - 2), status[i]);
             }
         }
     }

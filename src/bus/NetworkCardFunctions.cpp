@@ -58,8 +58,8 @@ int BuildNetworkNameDescriptor(uint8_t* buffer) {
     return 2 + static_cast<int>(name.size());
 }
 
-void WriteNetworkName(ui::Window* owner, int unit, int slot) {
-    if (!(g_project.U8(ProjectBlock::kNitOptions) & kNitNetworkName)) return;
+int WriteNetworkName(ui::Window* owner, int unit, int slot) {
+    if (!(g_project.U8(ProjectBlock::kNitOptions) & kNitNetworkName)) return 1;
     uint8_t descriptor[kDescriptorBuffer] = {};
     const int length = BuildNetworkNameDescriptor(descriptor);
     for (int piece = 0; piece * kNamePiece < length; ++piece)
@@ -67,7 +67,8 @@ void WriteNetworkName(ui::Window* owner, int unit, int slot) {
                 .U8(piece)
                 .Raw(descriptor + kNamePiece * piece, kNamePiece)
                 .Send(owner, unit, slot) != 0)
-            return;
+            return 0;
+    return 1;
 }
 
 int ReadNetworkName(ui::Window* owner, int unit, int slot) {

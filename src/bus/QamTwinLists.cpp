@@ -167,9 +167,9 @@ int ReadLockInfo(ui::Window* owner, int unit, int slot) {
     return 1;
 }
 
-int WriteLockInfo(ui::Window* owner, int unit, int slot, int value, int mode) {
+int WriteLockInfo(ui::Window* owner, int unit, int slot, int value, int mode, bool checkBarker) {
     const CardRecord& r = Card(unit, slot);
-    if ((mode & 1) && !(r.U8(CardRecord::kFlags) & 0x10) &&
+    if (checkBarker && !(r.U8(CardRecord::kFlags) & 0x10) &&
         (r.U16(CardRecord::kTsIdB) == 0 || r.U16(CardRecord::kOnIdB) == 0)) {
         ui::MessageBox(owner,
                        QStringLiteral("Die Lock-Informationen für den Barkerkanal sind ungültig!\n\n"

@@ -103,16 +103,20 @@ void UpdateOutputChannelName(int unit, int slot, int output, int digital) {
         // Outputs 3 and 4 of the four-output cards keep their words and labels in the card record.
         const size_t word = output == 2 ? CardRecord::kOutputFrequency2 : CardRecord::kOutputFrequency2B;
         const TextField label{output == 2 ? 67u : 873u, 21};
+        // The transmodulators to PAL keep the program names of their packages
+        // there (the second name of package A and B), so the label is not written.
+        const bool transmodulator = (type >= 198 && type <= 201) || type == 206;
         const int row = RasterRowOfFrequency(card.Bcd(word), false);
         if (row >= 0) {
-            card.SetAnsi(label, RowLabel(row, false));
+            if (!transmodulator) card.SetAnsi(label, RowLabel(row, false));
             return;
         }
-        card.SetAnsi(label, "frei");
-        if ((type >= 198 && type <= 201) || type == 206) {
-            const BcdWord w = stream.Bcd(CardStreamRecord::kTcOutputs + TcOutputEntry::kSize * output + TcOutputEntry::kPictureCarrier);
-            WriteLabel(stream, TextField{static_cast<uint32_t>(CardStreamRecord::OutputPrograms(output)), 5}, w, false);
+        if (!transmodulator) {
+            card.SetAnsi(label, "frei");
+            return;
         }
+        const BcdWord w = stream.Bcd(CardStreamRecord::kTcOutputs + TcOutputEntry::kSize * output + TcOutputEntry::kPictureCarrier);
+        WriteLabel(stream, TextField{static_cast<uint32_t>(CardStreamRecord::OutputPrograms(output)), 5}, w, false);
         return;
     }
     if (type == 149 || type == 150 || type == 151 || type == 192 || type == 195)

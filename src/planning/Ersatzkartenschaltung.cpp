@@ -391,7 +391,7 @@ bool Ersatzkartenschaltung::ProgramSpareCard() {
         } else if (kOnline.Has(t)) {
             if (!(SetCardOnlineMode(this, u, s, 1, 0) && CheckPidFilters(this, u, s, nullptr, 0) &&
                   WritePidFilters(this, u, s, 0) && WriteSidFilters(this, u, s, 0) && WriteServiceFilterTable(this, u, s) &&
-                  WriteCatSystemIds(this, u, s, 0) && WriteBarkerFlags(this, u, s) && WriteLockInfo(this, u, s, 0, 1)))
+                  WriteCatSystemIds(this, u, s, 0) && WriteBarkerFlags(this, u, s) && WriteLockInfo(this, u, s, 0, 1, true)))
                 return false;
         } else if (!code(17)) {
             return false;

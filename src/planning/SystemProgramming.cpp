@@ -372,7 +372,7 @@ bool SystemProgrammer::ProgramCard(int u, int s, CardBus& bus) {
     if (!ProgramStreamLists(u, s, t, bus)) return false;
     if (kNetworkNameTypes.Has(t) && !writer.WriteNetworkSettings(s, false)) return false;
     if (kIdentityLateTypes.Has(t) && bus.Identity(s) != ResOk) return false;
-    if (kFilterTypes.Has(t) && !WriteLockInfo(&dlg_, u, s, 0, 1)) return false;
+    if (kFilterTypes.Has(t) && !WriteLockInfo(&dlg_, u, s, 0, 1, true)) return false;
     steps_.Set(ProgressSteps::Target(s));
     if (!writer.WriteTablesAndDocuments(s)) return false;
     return WriteOutputLevels(&dlg_, u, s) == 0 && BusTransact(&dlg_, CmdWriteCard, u, s, nullptr, bus.Address()) == ResOk;

@@ -464,7 +464,7 @@ bool UnitProgrammer::ProgramCard(int s) {
     if (!bus_.Parameters(s, 67)) return false;
     if (kOnlineModeTypes.Has(t) && !SetCardOnlineMode(&dlg_, unit_, s, 1, 0)) return false;
     if (kTransportStreamTypes.Has(t) && !ProgramTransportStream(s, t)) return false;
-    if (kFilterTypes.Has(t) && !WriteLockInfo(&dlg_, unit_, s, 0, 1)) return false;
+    if (kFilterTypes.Has(t) && !WriteLockInfo(&dlg_, unit_, s, 0, 1, true)) return false;
     if (!writer_.WriteTablesAndDocuments(s)) return false;
     if (WriteOutputLevels(&dlg_, unit_, s) != 0) return false;
     steps_.Set(ProgressSteps::Target(s));

@@ -396,15 +396,18 @@ TEST_F(CardFunctionTest, LockInformation) {
     CardRecord& r = Plug(121);
     desktop.ExpectMessageBox(QStringLiteral("Die Lock-Informationen für den Barkerkanal sind ungültig!"),
                              QStringLiteral("1. Grundeinheit / 1. Karte"), ui::MB_OK | ui::MB_ICONWARNING);
-    EXPECT_EQ(WriteLockInfo(nullptr, 0, 0, 3, 1), 0);
+    EXPECT_EQ(WriteLockInfo(nullptr, 0, 0, 3, 1, true), 0);
     EXPECT_TRUE(Calls().empty());
+    // Without the check the same ids go out, with the same mode byte.
+    EXPECT_EQ(WriteLockInfo(nullptr, 0, 0, 3, 1, false), 1);
+    EXPECT_EQ(Calls().back(), (Bytes{11, 0x49, 0, 0, 0, 0, 3, 0, 0, 0, 0, 1}));
     r.SetU8(C::kFlags, 0x10);   // with channel A off the Barker lock is not checked
-    EXPECT_EQ(WriteLockInfo(nullptr, 0, 0, 3, 1), 1);
+    EXPECT_EQ(WriteLockInfo(nullptr, 0, 0, 3, 1, true), 1);
     r.SetU8(C::kFlags, 0);
     r.SetU16(C::kTsId, 0x0A0A);
     r.SetU16(C::kTsIdB, 0x0101);
     r.SetU16(C::kOnIdB, 0x0202);
-    EXPECT_EQ(WriteLockInfo(nullptr, 0, 0, 3, 1), 1);
+    EXPECT_EQ(WriteLockInfo(nullptr, 0, 0, 3, 1, true), 1);
     EXPECT_EQ(Calls().back(), (Bytes{11, 0x49, 0x0A, 0x0A, 0, 0, 3, 0x01, 0x01, 0x02, 0x02, 1}));
 
     // Reading fills only a channel without identifiers.
@@ -558,10 +561,10 @@ TEST_F(CardFunctionTest, NetworkNameTravelsInPiecesAndComesBack) {
     Plug(120);
     const std::string name = "Kabelnetz Musterstadt Nord und Umgebung!";   // 40 characters
     g_project.SetAnsi(ProjectBlock::kNetworkName, name);
-    WriteNetworkName(nullptr, 0, 0);
+    EXPECT_EQ(WriteNetworkName(nullptr, 0, 0), 1);   // nothing to do
     EXPECT_TRUE(Calls().empty());   // only while the name is given
     g_project.SetU8(ProjectBlock::kNitOptions, 0x04);
-    WriteNetworkName(nullptr, 0, 0);
+    EXPECT_EQ(WriteNetworkName(nullptr, 0, 0), 1);
     ASSERT_EQ(Calls().size(), 3u);
     EXPECT_EQ(Bytes(Calls()[0].begin(), Calls()[0].begin() + 6), (Bytes{18, 0x39, 0, 0x40, 40, 'K'}));
     EXPECT_EQ(Calls()[2].back(), 0);   // the last piece padded
@@ -575,6 +578,9 @@ TEST_F(CardFunctionTest, NetworkNameTravelsInPiecesAndComesBack) {
     g_project.SetAnsi(ProjectBlock::kNetworkName, "");
     EXPECT_EQ(BuildNetworkNameDescriptor(d), 3);
     EXPECT_EQ(Bytes(d, d + 3), (Bytes{0x40, 1, ' '}));
+
+    headEnd.Inject(sim::Fault::Status, 1, 0x91);
+    EXPECT_EQ(WriteNetworkName(nullptr, 0, 0), 0);
 }
 
 TEST_F(CardFunctionTest, ServiceFilterTableInBlocksOfThree) {

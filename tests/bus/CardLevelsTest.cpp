@@ -222,8 +222,18 @@ TEST_F(CardLevelsTest, StatusOfFourInputsOrTwoAndExtraBytes) {
     EXPECT_EQ(g_unitStatus[0].U32(valid + 8), 0u);
     EXPECT_EQ(g_unitStatus[0].U8(status + 1), 2);
     EXPECT_EQ(g_unitStatus[0].U8(status + 2), 0);
-    EXPECT_EQ(g_unitStatus[0].U8(extra + 2), 3);
-    EXPECT_EQ(g_unitStatus[0].U8(extra + 3), 4);
+    // Bytes 2 and 3 are the slot's two further status bytes, the first two of its four
+    // (the twin QAM "Fehlerinfo" and the planning lamps read them there).
+    EXPECT_EQ(g_unitStatus[0].U8(extra + 0), 3);
+    EXPECT_EQ(g_unitStatus[0].U8(extra + 1), 4);
+    EXPECT_EQ(g_unitStatus[0].U8(extra + 2), 0);
+    EXPECT_EQ(g_unitStatus[0].U8(extra + 3), 0);
+    // Another slot's bytes go to its own four.
+    g_unitStatus[0].Clear();
+    PlugCard(2, 100).status = {0, 0, 7, 8};
+    EXPECT_EQ(ReadCardStatus(nullptr, 0, 2, 0), 0);
+    EXPECT_EQ(g_unitStatus[0].U8(extra + 8), 7);
+    EXPECT_EQ(g_unitStatus[0].U8(extra + 9), 8);
     headEnd.Inject(sim::Fault::Status, 1, 0x91);
     EXPECT_EQ(ReadCardStatus(nullptr, 0, 0, 0), 0x91);
 }

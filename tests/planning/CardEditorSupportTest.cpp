@@ -4,6 +4,7 @@
 #include "planning/CardEditorSupport.h"
 
 #include <cstring>
+#include <tuple>
 
 #include "planning/PlanningTestSupport.h"
 #include "platform/ui/Dialog.h"
@@ -91,6 +92,21 @@ TEST_F(CardEditorSupportTest, ChannelNamesFromStoredFrequencies) {
     CardStream(0, 0).SetBcd(CardStreamRecord::OutputTuning(2), IntToBcdWord(4820));
     UpdateOutputChannelName(0, 0, 2, 1);
     EXPECT_EQ(CardStream(0, 0).Ansi(TextField{static_cast<uint32_t>(CardStreamRecord::OutputPrograms(2)), 5}), "K 22");
+}
+
+TEST_F(CardEditorSupportTest, ThirdOutputLabelOfAFourOutputCardSparesTheTransmodulatorsProgramNames) {
+    // +67 is output 3's label on a type 88 card and the second program name of
+    // package A on the transmodulators to PAL.
+    for (auto [type, frequency, label] : {std::tuple{88, 4792, "K 22"}, {88, 4793, "frei"}, {200, 4792, "Zweites"},
+                                          {206, 4793, "Zweites"}}) {
+        SCOPED_TRACE(type);
+        CardRecord& c = Card(0, 0);
+        c.SetU8(CardRecord::kCardType, uint8_t(type));
+        c.SetAnsi(CardRecord::kProgramNames.Entry(1), "Zweites");
+        c.SetBcd(CardRecord::kOutputFrequency2, IntToBcdWord(frequency));
+        UpdateOutputChannelName(0, 0, 2, 0);
+        EXPECT_EQ(c.Ansi(CardRecord::kProgramNames.Entry(1)), label);
+    }
 }
 
 TEST_F(CardEditorSupportTest, ProgramNameFromTheProgramList) {

@@ -170,6 +170,22 @@ TEST_F(TwinSheetTest, WithoutStaticCableNitNoPollAndNoHint) {
     }
 }
 
+TEST_F(TwinSheetTest, AFailedNetworkNameEndsProgramming) {
+    g_project.SetU8(ProjectBlock::kNitOptions, 0x04);   // the network name only
+    for (bool refused : {false, true}) {
+        SCOPED_TRACE(refused);
+        Programmable(0, 120);
+        State(0) = {};
+        if (refused) State(0).refused = {0x39};
+        unit.cards[0].functionCalls.clear();
+        Program(0);
+        const std::vector<int> subs = SubCommands(unit.cards[0]);
+        EXPECT_EQ(std::count(subs.begin(), subs.end(), 0x39), 1);   // the name fits one piece
+        EXPECT_EQ(std::count(subs.begin(), subs.end(), 0x35), refused ? 0 : 1);
+        EXPECT_EQ(CountCommand(CmdWriteCard), refused ? 0 : 1);
+    }
+}
+
 TEST_F(TwinSheetTest, InternetServiceTypesSendNoFiltersRemapsOrNitSettings) {
     StaticCableNit(true);
     for (int type : {116, 124}) {

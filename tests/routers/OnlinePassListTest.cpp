@@ -191,7 +191,7 @@ TEST_F(PassListTest, RemappingAPidAndRefusingAnInvalidValue) {
         });
         out.SendNotify(IDC_OUT_PASS_TREE, ui::Notify::DblClick);
         page.OnTimer(106);
-        EXPECT_EQ(out.PassTree().GetItemText(audio), QStringLiteral("(0x0102 ==> 0x01FF) - Audio MPEG-2"));
+        EXPECT_EQ(out.PassTree().GetItemText(audio), QStringLiteral("(0x0102 ==> 0x01FF) - Audio MPEG-2 (deu)"));
         EXPECT_EQ(PidEntry(0, 0x0102).remapped, 1);
         EXPECT_EQ(PidEntry(0, 0x0102).newPid, 0x01FF);
         // The PID view shows the same remap.
@@ -270,8 +270,9 @@ TEST_F(PassListTest, ANewerCardIsAskedForTypesAndLanguages) {
         uint8_t software;
         int requestByte;
         QString audio;
-    } cases[] = {{0x20, 0xC0, QStringLiteral("(0x0102) - Audio MPEG-2")},
-                 {0x21, 0xF0, QStringLiteral("(0x0102) - Audio MPEG-2 (deu)")}};
+    } cases[] = {{20, 0xC0, QStringLiteral("(0x0102) - Audio MPEG-2")},
+                 {21, 0xF0, QStringLiteral("(0x0102) - Audio MPEG-2 (deu)")},
+                 {0x20, 0xF0, QStringLiteral("(0x0102) - Audio MPEG-2 (deu)")}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.software);
         unit.cards[0].identity[2] = c.software;

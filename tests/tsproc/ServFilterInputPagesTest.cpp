@@ -367,9 +367,12 @@ TEST_F(ServFilterInputPagesTest, SignalQualityAsksTheEditorToShowTheInputAgain) 
             p.SetItemText(kTsIdEdits[input], "0077");
             e.OnTimer(TiCardRefresh);
             EXPECT_EQ(p.refreshRequest, 0);
-            EXPECT_EQ(InputLockTsId(0, 0, input), 77);   // stored before it is shown again
+            // Only the status is shown again: the edit stays as typed and unstored.
+            EXPECT_EQ(p.GetItemText(kTsIdEdits[input]), "0077");
+            EXPECT_EQ(InputLockTsId(0, 0, input), 0);
         });
         EXPECT_EQ(desktop.PendingExpectations(), 0u);
+        EXPECT_EQ(InputLockTsId(0, 0, input), 0);   // Esc discards the edit
     }
 }
 

@@ -13,7 +13,9 @@
 #include "planning/CardEditorDispatch.h"
 #include "planning/TimerId.h"
 #include "planning/UnitReadProgramTestSupport.h"
+#include "model/Bcd.h"
 #include "platform/ui/MenuTemplate.h"
+#include "satellite/ProgramLists.h"
 #include "sim/XmlTransmodulatorCard.h"
 
 namespace {
@@ -154,6 +156,52 @@ TEST_F(TcSheetTest, ReadTakesTheXmlDocumentsTheRecordAndTheStatus) {
     EXPECT_TRUE(input4);
     EXPECT_EQ(CardStream(0, 1).Text(ExtraInputName(2)), "Astra 1");
     EXPECT_EQ(SpeedCode(), 0);   // back at 19,200 baud
+}
+
+TEST_F(TcSheetTest, ReadMatchesTheInputsByNameAmongTheDvbPrograms) {
+    CardRecord& c = Prepare(0, 198, 198);
+    // The card answers input A at 1250 MHz on SAT input 1.
+    c.SetBcd(CardRecord::kInputFrequency, IntToBcdWord(1250));
+    for (size_t i = 1; i < unit.cards[0].payload.size(); ++i) unit.cards[0].payload[i] = c.U8(CardRecord::kCardType + i);
+    auto* dvb = new ProgramListEntry{};
+    std::strcpy(dvb->name, "Das Erste HD");
+    std::strcpy(dvb->ifFrequency, "1252");
+    std::strcpy(dvb->tsId, "1019");
+    std::strcpy(dvb->onId, "1");
+    dvb->kind = kProgramDvbS2;
+    g_programLists[0][g_programListCounts[0]++] = dvb;
+    NextRun([](Sheet& e) { e.Read(); });
+    Details(0);
+    // A digital match takes the program's name and its ids.
+    EXPECT_EQ(c.Ansi(CardRecord::kName), "Das Erste HD");
+    EXPECT_EQ(c.U16(CardRecord::kTsId), 1019);
+    EXPECT_EQ(c.U16(CardRecord::kOnId), 1);
+    FreeProgramLists(0);
+}
+
+TEST_F(TcSheetTest, OpensOnTheInputPageAndKeepsTheProgramNamesOfBothPackages) {
+    for (int type : {198, 200, 201, 206}) {
+        SCOPED_TRACE(type);
+        CardRecord& c = Prepare(0, type, type);
+        for (int i = 0; i < CardRecord::kProgramNameCount; ++i) {
+            c.SetAnsi(CardRecord::kProgramNames.Entry(i), QStringLiteral("A%1").arg(i).toStdString());
+            c.SetAnsi(CardRecord::kProgramNamesB.Entry(i), QStringLiteral("B%1").arg(i).toStdString());
+        }
+        // Outputs B1 and B2 on raster channels: their labels go to the stream record only.
+        S& s = CardStream(0, 0);
+        s.SetBcd(TcOutput(2) + O::kPictureCarrier, IntToBcdWord(4792));
+        s.SetBcd(TcOutput(3) + O::kPictureCarrier, IntToBcdWord(4872));
+        NextRun([](Sheet& e) {
+            EXPECT_EQ(e.Sheet().GetActiveIndex(), 1);
+            e.OnOK();
+        });
+        Details(0);
+        for (int i = 0; i < CardRecord::kProgramNameCount; ++i) {
+            EXPECT_EQ(c.Ansi(CardRecord::kProgramNames.Entry(i)), QStringLiteral("A%1").arg(i).toStdString());
+            EXPECT_EQ(c.Ansi(CardRecord::kProgramNamesB.Entry(i)), QStringLiteral("B%1").arg(i).toStdString());
+        }
+        EXPECT_EQ(s.Ansi(TextField{static_cast<uint32_t>(S::OutputPrograms(2)), 5}), "K 22");
+    }
 }
 
 TEST_F(TcSheetTest, FailingXmlReadLeavesTheBusAt19200) {

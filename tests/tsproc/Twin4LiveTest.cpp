@@ -6,6 +6,10 @@
 #include "cards/common/TreeCursor.h"
 #include "cards/tsproc/MtpLists.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QTreeWidget>
+
 namespace {
 
 using namespace twin4test;
@@ -159,6 +163,78 @@ TEST_F(Twin4LiveTest, TickLimitsAndStore) {
     EXPECT_EQ(mtp::Count(Rec(), mtp::kSidDrop), 64);
     EXPECT_EQ(mtp::Values(Rec(), mtp::kSidDrop).front(), 0x100);
     EXPECT_EQ(mtp::Count(Rec(), mtp::kPidPass), 32);
+}
+
+// The user's space bar on an item of a tree: Qt toggles its check box.
+void PressSpace(ui::TreeCtrl& tree, ui::TreeItem item) {
+    auto* widget = static_cast<QTreeWidget*>(tree.Widget());
+    widget->setCurrentItem(reinterpret_cast<QTreeWidgetItem*>(item));
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QCoreApplication::sendEvent(widget, &press);
+}
+
+TEST_F(Twin4LiveTest, KeyboardTicksReachTheTablesTheLimitsAndTheStore) {
+    Tables().services = Services(70);
+    Tables().barkerPids = Pids(4, 0x200);
+    RunLive([&](Live& d) {
+        d.ReadStreamInformation();
+        ui::TreeCtrl& left = d.Tree(IDC_SI_LEFT_TREE);
+        for (int k = 0; k < 64; ++k) left.SetCheck(d.Services()[size_t(k)].item, true);
+        d.MarkClickPending();
+        d.OnTimer(TiTreeHover);
+        d.SetLastClickedTree(true);
+        // A 65th tick by keyboard meets the limit and is taken back.
+        desktop.ExpectMessageBox(QStringLiteral("Max. 64 Service-Filter möglich!"), QStringLiteral("Information"),
+                                 ui::MB_OK | ui::MB_ICONINFORMATION);
+        PressSpace(left, d.Services()[64].item);
+        d.OnTimer(TiTreeHover);
+        EXPECT_FALSE(left.GetCheck(d.Services()[64].item));
+        EXPECT_FALSE(d.Services()[64].dropped);
+        // Keys do not change which tree counts as last clicked.
+        EXPECT_TRUE(d.LastClickedRight());
+        // An untick by keyboard reaches the table and the store.
+        PressSpace(left, d.Services()[1].item);
+        d.OnTimer(TiTreeHover);
+        EXPECT_FALSE(d.Services()[1].dropped);
+        PressSpace(d.Tree(IDC_SI_RIGHT_TREE), d.BarkerPids()[2].item);
+        d.OnTimer(TiTreeHover);
+        EXPECT_TRUE(d.BarkerPids()[2].ticked);
+        d.ButtonItem(ui::IDOK).Click();
+    });
+    EXPECT_EQ(mtp::Count(Rec(), mtp::kSidDrop), 63);
+    EXPECT_EQ(mtp::Values(Rec(), mtp::kSidDrop).front(), 0x100);
+    EXPECT_EQ(mtp::Values(Rec(), mtp::kSidDrop)[1], 0x102);
+    EXPECT_EQ(mtp::Values(Rec(), mtp::kPidPass), (std::vector<uint16_t>{0x202}));
+}
+
+TEST_F(Twin4LiveTest, ARefillForgetsTheItemsUnderThePointer) {
+    Tables().services = Services(2);
+    Tables().barkerPids = Pids(40, 0x200);
+    RunLive([&](Live& d) {
+        d.ReadStreamInformation();
+        ui::TreeCtrl& left = d.Tree(IDC_SI_LEFT_TREE);
+        ui::TreeCtrl& right = d.Tree(IDC_SI_RIGHT_TREE);
+        left.SelectItem(d.Services()[1].item);
+        right.SelectItem(d.BarkerPids()[3].item);
+        d.OnTimer(TiTreeHover);
+        EXPECT_EQ(d.HoverItem(false), d.Services()[1].item);
+        EXPECT_EQ(d.HoverItem(true), d.BarkerPids()[3].item);
+        d.FillTrees();
+        EXPECT_EQ(d.HoverItem(false), ui::TreeItem(0));
+        EXPECT_EQ(d.HoverItem(true), ui::TreeItem(0));
+        right.SelectItem(d.BarkerPids()[3].item);
+        d.OnTimer(TiTreeHover);
+        d.SetView(true);
+        EXPECT_EQ(d.HoverItem(false), ui::TreeItem(0));
+        // With nothing under the pointer the tick beyond the limit is the one taken back.
+        d.FillTrees();
+        for (int k = 0; k < 33; ++k) right.SetCheck(d.BarkerPids()[size_t(k)].item, true);
+        desktop.ExpectMessageBox(QStringLiteral("Max. 32 PID-Filter möglich!"));
+        d.MarkClickPending();
+        d.OnTimer(TiTreeHover);
+        EXPECT_FALSE(right.GetCheck(d.BarkerPids()[32].item));
+        for (int k = 0; k < 32; ++k) EXPECT_TRUE(right.GetCheck(d.BarkerPids()[size_t(k)].item)) << k;
+    });
 }
 
 TEST_F(Twin4LiveTest, OlderEntriesSurviveAndEscStoresNothing) {

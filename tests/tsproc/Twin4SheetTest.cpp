@@ -147,6 +147,27 @@ TEST_F(Twin4SheetTest, NetworkInformationPoll) {
     }
 }
 
+TEST_F(Twin4SheetTest, LockInfoGoesOutWithoutTheBarkerCheckAndAFailedNetworkNameEndsProgramming) {
+    struct Case {
+        bool nameRefused;
+        size_t optionWrites;   // the closing NIT-options write only when the name went out
+    };
+    for (const Case c : {Case{false, 1}, Case{true, 0}}) {
+        SCOPED_TRACE(c.nameRefused);
+        CardRecord& r = Install(0, 118);
+        // A barker without lock ids: the editor programs the card all the same.
+        r.SetU16(CardRecord::kTsIdB, 0);
+        r.SetU16(CardRecord::kOnIdB, 0);
+        Nit(0x05);
+        State(0).streamIdScript = {{0x0401, 0x0001, 0x01}};
+        if (c.nameRefused) State(0).refused = {0x39};
+        Program(0);
+        EXPECT_EQ(Count(0, 0x49), 1);
+        EXPECT_EQ(Count(0, 0x37) > 0, !c.nameRefused);
+        EXPECT_EQ(NitRequests(0).second.size(), c.optionWrites);
+    }
+}
+
 TEST_F(Twin4SheetTest, CloseWithChangedFilters) {
     for (int answer : {ui::IDYES, ui::IDNO}) {
         SCOPED_TRACE(answer);

@@ -365,7 +365,7 @@ int Karte_D_TWIN_Sheet::WriteFamily() {
             (!Ok(WritePidRemaps(this, Unit(), Slot(), 0)) || !Ok(WritePidRemaps(this, Unit(), Slot(), 1))))
             return kFailed;
         SetProgress(55);
-        WriteNetworkName(this, Unit(), Slot());
+        if (!WriteNetworkName(this, Unit(), Slot())) return kFailed;
         int entries = 0;
         if (g_project.U8(ProjectBlock::kNitOptions) & 0x01) {
             entries = WriteCableNitEntries(this, Unit(), Slot());

@@ -80,9 +80,9 @@ bool Cable() { return Type() == 132; }
 bool Satellite() { return !Asi() && !Cable(); }
 
 // The card's service-error mask: the first of the two further status bytes,
-// which ReadCardStatus keeps where the third input's code would be.
+// which ReadCardStatus keeps as the first byte of the slot's four.
 uint8_t ServiceErrorMask() {
-    return g_unitStatus[g_currentUnit].U8(UnitStatusRecord::kStatusExtra + 4 * size_t(g_currentSlot) + 2);
+    return g_unitStatus[g_currentUnit].U8(UnitStatusRecord::kStatusExtra + 4 * size_t(g_currentSlot));
 }
 
 size_t Row(int i) { return kRows + kRowSize * size_t(i); }

@@ -26,7 +26,7 @@ struct OnlineFamily {
     bool readPids = true;               // the PID pass after the services
     bool dynamicRemaps = false;         // ask for the card's own PID remaps after a read
     int rateInputs = 4;                 // inputs whose PID lists are sent and whose rates are read
-    int extendedAbove = 0x20;           // software versions above ask for the detailed service records
+    int extendedAbove = 20;             // software versions above ask for the detailed service records
     int* busyFlag = nullptr;            // process-wide guard of the family's device ticks
     bool (*readsInput)(int input) = nullptr;
     QString (*noSignalCaption)(int input) = nullptr;

@@ -144,6 +144,10 @@ Karte_D_Twin4_SI::Karte_D_Twin4_SI(ui::Window* parent) : ui::Dialog(Resource(), 
         lastRight_ = true;
         clickPending_ = true;
     });
+    // A tick by keyboard (space bar) reaches the tables and the limits as a
+    // click does; it leaves alone which tree counts as last clicked.
+    On(IDC_SI_LEFT_TREE, ui::Notify::CheckChange, [this] { clickPending_ = true; });
+    On(IDC_SI_RIGHT_TREE, ui::Notify::CheckChange, [this] { clickPending_ = true; });
     On(IDC_SI_PROCESSING, ui::Notify::Clicked, [this] {
         CardRecord& r = Rec();
         const uint8_t off = IsButtonChecked(IDC_SI_PROCESSING) ? 0 : 1;
@@ -462,9 +466,14 @@ QString Karte_D_Twin4_SI::BarkerText(const Pid& p) const {
     return text;
 }
 
+void Karte_D_Twin4_SI::ClearLeftTree() {
+    left_->DeleteAllItems();
+    hoverLeft_ = 0;   // its item is gone
+}
+
 void Karte_D_Twin4_SI::FillTrees() {
     const CardRecord& r = Rec();
-    left_->DeleteAllItems();
+    ClearLeftTree();
     if (pidView_) {
         const std::vector<uint16_t> dropped = mtp::Values(r, mtp::kPidDrop);
         for (Pid& p : usefulPids_) {
@@ -488,6 +497,7 @@ void Karte_D_Twin4_SI::FillTrees() {
         }
     }
     right_->DeleteAllItems();
+    hoverRight_ = 0;   // its item is gone
     const std::vector<uint16_t> pass = mtp::Values(r, mtp::kPidPass);
     const std::vector<uint16_t> remaps = mtp::Values(r, mtp::kRemap);
     for (Pid& p : barkerPids_) {
@@ -694,7 +704,7 @@ void Karte_D_Twin4_SI::SetView(bool pidView) {
     pidView_ = pidView;
     CheckRadioButton(IDC_SI_SERVICE_VIEW, IDC_SI_PID_VIEW, pidView ? IDC_SI_PID_VIEW : IDC_SI_SERVICE_VIEW);
     if (pidView) ShowNewInfo(false);
-    left_->DeleteAllItems();
+    ClearLeftTree();
     if (ReadStreamTables()) FillTrees();
 }
 

@@ -109,6 +109,9 @@ public:
     // The tree item of the measured PID: a test chooses it as the user does.
     void SetLastClickedTree(bool right) { lastRight_ = right; }
     void MarkClickPending() { clickPending_ = true; }
+    bool LastClickedRight() const { return lastRight_; }
+    // The item each tree last had under the mouse pointer, 0 when none.
+    ui::TreeItem HoverItem(bool right) const { return right ? hoverRight_ : hoverLeft_; }
 
 private:
     enum class Reply { Ok, NotReady, Failed };
@@ -119,6 +122,7 @@ private:
     // the remap button and the tick limits act on; away from its items the
     // tree loses its selection.
     void TrackPointer();
+    void ClearLeftTree();
     void SetStyle(ui::TreeCtrl& tree, ui::TreeItem item, bool ticked, bool isNew, bool left);
     QString BarkerText(const Pid& p) const;
     bool ReadRateCounters(int channel, int& share, std::vector<int>& values);

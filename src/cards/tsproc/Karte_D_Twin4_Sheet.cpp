@@ -387,7 +387,7 @@ int Karte_D_Twin4_Sheet::WriteMtpFamily() {
         {30, [&] { return WriteSidFilters(this, u, s, 0); }},   {35, [&] { return WritePidFilters(this, u, s, 0); }},
         {40, [&] { return WritePidFilters(this, u, s, 1); }},   {45, [&] { return WritePidRemaps(this, u, s, 1); }},
         {50, [&] { return WriteCatSystemIds(this, u, s, 0); }}, {55, [&] { return WriteBarkerFlags(this, u, s); }},
-        {-1, [&] { return WriteLockInfo(this, u, s, 0, 1); }},  {-1, [&] { return TransferCardParameters(this, 67, u, s, 0); }},
+        {-1, [&] { return WriteLockInfo(this, u, s, 0, 1, false); }},  {-1, [&] { return TransferCardParameters(this, 67, u, s, 0); }},
     };
     for (const auto& [progress, step] : steps) {
         if (progress >= 0) SetProgress(progress);
@@ -426,7 +426,7 @@ int Karte_D_Twin4_Sheet::WriteMtpFamily() {
                                       "Grund: Kein SAT-Signal!\n\n"),
                        sys::QFormatC("%d. Grundeinheit / %d. Einsteckkarte / Kanal A", u + 1, s + 1),
                        ui::MB_OK | ui::MB_ICONWARNING);
-    WriteNetworkName(this, u, s);
+    if (!WriteNetworkName(this, u, s)) return kFailed;
     const int entries = WriteCableNitEntries(this, u, s);
     if (entries == 255) return kFailed;
     StepProgress(bar, 85);

@@ -243,7 +243,8 @@ void Karte_Quad_TC_Sheet::CreateSheet() {
     // page's frequency check starts only afterwards, so opening never refuses.
     output.checkFrequencies = false;
     for (int i = 1; i < sheet.GetPageCount(); ++i) sheet.SetActivePage(i);
-    sheet.SetActivePage(0);
+    // The editor opens on the input page.
+    sheet.SetActivePage(1);
 }
 
 bool Karte_Quad_TC_Sheet::OutputActive(int output) {
@@ -265,7 +266,8 @@ int Karte_Quad_TC_Sheet::ReadLevelsAndStatus() {
     const int r = ReadCardStatus(this, Unit(), Slot(), 0);
     if (r != ResOk) return r;
     for (int output = 0; output < 4; ++output) UpdateOutputChannelName(Unit(), Slot(), output, 0);
-    for (int input = 0; input < 4; ++input) MatchProgramFromSatList(input, 0);
+    // The inputs carry DVB programs: they are matched by name in the digital column.
+    for (int input = 0; input < 4; ++input) MatchProgramFromSatList(input, 1);
     SetProgress(100);
     return ResOk;
 }

@@ -287,11 +287,11 @@ void ServFilterSheet::OnTimer(int timerId) {
         EndDialog(ui::IDOK);
         return;
     }
+    // After a signal-quality dialog only the status is shown anew: the
+    // page's controls keep what the user typed, unstored until OK or Program.
     if (input_->IsPageCreated() && input_->refreshRequest) {
-        input_->Store();
         ShowInputStatus();
         input_->refreshRequest = 0;
-        input_->Refresh();
     }
     if (g_rereadCard) {
         g_rereadCard = 0;
