@@ -245,4 +245,32 @@ TEST_F(OnlineRoutingTest, RatesAreMeasuredForSortedListsAndStopWhenInputOneFails
     });
 }
 
+TEST_F(OnlineRoutingTest, RestartEndsTheMeasurementAndClearsItsBox) {
+    Prepare(0, 248, 248);
+    UseInputs(0, {0});
+    Stream(0).inputs[1] = SmallStream(0x0401);
+    RunOnline(0, [&](RouterSheet& e, OnlineRouting& page) {
+        page.ReadStreamInfo();
+        OutputRoutingPage& out = page.OutputPage(0);
+        out.CheckButton(IDC_OUT_MEASURE, 1);
+        out.measureRequest = 1;
+        page.OnTimer(106);
+        ASSERT_TRUE(page.Engine().measurementOn);
+        desktop.ExpectMessageBox(QStringLiteral("Die Karte wurde neu gestartet!"), QStringLiteral("Information"));
+        e.ButtonItem(routers::kRouterFrame.restart).Click();
+        EXPECT_FALSE(page.Engine().measurementOn);
+        EXPECT_FALSE(page.HasTimer(kTimerRates));
+        for (int o = 0; o < 2; ++o) {
+            EXPECT_FALSE(page.OutputPage(o).IsButtonChecked(IDC_OUT_MEASURE)) << o;
+            EXPECT_EQ(page.OutputPage(o).measureBox, 0) << o;
+        }
+        // The next ticks leave the measurement off.
+        page.OnTimer(106);
+        page.OnTimer(106);
+        EXPECT_FALSE(page.Engine().measurementOn);
+        EXPECT_FALSE(page.HasTimer(kTimerRates));
+    });
+    EXPECT_EQ(desktop.PendingExpectations(), 0u);
+}
+
 }  // namespace

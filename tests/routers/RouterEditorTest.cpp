@@ -4,6 +4,11 @@
 #include "cards/common/OutputTab.h"
 #include "cards/routers/TsCardStatus.h"
 #include "planning/MtpPassword.h"
+#include "sim/RouterCards.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
 
 namespace {
 
@@ -310,6 +315,106 @@ TEST_F(RouterEditorTest, ErrorInfoReadsTheStatusAgainAndListsTheFailingBlocks) {
     EXPECT_EQ(routers::ShowCardErrorInfo(&dlg, 0, 0, 1), 0);
     EXPECT_EQ(State(0).statusReads, 2);
     EXPECT_EQ(desktop.PendingExpectations(), 0u);
+}
+
+TEST_F(RouterEditorTest, ReadThatChangesTheKindOfTunerReopensWithTheFittingInputPage) {
+    struct Case {
+        uint8_t planned, reported;
+        int resource;   // input page after the read
+        bool reopens;
+    } cases[] = {
+        {0x05, 0x00, 272, true},    // a multi-standard card in the project, a satellite card in the slot
+        {0x00, 0x15, 284, true},
+        {0x00, 0x04, 272, false},   // satellite to ASI: the same page shows both
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.planned * 256 + c.reported);
+        Prepare(0, 248, 248);
+        CardStream(0, 0).SetU8(S::kTunerA, c.planned);
+        sim::SetRouterCardInService(unit.cards[0], State(0));
+        State(0).Put(4, {c.reported, c.reported, 0, 0, 0, 0});
+        NextRun([&](RouterSheet& e) {
+            ASSERT_EQ(e.Sheet().GetPage(1)->ResourceId(), c.planned == 0x05 ? 284 : 272);
+            e.Read();
+            EXPECT_EQ(e.IsModalRunning(), !c.reopens);
+            EXPECT_EQ(g_reopenCardEditor, c.reopens ? 1 : 0);
+        });
+        if (c.reopens)
+            NextRun([&](RouterSheet& e) {
+                EXPECT_EQ(g_reopenCardEditor, 0);
+                EXPECT_EQ(e.Sheet().GetActiveIndex(), 1);   // the page shown at the read
+                EXPECT_EQ(e.Sheet().GetPage(1)->ResourceId(), c.resource);
+                e.OnOK();
+                EXPECT_FALSE(e.IsModalRunning());
+            });
+        Details(0);
+        EXPECT_EQ(desktop.PendingExpectations(), 0u);
+        EXPECT_EQ(CountCommand(CmdReadCard), 1);   // the editor that opens again reads nothing
+        if (c.reported == 0x00) {
+            // The satellite tuning read stays as read: 27.50 MS/s, DVB-S2, input in use.
+            EXPECT_EQ(Card(0, 0).Bcd(CardRecord::kInputSymbolRate).value, 0x2750);
+            EXPECT_EQ(CardStream(0, 0).U16(S::InputOptionWord(0)), (2 << 2) | kInputFrontendActive);
+        }
+    }
+}
+
+TEST_F(RouterEditorTest, CardsReadFromTheSimulatedHeadEndCloseAndProgramWithoutTheDropFilterMessage) {
+    for (Family f : {Family::Router, Family::FourChannel}) {
+        SCOPED_TRACE(TypeOf(f));
+        Prepare(0, TypeOf(f), TypeOf(f));
+        // A fresh project: no input in use, every filter a pass filter.
+        for (int i = 0; i < 4; ++i) CardStream(0, 0).SetU16(S::InputOptionWord(i), 0);
+        for (int o = 0; o < 2; ++o) SetDrop(0, o, false);
+        sim::SetRouterCardInService(unit.cards[0], State(0));
+        NextRun([&](RouterSheet& e) {
+            e.Read();
+            EXPECT_EQ(routers::OutputWithoutDropFilter(0, 0, f), -1);
+            e.Program();
+            EXPECT_EQ(CountCommand(CmdWriteCard), 1);
+            e.OnOK();
+            EXPECT_FALSE(e.IsModalRunning());
+        });
+        Details(0);
+        for (int i = 0; i < 2; ++i)
+            EXPECT_TRUE(CardStream(0, 0).U16(S::InputOptionWord(i)) & kInputFrontendActive) << i;
+        EXPECT_EQ(desktop.PendingExpectations(), 0u);
+    }
+}
+
+// Escape on whatever control of whatever page has the focus, and the close
+// box, end the editor, also while the drop-filter check keeps OK and
+// programming from going on.
+TEST_F(RouterEditorTest, EscapeAndTheCloseBoxAlwaysCloseTheEditor) {
+    for (Family f : {Family::Router, Family::FourChannel}) {
+        const int pages = f == Family::Router ? 6 : 5;
+        for (int page = -1; page < pages; ++page) {
+            SCOPED_TRACE(std::to_string(TypeOf(f)) + " page " + std::to_string(page));
+            Prepare(0, TypeOf(f), TypeOf(f));
+            SetDrop(0, 0, false);
+            int focused = 0;
+            NextRun([&](RouterSheet& e) {
+                e.Read();
+                if (page < 0) {
+                    e.Widget()->close();
+                } else {
+                    e.Sheet().SetActivePage(page);
+                    // Every control of the page that takes the focus, one after the other.
+                    QWidget* host = e.Sheet().GetPage(page)->Widget();
+                    for (QWidget* w : host->findChildren<QWidget*>()) {
+                        if (!e.IsModalRunning()) break;
+                        if (!w->isVisibleTo(host) || !w->isEnabled() || w->focusPolicy() == Qt::NoFocus) continue;
+                        ++focused;
+                        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                        QApplication::sendEvent(w, &escape);
+                    }
+                    EXPECT_EQ(focused, 1);
+                }
+                EXPECT_FALSE(e.IsModalRunning());
+            });
+            Details(0);
+            EXPECT_EQ(desktop.PendingExpectations(), 0u);
+        }
+    }
 }
 
 }  // namespace

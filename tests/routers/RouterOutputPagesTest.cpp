@@ -124,15 +124,30 @@ TEST_F(RouterOutputPagesTest, RefusedAsiRateKeepsThePageAndStopsOk) {
 
 TEST_F(RouterOutputPagesTest, AsiGroupsFollowGlobalProcessing) {
     for (auto [mode, c] : {std::pair{0, true}, {1, false}}) {
+        SCOPED_TRACE(mode);
         Prepare(0, 248, 248);
-        CardStream(0, 0).SetU8(S::kStreamOptions, 1);
-        CardStream(0, 0).SetU8(S::kStreamOptions2, uint8_t(mode));
-        OnOutputPage(2, [&](RouterSheet&, ui::PropertyPage& p) {
+        S& s = CardStream(0, 0);
+        s.SetU8(S::kStreamOptions, 1);
+        s.SetU8(S::kStreamOptions2, uint8_t(mode));
+        // Packet (burst), 204 bytes, and a rate each.
+        for (int o : {2, 3}) {
+            s.SetU32(S::OutputSettings(o), 20000u + 1000u * uint32_t(o));
+            s.SetU16(S::OutputFlags(o), 0x0007);
+        }
+        OnOutputPage(2, [&](RouterSheet& e, ui::PropertyPage& p) {
             EXPECT_EQ(p.Item(IDC_ASI_RATE[0])->IsVisible(), c);
             EXPECT_EQ(p.Item(1922)->IsVisible(), c);
             EXPECT_FALSE(p.Item(IDC_ASI_RATE[1])->IsVisible());
             EXPECT_FALSE(p.Item(1928)->IsVisible());
+            e.OnOK();
+            EXPECT_FALSE(e.IsModalRunning());
         });
+        // A hidden output keeps its rate and TS format; a shown one stores what it shows.
+        for (int o : {2, 3}) {
+            EXPECT_EQ(s.U32(S::OutputSettings(o)), 20000u + 1000u * uint32_t(o)) << o;
+            EXPECT_EQ(s.U16(S::OutputFlags(o)), 0x0007) << o;
+        }
+        EXPECT_EQ(s.U8(S::kAsiOutputB), 0);   // output D's bypass stays "Nein"
     }
 }
 

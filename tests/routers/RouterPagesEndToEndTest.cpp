@@ -114,6 +114,8 @@ TEST_F(RouterPagesEndToEndTest, MultiStandardTuningIsProgrammedAndReadBackIdenti
                        CardRecord::kInputSymbolRateB})
         Card(0, 0).SetU16(off, 0);
     NextRun([](RouterSheet& e) { e.Read(); });
+    // The tuner codes read ask for the multi-standard page: the editor opens again with it.
+    NextRun([](RouterSheet& e) { EXPECT_EQ(e.Sheet().GetPage(1)->ResourceId(), IDD_MULTI_STANDARD_INPUT); });
     Details(0);
     for (size_t off = 1; off < S::kRouterBlockSize; ++off)
         if (off < S::ChannelBlock(2) || off >= S::ChannelBlock(4)) { EXPECT_EQ(s.U8(off), block[off]) << std::hex << off; }

@@ -1,5 +1,6 @@
 #include "sim/DemoHeadEnd.h"
 
+#include "sim/RouterCards.h"
 #include "sim/ServiceFilterStreams.h"
 #include "sim/ServFilterCamSim.h"
 
@@ -25,6 +26,14 @@ UnitCards BuildDemoHeadEnd(HeadEnd& headEnd) {
     in.pids = {0x0000, 0x0001, 0x0010, 0x0011, 0x0012, 0x0014, 0x0100, 0x0101, 0x0102,
                0x0103, 0x0110, 0x0111, 0x0112, 0x0120, 0x0300, 0x1FFF};
     for (uint16_t pid : in.pids) cards.Family(248).State(router).pidRates[pid] = uint16_t(pid == 0x1FFF ? 900 : 40 + pid % 64);
+    // Input B receives one free service.
+    StreamCard::CardState::Input& inB = cards.Family(248).State(router).inputs[2];
+    inB.tsId = 0x0402;
+    inB.onId = 0x0001;
+    inB.services = {{0x0201, 1, "ZDF", {2, 4}, 0x200, 0x201, {0x201, 0x202}, {"", "deu"}, {}}};
+    inB.pids = {0x0000, 0x0010, 0x0011, 0x0012, 0x0200, 0x0201, 0x0202, 0x1FFF};
+    // Both routers read as cards in service: every RF output has a drop filter.
+    SetRouterCardInService(router, cards.Family(248).State(router));
     // A service-filter card with CI hardware (software 41.20, which carries it).
     SimCard& serviceFilter = cards.Insert(first, 4, 250);
     serviceFilter.identity[1] = 0x41;
@@ -34,7 +43,8 @@ UnitCards BuildDemoHeadEnd(HeadEnd& headEnd) {
     BaseUnit& second = headEnd.AddUnit(2, 0x6005);
     cards.Insert(second, 0, 0x70);
     cards.Insert(second, 3, 0xD5);
-    cards.Insert(second, 4, 193);  // four-channel router
+    SimCard& quadRouter = cards.Insert(second, 4, 193);  // four-channel router
+    SetRouterCardInService(quadRouter, cards.Family(193).State(quadRouter));
     // Twin QAM cards with barker channel: one with barker lists, one with MTP
     // function whose useful channel carries two services.
     cards.Insert(second, 1, 117);

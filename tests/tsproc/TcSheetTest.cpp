@@ -568,6 +568,7 @@ TEST_F(TcSheetTest, FourChannelPageListsEachSatelliteOnceAndKeepsUnknownPackages
         card.SetAnsi(CardRecord::kName, "Alt");
         S& s = CardStream(0, 0);
         s.SetU16(S::InputOptionWord(0), 1 | 2);   // on, with a lock bit these cards do not have
+        s.SetU16(S::InputOptionWord(1), (3 << 2) | 1);   // a search mode without an entry, on
         NextRun([&](Sheet& e) {
             ASSERT_EQ(e.Sheet().GetPageCount(), 4);
             Karte_Quad_TC_Input_4& p = e.fourInputs;
@@ -583,11 +584,13 @@ TEST_F(TcSheetTest, FourChannelPageListsEachSatelliteOnceAndKeepsUnknownPackages
             EXPECT_FALSE(p.Item(1300)->IsEnabled());
             EXPECT_FALSE(p.Item(1690)->IsEnabled());
             EXPECT_EQ(p.GetItemText(2096), "Eingang A");
+            EXPECT_EQ(p.Combo(1229).GetCurSel(), -1);
             e.OnOK();
         });
         Details(0);
         EXPECT_EQ(card.Ansi(CardRecord::kName), "Alt");   // "?Alt?" is never stored
         EXPECT_EQ(s.U16(S::InputOptionWord(0)), 1);
+        EXPECT_EQ(s.U16(S::InputOptionWord(1)), (3 << 2) | 1);   // the unlisted mode stays
     }
 }
 

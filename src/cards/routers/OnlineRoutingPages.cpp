@@ -249,6 +249,14 @@ void OnlineRouting::SetSettleAllowance(uint32_t ms) {
 
 void OnlineRouting::StopRateMeasurement() {
     OnlineRoutingPage::StopRateMeasurement();
+    // The card restarts: the measurement is over and its box no longer
+    // ticked, so that the next tick does not start it again.
+    for (auto& page : outputs_) {
+        page->measureBox = 0;
+        page->measureRequest = 0;
+        if (page->IsPageCreated()) page->CheckButton(IDC_OUT_MEASURE, 0);
+    }
+    engine_.measurementOn = false;
     if (IsCreated()) engine_.StopMeasurement();
 }
 

@@ -172,9 +172,28 @@ void RouterSheet::ShowOutputStatus() {
 }
 
 void RouterSheet::RefreshAll() {
+    if (InputPageOutOfDate()) {
+        // A read brought a tuner code of the other kind: the page in the
+        // sheet would store the inputs in the wrong form, so the editor opens
+        // again with the input page that fits, on the page shown now.
+        Reopen(Sheet().GetActiveIndex());
+        return;
+    }
     cards::CardSheetEditor::RefreshAll();
     ShowInputStatus();
     ShowOutputStatus();
+}
+
+bool RouterSheet::InputPageOutOfDate() {
+    if (!IsRouter() || Sheet().GetPageCount() <= InputPageIndex()) return false;
+    return (Sheet().GetPage(InputPageIndex()) == multiInput_) != UsesMultiStandardInput();
+}
+
+void RouterSheet::Reopen(int page) {
+    // No store and no online-mode switch: the editor opens again at once.
+    g_reopenCardEditor = 1;
+    g_cardEditorPage = std::max(page, 0);
+    EndDialog(ui::IDOK);
 }
 
 void RouterSheet::OnTick() {
@@ -321,11 +340,8 @@ void RouterSheet::RestartCard() {
 
 void RouterSheet::OnTimer(int timerId) {
     if (timerId == TiCardRefresh && !Busy() && IsRouter() && layoutChange) {
-        // No store and no online-mode switch: the editor opens again at once.
         layoutChange = false;
-        g_reopenCardEditor = 1;
-        g_cardEditorPage = 0;
-        EndDialog(ui::IDOK);
+        Reopen(0);
         return;
     }
     cards::CardSheetEditor::OnTimer(timerId);

@@ -88,6 +88,11 @@ private:
     static cards::CycleSettings Cycles(Family family);
     int Percent(int router, int fourChannel) const { return IsRouter() ? router : fourChannel; }
     void SwitchOnlineModeOff();
+    // Whether the input page in the sheet is not the one the tuner code of
+    // input A asks for now (router card only).
+    bool InputPageOutOfDate();
+    // Ends the editor so that the dispatch opens it again on that page.
+    void Reopen(int page);
 
     Family family_;
     std::vector<std::unique_ptr<cards::CardEditorPage>> pages_;

@@ -351,6 +351,13 @@ bool RouterOutputPage::StoreRf(int o) {
 bool RouterOutputPage::StoreAsi(int k) {
     S& s = Stream();
     const int o = 2 + k;
+    const bool shown = k == 0 ? HasOutputC(g_currentUnit, g_currentSlot) : HasOutputD(g_currentUnit, g_currentSlot);
+    if (!shown) {
+        // A hidden output's controls show nothing of the record: it keeps its
+        // data rate and TS format, which the card still gets.
+        s.SetU16(S::OutputFlags(o), static_cast<uint16_t>(1 | (s.U16(S::OutputFlags(o)) & 6)));
+        return true;
+    }
     if (!(s.U8(k == 0 ? S::kAsiOutputA : S::kAsiOutputB) & 7)) {
         uint32_t rate = s.U32(S::OutputSettings(o));
         if (!ParseAsiDataRate(this, o, GetItemText(IDC_ASI_RATE[k]), rate)) return false;

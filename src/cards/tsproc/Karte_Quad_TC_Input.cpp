@@ -33,6 +33,9 @@ constexpr InputIds kInputs[2] = {{1210, 1211, 1226, 1228, 1214, 1215}, {1213, 12
 // The name edits of the ASI form of inputs A and B stay hidden here.
 constexpr int kNameEdits[2] = {1310, 1311};
 
+// Bits 2-3 of an input word: the search mode.
+constexpr uint16_t kSearchModeBits = 0x0C;
+
 S& Stream() { return CardStream(g_currentUnit, g_currentSlot); }
 CardRecord& Rec() { return Card(g_currentUnit, g_currentSlot); }
 
@@ -104,7 +107,7 @@ bool Karte_Quad_TC_Input::Store() {
         StoreSymbolRate(rate, i, 0);
         const int search = Combo(c.searchMode).GetCurSel();
         const uint16_t old = s.U16(S::InputOptionWord(i));
-        uint16_t word = search >= 0 ? static_cast<uint16_t>(search << 2) : static_cast<uint16_t>(old & 0x0C);
+        uint16_t word = search >= 0 ? static_cast<uint16_t>(search << 2) : static_cast<uint16_t>(old & kSearchModeBits);
         Rec().SetU8(i == 0 ? CardRecord::kInputMode : CardRecord::kInputModeB, 0);   // code rate "auto"
         if (IsButtonChecked(kFrontendBoxes[i])) word |= kInputFrontendActive;
         s.SetU16(S::InputOptionWord(i), word);
@@ -141,11 +144,19 @@ void Karte_Quad_TC_Input_4::Refresh() {
 
 bool Karte_Quad_TC_Input_4::Store() {
     if (!IsPageCreated()) return true;
-    routers::Karte_Quad_R_Input::Store();
-    // These cards know no lock on the identifiers: the bit is never written.
+    // "Suchmodus:" of channels A to D.
+    static constexpr int kSearchModes[4] = {1228, 1229, 1231, 1234};
     S& s = Stream();
-    for (int i = 0; i < 4; ++i)
-        s.SetU16(S::InputOptionWord(i), static_cast<uint16_t>(s.U16(S::InputOptionWord(i)) & ~kInputLockOnIds));
+    uint16_t storedModes[4];
+    for (int i = 0; i < 4; ++i) storedModes[i] = s.U16(S::InputOptionWord(i)) & kSearchModeBits;
+    routers::Karte_Quad_R_Input::Store();
+    for (int i = 0; i < 4; ++i) {
+        // These cards know no lock on the identifiers: the bit is never written.
+        uint16_t word = static_cast<uint16_t>(s.U16(S::InputOptionWord(i)) & ~kInputLockOnIds);
+        // A stored mode without an entry shows none and stays as stored.
+        if (Combo(kSearchModes[i]).GetCurSel() < 0) word = static_cast<uint16_t>((word & ~kSearchModeBits) | storedModes[i]);
+        s.SetU16(S::InputOptionWord(i), word);
+    }
     return true;
 }
 
