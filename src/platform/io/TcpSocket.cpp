@@ -14,7 +14,7 @@
 #include <unistd.h>
 
 // Plain POSIX sockets rather than Qt Network: linking that library alone
-// costs every start of the program measurably (see docs/architecture.md).
+// costs every start of the program measurably (see docs/decisions.md).
 
 namespace io {
 namespace {
