@@ -54,7 +54,10 @@ public:
     // Returns the pressed button (IDOK, IDYES, ...). An empty caption shows kAppTitle.
     virtual int MessageBox(Window* owner, const QString& text, const QString& caption, unsigned flags);
     // true when the user chose a file; req.fileName then holds the absolute path.
-    virtual bool FileDialog(Window* owner, FileDialogRequest& req);
+    // A save dialog refuses a name with '*' or '?' and opens again on it.
+    bool FileDialog(Window* owner, FileDialogRequest& req);
+    // One showing of the dialog, without that check.
+    virtual bool ShowFileDialog(Window* owner, FileDialogRequest& req);
     // true when the user chose a folder; folder then holds its absolute path.
     virtual bool ChooseFolder(Window* owner, const QString& title, QString& folder);
     // The platform's print dialog on this printer (no selection, no page
