@@ -147,7 +147,9 @@ TEST(FileDialog, SaveRefusesWildcardNamesAndAsksAgain) {
         const bool chosen = d.FileDialog(nullptr, req);
         const std::string what = c.answers.join(QLatin1Char(' ')).toStdString();
         EXPECT_EQ(chosen, c.chosen) << what;
-        if (chosen) EXPECT_EQ(req.fileName, c.result) << what;
+        if (chosen) {
+            EXPECT_EQ(req.fileName, c.result) << what;
+        }
         ASSERT_EQ(d.boxes.size(), c.boxes) << what;
         for (const QString& b : d.boxes)
             EXPECT_TRUE(b.startsWith(QStringLiteral("Speichern unter|Der Dateiname \""))) << b.toStdString();

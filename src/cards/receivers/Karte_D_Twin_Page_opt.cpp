@@ -110,9 +110,9 @@ void Karte_D_Twin_Page_opt::StoreIds() {
 
 void Karte_D_Twin_Page_opt::Refresh() {
     // CAT ids, PID filters and remapped PIDs are hexadecimal words.
-    for (int id : {IDC_OPT_CA_SYSTEM_ID, IDC_OPT_OPERATOR_ID}) EditItem(id).SetInputRule(ui::IR_HEX);
+    ui::SetInputRules(*this, {{IDC_OPT_CA_SYSTEM_ID, ui::IR_HEX}, {IDC_OPT_OPERATOR_ID, ui::IR_HEX}});
     for (int id = IDC_OPT_PID_FILTER1; id < IDC_OPT_REMAP_FROM1 + 8; ++id)
-        if (Item(id)) EditItem(id).SetInputRule(ui::IR_HEX);
+        ui::SetInputRules(*this, {{id, ui::IR_HEX}});
     const CardRecord& r = Rec();
     const int t = Type();
     ArrangeCatOptionControls(*this, channel_);

@@ -295,7 +295,7 @@ bool Karte_Tentrix_pAusgang::OnInitDialog() {
     ShowItem(IDC_TX_ERROR_INFO_A, false);
     ShowItem(IDC_TX_ERROR_INFO_B, false);
     for (const TentrixRowIds& r : kTentrixRows) {
-        EditItem(r.frequency).SetInputRule(kDecimalFrequencyRule);
+        ui::SetInputRules(*this, {{r.frequency, kDecimalFrequencyRule}});
         FillOutputLevelCombo(Combo(r.deviation), 1);
         FillAudioModeCombo(Combo(r.audioMode));
     }
