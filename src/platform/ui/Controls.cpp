@@ -38,6 +38,9 @@ public:
         connect(edit, &QLineEdit::textChanged, this, [this](const QString& t) { known_ = t; });
     }
 
+    // The program is about to set this text: it stands as it is.
+    void ExpectProgramText(const QString& text) { known_ = text; }
+
     State validate(QString& input, int&) const override {
         const int refused = Refused(input);
         return refused == 0 || refused <= Refused(known_) ? Acceptable : Invalid;
@@ -59,6 +62,12 @@ private:
     unsigned accept_;
     QString known_;
 };
+
+// A text the program sets is checked like a change; its rule lets it stand.
+void ExpectProgramText(QLineEdit* e, const QString& text) {
+    if (auto* v = dynamic_cast<const InputRuleValidator*>(e ? e->validator() : nullptr))
+        const_cast<InputRuleValidator*>(v)->ExpectProgramText(text);
+}
 
 void SetLineEditRule(QLineEdit* e, unsigned accept, int maxChars) {
     if (!e) return;
@@ -138,6 +147,7 @@ void Control::Redraw() { widget_->repaint(); }
 // the platform's edits do.
 void Edit::SetText(const QString& text) {
     if (auto* e = qobject_cast<QLineEdit*>(widget_)) {
+        ExpectProgramText(e, text);
         e->setText(text);
     } else if (auto* p = qobject_cast<QPlainTextEdit*>(widget_)) {
         QString t = text;
@@ -308,7 +318,9 @@ void ComboBox::ShowDropDown(bool show) {
 
 void ComboBox::SetText(const QString& text) {
     // A drop list has no text of its own to set.
-    if (AsCombo(widget_)->isEditable()) AsCombo(widget_)->setEditText(text);
+    if (!AsCombo(widget_)->isEditable()) return;
+    ExpectProgramText(AsCombo(widget_)->lineEdit(), text);
+    AsCombo(widget_)->setEditText(text);
 }
 
 QString ComboBox::GetText() const { return AsCombo(widget_)->currentText(); }
