@@ -1,6 +1,7 @@
 #pragma once
-// Typing into an edit or an editable combo as the user's keys do: the text
-// replaces the field's content, and the field's input rule and limit apply.
+// Typing into an edit or an editable combo as the user's keys do: the field
+// is emptied, then each character is typed under the field's input rule and
+// limit.
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -16,10 +17,8 @@ inline void TypeText(ui::Window& w, int id, const QString& text) {
     auto* edit = qobject_cast<QLineEdit*>(widget);
     if (!edit) return;
     edit->selectAll();
-    if (text.isEmpty()) {
-        QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
-        QCoreApplication::sendEvent(edit, &del);
-    }
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QCoreApplication::sendEvent(edit, &del);
     for (QChar ch : text) {
         QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
         QCoreApplication::sendEvent(edit, &key);
