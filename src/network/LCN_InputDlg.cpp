@@ -35,6 +35,8 @@ bool LCN_InputDlg::OnInitDialog() {
     SetItemText(IDC_LCNIN_TSID, tsId);
     SetItemText(IDC_LCNIN_ONID, onId);
     const QString unit = g_lcnHexDisplay ? QStringLiteral("hex.") : QStringLiteral("dez.");
+    const unsigned rule = g_lcnHexDisplay ? ui::IR_HEX : ui::IR_DIGITS;
+    ui::SetInputRules(*this, {{IDC_LCNIN_SID, rule}, {IDC_LCNIN_TSID, rule}, {IDC_LCNIN_ONID, rule}});
     for (int id : {IDC_LCNIN_SID_UNIT, IDC_LCNIN_TSID_UNIT, IDC_LCNIN_ONID_UNIT}) SetItemText(id, unit);
     return true;
 }

@@ -77,6 +77,8 @@ CMSFlexGrid& NetzwerkDLG::Grid() const { return Get<CMSFlexGrid>(IDC_NETZ_GRID);
 bool NetzwerkDLG::Checked(int id) const { return IsButtonChecked(id) == ui::BST_CHECKED; }
 
 bool NetzwerkDLG::OnInitDialog() {
+    // The network id and the NIT PID are hexadecimal words.
+    ui::SetInputRules(*this, {{IDC_NETZ_ID, ui::IR_HEX}, {IDC_NETZ_PID, ui::IR_HEX}});
     modified_ = staticToggled_ = false;
     CMSFlexGrid::Attach(*this, IDC_NETZ_GRID);
     ShowMoveArrows(*this, IDC_NETZ_POS_UP, IDC_NETZ_POS_DOWN);

@@ -69,6 +69,7 @@ int RDS_InfomationenDlg::CardType() const { return Rec().U8(CardRecord::kCardTyp
 CLabel& RDS_InfomationenDlg::StreamLabel(int id) const { return Get<CLabel>(id); }
 
 bool RDS_InfomationenDlg::OnInitDialog() {
+    ui::SetInputRules(*this, {{IDC_RDS_PI, ui::IR_HEX}});
     for (int id : kStreamLabels) CLabel::Attach(*this, id);
     ui::ComboBox& pty = Combo(IDC_RDS_PTY);
     for (const char* s : kPtyNames) pty.AddString(QString::fromUtf8(s));

@@ -115,6 +115,9 @@ void Pegelanpassung::DoDataExchange(bool save) {
 
 bool Pegelanpassung::OnInitDialog() {
     ui::Dialog::OnInitDialog();
+    // HF offsets in kHz: a sign and a decimal comma.
+    ui::SetInputRules(*this, {{IDC_LEVEL_OFFSET_A, ui::IR_MINUS | ui::IR_COMMA},
+                              {IDC_LEVEL_OFFSET_B, ui::IR_MINUS | ui::IR_COMMA}});
     const int t = CardType();
     levelMax = 0.0;
     levelMin = -15.5;

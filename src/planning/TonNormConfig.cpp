@@ -139,6 +139,11 @@ TonNormConfig::TonNormConfig(ui::Window* parent) : ui::Dialog((res::RegisterTonN
 
 bool TonNormConfig::OnInitDialog() {
     ui::Dialog::OnInitDialog();
+    // Spacings and levels are read with a comma or a point; levels may be negative.
+    ui::SetInputRules(*this, {{IDC_TON_CARRIER1, ui::IR_COMMA | ui::IR_POINT},
+                              {IDC_TON_CARRIER2, ui::IR_COMMA | ui::IR_POINT}});
+    for (const auto& channel : kLevelEdits)
+        for (int id : channel) ui::SetInputRules(*this, {{id, ui::IR_COMMA | ui::IR_POINT | ui::IR_MINUS}});
     CardRecord& card = Card(g_currentUnit, g_currentSlot);
     if (card.U8(CardRecord::kExtParamsRead) == 0) {
         std::memcpy(card.At(CardRecord::kCardBlock3), kDefaultSoundBlock, sizeof kDefaultSoundBlock);

@@ -127,7 +127,7 @@ int ScriptedDesktop::MessageBox(ui::Window*, const QString& text, const QString&
     return answer;
 }
 
-bool ScriptedDesktop::FileDialog(ui::Window*, ui::FileDialogRequest& req) {
+bool ScriptedDesktop::ShowFileDialog(ui::Window*, ui::FileDialogRequest& req) {
     fileDialogs_.push_back({req, false});
     if (queue_.empty() || queue_.front().kind != Kind::File) {
         ADD_FAILURE() << "unexpected file dialog title=\"" << Str(req.title) << "\" filter=\"" << Str(req.filter)

@@ -96,7 +96,7 @@ public:
     size_t PendingExpectations() const { return queue_.size(); }
 
     int MessageBox(ui::Window* owner, const QString& text, const QString& caption, unsigned flags) override;
-    bool FileDialog(ui::Window* owner, ui::FileDialogRequest& req) override;
+    bool ShowFileDialog(ui::Window* owner, ui::FileDialogRequest& req) override;
     bool ChooseFolder(ui::Window* owner, const QString& title, QString& folder) override;
     bool PrintDialog(ui::Window* owner, QPrinter& printer, ui::PrintDialogResult& result) override;
     int RunModal(ui::Dialog& dlg) override;

@@ -369,3 +369,54 @@ TEST_F(ControlsFixture, ProgressSpinAndTabs) {
     EXPECT_EQ(t.GetItemCount(), 0);
     EXPECT_EQ(Count(IDC_TAB, Notify::SelChange), 1);
 }
+
+// Each number field takes what its conversion reads and nothing else; the
+// edit part of an editable combo keeps the same rule.
+TEST_F(ControlsFixture, InputRulesLetThroughOnlyTheCharactersTheFieldReads) {
+    struct Case {
+        unsigned accept;
+        const char* typed;
+        const char* kept;
+    };
+    const Case cases[] = {
+        {ui::IR_DIGITS, "1a2x", "12"},
+        {ui::IR_COMMA, "12,5.", "12,5"},
+        {ui::IR_COMMA | ui::IR_POINT, "1.2,3", "1.2,3"},
+        {ui::IR_COMMA | ui::IR_MINUS, "-3,5-", "-3,5"},
+        {ui::IR_COMMA, "-3", "3"},
+        {ui::IR_HEX, "0aFgz", "0aF"},
+    };
+    for (int id : {IDC_EDIT, IDC_COMBO_EDIT}) {
+        for (const Case& c : cases) {
+            ui::SetInputRules(dlg, {{id, c.accept}});
+            dlg.SetItemText(id, QString());
+            Type(id, QString::fromLatin1(c.typed));
+            EXPECT_EQ(dlg.GetItemText(id), QString::fromLatin1(c.kept)) << id << " " << c.typed;
+        }
+    }
+    // The field's own limit stays, or the rule sets one.
+    ui::SetInputRules(dlg, {{IDC_EDIT, ui::IR_DIGITS}, {IDC_COMBO_EDIT, ui::IR_DIGITS, 4}});
+    for (int id : {IDC_EDIT, IDC_COMBO_EDIT}) {
+        dlg.SetItemText(id, QString());
+        Type(id, QStringLiteral("1234567"));
+    }
+    EXPECT_EQ(dlg.GetItemText(IDC_EDIT), QStringLiteral("12345"));
+    EXPECT_EQ(dlg.GetItemText(IDC_COMBO_EDIT), QStringLiteral("1234"));
+}
+
+// A text the program set is shown as it is; the user can still correct it,
+// but adds nothing the rule refuses.
+TEST_F(ControlsFixture, InputRuleLeavesProgramTextsAndLetsTheUserCorrectThem) {
+    ui::SetInputRules(dlg, {{IDC_EDIT, ui::IR_COMMA}});
+    dlg.SetItemText(IDC_EDIT, QStringLiteral("7.0"));
+    EXPECT_EQ(dlg.GetItemText(IDC_EDIT), QStringLiteral("7.0"));
+    Type(IDC_EDIT, QStringLiteral("x"));
+    EXPECT_EQ(dlg.GetItemText(IDC_EDIT), QStringLiteral("7.0"));
+    QWidget* w = dlg.Item(IDC_EDIT)->Widget();
+    for (int i = 0; i < 2; ++i) {
+        QKeyEvent k(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &k);
+    }
+    Type(IDC_EDIT, QStringLiteral(",5"));
+    EXPECT_EQ(dlg.GetItemText(IDC_EDIT), QStringLiteral("7,5"));
+}

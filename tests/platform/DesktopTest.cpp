@@ -105,4 +105,57 @@ TEST(RealDesktop, SaveDialogUsesTheFilterAndAddsTheDefaultExtension) {
     EXPECT_FALSE(real.FileDialog(nullptr, req));
 }
 
+// A desktop whose file dialog answers from a list and whose boxes are counted.
+class AnsweringDesktop : public ui::Desktop {
+public:
+    QStringList answers;
+    QStringList proposed;   // the name each showing started with
+    QStringList boxes;
+    bool ShowFileDialog(ui::Window*, ui::FileDialogRequest& req) override {
+        proposed << req.fileName;
+        if (answers.isEmpty()) return false;
+        req.fileName = answers.takeFirst();
+        return true;
+    }
+    int MessageBox(ui::Window*, const QString& text, const QString& caption, unsigned) override {
+        boxes << caption + QLatin1Char('|') + text;
+        return ui::IDOK;
+    }
+};
+
+TEST(FileDialog, SaveRefusesWildcardNamesAndAsksAgain) {
+    struct Case {
+        bool save;
+        QStringList answers;
+        bool chosen;
+        QString result;
+        int boxes;
+    };
+    const Case cases[] = {
+        {true, {"/p/*.m16", "/p/Anlage.m16"}, true, "/p/Anlage.m16", 1},
+        {true, {"/p/Anl?ge.m16", "/p/x*", "/p/Anlage.m16"}, true, "/p/Anlage.m16", 2},
+        {true, {"/p/*.m16"}, false, "", 1},   // cancelled after the refusal
+        {true, {"/p/Anlage.m16"}, true, "/p/Anlage.m16", 0},
+        {false, {"/p/*.m16"}, true, "/p/*.m16", 0},   // open dialogs name existing files
+    };
+    for (const Case& c : cases) {
+        AnsweringDesktop d;
+        d.answers = c.answers;
+        ui::FileDialogRequest req;
+        req.save = c.save;
+        req.fileName = QStringLiteral("/p/*.m16");
+        const bool chosen = d.FileDialog(nullptr, req);
+        const std::string what = c.answers.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(chosen, c.chosen) << what;
+        if (chosen) {
+            EXPECT_EQ(req.fileName, c.result) << what;
+        }
+        ASSERT_EQ(d.boxes.size(), c.boxes) << what;
+        for (const QString& b : d.boxes)
+            EXPECT_TRUE(b.startsWith(QStringLiteral("Speichern unter|Der Dateiname \""))) << b.toStdString();
+        // Each new showing starts with the refused name, as typed.
+        for (int i = 1; i < d.proposed.size(); ++i) EXPECT_EQ(d.proposed[i], c.answers[i - 1]) << what;
+    }
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 // COFDM output, the ID display, lists without a selection, and its tables
 // against the simulated card.
 #include "QamTestSupport.h"
+#include "harness/TypeText.h"
 
 namespace {
 
@@ -108,6 +109,32 @@ TEST_F(AvEncoderTest, HdmiHidesTheAudioGainAndOneButtonTurnsAllIds) {
         e.ButtonItem(kAvIdButtons[0]).Click();
         EXPECT_EQ(e.GetItemText(IDC_AV_SERVICE_ID), "40000");
         EXPECT_EQ(e.GetItemText(kAvIdButtons[6]), "dez.");
+    });
+}
+
+// "zz" as a service id or "abc" as a rate never gets in: each field takes
+// what its conversion reads, the ids in the base they are shown in.
+TEST_F(AvEncoderTest, NumberFieldsTakeOnlyWhatTheirConversionReads) {
+    Install(0, 110);
+    Run<Av>(0, [](Av& e) {
+        struct Case {
+            int id;
+            const char* typed;
+            const char* kept;
+        } cases[] = {
+            {IDC_AV_SERVICE_ID, "zz", ""},        {IDC_AV_TS_ID, "1b2", "12"},
+            {IDC_AV_ASI_RATE, "abc", ""},         {IDC_AV_ASI_RATE, "10,5x", "10,5"},
+            {IDC_AV_OUTPUT_FREQUENCY, "abc", ""}, {IDC_AV_OUTPUT_FREQUENCY, "474,0", "474,0"},
+            {IDC_AV_SYMBOL_RATE, "xyz", ""},      {IDC_AV_SYMBOL_RATE, "6,900", "6,900"},
+        };
+        for (const Case& k : cases) {
+            e.EnableItem(k.id, true);
+            test::TypeText(e, k.id, QString::fromLatin1(k.typed));
+            EXPECT_EQ(e.GetItemText(k.id), QString::fromLatin1(k.kept)) << k.typed;
+        }
+        e.ButtonItem(kAvIdButtons[0]).Click();   // hexadecimal ids
+        test::TypeText(e, IDC_AV_SERVICE_ID, QStringLiteral("1Fzg"));
+        EXPECT_EQ(e.GetItemText(IDC_AV_SERVICE_ID), "1F");
     });
 }
 

@@ -5,6 +5,7 @@
 
 #include "RouterTestSupport.h"
 #include "cards/routers/RouterOutputPages.h"
+#include "harness/TypeText.h"
 
 namespace {
 
@@ -106,6 +107,31 @@ TEST_F(RouterOutputPagesTest, AsiOutputsShowAndStoreTheirRateUnlessTheyAreABypas
         EXPECT_EQ(s.U32(S::OutputSettings(2)), k.after);
         EXPECT_EQ(s.U16(S::OutputFlags(2)), 0x0003);
     }
+}
+
+// Letters never reach the card: each field takes the characters its
+// conversion reads.
+TEST_F(RouterOutputPagesTest, NumberFieldsTakeOnlyWhatTheirConversionReads) {
+    struct Case {
+        int id;
+        const char* typed;
+        const char* kept;
+    } cases[] = {
+        {IDC_ASI_RATE[0], "abc", ""},
+        {IDC_ASI_RATE[0], "12,5x", "12,5"},
+        {IDC_OUT_FREQUENCY[0], "abc", ""},
+        {IDC_OUT_FREQUENCY[0], "474,0", "474,0"},
+        {IDC_OUT_FREQUENCY[0], "474.0", "474.0"},   // the frequency reader takes a point too
+        {IDC_OUT_SYMBOL_RATE[0], "6,9z", "6,9"},
+    };
+    Prepare(0, 248, 248);
+    OnOutputPage(2, [&](RouterSheet&, ui::PropertyPage& p) {
+        for (const Case& k : cases) {
+            p.EnableItem(k.id, true);
+            test::TypeText(p, k.id, QString::fromLatin1(k.typed));
+            EXPECT_EQ(p.GetItemText(k.id), QString::fromLatin1(k.kept)) << k.typed;
+        }
+    });
 }
 
 TEST_F(RouterOutputPagesTest, RefusedAsiRateKeepsThePageAndStopsOk) {

@@ -9,6 +9,7 @@
 #include "SatTestFiles.h"
 #include "harness/ScriptedDesktop.h"
 #include "harness/TempDir.h"
+#include "harness/TypeText.h"
 #include "model/Store.h"
 #include "platform/ui/Controls.h"
 #include "resources/resource_ids.h"
@@ -272,6 +273,46 @@ TEST_F(SatelliteEditors, DigitalPackagesDefaultsStandardsAndIds) {
     EXPECT_EQ(dir.Read("Satelliten/Hotbird.sat"),
               SatFile({}, {}, {DigitalLine('2', "Sky", 'h', "12000", "1079", "0", "27500", "auto", {})}));
     EXPECT_EQ(dir.Read("Satelliten/Astra.sat"), SatFile({Analog("Das Erste")}, {}, {}));
+}
+
+// Frequencies, symbol rates and ids take only what the database's readers
+// read: whole numbers, the carriers' decimal comma, hex digits in hex display.
+TEST_F(SatelliteEditors, TypedNumbersKeepToWhatTheirReadersTake) {
+    struct Case {
+        int id;
+        const char* typed;
+        const char* kept;
+    };
+    dir.Write("Satelliten/Astra.sat", SatFile({Analog("Das Erste")},
+                                              {DigitalLine('D', "ZDF", 'h', "11953", "0", "0", "27500", "3/4", {})}, {}));
+    Run<SAT_ProgDigitalDlg>(IDD_SAT_PROG_DIGITAL, [&](SAT_ProgDigitalDlg& d) {
+        Select(d, IDC_SPD_PACKAGES, 0);
+        const Case decimal[] = {{IDC_SPD_FREQUENCY, "abc", ""},    {IDC_SPD_FREQUENCY, "12x5", "125"},
+                                {IDC_SPD_SYMBOL_RATE, "xyz", ""},  {IDC_SPD_SYMBOL_RATE, "27,5", "275"},
+                                {IDC_SPD_TS_ID, "zz", ""},         {IDC_SPD_ON_ID, "1a2", "12"}};
+        for (const Case& k : decimal) {
+            test::TypeText(d, k.id, QString::fromLatin1(k.typed));
+            EXPECT_EQ(d.GetItemText(k.id), QString::fromLatin1(k.kept)) << k.typed;
+        }
+        d.ButtonItem(IDC_SPD_ID_FORMAT).Click();
+        test::TypeText(d, IDC_SPD_TS_ID, QStringLiteral("04g37"));
+        EXPECT_EQ(d.GetItemText(IDC_SPD_TS_ID), "0437");
+        d.ButtonItem(IDC_SPD_ID_FORMAT).Click();
+        EXPECT_EQ(d.GetItemText(IDC_SPD_TS_ID), "1079");
+        test::TypeText(d, IDC_SPD_TS_ID, QStringLiteral("1a"));
+        EXPECT_EQ(d.GetItemText(IDC_SPD_TS_ID), "1");
+        return ui::IDCANCEL;
+    });
+    Run<SAT_ProgAnalogDlg>(IDD_SAT_PROG_ANALOG, [&](SAT_ProgAnalogDlg& d) {
+        Select(d, IDC_SPA_PROGRAMS, 0);
+        const Case analogue[] = {{IDC_SPA_FREQUENCY, "abc", ""}, {IDC_SPA_FREQUENCY, "11.0", "110"},
+                                 {IDC_SPA_SOUND1, "6,5x", "6,5"}, {IDC_SPA_SOUND2, "-7.2", "72"}};
+        for (const Case& k : analogue) {
+            test::TypeText(d, k.id, QString::fromLatin1(k.typed));
+            EXPECT_EQ(d.GetItemText(k.id), QString::fromLatin1(k.kept)) << k.typed;
+        }
+        return ui::IDCANCEL;
+    });
 }
 
 TEST_F(SatelliteEditors, DvbSLinesAreWrittenFirstAndListsComeBackSorted) {

@@ -210,6 +210,8 @@ void StoreCodeRate(const ui::ComboBox& combo, int channelB) {
     CurrentCard().SetU8(channelB ? CardRecord::kInputModeB : CardRecord::kInputMode, rate);
 }
 
+unsigned IdInputRule() { return g_showIdsHex ? ui::IR_HEX : ui::IR_DIGITS; }
+
 uint16_t ParseIdText(const QString& text, bool hex) {
     const std::string t = Narrow(text.left(6));
     size_t i = 0;

@@ -14,7 +14,17 @@
 // live in model/, where the satellite database editors reach them too.
 #include "model/ValueText.h"
 
+#include "platform/ui/Controls.h"
+
 namespace ui { class ComboBox; class Window; }
+
+// Input rules of the number fields, by the conversion that reads them.
+// FrequencyTextToBcd and StoreInputFrequencyDecimal read a comma or a point.
+inline constexpr unsigned kDecimalFrequencyRule = ui::IR_COMMA | ui::IR_POINT;
+// Symbol rates, sound carriers and data rates are read with a decimal comma.
+inline constexpr unsigned kCommaValueRule = ui::IR_COMMA;
+// IDs are typed in the base the editors show them in (g_showIdsHex).
+unsigned IdInputRule();
 
 // Selector of StoreInputFrequency for the word at +259/+260.
 inline constexpr int kInputFrequencySelectorAlt = 10;

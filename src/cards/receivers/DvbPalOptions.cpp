@@ -199,6 +199,13 @@ void Karte_DVBT_PAL_Optionen::WriteDefaultsIfUnset() {
 
 bool Karte_DVBT_PAL_Optionen::OnInitDialog() {
     ui::Dialog::OnInitDialog();
+    // The CNI code and the PIDs are hexadecimal words.
+    ui::SetInputRules(*this, {{IDC_OPT_CNI_CODE, ui::IR_HEX},
+                              {IDC_OPT_VIDEO_PID, ui::IR_HEX},
+                              {IDC_OPT_AUDIO_PID, ui::IR_HEX},
+                              {IDC_OPT_PCR_PID, ui::IR_HEX},
+                              {IDC_OPT_TELETEXT_PID, ui::IR_HEX},
+                              {IDC_OPT_AUDIO2_PID, ui::IR_HEX}});
     WriteDefaultsIfUnset();
     if (const ui::AcceleratorTable* keys = ui::FindAccelerators(IDR_DVBT_PAL_OPTIONS_KEYS); keys && Widget())
         ui::InstallAccelerators(Widget(), *keys, [this](int id) { SendNotify(id, ui::Notify::Clicked); });

@@ -148,6 +148,11 @@ Karte_ADR_Twin_Page::Karte_ADR_Twin_Page(int channel) : cards::CardEditorPage(Pa
 }
 
 bool Karte_ADR_Twin_Page::OnInitDialog() {
+    // The ADR input is a SAT-IF in whole MHz on type 81, an FM frequency on the others.
+    ui::SetInputRules(*this, {{IDC_RP_INPUT_FREQUENCY, Type() == 81 ? unsigned(ui::IR_DIGITS) : kDecimalFrequencyRule},
+                              {IDC_RP_CARRIER_1, kCommaValueRule},
+                              {IDC_RP_CARRIER_2, kCommaValueRule},
+                              {IDC_RP_OUTPUT_FREQUENCY, kDecimalFrequencyRule}});
     FillInputCombo(Combo(IDC_RP_INPUT));
     for (const char* s : {"analog", "ADR"}) Combo(IDC_RP_MODULATION).AddString(QString::fromLatin1(s));
     FillSoundBandwidthCombo(Combo(IDC_RP_BANDWIDTH));

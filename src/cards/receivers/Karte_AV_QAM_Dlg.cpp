@@ -198,6 +198,10 @@ void Karte_AV_QAM_Dlg::ShowLayout() {
 
 void Karte_AV_QAM_Dlg::ShowIds() {
     const CardStreamRecord& s = Stream();
+    ui::SetInputRules(*this, {{IDC_AV_OUTPUT_FREQUENCY, kDecimalFrequencyRule},
+                              {IDC_AV_SYMBOL_RATE, kCommaValueRule},
+                              {IDC_AV_ASI_RATE, kCommaValueRule}});
+    for (int id : kAvIdEdits) ui::SetInputRules(*this, {{id, IdInputRule()}});
     for (int k = 0; k < 7; ++k) SetItemText(kAvIdEdits[k], IdText(s.U16(kIdFields[k])));
     Record().SetU16(CardRecord::kTsId, s.U16(F::kTsId));
     Record().SetU16(CardRecord::kOnId, s.U16(F::kOnId));

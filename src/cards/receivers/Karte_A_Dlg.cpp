@@ -143,6 +143,11 @@ void Karte_A_Dlg::EnableDirectEntry() {
 
 bool Karte_A_Dlg::OnInitDialog() {
     cards::CardEditor::OnInitDialog();
+    ui::SetInputRules(*this, {{IDC_A_SAT_IF, ui::IR_DIGITS},
+                              {IDC_A_INPUT_FREQUENCY, kDecimalFrequencyRule},
+                              {IDC_A_CARRIER_1, kCommaValueRule},
+                              {IDC_A_CARRIER_2, kCommaValueRule},
+                              {IDC_A_OUTPUT_FREQUENCY, kDecimalFrequencyRule}});
     // A free output channel takes its frequency from the user.
     if (Record().Ansi(CardRecord::kOutputChannel) == "frei") EnableItem(IDC_A_OUTPUT_FREQUENCY, true);
     return true;

@@ -189,6 +189,11 @@ void Karte_A_Twin_Page::ShowOirt(bool show) {
 }
 
 bool Karte_A_Twin_Page::OnInitDialog() {
+    ui::SetInputRules(*this, {{IDC_TP_SAT_IF, ui::IR_DIGITS},
+                              {IDC_TP_INPUT_FREQUENCY, kDecimalFrequencyRule},
+                              {IDC_TP_CARRIER_1, kCommaValueRule},
+                              {IDC_TP_CARRIER_2, kCommaValueRule},
+                              {IDC_TP_OUTPUT_FREQUENCY, kDecimalFrequencyRule}});
     FillInputCombo(Combo(IDC_TP_INPUT));
     FillSoundBandwidthCombo(Combo(IDC_TP_BANDWIDTH));
     FillDeemphasisCombo(Combo(IDC_TP_DEEMPHASIS));
@@ -437,6 +442,7 @@ void Karte_A_Twin_Page_opt::EnableTimes() {
 }
 
 void Karte_A_Twin_Page_opt::Refresh() {
+    ui::SetInputRules(*this, {{IDC_OPT_VPS_IF, ui::IR_DIGITS}});   // a SAT-IF in whole MHz
     const CardRecord& c = Current();
     CheckButton(IDC_OPT_TIMED, (c.U8(254) & 1) ? ui::BST_CHECKED : ui::BST_UNCHECKED);
     EnableTimes();

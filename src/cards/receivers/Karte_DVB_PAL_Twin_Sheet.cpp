@@ -247,6 +247,11 @@ Karte_DVB_PAL_Twin_Page::Karte_DVB_PAL_Twin_Page(int ch)
 Karte_DVB_PAL_Twin_Sheet& Karte_DVB_PAL_Twin_Page::Owner() const { return *static_cast<Karte_DVB_PAL_Twin_Sheet*>(Editor()); }
 
 bool Karte_DVB_PAL_Twin_Page::OnInitDialog() {
+    ui::SetInputRules(*this, {{IDC_TW_FREQUENCY, kDecimalFrequencyRule},
+                              {IDC_TW_IF_FREQUENCY, ui::IR_DIGITS},
+                              {IDC_TW_CABLE_RATE, ui::IR_DIGITS},
+                              {IDC_TW_SAT_RATE, kCommaValueRule},
+                              {IDC_TW_OUTPUT_FREQUENCY, kDecimalFrequencyRule}});
     FillInputChannelCombo(Combo(IDC_TW_INPUT_CHANNEL), 0);
     if (Av()) {
         FillVideoLevelCombo(Combo(IDC_TW_SECOND));

@@ -148,6 +148,10 @@ QString Karte_D_Dlg::TransparentRate(int modulation) {
 }
 
 void Karte_D_Dlg::FillLists() {
+    ui::SetInputRules(*this, {{IDC_KD_IF_FREQUENCY, ui::IR_DIGITS},
+                              {IDC_KD_SYMBOL_RATE, kCommaValueRule},
+                              {IDC_KD_OUTPUT_FREQUENCY, kDecimalFrequencyRule},
+                              {IDC_KD_OUTPUT_SYMBOL_RATE, kCommaValueRule}});
     FillInputCombo(Combo(IDC_KD_INPUT));
     FillCodeRateCombo(Combo(IDC_KD_CODE_RATE), 1);
     FillSymbolRatePresets(Combo(IDC_KD_OUTPUT_SYMBOL_RATE), 0);

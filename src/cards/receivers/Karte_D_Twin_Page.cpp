@@ -155,6 +155,12 @@ Karte_D_Twin_Page::Karte_D_Twin_Page(int channel) : cards::CardEditorPage(Resour
 
 bool Karte_D_Twin_Page::OnInitDialog() {
     ui::PropertyPage::OnInitDialog();
+    ui::SetInputRules(*this, {{IDC_TP_IF_FREQUENCY, ui::IR_DIGITS},
+                              {IDC_TP_INPUT_FREQUENCY, kDecimalFrequencyRule},
+                              {IDC_TP_CABLE_RATE, ui::IR_DIGITS},
+                              {IDC_TP_SYMBOL_RATE, kCommaValueRule},
+                              {IDC_TP_OUTPUT_FREQUENCY, kDecimalFrequencyRule},
+                              {IDC_TP_OUTPUT_SYMBOL_RATE, kCommaValueRule}});
     ShowItem(IDC_TP_ERROR_INFO, false);
     modified = inputChannelChosen = false;
     FillLists();

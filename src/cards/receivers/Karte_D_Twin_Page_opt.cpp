@@ -90,6 +90,7 @@ void Karte_D_Twin_Page_opt::OnCatCheck() {
 }
 
 void Karte_D_Twin_Page_opt::ShowIds() {
+    ui::SetInputRules(*this, {{IDC_TO_TS_ID, IdInputRule()}, {IDC_TO_ON_ID, IdInputRule()}});
     const CardRecord& r = Rec();
     const size_t ts = channel_ == 0 ? CardRecord::kTsId : CardRecord::kTsIdB;
     const size_t on = channel_ == 0 ? CardRecord::kOnId : CardRecord::kOnIdB;
@@ -108,6 +109,10 @@ void Karte_D_Twin_Page_opt::StoreIds() {
 }
 
 void Karte_D_Twin_Page_opt::Refresh() {
+    // CAT ids, PID filters and remapped PIDs are hexadecimal words.
+    ui::SetInputRules(*this, {{IDC_OPT_CA_SYSTEM_ID, ui::IR_HEX}, {IDC_OPT_OPERATOR_ID, ui::IR_HEX}});
+    for (int id = IDC_OPT_PID_FILTER1; id < IDC_OPT_REMAP_FROM1 + 8; ++id)
+        ui::SetInputRules(*this, {{id, ui::IR_HEX}});
     const CardRecord& r = Rec();
     const int t = Type();
     ArrangeCatOptionControls(*this, channel_);

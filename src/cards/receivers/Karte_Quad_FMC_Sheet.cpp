@@ -160,6 +160,7 @@ Karte_Quad_FMC_Input::Karte_Quad_FMC_Input() : cards::CardEditorPage(Resource<ID
 
 bool Karte_Quad_FMC_Input::OnInitDialog() {
     for (const FmcInputIds& d : kFmcInputs) {
+        ui::SetInputRules(*this, {{d.frequency, kDecimalFrequencyRule}});
         ui::ComboBox& c = Combo(d.attenuation);
         for (int step = 0; step < 64; ++step) c.AddString(sys::QFormatC("%.1f dB", step * 0.5));
         c.SetCurSel(0);
@@ -241,6 +242,7 @@ Karte_Quad_FMC_Output::Karte_Quad_FMC_Output() : cards::CardEditorPage(Resource<
 
 bool Karte_Quad_FMC_Output::OnInitDialog() {
     for (const FmcOutputIds& d : kFmcOutputs) {
+        ui::SetInputRules(*this, {{d.frequency, kDecimalFrequencyRule}});
         FillAudioModeCombo(Combo(d.audioMode));
         Combo(d.audioMode).SetCurSel(1);
         FillOutputLevelCombo(Combo(d.deviation), 1);

@@ -126,6 +126,7 @@ Karte_Terr_Twin_Page::Karte_Terr_Twin_Page(int ch)
 Karte_Terr_Twin_Sheet& Karte_Terr_Twin_Page::Owner() const { return *static_cast<Karte_Terr_Twin_Sheet*>(Editor()); }
 
 bool Karte_Terr_Twin_Page::OnInitDialog() {
+    ui::SetInputRules(*this, {{IDC_TT_FREQUENCY, kDecimalFrequencyRule}, {IDC_TT_OUTPUT_FREQUENCY, kDecimalFrequencyRule}});
     for (const char* s : {"DVB", "PAL"}) Combo(IDC_TT_MODE).AddString(QString::fromLatin1(s));
     for (const char* s : {"7 MHz", "8 MHz"}) Combo(IDC_TT_BANDWIDTH).AddString(QString::fromLatin1(s));
     ui::ComboBox& agc = Combo(IDC_TT_AGC);

@@ -241,6 +241,13 @@ SingleDvbReceiver::SingleDvbReceiver(int resourceId, const cards::CycleSettings&
 
 bool SingleDvbReceiver::OnInitDialog() {
     noSearchYet_ = true;
+    ui::SetInputRules(*this, {{IDC_RX_OUTPUT_FREQUENCY, kDecimalFrequencyRule},
+                              {IDC_DVBT_FREQUENCY, kDecimalFrequencyRule},
+                              {IDC_DVBT_IF_FREQUENCY, ui::IR_DIGITS},
+                              {IDC_DVBT_CABLE_RATE, ui::IR_DIGITS},
+                              {IDC_DVBT_SAT_RATE, kCommaValueRule},
+                              {IDC_QPSK_IF_FREQUENCY, ui::IR_DIGITS},
+                              {IDC_QPSK_SYMBOL_RATE, kCommaValueRule}});
     return cards::CardEditor::OnInitDialog();
 }
 

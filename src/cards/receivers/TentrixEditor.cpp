@@ -234,6 +234,10 @@ bool Karte_Tentrix_Page::OnInitDialog() {
     ShowItem(IDC_TX_ERROR_INFO_A, false);
     ShowItem(IDC_TX_ERROR_INFO_B, false);
     for (const InputIds& d : kInputs) {
+        ui::SetInputRules(*this, {{d.ifFrequency, ui::IR_DIGITS},
+                                  {d.frequency, kDecimalFrequencyRule},
+                                  {d.cableRate, ui::IR_DIGITS},
+                                  {d.satRate, kCommaValueRule}});
         FillInputChannelCombo(Combo(d.channel), 0);
         FillInputCombo(Combo(d.satInput));
         FillCodeRateCombo(Combo(d.codeRate), 1);
@@ -291,6 +295,7 @@ bool Karte_Tentrix_pAusgang::OnInitDialog() {
     ShowItem(IDC_TX_ERROR_INFO_A, false);
     ShowItem(IDC_TX_ERROR_INFO_B, false);
     for (const TentrixRowIds& r : kTentrixRows) {
+        ui::SetInputRules(*this, {{r.frequency, kDecimalFrequencyRule}});
         FillOutputLevelCombo(Combo(r.deviation), 1);
         FillAudioModeCombo(Combo(r.audioMode));
     }
@@ -337,6 +342,7 @@ Karte_Tentrix_Optionen::Karte_Tentrix_Optionen(ui::Window* parent)
 bool Karte_Tentrix_Optionen::OnInitDialog() {
     ui::Dialog::OnInitDialog();
     SetWindowText(QStringLiteral("Optionen des %1. Programms").arg(m_programme + 1));
+    ui::SetInputRules(*this, {{IDC_TXO_RDS_PID, ui::IR_HEX}, {IDC_TXO_AUDIO_PID, ui::IR_HEX}, {IDC_TXO_PCR_PID, ui::IR_HEX}});
     LoadOptions();
     return true;
 }

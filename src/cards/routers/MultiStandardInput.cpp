@@ -167,6 +167,8 @@ int Karte_Quad_SF_M_Input::Inputs() const { return Type() == kRouterType ? 4 : 2
 bool Karte_Quad_SF_M_Input::OnInitDialog() {
     refreshRequest = 0;
     for (int i = 0; i < 2; ++i) FillInputChannelCombo(Combo(IDC_MS_CHANNEL[i]), Rec().U8(i ? CardRecord::kFlagsB : CardRecord::kFlags));
+    for (int i = 0; i < 2; ++i)
+        ui::SetInputRules(*this, {{IDC_MS_FREQUENCY[i], kDecimalFrequencyRule}, {IDC_MS_PLP[i], ui::IR_DIGITS}});
     return cards::CardEditorPage::OnInitDialog();
 }
 

@@ -214,6 +214,7 @@ Karte_Router_Page::Karte_Router_Page() : TsInputPage(RouterPageResource()) {
 
 bool Karte_Router_Page::OnInitDialog() {
     for (int i = 0; i < 2; ++i) {
+        ui::SetInputRules(*this, {{kRouterSat[i].frequency, ui::IR_DIGITS}, {kRouterSat[i].symbolRate, kCommaValueRule}});
         FillInputCombo(Combo(kRouterSat[i].input));
         FillCodeRateCombo(Combo(kRouterSat[i].codeRate), 1);
         FillSatStandardCombo(Combo(kRouterSat[i].searchMode));
@@ -308,6 +309,7 @@ bool Karte_Quad_R_Input::OnInitDialog() {
     FillSourceLists();
     FillPackageLists();
     for (int i = 0; i < 4; ++i) {
+        ui::SetInputRules(*this, {{kQuadSat[i].frequency, ui::IR_DIGITS}, {kQuadSat[i].symbolRate, kCommaValueRule}});
         FillInputCombo(Combo(kQuadSat[i].input));
         FillCodeRateCombo(Combo(kQuadSat[i].codeRate), 1);
         FillSatStandardCombo(Combo(kQuadSat[i].searchMode));

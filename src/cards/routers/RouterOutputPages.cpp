@@ -214,6 +214,9 @@ bool RouterOutputPage::OnInitDialog() {
         FillNoYesCombo(Combo(IDC_OUT_FILTER[o]));
         FillModulationCombo(Combo(IDC_OUT_MODULATION[o]));
         FillSymbolRatePresets(Combo(IDC_OUT_SYMBOL_RATE[o]), !IsRouter() && Alternative() ? 1 : 0);
+        ui::SetInputRules(*this, {{IDC_OUT_FREQUENCY[o], kDecimalFrequencyRule},
+                                  {IDC_OUT_SYMBOL_RATE[o], kCommaValueRule},
+                                  {IDC_ASI_RATE[o], kCommaValueRule}});
     }
     if (IsRouter()) {
         for (int id : kOtherVariantControls) ShowItem(id, false);

@@ -33,6 +33,7 @@ QString IdText(uint16_t id) {
 
 void ShowInputIds(ui::Window& page, int inputs) {
     for (int i = 0; i < inputs; ++i) {
+        ui::SetInputRules(page, {{kTsIdEdits[i], IdInputRule()}, {kOnIdEdits[i], IdInputRule()}});
         page.SetItemText(kTsIdEdits[i], IdText(InputLockTsId(g_currentUnit, g_currentSlot, i)));
         page.SetItemText(kOnIdEdits[i], IdText(InputLockOnId(g_currentUnit, g_currentSlot, i)));
     }

@@ -1,5 +1,6 @@
 #include "cards/routers/TsrConfigPages.h"
 
+#include "cards/common/CardConversions.h"
 #include "cards/common/OutputTab.h"
 #include "cards/routers/CatDialog.h"
 #include "cards/routers/IdListHelpers.h"
@@ -180,6 +181,14 @@ void TsrOutputPage::NitCheck(bool caching) {
 }
 
 void TsrOutputPage::Show(const TsrView& v) {
+    // PIDs and ids are read in the base the page shows them in.
+    const unsigned idRule = IdInputRule();
+    ui::SetInputRules(*this, {{IDC_TSR_TS_ID, idRule},
+                              {IDC_TSR_ON_ID, idRule},
+                              {IDC_TSR_PID_CAT, idRule},
+                              {IDC_TSR_PID_NIT, idRule},
+                              {IDC_TSR_PID_EIT_ACTUAL_PF, idRule},
+                              {IDC_TSR_PID_EIT_OTHER_PF, idRule}});
     ShowItem(IDC_TSR_LOAD, v.fileButtons);
     ShowItem(IDC_TSR_SAVE, v.fileButtons);
     CheckItem(IDC_TSR_SIPSI_CACHING).SetCheck(v.siPsiCaching);

@@ -3,6 +3,7 @@
 // editor shows and stores the record.
 #include "bus/BusTypes.h"
 #include "cards/common/CardChoiceLists.h"
+#include "cards/common/CardConversions.h"
 #include "cards/common/CardStatus.h"
 #include "cards/tsproc/Karte_D_Twin4_Sheet.h"
 #include "model/Store.h"
@@ -99,6 +100,10 @@ Karte_D_Twin4_Page::Karte_D_Twin4_Page(int channel) : cards::CardEditorPage(Reso
 
 bool Karte_D_Twin4_Page::OnInitDialog() {
     ui::PropertyPage::OnInitDialog();
+    ui::SetInputRules(*this, {{IDC_T4_IF_FREQUENCY, ui::IR_DIGITS},
+                              {IDC_T4_SYMBOL_RATE, kCommaValueRule},
+                              {IDC_T4_OUTPUT_FREQUENCY, kDecimalFrequencyRule},
+                              {IDC_T4_OUTPUT_SYMBOL_RATE, kCommaValueRule}});
     FillCodeRateCombo(Combo(IDC_T4_CODE_RATE), 1);
     for (const char* m : {"auto", "DVB-S", "DVB-S2"}) Combo(IDC_T4_SEARCH_MODE).AddString(QString::fromLatin1(m));
     for (const char* s : {"8,00", "8,25", "8,50", "8,75", "9,00", "9,25", "9,50", "9,75", "10,00"})

@@ -142,6 +142,7 @@ Karte_D_Twin4_Page_Tree::Karte_D_Twin4_Page_Tree() : cards::CardEditorPage(Resou
 
 bool Karte_D_Twin4_Page_Tree::OnInitDialog() {
     ui::PropertyPage::OnInitDialog();
+    ui::SetInputRules(*this, {{IDC_OPT_CA_SYSTEM_ID, ui::IR_HEX}, {IDC_OPT_OPERATOR_ID, ui::IR_HEX}});
     changed = busy = false;
     Fill();
     SetTimer(TiTreeRefresh, 50);

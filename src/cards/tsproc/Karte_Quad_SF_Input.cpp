@@ -79,6 +79,7 @@ bool Karte_Quad_SF_Input::OnInitDialog() {
     FillSourceLists(true);
     if (FourChannel()) FillPackageLists();
     for (const ChannelIds& c : kChannels) {
+        ui::SetInputRules(*this, {{c.frequency, ui::IR_DIGITS}, {c.symbolRate, kCommaValueRule}});
         FillInputCombo(Combo(c.input));
         FillCodeRateCombo(Combo(c.codeRate), 1);
         FillSatStandardCombo(Combo(c.searchMode));

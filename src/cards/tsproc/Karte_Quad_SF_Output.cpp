@@ -98,6 +98,7 @@ bool Karte_Quad_SF_Output::OnInitDialog() {
         FillOutputChannelCombo(0, 100, k % 2, Combo(IDC_QSO_CHANNEL[k]), 1, 0);
         FillModulationCombo(Combo(IDC_QSO_MODULATION[k]));
         FillSymbolRatePresets(Combo(IDC_QSO_SYMBOL_RATE[k]), Alternative() ? 1 : 0);
+        ui::SetInputRules(*this, {{IDC_QSO_FREQUENCY[k], kDecimalFrequencyRule}, {IDC_QSO_SYMBOL_RATE[k], kCommaValueRule}});
     }
     FillChannelSpacingCombo(Combo(IDC_QSO_RASTER_A));
     FillChannelSpacingCombo(Combo(IDC_QSO_RASTER_B));

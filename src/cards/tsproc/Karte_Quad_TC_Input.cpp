@@ -54,6 +54,7 @@ Karte_Quad_TC_Input::Karte_Quad_TC_Input() : cards::CardEditorPage(routers::Rout
 
 bool Karte_Quad_TC_Input::OnInitDialog() {
     for (const InputIds& c : kInputs) {
+        ui::SetInputRules(*this, {{c.frequency, ui::IR_DIGITS}, {c.symbolRate, kCommaValueRule}});
         FillInputCombo(Combo(c.input));
         FillCodeRateCombo(Combo(c.codeRate), 1);
         routers::FillSatStandardCombo(Combo(c.searchMode));

@@ -164,6 +164,9 @@ bool Karte_Quad_TC_Options::OnInitDialog() {
     const int t = Type();
     const bool expert = tc::HasTwoOutputs(t);
     SetWindowText(QStringLiteral("Optionen - Ausgang ") + tc::OutputName(t, output));
+    // The CNI code and the PIDs are hexadecimal words.
+    ui::SetInputRules(*this, {{IDC_TCX_CNI, ui::IR_HEX}});
+    for (int id : IDC_TCX_PID) ui::SetInputRules(*this, {{id, ui::IR_HEX}});
     AddAll(Combo(IDC_TCX_WSS), {QStringLiteral("Auto Mode"), QStringLiteral("Decoder Format"), QStringLiteral("4:3 Format"),
                                 expert ? QStringLiteral("laut Konvertierung") : QStringLiteral("16:9 Format"),
                                 QStringLiteral("Aus")});

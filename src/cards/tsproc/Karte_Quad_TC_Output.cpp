@@ -112,6 +112,7 @@ bool Karte_Quad_TC_Output::OnInitDialog() {
     channelFilter = false;
     const QStringList levels = tc::RfLevelLabels();
     for (int o = 0; o < 4; ++o) {
+        ui::SetInputRules(*this, {{IDC_TCO_FREQUENCY[o], kDecimalFrequencyRule}});
         ui::ComboBox& channel = Combo(IDC_TCO_CHANNEL[o]);
         for (int row = 0; row <= 100 && row < g_tvChannelCount; ++row) {
             const QString label = QString::fromLatin1(g_tvChannelTable[static_cast<size_t>(row)].label);

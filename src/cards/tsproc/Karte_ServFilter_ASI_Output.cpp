@@ -71,6 +71,7 @@ bool Karte_ServFilter_ASI_Output::OnKillActive() { return Store() && OutputPage:
 
 void Karte_ServFilter_ASI_Output::Refresh() {
     S& s = Stream();
+    for (int id : IDC_SFA_RATE) ui::SetInputRules(*this, {{id, kCommaValueRule}});
     for (int i = 0; i < 4; ++i) {
         const AsiOutputState st = DecodeAsiOutputWord(s.U16(S::OutputFlags(i)), i);
         CheckRadioButton(IDC_SFA_STREAM_A[i], IDC_SFA_STREAM_B[i], st.streamB ? IDC_SFA_STREAM_B[i] : IDC_SFA_STREAM_A[i]);

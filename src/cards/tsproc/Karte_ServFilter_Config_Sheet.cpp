@@ -136,6 +136,11 @@ ServFilterConfigPage::ServFilterConfigPage(const ConfigFamily& f) : ui::Property
 
 bool ServFilterConfigPage::OnInitDialog() {
     ui::PropertyPage::OnInitDialog();   // members to controls
+    // CAT ids and the output's ids are shown and read as hexadecimal words.
+    ui::SetInputRules(*this, {{IDC_CFG_CA_SYSTEM_ID, ui::IR_HEX},
+                              {IDC_CFG_OPERATOR_ID, ui::IR_HEX},
+                              {IDC_CFG_TS_ID, ui::IR_HEX},
+                              {IDC_CFG_ON_ID, ui::IR_HEX}});
     changeFlag = false;
     manualFlag = false;
     return true;

@@ -63,6 +63,7 @@ Karte_ServFilter_Input::Karte_ServFilter_Input() : TsInputPage(RouterInputPageRe
 
 bool Karte_ServFilter_Input::OnInitDialog() {
     for (const SatIds& c : kRouterSatInputs) {
+        ui::SetInputRules(*this, {{c.frequency, ui::IR_DIGITS}, {c.symbolRate, kCommaValueRule}});
         FillInputCombo(Combo(c.input));
         FillCodeRateCombo(Combo(c.codeRate), 1);
         FillSatStandardCombo(Combo(c.searchMode));

@@ -62,6 +62,7 @@ bool Karte_ServFilter_Output::HasChannelFilter() const { return Type() == 250 ||
 
 bool Karte_ServFilter_Output::OnInitDialog() {
     for (int o = 0; o < 2; ++o) {
+        ui::SetInputRules(*this, {{IDC_OUT_FREQUENCY[o], kDecimalFrequencyRule}, {IDC_OUT_SYMBOL_RATE[o], kCommaValueRule}});
         FillOutputChannelCombo(0, 100, o, Combo(IDC_OUT_CHANNEL[o]), 1, 0);
         FillNoYesCombo(Combo(IDC_OUT_FILTER[o]));
         FillModulationCombo(Combo(IDC_OUT_MODULATION[o]));

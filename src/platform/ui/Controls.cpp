@@ -22,10 +22,61 @@
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTreeWidget>
+#include <QValidator>
 
 namespace ui {
 
 namespace {
+
+// Checks every change of a line edit against an input rule. A text the
+// program set may hold characters the rule refuses ("---", a stored "7.0");
+// such a field can still be corrected, as a change may keep but never add a
+// refused character.
+class InputRuleValidator : public QValidator {
+public:
+    InputRuleValidator(unsigned accept, QLineEdit* edit) : QValidator(edit), accept_(accept), known_(edit->text()) {
+        connect(edit, &QLineEdit::textChanged, this, [this](const QString& t) { known_ = t; });
+    }
+
+    // The program is about to set this text: it stands as it is.
+    void ExpectProgramText(const QString& text) { known_ = text; }
+
+    State validate(QString& input, int&) const override {
+        const int refused = Refused(input);
+        return refused == 0 || refused <= Refused(known_) ? Acceptable : Invalid;
+    }
+
+private:
+    int Refused(const QString& text) const {
+        int n = 0;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const QChar c = text[i];
+            const bool ok = (c >= u'0' && c <= u'9') || (c == u',' && (accept_ & IR_COMMA)) ||
+                            (c == u'.' && (accept_ & IR_POINT)) || (c == u'-' && i == 0 && (accept_ & IR_MINUS)) ||
+                            ((accept_ & IR_HEX) && ((c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F')));
+            if (!ok) ++n;
+        }
+        return n;
+    }
+
+    unsigned accept_;
+    QString known_;
+};
+
+// A text the program sets is checked like a change; its rule lets it stand.
+void ExpectProgramText(QLineEdit* e, const QString& text) {
+    if (auto* v = dynamic_cast<const InputRuleValidator*>(e ? e->validator() : nullptr))
+        const_cast<InputRuleValidator*>(v)->ExpectProgramText(text);
+}
+
+void SetLineEditRule(QLineEdit* e, unsigned accept, int maxChars) {
+    if (!e) return;
+    // The old validator goes with its replacement (a field switched between decimal and hex).
+    QValidator* old = const_cast<QValidator*>(e->validator());
+    e->setValidator(new InputRuleValidator(accept, e));
+    if (old && old->parent() == e) delete old;
+    if (maxChars > 0) e->setMaxLength(maxChars);
+}
 
 bool StartsWithNoCase(const QString& text, const QString& prefix) {
     return text.startsWith(prefix, Qt::CaseInsensitive);
@@ -96,6 +147,7 @@ void Control::Redraw() { widget_->repaint(); }
 // the platform's edits do.
 void Edit::SetText(const QString& text) {
     if (auto* e = qobject_cast<QLineEdit*>(widget_)) {
+        ExpectProgramText(e, text);
         e->setText(text);
     } else if (auto* p = qobject_cast<QPlainTextEdit*>(widget_)) {
         QString t = text;
@@ -134,6 +186,10 @@ void Edit::SetSel(int start, int end) {
     const int len = e->text().size();
     if (end < 0 || end > len) end = len;
     e->setSelection(start, end - start);
+}
+
+void Edit::SetInputRule(unsigned accept, int maxChars) {
+    SetLineEditRule(qobject_cast<QLineEdit*>(widget_), accept, maxChars);
 }
 
 // ---- Buttons -------------------------------------------------------------
@@ -262,7 +318,9 @@ void ComboBox::ShowDropDown(bool show) {
 
 void ComboBox::SetText(const QString& text) {
     // A drop list has no text of its own to set.
-    if (AsCombo(widget_)->isEditable()) AsCombo(widget_)->setEditText(text);
+    if (!AsCombo(widget_)->isEditable()) return;
+    ExpectProgramText(AsCombo(widget_)->lineEdit(), text);
+    AsCombo(widget_)->setEditText(text);
 }
 
 QString ComboBox::GetText() const { return AsCombo(widget_)->currentText(); }
@@ -270,6 +328,10 @@ QString ComboBox::GetText() const { return AsCombo(widget_)->currentText(); }
 void ComboBox::SelectByUser(int index) {
     SetCurSel(index);
     owner_.SendNotify(id_, Notify::SelChange);
+}
+
+void ComboBox::SetInputRule(unsigned accept, int maxChars) {
+    SetLineEditRule(AsCombo(widget_)->lineEdit(), accept, maxChars);
 }
 
 // ---- ListBox -------------------------------------------------------------
@@ -684,5 +746,15 @@ int TabCtrl::SetCurSel(int index) {
 
 QString TabCtrl::GetItemText(int index) const { return AsTabs(widget_)->tabText(index); }
 void TabCtrl::SetItemText(int index, const QString& text) { AsTabs(widget_)->setTabText(index, text); }
+
+// ---- Input rules ---------------------------------------------------------
+
+void SetInputRules(Window& w, std::initializer_list<FieldRule> rules) {
+    for (const FieldRule& r : rules) {
+        Control* c = w.Item(r.id);
+        if (auto* e = dynamic_cast<Edit*>(c)) e->SetInputRule(r.accept, r.maxChars);
+        else if (auto* cb = dynamic_cast<ComboBox*>(c)) cb->SetInputRule(r.accept, r.maxChars);
+    }
+}
 
 }  // namespace ui

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <initializer_list>
 
 class QWidget;
 
@@ -18,6 +19,17 @@ enum class Notify { Clicked, SelChange, EditChange, KillFocus, SetFocus, DblClic
 // Check states of check boxes and radio buttons.
 enum : int { BST_UNCHECKED = 0, BST_CHECKED = 1, BST_INDETERMINATE = 2 };
 inline constexpr int CB_ERR = -1;
+
+// What a number field lets the user type: digits, and besides them exactly
+// the characters the field's conversion reads. A rule is set per field by the
+// dialog or page that owns it; texts the program itself sets are not checked.
+enum InputRule : unsigned {
+    IR_DIGITS = 0,          // digits only
+    IR_COMMA = 1u << 0,     // the decimal comma
+    IR_POINT = 1u << 1,     // the decimal point, where the conversion reads it
+    IR_MINUS = 1u << 2,     // one leading minus (values that may be negative)
+    IR_HEX = 1u << 3,       // the hex digits a-f and A-F
+};
 
 class Control {
 public:
@@ -56,6 +68,9 @@ public:
     void SetLimitText(int n);
     void SetReadOnly(bool on);
     void SetSel(int start, int end);
+    // Typing and pasting keep to the rule (InputRule flags); maxChars > 0
+    // also sets the text limit.
+    void SetInputRule(unsigned accept, int maxChars = 0);
 };
 
 class Button : public Control {
@@ -93,6 +108,8 @@ public:
     void SetText(const QString& text) override;     // editable combos: the edit text
     QString GetText() const override;
     void SelectByUser(int index);               // as the user's choice: sends SelChange
+    // Editable combos: typing in the edit part keeps to the rule, as in an Edit.
+    void SetInputRule(unsigned accept, int maxChars = 0);
 };
 
 class ListBox : public Control {
@@ -197,5 +214,15 @@ public:
     QString GetItemText(int index) const;
     void SetItemText(int index, const QString& text);
 };
+
+// The input rule of one field of a dialog or page.
+struct FieldRule {
+    int id;
+    unsigned accept;    // InputRule flags
+    int maxChars = 0;   // > 0: also the field's text limit
+};
+// Sets the rules on the window's edits and editable combos; ids the window
+// does not hold (fields of other card types) are passed over.
+void SetInputRules(Window& w, std::initializer_list<FieldRule> rules);
 
 }  // namespace ui

@@ -71,6 +71,21 @@ int Desktop::MessageBox(Window* owner, const QString& text, const QString& capti
 }
 
 bool Desktop::FileDialog(Window* owner, FileDialogRequest& req) {
+    for (;;) {
+        if (!ShowFileDialog(owner, req)) return false;
+        const QString name = QFileInfo(req.fileName).fileName();
+        if (!req.save || !(name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?')))) return true;
+        // A pattern is no file name: the user names the file anew.
+        const ModalScope modal;
+        MessageBox(owner,
+                   QStringLiteral("Der Dateiname \"%1\" ist ungültig.\n\n"
+                                  "Ein Dateiname darf die Zeichen * und ? nicht enthalten.")
+                       .arg(name),
+                   req.title.isEmpty() ? QStringLiteral("Speichern unter") : req.title, MB_OK | MB_ICONWARNING);
+    }
+}
+
+bool Desktop::ShowFileDialog(Window* owner, FileDialogRequest& req) {
     QFileDialog dlg(ParentOf(owner), req.title);
     dlg.setAcceptMode(req.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dlg.setFileMode(req.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);

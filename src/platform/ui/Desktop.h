@@ -54,6 +54,8 @@ public:
     // Returns the pressed button (IDOK, IDYES, ...). An empty caption shows kAppTitle.
     virtual int MessageBox(Window* owner, const QString& text, const QString& caption, unsigned flags);
     // true when the user chose a file; req.fileName then holds the absolute path.
+    // A save dialog refuses a name with '*' or '?' and opens again on it.
+    // Desktops for tests replace ShowFileDialog, so that the check stays.
     virtual bool FileDialog(Window* owner, FileDialogRequest& req);
     // true when the user chose a folder; folder then holds its absolute path.
     virtual bool ChooseFolder(Window* owner, const QString& title, QString& folder);
@@ -64,6 +66,8 @@ public:
     // Runs the modal loop of a dialog that is created and initialised;
     // returns the code given to EndDialog. Tests replace this to drive dialogs.
     virtual int RunModal(Dialog& dlg);
+    // One showing of the file dialog, without the check of FileDialog.
+    virtual bool ShowFileDialog(Window* owner, FileDialogRequest& req);
 };
 
 // The desktop in use; SetDesktop(nullptr) returns to the real one.

@@ -72,6 +72,14 @@ constexpr int kDetailControls[] = {IDC_SPA_NAME,    IDC_SPA_FREQUENCY, IDC_SPA_S
 
 SAT_ProgAnalogDlg::SAT_ProgAnalogDlg(ui::Window* parent) : SatelliteProgramEditor(RegisteredTemplate(), kIds, parent) {}
 
+bool SAT_ProgAnalogDlg::OnInitDialog() {
+    // The frequency is whole MHz; the sound carriers are read with their decimal comma.
+    ui::SetInputRules(*this, {{IDC_SPA_FREQUENCY, ui::IR_DIGITS},
+                              {IDC_SPA_SOUND1, ui::IR_COMMA},
+                              {IDC_SPA_SOUND2, ui::IR_COMMA}});
+    return SatelliteProgramEditor::OnInitDialog();
+}
+
 void SAT_ProgAnalogDlg::ClearEntry(int i) { std::memset(&analog[i], 0, sizeof analog[i]); }
 void SAT_ProgAnalogDlg::CopyEntry(int from, int to) { analog[to] = analog[from]; }
 void SAT_ProgAnalogDlg::SwapEntries(int a, int b) { std::swap(analog[a], analog[b]); }

@@ -6,6 +6,7 @@
 class SAT_ProgAnalogDlg : public SatelliteProgramEditor {
 public:
     explicit SAT_ProgAnalogDlg(ui::Window* parent = nullptr);
+    bool OnInitDialog() override;
 
 protected:
     int MaxEntries() const override { return kMaxSatAnalogPrograms; }

@@ -79,6 +79,9 @@ SAT_ProgDigitalDlg::SAT_ProgDigitalDlg(ui::Window* parent) : SatelliteProgramEdi
 bool SAT_ProgDigitalDlg::OnInitDialog() {
     ui::ComboBox& fec = Combo(IDC_SPD_FEC);
     for (const char* rate : kCodeRates) fec.AddString(QString::fromLatin1(rate));
+    // Frequency (MHz) and symbol rate (kS/s) are whole numbers in the file.
+    ui::SetInputRules(*this, {{IDC_SPD_FREQUENCY, ui::IR_DIGITS}, {IDC_SPD_SYMBOL_RATE, ui::IR_DIGITS}});
+    SetIdRules();
     return SatelliteProgramEditor::OnInitDialog();
 }
 
@@ -117,6 +120,12 @@ void SAT_ProgDigitalDlg::ShowIds(const SatDigitalRecord& r) {
 
 void SAT_ProgDigitalDlg::ShowIdFormat() {
     SetItemText(IDC_SPD_ID_FORMAT, g_showIdsHex ? QStringLiteral("hex.\n\nhex.") : QStringLiteral("dez.\n\ndez."));
+    SetIdRules();
+}
+
+void SAT_ProgDigitalDlg::SetIdRules() {
+    const unsigned rule = g_showIdsHex ? ui::IR_HEX : ui::IR_DIGITS;
+    ui::SetInputRules(*this, {{IDC_SPD_TS_ID, rule}, {IDC_SPD_ON_ID, rule}});
 }
 
 bool SAT_ProgDigitalDlg::StoreEntry(int index) {

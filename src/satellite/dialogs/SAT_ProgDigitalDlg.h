@@ -27,6 +27,8 @@ private:
     void StoreIds(SatDigitalRecord& r);
     void ShowIds(const SatDigitalRecord& r);
     void ShowIdFormat();
+    // The ids take decimal or hex digits, as they are shown.
+    void SetIdRules();
     void OnIdFormat();
     void OnStandard(bool s2);
 };

@@ -34,6 +34,8 @@ void FillBandAndOscillatorCombos(ui::ComboBox& band, ui::ComboBox* oscillator) {
     oscillator->ResetContent();
     for (const char* t : kOscillators) oscillator->AddString(QString::fromLatin1(t));
     oscillator->SetCurSel(0);
+    // A typed oscillator frequency is whole MHz; its length and range are checked on storing.
+    oscillator->SetInputRule(ui::IR_DIGITS);
 }
 
 QStringList LoadSatelliteChoices(ui::Window* owner, bool imported) {
