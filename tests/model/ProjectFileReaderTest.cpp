@@ -2,9 +2,9 @@
 // layout, round trips with the writer, the checks after loading and files
 // that are broken in the ways files break.
 #include "ProjectFileTestSupport.h"
+#include "harness/OversizedFile.h"
 #include "model/SectionFile.h"
 
-#include <QFile>
 #include <algorithm>
 #include <functional>
 #include <optional>
@@ -488,12 +488,12 @@ TEST_F(ProjectFileReaderTest, InvalidFilesAreRefusedAndTheOpenProjectStays) {
     EXPECT_EQ(OpenProjectFile(dir.FilePath("fehlt.m16")), 0);
 
     // A file above 64 MB is no project and is not read into memory.
-    QFile huge(dir.Write("riesig.m16", ValidFile()));
-    ASSERT_TRUE(huge.resize(kMaxSectionFileBytes + 1));
+    const QString huge = dir.Write("riesig.m16", ValidFile());
+    ASSERT_TRUE(GrowPast(huge, kMaxSectionFileBytes));
     const size_t before = StoreFingerprint();
-    desktop.ExpectMessageBox(QStringLiteral("Projektdatei kann nicht geöffnet werden!\n\n\"%1\"").arg(huge.fileName()),
+    desktop.ExpectMessageBox(QStringLiteral("Projektdatei kann nicht geöffnet werden!\n\n\"%1\"").arg(huge),
                              QStringLiteral("Dateifehler!"), ui::MB_OK | ui::MB_ICONWARNING);
-    EXPECT_EQ(OpenProjectFile(huge.fileName()), 0);
+    EXPECT_EQ(OpenProjectFile(huge), 0);
     EXPECT_EQ(StoreFingerprint(), before);
 }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "harness/FileSizeLimit.h"
+#include "harness/OversizedFile.h"
 #include "harness/ScriptedDesktop.h"
 #include "harness/TempDir.h"
 
@@ -109,14 +110,13 @@ TEST(ReadTextFieldTest, StopsAtHashOrCrAndAlwaysTerminates) {
 TEST(SectionFileOpenTest, FileAboveTheLimitIsNotRead) {
     test::TempDir dir;
     const QString path = dir.Write(QStringLiteral("gross.m16"), "[Projektdaten]\r\n");
-    QFile file(path);
-    ASSERT_TRUE(file.resize(kMaxSectionFileBytes));   // sparse: no disk space taken
+    ASSERT_TRUE(QFile::resize(path, kMaxSectionFileBytes));   // sparse: no disk space taken
     SectionFile f;
     ASSERT_TRUE(f.Open(path));
     EXPECT_EQ(f.Size(), kMaxSectionFileBytes);
     EXPECT_EQ(FindSection(f, "[Projektdaten]", 0, 1), 1);
 
-    ASSERT_TRUE(file.resize(kMaxSectionFileBytes + 1));
+    ASSERT_TRUE(test::GrowPast(path, kMaxSectionFileBytes));
     EXPECT_FALSE(f.Open(path));
     EXPECT_FALSE(f.IsOpen());
     EXPECT_EQ(f.Size(), 0);

@@ -1,10 +1,10 @@
 // The project's LCN file, the pool of known services and the upload table
 // taken from the LCN file.
 #include <QDir>
-#include <QFile>
 #include <gtest/gtest.h>
 
 #include "bus/BusGlobals.h"
+#include "harness/OversizedFile.h"
 #include "harness/ScriptedDesktop.h"
 #include "harness/TempDir.h"
 #include "model/SectionFile.h"
@@ -177,13 +177,10 @@ TEST_F(LcnFilesTest, ReadAndWriteKeepLongNamesAndRowsWithoutType) {
 
 TEST_F(LcnFilesTest, FileAboveSixteenMegabytesIsRefusedWithAMessage) {
     WriteLcnFile("[LCN-Tab]\r\n12;1;2;3;1;Programm\r\n");
-    QFile file(dir.FilePath(QStringLiteral("Anlage.lcn")));
-    ASSERT_TRUE(file.resize(kMaxChosenFileBytes + 1));   // sparse: no disk space taken
+    const QString path = dir.FilePath(QStringLiteral("Anlage.lcn"));
+    ASSERT_TRUE(test::GrowPast(path, kMaxChosenFileBytes));
     g_lcnTable.SetI32(kLcnRowCount, 5);
-    desktop.ExpectMessageBox(QStringLiteral("Die Datei ist zu groß und wird nicht geladen!\n\n\"%1\"\n\n"
-                                            "Es werden nur Dateien bis 16 MB geladen.")
-                                 .arg(file.fileName()),
-                             QStringLiteral("Dateifehler!"), ui::MB_OK | ui::MB_ICONWARNING);
+    test::ExpectChosenFileTooLarge(desktop, path);
     EXPECT_EQ(LoadLcnUploadTable(), 0);
     EXPECT_EQ(g_lcnTable.I32(kLcnRowCount), 0);
 }

@@ -3,11 +3,11 @@
 // files that are cut short, hostile or cannot be written.
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <cstring>
 
 #include "cards/routers/TsrFile.h"
 #include "harness/FileSizeLimit.h"
+#include "harness/OversizedFile.h"
 #include "harness/ScriptedDesktop.h"
 #include "harness/TempDir.h"
 #include "model/SectionFile.h"
@@ -273,13 +273,10 @@ TEST_F(TsrFileTest, SaveAndLoadThroughTheDesktop) {
 
     // A complete file padded beyond 16 MB is refused before it is read.
     Mark(r, 0, 0, 0x62);
-    QFile huge(dir.Write(QStringLiteral("riesig.tsr"), BuildTsrFile(r, 0)));
-    ASSERT_TRUE(huge.resize(kMaxChosenFileBytes + 1));
-    desktop.ExpectFileDialog(huge.fileName());
-    desktop.ExpectMessageBox(QStringLiteral("Die Datei ist zu groß und wird nicht geladen!\n\n\"%1\"\n\n"
-                                            "Es werden nur Dateien bis 16 MB geladen.")
-                                 .arg(huge.fileName()),
-                             QStringLiteral("Dateifehler!"), ui::MB_OK | ui::MB_ICONWARNING);
+    const QString huge = dir.Write(QStringLiteral("riesig.tsr"), BuildTsrFile(r, 0));
+    ASSERT_TRUE(test::GrowPast(huge, kMaxChosenFileBytes));
+    desktop.ExpectFileDialog(huge);
+    test::ExpectChosenFileTooLarge(desktop, huge);
     EXPECT_FALSE(LoadTsrFile(nullptr, other, 0, [&] { ++shown; }));
     EXPECT_EQ(shown, 2);
     EXPECT_FALSE(SameBlocks(other, 0, 0, r, 0, 0));

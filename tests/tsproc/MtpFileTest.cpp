@@ -5,6 +5,7 @@
 #include "Twin4TestSupport.h"
 #include "cards/tsproc/MtpFile.h"
 #include "cards/tsproc/MtpLists.h"
+#include "harness/OversizedFile.h"
 #include "harness/TempDir.h"
 #include "model/SectionFile.h"
 
@@ -157,13 +158,10 @@ TEST_F(MtpFileButtons, SaveLoadAndFailedWrite) {
         EXPECT_TRUE(mtp::Values(c, mtp::kCaIds).empty());
 
         // A file above 16 MB is not read at all.
-        QFile huge(dir.Write("huge.mtp", whole));
-        ASSERT_TRUE(huge.resize(kMaxChosenFileBytes + 1));
-        desktop.ExpectFileDialog(huge.fileName());
-        desktop.ExpectMessageBox(QStringLiteral("Die Datei ist zu groß und wird nicht geladen!\n\n\"%1\"\n\n"
-                                                "Es werden nur Dateien bis 16 MB geladen.")
-                                     .arg(huge.fileName()),
-                                 QStringLiteral("Dateifehler!"), ui::MB_OK | ui::MB_ICONWARNING);
+        const QString huge = dir.Write("huge.mtp", whole);
+        ASSERT_TRUE(test::GrowPast(huge, kMaxChosenFileBytes));
+        desktop.ExpectFileDialog(huge);
+        test::ExpectChosenFileTooLarge(desktop, huge);
         e.mtp.ButtonItem(IDC_MTP_LOAD).Click();
         EXPECT_TRUE(mtp::Values(c, mtp::kCaIds).empty());
 
