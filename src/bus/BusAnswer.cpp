@@ -48,9 +48,11 @@ int StoreInputEntry(const BusCall& call, const BusFrame& a) {
 }
 
 int StoreTimePartition(const BusFrame& a) {
+    // The answer names its own partition; the block holds ten of them, and
+    // the SMS text and e-mail fields follow directly behind the tenth.
     const int entry = a[6];
+    if (entry >= BusControllerBlock::kTimePartitionCount) return ResInvalidData;
     const size_t base = BusControllerBlock::kTimePartitions + BusControllerBlock::kTimePartitionSize * entry;
-    if (base + BusControllerBlock::kTimePartitionSize > sizeof(BusControllerBlock)) return ResInvalidData;
     for (int i = 0; i < 6; ++i) {
         const size_t item = base + 4 * static_cast<size_t>(i);
         g_busController.SetU8(item, a[7 + 4 * i]);
@@ -77,6 +79,9 @@ int StorePhoneNumber(const BusFrame& a) {
 
 int StoreNitSettings(const BusFrame& a) {
     const int l = a.Length();
+    // Data bytes run from 6 to L+1; the LCN row count (data byte 8) must be
+    // among them, or it would be taken from the check byte.
+    if (l < 13) return ResInvalidData;
     if (l > 14 && a[16] > kMaxNitCardEntries) return ResInvalidData;
     g_project.SetU8(ProjectBlock::kNitOptions, a[6]);
     // The project keeps 112 entries of the frequency order; a longer list

@@ -14,6 +14,7 @@
 #include "model/Bcd.h"
 #include "model/CardValueChecks.h"
 #include "model/Store.h"
+#include "platform/sys/Numbers.h"
 
 StreamInfoRecord* g_streamInfoTarget = nullptr;
 uint8_t g_cardHardwareFlags = 0;
@@ -57,15 +58,10 @@ std::optional<long long> Integer(const XmlNode& parent, const char* name, int ba
     return t ? LeadingInteger(*t, base) : std::nullopt;
 }
 
+// A finite decimal; "nan", "inf" and numbers beyond F leave the field as it was.
 template <class F> std::optional<F> Decimal(const XmlNode& parent, const char* name) {
     const auto t = Text(parent, name, 259);
-    if (!t) return std::nullopt;
-    std::string_view s = *t;
-    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-    F v{};
-    const auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || ptr == s.data()) return std::nullopt;
-    return v;
+    return t ? sys::ParseLeadingDecimal<F>(*t) : std::nullopt;
 }
 
 void SetBit(uint32_t& value, uint32_t bit, bool on) { value = on ? (value | bit) : (value & ~bit); }
@@ -359,12 +355,13 @@ void AnswerReader::Modulator(const XmlNode& s) {
             const double widened = static_cast<double>(*v);
             std::memcpy(stream_.At(o + c.frequencyAt), &widened, sizeof widened);
         }
-        if (auto v = Decimal<double>(s, c.level)) stream_.SetI32(o + c.levelAt, static_cast<int32_t>(std::lround(*v * 10)));
+        if (auto v = Decimal<double>(s, c.level))
+            if (auto tenths = sys::TruncToInt(std::round(*v * 10))) stream_.SetI32(o + c.levelAt, *tenths);
         if (auto v = Integer(s, c.deviation)) stream_.SetU8(o + c.deviationAt, static_cast<uint8_t>(*v + 20));
     }
     if (auto v = Text(s, "audio_dual_mode", 259)) SetBit8(stream_, o + O::kAudioMode, 0x80, *v == "switched");
 
-    if (auto v = Decimal<float>(s, "picture_carrier_frequency"); v && std::isfinite(*v)) {
+    if (auto v = Decimal<float>(s, "picture_carrier_frequency")) {
         // Clamped before the conversion: a float beyond the range of an integer has no integer value.
         const double tenths = std::clamp(static_cast<double>(*v) * 10.0, -1.0, 16000.0);
         const BcdWord carrier = IntToBcdNibbles(static_cast<long long>(tenths));
@@ -379,12 +376,12 @@ void AnswerReader::Modulator(const XmlNode& s) {
         else
             stream_.SetAnsi(OutputLabel(n_), *v);
     }
-    if (auto v = Decimal<float>(s, "picture_carrier_level")) {
-        const auto level = static_cast<uint8_t>(static_cast<int>(*v * -2.0f));
-        card_.SetU8(n_ < 2 ? CardRecord::kPictureLevels + static_cast<size_t>(n_)
-                           : CardRecord::kPictureLevels34 + static_cast<size_t>(n_ - 2),
-                    level);
-    }
+    // Times -2 in single precision, truncated toward zero; the byte keeps the low eight bits.
+    if (auto v = Decimal<float>(s, "picture_carrier_level"))
+        if (auto level = sys::TruncToInt(*v * -2.0f))
+            card_.SetU8(n_ < 2 ? CardRecord::kPictureLevels + static_cast<size_t>(n_)
+                               : CardRecord::kPictureLevels34 + static_cast<size_t>(n_ - 2),
+                        static_cast<uint8_t>(*level));
     if (auto v = Text(s, "rf_filter", 259)) {
         const bool on = HasRfFilter(type_) && *v == "on";
         if (n_ < 2)
@@ -433,7 +430,12 @@ void AnswerReader::InputQuality(const XmlNode& s) {
         status.SetU32(UnitStatusRecord::kStatusValid + 4 * StatusIndex(slot_, n_), 1);
         SetBit8(status, UnitStatusRecord::kInputStatus + StatusIndex(slot_, n_), 0x02, *v & 0x02);
     }
-    if (auto v = Decimal<double>(s, "s_n")) q.cnTenths = static_cast<uint16_t>(static_cast<int>(static_cast<float>(*v * 10.0)));
+    if (auto v = Decimal<double>(s, "s_n")) {
+        // Rounded to single precision as the card does, once the value is known to fit an int.
+        const double tenths = *v * 10.0;
+        if (auto t = sys::TruncToInt(tenths) ? sys::TruncToInt(static_cast<float>(tenths)) : std::nullopt)
+            q.cnTenths = static_cast<uint16_t>(*t);
+    }
     if (auto v = Decimal<double>(s, "ber")) q.berValue = *v;
     if (auto v = Decimal<float>(s, "temperature")) q.temperature = *v;
     if (auto v = Text(s, "up_time", 15)) {

@@ -8,11 +8,43 @@
 #include <algorithm>
 #include <cstring>
 
+FileRead ReadWholeFile(const QString& path, int64_t maxBytes, QByteArray& data) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return FileRead::CannotOpen;
+    if (!f.isSequential() && f.size() > maxBytes) return FileRead::TooLarge;
+    // Read in pieces, so that a device without a size (or a file that grows
+    // meanwhile) never takes more than the limit.
+    QByteArray bytes;
+    if (!f.isSequential()) bytes.reserve(qsizetype(f.size()));
+    char chunk[65536];
+    for (qint64 n; (n = f.read(chunk, sizeof chunk)) > 0;) {
+        if (bytes.size() + n > maxBytes) return FileRead::TooLarge;
+        bytes.append(chunk, qsizetype(n));
+    }
+    data = std::move(bytes);
+    return FileRead::Ok;
+}
+
+bool ReadChosenFile(ui::Window* owner, const QString& path, QByteArray& data) {
+    switch (ReadWholeFile(path, kMaxChosenFileBytes, data)) {
+    case FileRead::Ok: return true;
+    case FileRead::CannotOpen: return false;
+    case FileRead::TooLarge: break;
+    }
+    ui::MessageBox(owner,
+                   QStringLiteral("Die Datei ist zu groß und wird nicht geladen!\n\n\"%1\"\n\n"
+                                  "Es werden nur Dateien bis %2 MB geladen.")
+                       .arg(path)
+                       .arg(kMaxChosenFileBytes >> 20),
+                   QStringLiteral("Dateifehler!"), ui::MB_OK | ui::MB_ICONWARNING);
+    return false;
+}
+
 bool SectionFile::Open(const QString& path) {
     Close();
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    data_ = f.readAll();
+    QByteArray bytes;
+    if (ReadWholeFile(path, kMaxSectionFileBytes, bytes) != FileRead::Ok) return false;
+    data_ = std::move(bytes);
     open_ = true;
     return true;
 }
@@ -48,6 +80,19 @@ QByteArray SectionFile::ReadLine(int maxBytes) {
     return line;
 }
 
+namespace {
+
+// Behind a tag: its CR LF, or the lone LF of a file edited by hand; any
+// other byte already belongs to the section. Binary sections are written
+// behind a CR LF, so their first byte is never taken for a line end.
+qsizetype BehindLineEnd(const QByteArray& data, qsizetype at) {
+    if (at + 1 < data.size() && data[at] == '\r' && data[at + 1] == '\n') return at + 2;
+    if (at < data.size() && data[at] == '\n') return at + 1;
+    return at;
+}
+
+}  // namespace
+
 int FindSection(SectionFile& file, std::string_view tag, int preferSecondCopy, int skipLineEnd) {
     if (tag.empty()) return 0;
     const QByteArray& data = file.Data();
@@ -56,7 +101,7 @@ int FindSection(SectionFile& file, std::string_view tag, int preferSecondCopy, i
     if (found < 0) return 0;
 
     int64_t q = found + qsizetype(tag.size());
-    if (skipLineEnd) q += 2;
+    if (skipLineEnd) q = BehindLineEnd(data, q);
     file.Seek(q);
     q = file.Pos();
 
@@ -74,7 +119,7 @@ int FindSection(SectionFile& file, std::string_view tag, int preferSecondCopy, i
             const qsizetype behind = copy + qsizetype(tag.size());
             const bool emptyCopy = behind + 4 < data.size() && data[behind + 4] == '[';
             if (!emptyCopy) {
-                file.Seek(behind + 2);
+                file.Seek(BehindLineEnd(data, behind));
                 return 1;
             }
         }

@@ -11,12 +11,28 @@ namespace ui {
 class Window;
 }
 
+// Every sectioned file the program reads (projects, settings, the bus
+// controller's project file) is far below this; anything larger is not
+// one of them and is not read into memory.
+inline constexpr int64_t kMaxSectionFileBytes = int64_t(64) << 20;
+// TSR, MTP and LCN files are kilobytes.
+inline constexpr int64_t kMaxChosenFileBytes = int64_t(16) << 20;
+
+enum class FileRead { Ok, CannotOpen, TooLarge };
+// Reads a whole file of at most maxBytes into data (untouched unless Ok).
+FileRead ReadWholeFile(const QString& path, int64_t maxBytes, QByteArray& data);
+// Reads a TSR, MTP or LCN file whole. A file above kMaxChosenFileBytes is
+// refused with a message under "Dateifehler!"; one that cannot be opened
+// without. False in both cases, and data stays as it was.
+bool ReadChosenFile(ui::Window* owner, const QString& path, QByteArray& data);
+
 class SectionFile {
 public:
     SectionFile() = default;
     explicit SectionFile(QByteArray data) : data_(std::move(data)), open_(true) {}
 
-    // Reads the whole file; false when it cannot be opened.
+    // Reads the whole file; false when it cannot be opened or is larger
+    // than kMaxSectionFileBytes, so each caller's own failure path applies.
     bool Open(const QString& path);
     bool IsOpen() const { return open_; }
     void Close();
@@ -41,7 +57,8 @@ private:
 };
 
 // Searches tag forward from the current position. Found: returns 1 and leaves
-// the position behind the tag (and its CR LF when skipLineEnd is set); with
+// the position behind the tag (and, when skipLineEnd is set, behind its CR LF
+// or lone LF; nothing else is skipped); with
 // preferSecondCopy a filled second copy of the section within 1,000 bytes
 // wins. Not found: returns 0 and the position stays where it was.
 int FindSection(SectionFile& file, std::string_view tag, int preferSecondCopy, int skipLineEnd);

@@ -263,6 +263,7 @@ struct BusControllerBlock : ByteRecord<BusControllerBlock> {
     static constexpr TextField kPhoneNumbers{50, 21};    // number k: kPhoneNumbers.Entry(k)
     static constexpr size_t kTimePartitions = 118;       // entry v at 118 + 24 v: 6 x {u8, u8, u16}
     static constexpr size_t kTimePartitionSize = 24;
+    static constexpr int kTimePartitionCount = 10;
 };
 
 struct SatIfFieldRecord : ByteRecord<SatIfFieldRecord> {

@@ -28,7 +28,7 @@ struct ControllerFields {
     static constexpr size_t kTemperatureThreshold = 114; // u8, °C
     static constexpr size_t kTimeReferenceAddress = 115; // u8: bus address of the reference card's unit, 0 = none
     static constexpr size_t kTimeReferenceSlot = 116;    // u8: its slot byte (slot + 1, bit 7 channel B)
-    static constexpr int kTimePartitionCount = 10;
+    static constexpr int kTimePartitionCount = BusControllerBlock::kTimePartitionCount;
     static constexpr int kSwitchingTimes = 6;            // per partition: unit address (0 = unused), slot byte, minutes
     static constexpr TextField kInfoTextSecond{358, 31}; // SMS info text, characters 31-60
     static constexpr TextField kServiceNumber{389, 21};  // e-mail service number

@@ -23,11 +23,8 @@ namespace {
 
 constexpr int kLineBuffer = 260;           // lines of up to 259 characters
 constexpr int kShortestRowLine = 10;       // shorter lines carry no row
-constexpr int kTableRestChars = 63;
-constexpr int kPoolRestChars = 49;
 constexpr int kUploadTypeChars = 4;
 constexpr int kTypeChars = 9;
-constexpr int kNameChars = 64;
 
 constexpr char kCrLf[] = "\r\n";
 constexpr char kModeHeader[] =
@@ -50,7 +47,7 @@ struct ScannedLine {
     QByteArray rest;
 };
 
-ScannedLine ScanLine(const char* line, bool hexIds, int restChars) {
+ScannedLine ScanLine(const char* line, bool hexIds) {
     ScannedLine s;
     unsigned short id[3] = {};
     char rest[kLineBuffer] = {};
@@ -61,7 +58,9 @@ ScannedLine ScanLine(const char* line, bool hexIds, int restChars) {
     s.tsId = id[0];
     s.onId = id[1];
     s.serviceId = id[2];
-    s.rest = QByteArray(rest, qsizetype(strnlen(rest, size_t(restChars))));
+    // The whole rest: the writer puts "type;" before the name, so any cut
+    // here would shorten a long name on every save.
+    s.rest = QByteArray(rest);
     return s;
 }
 
@@ -75,8 +74,12 @@ int TypeOfRest(const QByteArray& rest, int digits) {
 
 QByteArray NameOfRest(const QByteArray& rest) {
     const qsizetype semicolon = rest.indexOf(';');
-    return semicolon < 0 ? rest.left(kNameChars) : rest.mid(semicolon + 1, kNameChars);
+    return semicolon < 0 ? rest : rest.mid(semicolon + 1);
 }
+
+// The mode line's first byte: a digit gives its low four bits ("3" stays
+// mode 3), anything else (an empty line, ":") the default NorDig.
+int ModeOfByte(int byte) { return byte >= '0' && byte <= '9' ? byte & 0x0F : kLcnNorDig; }
 
 // An open LCN file with its mode and id format taken from its sections,
 // positioned at the first line of its table (at the end when it has none).
@@ -88,8 +91,10 @@ struct LcnFileReader {
     QBuffer lines;
 
     bool Open(const QString& path) {
-        if (path.isEmpty() || !file.Open(path)) return false;
-        if (FindSection(file, "[LCN-Mode]", 0, 1)) mode = std::max(file.GetByte(), 0) & 0x0F;
+        QByteArray data;
+        if (path.isEmpty() || !ReadChosenFile(nullptr, path, data)) return false;
+        file = SectionFile(std::move(data));
+        if (FindSection(file, "[LCN-Mode]", 0, 1)) mode = ModeOfByte(file.GetByte());
         file.Seek(0);
         if (FindSection(file, "[ID-Format]", 0, 1)) hexIds = file.GetByte() == 'h';
         file.Seek(0);
@@ -193,7 +198,7 @@ bool ReadLcnFile(std::vector<LcnGridRow>& rows, int& mode) {
     char line[kLineBuffer];
     while (reader.hasTable && reader.Next(line)) {
         if (std::strlen(line) < kShortestRowLine) continue;
-        rows.push_back(GridRow(ScanLine(line, reader.hexIds, kTableRestChars), true));
+        rows.push_back(GridRow(ScanLine(line, reader.hexIds), true));
     }
     return true;
 }
@@ -203,7 +208,7 @@ bool ReadLcnDatabase(std::vector<LcnGridRow>& rows) {
     LcnFileReader reader;
     if (!reader.Open(LcnDatabasePath())) return false;
     char line[kLineBuffer];
-    while (reader.hasTable && reader.Next(line)) rows.push_back(GridRow(ScanLine(line, reader.hexIds, kPoolRestChars), false));
+    while (reader.hasTable && reader.Next(line)) rows.push_back(GridRow(ScanLine(line, reader.hexIds), false));
     return true;
 }
 
@@ -238,7 +243,7 @@ int LoadLcnUploadTable() {
     while (reader.hasTable && count < kMaxLcnRows && reader.Next(line)) {
         // Blank and comment lines of a hand-edited file carry no service.
         if (std::strlen(line) < kShortestRowLine) continue;
-        const ScannedLine s = ScanLine(line, reader.hexIds, kTableRestChars);
+        const ScannedLine s = ScanLine(line, reader.hexIds);
         if (s.fields < 4) continue;
         const size_t row = kLcnRows + kLcnRowSize * size_t(count++);
         g_lcnTable.SetU8(row, static_cast<uint8_t>(TypeOfRest(s.rest, kUploadTypeChars)));

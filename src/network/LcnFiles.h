@@ -38,7 +38,8 @@ int LcnTypeNumber(const QString& typeText);
 QString LcnTypeText(int typeNumber);
 
 // Reads the project's LCN file: its rows and mode (NorDig when the file has
-// none). A missing file gives no rows; false then.
+// none). A missing file gives no rows; false then. Every reader here refuses
+// a file above 16 MB with a message and treats it as missing.
 bool ReadLcnFile(std::vector<LcnGridRow>& rows, int& mode);
 // Reads the pool; false when the file cannot be opened.
 bool ReadLcnDatabase(std::vector<LcnGridRow>& rows);

@@ -38,12 +38,6 @@ LevelRange RangeOf(bool transmodulator, int carrier, int standard) {
     return transmodulator ? LevelRange{-30.0, -14.0} : LevelRange{-26.0, -14.0};
 }
 
-// A number with a decimal comma or point.
-std::optional<double> ParseDecimal(const QString& text) {
-    const QByteArray s = QString(text).replace(QLatin1Char(','), QLatin1Char('.')).trimmed().toLatin1();
-    return sys::ParseDouble(std::string_view(s.constData(), size_t(s.size())));
-}
-
 QString DecimalText(const char* format, double v) { return sys::QFormatC(format, v).replace(QLatin1Char('.'), QLatin1Char(',')); }
 
 size_t OutputEntry(int output) { return CardStreamRecord::kTcOutputs + TcOutputEntry::kSize * size_t(output); }
@@ -204,7 +198,7 @@ bool TonNormConfig::Store() {
     const bool transmodulator = f.Transmodulator();
 
     for (int c = 1; c <= 2; ++c) {
-        const std::optional<double> mhz = ParseDecimal(Combo(c == 1 ? IDC_TON_CARRIER1 : IDC_TON_CARRIER2).GetText());
+        const std::optional<double> mhz = sys::ParseTypedDecimal(Combo(c == 1 ? IDC_TON_CARRIER1 : IDC_TON_CARRIER2).GetText());
         if (!mhz || *mhz <= 0 || (!transmodulator && *mhz >= kLargestSpacingMhz)) {
             ui::MessageBox(this, sys::QFormatC("Der %d. Tonträger-Abstand ist ungültig!", c),
                            transmodulator ? QStringLiteral("Information") : QStringLiteral("Kanal A"),
@@ -218,7 +212,7 @@ bool TonNormConfig::Store() {
     for (int ch = 0; ch < channels; ++ch)
         for (int c = 1; c <= 2; ++c) {
             const LevelRange range = RangeOf(transmodulator, c, standard);
-            const std::optional<double> db = ParseDecimal(GetItemText(kLevelEdits[ch][c - 1]));
+            const std::optional<double> db = sys::ParseTypedDecimal(GetItemText(kLevelEdits[ch][c - 1]));
             if (!db || *db < range.lo || *db > range.hi) {
                 const QString caption = transmodulator ? QStringLiteral("Information")
                                         : ch == 0      ? QStringLiteral("Kanal A")

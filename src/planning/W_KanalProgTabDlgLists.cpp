@@ -6,9 +6,9 @@
 #include "model/TvNorm.h"
 #include "model/ValueText.h"
 #include "platform/sys/CodePage.h"
+#include "platform/sys/Numbers.h"
 
 #include <algorithm>
-#include <charconv>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -93,10 +93,7 @@ QString OrBelegt(const QString& name) { return name.isEmpty() ? QStringLiteral("
 
 // The number a text starts with, read in the C locale; 0 when there is none.
 double LeadingNumber(const QString& text) {
-    const std::string s = text.toStdString();
-    double v = 0;
-    std::from_chars(s.data(), s.data() + s.size(), v);
-    return v;
+    return sys::ParseLeadingDecimal<double>(text.toStdString()).value_or(0.0);
 }
 
 // Four digits in 0.1 MHz as MHz.

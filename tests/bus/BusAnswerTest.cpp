@@ -330,7 +330,10 @@ TEST_F(BusTest, DeviceIndexesOutsideTheStoreAreInvalidAnswers) {
     struct Case { int command; int value; };
     controller.Register(0xD0) = {1, 2, 3, 4, 5, 6, 7, 8, 9, 1, 81};   // 81 NIT card entries
     g_project.SetU8(ProjectBlock::kNitOptions, 0x77);
-    for (const Case c : {Case{CmdReadTimePartition, 16}, Case{CmdReadPhoneNumber, 3}, Case{CmdReadNitSettings, 0}}) {
+    // The block holds ten time partitions; 10..15 would still fit its 510
+    // bytes but land on the SMS text and e-mail fields.
+    for (const Case c : {Case{CmdReadTimePartition, 10}, Case{CmdReadTimePartition, 15}, Case{CmdReadTimePartition, 16},
+                         Case{CmdReadPhoneNumber, 3}, Case{CmdReadNitSettings, 0}}) {
         const BusControllerBlock before = g_busController;
         desktop.ExpectMessageBox(kInvalid, "Schnittstellenfehler!", ui::MB_YESNO | ui::MB_ICONQUESTION, ui::IDNO);
         EXPECT_EQ(Transact(c.command, c.value, nullptr, kController), ResInvalidData) << c.command;
@@ -362,5 +365,13 @@ TEST_F(BusTest, NitSettingsKeepAtMost112FrequenciesAndTheFieldsAShortAnswerLacks
         EXPECT_EQ(g_lcnTable.U8(kLcnMode), c.mode) << c.answerBytes;
         EXPECT_EQ(g_nitCardEntries.count, c.external) << c.answerBytes;
     }
+    // Eight data bytes lack the row count: the byte in its place is the check.
+    controller.nitSettingsBytes = 8;
+    g_project.SetU8(ProjectBlock::kNitOptions, 0x11);
+    g_lcnTable.SetI32(kLcnRowCount, 3);
+    desktop.ExpectMessageBox(kInvalid, "Schnittstellenfehler!", ui::MB_YESNO | ui::MB_ICONQUESTION, ui::IDNO);
+    EXPECT_EQ(Transact(CmdReadNitSettings, 0, nullptr, kController), ResInvalidData);
+    EXPECT_EQ(g_project.U8(ProjectBlock::kNitOptions), 0x11);
+    EXPECT_EQ(g_lcnTable.I32(kLcnRowCount), 3);
     EXPECT_EQ(g_project.Text(ProjectBlock::kBusControllerIp), QStringLiteral("10.0.0.1"));
 }

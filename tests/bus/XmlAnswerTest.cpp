@@ -185,6 +185,35 @@ TEST_F(XmlAnswerTest, ModulatorValues) {
     EXPECT_EQ(card().U8(CardRecord::kFlagsB), 0x50);
 }
 
+// Decimals that are no finite number, or whose integer would not fit an int,
+// leave their fields as they were; -1.5 still stores 3 and the byte wraps.
+TEST_F(XmlAnswerTest, DecimalsThatAreNotNumbersLeaveTheirFields) {
+    UseType(199);
+    struct Case {
+        const char* text;
+        int pictureLevel;      // the level byte after the answer (0x77 before)
+        int audioLevel;        // in 0.1 dB (-99 before)
+        bool frequencyKept;    // 5.5 before
+    };
+    for (const Case c : {Case{"nan", 0x77, -99, true}, Case{"inf", 0x77, -99, true}, Case{"-inf", 0x77, -99, true},
+                         Case{"1e50", 0x77, -99, true}, Case{"1e20", 0x77, -99, false}, Case{"-1.5", 3, -15, false},
+                         Case{"1.9", 0xFD, 19, false}, Case{"-200", 400 & 0xFF, -2000, false}}) {
+        SCOPED_TRACE(c.text);
+        card().SetU8(CardRecord::kPictureLevels, 0x77);
+        stream().SetI32(Out(0, O::kAudio1CarrierLevel), -99);
+        const double frequency = 5.5;
+        std::memcpy(stream().At(Out(0, O::kAudio1CarrierFrequency)), &frequency, sizeof frequency);
+        const std::string v = c.text;
+        Parse(XsModulator, 0,
+              Answer("modulator num=\"1\"", ("<picture_carrier_level>" + v + "</picture_carrier_level>\n"
+                                              "<audio1_carrier_level>" + v + "</audio1_carrier_level>\n"
+                                              "<audio1_carrier_frequency>" + v + "</audio1_carrier_frequency>\n").c_str()));
+        EXPECT_EQ(card().U8(CardRecord::kPictureLevels), c.pictureLevel);
+        EXPECT_EQ(stream().I32(Out(0, O::kAudio1CarrierLevel)), c.audioLevel);
+        EXPECT_EQ(Double(Out(0, O::kAudio1CarrierFrequency)) == 5.5, c.frequencyKept);
+    }
+}
+
 TEST_F(XmlAnswerTest, AudioModeFollowsTheModulatorsSwitchedMark) {
     const auto decoderWith = [](const std::string& audioMode) {
         return Answer("decoder num=\"1\"", audioMode.empty() ? "" : "<audio_mode>" + audioMode + "</audio_mode>\n");

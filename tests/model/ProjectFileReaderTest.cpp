@@ -2,6 +2,8 @@
 // layout, round trips with the writer, the checks after loading and files
 // that are broken in the ways files break.
 #include "ProjectFileTestSupport.h"
+#include "harness/OversizedFile.h"
+#include "model/SectionFile.h"
 
 #include <algorithm>
 #include <functional>
@@ -61,6 +63,30 @@ TEST_F(ProjectFileReaderTest, SaveLoadSaveIsByteIdentical) {
     EXPECT_EQ(g_segmentNames.Ansi(SegmentNames::kNames.Entry(23)), "Segment 24");
     EXPECT_EQ(g_showIdsHex, 1);
 
+    ASSERT_EQ(Save(dir.FilePath("b.m16")), 1);
+    EXPECT_EQ(WithoutDateLine(dir.Read("b.m16")), WithoutDateLine(dir.Read("a.m16")));
+}
+
+// Every section is written behind a CR LF; binary data that itself begins
+// with a line end must not lose it to the tag search.
+TEST_F(ProjectFileReaderTest, SectionDataBeginningWithALineEndLoadsUnchanged) {
+    FillSampleProject();
+    g_units[1].header.SetU8(0, '\r');
+    g_units[1].header.SetU8(1, '\n');
+    g_busController.SetU8(0, '\n');
+    g_satIfFields[0].SetU8(0, '\n');
+    const std::vector<UnitRecord> units(g_units, g_units + 3);
+    const BusControllerBlock bus = g_busController;
+    const SatIfFieldRecord field = g_satIfFields[0];
+    ASSERT_EQ(Save(dir.FilePath("a.m16")), 1);
+    ASSERT_TRUE(dir.Read("a.m16").contains("[2. Einheit]\r\n\r\n"));
+
+    ResetProject();
+    FillPreviousProject();
+    ASSERT_EQ(Load(dir.FilePath("a.m16")), 1);
+    for (int u = 0; u < 3; ++u) EXPECT_EQ(FirstDifference(&g_units[u], &units[size_t(u)], sizeof(UnitRecord)), -1) << u;
+    EXPECT_EQ(FirstDifference(&g_busController, &bus, sizeof bus), -1);
+    EXPECT_EQ(FirstDifference(&g_satIfFields[0], &field, sizeof field), -1);
     ASSERT_EQ(Save(dir.FilePath("b.m16")), 1);
     EXPECT_EQ(WithoutDateLine(dir.Read("b.m16")), WithoutDateLine(dir.Read("a.m16")));
 }
@@ -460,6 +486,15 @@ TEST_F(ProjectFileReaderTest, InvalidFilesAreRefusedAndTheOpenProjectStays) {
     desktop.ExpectMessageBox(QStringLiteral("Projektdatei kann nicht geöffnet werden!\n\n\"%1\"").arg(dir.FilePath("fehlt.m16")),
                              QStringLiteral("Dateifehler!"), ui::MB_OK | ui::MB_ICONWARNING);
     EXPECT_EQ(OpenProjectFile(dir.FilePath("fehlt.m16")), 0);
+
+    // A file above 64 MB is no project and is not read into memory.
+    const QString huge = dir.Write("riesig.m16", ValidFile());
+    ASSERT_TRUE(GrowPast(huge, kMaxSectionFileBytes));
+    const size_t before = StoreFingerprint();
+    desktop.ExpectMessageBox(QStringLiteral("Projektdatei kann nicht geöffnet werden!\n\n\"%1\"").arg(huge),
+                             QStringLiteral("Dateifehler!"), ui::MB_OK | ui::MB_ICONWARNING);
+    EXPECT_EQ(OpenProjectFile(huge), 0);
+    EXPECT_EQ(StoreFingerprint(), before);
 }
 
 TEST_F(ProjectFileReaderTest, DamagedSectionsAreSkippedAndTheRestLoads) {

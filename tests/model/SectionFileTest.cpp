@@ -1,11 +1,13 @@
 #include "model/SectionFile.h"
 
 #include <QDir>
+#include <QFile>
 #include <utility>
 
 #include <gtest/gtest.h>
 
 #include "harness/FileSizeLimit.h"
+#include "harness/OversizedFile.h"
 #include "harness/ScriptedDesktop.h"
 #include "harness/TempDir.h"
 
@@ -24,6 +26,35 @@ TEST(FindSectionTest, FindsTagForwardAndSkipsLineEnd) {
     f.Seek(0);
     ASSERT_EQ(FindSection(f, "[A]", 0, 0), 1);
     EXPECT_EQ(f.GetByte(), '\r');
+}
+
+// Behind a tag only CR LF or a lone LF is a line end; anything else is data.
+TEST(FindSectionTest, SkipsCrLfOrALoneLfAndNothingElse) {
+    struct Case {
+        const char* name;
+        QByteArray file;
+        int pos;   // behind the tag's line end
+    };
+    const Case cases[] = {
+        {"CR LF", "[A]\r\nhex", 5},
+        {"LF", "[A]\nhex", 4},
+        {"CR LF, then LF as data", "[A]\r\n\nx", 5},
+        {"LF, then CR LF as data", "[A]\n\r\nx", 4},
+        {"CR alone", "[A]\rhex", 3},
+        {"no line end", "[A]hex", 3},
+        {"tag at the end", "[A]", 3},
+        {"CR at the end", "[A]\r", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SectionFile f(c.file);
+        ASSERT_EQ(FindSection(f, "[A]", 0, 1), 1);
+        EXPECT_EQ(f.Pos(), c.pos);
+        // The second copy's line end is skipped the same way.
+        SectionFile g(QByteArray("[A]\r\nold") + c.file);
+        ASSERT_EQ(FindSection(g, "[A]", 1, 1), 1);
+        EXPECT_EQ(g.Pos(), 8 + c.pos);
+    }
 }
 
 TEST(FindSectionTest, FindsTagEndingAtEndOfFile) {
@@ -72,6 +103,27 @@ TEST(ReadTextFieldTest, StopsAtHashOrCrAndAlwaysTerminates) {
     EXPECT_EQ(f.GetByte(), '\n');
     EXPECT_EQ(ReadTextField(6, buf, f), -1);
     EXPECT_STREQ(buf, "");
+}
+
+// Sectioned files are read whole, so nothing above 64 MB is read at all; the
+// caller sees a file that cannot be opened.
+TEST(SectionFileOpenTest, FileAboveTheLimitIsNotRead) {
+    test::TempDir dir;
+    const QString path = dir.Write(QStringLiteral("gross.m16"), "[Projektdaten]\r\n");
+    ASSERT_TRUE(QFile::resize(path, kMaxSectionFileBytes));   // sparse: no disk space taken
+    SectionFile f;
+    ASSERT_TRUE(f.Open(path));
+    EXPECT_EQ(f.Size(), kMaxSectionFileBytes);
+    EXPECT_EQ(FindSection(f, "[Projektdaten]", 0, 1), 1);
+
+    ASSERT_TRUE(test::GrowPast(path, kMaxSectionFileBytes));
+    EXPECT_FALSE(f.Open(path));
+    EXPECT_FALSE(f.IsOpen());
+    EXPECT_EQ(f.Size(), 0);
+    QByteArray data("alt");
+    EXPECT_EQ(ReadWholeFile(path, kMaxSectionFileBytes, data), FileRead::TooLarge);
+    EXPECT_EQ(data, "alt");
+    EXPECT_EQ(ReadWholeFile(dir.FilePath(QStringLiteral("fehlt")), kMaxSectionFileBytes, data), FileRead::CannotOpen);
 }
 
 // A small file fits the write buffer: a disk that takes only part of it must

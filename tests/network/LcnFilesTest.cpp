@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "bus/BusGlobals.h"
+#include "harness/OversizedFile.h"
 #include "harness/ScriptedDesktop.h"
 #include "harness/TempDir.h"
+#include "model/SectionFile.h"
 #include "model/Store.h"
 #include "network/LcnFiles.h"
 
@@ -109,6 +111,78 @@ TEST_F(LcnFilesTest, UploadTableTakesServiceLinesOnly) {
     EXPECT_EQ(Upload(1), (std::vector<int>{5, 2, 3, 40000, 1}));
     // A type of more than 4 characters counts as its first four ("1234"), in a byte.
     EXPECT_EQ(Upload(2), (std::vector<int>{6, 2, 3, 4, 1234 & 0xFF}));
+}
+
+// Hand-edited files may end their lines with a lone LF; the mode is a digit
+// or the default NorDig.
+TEST_F(LcnFilesTest, ModeFormatAndFirstRowWithEitherLineEnd) {
+    struct Case {
+        const char* name;
+        QByteArray file;
+        int mode;
+    };
+    const Case cases[] = {
+        {"CR LF", "[LCN-Mode]\r\n1\r\n[ID-Format]\r\nhex\r\n[LCN-Tab]\r\n12;1;2;6d66;2;Erstes\r\n", 1},
+        {"LF", "[LCN-Mode]\n1\n[ID-Format]\nhex\n[LCN-Tab]\n12;1;2;6d66;2;Erstes\n", 1},
+        {"mode 3", "[LCN-Mode]\n3\n[ID-Format]\nhex\n[LCN-Tab]\n12;1;2;6d66;2;Erstes\n", 3},
+        {"mode ':'", "[LCN-Mode]\r\n:\r\n[ID-Format]\r\nhex\r\n[LCN-Tab]\r\n12;1;2;6d66;2;Erstes\r\n", 0},
+        {"empty mode line", "[LCN-Mode]\r\n\r\n[ID-Format]\r\nhex\r\n[LCN-Tab]\r\n12;1;2;6d66;2;Erstes\r\n", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteLcnFile(c.file);
+        ASSERT_EQ(LoadLcnUploadTable(), 1);
+        EXPECT_EQ(g_lcnTable.U8(kLcnMode), c.mode);
+        EXPECT_EQ(Upload(0), (std::vector<int>{12, 1, 2, 0x6d66, 2}));
+        std::vector<LcnGridRow> table;
+        int mode = -1;
+        EXPECT_TRUE(ReadLcnFile(table, mode));
+        EXPECT_EQ(mode, c.mode);
+        ASSERT_EQ(table.size(), 1u);
+        EXPECT_EQ(table[0].name, QStringLiteral("Erstes"));
+    }
+}
+
+// Whatever a file holds comes back unchanged after a read and a write: long
+// names, and rows without a type that the writer gives type 0.
+TEST_F(LcnFilesTest, ReadAndWriteKeepLongNamesAndRowsWithoutType) {
+    ASSERT_TRUE(QDir().mkpath(dir.FilePath(QStringLiteral("Satelliten"))));
+    const QByteArray longName(120, 'N');
+    WriteLcnFile(kTableHead + "0\r\n" + FormatHead("dec") + "0012;1;1;28006;2;" + longName + "\r\n0013;1;1;5;" +
+                 longName + "\r\n");
+    dir.Write(QStringLiteral("Satelliten/lcn_database.dat"),
+              FormatHead("dec") + "0001;1;1;5;1;" + longName + "\r\n0002;1;1;6;" + longName + "\r\n");
+    QByteArray tableFile, poolFile;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        std::vector<LcnGridRow> table, pool;
+        int mode = -1;
+        ASSERT_TRUE(ReadLcnFile(table, mode));
+        ASSERT_TRUE(ReadLcnDatabase(pool));
+        ASSERT_EQ(table.size(), 2u);
+        ASSERT_EQ(pool.size(), 2u);
+        for (const LcnGridRow* row : {&table[0], &table[1], &pool[0], &pool[1]})
+            EXPECT_EQ(row->name, QString::fromLatin1(longName));
+        EXPECT_EQ(table[1].type, QStringLiteral("?"));
+        ASSERT_TRUE(WriteLcnFiles(nullptr, table, mode, pool));
+        if (round == 1) {
+            EXPECT_EQ(dir.Read(QStringLiteral("Anlage.lcn")), tableFile);
+            EXPECT_EQ(dir.Read(QStringLiteral("Satelliten/lcn_database.dat")), poolFile);
+        }
+        tableFile = dir.Read(QStringLiteral("Anlage.lcn"));
+        poolFile = dir.Read(QStringLiteral("Satelliten/lcn_database.dat"));
+    }
+    EXPECT_TRUE(tableFile.endsWith("0013;1;1;5;0;" + longName + "\r\n"));
+}
+
+TEST_F(LcnFilesTest, FileAboveSixteenMegabytesIsRefusedWithAMessage) {
+    WriteLcnFile("[LCN-Tab]\r\n12;1;2;3;1;Programm\r\n");
+    const QString path = dir.FilePath(QStringLiteral("Anlage.lcn"));
+    ASSERT_TRUE(test::GrowPast(path, kMaxChosenFileBytes));
+    g_lcnTable.SetI32(kLcnRowCount, 5);
+    test::ExpectChosenFileTooLarge(desktop, path);
+    EXPECT_EQ(LoadLcnUploadTable(), 0);
+    EXPECT_EQ(g_lcnTable.I32(kLcnRowCount), 0);
 }
 
 TEST_F(LcnFilesTest, UploadTableStopsAtThousandRowsAndIsEmptyWithoutFile) {

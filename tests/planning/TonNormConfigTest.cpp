@@ -109,7 +109,7 @@ TEST_F(TonNormConfigTest, SpacingsAreStoredInHalfHertzAndChecked) {
     EXPECT_EQ(Spacing(1), 11700000u);
     EXPECT_EQ(Spacing(2), 13484375u);
 
-    for (const char* bad : {"9", "8,388608", "0", "-1", "abc", ""}) {
+    for (const char* bad : {"9", "8,388608", "0", "-1", "abc", "", "nan", "inf", "-inf"}) {
         SCOPED_TRACE(bad);
         Run([&](TonNormConfig& d) {
             desktop.ExpectMessageBox(QStringLiteral("Der 1. Tonträger-Abstand ist ungültig!"), QStringLiteral("Kanal A"));
@@ -119,6 +119,40 @@ TEST_F(TonNormConfigTest, SpacingsAreStoredInHalfHertzAndChecked) {
             return ui::IDCANCEL;
         });
         EXPECT_EQ(Spacing(1), 11700000u);
+    }
+}
+
+// "nan" and "inf" are no numbers: they fail the range checks like any other
+// text and leave the stored values alone.
+TEST_F(TonNormConfigTest, NumbersThatAreNotNumbersAreRefused) {
+    Plan(0, 3, 161);
+    Run([](TonNormConfig&) { return ui::IDOK; });
+    const std::vector<uint8_t> before = Block();
+    for (const char* bad : {"nan", "NAN", "inf", "-inf", "1e999"}) {
+        SCOPED_TRACE(bad);
+        Run([&](TonNormConfig& d) {
+            desktop.ExpectMessageBox(QStringLiteral("Der 1. Tonträger-Pegel ist ungültig!\n\nGültiger Bereich: -16.8... -10.4 dB"),
+                                     QStringLiteral("Kanal A"));
+            SetLevels(d, bad, "-20,0");
+            d.OnOK();
+            EXPECT_TRUE(d.IsModalRunning());
+            return ui::IDCANCEL;
+        });
+        EXPECT_EQ(Block(), before);
+    }
+    // A transmodulator keeps its spacing as a double: infinity must not get there.
+    Plan(0, 3, 198);
+    for (const char* bad : {"inf", "nan"}) {
+        SCOPED_TRACE(bad);
+        Run(
+            [&](TonNormConfig& d) {
+                desktop.ExpectMessageBox(QStringLiteral("Der 1. Tonträger-Abstand ist ungültig!"), QStringLiteral("Information"));
+                d.Combo(IDC_TON_CARRIER1).SetText(QString::fromLatin1(bad));
+                d.OnOK();
+                EXPECT_TRUE(d.IsModalRunning());
+                return ui::IDCANCEL;
+            },
+            0);
     }
 }
 

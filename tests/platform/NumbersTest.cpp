@@ -54,6 +54,34 @@ TEST(Numbers, ParseIntTakesTheWholeText) {
     for (const Case& c : cases) EXPECT_EQ(sys::ParseInt(c.text), c.value) << '"' << c.text << '"';
 }
 
+TEST(Numbers, DecimalsAreFiniteOrNone) {
+    for (const char* text : {"nan", "NaN", "-nan", "inf", "-inf", "infinity", "1e400", "-1e400", "+inf"}) {
+        EXPECT_EQ(sys::ParseDouble(text), std::nullopt) << text;
+        EXPECT_EQ(sys::ParseLeadingDecimal<double>(text), std::nullopt) << text;
+        EXPECT_EQ(sys::ParseLeadingDecimal<float>(text), std::nullopt) << text;
+    }
+    EXPECT_EQ(sys::ParseLeadingDecimal<float>("1e50"), std::nullopt);   // beyond single precision
+    EXPECT_EQ(sys::ParseLeadingDecimal<double>("1e50"), 1e50);
+    EXPECT_EQ(sys::ParseLeadingDecimal<double>("+50.5 MHz"), 50.5);
+    EXPECT_EQ(sys::ParseLeadingDecimal<double>("MHz"), std::nullopt);
+    EXPECT_EQ(sys::ParseTypedDecimal(QStringLiteral(" -13,7 ")), -13.7);
+    EXPECT_EQ(sys::ParseTypedDecimal(QStringLiteral("inf")), std::nullopt);
+}
+
+TEST(Numbers, TruncToIntTakesOnlyWhatFitsAnInt) {
+    struct Case {
+        double v;
+        std::optional<int> result;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const Case cases[] = {
+        {-1.5, -1},           {1.9, 1},           {0.0, 0},         {2147483647.9, 2147483647}, {2147483648.0, {}},
+        {-2147483648.9, -2147483647 - 1}, {-2147483649.0, {}}, {1e20, {}}, {nan, {}}, {inf, {}}, {-inf, {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(sys::TruncToInt(c.v), c.result) << c.v;
+}
+
 TEST(Numbers, FormatCGrowsBeyondItsFirstBuffer) {
     const std::string longText(1000, 'x');
     EXPECT_EQ(sys::FormatC("<%s>", longText.c_str()), "<" + longText + ">");

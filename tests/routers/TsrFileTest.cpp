@@ -7,8 +7,10 @@
 
 #include "cards/routers/TsrFile.h"
 #include "harness/FileSizeLimit.h"
+#include "harness/OversizedFile.h"
 #include "harness/ScriptedDesktop.h"
 #include "harness/TempDir.h"
+#include "model/SectionFile.h"
 #include "model/Store.h"
 #include "model/StreamBlocks.h"
 
@@ -268,6 +270,16 @@ TEST_F(TsrFileTest, SaveAndLoadThroughTheDesktop) {
                              ui::MB_OK | ui::MB_ICONERROR);
     EXPECT_FALSE(LoadTsrFile(nullptr, other, 0, [&] { ++shown; }));
     EXPECT_EQ(shown, 2);
+
+    // A complete file padded beyond 16 MB is refused before it is read.
+    Mark(r, 0, 0, 0x62);
+    const QString huge = dir.Write(QStringLiteral("riesig.tsr"), BuildTsrFile(r, 0));
+    ASSERT_TRUE(test::GrowPast(huge, kMaxChosenFileBytes));
+    desktop.ExpectFileDialog(huge);
+    test::ExpectChosenFileTooLarge(desktop, huge);
+    EXPECT_FALSE(LoadTsrFile(nullptr, other, 0, [&] { ++shown; }));
+    EXPECT_EQ(shown, 2);
+    EXPECT_FALSE(SameBlocks(other, 0, 0, r, 0, 0));
 }
 
 TEST_F(TsrFileTest, FailedSaveKeepsTheOldFile) {

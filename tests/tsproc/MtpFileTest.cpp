@@ -5,7 +5,9 @@
 #include "Twin4TestSupport.h"
 #include "cards/tsproc/MtpFile.h"
 #include "cards/tsproc/MtpLists.h"
+#include "harness/OversizedFile.h"
 #include "harness/TempDir.h"
+#include "model/SectionFile.h"
 
 namespace {
 
@@ -83,6 +85,16 @@ TEST(MtpFile, DamagedFiles) {
     EXPECT_EQ(mtp::Values(r, mtp::kPidPass), (std::vector<uint16_t>{0x0999}));
     EXPECT_EQ(mtp::Values(r, mtp::kRemap), mtp::Values(saved, mtp::kRemap));
 
+    // Cut between two sections, or just before its "[END]": the sections
+    // read load, the later ones keep their lists, and the file says so.
+    for (auto [cutAt, caRead] : {std::pair{"\r\n[CA_SYSTEM_ID]", false}, {"\r\n[END]", true}}) {
+        SCOPED_TRACE(cutAt);
+        r = before;
+        EXPECT_EQ(mtp::ParseMtpFile(good.left(good.indexOf(cutAt)), r, true), mtp::LoadResult::Incomplete);
+        EXPECT_EQ(mtp::Values(r, mtp::kPidPass), mtp::Values(saved, mtp::kPidPass));
+        EXPECT_EQ(mtp::Values(r, mtp::kCaIds), mtp::Values(caRead ? saved : before, mtp::kCaIds));
+    }
+
     // A count above the capacity loads the first entries up to it.
     CardRecord big{};
     big.SetU16(mtp::kCaIds.count, 6);
@@ -132,6 +144,26 @@ TEST_F(MtpFileButtons, SaveLoadAndFailedWrite) {
                                  ui::MB_OK | ui::MB_ICONERROR);
         e.mtp.ButtonItem(IDC_MTP_LOAD).Click();
         EXPECT_EQ(mtp::Values(c, mtp::kCaIds), mtp::Values(filled, mtp::kCaIds));
+
+        // A file cut short loads what it holds and says that it is incomplete.
+        for (const mtp::ListSpec& l : mtp::kAllLists) mtp::SetValues(c, l, {});
+        const QByteArray whole = mtp::BuildMtpFile(filled);
+        const QString cut = dir.Write("cut.mtp", whole.left(whole.indexOf("\r\n[CA_SYSTEM_ID]")));
+        desktop.ExpectFileDialog(cut);
+        desktop.ExpectMessageBox(
+            QStringLiteral("Die MTP-Konfigurationsdatei ist unvollständig!\n\nNicht alle Einstellungen wurden geladen!"),
+            QStringLiteral("Information"), ui::MB_OK | ui::MB_ICONWARNING);
+        e.mtp.ButtonItem(IDC_MTP_LOAD).Click();
+        EXPECT_EQ(mtp::Values(c, mtp::kRemap), mtp::Values(filled, mtp::kRemap));
+        EXPECT_TRUE(mtp::Values(c, mtp::kCaIds).empty());
+
+        // A file above 16 MB is not read at all.
+        const QString huge = dir.Write("huge.mtp", whole);
+        ASSERT_TRUE(test::GrowPast(huge, kMaxChosenFileBytes));
+        desktop.ExpectFileDialog(huge);
+        test::ExpectChosenFileTooLarge(desktop, huge);
+        e.mtp.ButtonItem(IDC_MTP_LOAD).Click();
+        EXPECT_TRUE(mtp::Values(c, mtp::kCaIds).empty());
 
         // A file that cannot be written keeps the old one and says so.
         const QString blocked = dir.FilePath("no/such/folder/x.mtp");

@@ -34,7 +34,8 @@ double LeadingNumber(const std::string& s) {
 }
 
 // The value of the leading digits, as atoi reads it.
-int LeadingInt(const QString& text) { return static_cast<int>(LeadingNumber(text.toStdString())); }
+// A number beyond int's range counts as none (0).
+int LeadingInt(const QString& text) { return sys::TruncToInt(LeadingNumber(text.toStdString())).value_or(0); }
 
 std::string Narrow(const QString& text) { return text.toLatin1().toStdString(); }
 
@@ -188,7 +189,7 @@ int StoreOutputSymbolRate(ui::Window* parent, const ui::ComboBox& combo, int out
     std::string t = Narrow(sel >= 0 ? combo.GetLBText(sel) : combo.GetText());
     RemoveAll(t, ',');
     while (t.size() < 4) t += '0';
-    const int v = static_cast<int>(LeadingNumber(t));
+    const int v = sys::TruncToInt(LeadingNumber(t)).value_or(0);
     const CardRecord& card = CurrentCard();
     const std::string_view name = output == 0   ? card.Ansi(CardRecord::kName)
                                   : output == 1 ? card.Ansi(CardRecord::kNameB)

@@ -1,6 +1,5 @@
 #include "cards/receivers/AnalogueCardFields.h"
 
-#include <charconv>
 #include <string>
 
 #include "cards/common/CardConversions.h"
@@ -132,9 +131,7 @@ double DecimalValue(const QString& text) {
     std::string s = text.trimmed().toStdString();
     for (char& c : s)
         if (c == ',') c = '.';
-    double v = 0;
-    std::from_chars(s.data(), s.data() + s.size(), v);
-    return v;
+    return sys::ParseLeadingDecimal<double>(s).value_or(0.0);
 }
 
 QString AddMegahertz(const QString& text, double mhz) {

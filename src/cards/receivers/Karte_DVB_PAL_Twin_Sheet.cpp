@@ -91,9 +91,8 @@ QString SelectedText(const ui::ComboBox& c) { return c.GetCurSel() < 0 ? QString
 // "297,0" from 0.1 MHz.
 QString MegahertzText(int tenths) { return sys::QFormatC("%.1f", tenths / 10.0).replace(QLatin1Char('.'), QLatin1Char(',')); }
 int TenthsOf(const QString& text) {
-    bool ok = false;
-    const double v = QString(text).replace(QLatin1Char(','), QLatin1Char('.')).trimmed().toDouble(&ok);
-    return ok ? static_cast<int>(v * 10.0 + (v >= 0 ? 0.5 : -0.5)) : 0;
+    const std::optional<double> v = sys::ParseTypedDecimal(text);
+    return v ? sys::TruncToInt(*v * 10.0 + (*v >= 0 ? 0.5 : -0.5)).value_or(0) : 0;
 }
 
 // --- Templates ---------------------------------------------------------------------

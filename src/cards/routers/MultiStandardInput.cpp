@@ -13,6 +13,7 @@
 #include "planning/CodeSet.h"
 #include "model/StreamBlocks.h"
 #include "model/TvNorm.h"
+#include "platform/sys/Numbers.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/DialogTemplate.h"
@@ -314,9 +315,8 @@ bool Karte_Quad_SF_M_Input::StoreTuner(int i) {
 
     const QString frequency = GetItemText(IDC_MS_FREQUENCY[i]);
     if (i == 0 && frequencyCheck && active && kTransmodulatorTypes.Has(type)) {
-        bool ok = false;
-        const double mhz = QString(frequency).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-        if (!ok || mhz < 47.0 || mhz > 870.0) {
+        const std::optional<double> mhz = sys::ParseTypedDecimal(frequency);
+        if (!mhz || *mhz < 47.0 || *mhz > 870.0) {
             s.SetU16(S::InputOptionWord(i), word);
             Refuse(this,
                    QStringLiteral("Die eingegebene Eingangssfrequenz ist ungültig!\n\nGültige Eingaben: 47,0 bis 870,0 MHz"),

@@ -1,6 +1,5 @@
 #include "cards/routers/TsrFile.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <array>
 #include <cstring>
@@ -201,10 +200,8 @@ void SaveTsrFile(ui::Window* owner, const CardStreamRecord& r, int d) {
 
 bool LoadTsrFile(ui::Window* owner, CardStreamRecord& r, int d, const std::function<void()>& showPages) {
     if (!AskPath(owner, false)) return false;
-    QFile f(g_tsrFilePath);
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    const QByteArray data = f.readAll();
-    f.close();
+    QByteArray data;
+    if (!ReadChosenFile(owner, g_tsrFilePath, data)) return false;
     switch (ApplyTsrFile(r, d, data)) {
     case TsrLoad::NotTsr:
         ui::MessageBox(owner, QStringLiteral("Keine gültige TSR-Konfigurationdatei!"), QStringLiteral("Information"),

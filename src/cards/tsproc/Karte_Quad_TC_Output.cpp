@@ -223,9 +223,8 @@ bool Karte_Quad_TC_Output::StoreOutput(int o) {
     const bool active = IsButtonChecked(IDC_TCO_ACTIVE[o]);
     QString frequency = GetItemText(IDC_TCO_FREQUENCY[o]);
     if (o < 2 && checkFrequencies && active) {
-        bool ok = false;
-        const double mhz = QString(frequency).replace(QLatin1Char(','), QLatin1Char('.')).trimmed().toDouble(&ok);
-        if (!ok || mhz < 47.0 || mhz > 870.0) {
+        const std::optional<double> mhz = sys::ParseTypedDecimal(frequency);
+        if (!mhz || *mhz < 47.0 || *mhz > 870.0) {
             ui::MessageBox(this,
                            QStringLiteral("Die eingegebene Ausgangsfrequenz ist ungültig!\n\nGültige Eingaben: 47,0 bis 870,0 MHz"),
                            sys::QFormatC("Ausgang %X", 10 + o), ui::MB_OK | ui::MB_ICONINFORMATION);

@@ -107,6 +107,9 @@ LoadResult ParseMtpFile(const QByteArray& data, CardRecord& r, bool opIdProcessi
             complete = false;
         }
     }
+    // "[END]" closes every file the program writes: a file cut between two
+    // sections lacks it, and the sections not read keep their lists.
+    if (!FindSection(f, "[END]", 0, 0)) complete = false;
     return complete ? LoadResult::Loaded : LoadResult::Incomplete;
 }
 
@@ -124,9 +127,9 @@ bool LoadMtpFile(ui::Window* owner, CardRecord& r) {
     ui::FileDialogRequest rq = Request(false);
     if (!ui::desktop().FileDialog(owner, rq)) return false;
     g_mtpFilePath = rq.fileName;
-    SectionFile file;
-    if (!file.Open(g_mtpFilePath)) return false;
-    const LoadResult result = ParseMtpFile(file.Data(), r, (g_extendedFunctions & kExtOpIdProcessing) != 0);
+    QByteArray data;
+    if (!ReadChosenFile(owner, g_mtpFilePath, data)) return false;
+    const LoadResult result = ParseMtpFile(data, r, (g_extendedFunctions & kExtOpIdProcessing) != 0);
     if (result == LoadResult::NotMtpFile) {
         ui::MessageBox(owner, QStringLiteral("Keine gültige MTP-Konfigurationdatei!"), QStringLiteral("Information"),
                        ui::MB_OK | ui::MB_ICONERROR);

@@ -16,7 +16,8 @@ enum class LoadResult { NotMtpFile, Loaded, Incomplete };
 // Reads the sections into the record. A count above a list's capacity loads
 // the first entries up to it; a section that ends before its count leaves
 // its list and makes the result Incomplete, later sections are still
-// searched. "[OP_ID]" is read only with opIdProcessing.
+// searched. "[OP_ID]" is read only with opIdProcessing. A file without its
+// closing "[END]" was cut short: Incomplete as well.
 LoadResult ParseMtpFile(const QByteArray& data, CardRecord& r, bool opIdProcessing);
 
 // The buttons of the MTP page: the dialogs, the remembered path and the

@@ -61,11 +61,9 @@ int AdjustedPartnerLevel(int changed, int partner) {
 }
 
 QString PartnerFrequencyText(const QString& frequency) {
-    QString t = frequency.trimmed();
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    const double value = t.toDouble();
+    const double value = sys::ParseTypedDecimal(frequency).value_or(0.0);
     // The special channels S 20 and S 21 are 9 MHz apart instead of 7.
-    const int tenths = static_cast<int>(std::lround(value * 10));
+    const int tenths = sys::TruncToInt(std::round(value * 10)).value_or(0);
     const double partner = tenths == 2942 ? value + 9.0 : value + ChannelSpacingAt(tenths) / 10;
     return sys::QFormatC("%.1f", partner).replace(QLatin1Char('.'), QLatin1Char(','));
 }

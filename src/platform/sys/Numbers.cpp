@@ -1,6 +1,8 @@
 #include "platform/sys/Numbers.h"
 
 #include <charconv>
+#include <cmath>
+#include <limits>
 #include <clocale>
 #include <cstdarg>
 #include <cstdio>
@@ -76,7 +78,34 @@ std::string FormatDouble(double v, int decimals) { return FormatC("%.*f", decima
 
 std::optional<long long> ParseInt(std::string_view s) { return ParseWhole<long long>(s); }
 
-std::optional<double> ParseDouble(std::string_view s) { return ParseWhole<double>(s); }
+std::optional<double> ParseDouble(std::string_view s) {
+    const std::optional<double> v = ParseWhole<double>(s);
+    if (!v || !std::isfinite(*v)) return std::nullopt;
+    return v;
+}
+
+template <class F> std::optional<F> ParseLeadingDecimal(std::string_view s) {
+    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    F v{};
+    const auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || ptr == s.data() || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+template std::optional<float> ParseLeadingDecimal<float>(std::string_view);
+template std::optional<double> ParseLeadingDecimal<double>(std::string_view);
+
+std::optional<double> ParseTypedDecimal(const QString& text) {
+    const QByteArray s = QString(text).replace(QLatin1Char(','), QLatin1Char('.')).toLatin1();
+    return ParseDouble(std::string_view(s.constData(), size_t(s.size())));
+}
+
+std::optional<int> TruncToInt(double v) {
+    // Both bounds are exact doubles; a NaN fails both comparisons.
+    constexpr double kBelow = double(std::numeric_limits<int>::min()) - 1.0;
+    constexpr double kAbove = double(std::numeric_limits<int>::max()) + 1.0;
+    if (!(v > kBelow && v < kAbove)) return std::nullopt;
+    return static_cast<int>(v);
+}
 
 std::string FormatC(const char* fmt, ...) {
     va_list args;

@@ -125,7 +125,8 @@ double LeadingNumber(const QString& s) {
 bool IsNumber(const QString& s, double* v) {
     bool ok = false;
     *v = QLocale::c().toDouble(s.trimmed(), &ok);
-    return ok;
+    // "nan" would compare equal to every number and break the sort order.
+    return ok && std::isfinite(*v);
 }
 
 // <0, 0, >0 as a is before, equal to or after b in ascending order.
