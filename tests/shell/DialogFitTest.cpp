@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "bus/CardFunctions.h"
 #include "cards/CardLibraries.h"
 #include "cards/common/CardEditorFrame.h"
 #include "harness/ScriptedDesktop.h"

@@ -76,7 +76,7 @@ void AddGroup(ui::DialogTemplate& t, const GroupIds& g, int i, int x, int y, boo
     };
     t.controls.push_back({g.group, Kind::GroupBox, g.caption, x, y, kGroupWidth,
                           satellite ? kSatGroupHeight : kAsiGroupHeight, 0, 0});
-    label(g.nameCaption, "Programmpaket:", 6, 13, 56);
+    label(g.nameCaption, "Programmpaket:", 6, 13, 58);
     if (g.nameEdit) t.controls.push_back({g.nameEdit, Kind::Edit, QString(), x + 64, y + 11, 112, 12, 0, 20});
     if (g.nameLabel) t.controls.push_back({g.nameLabel, Kind::Label, QString(), x + 64, y + 13, 112, 9, 0, 0});
     if (g.packageList)

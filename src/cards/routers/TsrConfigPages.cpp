@@ -51,14 +51,14 @@ ui::DialogTemplate OutputTemplate() {
     t.cx = 470;
     t.cy = 250;
     auto& c = t.controls;
-    c.push_back({IDC_TSR_SIPSI_CACHING, Kind::CheckBox, QStringLiteral("Zwischenspeicherung der SI-/PSI-Tabellen"), 5, 8, 150, 10, 0, 0});
+    c.push_back({IDC_TSR_SIPSI_CACHING, Kind::CheckBox, QStringLiteral("Zwischenspeicherung der SI-/PSI-Tabellen"), 5, 8, 165, 10, 0, 0});
     c.push_back({IDC_TSR_SIPSI_PROCESSING, Kind::CheckBox, QStringLiteral("SI-/PSI-Processing"), 15, 20, 140, 10, 0, 0});
     c.push_back({IDC_TSR_NIT_CACHING, Kind::CheckBox, QStringLiteral("Zwischenspeicherung der NIT"), 5, 36, 150, 10, 0, 0});
     c.push_back({IDC_TSR_NIT_PROCESSING, Kind::CheckBox, QStringLiteral("NIT-Processing"), 15, 48, 140, 10, 0, 0});
     c.push_back({IDC_TSR_EIT_CACHING, Kind::CheckBox, QStringLiteral("Zwischenspeicherung der EIT"), 5, 64, 150, 10, 0, 0});
     c.push_back({IDC_TSR_EIT_PROCESSING, Kind::CheckBox, QStringLiteral("EIT-Processing"), 15, 76, 140, 10, 0, 0});
-    c.push_back({IDC_TSR_LOAD, Kind::Button, QStringLiteral("TSR-Konfiguration (incl. SID/PID-Filter) laden"), 5, 100, 150, 14, 0, 0});
-    c.push_back({IDC_TSR_SAVE, Kind::Button, QStringLiteral("TSR-Konfiguration (incl. SID/PID-Filter) speichern"), 5, 118, 150, 14, 0, 0});
+    c.push_back({IDC_TSR_LOAD, Kind::Button, QStringLiteral("TSR-Konfiguration (incl. SID/PID-Filter) laden"), 5, 100, 180, 14, 0, 0});
+    c.push_back({IDC_TSR_SAVE, Kind::Button, QStringLiteral("TSR-Konfiguration (incl. SID/PID-Filter) speichern"), 5, 118, 180, 14, 0, 0});
     c.push_back({-1, Kind::GroupBox, QStringLiteral("TS-Identifikation"), 5, 140, 150, 70, 0, 0});
     c.push_back({-1, Kind::Label, QStringLiteral("TS-ID:"), 12, 154, 30, 9, 0, 0});
     c.push_back({IDC_TSR_TS_ID, Kind::Edit, QString(), 45, 152, 40, 12, 0, 5});
@@ -69,7 +69,7 @@ ui::DialogTemplate OutputTemplate() {
     // Above the table.
     c.push_back({IDC_TSR_PID_BASE, Kind::Button, QStringLiteral("[hex]"), 265, 5, 30, 12, 0, 0});
     c.push_back({IDC_TSR_RATE_MODE, Kind::Combo, QString(), 305, 5, 50, 40, ui::S_DROPLIST, 0});
-    c.push_back({IDC_TSR_DEFAULT_RATES, Kind::Button, QStringLiteral("Standardwiederholraten setzen"), 360, 5, 105, 12, 0, 0});
+    c.push_back({IDC_TSR_DEFAULT_RATES, Kind::Button, QStringLiteral("Standardwiederholraten setzen"), 357, 5, 111, 12, 0, 0});
     c.push_back({-1, Kind::Label, QStringLiteral("Mode"), 215, 22, 40, 9, 0, 0});
     c.push_back({-1, Kind::Label, QStringLiteral("PID"), 265, 22, 30, 9, 0, 0});
     c.push_back({IDC_TSR_RATE_HEADER, Kind::Label, QStringLiteral("Wiederholrate [ms]"), 305, 22, 70, 9, 0, 0});
