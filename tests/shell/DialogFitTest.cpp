@@ -35,25 +35,6 @@
 
 namespace {
 
-// Overlaps the layout makes on purpose: (resource id of the dialog or page
-// template, 0 for any; text of one of the two controls; the reason).
-struct Excused {
-    int resourceId;
-    const char* text;
-    const char* reason;
-};
-constexpr Excused kExcused[] = {
-    {0, "", "placeholder"},
-};
-
-bool IsExcused(int resourceId, const QString& a, const QString& b) {
-    for (const Excused& e : kExcused)
-        if ((e.resourceId == 0 || e.resourceId == resourceId) &&
-            (a == QString::fromUtf8(e.text) || b == QString::fromUtf8(e.text)) && *e.text)
-            return true;
-    return false;
-}
-
 // A button, check box or group title shows "&x" as an underlined x.
 QString Shown(const QString& text) {
     QString out;
@@ -110,9 +91,11 @@ std::vector<std::string> TextProblems(const QWidget* w) {
                               std::to_string(cr.height()));
         }
     } else if (auto* b = qobject_cast<const QPushButton*>(w)) {
-        if (b->text().isEmpty()) return out;
-        tooNarrow(b->text(), fm.horizontalAdvance(Shown(b->text())) + 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth),
-                  b->width());
+        // A button's text may have several lines; each must fit across.
+        for (const QString& line : b->text().split(QLatin1Char('\n')))
+            if (!line.isEmpty())
+                tooNarrow(line, fm.horizontalAdvance(Shown(line)) + 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth),
+                          b->width());
     } else if (qobject_cast<const QCheckBox*>(w) || qobject_cast<const QRadioButton*>(w)) {
         auto* b = static_cast<const QAbstractButton*>(w);
         if (b->text().isEmpty()) return out;
@@ -157,7 +140,7 @@ public:
 
     // Checks one dialog or page: its controls against their texts, each
     // other and the host's rectangle.
-    void CheckHost(const QWidget* host, int resourceId, const std::string& where,
+    void CheckHost(const QWidget* host, const std::string& where,
                    const std::map<const QWidget*, int>& ids) {
         std::vector<const QWidget*> controls;
         for (const QObject* o : host->children()) {
@@ -188,29 +171,28 @@ public:
                     if (a->metaObject() == &QWidget::staticMetaObject && b->metaObject() == &QWidget::staticMetaObject)
                         continue;
                 }
-                if (IsExcused(resourceId, TextOf(a), TextOf(b))) continue;
                 problems.insert(where + ": " + Describe(a, ids) + " overlaps " + Describe(b, ids));
             }
     }
 
     // The host and every page shown in a property sheet inside it.
-    void CheckTree(const QWidget* root, int resourceId, const std::string& where,
+    void CheckTree(const QWidget* root, const std::string& where,
                    const std::map<const QWidget*, int>& ids) {
-        CheckHost(root, resourceId, where, ids);
+        CheckHost(root, where, ids);
         for (const QStackedWidget* stack : root->findChildren<QStackedWidget*>()) {
             const QWidget* page = stack->currentWidget();
             if (!page || !stack->isVisibleTo(root) || !page->isVisibleTo(root)) continue;
             std::string name = where;
             if (const QTabBar* tabs = stack->parentWidget()->findChild<QTabBar*>(QString(), Qt::FindDirectChildrenOnly))
                 name += " / page \"" + tabs->tabText(tabs->currentIndex()).toStdString() + "\"";
-            CheckHost(page, resourceId, name, ids);
+            CheckHost(page, name, ids);
         }
     }
 
     // Shows every tab of every tab bar once (a page's own sheets appear when
     // the page is built) and checks what each tab shows.
-    void Walk(QWidget* root, int resourceId, const std::string& where, const std::map<const QWidget*, int>& ids) {
-        CheckTree(root, resourceId, where, ids);
+    void Walk(QWidget* root, const std::string& where, const std::map<const QWidget*, int>& ids) {
+        CheckTree(root, where, ids);
         std::set<std::pair<const QTabBar*, int>> shown;
         for (bool more = true; more;) {
             more = false;
@@ -220,7 +202,7 @@ public:
                     if (!shown.insert({tabs, i}).second) continue;
                     tabs->setCurrentIndex(i);
                     QCoreApplication::sendPostedEvents();
-                    CheckTree(root, resourceId, where, ids);
+                    CheckTree(root, where, ids);
                     more = true;
                 }
                 if (more) break;
@@ -261,7 +243,7 @@ public:
             }
             sheet->Sheet().SetActivePage(0);
         }
-        if (dlg.Widget()) checker_.Walk(dlg.Widget(), dlg.ResourceId(), Title(dlg), ids);
+        if (dlg.Widget()) checker_.Walk(dlg.Widget(), Title(dlg), ids);
         checker_.checkedTemplates.insert(dlg.ResourceId());
         opened.push_back(dlg.ResourceId());
         return ui::IDCANCEL;
@@ -325,7 +307,7 @@ TEST_F(DialogFitTest, EveryDialogAndPageFitsItsTexts) {
         ASSERT_TRUE(d.Create(nullptr));
         std::map<const QWidget*, int> ids;
         AddIds(d, ids);
-        checker.CheckTree(d.Widget(), id, "template " + std::to_string(id) + " \"" + t->caption.toStdString() + "\"",
+        checker.CheckTree(d.Widget(), "template " + std::to_string(id) + " \"" + t->caption.toStdString() + "\"",
                           ids);
         d.DestroyWindow();
         ++built;

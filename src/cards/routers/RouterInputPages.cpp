@@ -128,7 +128,7 @@ ui::DialogTemplate RouterPageTemplate() {
     AddGroup(t, c, 2, 5, 154, false);
     AddGroup(t, d, 3, 193, 154, false);
     // 1944: the mark of input D's port in its group.
-    t.controls.push_back({1944, Kind::Label, QString(), 355, 164, 18, 9, 0, 0});
+    t.controls.push_back({1944, Kind::Label, QString(), 355, 154, 18, 9, 0, 0});
     t.controls.push_back({IDC_TS_ERROR_INFO, Kind::Button, QStringLiteral("Fehlerinfo"), 322, 240, 55, 13, ui::S_HIDDEN, 0});
     return t;
 }
