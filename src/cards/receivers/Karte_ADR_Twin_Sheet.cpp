@@ -64,8 +64,8 @@ ui::DialogTemplate PageTemplate() {
     };
     auto combo = [&](int id, int x, int y) { t.controls.push_back({id, Kind::Combo, QString(), x, y, 60, 100, 0, 0}); };
     label(QStringLiteral("Programm:"), 7, 7);
-    label(QString(), 80, 7, IDC_RP_NAME_LABEL, 0, 120);
-    t.controls.push_back({IDC_RP_NAME_EDIT, Kind::Edit, QString(), 80, 7, 120, 12, ui::S_HIDDEN, 20});
+    label(QString(), 80, 7, IDC_RP_NAME_LABEL, 0, 78);
+    t.controls.push_back({IDC_RP_NAME_EDIT, Kind::Edit, QString(), 80, 7, 78, 12, ui::S_HIDDEN, 20});
     label(QStringLiteral("SAT-ZF-Freq.:"), 7, 23, IDC_RP_IF_LABEL);
     label(QStringLiteral("Eingangsfreq.:"), 7, 23, IDC_RP_INPUT_LABEL, ui::S_HIDDEN);
     t.controls.push_back({IDC_RP_INPUT_FREQUENCY, Kind::Edit, QString(), 80, 23, 40, 12, ui::S_DISABLED, 6});

@@ -73,8 +73,8 @@ ui::DialogTemplate BuildTemplate() {
         {IDC_AV_VIDEO_PID, Kind::Edit, QString(), 272, 112, 40, 12, 0, 4},
         label(-1, "Audio-PID:", 215, 130, 55),
         {IDC_AV_AUDIO_PID, Kind::Edit, QString(), 272, 128, 40, 12, 0, 4},
-        label(-1, "PCR-PID:", 325, 130, 40),
-        {IDC_AV_PCR_PID, Kind::Edit, QString(), 365, 128, 40, 12, 0, 4},
+        label(-1, "PCR-PID:", 342, 130, 32),
+        {IDC_AV_PCR_PID, Kind::Edit, QString(), 375, 128, 40, 12, 0, 4},
 
         {IDC_AV_RF_GROUP, Kind::GroupBox, QStringLiteral("HF-Ausgangsparameter"), 5, 108, 200, 104, 0, 0},
         {IDC_AV_ACTIVE, Kind::CheckBox, QStringLiteral("aktiv"), 10, 120, 40, 10, 0, 0},
@@ -117,7 +117,7 @@ ui::DialogTemplate BuildTemplate() {
     static constexpr int kIdY[] = {48, 64, 80, 96, 112, 128};
     for (int k = 0; k < 6; ++k)
         t.controls.push_back({kAvIdButtons[k], Kind::Button, QStringLiteral("dez."), 315, kIdY[k], 25, 12, 0, 0});
-    t.controls.push_back({kAvIdButtons[6], Kind::Button, QStringLiteral("dez."), 365, 142, 25, 12, 0, 0});
+    t.controls.push_back({kAvIdButtons[6], Kind::Button, QStringLiteral("dez."), 390, 142, 25, 12, 0, 0});
     cards::CardEditor::AddFrameControls(t, cards::kFrame279);
     return t;
 }

@@ -80,13 +80,13 @@ ui::DialogTemplate PageTemplate() {
         t.controls.push_back({id, Kind::Edit, QString(), x, y, 40, 12, style, limit});
     };
     label(QStringLiteral("Programm:"), 7, 7);
-    label(QString(), 80, 7, IDC_TP_NAME_LABEL, 120);
-    t.controls.push_back({IDC_TP_NAME_EDIT, Kind::Edit, QString(), 80, 7, 120, 12, ui::S_HIDDEN, 20});
+    label(QString(), 80, 7, IDC_TP_NAME_LABEL, 78);
+    t.controls.push_back({IDC_TP_NAME_EDIT, Kind::Edit, QString(), 80, 7, 78, 12, ui::S_HIDDEN, 20});
     label(QStringLiteral("SAT-ZF-Freq.:"), 7, 23, IDC_TP_FREQUENCY_LABEL);
     edit(IDC_TP_SAT_IF, 80, 23, 4, ui::S_DISABLED);
     t.controls.push_back({IDC_TP_INPUT_CHANNEL, Kind::Combo, QString(), 80, 23, 45, 120, ui::S_HIDDEN, 0});
     edit(IDC_TP_INPUT_FREQUENCY, 130, 23, 5, ui::S_DISABLED | ui::S_HIDDEN);
-    label(QStringLiteral("MHz"), 175, 23, IDC_TP_FREQUENCY_UNIT, 25);
+    label(QStringLiteral("MHz"), 124, 23, IDC_TP_FREQUENCY_UNIT, 25);
     label(QStringLiteral("Eingang:"), 7, 39);
     combo(IDC_TP_INPUT, 80, 39);
     label(QStringLiteral("Tonträger 1:"), 7, 55);

@@ -54,7 +54,7 @@ ui::DialogTemplate BuildTemplate() {
         t.controls.push_back(label(-1, QStringLiteral("hex"), 75, y + 2, 20));
         t.controls.push_back(label(-1, QStringLiteral("%1. PID:").arg(k + 1), 135, y + 2, 30));
         t.controls.push_back({IDC_OPT_REMAP_FROM1 + 2 * k, Kind::Edit, QString(), 167, y, 30, 12, 0, 4});
-        t.controls.push_back(label(-1, QStringLiteral("hex ==> PID:"), 200, y + 2, 45));
+        t.controls.push_back(label(-1, QStringLiteral("hex ==> PID:"), 198, y + 2, 49));
         t.controls.push_back({IDC_OPT_REMAP_FROM1 + 2 * k + 1, Kind::Edit, QString(), 247, y, 30, 12, 0, 4});
         t.controls.push_back(label(-1, QStringLiteral("hex"), 280, y + 2, 20));
     }

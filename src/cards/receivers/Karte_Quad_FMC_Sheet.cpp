@@ -76,14 +76,14 @@ ui::DialogTemplate InputTemplate() {
     for (int i = 0; i < 4; ++i) {
         const FmcInputIds& d = kFmcInputs[i];
         const int y = 18 + 22 * i;
-        c.push_back({-1, Kind::Label, QStringLiteral("Eingang %1:").arg(i + 1), 7, y + 2, 32, 9, 0, 0});
+        c.push_back({-1, Kind::Label, QStringLiteral("Eingang %1:").arg(i + 1), 3, y + 2, 37, 9, 0, 0});
         c.push_back({d.frequency, Kind::Edit, QString(), 40, y, 40, 12, 0, 6});
         c.push_back({d.attenuation, Kind::Combo, QString(), 104, y, 50, 200, ui::S_DROPLIST, 0});
         c.push_back({d.name, Kind::Edit, QString(), 160, y, 64, 12, 0, kNameChars});
         c.push_back({d.status, Kind::Label, QString(), 228, y + 2, 60, 9, 0, 0});
-        c.push_back({d.quality, Kind::Button, QStringLiteral("Signalqualität prüfen"), 290, y, 70, 14, 0, 0});
+        c.push_back({d.quality, Kind::Button, QStringLiteral("Signalqualität prüfen"), 290, y, 75, 14, 0, 0});
     }
-    c.push_back({IDC_FMC_IMPORT_RDS, Kind::Button, QStringLiteral("Programmnamen aus RDS-Daten übernehmen"), 7, 110, 160, 14, 0, 0});
+    c.push_back({IDC_FMC_IMPORT_RDS, Kind::Button, QStringLiteral("Programmnamen aus RDS-Daten übernehmen"), 7, 110, 166, 14, 0, 0});
     return t;
 }
 
@@ -101,8 +101,8 @@ ui::DialogTemplate OutputTemplate() {
     for (int i = 0; i < 4; ++i) {
         const FmcOutputIds& d = kFmcOutputs[i];
         const int y = 18 + 22 * i;
-        c.push_back({-1, Kind::Label, QStringLiteral("Ausgang %1:").arg(i + 1), 7, y + 2, 32, 9, 0, 0});
-        c.push_back({d.programme, Kind::Edit, QString(), 40, y, 62, 12, ui::S_DISABLED, 0});
+        c.push_back({-1, Kind::Label, QStringLiteral("Ausgang %1:").arg(i + 1), 3, y + 2, 40, 9, 0, 0});
+        c.push_back({d.programme, Kind::Edit, QString(), 44, y, 58, 12, ui::S_DISABLED, 0});
         c.push_back({d.frequency, Kind::Edit, QString(), 106, y, 40, 12, 0, 6});
         c.push_back({d.audioMode, Kind::Combo, QString(), 150, y, 50, 80, ui::S_DROPLIST, 0});
         c.push_back({d.deviation, Kind::Combo, QString(), 204, y, 50, 200, ui::S_DROPLIST, 0});

@@ -70,7 +70,7 @@ ui::DialogTemplate BuildTemplate() {
     };
     auto common = [&](int i, int x, int y, int height, const QString& caption, int group) {
         t.controls.push_back({group, Kind::GroupBox, caption, x, y, 184, height, 0, 0});
-        label(-1, QStringLiteral("Programmpaket:"), x + 6, y + 13, 56);
+        label(-1, QStringLiteral("Programmpaket:"), x + 6, y + 13, 58);
         t.controls.push_back({IDC_MS_PACKAGE[i], Kind::Edit, QString(), x + 64, y + 11, 114, 12, 0, 20});
         label(-1, QStringLiteral("TS-ID:"), x + 6, y + 28, 30);
         t.controls.push_back({kTsIdEdits[i], Kind::Edit, QString(), x + 40, y + 26, 36, 12, 0, 6});

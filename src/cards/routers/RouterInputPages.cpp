@@ -76,7 +76,7 @@ void AddGroup(ui::DialogTemplate& t, const GroupIds& g, int i, int x, int y, boo
     };
     t.controls.push_back({g.group, Kind::GroupBox, g.caption, x, y, kGroupWidth,
                           satellite ? kSatGroupHeight : kAsiGroupHeight, 0, 0});
-    label(g.nameCaption, "Programmpaket:", 6, 13, 56);
+    label(g.nameCaption, "Programmpaket:", 6, 13, 58);
     if (g.nameEdit) t.controls.push_back({g.nameEdit, Kind::Edit, QString(), x + 64, y + 11, 112, 12, 0, 20});
     if (g.nameLabel) t.controls.push_back({g.nameLabel, Kind::Label, QString(), x + 64, y + 13, 112, 9, 0, 0});
     if (g.packageList)
@@ -128,7 +128,7 @@ ui::DialogTemplate RouterPageTemplate() {
     AddGroup(t, c, 2, 5, 154, false);
     AddGroup(t, d, 3, 193, 154, false);
     // 1944: the mark of input D's port in its group.
-    t.controls.push_back({1944, Kind::Label, QString(), 355, 164, 18, 9, 0, 0});
+    t.controls.push_back({1944, Kind::Label, QString(), 355, 154, 18, 9, 0, 0});
     t.controls.push_back({IDC_TS_ERROR_INFO, Kind::Button, QStringLiteral("Fehlerinfo"), 322, 240, 55, 13, ui::S_HIDDEN, 0});
     return t;
 }

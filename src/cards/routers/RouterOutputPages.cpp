@@ -50,7 +50,8 @@ constexpr int kOtherVariantControls[] = {1231, 1233, 2000, 2001, 2002, 2003, 200
 // The four-channel page shows two of its resource's four RF groups.
 constexpr int kQuadHiddenControls[] = {2008, 2009, 1230, 1232, 1236, 1237, 1234, 1235, 1238, 1239, 1231, 1233, 1240,
                                        1241, 2012, 2013, 1635, 1637, 2006, 2011, 2015, 2094, 1243, 2088, 2089,
-                                       IDC_QUAD_SPACING, 2100, 2101};
+                                       IDC_QUAD_SPACING, 2100, 2101, 2084, 2085, 2086, 2087, 2090, 2091,
+                                       2092, 2093, 2000, 2001, 2002, 2003};
 constexpr int kQuadFilterControls[] = {1629, 1630, 1632, 2095};
 
 // One RF output group of the output resources; 0 leaves a control out, -1
@@ -58,6 +59,7 @@ constexpr int kQuadFilterControls[] = {1629, 1630, 1632, 2095};
 struct RfGroupIds {
     int group, active, levels, channel, frequency, modulation, symbolRate, normal, inverted, filter, filterLabel, status;
     int symbolRateLabel = -1, unitLabel = -1, spectrumLabel = -1;
+    int channelLabel = -1, frequencyLabel = -1, modulationLabel = -1;
 };
 RfGroupIds RfIds(int o, int group, int filterLabel) {
     return {group, IDC_OUT_ACTIVE[o], IDC_OUT_LEVELS[o], IDC_OUT_CHANNEL[o], IDC_OUT_FREQUENCY[o],
@@ -76,11 +78,11 @@ void AddRfGroup(ui::DialogTemplate& t, const RfGroupIds& ids, const QString& cap
     t.controls.push_back({ids.group, Kind::GroupBox, caption, x, y, 184, height, 0, 0});
     t.controls.push_back({ids.active, Kind::CheckBox, QStringLiteral("aktiv"), x + 6, y + 12, 40, 10, 0, 0});
     t.controls.push_back({ids.levels, Kind::Button, QStringLiteral("Pegel"), x + 140, y + 10, 40, 13, 0, 0});
-    label(-1, "Ausgangskanal:", 6, 28);
+    label(ids.channelLabel, "Ausgangskanal:", 6, 28);
     t.controls.push_back({ids.channel, Kind::Combo, QString(), x + 80, y + 26, 60, 150, ui::S_DROPLIST, 0});
-    label(-1, "Ausgangsfrequenz:", 6, 44);
+    label(ids.frequencyLabel, "Ausgangsfrequenz:", 6, 44);
     t.controls.push_back({ids.frequency, Kind::Edit, QString(), x + 80, y + 42, 40, 12, ui::S_DISABLED, 5});
-    label(-1, "Modulationsart:", 6, 60);
+    label(ids.modulationLabel, "Modulationsart:", 6, 60);
     t.controls.push_back({ids.modulation, Kind::Combo, QString(), x + 80, y + 58, 60, 100, ui::S_DROPLIST, 0});
     label(ids.symbolRateLabel, "Symbolrate:", 6, 76);
     t.controls.push_back({ids.symbolRate, Kind::Combo, QString(), x + 80, y + 74, 45, 100, ui::S_DROPDOWN, 0});
@@ -155,10 +157,11 @@ ui::DialogTemplate QuadTemplate() {
     const int h = kQuadGroupHeight;
     AddRfGroup(t, RfIds(0, 2082, 1629), QStringLiteral("Ausgang A1"), 5, 4, "Kanalfilter A:", h);
     AddRfGroup(t, RfIds(1, 2083, 2095), QStringLiteral("Ausgang A2"), 193, 4, "Kanalfilter B:", h);
-    AddRfGroup(t, {2008, 2012, 1635, 1230, 1236, 1234, 1238, 1231, 1233, 2015, 2094, 2006},
+    // The labels of the B1 and B2 groups have ids, so that the page hides them with their group.
+    AddRfGroup(t, {2008, 2012, 1635, 1230, 1236, 1234, 1238, 1231, 1233, 2015, 2094, 2006, 2087, 2090, 2091, 2084, 2085, 2086},
                QStringLiteral("Ausgang B1"), 5, 158, "Kanalfilter B:", h);
-    AddRfGroup(t, {2009, 2013, 1637, 1232, 1237, 1235, 1239, 1240, 1241, 0, 0, 2011}, QStringLiteral("Ausgang B2"),
-               193, 158, "", h);
+    AddRfGroup(t, {2009, 2013, 1637, 1232, 1237, 1235, 1239, 1240, 1241, 0, 0, 2011, 2001, 2002, 2003, 2092, 2093, 2000},
+               QStringLiteral("Ausgang B2"), 193, 158, "", h);
     t.controls.push_back({2100, Kind::Label, QStringLiteral("Kanalraster A:"), 5, 144, 60, 9, 0, 0});
     t.controls.push_back({IDC_QUAD_SPACING, Kind::Combo, QString(), 68, 142, 40, 150, ui::S_DROPLIST, 0});
     t.controls.push_back({2101, Kind::Label, QStringLiteral("MHz"), 112, 144, 20, 9, 0, 0});

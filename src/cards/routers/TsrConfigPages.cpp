@@ -52,14 +52,14 @@ ui::DialogTemplate OutputTemplate() {
     t.cx = 470;
     t.cy = 250;
     auto& c = t.controls;
-    c.push_back({IDC_TSR_SIPSI_CACHING, Kind::CheckBox, QStringLiteral("Zwischenspeicherung der SI-/PSI-Tabellen"), 5, 8, 150, 10, 0, 0});
+    c.push_back({IDC_TSR_SIPSI_CACHING, Kind::CheckBox, QStringLiteral("Zwischenspeicherung der SI-/PSI-Tabellen"), 5, 8, 165, 10, 0, 0});
     c.push_back({IDC_TSR_SIPSI_PROCESSING, Kind::CheckBox, QStringLiteral("SI-/PSI-Processing"), 15, 20, 140, 10, 0, 0});
     c.push_back({IDC_TSR_NIT_CACHING, Kind::CheckBox, QStringLiteral("Zwischenspeicherung der NIT"), 5, 36, 150, 10, 0, 0});
     c.push_back({IDC_TSR_NIT_PROCESSING, Kind::CheckBox, QStringLiteral("NIT-Processing"), 15, 48, 140, 10, 0, 0});
     c.push_back({IDC_TSR_EIT_CACHING, Kind::CheckBox, QStringLiteral("Zwischenspeicherung der EIT"), 5, 64, 150, 10, 0, 0});
     c.push_back({IDC_TSR_EIT_PROCESSING, Kind::CheckBox, QStringLiteral("EIT-Processing"), 15, 76, 140, 10, 0, 0});
-    c.push_back({IDC_TSR_LOAD, Kind::Button, QStringLiteral("TSR-Konfiguration (incl. SID/PID-Filter) laden"), 5, 100, 150, 14, 0, 0});
-    c.push_back({IDC_TSR_SAVE, Kind::Button, QStringLiteral("TSR-Konfiguration (incl. SID/PID-Filter) speichern"), 5, 118, 150, 14, 0, 0});
+    c.push_back({IDC_TSR_LOAD, Kind::Button, QStringLiteral("TSR-Konfiguration (incl. SID/PID-Filter) laden"), 4, 100, 168, 14, 0, 0});
+    c.push_back({IDC_TSR_SAVE, Kind::Button, QStringLiteral("TSR-Konfiguration (incl. SID/PID-Filter) speichern"), 4, 118, 168, 14, 0, 0});
     c.push_back({-1, Kind::GroupBox, QStringLiteral("TS-Identifikation"), 5, 140, 150, 70, 0, 0});
     c.push_back({-1, Kind::Label, QStringLiteral("TS-ID:"), 12, 154, 30, 9, 0, 0});
     c.push_back({IDC_TSR_TS_ID, Kind::Edit, QString(), 45, 152, 40, 12, 0, 5});
@@ -70,31 +70,31 @@ ui::DialogTemplate OutputTemplate() {
     // Above the table.
     c.push_back({IDC_TSR_PID_BASE, Kind::Button, QStringLiteral("[hex]"), 265, 5, 30, 12, 0, 0});
     c.push_back({IDC_TSR_RATE_MODE, Kind::Combo, QString(), 305, 5, 50, 40, ui::S_DROPLIST, 0});
-    c.push_back({IDC_TSR_DEFAULT_RATES, Kind::Button, QStringLiteral("Standardwiederholraten setzen"), 360, 5, 105, 12, 0, 0});
-    c.push_back({-1, Kind::Label, QStringLiteral("Mode"), 215, 22, 40, 9, 0, 0});
-    c.push_back({-1, Kind::Label, QStringLiteral("PID"), 265, 22, 30, 9, 0, 0});
-    c.push_back({IDC_TSR_RATE_HEADER, Kind::Label, QStringLiteral("Wiederholrate [ms]"), 305, 22, 70, 9, 0, 0});
-    c.push_back({IDC_TSR_PRIORITY_HEADER, Kind::Label, QStringLiteral("Priorität"), 380, 22, 40, 9, 0, 0});
+    c.push_back({IDC_TSR_DEFAULT_RATES, Kind::Button, QStringLiteral("Standardwiederholraten setzen"), 357, 5, 111, 12, 0, 0});
+    c.push_back({-1, Kind::Label, QStringLiteral("Mode"), 223, 22, 40, 9, 0, 0});
+    c.push_back({-1, Kind::Label, QStringLiteral("PID"), 273, 22, 30, 9, 0, 0});
+    c.push_back({IDC_TSR_RATE_HEADER, Kind::Label, QStringLiteral("Wiederholrate [ms]"), 313, 22, 70, 9, 0, 0});
+    c.push_back({IDC_TSR_PRIORITY_HEADER, Kind::Label, QStringLiteral("Priorität"), 388, 22, 40, 9, 0, 0});
     int y = 34;
     for (int k = 0; k < int(std::size(kRows)); ++k, y += 16) {
         const Row& r = kRows[k];
-        c.push_back({IDC_TSR_ROW_LABELS + k, Kind::Label, QString::fromLatin1(r.label), 165, y + 2, 50, 9, 0, 0});
+        c.push_back({IDC_TSR_ROW_LABELS + k, Kind::Label, QString::fromLatin1(r.label), 173, y + 2, 50, 9, 0, 0});
         if (r.mode) {
             const unsigned style = r.mode == IDC_TSR_BAT || r.mode == IDC_TSR_EIT_ACTUAL_SCH || r.mode == IDC_TSR_EIT_OTHER_SCH
                                        ? ui::S_DROPLIST | ui::S_DISABLED
                                        : ui::S_DROPLIST;
-            c.push_back({r.mode, Kind::Combo, QString(), 215, y, 45, 80, style, 0});
+            c.push_back({r.mode, Kind::Combo, QString(), 223, y, 45, 80, style, 0});
         }
-        if (r.pid) c.push_back({r.pid, Kind::Edit, QString(), 265, y, 32, 12, 0, 5});
+        if (r.pid) c.push_back({r.pid, Kind::Edit, QString(), 273, y, 32, 12, 0, 5});
         if (r.rate)
-            c.push_back({r.rate, Kind::Edit, QString(), 305, y, 40, 12,
+            c.push_back({r.rate, Kind::Edit, QString(), 313, y, 40, 12,
                          r.rate == IDC_TSR_RATE_EIT_OTHER_SCH ? ui::S_DISABLED : 0u, 0});
         if (r.priority)
-            c.push_back({r.priority, Kind::Combo, QString(), 380, y, 45, 80,
+            c.push_back({r.priority, Kind::Combo, QString(), 388, y, 45, 80,
                          r.priority == IDC_TSR_PRIORITY_SCH ? ui::S_DROPLIST | ui::S_DISABLED : ui::S_DROPLIST, 0});
         if (r.mode == IDC_TSR_CAT) {
-            c.push_back({IDC_TSR_CAT_EDITING, Kind::CheckBox, QString(), 350, y + 1, 10, 10, 0, 0});
-            c.push_back({IDC_TSR_CAT_DIALOG, Kind::Button, QStringLiteral("CAT-Konfiguration"), 380, y, 80, 12, 0, 0});
+            c.push_back({IDC_TSR_CAT_EDITING, Kind::CheckBox, QString(), 358, y + 1, 10, 10, 0, 0});
+            c.push_back({IDC_TSR_CAT_DIALOG, Kind::Button, QStringLiteral("CAT-Konfiguration"), 388, y, 80, 12, 0, 0});
         }
     }
     return t;

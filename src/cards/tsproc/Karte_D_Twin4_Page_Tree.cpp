@@ -53,7 +53,7 @@ ui::DialogTemplate BuildTemplate() {
         return ui::ControlTemplate{id, Kind::Label, QString::fromUtf8(text), x, y, cx, 9, 0, 0};
     };
     auto row = [&](int x, int y, const char* text, int listId, int add, int del, const char* addText, const char* delText) {
-        t.controls.push_back(label(-1, text, x + 5, y + 2, 40));
+        t.controls.push_back(label(-1, text, x + 5, y + 2, 42));
         t.controls.push_back({listId, Kind::Combo, QString(), x + 48, y, 60, 120, list, 0});
         t.controls.push_back(label(-1, "hex", x + 111, y + 2, 15));
         t.controls.push_back({add, Kind::Button, QString::fromUtf8(addText), x + 5, y + 16, 55, 13, 0, 0});

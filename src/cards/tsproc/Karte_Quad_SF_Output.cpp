@@ -28,7 +28,8 @@ constexpr uint8_t kOff = 0x10, kInverted = 0x20, kNoFilter = 0x40;
 
 // The controls of the B outputs that two-output cards hide.
 constexpr int kBControls[] = {2008, 2009, 1230, 1232, 1236, 1237, 1234, 1235, 1238, 1239, 1231, 1233, 1240, 1241,
-                              2012, 2013, 1635, 1637, 2006, 2011, 2088, 1243, 2089, IDC_QSO_FILTER_B, 2094};
+                              2012, 2013, 1635, 1637, 2006, 2011, 2088, 1243, 2089, IDC_QSO_FILTER_B, 2094,
+                              2084, 2085, 2086, 2087, 2090, 2091, 2092, 2093, 2000, 2001, 2002, 2003};
 constexpr int kRasterA[] = {IDC_QSO_RASTER_A, 2100, 2101};
 constexpr int kRasterB[] = {2088, IDC_QSO_RASTER_B, 2089};
 constexpr int kFilterControls[] = {IDC_QSO_FILTER_A, IDC_QSO_FILTER_B, 1629, 2094};

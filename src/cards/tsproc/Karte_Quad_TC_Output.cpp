@@ -56,7 +56,7 @@ ui::DialogTemplate OutputTemplate() {
                             IDC_TCO_DEVIATION[o], IDC_TCO_DUAL_DEVIATION[o], IDC_TCO_LEVEL[o]};
         for (int row = 0; row < 7; ++row) {
             const int ry = y + 12 + 13 * row;
-            t.controls.push_back({LabelId(o, row), Kind::Label, QString::fromUtf8(kRowLabels[row]), x + 6, ry + 2, 62, 9, 0, 0});
+            t.controls.push_back({LabelId(o, row), Kind::Label, QString::fromUtf8(kRowLabels[row]), x + 4, ry + 2, 66, 9, 0, 0});
             const bool edit = row == 1;
             const uint32_t style = (edit || (row == 0 && (o == 1 || o == 3))) ? uint32_t{ui::S_DISABLED} : 0u;
             t.controls.push_back({ids[row], edit ? Kind::Edit : Kind::Combo, QString(), x + 70, ry, edit ? 50 : 70,

@@ -24,6 +24,10 @@
 
 namespace {
 
+// The row labels of the B1 and B2 groups, which the two-output layout hides
+// with their group; the A rows keep theirs without ids.
+constexpr int kRowLabels[4][4] = {{-1, -1, -1, -1}, {-1, -1, -1, -1}, {2480, 2481, 2482, 2483}, {2484, 2485, 2486, 2487}};
+
 using S = CardStreamRecord;
 using T = TcOutputSettingsEntry;
 using ui::Kind;
@@ -69,13 +73,13 @@ ui::DialogTemplate ProgSelectTemplate() {
         const int x = o % 2 == 0 ? 7 : 213;
         const int y = o < 2 ? 5 : 100;
         t.controls.push_back({IDC_TCP_GROUP[o], Kind::GroupBox, QString::fromLatin1(titles[o]), x, y, 200, 93, 0, 0});
-        t.controls.push_back({-1, Kind::Label, QStringLiteral("Service:"), x + 6, y + 14, 40, 9, 0, 0});
+        t.controls.push_back({kRowLabels[o][0], Kind::Label, QStringLiteral("Service:"), x + 6, y + 14, 40, 9, 0, 0});
         t.controls.push_back({IDC_TCP_SERVICE[o], Kind::Combo, QString(), x + 50, y + 12, 100, 120, off, 0});
-        t.controls.push_back({-1, Kind::Label, QStringLiteral("1. Audio:"), x + 6, y + 28, 40, 9, 0, 0});
+        t.controls.push_back({kRowLabels[o][1], Kind::Label, QStringLiteral("1. Audio:"), x + 6, y + 28, 40, 9, 0, 0});
         t.controls.push_back({IDC_TCP_AUDIO1[o], Kind::Combo, QString(), x + 50, y + 26, 60, 80, off, 0});
-        t.controls.push_back({-1, Kind::Label, QStringLiteral("2. Audio:"), x + 6, y + 42, 40, 9, 0, 0});
+        t.controls.push_back({kRowLabels[o][2], Kind::Label, QStringLiteral("2. Audio:"), x + 6, y + 42, 40, 9, 0, 0});
         t.controls.push_back({IDC_TCP_AUDIO2[o], Kind::Combo, QString(), x + 50, y + 40, 60, 80, off, 0});
-        t.controls.push_back({-1, Kind::Label, QStringLiteral("Untertitel:"), x + 6, y + 56, 40, 9, 0, 0});
+        t.controls.push_back({kRowLabels[o][3], Kind::Label, QStringLiteral("Untertitel:"), x + 6, y + 56, 40, 9, 0, 0});
         t.controls.push_back({IDC_TCP_SUBTITLE[o], Kind::Combo, QString(), x + 50, y + 54, 60, 80, off, 0});
         t.controls.push_back({IDC_TCP_OPTIONS[o], Kind::Button, QStringLiteral("Optionen"), x + 155, y + 12, 40, 14, 0, 0});
         if (o < 2) t.controls.push_back({IDC_TCP_CAM[o], Kind::Combo, QString(), x + 155, y + 40, 40, 60, off, 0});
@@ -175,7 +179,8 @@ void Karte_Quad_TC_ProgSelect::Refresh() {
     fourOutputs = !tc::HasTwoOutputs(Type());
     for (int o = 2; o < 4; ++o)
         for (int id : {IDC_TCP_GROUP[o], IDC_TCP_SERVICE[o], IDC_TCP_AUDIO1[o], IDC_TCP_AUDIO2[o], IDC_TCP_SUBTITLE[o],
-                       IDC_TCP_OPTIONS[o], IDC_TCP_STATUS[o]})
+                       IDC_TCP_OPTIONS[o], IDC_TCP_STATUS[o], kRowLabels[o][0], kRowLabels[o][1], kRowLabels[o][2],
+                       kRowLabels[o][3]})
             ShowItem(id, fourOutputs);
     for (int k = 0; k < 2; ++k) {
         ShowItem(IDC_TCP_CAM[k], !fourOutputs);

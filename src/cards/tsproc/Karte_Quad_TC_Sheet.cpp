@@ -48,7 +48,7 @@ int EditorResource() {
         ui::DialogTemplate t;
         t.resourceId = IDD_KARTE_QUAD_TC;
         t.caption = QStringLiteral("Betriebsdaten der x. Einsteckkarte");
-        t.cx = 430;
+        t.cx = 460;
         t.cy = 0;
         CardEditor::AddFrameControls(t, kFrame212, kSheetHeight);
         const int y = t.cy - 20;

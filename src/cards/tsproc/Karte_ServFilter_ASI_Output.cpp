@@ -43,8 +43,8 @@ ui::DialogTemplate AsiTemplate() {
         c.push_back({-1, Kind::GroupBox, QStringLiteral("Ausgang %1 (ASI)").arg(QChar(u'A' + i)), x, y, 184, 60, 0, 0});
         c.push_back({IDC_SFA_ACTIVE[i], Kind::CheckBox, QStringLiteral("aktiv"), x + 6, y + 12, 40, 10, 0, 0});
         c.push_back({-1, Kind::Label, QStringLiteral("TS-Auswahl:"), x + 6, y + 28, 50, 9, 0, 0});
-        c.push_back({IDC_SFA_STREAM_A[i], Kind::Radio, QStringLiteral("Transportstrom A"), x + 60, y + 27, 70, 10, ui::S_GROUP, 0});
-        c.push_back({IDC_SFA_STREAM_B[i], Kind::Radio, QStringLiteral("Transportstrom B"), x + 60, y + 38, 70, 10, 0, 0});
+        c.push_back({IDC_SFA_STREAM_A[i], Kind::Radio, QStringLiteral("Transportstrom A"), x + 60, y + 27, 80, 10, ui::S_GROUP, 0});
+        c.push_back({IDC_SFA_STREAM_B[i], Kind::Radio, QStringLiteral("Transportstrom B"), x + 60, y + 38, 80, 10, 0, 0});
         c.push_back({kAsiOutputStatusLabels[i], Kind::Label, QString(), x + 6, y + 49, 170, 9, 0, 0});
     }
     c.push_back({routers::IDC_TS_ERROR_INFO, Kind::Button, QStringLiteral("Fehlerinfo"), 320, 210, 55, 14, ui::S_HIDDEN, 0});

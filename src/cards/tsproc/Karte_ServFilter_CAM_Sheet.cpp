@@ -58,7 +58,7 @@ ui::DialogTemplate PageTemplate() {
     const char* const lampTexts[3] = {"Installation", "Initialisierung", "Decodierung"};
     for (int k = 0; k < 3; ++k) {
         t.controls.push_back({IDC_CAM_LAMPS[k], Kind::Label, QString(), 200, 190 + 13 * k, 20, 11, 0, 0});
-        t.controls.push_back({-1, Kind::Label, QString::fromLatin1(lampTexts[k]), 224, 191 + 13 * k, 70, 9, 0, 0});
+        t.controls.push_back({-1, Kind::Label, QString::fromLatin1(lampTexts[k]), 224, 191 + 13 * k, 64, 9, 0, 0});
     }
     t.controls.push_back({IDC_CAM_REFRESH, Kind::Button, QStringLiteral("Status aktualisieren"), 290, 200, 78, 14, 0, 0});
     t.controls.push_back({IDC_CAM_OVERVIEW, Kind::Label, QStringLiteral("CAM-Übersicht"), 9, 238, 60, 9, 0, 0});

@@ -66,7 +66,7 @@ ui::DialogTemplate PageTemplate(bool quad) {
         {IDC_CFG_CA_GROUP, Kind::GroupBox, QStringLiteral("Parameter des zu bearbeitenden CA_descriptors()"), 172, 4,
          191, 56, 0, 0},
         {IDC_CFG_CAT_EDIT, Kind::CheckBox, QStringLiteral("CAT bearbeiten"), 178, 16, 100, 10, 0, 0},
-        {-1, Kind::Label, QStringLiteral("CA_system_ID:"), 178, 31, 50, 9, 0, 0},
+        {-1, Kind::Label, QStringLiteral("CA_system_ID:"), 178, 31, 53, 9, 0, 0},
         {IDC_CFG_CA_SYSTEM_ID, Kind::Edit, QString(), 232, 29, 30, 12, 0, 4},
         {-1, Kind::Label, QStringLiteral("hex"), 265, 31, 14, 9, 0, 0},
         {-1, Kind::Label, QStringLiteral("Operator_ID:"), 178, 45, 50, 9, 0, 0},

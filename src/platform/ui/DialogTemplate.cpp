@@ -25,4 +25,11 @@ void RegisterTemplateOnce(int resourceId, DialogTemplate (*build)()) {
     if (!FindTemplate(resourceId)) RegisterTemplate(build());
 }
 
+std::vector<int> RegisteredTemplateIds() {
+    std::vector<int> ids;
+    ids.reserve(Registry().size());
+    for (const auto& [id, t] : Registry()) ids.push_back(id);
+    return ids;
+}
+
 }  // namespace ui

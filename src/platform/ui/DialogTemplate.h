@@ -74,5 +74,7 @@ const DialogTemplate* FindTemplate(int resourceId);
 // Builds and registers the template only when its id is not registered yet;
 // dialogs call this before their first lookup, so no start-up order matters.
 void RegisterTemplateOnce(int resourceId, DialogTemplate (*build)());
+// The ids of every template registered so far, in ascending order.
+std::vector<int> RegisteredTemplateIds();
 
 }  // namespace ui
