@@ -126,14 +126,16 @@ void KopfstellenstatusDlg::SelectKind(int kind) {
 }
 
 void KopfstellenstatusDlg::ClearStatusRows() {
-    for (int row = 0; row < kStatusRows; ++row) {
-        for (CLabel* l : {&StatusLabel(row), &TemperatureLabel(row)}) {
-            l->SetText(QString());
-            l->SetBackgroundColor(kStatusGrey);
-        }
-        EnableItem(kRowDetailsIds[row], false);
-    }
+    for (int row = 0; row < kStatusRows; ++row) ClearRow(row);
     if (Widget()) Widget()->repaint();
+}
+
+void KopfstellenstatusDlg::ClearRow(int row) {
+    for (CLabel* l : {&StatusLabel(row), &TemperatureLabel(row)}) {
+        l->SetText(QString());
+        l->SetBackgroundColor(kStatusGrey);
+    }
+    EnableItem(kRowDetailsIds[row], false);
 }
 
 int KopfstellenstatusDlg::RowCount() const {
@@ -154,10 +156,13 @@ int KopfstellenstatusDlg::PollHeadEndStatus() {
     Progress(IDC_STATUS_PROGRESS).SetPos(0);
     step_ = 100 / (2 * units);
     for (int row = 0; row < kStatusRows; ++row) {
-        if (ReadRowStatus(row, StatusLabel(row), kRowDetailsIds[row]))
+        if (ReadRowStatus(row, StatusLabel(row), kRowDetailsIds[row])) {
             ReadRowTemperature(row, TemperatureLabel(row));
-        else if (!AskContinueAfterReadError(row))
-            return 0;
+            continue;
+        }
+        // A row that could not be read must not go on showing the state of an earlier poll.
+        ClearRow(row);
+        if (!AskContinueAfterReadError(row)) return 0;
     }
     if (Widget()) Widget()->repaint();
     progress_ = 0;

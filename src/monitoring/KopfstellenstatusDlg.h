@@ -27,6 +27,7 @@ public:
     // 1 to go on with the next row, 0 to stop.
     int AskContinueAfterReadError(int row);
     void ClearStatusRows();
+    void ClearRow(int row);
     void OpenStatusDetails(int rowNumber);
 
     int DeviceKind() const { return m_kind; }
