@@ -152,6 +152,13 @@ void KopfstellenstatusDlg::StepProgress() {
 int KopfstellenstatusDlg::PollHeadEndStatus() {
     const int units = g_project.I32(ProjectBlock::kUnitCount);
     if (units < 1) return 0;
+    polling_ = true;
+    const int result = PollRows(units);
+    polling_ = false;
+    return result;
+}
+
+int KopfstellenstatusDlg::PollRows(int units) {
     progress_ = 0;
     Progress(IDC_STATUS_PROGRESS).SetPos(0);
     step_ = 100 / (2 * units);
@@ -291,6 +298,8 @@ void KopfstellenstatusDlg::OpenStatusDetails(int rowNumber) {
 
 void KopfstellenstatusDlg::OnTimer(int timerId) {
     if (timerId != TiPeriodicRead) return ui::Dialog::OnTimer(timerId);
+    // A tick while a box of a running poll or exchange is open leaves it to finish first.
+    if (polling_ || BusTransactionRunning()) return;
     StopTimer();
     UpdateData(true);
     // A poll that ends early leaves the timer off until the next Details dialog.

@@ -37,6 +37,7 @@ public:
     CLabel& TemperatureLabel(int row) const;
 
 private:
+    int PollRows(int units);
     void SelectKind(int kind);
     void StartTimer(int ms);
     void StopTimer();
@@ -53,4 +54,5 @@ private:
     int step_ = 0;
     int progress_ = 0;
     int timerPeriod_ = 0;
+    bool polling_ = false;   // a poll runs, its boxes included
 };

@@ -189,6 +189,28 @@ INSTANTIATE_TEST_SUITE_P(StatusPoll, FailedRowPoll,
                          ::testing::Values(FailedRowCase{0, ui::IDYES, 1}, FailedRowCase{0, ui::IDNO, 0},
                                            FailedRowCase{2, 0, 0}));
 
+// The automatic tick under a box of a running poll (its retry box or its
+// question) starts no second poll: the box takes its answer at once.
+TEST_F(StatusPoll, TickUnderABoxOfThePollStartsNoSecondPoll) {
+    AddUnits(2, kDeviceEightSlot);
+    SimUnit(0).silentTo = {0xF2};
+    Run([&](Dlg& d) {
+        d.CheckButton(IDC_STATUS_AUTOMATIC, ui::BST_CHECKED);
+        size_t sentUnderBoxes = 0;
+        desktop.whileBoxShown = [&] {
+            const size_t before = headEnd.requests.size();
+            d.OnTimer(TiPeriodicRead);
+            sentUnderBoxes += headEnd.requests.size() - before;
+        };
+        desktop.ExpectMessageBox("antwortet nicht", ui::IDNO);
+        desktop.ExpectMessageBox("Fehler beim Auslesen der 1. Einheit!", ui::IDNO);
+        EXPECT_EQ(d.PollHeadEndStatus(), 0);
+        desktop.whileBoxShown = nullptr;
+        EXPECT_EQ(sentUnderBoxes, 0u);
+        EXPECT_EQ(d.TimerPeriod(), 10000);   // the tick left the timer running
+    });
+}
+
 TEST_F(StatusPoll, LastUnitFailingEndsWithoutQuestionAndStopsAutomaticPolling) {
     AddUnits(2, kDeviceEightSlot);
     SimUnit(1).silentTo = {0xF2};
