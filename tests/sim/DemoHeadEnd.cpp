@@ -46,22 +46,15 @@ std::string PictureCarrier(int channel) {
     return std::to_string(mhz100 / 100) + "." + std::to_string(mhz100 % 100);
 }
 
-// A digital card's two channels: the SAT-IF inputs they tune and the cable channels they put out.
-void TuneDigital(SimCard& card, int inputA, int channelA, int inputB = 0, int channelB = 0) {
+// A card's two channels: the SAT-IF inputs they tune (MHz) and the output
+// words they put out (0.1 MHz: the centre of a digital output, the vision
+// carrier of a PAL one); channel B only where it is given.
+void Tune(SimCard& card, int inputA, int outputA, int inputB = 0, int outputB = 0) {
     PutWord(card, kInputA, inputA);
-    PutWord(card, kOutputA, Centre(channelA));
-    if (channelB == 0) return;
+    PutWord(card, kOutputA, outputA);
+    if (outputB == 0) return;
     PutWord(card, kInputB, inputB);
-    PutWord(card, kOutputB, Centre(channelB));
-}
-
-// A PAL output's vision carrier (channel B on twin cards).
-void TuneAnalogue(SimCard& card, int inputA, int channelA, int inputB = 0, int channelB = 0) {
-    PutWord(card, kInputA, inputA);
-    PutWord(card, kOutputA, Vision(channelA));
-    if (channelB == 0) return;
-    PutWord(card, kInputB, inputB);
-    PutWord(card, kOutputB, Vision(channelB));
+    PutWord(card, kOutputB, outputB);
 }
 
 // An analogue satellite receiver with PAL output: SAT-IF input, the two
@@ -69,12 +62,11 @@ void TuneAnalogue(SimCard& card, int inputA, int channelA, int inputB = 0, int c
 // output vision carrier (in the band the type covers), software 2.20 and the
 // variant digit.
 void TuneSatAnalogue(SimCard& card, int input, int vision, char variant = 0) {
-    PutWord(card, kInputA, input);
+    Tune(card, input, vision);
     PutWord(card, 4, 7020);
     PutWord(card, 6, 7200);
     card.payload[8] = 0x09;
     card.payload[9] = 112;
-    PutWord(card, kOutputA, vision);
     card.payload[12] = 0xA2;
     card.payload[13] = static_cast<uint8_t>(variant);
 }
@@ -85,9 +77,9 @@ UnitCards BuildDemoHeadEnd(HeadEnd& headEnd) {
     headEnd.AddController();
     UnitCards cards = InstallUnitCards(headEnd);
     BaseUnit& first = headEnd.AddUnit(1, 0x6001);
-    TuneDigital(cards.Insert(first, 0, 0x61), 1236, 21);
-    TuneAnalogue(cards.Insert(first, 1, 0x68), 1194, 23);
-    TuneDigital(cards.Insert(first, 2, 0x9A), 1019, 25, 1057, 26);
+    Tune(cards.Insert(first, 0, 0x61), 1236, Centre(21));
+    Tune(cards.Insert(first, 1, 0x68), 1194, Vision(23));
+    Tune(cards.Insert(first, 2, 0x9A), 1019, Centre(25), 1057, Centre(26));
     SimCard& router = cards.Insert(first, 3, 248);   // router
     // Input A of the router receives a small stream: a free and a scrambled service.
     StreamCard::CardState::Input& in = cards.Family(248).State(router).inputs[1];
@@ -103,21 +95,21 @@ UnitCards BuildDemoHeadEnd(HeadEnd& headEnd) {
     for (uint16_t pid : in.pids) cards.Family(248).State(router).pidRates[pid] = uint16_t(pid == 0x1FFF ? 900 : 40 + pid % 64);
     // A service-filter card with CI hardware (software 41.20, which carries it).
     SimCard& serviceFilter = cards.Insert(first, 4, 250);
-    TuneDigital(serviceFilter, 1101, 27, 1101, 28);
+    Tune(serviceFilter, 1101, Centre(27), 1101, Centre(28));
     serviceFilter.identity[1] = 0x41;
     cards.Family(250).State(serviceFilter).Put(4, {0x00, 0x00, 0x80, 0x00, 0x00, 0x00});
     ScriptServiceFilterInputs(cards.Family(250).State(serviceFilter), 2);
     InstallDemoCamSlots(cards.Family(250).State(serviceFilter));
     BaseUnit& second = headEnd.AddUnit(2, 0x6005);
-    TuneDigital(cards.Insert(second, 0, 0x70), 1236, 29, 1194, 30);
-    TuneAnalogue(cards.Insert(second, 3, 0xD5), 1019, 35, 1057, 37);
+    Tune(cards.Insert(second, 0, 0x70), 1236, Centre(29), 1194, Centre(30));
+    Tune(cards.Insert(second, 3, 0xD5), 1019, Vision(35), 1057, Vision(37));
     cards.Insert(second, 4, 193);  // four-channel router
     // Twin QAM cards with barker channel: one with barker lists, one with MTP
     // function whose useful channel carries two services.
     // Both have one output.
-    TuneDigital(cards.Insert(second, 1, 117), 1101, 31);
+    Tune(cards.Insert(second, 1, 117), 1101, Centre(31));
     SimCard& mtp = cards.Insert(second, 2, 244);
-    TuneDigital(mtp, 1019, 33);
+    Tune(mtp, 1019, Centre(33));
     StreamCard::CardState& live = cards.Family(244).State(mtp);
     live.streamIdScript = {{0x0401, 0x0001, 0x01, 0x0402, 0x0001, 0x01}};
     live.live.services = {{0x0101, "Das Erste", {{2, 0x100}, {2, 0x101}, {2, 0x101}, {4, 0x102}}},
@@ -157,7 +149,7 @@ UnitCards BuildDemoHeadEnd(HeadEnd& headEnd) {
     cards.xml->ScriptHardwareInfo(2, 6, false, false);
     cards.xml->busyReadsAfterWrite = 2;
     SimCard& quadFilter = cards.Insert(second, 7, 192);  // four-input service filter
-    TuneDigital(quadFilter, 1236, 51, 1194, 52);
+    Tune(quadFilter, 1236, Centre(51), 1194, Centre(52));
     ScriptServiceFilterInputs(cards.Family(192).State(quadFilter), 4);
     // A third, five-slot unit with analogue satellite receivers on PAL channels.
     BaseUnit& third = headEnd.AddUnit(3, 0x6001);
