@@ -87,14 +87,26 @@ QString StepAnswerLine(const BusFrame& answer, FrameSecret secret) {
     return FormatFrameLine(QStringLiteral("<-- "), answer, true, kFrameBufferSize - 1, secret);
 }
 
+int g_transactionDepth = 0;
+
+struct TransactionScope {
+    TransactionScope() { ++g_transactionDepth; }
+    ~TransactionScope() { --g_transactionDepth; }
+    TransactionScope(const TransactionScope&) = delete;
+    TransactionScope& operator=(const TransactionScope&) = delete;
+};
+
 int AskRepeat(ui::Window* owner, const QString& text, const QString& caption) {
     return ui::MessageBox(owner, text, caption, ui::MB_YESNO | ui::MB_ICONQUESTION);
 }
 
 }  // namespace
 
+bool BusTransactionRunning() { return g_transactionDepth > 0; }
+
 int BusTransact(ui::Window* owner, int command, int unit, int slotOrValue, void* buffer, int address,
                 int bufferSize) {
+    const TransactionScope running;
     g_lastTransactionTick = sys::GetTickCount();
     BusCall call;
     call.owner = owner;

@@ -14,3 +14,9 @@ namespace ui { class Window; }
 // destination of reads, bufferSize bytes long.
 int BusTransact(ui::Window* owner, int command, int unit, int slotOrValue, void* buffer, int address,
                 int bufferSize = kBusBufferSize);
+
+// True while an exchange runs, its retry and error boxes included. Work that
+// timers start must wait while it is: a box of the exchange keeps the events
+// flowing, and a second exchange from a tick would hold the line and the
+// window for its own time-outs while the box waits for its answer.
+bool BusTransactionRunning();

@@ -20,16 +20,30 @@ constexpr uint32_t kAnswerStartPauseMs = 2;   // gives the device time to start 
 
 bool g_comOpen = false;
 
+// A line that keeps sending 0xAA bytes would restart the wait for the start
+// at every one of them and hold the program for as long as it babbles. One
+// exchange therefore also ends once this total has passed since the request:
+// three time-outs and the wire time of the longest answer frame, more than
+// any device that answers at all needs.
+uint32_t ExchangeLimit(uint32_t timeout, int baudRate) {
+    constexpr int kBitsPerByte = 10;   // start bit, eight data bits, stop bit
+    constexpr int kLongestFrame = kMaxAnswerLength + 3;
+    const int baud = std::max(baudRate, 1);
+    const uint32_t wireMs = static_cast<uint32_t>((kLongestFrame * kBitsPerByte * 1000 + baud - 1) / baud);
+    return 3 * timeout + wireMs;
+}
+
 class ComReader {
 public:
-    ComReader(io::SerialPort& port, uint32_t timeout) : port_(port), timeout_(timeout) {}
+    ComReader(io::SerialPort& port, uint32_t timeout, uint32_t requestTick, uint32_t limit)
+        : port_(port), timeout_(timeout), requestTick_(requestTick), limit_(limit) {}
 
     // One byte within the time-out from t0; Q aborts only while the start is searched.
     bool ReadByte(uint8_t& byte, uint32_t t0, bool abortOnQ) {
         for (;;) {
             if (port_.BytesWaiting() > 0 && port_.Read(&byte, 1) == 1) return true;
             if (abortOnQ && sys::IsKeyHeld('Q')) return false;
-            if (sys::GetTickCount() - t0 > timeout_) return false;
+            if (TimedOut(t0)) return false;
             sys::Sleep(1);
         }
     }
@@ -57,22 +71,29 @@ public:
                 if (port_.Read(answer.b + 3, length) == length) return ResOk;
                 return ResIncomplete;
             }
-            if (sys::GetTickCount() - t1 > timeout_) return ResIncomplete;
+            if (TimedOut(t1)) return ResIncomplete;
             sys::Sleep(1);
         }
     }
 
 private:
+    bool TimedOut(uint32_t since) const {
+        const uint32_t now = sys::GetTickCount();
+        return now - since > timeout_ || now - requestTick_ > limit_;
+    }
+
     io::SerialPort& port_;
     uint32_t timeout_;
+    uint32_t requestTick_;
+    uint32_t limit_;
 };
 
 // The first complete frame after AA 55 is the answer. Its address and
 // command are not compared with the request's: a unit answers the change of
 // its address from the new one. Input drained before the write keeps a late
 // answer to an earlier request out.
-int ReadComAnswer(io::SerialPort& port, BusFrame& answer, uint32_t timeout) {
-    ComReader reader(port, timeout);
+int ReadComAnswer(io::SerialPort& port, BusFrame& answer, uint32_t timeout, uint32_t requestTick) {
+    ComReader reader(port, timeout, requestTick, ExchangeLimit(timeout, g_comBaudRate));
     answer.Clear();
     if (!reader.FindStart()) return ResNoAnswer;
     answer[0] = 0xAA;
@@ -109,6 +130,7 @@ int SendFrameCom(const char* interfaceName, const BusFrame& request, BusFrame& a
     }
     g_comOpen = true;
     port.DiscardInput();
+    const uint32_t requestTick = sys::GetTickCount();
     if (!port.Write(request.b, request.Size())) {
         CloseComPort(false);
         return ResPortError;
@@ -119,7 +141,7 @@ int SendFrameCom(const char* interfaceName, const BusFrame& request, BusFrame& a
         g_shortTimeoutOnce = 0;
         timeout = kShortTimeoutMs;
     }
-    const int r = ReadComAnswer(port, answer, timeout);
+    const int r = ReadComAnswer(port, answer, timeout, requestTick);
     if (r != ResOk) CloseComPort(false);
     return r;
 }

@@ -126,14 +126,16 @@ void KopfstellenstatusDlg::SelectKind(int kind) {
 }
 
 void KopfstellenstatusDlg::ClearStatusRows() {
-    for (int row = 0; row < kStatusRows; ++row) {
-        for (CLabel* l : {&StatusLabel(row), &TemperatureLabel(row)}) {
-            l->SetText(QString());
-            l->SetBackgroundColor(kStatusGrey);
-        }
-        EnableItem(kRowDetailsIds[row], false);
-    }
+    for (int row = 0; row < kStatusRows; ++row) ClearRow(row);
     if (Widget()) Widget()->repaint();
+}
+
+void KopfstellenstatusDlg::ClearRow(int row) {
+    for (CLabel* l : {&StatusLabel(row), &TemperatureLabel(row)}) {
+        l->SetText(QString());
+        l->SetBackgroundColor(kStatusGrey);
+    }
+    EnableItem(kRowDetailsIds[row], false);
 }
 
 int KopfstellenstatusDlg::RowCount() const {
@@ -150,14 +152,24 @@ void KopfstellenstatusDlg::StepProgress() {
 int KopfstellenstatusDlg::PollHeadEndStatus() {
     const int units = g_project.I32(ProjectBlock::kUnitCount);
     if (units < 1) return 0;
+    polling_ = true;
+    const int result = PollRows(units);
+    polling_ = false;
+    return result;
+}
+
+int KopfstellenstatusDlg::PollRows(int units) {
     progress_ = 0;
     Progress(IDC_STATUS_PROGRESS).SetPos(0);
     step_ = 100 / (2 * units);
     for (int row = 0; row < kStatusRows; ++row) {
-        if (ReadRowStatus(row, StatusLabel(row), kRowDetailsIds[row]))
+        if (ReadRowStatus(row, StatusLabel(row), kRowDetailsIds[row])) {
             ReadRowTemperature(row, TemperatureLabel(row));
-        else if (!AskContinueAfterReadError(row))
-            return 0;
+            continue;
+        }
+        // A row that could not be read must not go on showing the state of an earlier poll.
+        ClearRow(row);
+        if (!AskContinueAfterReadError(row)) return 0;
     }
     if (Widget()) Widget()->repaint();
     progress_ = 0;
@@ -286,6 +298,8 @@ void KopfstellenstatusDlg::OpenStatusDetails(int rowNumber) {
 
 void KopfstellenstatusDlg::OnTimer(int timerId) {
     if (timerId != TiPeriodicRead) return ui::Dialog::OnTimer(timerId);
+    // A tick while a box of a running poll or exchange is open leaves it to finish first.
+    if (polling_ || BusTransactionRunning()) return;
     StopTimer();
     UpdateData(true);
     // A poll that ends early leaves the timer off until the next Details dialog.

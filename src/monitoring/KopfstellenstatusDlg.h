@@ -27,6 +27,7 @@ public:
     // 1 to go on with the next row, 0 to stop.
     int AskContinueAfterReadError(int row);
     void ClearStatusRows();
+    void ClearRow(int row);
     void OpenStatusDetails(int rowNumber);
 
     int DeviceKind() const { return m_kind; }
@@ -36,6 +37,7 @@ public:
     CLabel& TemperatureLabel(int row) const;
 
 private:
+    int PollRows(int units);
     void SelectKind(int kind);
     void StartTimer(int ms);
     void StopTimer();
@@ -52,4 +54,5 @@ private:
     int step_ = 0;
     int progress_ = 0;
     int timerPeriod_ = 0;
+    bool polling_ = false;   // a poll runs, its boxes included
 };

@@ -297,6 +297,8 @@ void BusadressenDlg::StartScan() {
 
 void BusadressenDlg::OnTimer(int timerId) {
     if (timerId != TiBusScan || !m_scanning) return;
+    // A box of the probe before is still open: the next address waits for its answer.
+    if (BusTransactionRunning()) return;
     if (m_scanAddress > kLastScannedAddress) {
         StopScan();
         return;

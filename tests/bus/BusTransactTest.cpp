@@ -205,6 +205,22 @@ TEST_F(BusTest, AnswersAreTakenWhateverAddressOrCommandTheyName) {
     }
 }
 
+// Every 0xAA of a babbling line restarts the wait for the start; the
+// exchange still ends after three time-outs and the longest frame's wire
+// time, as a silent line's does, and the retry box comes.
+TEST_F(BusTest, BabblingLineEndsEachExchangeAfterItsTotal) {
+    headEnd.Inject(Fault::Babble, 3);
+    desktop.ExpectMessageBox("Gerät mit der Busadresse 1 antwortet nicht!", "Schnittstellenfehler!", kYesNoQuestion,
+                             ui::IDNO);
+    const uint32_t start = clock.Now();
+    EXPECT_EQ(Transact(CmdReadVersion), ResNoAnswer);
+    EXPECT_EQ(headEnd.requests.size(), 3u);
+    const uint32_t perExchange = 3 * 3000 + 79;   // 150 bytes at 19200 baud
+    EXPECT_GE(clock.Now() - start, 3 * perExchange + 1700);
+    EXPECT_LT(clock.Now() - start, 3 * (perExchange + 20) + 1700);
+    EXPECT_FALSE(ComPortOpen());
+}
+
 TEST_F(BusTest, IncompleteAnswersAreRetriedAndReported) {
     for (Fault f : {Fault::ShortAnswer, Fault::OverLongAnswer, Fault::Truncated}) {
         g_units[0].header.SetAnsi(UnitHeader::kUnitName, "Bleibt");

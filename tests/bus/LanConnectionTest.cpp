@@ -1,6 +1,9 @@
 // Login to the bus controller over a loopback TCP connection, the
 // connection commands and the LAN transport of the bus frames.
+#include <QCoreApplication>
 #include <QFile>
+#include <QKeyEvent>
+#include <QWidget>
 
 #include "LanTestSupport.h"
 #include "model/ProjectFile.h"
@@ -92,6 +95,24 @@ TEST_F(LanTest, CancelledDialogAndRefusedConnection) {
                              QString(), ui::MB_OK | ui::MB_ICONWARNING);
     EXPECT_EQ(LoginBusController(nullptr), ResNoConnection);
     EXPECT_FALSE(g_lanSocket.IsOpen());
+}
+
+// Escape and the close box leave the login as its Cancel would: no
+// connection, result 257.
+TEST_F(LanTest, EscapeAndCloseBoxCancelTheLogin) {
+    const std::function<void(QWidget*)> ways[] = {
+        [](QWidget* w) {
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QCoreApplication::sendEvent(w, &escape);
+        },
+        [](QWidget* w) { w->close(); },
+    };
+    for (const auto& leave : ways) {
+        desktop.OnModal<NK_Login>(IDD_NK_LOGIN, [&](NK_Login& d) { leave(d.Widget()); });
+        EXPECT_EQ(LoginBusController(nullptr), ResLoginCancelled);
+        EXPECT_FALSE(g_lanSocket.IsOpen());
+        EXPECT_TRUE(nk4.frames.empty());
+    }
 }
 
 TEST_F(LanTest, SilentStatusClosesTheSocket) {

@@ -95,6 +95,7 @@ std::string ScriptedDesktop::NextExpected() const {
 }
 
 int ScriptedDesktop::MessageBox(ui::Window*, const QString& text, const QString& caption, unsigned flags) {
+    if (whileBoxShown) whileBoxShown();
     const QString shownCaption = caption.isEmpty() ? QString::fromUtf8(ui::kAppTitle) : caption;
     const std::string shown = DescribeBox(text, shownCaption, flags);
     int answer = SafeAnswer(flags);

@@ -87,6 +87,9 @@ public:
     }
     // Lets every box whose text contains the substring through with this answer.
     void AllowMessageBox(const QString& textOrSubstring, int answer);
+    // Runs inside every message box before it is answered, as timers and
+    // other events run under a real box (empty: nothing).
+    std::function<void()> whileBoxShown;
 
     const std::vector<ShownBox>& Boxes() const { return boxes_; }
     const std::vector<ShownFileDialog>& FileDialogs() const { return fileDialogs_; }

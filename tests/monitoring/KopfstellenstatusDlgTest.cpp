@@ -155,6 +155,62 @@ TEST_F(StatusPoll, NoEndsThePollAndLeavesTheRowsAfter) {
     });
 }
 
+// A row that was "Fehler!" and fails on the next poll is cleared whatever the
+// answer to the question (or without one on the last row); after "Nein" the
+// rows behind it keep what the earlier poll showed.
+struct FailedRowCase { int failing; int answer; int result; };
+class FailedRowPoll : public StatusPoll, public ::testing::WithParamInterface<FailedRowCase> {};
+
+TEST_P(FailedRowPoll, FailedRowLosesItsEarlierState) {
+    const FailedRowCase c = GetParam();
+    AddUnits(3, kDeviceEightSlot);
+    for (int u = 0; u < 3; ++u) SimUnit(u).Register(0xF4) = {40, 0, 40, 0};
+    SimUnit(c.failing).Register(0xF2)[6] = 0x02;
+    desktop.AllowMessageBox("antwortet nicht", ui::IDNO);
+    Run([&](Dlg& d) {
+        ASSERT_EQ(d.PollHeadEndStatus(), 1);
+        ASSERT_EQ(Text(d.StatusLabel(c.failing)), "Fehler!");
+        ASSERT_TRUE(DetailsEnabled(d, c.failing));
+        SimUnit(c.failing).silentTo = {0xF2};
+        if (c.answer) desktop.ExpectMessageBox("Fehler beim Auslesen", c.answer);
+        EXPECT_EQ(d.PollHeadEndStatus(), c.result);
+        EXPECT_EQ(Text(d.StatusLabel(c.failing)), "");
+        EXPECT_EQ(Background(d.StatusLabel(c.failing)), kStatusGrey);
+        EXPECT_EQ(Text(d.TemperatureLabel(c.failing)), "");
+        EXPECT_EQ(Background(d.TemperatureLabel(c.failing)), kStatusGrey);
+        EXPECT_FALSE(DetailsEnabled(d, c.failing));
+        if (c.failing + 1 < 3) {
+            EXPECT_EQ(Text(d.StatusLabel(c.failing + 1)), "OK!");
+        }
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(StatusPoll, FailedRowPoll,
+                         ::testing::Values(FailedRowCase{0, ui::IDYES, 1}, FailedRowCase{0, ui::IDNO, 0},
+                                           FailedRowCase{2, 0, 0}));
+
+// The automatic tick under a box of a running poll (its retry box or its
+// question) starts no second poll: the box takes its answer at once.
+TEST_F(StatusPoll, TickUnderABoxOfThePollStartsNoSecondPoll) {
+    AddUnits(2, kDeviceEightSlot);
+    SimUnit(0).silentTo = {0xF2};
+    Run([&](Dlg& d) {
+        d.CheckButton(IDC_STATUS_AUTOMATIC, ui::BST_CHECKED);
+        size_t sentUnderBoxes = 0;
+        desktop.whileBoxShown = [&] {
+            const size_t before = headEnd.requests.size();
+            d.OnTimer(TiPeriodicRead);
+            sentUnderBoxes += headEnd.requests.size() - before;
+        };
+        desktop.ExpectMessageBox("antwortet nicht", ui::IDNO);
+        desktop.ExpectMessageBox("Fehler beim Auslesen der 1. Einheit!", ui::IDNO);
+        EXPECT_EQ(d.PollHeadEndStatus(), 0);
+        desktop.whileBoxShown = nullptr;
+        EXPECT_EQ(sentUnderBoxes, 0u);
+        EXPECT_EQ(d.TimerPeriod(), 10000);   // the tick left the timer running
+    });
+}
+
 TEST_F(StatusPoll, LastUnitFailingEndsWithoutQuestionAndStopsAutomaticPolling) {
     AddUnits(2, kDeviceEightSlot);
     SimUnit(1).silentTo = {0xF2};

@@ -235,6 +235,33 @@ TEST_F(BusAddressDlgTest, TheScanListsEachDeviceAndWaitsLongerAfterSilence) {
     EXPECT_EQ(g_probeMode, 0);
 }
 
+// A box of a probe keeps the events flowing; the scan's tick under it
+// sends nothing, so the box takes its answer at once, and the probe keeps
+// its probe mode.
+TEST_F(BusAddressDlgTest, TheScanWaitsWhileABoxOfItsProbeIsOpen) {
+    headEnd.AddController();
+    headEnd.AddUnit(1, 0x6006);
+    Run(BusadressenDlg::kUnits, [&](BusadressenDlg& d) {
+        d.SendNotify(IDC_BUSADR_SCAN, ui::Notify::Clicked);
+        headEnd.Inject(sim::Fault::WrongDataCheck);
+        size_t sentUnderBox = 0;
+        desktop.whileBoxShown = [&] {
+            const size_t before = headEnd.requests.size();
+            d.OnTimer(TiBusScan);
+            sentUnderBox = headEnd.requests.size() - before;
+            EXPECT_EQ(g_probeMode, 1);
+        };
+        desktop.ExpectMessageBox(QStringLiteral("Checksummenfehler!"), ui::IDNO);
+        d.OnTimer(TiBusScan);
+        desktop.whileBoxShown = nullptr;
+        EXPECT_EQ(sentUnderBox, 0u);
+        EXPECT_EQ(d.GetItemText(IDC_BUSADR_SCAN_PROGRESS), QStringLiteral("1 von 241 Adressen gescannt!"));
+        d.OnTimer(TiBusScan);   // the scan goes on with the next address
+        EXPECT_EQ(d.GetItemText(IDC_BUSADR_SCAN_PROGRESS), QStringLiteral("2 von 241 Adressen gescannt!"));
+        return ui::IDCANCEL;
+    });
+}
+
 TEST_F(BusAddressDlgTest, TheScanEndsAfterTheLastAddressAndNeedsTheController) {
     Run(BusadressenDlg::kUnits, [&](BusadressenDlg& d) {
         desktop.ExpectMessageBox(QStringLiteral("Der Buscontroller antwortet nicht!\n\nDer Scannvorgang wird abgebrochen!"),

@@ -82,4 +82,31 @@ TEST_F(ShellTest, ShellOpenHandsOnlySafeTargetsToTheDesktop) {
     EXPECT_EQ(g_opened[1], "file://" + dir_.FilePath("KorvaHilfe.chm"));
 }
 
+// The desktop's launcher runs with the document and tells by its exit code
+// whether a viewer took it; one that keeps running is running the viewer.
+TEST_F(ShellTest, DocumentOpensOnlyWhenTheLauncherFindsAViewer) {
+    struct Case {
+        const char* body;
+        bool opened;
+    };
+    const Case cases[] = {
+        {"exit 3", false},   // no method available for opening the document
+        {"exit 4", false},   // the viewer failed
+        {"exit 0", true},
+        {"sleep 3", true},   // the viewer runs in the launcher's foreground
+    };
+    sys::SetShellOpener(nullptr);
+    const QByteArray path = qgetenv("PATH");
+    test::TempDir bin;
+    qputenv("PATH", bin.Path().toLocal8Bit() + ":" + path);
+    for (const Case& c : cases) {
+        const QString script = bin.Write("xdg-open", QByteArray("#!/bin/sh\necho \"$1\" > \"$0.arg\"\n") + c.body + "\n");
+        QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::remove(script + ".arg");
+        EXPECT_EQ(sys::ShellOpen("KorvaHilfe.chm"), c.opened) << c.body;
+        EXPECT_EQ(bin.Read("xdg-open.arg").trimmed(), dir_.FilePath("KorvaHilfe.chm").toLocal8Bit()) << c.body;
+    }
+    qputenv("PATH", path);
+}
+
 }  // namespace

@@ -22,6 +22,9 @@ namespace {
 
 using EndToEnd = MainFrameFixture;
 
+// The analogue satellite receivers with PAL output.
+bool IsSatAnalogueType(int type) { return type == 0 || (type >= 64 && type <= 69); }
+
 // What the project file holds: the project block, the project's units and
 // the bus controller.
 std::vector<uint8_t> StoreImage() {
@@ -163,7 +166,7 @@ public:
     }
 };
 
-// A new project with the two units of the demo head end: each unit is read,
+// A new project with the three units of the demo head end: each unit is read,
 // the project saved and reopened. The cards read their operating parameters,
 // so the reopened project asks for no synchronisation, and the channel
 // overview shows after each read what it shows after reopening.
@@ -175,20 +178,19 @@ TEST_F(EndToEnd, ReadTheDemoHeadEndSaveAndReopen) {
     TestFrame& f = Start();
 
     desktop.OnModal(IDD_PROJEKTDATEN, [](ui::Dialog& d) {
-        d.Combo(IDC_PROJDATA_UNIT_COUNT).SelectByUser(2);
+        d.Combo(IDC_PROJDATA_UNIT_COUNT).SelectByUser(3);
         return ui::IDOK;
     });
     f.SendCommand(ID_FILE_NEW_PROJECT);
     Deliver();
-    ASSERT_EQ(g_project.I32(ProjectBlock::kUnitCount), 2);
-    g_project.SetBusAddress(0, 1);
-    g_project.SetBusAddress(1, 2);
+    ASSERT_EQ(g_project.I32(ProjectBlock::kUnitCount), 3);
+    for (int unit : {0, 1, 2}) g_project.SetBusAddress(unit, uint8_t(unit + 1));
 
     // Unit 1 is a five-slot unit, not the eight-slot unit the new project assumed.
     desktop.AllowMessageBox(QStringLiteral("Geräte-Typ \"W-5 Serie\" erkannt!"), ui::IDYES);
     QStringList afterRead;
     PaintCounter overview(f.Channels().Canvas());
-    for (int unit : {0, 1}) {
+    for (int unit : {0, 1, 2}) {
         SCOPED_TRACE(unit);
         f.SendCommand(kShowUnitCommands[unit]);
         Deliver();
@@ -202,6 +204,18 @@ TEST_F(EndToEnd, ReadTheDemoHeadEndSaveAndReopen) {
         afterRead = ChannelLines(f.Channels());
     }
     EXPECT_FALSE(ProjectNeedsCardSync());
+    // The demo head end looks like one in service: every card but the routers
+    // puts its first output on a channel, the analogue receivers of unit 3
+    // included, and the overview lists them with their frequencies.
+    for (int unit : {0, 1, 2})
+        for (int slot = 0; slot < kSlotsPerUnit; ++slot) {
+            const int type = Card(unit, slot).U8(CardRecord::kCardType);
+            if (type == 0 || type == 248 || type == 193) continue;
+            EXPECT_NE(Card(unit, slot).Ansi(CardRecord::kOutputChannel), "frei") << unit + 1 << "/" << slot + 1;
+        }
+    for (int slot : {0, 1, 2}) EXPECT_TRUE(IsSatAnalogueType(Card(2, slot).U8(CardRecord::kCardType))) << slot;
+    EXPECT_TRUE(afterRead.contains(QStringLiteral("1/1 K 21 belegt 474.0 33 ")));
+    EXPECT_TRUE(afterRead.contains(QStringLiteral("3/1 S 12 belegt 238.2 0 ")));
 
     desktop.ExpectFileDialog(QStringLiteral("Demo"));
     f.SendCommand(ID_FILE_SAVE_PROJECT_AS);

@@ -314,8 +314,13 @@ TEST_F(MainMenu, HelpOpensTheFileOfTheStartDirectory) {
     const sys::ShellOpener previous = sys::SetShellOpener(&RecordOpen);
     QDir::setCurrent(QDir::tempPath());   // the help file does not move with the current directory
     f.SendCommand(ID_HELP);
-    sys::SetShellOpener(previous);
     EXPECT_TRUE(g_openedUrl.endsWith("/korvahilfe.CHM")) << g_openedUrl.toStdString();
+
+    // The file is there but no viewer takes it.
+    sys::SetShellOpener([](const QString&) { return false; });
+    desktop.ExpectMessageBox("Kann HTML-Hilfe nicht ausführen!", "VAUKS-Programmiersoftware", ui::MB_ICONINFORMATION);
+    f.SendCommand(ID_HELP);
+    sys::SetShellOpener(previous);
 }
 
 TEST_F(MainMenu, SatIfDistributionOpensTheFieldDialog) {

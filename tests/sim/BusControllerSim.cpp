@@ -48,13 +48,16 @@ BusControllerSim::BusControllerSim(HeadEnd& headEnd) : headEnd_(headEnd) {}
 
 BusControllerSim::~BusControllerSim() { Stop(); }
 
-bool BusControllerSim::Start() {
+bool BusControllerSim::Start(uint16_t port) {
     listen_ = ::socket(AF_INET, SOCK_STREAM, 0);
     if (listen_ < 0) return false;
+    // A fixed port is taken again at once after the previous run ended.
+    const int reuse = 1;
+    if (port != 0) ::setsockopt(listen_, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = 0;
+    addr.sin_port = htons(port);
     socklen_t len = sizeof addr;
     if (::bind(listen_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(listen_, 4) != 0 ||
         ::getsockname(listen_, reinterpret_cast<sockaddr*>(&addr), &len) != 0)

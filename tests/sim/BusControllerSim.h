@@ -36,8 +36,8 @@ public:
     BusControllerSim(const BusControllerSim&) = delete;
     BusControllerSim& operator=(const BusControllerSim&) = delete;
 
-    // Listens on 127.0.0.1 at a free port; false when no socket could be made.
-    bool Start();
+    // Listens on 127.0.0.1 at the port (0: a free one); false when no socket could be made.
+    bool Start(uint16_t port = 0);
     void Stop();
     uint16_t Port() const { return port_; }
 

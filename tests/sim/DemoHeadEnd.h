@@ -1,8 +1,11 @@
 #pragma once
 // The small head end that headend-sim offers and the end-to-end tests read:
-// the bus controller, a five-slot unit at address 1 and an eight-slot unit at
-// address 2 with a few cards, and one SAT-IF field. Its cards answer as the
-// unit read and programming meet them (sim/UnitReadProgramCards.h).
+// the bus controller with the cable NIT of the digital outputs, a five-slot
+// unit at address 1, an eight-slot unit at address 2, a five-slot unit of
+// analogue satellite receivers at address 3, and one SAT-IF field. Its cards
+// carry the inputs, output channels, services and filters of a head end in
+// service and answer as the unit read and programming meet them
+// (sim/UnitReadProgramCards.h).
 #include "sim/HeadEnd.h"
 #include "sim/UnitReadProgramCards.h"
 

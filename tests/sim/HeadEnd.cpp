@@ -16,6 +16,20 @@ constexpr int kLongLength = 200;
 constexpr int kCappedLength = 147;
 constexpr uint32_t kLateGapMs = 30;
 
+// Garbage as a babbling line sends it: about two bytes a millisecond (19200
+// baud), each piece ending in 0xAA that the next piece does not complete.
+std::vector<sim::Delivery> Babble(int bytes) {
+    constexpr int kPiece = 16;
+    constexpr uint32_t kPieceMs = 8;
+    std::vector<sim::Delivery> out;
+    for (int i = 0; i * kPiece < bytes; ++i) {
+        sim::Bytes piece(kPiece, 0x13);
+        piece.back() = 0xAA;
+        out.push_back({static_cast<uint32_t>(i) * kPieceMs, std::move(piece)});
+    }
+    return out;
+}
+
 }  // namespace
 
 Bytes BuildAnswer(uint8_t address, uint8_t command, const Reply& reply) {
@@ -321,6 +335,7 @@ std::vector<Delivery> HeadEnd::Respond(const uint8_t* frame, int size) {
     int param = 0;
     const bool slow = Take(Fault::SlowAnswer, &param);
     const uint32_t delay = slow ? static_cast<uint32_t>(param) : 0;
+    if (Take(Fault::Babble, &param)) return Babble(param > 0 ? param : 64 * 1024);
     if (!device || silent || device->silentTo.count(frame[4])) return {};
 
     Request rq;

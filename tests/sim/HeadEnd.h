@@ -164,6 +164,7 @@ enum class Fault {
     OtherCommand,       // the answer names the command `param`
     Status,             // the device answers with status `param`
     SlowAnswer,         // the answer comes after `param` milliseconds
+    Babble,             // instead of an answer `param` bytes of garbage (64 KB when 0) at 19200 baud, 0xAA among them
 };
 
 // The bytes a link delivers for one request, in pieces after a delay each

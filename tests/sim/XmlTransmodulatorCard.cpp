@@ -125,6 +125,11 @@ void XmlTransmodulatorCard::ScriptHardwareInfo(uint8_t address, int slot, bool c
         Element("ci_interface", ciInterface ? "yes" : "no") + Element("decoder", ac3Decoder ? "h61_ac3" : "h61");
 }
 
+void XmlTransmodulatorCard::ScriptModulator(uint8_t address, int slot, int output, const std::string& pictureCarrier) {
+    State(address, slot).sections["<modulator num=\"" + std::to_string(output + 1) + "\">"] =
+        Element("rf_on", "on") + Element("picture_carrier_frequency", pictureCarrier);
+}
+
 Reply XmlTransmodulatorCard::Command(SimCard& card, const Request& rq) {
     const uint8_t slot1 = rq.data.empty() ? 0 : rq.data[0];
     if (rq.command == 0x03 || rq.command == 0xE8) {

@@ -83,6 +83,8 @@ public:
     };
     void ScriptCamInfo(uint8_t address, int slot, const Cam& a, const Cam& b);
     void ScriptHardwareInfo(uint8_t address, int slot, bool ciInterface, bool ac3Decoder);
+    // A running PAL output (from 0) on a picture carrier, in MHz as the card writes it ("567.25").
+    void ScriptModulator(uint8_t address, int slot, int output, const std::string& pictureCarrier);
 
 private:
     Reply Block(CardState& state, uint8_t slot1, const Bytes& text);

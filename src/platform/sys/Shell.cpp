@@ -6,12 +6,42 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace sys {
 namespace {
 
-bool DesktopOpen(const QString& url) { return QDesktopServices::openUrl(QUrl(url)); }
+// How long the document launcher may take to say whether a viewer was found.
+constexpr int kLauncherAnswerMs = 2000;
+
+// The desktop's own open reports success as soon as its launcher has started,
+// also when no viewer exists for the document: the launcher is asked here
+// and its exit code tells. A launcher still running after the wait is running
+// the viewer in its foreground, and is left to it.
+bool OpenDocument(const QUrl& url) {
+    const QString launcher = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (launcher.isEmpty()) return QDesktopServices::openUrl(url);
+    auto* process = new QProcess;
+    process->setProgram(launcher);
+    process->setArguments({url.toLocalFile()});
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+    process->start();
+    if (!process->waitForStarted()) {
+        delete process;
+        return false;
+    }
+    if (!process->waitForFinished(kLauncherAnswerMs)) return true;
+    return process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
+}
+
+bool DesktopOpen(const QString& target) {
+    const QUrl url(target);
+    return url.isLocalFile() ? OpenDocument(url) : QDesktopServices::openUrl(url);
+}
 
 ShellOpener g_opener = &DesktopOpen;
 
