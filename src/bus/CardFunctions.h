@@ -11,39 +11,72 @@
 
 namespace ui { class Window; class ProgressBar; }
 
+// What a sub-command does depends on the card family (0x12 reads the barker
+// PID list of type 117, 0x22 writes channel B's decoder PIDs of a twin QAM
+// receiver but reads an FM converter's programme options). Where two
+// families name the same function differently, both names stand.
 enum CardFunction : uint8_t {
     CfReadFmOutputEntries = 0x00,
     CfWriteFmOutputEntries = 0x01,
     CfWriteFmProgramAssignment = 0x03,
     CfReadFmProgramAssignment = 0x04,
+    CfReadTsFiltersA = 0x10,           // four decoder PIDs and four remap pairs of channel A
+    CfWriteTsFiltersA = 0x11,
+    CfReadBarkerPidList = 0x12,        // [channel 0 or 0x80]: the ten PIDs of a type-117 list
+    CfWriteBarkerPidList = 0x13,
+    CfReadTsFiltersB = 0x21,
+    CfWriteTsFiltersB = 0x22,
     CfReadFmProgramOptions = 0x22,
     CfWriteFmProgramOptions = 0x23,
     CfReadFmRdsSettings = 0x26,
     CfWriteFmRdsSettings = 0x27,
     CfReadRdsStreamInfo = 0x28,        // what a programme's received stream carries of RDS
+    CfReadRdsProgrammeName = CfReadRdsStreamInfo,
+    CfReadCiExtension = 0x28,          // twin DVB-to-PAL cards: byte 2 bit 0, a CI extension is fitted
     CfWriteRdsData = 0x30,             // PI, RDS word and PS of a single-channel card
+    CfWriteNitOptions = 0x35,          // NIT option byte, entry count, network id
+    CfWriteNitSettings = CfWriteNitOptions,
+    CfReadNitSettings = 0x36,
     CfWriteCableNitEntry = 0x37,
     CfWriteNetworkName = 0x39,
     CfReadNetworkName = 0x40,
+    CfReadNetworkInfo = 0x42,          // TS-ID, ON-ID and status byte of each channel
+    CfReadStreamIds = CfReadNetworkInfo,
+    CfWriteCaDescriptor = 0x43,        // CAT flag byte, CA_system_ID and Operator_ID per channel
+    CfWriteCatIds = CfWriteCaDescriptor,
+    CfReadCaDescriptor = 0x44,
+    CfReadCatIds = CfReadCaDescriptor,
+    CfReadFmInputQuality = 0x46,       // the input quality of every receiver family, not only FM
+    CfReadFifoInfo = 0x48,             // maximum level, lost packets, current level (24 bits each)
     CfWriteLockInfo = 0x49,
     CfReadLockInfo = 0x4A,
     CfReadServiceList = 0x50,          // one input's received services, 100 bytes from an offset
+    // The MTP functions of the twin QAM cards; the reads of what the card
+    // receives (0x60-0x66, 0x6E) answer page by page, the page number first.
+    CfReadServiceIds = 0x60,
+    CfReadServiceName = 0x62,
+    CfReadServicePids = 0x64,
+    CfReadStreamPids = 0x66,
     CfReadSidFilters = 0x68,
     CfWriteSidFilters = 0x69,
     CfReadPidFilters = 0x6A,
     CfWritePidFilters = 0x6B,
     CfReadPidRemaps = 0x6C,
     CfWritePidRemaps = 0x6D,
+    CfReadRateCounters = 0x6E,
+    CfSelectMeasuredPid = 0x6F,
     CfWriteServiceFilters = 0x73,
     CfReadCatSystemIds = 0x74,
     CfWriteCatSystemIds = 0x75,
     CfReadBarkerFlags = 0x76,
     CfWriteBarkerFlags = 0x77,
     CfSetOnlineMode = 0x79,
+    CfReadOutputCounters = 0x7A,
     CfReadRdsTimeSignal = 0xA2,
     CfWriteRdsTimeSignal = 0xA3,
     CfReadOutputLevels = 0xA4,
     CfWriteOutputLevels = 0xA5,
+    CfReadInputQualityB = 0xC6,        // input B alone, in the layout of input A
 };
 
 // Bit 7 of a channel-specific sub-command selects channel B.

@@ -43,7 +43,7 @@ void SetWords(CardRecord& r, size_t at, int count, int firstByte, bool pid) {
     }
 }
 
-// Codes 16 and 33: the decoder PIDs of a channel.
+// CfReadTsFiltersA / CfReadTsFiltersB (codes 16 and 33): the decoder PIDs of a channel.
 void StoreDecoderPids(CardRecord& r, bool channelB) {
     const size_t pids = channelB ? CardRecord::kDecoderPidsB : CardRecord::kDecoderPids;
     const size_t extra = channelB ? CardRecord::kExtraPidsB : CardRecord::kExtraPids;
@@ -73,10 +73,10 @@ void StoreAnswerBytes(CardRecord& r, size_t at, int size) {
     for (int k = 0; k < n; ++k) r.SetU8(at + size_t(k), AnswerByte(2 + k));
 }
 
-// Code 70/198: the live status of one input, and for most cards the other's too.
+// CfReadFmInputQuality / CfReadInputQualityB: the live status of one input, and for most cards the other's too.
 void StoreLiveStatus(const CardRef& c, int input, bool both) {
     SignalMeasurement& st = g_signalMeasurement;
-    // Function 198 answers for input B alone, in the layout of input A.
+    // CfReadInputQualityB answers for input B alone, in the layout of input A.
     uint8_t& status = input == 0 ? st.statusA : st.statusB;
     uint16_t* words[3] = {input == 0 ? &st.wordA1 : &st.wordB1, input == 0 ? &st.wordA2 : &st.wordB2,
                           input == 0 ? &st.wordA3 : &st.wordB3};
@@ -167,22 +167,22 @@ int TransferCardParameters(ui::Window* owner, int code, int unit, int slot, int 
     const int t = c.type;
 
     switch (code) {
-    case 16: case 33:
+    case CfReadTsFiltersA: case CfReadTsFiltersB:
         if (CardFunctionRequest(uint8_t(code)).Send(owner, unit, slot) != 0) return 0;
-        StoreDecoderPids(r, code == 33);
+        StoreDecoderPids(r, code == CfReadTsFiltersB);
         return 1;
-    case 17: case 34: {
+    case CfWriteTsFiltersA: case CfWriteTsFiltersB: {
         CardFunctionRequest rq(static_cast<uint8_t>(code));
-        WriteDecoderPids(rq, r, code == 34);
+        WriteDecoderPids(rq, r, code == CfWriteTsFiltersB);
         return Sent(rq.Send(owner, unit, slot));
     }
-    case 18: {
-        if (CardFunctionRequest(18).U8(value).Send(owner, unit, slot) != 0) return 0;
+    case CfReadBarkerPidList: {
+        if (CardFunctionRequest(CfReadBarkerPidList).U8(value).Send(owner, unit, slot) != 0) return 0;
         SetWords(r, (value & 0x80) ? CardRecord::kParamWordsB : CardRecord::kParamWords, 10, 3, false);
         return 1;
     }
-    case 19: {
-        CardFunctionRequest rq(19);
+    case CfWriteBarkerPidList: {
+        CardFunctionRequest rq(CfWriteBarkerPidList);
         rq.U8(value);
         const size_t words = (value & 0x80) ? CardRecord::kParamWordsB : CardRecord::kParamWords;
         for (int k = 0; k < 10; ++k) rq.U16(r.U16(words + 2 * size_t(k)));
@@ -211,23 +211,23 @@ int TransferCardParameters(ui::Window* owner, int code, int unit, int slot, int 
         return Sent(CardFunctionRequest(37)
                         .Raw(r.At(CardRecord::kCardBlock2), IsSmallParamCard(t) ? 12 : 24)
                         .Send(owner, unit, slot));
-    case 53: {
+    case CfWriteNitOptions: {
         uint8_t nit = g_project.U8(ProjectBlock::kNitOptions);
         // These cards carry the NIT themselves when their PID list passes PID 16.
         if ((t == 118 || t == 244 || t == 247) && CardHasNitPid(unit, slot)) nit &= ~0x07;
-        return Sent(CardFunctionRequest(53)
+        return Sent(CardFunctionRequest(CfWriteNitOptions)
                         .U8(nit)
                         .U8(value)
                         .U16(g_project.I32(ProjectBlock::kNetworkId) & 0xFFFF)
                         .Send(owner, unit, slot));
     }
-    case 54:
-        if (CardFunctionRequest(54).Send(owner, unit, slot) != 0) return 0;
+    case CfReadNitSettings:
+        if (CardFunctionRequest(CfReadNitSettings).Send(owner, unit, slot) != 0) return 0;
         g_project.SetU8(ProjectBlock::kNitOptions, AnswerByte(2));
         g_project.SetI32(ProjectBlock::kNetworkId, AnswerByte(4) * 256 + AnswerByte(5));
         return 1;
-    case 67: {
-        CardFunctionRequest rq(67);
+    case CfWriteCaDescriptor: {
+        CardFunctionRequest rq(CfWriteCaDescriptor);
         if (LocksOneChannel(c)) {
             rq.U8(r.U8(CardRecord::kLockMode) | 1).U16(r.U16(CardRecord::kLockTsId)).U16(r.U16(CardRecord::kLockOnId));
         } else if (LocksTwoChannels(t)) {
@@ -238,9 +238,9 @@ int TransferCardParameters(ui::Window* owner, int code, int unit, int slot, int 
         }
         return Sent(rq.Send(owner, unit, slot));
     }
-    case 68:
+    case CfReadCaDescriptor:
         if (!LocksOneChannel(c) && !LocksTwoChannels(t)) return 1;
-        if (CardFunctionRequest(68).Send(owner, unit, slot) != 0) return 0;
+        if (CardFunctionRequest(CfReadCaDescriptor).Send(owner, unit, slot) != 0) return 0;
         r.SetU8(CardRecord::kLockMode, AnswerByte(2));
         r.SetU16(CardRecord::kLockTsId, AnswerWord(3));
         r.SetU16(CardRecord::kLockOnId, AnswerWord(5));
@@ -249,15 +249,16 @@ int TransferCardParameters(ui::Window* owner, int code, int unit, int slot, int 
             r.SetU16(CardRecord::kLockOnIdB, AnswerWord(9));
         }
         return 1;
-    case 70: case 198: {
-        CardFunctionRequest rq(code == 70 ? 70 : 0xC6);
+    case CfReadFmInputQuality: case CfReadInputQualityB: {
+        const bool inputA = code == CfReadFmInputQuality;
+        CardFunctionRequest rq(inputA ? CfReadFmInputQuality : CfReadInputQualityB);
         if (value == 1) rq.U8(1);
         if (rq.Send(owner, unit, slot) != 0) return 0;
-        StoreLiveStatus(c, code == 70 ? 0 : 1, code == 70 && !ReportsOneInput(t));
+        StoreLiveStatus(c, inputA ? 0 : 1, inputA && !ReportsOneInput(t));
         return 1;
     }
-    case 72:
-        return Sent(CardFunctionRequest(72).Send(owner, unit, slot));
+    case CfReadFifoInfo:
+        return Sent(CardFunctionRequest(CfReadFifoInfo).Send(owner, unit, slot));
     case 160:
         if (!HasAvParams(t)) return 1;
         if (CardFunctionRequest(160).Send(owner, unit, slot) != 0) return 0;

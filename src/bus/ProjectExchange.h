@@ -38,8 +38,9 @@ extern FileInfoRecord g_fileInfo;
 int ExportProjectToBusController(ui::ProgressBar* progress, ui::Window* owner = nullptr);
 // Fetches the list and every file it names into NK_Import; 0 or a result.
 int ImportProjectFromBusController(ui::Window* owner = nullptr);
-// Fetches the controller's copy of the project into NK_Import/tmp and takes
-// its "[Buscontroller]" section into g_busController; 0, 1 or a result.
+// ImportFileInfo: fetches nk4_fileinfo.dat and the controller's copy of the
+// project it names into NK_Import/tmp and takes the project's
+// "[Buscontroller]" section into g_busController; 0, 1 or a result.
 int ImportBusControllerSettings(ui::Window* owner = nullptr);
 // Fetches replace_status.txt quietly into NK_Import/tmp: 0 when it came,
 // 263 when the controller has none, or another result.

@@ -362,7 +362,7 @@ bool Ersatzkartenschaltung::SendCableNit() {
         ++sent;
     }
     const int networkId = g_project.I32(ProjectBlock::kNetworkId);
-    return CardFunctionRequest(0x35).U8(nit).U8(sent).U8(networkId >> 8).U8(networkId).Send(this, u, s) == ResOk;
+    return CardFunctionRequest(CfWriteNitOptions).U8(nit).U8(sent).U8(networkId >> 8).U8(networkId).Send(this, u, s) == ResOk;
 }
 
 bool Ersatzkartenschaltung::ProgramSpareCard() {

@@ -216,7 +216,7 @@ bool SystemProgrammer::PrepareNetworkRead() {
             if (!NeedsNetworkRead(u, s)) continue;
             const int t = Card(u, s).U8(CardRecord::kCardType);
             dlg_.SetStatusText(sys::QFormatC("Vorbereitung zum Lesen der Netzwerkinformationen der %d. Grundeinheit...", u + 1));
-            const uint8_t request[] = {5, 0x35, 0x80, kPreparationByte, static_cast<uint8_t>(networkId >> 8),
+            const uint8_t request[] = {5, CfWriteNitOptions, 0x80, kPreparationByte, static_cast<uint8_t>(networkId >> 8),
                                        static_cast<uint8_t>(networkId)};
             std::copy(std::begin(request), std::end(request), buffer_);
             if (BusTransact(&dlg_, CmdCardFunction, u, s, buffer_, bus.Address(), kCardFunctionBufferSize) != ResOk)
@@ -283,7 +283,7 @@ bool SystemProgrammer::PollCard(int u, int s, CardBus& bus) {
         WaitWithAbort(500);
         if (steps_.Pos() < 100) steps_.Step(100);
         if (answersAtOnce) return true;
-        if (bus.Direct(s, 0x42) != ResOk) return false;
+        if (bus.Direct(s, CfReadNetworkInfo) != ResOk) return false;
         for (int c = 0; c < 4; ++c) {
             status[c] = bus.Data(5 * c + 4);
             if (done[c]) continue;

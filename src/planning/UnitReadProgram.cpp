@@ -295,7 +295,7 @@ bool UnitReader::ReadTransportStreamCard(int s, int t) {
         return false;
     }
     steps_.Step(target);
-    if (!bus_.Parameters(s, 54) || !ReadNetworkName(&dlg_, unit_, s) || bus_.Direct(s, 0x42) != ResOk) return false;
+    if (!bus_.Parameters(s, 54) || !ReadNetworkName(&dlg_, unit_, s) || bus_.Direct(s, CfReadNetworkInfo) != ResOk) return false;
     if (bus_.Data(4) != 0) {
         card.SetU16(CardRecord::kTsId, Word(bus_, 0));
         card.SetU16(CardRecord::kOnId, Word(bus_, 2));

@@ -48,7 +48,7 @@ void ArrangeRows(Rows& rows, int type, int tunerKind, int a);
 
 enum class Route { Table, Xml, CardFunction };
 Route ReadingRoute(int type);
-// Card function 70 or 198 for the card-function route.
+// CfReadFmInputQuality (70) or CfReadInputQualityB (198) for the card-function route.
 int QualityFunction(int type, int input);
 
 // Error-rate readings of the last ticks, oldest first, and their count.

@@ -396,6 +396,7 @@ void ShowStoredText(ui::ComboBox& c, const QString& text, bool replace) {
 
 }  // namespace
 
+// LoadPageA (ch 0) and LoadPageB (ch 1): the channel's record fields into its page.
 void Karte_DVB_PAL_Twin_Sheet::LoadPage(int ch) {
     Karte_DVB_PAL_Twin_Page& p = Page(ch);
     if (!p.IsPageCreated()) return;
@@ -730,6 +731,8 @@ int Karte_DVB_PAL_Twin_Sheet::ChannelStatus(int ch) const {
     return g_unitStatus[g_currentUnit].U8(UnitStatusRecord::kInputStatus + 4 * size_t(g_currentSlot) + size_t(ch));
 }
 
+// ShowStatusA (ch 0) and ShowStatusB (ch 1): while the channel's valid word is set,
+// its status code into the page's code, advice and short text.
 void Karte_DVB_PAL_Twin_Sheet::ShowStatus(int ch) {
     Karte_DVB_PAL_Twin_Page& p = Page(ch);
     const UnitStatusRecord& st = g_unitStatus[g_currentUnit];

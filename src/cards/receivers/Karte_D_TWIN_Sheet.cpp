@@ -287,7 +287,7 @@ void Karte_D_TWIN_Sheet::ToggleIdDisplay() {
 // --- Read ---------------------------------------------------------------------------------
 
 int Karte_D_TWIN_Sheet::ReadStreamIds(uint8_t& statusA, uint8_t& statusB) {
-    uint8_t buffer[kCardFunctionBufferSize] = {1, 0x42};
+    uint8_t buffer[kCardFunctionBufferSize] = {1, CfReadStreamIds};
     const int r = Transact(CmdCardFunction, buffer, sizeof buffer);
     if (r != ResOk) return r;
     auto word = [&](int i) { return static_cast<uint16_t>(buffer[i] << 8 | buffer[i + 1]); };
@@ -315,17 +315,17 @@ int Karte_D_TWIN_Sheet::ReadFamily() {
         UpdateOutputChannelName(Unit(), Slot(), channel, 1);
         if (kSatelliteInput.Has(t)) MatchProgramFromSatList(channel, 1);
     }
-    if (!Ok(TransferCardParameters(this, 68, Unit(), Slot(), 0))) return kFailed;
+    if (!Ok(TransferCardParameters(this, CfReadCatIds, Unit(), Slot(), 0))) return kFailed;
     if (!optionPages_ || kInternetService.Has(t)) return ResOk;
     SetProgress(60);
-    if (!Ok(TransferCardParameters(this, 16, Unit(), Slot(), 0))) return kFailed;
+    if (!Ok(TransferCardParameters(this, CfReadTsFiltersA, Unit(), Slot(), 0))) return kFailed;
     SetProgress(70);
-    if (twoChannels_ && !Ok(TransferCardParameters(this, 33, Unit(), Slot(), 0))) return kFailed;
+    if (twoChannels_ && !Ok(TransferCardParameters(this, CfReadTsFiltersB, Unit(), Slot(), 0))) return kFailed;
     SetProgress(80);
     if (kOwnRemapList.Has(t) && (!Ok(ReadPidRemaps(this, Unit(), Slot(), 0)) || !Ok(ReadPidRemaps(this, Unit(), Slot(), 1))))
         return kFailed;
     SetProgress(90);
-    if (!Ok(TransferCardParameters(this, 54, Unit(), Slot(), 0))) return kFailed;
+    if (!Ok(TransferCardParameters(this, CfReadNitSettings, Unit(), Slot(), 0))) return kFailed;
     if (!Ok(ReadNetworkName(this, Unit(), Slot()))) return kFailed;
     uint8_t statusA = 0, statusB = 0;
     result = ReadStreamIds(statusA, statusB);
@@ -349,7 +349,7 @@ bool Karte_D_TWIN_Sheet::RepeatRead() { return g_continuousTest && !sys::IsKeyHe
 int Karte_D_TWIN_Sheet::WriteFamily() {
     const int t = Type();
     if (Record().U8(CardRecord::kParamsStored) == 0 && ReadOutputLevels(this, Unit(), Slot()) != 0) return kFailed;
-    if (!Ok(TransferCardParameters(this, 67, Unit(), Slot(), 0))) return kFailed;
+    if (!Ok(TransferCardParameters(this, CfWriteCatIds, Unit(), Slot(), 0))) return kFailed;
     if (optionPages_ && !kInternetService.Has(t)) {
         if (ProjectHasStaticCableNit()) {
             const int r = ReadNetworkInformation();
@@ -357,9 +357,9 @@ int Karte_D_TWIN_Sheet::WriteFamily() {
         }
         SetPhase(IDS_PHASE_WRITING);
         SetProgress(30);
-        if (!Ok(TransferCardParameters(this, 17, Unit(), Slot(), 0))) return kFailed;
+        if (!Ok(TransferCardParameters(this, CfWriteTsFiltersA, Unit(), Slot(), 0))) return kFailed;
         SetProgress(35);
-        if (twoChannels_ && !Ok(TransferCardParameters(this, 34, Unit(), Slot(), 0))) return kFailed;
+        if (twoChannels_ && !Ok(TransferCardParameters(this, CfWriteTsFiltersB, Unit(), Slot(), 0))) return kFailed;
         SetProgress(40);
         if (kOwnRemapList.Has(t) &&
             (!Ok(WritePidRemaps(this, Unit(), Slot(), 0)) || !Ok(WritePidRemaps(this, Unit(), Slot(), 1))))
@@ -372,7 +372,7 @@ int Karte_D_TWIN_Sheet::WriteFamily() {
             if (entries == 255) return kFailed;
             StepProgress(&Progress(IDC_CARD_PROGRESS), 85);
         }
-        if (!Ok(TransferCardParameters(this, 53, Unit(), Slot(), entries))) return kFailed;
+        if (!Ok(TransferCardParameters(this, CfWriteNitSettings, Unit(), Slot(), entries))) return kFailed;
     }
     SetProgress(85);
     SetPhase(IDS_PHASE_STORING);
@@ -382,7 +382,7 @@ int Karte_D_TWIN_Sheet::WriteFamily() {
 int Karte_D_TWIN_Sheet::ReadNetworkInformation() {
     const uint16_t network = static_cast<uint16_t>(g_project.I32(ProjectBlock::kNetworkId) & 0xFFFF);
     // The fourth byte has no meaning of its own for the card: it goes out as 0.
-    uint8_t request[kCardFunctionBufferSize] = {5, 0x35, 0x80, 0, static_cast<uint8_t>(network >> 8),
+    uint8_t request[kCardFunctionBufferSize] = {5, CfWriteNitSettings, 0x80, 0, static_cast<uint8_t>(network >> 8),
                                                 static_cast<uint8_t>(network)};
     int r = Transact(CmdCardFunction, request, sizeof request);
     if (r != ResOk) return r;

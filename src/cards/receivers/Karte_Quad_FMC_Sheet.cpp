@@ -31,8 +31,6 @@ const FmcOutputIds kFmcOutputs[4] = {
 namespace {
 
 constexpr int kNameChars = 12;
-constexpr uint8_t kCfReadRdsProgrammeName = 0x28;
-constexpr uint8_t kCfReadFmInputQuality = 0x46;
 constexpr uint8_t kHasRdsName = 0x80;
 constexpr uint8_t kOutputOff = 0x80;
 constexpr uint8_t kKeptModeBit = 0x04;
@@ -208,7 +206,7 @@ void Karte_Quad_FMC_Input::ImportRdsNames() {
     std::array<bool, 4> found{};
     bool any = false;
     for (int i = 0; i < 4; ++i) {
-        if (CardFunctionRequest(kCfReadRdsProgrammeName).U8(i + 1).Send(this, g_currentUnit, g_currentSlot) != 0) return;
+        if (CardFunctionRequest(CfReadRdsProgrammeName).U8(i + 1).Send(this, g_currentUnit, g_currentSlot) != 0) return;
         if (!(AnswerByte(3) & kHasRdsName)) continue;
         names[size_t(i)] = cards::dvb::AnswerText(4, AnswerCount() - 3, kNameChars);
         found[size_t(i)] = any = true;
@@ -405,7 +403,7 @@ void Bitfehler_UKW_Dlg::OnTimer(int timerId) {
     // A tick inside the bus layer's boxes waits for the running one.
     if (running_) return;
     running_ = true;
-    const int result = CardFunctionRequest(kCfReadFmInputQuality).Send(this, g_currentUnit, g_currentSlot);
+    const int result = CardFunctionRequest(CfReadFmInputQuality).Send(this, g_currentUnit, g_currentSlot);
     running_ = false;
     if (result != 0) {
         KillTimer(kTimer);

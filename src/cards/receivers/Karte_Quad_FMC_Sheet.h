@@ -45,6 +45,7 @@ class Karte_Quad_FMC_Input : public cards::CardEditorPage {
 public:
     Karte_Quad_FMC_Input();
     bool OnInitDialog() override;
+    // LoadInputPage; Store is the input half of StorePages.
     void Refresh() override;
     bool Store() override;
     // "Programmnamen aus RDS-Daten übernehmen".
@@ -61,6 +62,7 @@ class Karte_Quad_FMC_Output : public cards::CardEditorPage {
 public:
     Karte_Quad_FMC_Output();
     bool OnInitDialog() override;
+    // LoadOutputPage; Store is the output half of StorePages.
     void Refresh() override;
     bool Store() override;
 };

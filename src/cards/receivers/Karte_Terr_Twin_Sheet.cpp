@@ -197,6 +197,7 @@ bool Karte_Terr_Twin_Sheet::OnInitDialog() {
     return true;
 }
 
+// LoadPageA (ch 0) and LoadPageB (ch 1): the channel's record fields into its page.
 void Karte_Terr_Twin_Sheet::LoadPage(int ch) {
     Karte_Terr_Twin_Page& p = Page(ch);
     if (!p.IsPageCreated()) return;
@@ -263,6 +264,8 @@ int Karte_Terr_Twin_Sheet::StorePages() {
     return 1;
 }
 
+// ShowStatusA (ch 0) and ShowStatusB (ch 1): while the channel's valid word is set,
+// its status code into the page's code, advice and short text.
 void Karte_Terr_Twin_Sheet::ShowStatus(int ch) {
     Karte_Terr_Twin_Page& p = Page(ch);
     const UnitStatusRecord& st = g_unitStatus[g_currentUnit];

@@ -33,6 +33,7 @@ class Karte_Terr_Twin_Sheet;
 class Karte_Terr_Twin_Page : public cards::CardEditorPage {
 public:
     explicit Karte_Terr_Twin_Page(int channel);
+    // Fills the fixed combos (FillCombos) and the input channels.
     bool OnInitDialog() override;
     void Refresh() override;
     // Fills the input channels for the mode in bit 5 of flags; each entry

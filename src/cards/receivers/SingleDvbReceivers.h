@@ -109,6 +109,7 @@ protected:
     void ShowProgrammeSelection();
     void StoreProgrammeTexts();
     void ShowIndicators(uint8_t kind);
+    // ShowCardStatus: the status box, in its full or short form.
     void ShowStatus(bool shortForm);
     // After programming: "Bitte starten Sie die Kanalsuche ..." once per run.
     void PromptSearchOnce();
@@ -158,6 +159,7 @@ public:
 
 protected:
     void FillLists() override;
+    // LoadControls and StoreControls.
     void Refresh() override;
     bool Store() override;
     int ReadFamily() override;
@@ -182,6 +184,7 @@ public:
 
 protected:
     void FillLists() override;
+    // LoadControls and StoreControls.
     void Refresh() override;
     bool Store() override;
     void OnRecordRead() override;

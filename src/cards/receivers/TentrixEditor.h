@@ -128,7 +128,8 @@ public:
     void LoadOutputRow(int i);
     void StoreOutputRow(int i);
     void ShowOutputRows(bool show);
-    // The tuner status boxes of a page.
+    // The tuner status boxes of a page: ShowTunerStatusInput for the input
+    // page, ShowTunerStatusOutput for the output page.
     void ShowTunerStatus(ui::Window& page);
     static void FormatTunerStatus(int code, QString& codeText, QString& description);
     void ShowServiceErrorInfo();

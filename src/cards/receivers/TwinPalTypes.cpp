@@ -43,7 +43,6 @@ constexpr std::array<TypeInfo, 24> kTypes{{
     {223, I::Terrestrial, O::AsiOutputs, false, false, false, 23},
 }};
 
-constexpr uint8_t kCfReadCiExtension = 0x28;
 // Software minor versions (packed BCD, compared as bytes).
 constexpr uint8_t kLastVersionWithoutCi = 0x13;
 constexpr uint8_t kFirstTakeoverVersion = 0x14;
@@ -83,7 +82,7 @@ void FormatTwinPalStatus(int code, int channel, QString& codeText, QString& advi
 int QueryCiExtension(ui::Window* owner, int unit, int slot) {
     const int type = Card(unit, slot).U8(CardRecord::kCardType);
     if (!IsLateSoftware(type) && MinorVersion(unit, slot) <= kLastVersionWithoutCi) return 255;
-    if (CardFunctionRequest(kCfReadCiExtension).Send(owner, unit, slot) != 0) return 0;
+    if (CardFunctionRequest(CfReadCiExtension).Send(owner, unit, slot) != 0) return 0;
     return (AnswerByte(2) & 0x01) ? 1 : 255;
 }
 

@@ -51,8 +51,8 @@ public:
     int refreshRequest = 0;
 
 protected:
-    // "Frontend aktiv" of input i clicked: taking an input out of use asks
-    // before its filters go; Cancel ticks the box again.
+    // ClearInputFilters: "Frontend aktiv" of input i clicked; taking an input
+    // out of use asks before its filters go; Cancel ticks the box again.
     void FrontendClicked(int input, int outputs);
 };
 
@@ -82,13 +82,15 @@ protected:
     // "In3"/"In4" only on units with 16 inputs. Unless keepRepeats, a
     // satellite and band repeated from the fourth input on is listed once.
     void FillSourceLists(bool keepRepeats = false);
-    // The unit's DVB-S/S2 packages of the SAT inputs the card inputs carry.
+    // FillPackageCombos: the unit's DVB-S/S2 packages of the SAT inputs the
+    // card inputs carry.
     void FillPackageLists();
     // The codes of "In1" to "In4" into the channel blocks, In1's and In2's
     // SAT input index (code - 1) into the card record.
     void StoreSourceCodes();
     void SourceChanged();
-    // Takes the chosen package's tuning, identifiers and program names over.
+    // TakeOverProgram: takes the chosen package's tuning, identifiers and
+    // program names over.
     void PackageChosen(int channel);
     int SourceCode(int channel) const;
 };

@@ -176,8 +176,8 @@ bool Karte_D_Twin4_Page_Opt::StoreLists() {
 void Karte_D_Twin4_Page_Opt::SetFilters() {
     if (!CheckMtpPassword(this)) return;
     if (!StoreLists()) return;
-    if (!TransferCardParameters(this, 19, g_currentUnit, g_currentSlot, 0)) return;
-    if (!TransferCardParameters(this, 19, g_currentUnit, g_currentSlot, 0x80)) return;
+    if (!TransferCardParameters(this, CfWriteBarkerPidList, g_currentUnit, g_currentSlot, 0)) return;
+    if (!TransferCardParameters(this, CfWriteBarkerPidList, g_currentUnit, g_currentSlot, 0x80)) return;
     ui::MessageBox(this, QStringLiteral("PID-Filter erfolgreich programmiert!"), QStringLiteral("Information"), ui::MB_OK);
 }
 
@@ -210,7 +210,7 @@ void Karte_D_Twin4_Page_Opt::ToggleMeasurement() {
 
 void Karte_D_Twin4_Page_Opt::MeasureOnce() {
     KillTimer(TiPeriodicRead);
-    if (!TransferCardParameters(this, 72, g_currentUnit, g_currentSlot, 0)) {
+    if (!TransferCardParameters(this, CfReadFifoInfo, g_currentUnit, g_currentSlot, 0)) {
         if (measuring_) ToggleMeasurement();
         return;
     }

@@ -214,7 +214,7 @@ void Karte_D_Twin4_SI::OnTimer(int timerId) {
             busy_ = true;
             if (PollStreamStatus(true) == 2) {
                 if (restartAckPending_) {
-                    if (Ask({0}, 0x60) == Reply::Failed) {
+                    if (Ask({0}, CfReadServiceIds) == Reply::Failed) {
                         busy_ = false;
                         return;
                     }
@@ -238,7 +238,7 @@ void Karte_D_Twin4_SI::OnTimer(int timerId) {
 }
 
 int Karte_D_Twin4_SI::PollStreamStatus(bool reporting) {
-    if (Ask({}, 0x42) != Reply::Ok) return 0;
+    if (Ask({}, CfReadNetworkInfo) != Reply::Ok) return 0;
     const uint8_t flags = Data(kFlagsA);
     if (flags & kNoSignal) return 0;
     if (flags & kIdsValid) {
@@ -264,7 +264,7 @@ void Karte_D_Twin4_SI::ReadStreamInformation() {
 bool Karte_D_Twin4_SI::WaitForStreamInfo(bool barkerRequired) {
     const QString title = QStringLiteral("Kein SAT-Signal!");
     for (int round = 0; round < 8; ++round) {
-        if (Ask({}, 0x42) == Reply::Failed) return false;
+        if (Ask({}, CfReadNetworkInfo) == Reply::Failed) return false;
         SetStatus(QString());
         const uint8_t a = Data(kFlagsA), b = Data(kFlagsB);
         if ((a & kIdsValid) && ((b & kIdsValid) || !barkerRequired)) return true;
@@ -313,7 +313,7 @@ bool Karte_D_Twin4_SI::ReadPidTable(int channel) {
         table.clear();
         bool notReady = false;
         for (int page = 0; page < 256 && !notReady; ++page) {
-            const Reply r = Ask({page | (channel ? 0x80 : 0)}, 0x66);
+            const Reply r = Ask({page | (channel ? 0x80 : 0)}, CfReadStreamPids);
             if (r == Reply::Failed) return false;
             if (r == Reply::NotReady) {
                 notReady = true;
@@ -373,7 +373,7 @@ bool Karte_D_Twin4_SI::ReadServiceTable() {
     Reply r = phase([&] {
         services_.clear();
         for (int page = 0; page < 256; ++page) {
-            const Reply a = Ask({page}, 0x60);
+            const Reply a = Ask({page}, CfReadServiceIds);
             if (a != Reply::Ok) return a;
             const int count = std::min<int>(Data(1), kMaxServices);
             for (int k = 0; k < 8 && int(services_.size()) < count; ++k) {
@@ -391,7 +391,7 @@ bool Karte_D_Twin4_SI::ReadServiceTable() {
     SetStatus(QStringLiteral("Servicenamen werden gelesen.."));
     r = phase([&] {
         for (Service& s : services_) {
-            const Reply a = Ask({0, s.id >> 8, s.id & 0xFF}, 0x62);
+            const Reply a = Ask({0, s.id >> 8, s.id & 0xFF}, CfReadServiceName);
             if (a != Reply::Ok) return a;
             s.name = NameFromAnswer();
         }
@@ -405,7 +405,7 @@ bool Karte_D_Twin4_SI::ReadServiceTable() {
         for (Service& s : services_) {
             s.streams.clear();
             for (int page = 0; page < 256; ++page) {
-                const Reply a = Ask({page, s.id >> 8, s.id & 0xFF}, 0x64);
+                const Reply a = Ask({page, s.id >> 8, s.id & 0xFF}, CfReadServicePids);
                 if (a != Reply::Ok) return a;
                 const int count = std::min<int>(Data(3), kMaxStreams);
                 for (int k = 0; k < 5 && int(s.streams.size()) < count; ++k) {
@@ -454,7 +454,7 @@ void Karte_D_Twin4_SI::TrackPointer() {
     }
 }
 
-void Karte_D_Twin4_SI::SetStyle(ui::TreeCtrl& tree, ui::TreeItem item, bool ticked, bool isNew, bool left) {
+void Karte_D_Twin4_SI::SetTreeItemStyle(ui::TreeCtrl& tree, ui::TreeItem item, bool ticked, bool isNew, bool left) {
     tree.SetItemUnderline(item, isNew);
     tree.SetItemBold(item, ticked);
     tree.SetItemTextColor(item, !ticked ? QColor(0, 0, 0) : left ? QColor(255, 0, 0) : QColor(0, 176, 80));
@@ -480,7 +480,7 @@ void Karte_D_Twin4_SI::FillTrees() {
             p.ticked = Contains(dropped, p.pid);
             p.item = left_->InsertItem(sys::QFormatC("PID (0x%.4X)", p.pid));
             left_->SetCheck(p.item, p.ticked);
-            SetStyle(*left_, p.item, p.ticked, p.isNew, true);
+            SetTreeItemStyle(*left_, p.item, p.ticked, p.isNew, true);
         }
     } else {
         const std::vector<uint16_t> dropped = mtp::Values(r, mtp::kSidDrop);
@@ -488,11 +488,11 @@ void Karte_D_Twin4_SI::FillTrees() {
             s.dropped = Contains(dropped, s.id);
             s.item = left_->InsertItem(sys::QFormatC("0x%.4X - ", s.id) + s.name);
             left_->SetCheck(s.item, s.dropped);
-            SetStyle(*left_, s.item, s.dropped, s.isNew, true);
+            SetTreeItemStyle(*left_, s.item, s.dropped, s.isNew, true);
             for (Stream& st : s.streams) {
                 st.item = left_->InsertItem(routers::FormatPidDescription(st.type, st.pid, 0, 0, 0, 0.0, 0, nullptr), s.item);
                 left_->SetCheck(st.item, st.ticked);
-                SetStyle(*left_, st.item, st.ticked, st.isNew, true);
+                SetTreeItemStyle(*left_, st.item, st.ticked, st.isNew, true);
             }
         }
     }
@@ -510,7 +510,7 @@ void Karte_D_Twin4_SI::FillTrees() {
             }
         p.item = right_->InsertItem(BarkerText(p));
         right_->SetCheck(p.item, p.ticked);
-        SetStyle(*right_, p.item, p.ticked, p.isNew, false);
+        SetTreeItemStyle(*right_, p.item, p.ticked, p.isNew, false);
     }
     UpdateData(false);
 }
@@ -542,11 +542,11 @@ void Karte_D_Twin4_SI::ApplyTreeChecks() {
                 return;
             }
             s.dropped = ticked;
-            SetStyle(*left_, s.item, ticked, s.isNew, true);
+            SetTreeItemStyle(*left_, s.item, ticked, s.isNew, true);
             for (Stream& st : s.streams) {
                 st.ticked = ticked;
                 left_->SetCheck(st.item, ticked);
-                SetStyle(*left_, st.item, ticked, st.isNew, true);
+                SetTreeItemStyle(*left_, st.item, ticked, st.isNew, true);
             }
         }
     } else {
@@ -559,7 +559,7 @@ void Karte_D_Twin4_SI::ApplyTreeChecks() {
                 return;
             }
             p.ticked = ticked;
-            SetStyle(*left_, p.item, ticked, p.isNew, true);
+            SetTreeItemStyle(*left_, p.item, ticked, p.isNew, true);
         }
     }
     int count = 0;
@@ -575,7 +575,7 @@ void Karte_D_Twin4_SI::ApplyTreeChecks() {
             p.remapped = false;
             right_->SetItemText(p.item, BarkerText(p));
         }
-        SetStyle(*right_, p.item, ticked, p.isNew, false);
+        SetTreeItemStyle(*right_, p.item, ticked, p.isNew, false);
     }
 }
 
@@ -607,7 +607,7 @@ void Karte_D_Twin4_SI::RemapSelected() {
     }
     right_->SetItemText(it->item, BarkerText(*it));
     right_->SetCheck(it->item, it->ticked);
-    SetStyle(*right_, it->item, it->ticked, it->isNew, false);
+    SetTreeItemStyle(*right_, it->item, it->ticked, it->isNew, false);
 }
 
 void Karte_D_Twin4_SI::StoreTreeFilters() {
@@ -758,7 +758,7 @@ void Karte_D_Twin4_SI::ToggleMeasurement() {
 bool Karte_D_Twin4_SI::ReadRateCounters(int channel, int& share, std::vector<int>& values) {
     values.clear();
     for (int page = 0; page < 64; ++page) {
-        if (Ask({page | (channel ? 0x80 : 0)}, 0x6E) != Reply::Ok) return false;
+        if (Ask({page | (channel ? 0x80 : 0)}, CfReadRateCounters) != Reply::Ok) return false;
         const int count = Data(1);
         share = DataWord(2);
         for (int k = 0; k < 6 && int(values.size()) < count; ++k) values.push_back(DataWord(6 + 2 * k));
@@ -770,7 +770,7 @@ bool Karte_D_Twin4_SI::ReadRateCounters(int channel, int& share, std::vector<int
 
 bool Karte_D_Twin4_SI::ReadOutputCounters() {
     fifoLevel_ = -1;
-    if (Ask({0x80}, 0x7A) == Reply::Failed) return false;
+    if (Ask({0x80}, CfReadOutputCounters) == Reply::Failed) return false;
     fifoLevel_ = long(Data(2)) << 16 | long(Data(3)) << 8 | Data(4);
     counter1_ = DataWord(5);
     counter2_ = DataWord(7);
@@ -778,7 +778,7 @@ bool Karte_D_Twin4_SI::ReadOutputCounters() {
 }
 
 bool Karte_D_Twin4_SI::SelectMeasuredPid(uint16_t pid, int channel) {
-    const Reply r = Ask({channel, 1, pid >> 8, pid & 0xFF}, 0x6F);
+    const Reply r = Ask({channel, 1, pid >> 8, pid & 0xFF}, CfSelectMeasuredPid);
     if (r == Reply::Failed) return false;
     if (r == Reply::NotReady) {
         ui::MessageBox(this, QStringLiteral("Karte nicht bereit!"), QString(), ui::MB_OK);
@@ -797,7 +797,7 @@ void Karte_D_Twin4_SI::MeasureRates() {
     const int type = r.U8(CardRecord::kCardType);
     std::optional<double> grossA, grossB;
     if (type == 244 || type == 247) {
-        if (!TransferCardParameters(this, 70, g_currentUnit, g_currentSlot, 0)) return;
+        if (!TransferCardParameters(this, CfReadFmInputQuality, g_currentUnit, g_currentSlot, 0)) return;
         grossA = GrossRateFromModulation(g_signalMeasurement.statusA, InputSymbolRate(r, 0));
         grossB = GrossRateFromModulation(g_signalMeasurement.statusB, InputSymbolRate(r, 1));
     } else {

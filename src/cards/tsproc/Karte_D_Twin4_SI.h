@@ -123,7 +123,7 @@ private:
     // tree loses its selection.
     void TrackPointer();
     void ClearLeftTree();
-    void SetStyle(ui::TreeCtrl& tree, ui::TreeItem item, bool ticked, bool isNew, bool left);
+    void SetTreeItemStyle(ui::TreeCtrl& tree, ui::TreeItem item, bool ticked, bool isNew, bool left);
     QString BarkerText(const Pid& p) const;
     bool ReadRateCounters(int channel, int& share, std::vector<int>& values);
     bool ReadOutputCounters();

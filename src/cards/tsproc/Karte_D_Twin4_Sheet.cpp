@@ -316,6 +316,7 @@ void Karte_D_Twin4_Sheet::OnTick() {
 
 // --- Read ---------------------------------------------------------------------------
 
+// CfReadNetworkInfo: TS-ID, ON-ID and the flags of channel A.
 int Karte_D_Twin4_Sheet::ReadNetworkInfoAnswer(uint8_t& flags) {
     const int r = CardFunctionRequest(0x42).Send(this, Unit(), Slot());
     if (r != ResOk) return r;
@@ -331,6 +332,7 @@ int Karte_D_Twin4_Sheet::ReadFamily() {
     MatchProgramFromSatList(0, 1);
     MatchProgramFromSatList(1, 1);
     const int u = Unit(), s = Slot();
+    // Codes 18 and 68 are CfReadBarkerPidList and CfReadCaDescriptor.
     if (HasBarkerPage()) {
         SetProgress(60);
         if (!Ok(TransferCardParameters(this, 18, u, s, 0))) return kFailed;
@@ -365,6 +367,7 @@ int Karte_D_Twin4_Sheet::WriteFamily() {
     const int u = Unit(), s = Slot();
     SetPhase(IDS_PHASE_WRITING);
     if (Record().U8(CardRecord::kParamsStored) == 0 && ReadOutputLevels(this, u, s) != 0) return kFailed;
+    // Code 19 is CfWriteBarkerPidList.
     if (HasBarkerPage()) {
         SetProgress(30);
         if (!Ok(TransferCardParameters(this, 19, u, s, 0))) return kFailed;
@@ -393,6 +396,8 @@ int Karte_D_Twin4_Sheet::WriteMtpFamily() {
         if (progress >= 0) SetProgress(progress);
         if (!Ok(step())) return kFailed;
     }
+    // Code 67 is CfWriteCaDescriptor, code 53 CfWriteNitOptions; the
+    // network-information request is CfWriteNitOptions with 0x80 first.
     const uint8_t nit = g_project.U8(ProjectBlock::kNitOptions);
     if (!((nit & 0x01) && !(nit & 0x08) && !CardHasNitPid(u, s)))
         return Ok(TransferCardParameters(this, 53, u, s, 0)) ? ResOk : kFailed;

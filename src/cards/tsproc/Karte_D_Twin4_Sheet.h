@@ -181,6 +181,7 @@ public:
     void OnOK() override;
     void OnProgramCard();
     void OnSignalQuality();
+    // ShowChannelAStatus (channel 0) and ShowChannelBStatus (channel 1).
     void ShowChannelStatus(int channel);
     bool HasBarkerPage() const;
 
@@ -203,6 +204,7 @@ protected:
     int ReadStatusAfterProgram() override;
 
 private:
+    // FillChannelPageA (channel 0) and FillChannelPageB (channel 1).
     void FillChannelPage(int channel);
     bool StoreChannelPages();
     int WriteMtpFamily();

@@ -176,6 +176,10 @@ private:
 
 ServFilterOnlineTab::ServFilterOnlineTab(Family family, int output)
     : ui::PropertyPage(TabResource(family)), family_(family), output_(output) {
+    // OnClickServiceTree and OnKeyDownServiceTree (a check box ticked by click
+    // or space bar), OnRateBoxClicked and the quad family's OnExportKey only
+    // raise flags the editor's timer serves; OnClickOutputTree has nothing to
+    // do, that tree has no check boxes.
     On(IDC_SFO_SERVICE_TREE, ui::Notify::Clicked, [this] { evaluatePending = 1; });
     On(IDC_SFO_SERVICE_TREE, ui::Notify::CheckChange, [this] { evaluatePending = 1; });
     On(RateBoxId(), ui::Notify::Clicked, [this] { rateBoxChanged = 1; });

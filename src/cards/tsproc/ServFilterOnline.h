@@ -82,6 +82,7 @@ public:
     void OnTimer(int timerId) override;
     void StoreAllSelections() override;
 
+    // OnReadStreamInfo: the button "Lese Streaminformationen".
     void ReadStreamInfo();
     routers::OnlineEngine& Engine() { return engine_; }
     ServFilterOnlineTab& Tab(int o) { return *tabs_[size_t(o)]; }
