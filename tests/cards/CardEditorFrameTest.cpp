@@ -3,7 +3,9 @@
 #include "cards/common/CardEditorFrame.h"
 
 #include <functional>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "TestEditors.h"
 #include "bus/BusTypes.h"
@@ -29,6 +31,42 @@ enum class Editor { Single, Sheet };
 enum class Cycle { Read, Program };
 
 using cardstest::TickingDesktop;
+
+// The sheet editor with a family's own ending: it logs the hooks the frame
+// runs, and can stop a tick before the re-read.
+class HookedSheetEditor : public SheetTestEditor {
+public:
+    explicit HookedSheetEditor(const cards::CycleSettings& cycles) : SheetTestEditor(cycles) {}
+    std::vector<std::string> log;
+    bool stopTick = false;
+
+protected:
+    void RefreshAll() override {
+        log.push_back("refresh");
+        SheetTestEditor::RefreshAll();
+    }
+    bool PassVersionGates(const CardRecord*) override {
+        log.push_back("gates at " + std::to_string(Progress(IDC_CARD_PROGRESS).GetPos()));
+        return true;
+    }
+    void AfterRead() override { log.push_back(GetItemText(IDC_CARD_PHASE).isEmpty() ? "after read" : "phase shown"); }
+    void AfterProgram() override { log.push_back("after program"); }
+    void RestartSequence() override { log.push_back(Busy() ? "restart while busy" : "restart"); }
+    bool BeforeReread() override {
+        log.push_back("before reread");
+        return !stopTick;
+    }
+};
+
+// A family that explains a card that does not answer only at the identity
+// and the card record, and refreshes itself when a cycle has ended.
+cards::CycleSettings OwnEnding() {
+    cards::CycleSettings s = SheetTestEditor::Cycles();
+    s.notAnswering = cards::NotAnsweringRule::IdentityAndWrite;
+    s.refreshAfterCycle = true;
+    s.programIdentified = 20;
+    return s;
+}
 
 class CardEditorFrameTest : public planningtest::HeadEndTest {
 protected:
@@ -362,6 +400,93 @@ TEST_F(CardEditorFrameTest, RestartSingleCardOrAllCards) {
         EXPECT_EQ(unit.cards[0].restarts, c.restarts) << int(c.unitVersion);
         EXPECT_EQ(CountCommand(CmdRestartCard), c.restarts);
     }
+}
+
+TEST_F(CardEditorFrameTest, NarrowRuleExplainsOnlyTheIdentityAndTheCardRecord) {
+    for (const char* name : kSheetClasses) RegisterCardEditor(name, [] { return std::make_unique<SheetTestEditor>(OwnEnding()); });
+    struct Case {
+        Cycle cycle;
+        bool installed;
+        int answersBeforePull;
+        bool message;
+    } cases[] = {
+        {Cycle::Read, false, -1, true},     // the identity
+        {Cycle::Read, true, 1, false},      // the record read
+        {Cycle::Read, true, 2, false},      // the status read
+        {Cycle::Program, false, -1, true},  // the identity
+        {Cycle::Program, true, 1, true},    // the card record going out
+        {Cycle::Program, true, 2, false},   // the status after the restart
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "pull " << c.answersBeforePull << (c.cycle == Cycle::Read ? " read" : " program"));
+        Prepare(0, 112, c.installed ? 112 : 0, c.answersBeforePull);
+        const size_t boxes = desktop.Boxes().size();
+        NextRun<SheetTestEditor>([&](SheetTestEditor& e) {
+            RunCycle(e, c.cycle);
+            ExpectIdle(e);
+        });
+        if (c.message)
+            desktop.ExpectMessageBox(kNotAnswering, QStringLiteral("Information!"), ui::MB_OK | ui::MB_ICONWARNING);
+        Details(0);
+        EXPECT_EQ(desktop.Boxes().size(), boxes + (c.message ? 1 : 0));
+        EXPECT_EQ(desktop.PendingExpectations(), 0u);
+    }
+}
+
+TEST_F(CardEditorFrameTest, FamilyHooksRunWhereTheFrameEndsItsCycles) {
+    using Log = std::vector<std::string>;
+    struct Case {
+        bool ownEnding;
+        int installed;
+        int adoptAnswer;   // 0: the same type is installed
+        Cycle cycle;
+        Log log;
+    } cases[] = {
+        {false, 112, 0, Cycle::Read, {"refresh", "after read"}},
+        {true, 112, 0, Cycle::Read, {"after read"}},
+        {true, 80, ui::IDNO, Cycle::Read, {"after read"}},
+        {true, 80, ui::IDYES, Cycle::Read, {}},   // the editor closed
+        {false, 112, 0, Cycle::Program, {"gates at 10", "refresh", "after program"}},
+        {true, 112, 0, Cycle::Program, {"gates at 20", "after program"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.ownEnding << " " << c.installed << " " << c.adoptAnswer);
+        const cards::CycleSettings settings = c.ownEnding ? OwnEnding() : SheetTestEditor::Cycles();
+        for (const char* name : kSheetClasses)
+            RegisterCardEditor(name, [settings] { return std::make_unique<HookedSheetEditor>(settings); });
+        Prepare(0, 112, c.installed);
+        g_rereadCard = 0;
+        NextRun<SheetTestEditor>([&](SheetTestEditor& s) {
+            auto& e = static_cast<HookedSheetEditor&>(s);
+            e.log.clear();
+            RunCycle(e, c.cycle);
+            EXPECT_EQ(e.log, c.log);
+        });
+        if (c.adoptAnswer) desktop.ExpectMessageBox(kAdoptQuestion, c.adoptAnswer);
+        // The adopted type's editor opens and is closed unread.
+        if (c.adoptAnswer == ui::IDYES) NextRun<SheetTestEditor>([](SheetTestEditor&) { g_rereadCard = 0; });
+        Details(0);
+        EXPECT_EQ(desktop.PendingExpectations(), 0u);
+    }
+    g_rereadCard = 0;
+
+    // A tick the family stops before the re-read reads nothing; the restart
+    // button runs the family's restart as a cycle.
+    Prepare(0, 112, 112);
+    NextRun<SheetTestEditor>([&](SheetTestEditor& s) {
+        auto& e = static_cast<HookedSheetEditor&>(s);
+        e.log.clear();
+        e.stopTick = true;
+        g_rereadCard = 1;
+        e.OnTimer(TiCardRefresh);
+        EXPECT_EQ(g_rereadCard, 1);
+        EXPECT_TRUE(headEnd.requests.empty());
+        g_rereadCard = 0;
+        e.SendNotify(cards::kFrame212.restart, ui::Notify::Clicked);
+        EXPECT_EQ(e.log, (Log{"before reread", "restart while busy"}));
+    });
+    Details(0);
+    EXPECT_EQ(CountCommand(CmdRestartCard), 0);
 }
 
 }  // namespace

@@ -60,6 +60,47 @@ TEST_F(CardStatus, DecodedTexts) {
     EXPECT_EQ(shortText, "Falschen TS erkannt (TS-/ ON-ID)!");
 }
 
+TEST_F(CardStatus, StatusBoxShowsTheCodeWhileItsValidWordIsSet) {
+    ui::DialogTemplate t;
+    t.resourceId = 9003;
+    t.cx = 100;
+    t.cy = 50;
+    const cards::StatusBoxIds ids{111, 112, 113};
+    for (int id : {ids.code, ids.shortText, ids.advice}) t.controls.push_back({id, ui::Kind::Edit, QString(), 5, 5, 80, 12, 0, 0});
+    ui::Dialog box(t);
+    box.Create();
+    g_currentSlot = 1;
+    g_unitStatus[0].SetU32(UnitStatusRecord::kStatusValid + 16 + 4 * 2, 1);   // slot 1, channel 2
+    using cards::StatusBoxStart;
+    struct Case {
+        int validWord;
+        int code;
+        StatusBoxStart start;
+        int flags;
+        bool shown;
+        const char* texts[3];   // code, short text, advice
+    } cases[] = {
+        {1, 0x02, StatusBoxStart::FieldTexts, 0, false, {"alt", "alt", "alt"}},   // its valid word is clear
+        {4, 0x02, StatusBoxStart::FieldTexts, 0, false, {"alt", "alt", "alt"}},   // no such channel
+        {2, 0x02, StatusBoxStart::FieldTexts, 0, true, {"02", "Kein Eingangssignal!", "überprüfen Sie die Einstellungen und die Anschlüsse!"}},
+        {2, 0x12, StatusBoxStart::Blank, 0x80, true, {"12", "Hardwarekonfiguration!", "Es liegt ein Gerätefehler vor!"}},
+        // A code without wording keeps the fields' texts, or leaves them blank.
+        {2, 0x01, StatusBoxStart::FieldTexts, 0, true, {"01", "alt", "alt"}},
+        {2, 0x01, StatusBoxStart::Blank, 0, true, {"01", "", ""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.validWord << " " << c.code);
+        Card(0, 1).SetU8(CardRecord::kCardType, c.code == 0x01 ? 64 : 80);
+        for (int id : {ids.code, ids.shortText, ids.advice}) box.SetItemText(id, QStringLiteral("alt"));
+        EXPECT_EQ(cards::ShowStatusBox(box, c.validWord, c.code, ids, c.start, c.flags), c.shown);
+        EXPECT_EQ(box.GetItemText(ids.code), QString::fromUtf8(c.texts[0]));
+        EXPECT_EQ(box.GetItemText(ids.shortText), QString::fromUtf8(c.texts[1]));
+        EXPECT_EQ(box.GetItemText(ids.advice), QString::fromUtf8(c.texts[2]));
+    }
+    g_unitStatus[0].SetU8(UnitStatusRecord::kInputStatus + 4 + 2, 0x90);
+    EXPECT_EQ(cards::ChannelStatusCode(2), 0x90);
+}
+
 TEST_F(CardStatus, StatusLabelBoldForFaults) {
     CLabel& label = CLabel::Attach(*host, 101);
     SetType(104);

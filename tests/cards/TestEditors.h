@@ -130,7 +130,8 @@ class SheetTestEditor : public cards::CardSheetEditor {
 public:
     static constexpr int kResource = 9163;
 
-    SheetTestEditor() : cards::CardSheetEditor(Resource(), cards::kFrame212, Cycles()) {}
+    explicit SheetTestEditor(const cards::CycleSettings& cycles = Cycles())
+        : cards::CardSheetEditor(Resource(), cards::kFrame212, cycles) {}
 
     static cards::CycleSettings Cycles() {
         cards::CycleSettings s;

@@ -275,6 +275,44 @@ TEST_F(ServFilterEditorTest, CardThatDoesNotAnswerGivesOneMessage) {
         }
 }
 
+TEST_F(ServFilterEditorTest, OnlyTheIdentityAndTheCardRecordExplainACardThatStopsAnswering) {
+    struct Case {
+        int type;
+        bool program;
+        int stopsAt;   // the command from which on the card does not answer
+        bool message;
+    } cases[] = {
+        {250, false, CmdReadCardStatus, false},
+        {151, false, CmdReadCardStatus, false},
+        {250, false, CmdTableBlock, false},
+        {151, false, CmdReadCard, false},
+        {250, true, CmdTableBlock, false},
+        {151, true, CmdTableBlock, false},
+        {250, true, CmdWriteCard, true},
+        {151, true, CmdWriteCard, true},
+        {250, true, CmdReadCardStatus, false},   // after the restart
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.type << (c.program ? " program" : " read") << " command " << c.stopsAt);
+        Prepare(0, c.type, c.type);
+        unit.onRequest = [&](const sim::Request& rq) {
+            if (rq.command == c.stopsAt) unit.cards[0].notAnswering = true;
+        };
+        const size_t boxes = desktop.Boxes().size();
+        NextRun([&](ServFilterSheet& e) {
+            c.program ? e.OnProgramCard() : e.OnReadCard();
+            EXPECT_TRUE(e.IsModalRunning());
+            ExpectIdle(e);
+        });
+        if (c.message) desktop.ExpectMessageBox(kNotAnswering, QStringLiteral("Information!"), ui::MB_OK | ui::MB_ICONWARNING);
+        Details(0);
+        unit.onRequest = nullptr;
+        EXPECT_EQ(desktop.Boxes().size(), boxes + (c.message ? 1 : 0));
+        EXPECT_EQ(desktop.PendingExpectations(), 0u);
+        EXPECT_TRUE(unit.cards[0].notAnswering);
+    }
+}
+
 TEST_F(ServFilterEditorTest, ReadThatSwitchesTheTunerReopensOnTheSamePage) {
     Prepare(1, 249, 249);
     State(1).Put(4, {5, 5, 0, 0, 0, 0});   // the card has a multi-standard front end

@@ -103,6 +103,8 @@ int CardEditor::ReadIdentity() {
     return Transact(CmdReadCardIdentity, HardwareEntry(), static_cast<int>(HardwareInfo::kCardEntrySize));
 }
 
+int CardEditor::IdentityStep() { return Explained(ReadIdentity()); }
+
 void CardEditor::SetFirstGenerationVersion(uint8_t versionByte) {
     uint8_t* entry = HardwareEntry();
     entry[HardwareInfo::kCardVersion] = 16;
@@ -117,14 +119,8 @@ void CardEditor::SetStatusFromRecord() {
 }
 
 void CardEditor::ShowStatusBox(int channel, const StatusBoxIds& box, int flags, int index) {
-    const UnitStatusRecord& st = g_unitStatus[Unit()];
-    const size_t s = static_cast<size_t>(Slot()), i = static_cast<size_t>(channel);
-    if (channel < 0 || channel > 3 || st.U32(UnitStatusRecord::kStatusValid + 16 * s + 4 * i) == 0) return;
-    QString code = GetItemText(box.code), shortText = GetItemText(box.shortText), advice = GetItemText(box.advice);
-    DecodeCardStatus(st.U8(UnitStatusRecord::kInputStatus + 4 * s + i), code, advice, shortText, flags, index);
-    SetItemText(box.code, code);
-    SetItemText(box.shortText, shortText);
-    SetItemText(box.advice, advice);
+    if (channel < 0 || channel > 3) return;
+    cards::ShowStatusBox(*this, channel, ChannelStatusCode(channel), box, StatusBoxStart::FieldTexts, flags, index);
 }
 
 template <class F> void CardEditor::Exclusive(F fn) {
@@ -141,7 +137,11 @@ void CardEditor::RunExclusive(const std::function<void()>& fn) {
 
 void CardEditor::Read() {
     if (busy_) return;
-    Exclusive([this] { EndCycle(RunRead()); });
+    closedByRead_ = false;
+    Exclusive([this] {
+        EndCycle(RunRead());
+        if (!closedByRead_) AfterRead();
+    });
 }
 
 int CardEditor::RunRead() {
@@ -171,7 +171,7 @@ int CardEditor::RunReadRecordCompare() {
         if (r != ResOk) return r;
         UpdateChannelNames();
         SetProgress(100);
-        RefreshAll();
+        if (!settings_.refreshAfterCycle) RefreshAll();
         return ResOk;
     }
     HardwareEntry()[HardwareInfo::kCardIdentity] = static_cast<uint8_t>(type);
@@ -195,7 +195,7 @@ int CardEditor::RunReadIdentity() {
     SetProgress(settings_.readDetected);
     // A repeated pass compares with the identity the first pass read (or
     // the entry as it stood when that read failed).
-    for (int identity = ReadIdentity();; identity = ResOk) {
+    for (int identity = IdentityStep();; identity = ResOk) {
         int r = identity;
         if (r == ResOk && CardType() != HardwareEntry()[HardwareInfo::kCardIdentity]) {
             if (AskAdoptInstalledCardType(this)) CloseForAdoption();
@@ -209,7 +209,7 @@ int CardEditor::RunReadIdentity() {
             UpdateChannelNames();
             r = ReadLevelsAndStatus();
         }
-        RefreshAll();
+        if (!settings_.refreshAfterCycle) RefreshAll();
         if (!RepeatRead()) return r;
     }
 }
@@ -260,8 +260,9 @@ int CardEditor::RunProgram() {
         return ProgramTail(&scratch);
     }
     if (settings_.programIdentity >= 0) SetProgress(settings_.programIdentity);
-    const int r = ReadIdentity();
+    const int r = IdentityStep();
     if (r != ResOk) return r;
+    if (settings_.programIdentified >= 0) SetProgress(settings_.programIdentified);
     if (CardType() != HardwareEntry()[HardwareInfo::kCardIdentity]) {
         ui::MessageBox(this, res::LoadString(IDS_CARD_TYPE_MISMATCH), SlotTitle(), ui::MB_OK | ui::MB_ICONWARNING);
         return ResultOk;
@@ -286,14 +287,14 @@ int CardEditor::ProgramTail(const CardRecord* scratch) {
     if (r == ResOk) r = WriteCardRecord();
     if (r == ResOk) r = WaitForRestart();
     if (r == ResOk) r = ReadStatusAfterProgram();
-    RefreshAll();
+    if (!settings_.refreshAfterCycle) RefreshAll();
     return r;
 }
 
 int CardEditor::WriteCardRecord() {
     SetProgress(settings_.programWrite);
     if (!settings_.keepPhaseOnWrite) SetPhase(IDS_PHASE_STORING);
-    return Transact(CmdWriteCard);
+    return Explained(Transact(CmdWriteCard));
 }
 
 int CardEditor::WaitForRestart() {
@@ -301,7 +302,7 @@ int CardEditor::WaitForRestart() {
     SetProgress(settings_.afterFirstWait);
     SetPhase(IDS_PHASE_RESTART);
     SetProgress(100);
-    WaitWithAbort(settings_.secondWaitMs);
+    if (settings_.secondWaitMs > 0) WaitWithAbort(settings_.secondWaitMs);
     return ResOk;
 }
 
@@ -310,7 +311,7 @@ int CardEditor::ReadStatusAfterProgram() { return ReadCardStatus(this, Unit(), S
 // --- End, restart, timer, OK ----------------------------------------------------------
 
 void CardEditor::EndCycle(int result) {
-    if (result == ResCardNotAnswering) NotAnswering();
+    if (result == ResCardNotAnswering && settings_.notAnswering == NotAnsweringRule::AnyStep) NotAnswering();
     ClearPhase();
     SetProgress(0);
 }
@@ -320,10 +321,17 @@ void CardEditor::NotAnswering() {
                    ui::MB_OK | ui::MB_ICONWARNING);
 }
 
+int CardEditor::Explained(int result) {
+    if (result == ResCardNotAnswering && settings_.notAnswering == NotAnsweringRule::IdentityAndWrite) NotAnswering();
+    return result;
+}
+
 void CardEditor::Restart() {
     if (busy_) return;
-    Exclusive([this] { RestartCards(this); });
+    Exclusive([this] { RestartSequence(); });
 }
+
+void CardEditor::RestartSequence() { RestartCards(this); }
 
 void CardEditor::OnTimer(int timerId) {
     if (timerId != TiCardRefresh) {
@@ -332,6 +340,7 @@ void CardEditor::OnTimer(int timerId) {
     }
     // A tick inside a box of a running cycle or request starts nothing.
     if (busy_) return;
+    if (!BeforeReread()) return;
     if (g_rereadCard) {
         g_rereadCard = 0;
         Read();
@@ -361,6 +370,7 @@ void CardEditor::OnOK() {
     if (!StoreAll()) return;
     if (settings_.killTimerOnOk) KillTimer(TiCardRefresh);
     if (settings_.spareTransferOnOk) TransferSpareCardParameters(this);
+    if (settings_.redrawOnOk && Widget()) Widget()->repaint();
     EndDialog(ui::IDOK);
 }
 

@@ -16,6 +16,7 @@
 #include <functional>
 #include <vector>
 
+#include "cards/common/CardStatus.h"
 #include "model/Store.h"
 #include "planning/CardEditorDispatch.h"
 #include "platform/ui/Dialog.h"
@@ -58,6 +59,11 @@ enum class ReadVariant { RecordCompare, Identity };
 // compare types; B stores first (a failed store ends it) and compares the
 // identity.
 enum class ProgramVariant { ScratchCheck, IdentityCheck };
+// Which steps explain a card that does not answer ("Diese Karte ist nicht
+// ansprechbar!"): every step of a cycle, once when it ends; or only the
+// identity read (read B, program B) and the write of the card record, where
+// they fail, the other steps ending without a message.
+enum class NotAnsweringRule { AnyStep, IdentityAndWrite };
 
 // The fixed numbers of an editor's cycles; the defaults are the usual ones.
 struct CycleSettings {
@@ -73,22 +79,22 @@ struct CycleSettings {
     int programStart = 5;
     int programDetected = 10;
     int programIdentity = -1;       // before the identity read (program B); -1: unchanged
+    int programIdentified = -1;     // after the identity answered, before the type compare (program B)
     int programScratch = 70;
     int programWrite = 85;
     // The waits while the card restarts, and the progress between them.
     uint32_t firstWaitMs = 3000;
     int afterFirstWait = 90;
-    uint32_t secondWaitMs = 2000;
+    uint32_t secondWaitMs = 2000;   // 0: none
     bool keepPhaseOnWrite = false;  // the phase text of the start stays while the record goes out
     bool killTimerOnOk = false;
     bool spareTransferOnOk = false; // OK offers the spare card's parameters to the failed card
-};
-
-// Status box of one channel: code, short text and advice fields.
-struct StatusBoxIds {
-    int code;
-    int shortText;
-    int advice;
+    bool redrawOnOk = false;        // OK redraws the window at once before the dialog ends
+    NotAnsweringRule notAnswering = NotAnsweringRule::AnyStep;
+    // The editor refreshes itself in AfterRead and AfterProgram, whichever
+    // way the cycle ended, instead of the frame's refresh after a read pass
+    // and after the program's writes.
+    bool refreshAfterCycle = false;
 };
 
 class CardEditor : public ui::Dialog, public planning::CurrentCardEditor {
@@ -183,6 +189,15 @@ protected:
     // Both: after the cycle has ended (empty phase text, progress 0),
     // whichever way it ended.
     virtual void AfterProgram() {}
+    // Read, both variants: after the cycle has ended (empty phase text,
+    // progress 0), whichever way it ended, unless the editor closed (the
+    // adoption).
+    virtual void AfterRead() {}
+    // The restart button: RestartCards by default.
+    virtual void RestartSequence();
+    // Timer 106, before the re-read: what the editor checks first on every
+    // tick; false ends the tick (the editor closed).
+    virtual bool BeforeReread() { return true; }
 
     // --- Helpers ---------------------------------------------------------------
     void SetPhase(int stringId);
@@ -192,6 +207,9 @@ protected:
     int Transact(int command, void* buffer = nullptr, int bufferSize = 150);
     // Command 230 into the slot's hardware entry.
     int ReadIdentity();
+    // The identity read of read B and program B, which explains a card that
+    // does not answer under NotAnsweringRule::IdentityAndWrite.
+    int IdentityStep();
     // First-generation cards report their version in a byte (value + 0x80).
     static void SetFirstGenerationVersion(uint8_t versionByte);
     void ShowTypeAndVersion();
@@ -210,7 +228,10 @@ protected:
     // button handlers).
     void RunExclusive(const std::function<void()>& fn);
     // Ends the dialog without the store routine (the adoption).
-    void CloseForAdoption() { EndDialog(ui::IDOK); }
+    void CloseForAdoption() {
+        closedByRead_ = true;
+        EndDialog(ui::IDOK);
+    }
 
     static constexpr int ResultOk = 0;
 
@@ -222,6 +243,9 @@ private:
     int ProgramTail(const CardRecord* scratch);
     void EndCycle(int result);
     void NotAnswering();
+    // A step that explains a card that does not answer at once (identity,
+    // card record) under NotAnsweringRule::IdentityAndWrite.
+    int Explained(int result);
     // Runs fn with the busy flag set.
     template <class F> void Exclusive(F fn);
 
@@ -229,6 +253,7 @@ private:
     CycleSettings settings_;
     unsigned requests_ = 0;
     bool busy_ = false;
+    bool closedByRead_ = false;   // the running read closed the editor
 };
 
 class CardEditorPage;

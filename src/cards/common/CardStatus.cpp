@@ -56,6 +56,33 @@ void ApplySpareParameters(CardRecord& failed, const CardRecord& spare, uint8_t f
 
 }  // namespace
 
+namespace cards {
+
+bool ShowStatusBox(ui::Window& w, int validWord, int code, const StatusBoxIds& box, StatusBoxStart start, int flags,
+                   int index) {
+    const UnitStatusRecord& st = g_unitStatus[g_currentUnit];
+    if (validWord < 0 || validWord > 3 ||
+        st.U32(UnitStatusRecord::kStatusValid + 16 * size_t(g_currentSlot) + 4 * size_t(validWord)) == 0)
+        return false;
+    QString codeText, shortText, advice;
+    if (start == StatusBoxStart::FieldTexts) {
+        codeText = w.GetItemText(box.code);
+        shortText = w.GetItemText(box.shortText);
+        advice = w.GetItemText(box.advice);
+    }
+    DecodeCardStatus(code, codeText, advice, shortText, flags, index);
+    w.SetItemText(box.code, codeText);
+    w.SetItemText(box.shortText, shortText);
+    w.SetItemText(box.advice, advice);
+    return true;
+}
+
+int ChannelStatusCode(int channel) {
+    return g_unitStatus[g_currentUnit].U8(UnitStatusRecord::kInputStatus + 4 * size_t(g_currentSlot) + size_t(channel));
+}
+
+}  // namespace cards
+
 int AskAdoptInstalledCardType(ui::Window* owner) {
     const int unit = g_currentUnit, slot = g_currentSlot;
     const int installed = g_hardwareInfo[unit].U8(HardwareInfo::CardEntry(slot));

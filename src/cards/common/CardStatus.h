@@ -24,6 +24,32 @@ int RestartCards(ui::Window* owner);
 // Where no wording applies the texts stay as they were.
 void DecodeCardStatus(int code, QString& codeText, QString& adviceText, QString& shortText, int flags, int index);
 
+namespace cards {
+
+// Status box of one channel: code, short text and advice fields.
+struct StatusBoxIds {
+    int code;
+    int shortText;
+    int advice;
+};
+
+// What the status box's texts start from before the code is decoded: what
+// the fields show (a code without wording leaves them as they are), or blank.
+enum class StatusBoxStart { FieldTexts, Blank };
+
+// Shows a status code in a status box of window w (a dialog or a page) while
+// valid word validWord (0-3) of the current slot is set: the code as two hex
+// digits with its short and advice texts (DecodeCardStatus with flags and
+// index). Returns whether the box shows the code; a caller adds its own
+// extras (an error-information button, its own texts) after it.
+bool ShowStatusBox(ui::Window& w, int validWord, int code, const StatusBoxIds& box,
+                   StatusBoxStart start = StatusBoxStart::FieldTexts, int flags = 0, int index = 0);
+
+// The status code byte of channel 0-3 of the current slot.
+int ChannelStatusCode(int channel);
+
+}  // namespace cards
+
 // Shows the code's short text in the label, bold for any code but 0; codes
 // above 15 as " (0x20) -> Hardwarefehler!".
 void ShowCardStatusText(int code, CLabel& label);

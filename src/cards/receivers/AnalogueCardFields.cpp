@@ -138,19 +138,8 @@ QString AddMegahertz(const QString& text, double mhz) {
     return sys::QFormatC("%.1f", DecimalValue(text) + mhz).replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
-void ShowStatus(ui::Window& w, const StatusBox& box, int validWord, int code) {
-    const UnitStatusRecord& st = g_unitStatus[g_currentUnit];
-    if (st.U32(UnitStatusRecord::kStatusValid + 16 * size_t(g_currentSlot) + 4 * size_t(validWord)) == 0) return;
-    QString codeText = w.GetItemText(box.code), shortText = w.GetItemText(box.shortText),
-            advice = w.GetItemText(box.advice);
-    DecodeCardStatus(code, codeText, advice, shortText, 0, 0);
-    w.SetItemText(box.code, codeText);
-    w.SetItemText(box.shortText, shortText);
-    w.SetItemText(box.advice, advice);
-}
-
 int StatusByte(int i) {
-    return g_unitStatus[g_currentUnit].U8(UnitStatusRecord::kInputStatus + 4 * size_t(g_currentSlot) + size_t(i));
+    return cards::ChannelStatusCode(i);
 }
 
 bool InputInFlags() {

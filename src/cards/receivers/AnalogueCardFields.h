@@ -65,13 +65,6 @@ QString AddMegahertz(const QString& text, double mhz);
 // A decimal text with comma or point as a number (0 when it is none).
 double DecimalValue(const QString& text);
 
-// Status box of one channel: shows the code while the valid word is set.
-struct StatusBox {
-    int code;
-    int shortText;
-    int advice;
-};
-void ShowStatus(ui::Window& w, const StatusBox& box, int validWord, int code);
 // Status byte i of the current slot (the code the card reports for channel i).
 int StatusByte(int i);
 

@@ -7,6 +7,7 @@
 #include "bus/CardLevels.h"
 #include "cards/common/CardChoiceLists.h"
 #include "cards/common/CardConversions.h"
+#include "cards/common/CardStatus.h"
 #include "cards/common/CardDialogHooks.h"
 #include "cards/receivers/AnalogueCardFields.h"
 #include "cards/receivers/AnalogueReceiverIds.h"
@@ -206,7 +207,8 @@ void Karte_ADR_Twin_Page::Refresh() {
     FormatOutputFrequency(text, c.At(f.output), 1);
     SetItemText(IDC_RP_OUTPUT_FREQUENCY, text);
     CheckButton(IDC_RP_ACTIVE, (c.U8(f.flags) & kOff) ? ui::BST_UNCHECKED : ui::BST_CHECKED);
-    ShowStatus(*this, {IDC_RP_STATUS_CODE, IDC_RP_STATUS_SHORT, IDC_RP_STATUS_ADVICE}, channel_, StatusByte(channel_));
+    cards::ShowStatusBox(*this, channel_, StatusByte(channel_),
+                         {IDC_RP_STATUS_CODE, IDC_RP_STATUS_SHORT, IDC_RP_STATUS_ADVICE});
     needsEnabling_ = true;
 }
 

@@ -6,6 +6,7 @@
 #include "bus/BusUtilities.h"
 #include "cards/common/CardChoiceLists.h"
 #include "cards/common/CardConversions.h"
+#include "cards/common/CardStatus.h"
 #include "cards/receivers/AnalogueCardFields.h"
 #include "cards/receivers/AnalogueReceiverIds.h"
 #include "model/CardTypeTable.h"
@@ -227,7 +228,7 @@ void Karte_A_Dlg::Refresh() {
     if (filter) Combo(IDC_A_FILTER).SetCurSel((c.U8(CardRecord::kFlags) & kFlag40) ? 0 : 1);
 
     if (ReportsStatus(t))
-        ShowStatus(*this, {IDC_A_STATUS_CODE, IDC_A_STATUS_SHORT, IDC_A_STATUS_ADVICE}, 0, StatusByte(0));
+        cards::ShowStatusBox(*this, 0, StatusByte(0), {IDC_A_STATUS_CODE, IDC_A_STATUS_SHORT, IDC_A_STATUS_ADVICE});
 }
 
 void Karte_A_Dlg::OnInputChannelChanged() { TakeRasterChoice(*this, IDC_A_INPUT_CHANNEL, IDC_A_INPUT_FREQUENCY); }

@@ -3,6 +3,7 @@
 #include "bus/CardFunctions.h"
 #include "cards/common/CardChoiceLists.h"
 #include "cards/common/CardConversions.h"
+#include "cards/common/CardStatus.h"
 #include "cards/receivers/AnalogueCardFields.h"
 #include "cards/receivers/AnalogueReceiverIds.h"
 #include "cards/receivers/Karte_A_TWIN_Sheet.h"
@@ -330,7 +331,7 @@ void Karte_A_Twin_Page::RefreshStatus() {
     case TwinOutput::A2: code = (b & 0x0F) << 4; break;
     case TwinOutput::B2: code = b & 0xF0; break;
     }
-    ShowStatus(*this, {IDC_TP_STATUS_CODE, IDC_TP_STATUS_SHORT, IDC_TP_STATUS_ADVICE}, valid, code);
+    cards::ShowStatusBox(*this, valid, code, {IDC_TP_STATUS_CODE, IDC_TP_STATUS_SHORT, IDC_TP_STATUS_ADVICE});
 }
 
 bool Karte_A_Twin_Page::Store() { return FirstPair(output_) ? StoreChannel() : StoreSecondPair(); }

@@ -394,18 +394,11 @@ bool Karte_D_Twin_Page::StoreChannel() {
 }
 
 void Karte_D_Twin_Page::ShowStatusBox() {
+    if (!cards::ShowStatusBox(*this, channel_, cards::ChannelStatusCode(channel_), kTwinStatusBox)) return;
     const UnitStatusRecord& st = g_unitStatus[g_currentUnit];
     const size_t s = static_cast<size_t>(g_currentSlot);
-    if (st.U32(UnitStatusRecord::kStatusValid + 16 * s + 4 * static_cast<size_t>(channel_)) == 0) return;
-    QString code = GetItemText(kTwinStatusBox.code), shortText = GetItemText(kTwinStatusBox.shortText),
-            advice = GetItemText(kTwinStatusBox.advice);
-    DecodeCardStatus(st.U8(UnitStatusRecord::kInputStatus + 4 * s + static_cast<size_t>(channel_)), code, advice, shortText,
-                     0, 0);
-    SetItemText(kTwinStatusBox.code, code);
-    SetItemText(kTwinStatusBox.shortText, shortText);
-    SetItemText(kTwinStatusBox.advice, advice);
     // Both pages judge the error list by channel A's code.
-    const uint8_t codeA = st.U8(UnitStatusRecord::kInputStatus + 4 * s);
+    const int codeA = cards::ChannelStatusCode(0);
     const bool errors = st.U8(UnitStatusRecord::kStatusExtra + 4 * s) != 0 || st.U8(UnitStatusRecord::kStatusExtra + 4 * s + 1) != 0;
     if (!(codeA & 0x90))
         ShowItem(IDC_TP_ERROR_INFO, false);

@@ -268,15 +268,9 @@ int Karte_Terr_Twin_Sheet::StorePages() {
 // its status code into the page's code, advice and short text.
 void Karte_Terr_Twin_Sheet::ShowStatus(int ch) {
     Karte_Terr_Twin_Page& p = Page(ch);
-    const UnitStatusRecord& st = g_unitStatus[g_currentUnit];
-    const size_t s = static_cast<size_t>(g_currentSlot);
-    if (!p.IsPageCreated() || st.U32(UnitStatusRecord::kStatusValid + 16 * s + 4 * size_t(ch)) == 0) return;
-    QString code = p.GetItemText(IDC_TT_STATUS_CODE), advice = p.GetItemText(IDC_TT_STATUS_ADVICE),
-            shortText = p.GetItemText(IDC_TT_STATUS_SHORT);
-    DecodeCardStatus(st.U8(UnitStatusRecord::kInputStatus + 4 * s + size_t(ch)), code, advice, shortText, 0, 0);
-    p.SetItemText(IDC_TT_STATUS_CODE, code);
-    p.SetItemText(IDC_TT_STATUS_ADVICE, advice);
-    p.SetItemText(IDC_TT_STATUS_SHORT, shortText);
+    if (p.IsPageCreated())
+        cards::ShowStatusBox(p, ch, cards::ChannelStatusCode(ch),
+                             {IDC_TT_STATUS_CODE, IDC_TT_STATUS_SHORT, IDC_TT_STATUS_ADVICE});
 }
 
 void Karte_Terr_Twin_Sheet::UpdateChannelNames() {

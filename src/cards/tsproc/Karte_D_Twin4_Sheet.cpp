@@ -244,15 +244,11 @@ bool Karte_D_Twin4_Sheet::Store() { return StoreChannelPages(); }
 void Karte_D_Twin4_Sheet::ShowChannelStatus(int channel) {
     Karte_D_Twin4_Page& p = channel == 0 ? pageA : pageB;
     if (!p.IsPageCreated()) return;
+    const int status = cards::ChannelStatusCode(channel);
+    // The box starts blank: a code without wording leaves it empty.
+    if (!cards::ShowStatusBox(p, channel, status, kTwin4StatusBox, cards::StatusBoxStart::Blank)) return;
     const UnitStatusRecord& st = g_unitStatus[Unit()];
     const size_t s = static_cast<size_t>(Slot());
-    if (st.U32(UnitStatusRecord::kStatusValid + 16 * s + 4 * size_t(channel)) == 0) return;
-    const uint8_t status = st.U8(UnitStatusRecord::kInputStatus + 4 * s + size_t(channel));
-    QString code, advice, title;
-    DecodeCardStatus(status, code, advice, title, 0, 0);
-    p.SetItemText(kTwin4StatusBox.code, code);
-    p.SetItemText(kTwin4StatusBox.advice, advice);
-    p.SetItemText(kTwin4StatusBox.shortText, title);
     if (status & 0x90) {
         if (st.U8(UnitStatusRecord::kStatusExtra + 4 * s) != 0 || st.U8(UnitStatusRecord::kStatusExtra + 4 * s + 1) != 0)
             p.ShowItem(IDC_T4_ERROR_INFO, true);

@@ -1,7 +1,7 @@
 #include "cards/tsproc/Karte_ServFilter_Sheet.h"
 
-#include <QWidget>
 #include <algorithm>
+#include <utility>
 
 #include "bus/BusTypes.h"
 #include "bus/BusUtilities.h"
@@ -36,8 +36,6 @@ using U = UnitStatusRecord;
 constexpr uint32_t kGraceTimeMs = 15000;
 constexpr int kRestartSteps = 10;
 constexpr uint32_t kRestartStepMs = 1500;
-constexpr uint32_t kFirstWaitMs = 4000;
-constexpr uint32_t kSecondWaitMs = 6000;     // service-filter family
 constexpr int kInputPasses = 8;              // quad family
 constexpr uint32_t kInputPassMs = 1500;
 constexpr uint8_t kChannelOff = 0x10;        // bit of the channel flags +29 and +835
@@ -66,6 +64,24 @@ uint8_t StatusByte(int unit, size_t base, int slot, int i) { return g_unitStatus
 
 bool IsQuadFourInputPage(int type) { return type < 154 || type > 156; }
 
+// Both families run the frame's read and program B with its usual progress
+// values; the quad family waits for its inputs instead of a second wait.
+// Only the identity and the card record explain a card that does not answer.
+cards::CycleSettings Cycles(Family family) {
+    const bool quad = family == Family::Quad;
+    cards::CycleSettings c;
+    c.firstWaitMs = 4000;
+    c.afterFirstWait = 90;
+    c.secondWaitMs = quad ? 0 : 6000;
+    c.programIdentified = quad ? 20 : -1;
+    c.redrawOnOk = true;
+    c.notAnswering = cards::NotAnsweringRule::IdentityAndWrite;
+    c.refreshAfterCycle = true;
+    return c;
+}
+
+int TunerA(int unit, int slot) { return CardStream(unit, slot).U8(S::kTunerA) & 0x0F; }
+
 }  // namespace
 
 bool IsServiceFilterType(int t) { return t == 196 || (t >= 249 && t <= 252); }
@@ -75,7 +91,7 @@ bool HasCiHardware() { return CardStream(g_currentUnit, g_currentSlot).U8(S::kSt
 
 bool UsesMultiStandardInput() {
     return IsServiceFilterType(Card(g_currentUnit, g_currentSlot).U8(CardRecord::kCardType)) &&
-           (CardStream(g_currentUnit, g_currentSlot).U8(S::kTunerA) & 0x0F) == 5;
+           TunerA(g_currentUnit, g_currentSlot) == 5;
 }
 
 int CheckServFilterHardwareConfig(ui::Window* owner, int unit, int slot) {
@@ -107,11 +123,7 @@ void ShowStatusLabel(int flags, int secondFlags, CLabel& label, int input) {
 // --- Construction and pages ---------------------------------------------------------------
 
 ServFilterSheet::ServFilterSheet(Family family)
-    : cards::CardSheetEditor(EditorResource(), kServFilterFrame, cards::CycleSettings{}), family_(family) {
-    // The families' own sequences take the frame's buttons over.
-    On(kServFilterFrame.read, ui::Notify::Clicked, [this] { OnReadCard(); });
-    On(kServFilterFrame.program, ui::Notify::Clicked, [this] { OnProgramCard(); });
-    On(kServFilterFrame.restart, ui::Notify::Clicked, [this] { OnRestartCard(); });
+    : cards::CardSheetEditor(EditorResource(), kServFilterFrame, Cycles(family)), family_(family) {
     if (IsQuad()) On(IDC_SF_LOGBOOK, ui::Notify::Clicked, [this] { OnLogbook(); });
 }
 
@@ -271,13 +283,7 @@ void ServFilterSheet::ShowOutputStatus() {
 
 // --- Timer, OK ----------------------------------------------------------------------------
 
-void ServFilterSheet::OnTimer(int timerId) {
-    if (timerId != TiCardRefresh) {
-        cards::CardSheetEditor::OnTimer(timerId);
-        return;
-    }
-    // A tick inside a box of a running sequence starts nothing.
-    if (Busy()) return;
+bool ServFilterSheet::BeforeReread() {
     if (!IsQuad() && hardware_->layoutChange) {
         // The hardware page has stored itself; the editor opens again with
         // the input page of the new tuner.
@@ -285,7 +291,7 @@ void ServFilterSheet::OnTimer(int timerId) {
         g_reopenCardEditor = 1;
         g_cardEditorPage = 0;
         EndDialog(ui::IDOK);
-        return;
+        return false;
     }
     // After a signal-quality dialog only the status is shown anew: the
     // page's controls keep what the user typed, unstored until OK or Program.
@@ -293,16 +299,14 @@ void ServFilterSheet::OnTimer(int timerId) {
         ShowInputStatus();
         input_->refreshRequest = 0;
     }
-    if (g_rereadCard) {
-        g_rereadCard = 0;
-        OnReadCard();
-        if (!IsModalRunning()) return;
-    }
+    return true;
+}
+
+void ServFilterSheet::OnTick() {
     if (!IsQuad() && hardware_->camFlag) {
         hardware_->camFlag = 0;
         CheckCamPage();
     }
-    TickAll();
 }
 
 void ServFilterSheet::CheckCamPage() {
@@ -322,12 +326,6 @@ void ServFilterSheet::CheckCamPage() {
     if (Sheet().GetPageCount() == kCamIndex + 1) cam_->RefreshCamCaptions();
 }
 
-void ServFilterSheet::OnOK() {
-    if (Busy() || !StorePages()) return;
-    if (Widget()) Widget()->repaint();
-    EndDialog(ui::IDOK);
-}
-
 void ServFilterSheet::OnLogbook() {
     if (Busy()) return;
     RunExclusive([this] { OpenLogbook(this); });
@@ -335,80 +333,54 @@ void ServFilterSheet::OnLogbook() {
 
 // --- Read ---------------------------------------------------------------------------------
 
-int ServFilterSheet::ReadIdentityStep() {
-    const int r = ReadIdentity();
-    if (r == ResCardNotAnswering)
-        ui::MessageBox(this, res::LoadString(IDS_CARD_NOT_ANSWERING), QStringLiteral("Information!"),
-                       ui::MB_OK | ui::MB_ICONWARNING);
-    return r;
-}
-
-void ServFilterSheet::OnReadCard() {
-    if (Busy()) return;
-    bool open = true;
-    RunExclusive([this, &open] { open = ReadSequence(); });
-    if (!open) return;
-    ClearPhase();
-    SetProgress(0);
-    RefreshActivePage();
-}
-
-bool ServFilterSheet::ReadSequence() {
+int ServFilterSheet::ReadFamily() {
     const int unit = Unit(), slot = Slot();
-    SetPhase(IDS_PHASE_READING);
-    SetProgress(10);
-    bool tunerRemembered = false, adopted = false;
-    int tunerBefore = 0;
-    [&] {
-        if (!DetectBaseUnitType(this)) return;
-        SetProgress(20);
-        if (ReadIdentityStep() != ResOk) return;
-        if (CardType() != HardwareEntry()[HardwareInfo::kCardIdentity]) {
-            adopted = AskAdoptInstalledCardType(this) != 0;
-            return;
-        }
-        ShowTypeAndVersion();
-        SetProgress(Percent(30, 25));
-        if (ReadCardStatus(this, unit, slot, 0) != 0) return;
-        SetProgress(Percent(40, 30));
-        if (!IsQuad()) {
-            tunerBefore = CardStream(unit, slot).U8(S::kTunerA) & 0x0F;
-            tunerRemembered = true;
-        }
-        if (ReadCardTables(this, &Progress(cards::IDC_CARD_PROGRESS), 70, unit, slot) != 0) return;
-        if (IsQuad()) SetProgress(70);
-        if (Transact(CmdReadCard) != ResOk) return;
-        SetProgress(Percent(80, 90));
-        if (IsQuad()) {
-            for (int o = 0; o < 4; ++o) {
-                UpdateOutputChannelName(unit, slot, o, 1);
-                MatchProgramFromSatList(o, 1);
-            }
-        } else {
-            for (int o = 0; o < 2; ++o) UpdateOutputChannelName(unit, slot, o, 1);
-            for (int o = 0; o < 2; ++o) MatchProgramFromSatList(o, 1);
-        }
-        SetProgress(100);
-    }();
-    if (adopted) {
-        // The dispatch opens the editor of the adopted type, which reads the card.
-        CloseForAdoption();
-        return false;
-    }
+    SetProgress(Percent(30, 25));
+    if (const int r = ReadCardStatus(this, unit, slot, 0); r != 0) return r;
+    SetProgress(Percent(40, 30));
+    if (!IsQuad()) tunerBefore_ = TunerA(unit, slot);
+    if (const int r = ReadCardTables(this, &Progress(cards::IDC_CARD_PROGRESS), 70, unit, slot); r != 0) return r;
+    if (IsQuad()) SetProgress(70);
+    if (const int r = Transact(CmdReadCard); r != ResOk) return r;
+    SetProgress(Percent(80, 90));
+    return ResOk;
+}
 
+void ServFilterSheet::UpdateChannelNames() {
+    const int unit = Unit(), slot = Slot();
+    if (IsQuad()) {
+        for (int o = 0; o < 4; ++o) {
+            UpdateOutputChannelName(unit, slot, o, 1);
+            MatchProgramFromSatList(o, 1);
+        }
+    } else {
+        for (int o = 0; o < 2; ++o) UpdateOutputChannelName(unit, slot, o, 1);
+        for (int o = 0; o < 2; ++o) MatchProgramFromSatList(o, 1);
+    }
+}
+
+// The status came in before the tables.
+int ServFilterSheet::ReadLevelsAndStatus() {
+    SetProgress(100);
+    return ResOk;
+}
+
+void ServFilterSheet::AfterRead() {
+    const int tunerBefore = std::exchange(tunerBefore_, -1);
     if (IsQuad()) {
         ShowInputStatus();
         ShowOutputStatus();
         ShowTypeAndVersion();
         ActivateDataPages();
-        return true;
+        RefreshActivePage();
+        return;
     }
-    if (tunerRemembered && (CardStream(unit, slot).U8(S::kTunerA) & 0x0F) != tunerBefore) {
+    if (tunerBefore >= 0 && TunerA(Unit(), Slot()) != tunerBefore) {
         // The input page of the new tuner needs another layout.
         g_reopenCardEditor = 1;
         g_cardEditorPage = Sheet().GetActiveIndex();
         EndDialog(ui::IDOK);
-        return false;
+        return;
     }
     hardware_->camFlag = 1;
     ShowInputStatus();
@@ -421,7 +393,7 @@ bool ServFilterSheet::ReadSequence() {
         cam_->OnSetActive();
         cam_->ResetCamStatus();
     }
-    return true;
+    RefreshActivePage();
 }
 
 void ServFilterSheet::ActivateDataPages() {
@@ -432,63 +404,38 @@ void ServFilterSheet::ActivateDataPages() {
 
 // --- Program ------------------------------------------------------------------------------
 
-void ServFilterSheet::OnProgramCard() {
-    if (Busy()) return;
-    RunExclusive([this] { ProgramSequence(); });
-    ClearPhase();
-    SetProgress(0);
+bool ServFilterSheet::PassVersionGates(const CardRecord* /*scratch*/) {
+    if (!IsQuad()) {
+        SetProgress(20);
+        if (CheckServFilterHardwareConfig(this, Unit(), Slot()) != 0) return false;
+    }
+    SetPhase(IDS_PHASE_WRITING);
+    if (!IsQuad()) SetProgress(50);
+    return true;
+}
+
+int ServFilterSheet::WriteFamily() {
+    return WriteCardTables(this, &Progress(cards::IDC_CARD_PROGRESS), Percent(70, 84), Unit(), Slot(), 1);
+}
+
+int ServFilterSheet::ReadStatusAfterProgram() {
+    const int unit = Unit(), slot = Slot();
+    if (const int r = ReadCardStatus(this, unit, slot, 0); r != 0) return r;
+    if (IsQuad()) {
+        WaitForQuadInputs();
+        return ResOk;
+    }
+    if (const int r = TransferConfigTable(this, unit, slot, TmRead, kTableStatus, TagStatus, 0, 0, nullptr, 0); r != 0)
+        return r;
+    online_->graceTime = kGraceTimeMs;
+    if (HasCiHardware()) cam_->ResetCamStatus();
+    return ResOk;
+}
+
+void ServFilterSheet::AfterProgram() {
     ShowInputStatus();
     ShowOutputStatus();
     RefreshActivePage();
-}
-
-void ServFilterSheet::ProgramSequence() {
-    const int unit = Unit(), slot = Slot();
-    SetPhase(IDS_PHASE_WRITING);
-    SetProgress(5);
-    if (!StorePages()) return;
-    if (Widget()) Widget()->repaint();
-    if (!DetectBaseUnitType(this)) return;
-    SetProgress(10);
-    if (!TransferUnitHardwareConfig(this, kHardwareConfigProgram, unit, 0)) return;
-    if (ReadIdentityStep() != ResOk) return;
-    if (IsQuad()) SetProgress(20);
-    if (CardType() != HardwareEntry()[HardwareInfo::kCardIdentity]) {
-        ui::MessageBox(this, res::LoadString(IDS_CARD_TYPE_MISMATCH), SlotTitle(), ui::MB_OK | ui::MB_ICONWARNING);
-        return;
-    }
-    ShowTypeAndVersion();
-    if (!IsQuad()) {
-        SetProgress(20);
-        if (CheckServFilterHardwareConfig(this, unit, slot) != 0) return;
-        SetPhase(IDS_PHASE_WRITING);
-        SetProgress(50);
-    } else {
-        SetPhase(IDS_PHASE_WRITING);
-    }
-    if (WriteCardTables(this, &Progress(cards::IDC_CARD_PROGRESS), Percent(70, 84), unit, slot, 1) != 0) return;
-    SetProgress(85);
-    SetPhase(IDS_PHASE_STORING);
-    const int r = Transact(CmdWriteCard);
-    if (r != ResOk) {
-        if (r == ResCardNotAnswering)
-            ui::MessageBox(this, res::LoadString(IDS_CARD_NOT_ANSWERING), QStringLiteral("Information!"),
-                           ui::MB_OK | ui::MB_ICONWARNING);
-        return;
-    }
-    WaitWithAbort(kFirstWaitMs);
-    SetProgress(90);
-    SetPhase(IDS_PHASE_RESTART);
-    SetProgress(100);
-    if (!IsQuad()) WaitWithAbort(kSecondWaitMs);
-    if (ReadCardStatus(this, unit, slot, 0) != 0) return;
-    if (IsQuad()) {
-        WaitForQuadInputs();
-        return;
-    }
-    if (TransferConfigTable(this, unit, slot, TmRead, kTableStatus, TagStatus, 0, 0, nullptr, 0) != 0) return;
-    online_->graceTime = kGraceTimeMs;
-    if (HasCiHardware()) cam_->ResetCamStatus();
 }
 
 void ServFilterSheet::WaitForQuadInputs() {
@@ -508,28 +455,25 @@ void ServFilterSheet::WaitForQuadInputs() {
 
 // --- Restart ------------------------------------------------------------------------------
 
-void ServFilterSheet::OnRestartCard() {
-    if (Busy()) return;
-    RunExclusive([this] {
-        const int type = CardType();
-        if (IsQuad() && type >= 149 && type <= 156) {
-            RestartCards(this);
-            return;
-        }
-        if (TransferConfigTable(this, Unit(), Slot(), TmStartSend, kTableOnlineMode, TagEmpty, 0, 0, nullptr, 0) != 0)
-            return;
-        online_->newInfoCheckArmed = false;
-        SetItemText(cards::IDC_CARD_PHASE, QStringLiteral("Die Karte wird neu gestartet.."));
-        for (int k = 1; k <= kRestartSteps; ++k) {
-            SetProgress(10 * k);
-            WaitWithAbort(kRestartStepMs);
-        }
-        SetProgress(0);
-        online_->graceTime = kGraceTimeMs;
-        ClearPhase();
-        if (!IsQuad() && HasCiHardware()) cam_->ResetCamStatus();
-        ui::MessageBox(this, QStringLiteral("Die Karte wurde neu gestartet!"), QStringLiteral("Information"), ui::MB_OK);
-    });
+void ServFilterSheet::RestartSequence() {
+    const int type = CardType();
+    if (IsQuad() && type >= 149 && type <= 156) {
+        cards::CardSheetEditor::RestartSequence();
+        return;
+    }
+    if (TransferConfigTable(this, Unit(), Slot(), TmStartSend, kTableOnlineMode, TagEmpty, 0, 0, nullptr, 0) != 0)
+        return;
+    online_->newInfoCheckArmed = false;
+    SetItemText(cards::IDC_CARD_PHASE, QStringLiteral("Die Karte wird neu gestartet.."));
+    for (int k = 1; k <= kRestartSteps; ++k) {
+        SetProgress(10 * k);
+        WaitWithAbort(kRestartStepMs);
+    }
+    SetProgress(0);
+    online_->graceTime = kGraceTimeMs;
+    ClearPhase();
+    if (!IsQuad() && HasCiHardware()) cam_->ResetCamStatus();
+    ui::MessageBox(this, QStringLiteral("Die Karte wurde neu gestartet!"), QStringLiteral("Information"), ui::MB_OK);
 }
 
 }  // namespace servfilter

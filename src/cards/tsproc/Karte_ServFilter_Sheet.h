@@ -5,7 +5,9 @@
 // Karte_Quad_SF_Sheet (types 149-156, 192, 195: input, output, SI/PSI
 // configuration and, on 192 and 195, online page). It reads the card with its
 // configuration tables, programs the tables and the card record, waits for
-// the card's restart and restarts the card on request. The service-filter
+// the card's restart and restarts the card on request; the read and program
+// run on the frame's cycles (read and program B), with the family's steps in
+// the frame's hooks. The service-filter
 // family chooses its input page by the tuner of input A and closes for a
 // reopen when that changes; the quad family chooses its pages by card type.
 #include <memory>
@@ -45,13 +47,11 @@ public:
     explicit ServFilterSheet(Family family);
 
     bool OnInitDialog() override;
-    void OnOK() override;
-    void OnTimer(int timerId) override;
 
     // The button handlers.
-    void OnReadCard();
-    void OnProgramCard();
-    void OnRestartCard();
+    void OnReadCard() { Read(); }
+    void OnProgramCard() { Program(); }
+    void OnRestartCard() { Restart(); }
     void OnLogbook();
 
     // Every page of the set moves its controls into the records; false at
@@ -82,15 +82,26 @@ protected:
     void AddPages() override;
     void RefreshAll() override;
     bool StoreAll() override { return StorePages(); }
+    void OnTick() override;
+    bool BeforeReread() override;
+
+    // The family's steps of the read: status, tables and the card record.
+    int ReadFamily() override;
+    void UpdateChannelNames() override;
+    int ReadLevelsAndStatus() override;
+    // The layout check and the pages shown anew, whichever way the read ended.
+    void AfterRead() override;
+    // The family's steps of the program: the hardware-configuration check,
+    // the tables, the status after the restart.
+    bool PassVersionGates(const CardRecord* scratch) override;
+    int WriteFamily() override;
+    int ReadStatusAfterProgram() override;
+    void AfterProgram() override;
+    void RestartSequence() override;
 
 private:
     bool HasOnlinePage() const;
     int Percent(int serviceFilter, int quad) const { return IsQuad() ? quad : serviceFilter; }
-    // The read and program sequences; they return when done, the caller
-    // cleans the frame. The read returns false when the editor closed.
-    bool ReadSequence();
-    void ProgramSequence();
-    int ReadIdentityStep();
     void WaitForQuadInputs();
     // Removes or adds the CAM page as the CI hardware bit asks.
     void CheckCamPage();
@@ -109,6 +120,9 @@ private:
     std::unique_ptr<OnlinePage> online_;
     std::unique_ptr<CamSheet> cam_;
     int activeIndex_ = 0;
+    // Input A's tuner as the running read found it before the tables came
+    // in; -1 while the read has not got that far.
+    int tunerBefore_ = -1;
 };
 
 class Karte_ServFilter_Sheet : public ServFilterSheet {
