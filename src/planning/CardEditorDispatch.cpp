@@ -10,7 +10,7 @@
 #include "bus/BusTransact.h"
 #include "bus/BusUtilities.h"
 #include "model/Store.h"
-#include "planning/CodeSet.h"
+#include "model/CodeSet.h"
 #include "planning/PlanningGlobals.h"
 #include "planning/W_SystemDlg.h"
 #include "platform/sys/RequiredHook.h"

@@ -7,7 +7,7 @@
 #include "model/Store.h"
 #include "model/TvNorm.h"
 #include "model/ValueText.h"
-#include "planning/CodeSet.h"
+#include "model/CodeSet.h"
 #include "platform/sys/Numbers.h"
 
 namespace {

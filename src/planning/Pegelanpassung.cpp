@@ -5,7 +5,7 @@
 #include "bus/CardLevels.h"
 #include "bus/ConfigTable.h"
 #include "model/Store.h"
-#include "planning/CodeSet.h"
+#include "model/CodeSet.h"
 #include "platform/ui/Desktop.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "planning/CodeSet.h"
+#include "model/CodeSet.h"
 
 struct CardRecord;
 

@@ -10,7 +10,7 @@
 #include "model/TvNorm.h"
 #include "model/ValueText.h"
 #include "planning/CardEditorSupport.h"
-#include "planning/CodeSet.h"
+#include "model/CodeSet.h"
 #include "planning/PlanningGlobals.h"
 #include "planning/PlanningIds.h"
 #include "planning/W_SystemDlg.h"

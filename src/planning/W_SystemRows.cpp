@@ -5,7 +5,7 @@
 #include "model/Store.h"
 #include "model/ValueText.h"
 #include "planning/CardTypeChoice.h"
-#include "planning/CodeSet.h"
+#include "model/CodeSet.h"
 #include "planning/PlanningGlobals.h"
 #include "planning/PlanningIds.h"
 #include "planning/W_SystemDlg.h"

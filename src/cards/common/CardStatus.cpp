@@ -5,7 +5,7 @@
 #include "bus/BusTransact.h"
 #include "model/CardTypeTable.h"
 #include "model/Store.h"
-#include "planning/CodeSet.h"
+#include "model/CodeSet.h"
 #include "planning/PlanningGlobals.h"
 #include "platform/sys/Numbers.h"
 #include "platform/ui/Desktop.h"
