@@ -60,8 +60,6 @@ std::map<std::string, CardEditorFactory>& Registry() {
     return registry;
 }
 
-bool In(const CodeSet& set, int code) { return set.Has(code); }
-
 }  // namespace
 
 void CurrentCardEditor::SetCurrentCard(int unit, int slot) {
@@ -135,7 +133,7 @@ void W_SystemDlg::OpenCardEditor(int row) {
         }
         typeRead = true;
     }
-    if (!typeRead && !In(kOutputsInEditor, type) && type != 0 && !In(kNoOwnOutputChannel, type) &&
+    if (!typeRead && !kOutputsInEditor.Has(type) && type != 0 && !kNoOwnOutputChannel.Has(type) &&
         card.Ansi(CardRecord::kOutputChannel).empty()) {
         ui::MessageBox(this, QStringLiteral("Bitte ordnen Sie der Einsteckkarte einen Ausgangskanal zu!"), info,
                        ui::MB_OK | ui::MB_ICONWARNING);

@@ -19,7 +19,7 @@ constexpr CodeSet kFilterFirstTypes{77, 87, 161};
 constexpr CodeSet kCodedInputTypes{{104, 108}, {128, 132}, {209, 231}};
 constexpr CodeSet kDecoderTypes{{198, 206}};
 constexpr CodeSet kFilterTypes{108, 121, 122, 144, 148, 149, 153, 155, 156, 192, 193, 199, 201, 203, 205,
-                               209, 211, 212, 213, 216, 224, 225, 242, 247, 248, 250, 252};
+                                     209, 211, 212, 213, 216, 224, 225, 242, 247, 248, 250, 252};
 constexpr CodeSet kWrongStreamTypes{154, 155, {192, 196}, {248, 252}};
 
 const QString kDeviceFault = QStringLiteral("Es liegt ein Gerätefehler vor!");
