@@ -23,7 +23,7 @@ QByteArray Field(const CardRecord& card, TextField f) {
 
 // --- label data ---------------------------------------------------------------------
 
-bool IsFmCard(int t) { return CodeSet{{81, 82}, 84, 102, 128, {130, 132}, 162, {218, 221}}.Has(t); }
+bool HasFmFrequency(int t) { return CodeSet{{81, 82}, 84, 102, 128, {130, 132}, 162, {218, 221}}.Has(t); }
 bool IsAsiCard(int t) { return CodeSet{129, 196, 217, {222, 223}}.Has(t); }
 bool HasNoChannelBOutput(int t) { return CodeSet{{117, 118}, 244, 247}.Has(t); }
 bool NamesServiceText(int t) {
@@ -42,7 +42,7 @@ QByteArray BandText(char band) {
 }
 
 QByteArray FrequencyText(BcdWord w, int t) {
-    if (IsFmCard(t)) return (FormatBcdFrequency(w, true) + QStringLiteral(" MHz")).toLatin1();
+    if (HasFmFrequency(t)) return (FormatBcdFrequency(w, true) + QStringLiteral(" MHz")).toLatin1();
     const int v = BcdToInt(w.HighPair(), w.LowPair());
     return QByteArray::fromStdString(sys::FormatC("%d,%d MHz", v / 10, v % 10));
 }

@@ -20,7 +20,7 @@ namespace {
 bool SkippedInChannelView(int t) {
     return CodeSet{0, 1, 81, 82, 84, 162, 196, {128, 132}, {217, 223}}.Has(t);
 }
-bool HasChannelB(int t) { return CodeSet{80, 83, 91, 92, {85, 88}}.Has(t) || t >= 112; }
+bool HasChannelBRow(int t) { return CodeSet{80, 83, 91, 92, {85, 88}}.Has(t) || t >= 112; }
 bool StreamFromServiceName(int t) { return CodeSet{{104, 108}, {209, 216}, {224, 231}}.Has(t); }
 bool TwoWayTransmodulator(int t) { return CodeSet{{198, 206}}.Has(t); }
 bool FourWaySourceName(int t) { return t == 200 || t == 201; }
@@ -171,7 +171,7 @@ void W_KanalProgTabDlg::AddChannelEntries(int u, int s) {
 
     for (int ch = 0; ch < 2; ++ch) {
         const ChannelFields& f = kChannelFields[ch];
-        if ((ch == 1 && !HasChannelB(t)) || (c.U8(f.flags) & kChannelOff)) continue;
+        if ((ch == 1 && !HasChannelBRow(t)) || (c.U8(f.flags) & kChannelOff)) continue;
         ChannelEntry e = base(uint8_t((ch == 1 ? ChChannelB : 0) | digital));
         e.label = c.Text(f.label);
         e.frequency = ChannelMHz(c.Bcd(f.frequency));

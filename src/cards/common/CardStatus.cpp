@@ -18,7 +18,7 @@ constexpr CodeSet kNoSignalFirstTypes{80, 85, 87};
 constexpr CodeSet kFilterFirstTypes{77, 87, 161};
 constexpr CodeSet kCodedInputTypes{{104, 108}, {128, 132}, {209, 231}};
 constexpr CodeSet kDecoderTypes{{198, 206}};
-constexpr CodeSet kFilterTypes{108, 121, 122, 144, 148, 149, 153, 155, 156, 192, 193, 199, 201, 203, 205,
+constexpr CodeSet kFilterStatusTypes{108, 121, 122, 144, 148, 149, 153, 155, 156, 192, 193, 199, 201, 203, 205,
                                      209, 211, 212, 213, 216, 224, 225, 242, 247, 248, 250, 252};
 constexpr CodeSet kWrongStreamTypes{154, 155, {192, 196}, {248, 252}};
 
@@ -119,7 +119,7 @@ void DecodeCardStatus(int code, QString& codeText, QString& adviceText, QString&
         if (kDecoderTypes.Has(t)) return Texts(shortText, adviceText, QStringLiteral("Decoderfehler!"), QString());
         return Texts(shortText, adviceText, QStringLiteral("Ausgangs-Symbolrate zu niedrig!"), kCheckOutput);
     }
-    if ((c & 0x01) && kFilterTypes.Has(t)) return FilterTexts(shortText, adviceText);
+    if ((c & 0x01) && kFilterStatusTypes.Has(t)) return FilterTexts(shortText, adviceText);
     if ((c & 0x08) && kWrongStreamTypes.Has(t)) {
         const int tuner = index >= 0 && index < 4
                               ? CardStream(g_currentUnit, g_currentSlot).U8(CardStreamRecord::kTunerA + static_cast<size_t>(index))
