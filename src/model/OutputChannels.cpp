@@ -1,5 +1,6 @@
 #include "model/OutputChannels.h"
 
+#include "model/CardTypeRules.h"
 #include "model/CodeSet.h"
 #include "model/Store.h"
 #include "platform/sys/Numbers.h"
@@ -161,7 +162,7 @@ void BuildOutputChannelTable() {
             if (ChannelOn(card, CardRecord::kFlags)) SetDefaultTransponderName(CardRecord::kName, unit, slot, 0);
             if (ChannelOn(card, CardRecord::kFlagsB)) SetDefaultTransponderName(CardRecord::kNameB, unit, slot, 1);
             table.AddChannel(unit, slot, kChannelA);
-            if (t >= 112) table.AddChannel(unit, slot, kChannelB);
+            if (IsTwinFamily(t)) table.AddChannel(unit, slot, kChannelB);
             if (HasAdditionalOutputs(t)) {
                 table.AddAdditionalOutput(unit, slot, 0);
                 table.AddAdditionalOutput(unit, slot, 1);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/CardTypeRules.h"
 #include "model/CodeSet.h"
 #include "model/Store.h"
 
@@ -11,7 +12,7 @@ namespace {
 
 // Cards whose column shows the service names (at 852 and 936) when set.
 bool ShowsServiceNames(int t) { return CodeSet{{104, 108}, {209, 216}, {224, 231}}.Has(t); }
-bool IsTwoChannel(int t) { return CodeSet{80, 83, {85, 88}, 91, 92}.Has(t) || t >= 112; }
+bool IsTwoChannel(int t) { return CodeSet{80, 83, {85, 88}, 91, 92}.Has(t) || IsTwinFamily(t); }
 bool IsFm(int t) { return CodeSet{128, {130, 132}, 162, 220, 221}.Has(t); }
 bool IsAsi(int t) { return t == 129 || t == 196 || t == 217 || t == 222 || t == 223; }
 

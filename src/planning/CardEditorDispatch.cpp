@@ -9,6 +9,7 @@
 
 #include "bus/BusTransact.h"
 #include "bus/BusUtilities.h"
+#include "model/CardTypeRules.h"
 #include "model/Store.h"
 #include "model/CodeSet.h"
 #include "planning/PlanningGlobals.h"
@@ -47,9 +48,6 @@ constexpr EditorRow kEditorTable[] = {
     {{248}, {"Karte_Router_Sheet", H::CurrentSlot, true}},
 };
 
-// The highest code that can have an editor.
-constexpr int kLastEditorCode = 252;
-
 // Cards without an output channel of their own open without one.
 constexpr CodeSet kNoOwnOutputChannel{86, 88, 129, 196, 217, 222, 223};
 // Router cards choose their outputs in the editor.
@@ -68,7 +66,7 @@ void CurrentCardEditor::SetCurrentCard(int unit, int slot) {
 }
 
 const CardEditorClass* CardEditorClassOf(int cardType) {
-    if (cardType < 0 || cardType > kLastEditorCode) return nullptr;
+    if (!MayHaveEditor(cardType)) return nullptr;
     for (const EditorRow& row : kEditorTable)
         if (row.types.Has(cardType)) return &row.editor;
     return nullptr;

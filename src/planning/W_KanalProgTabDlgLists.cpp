@@ -1,6 +1,7 @@
 // The two lists of the channel overview, built from the store.
 #include "planning/W_KanalProgTabDlg.h"
 
+#include "model/CardTypeRules.h"
 #include "model/CardTypeSettings.h"
 #include "model/CodeSet.h"
 #include "model/Store.h"
@@ -20,7 +21,7 @@ namespace {
 bool SkippedInChannelView(int t) {
     return CodeSet{0, 1, 81, 82, 84, 162, 196, {128, 132}, {217, 223}}.Has(t);
 }
-bool HasChannelBRow(int t) { return CodeSet{80, 83, 91, 92, {85, 88}}.Has(t) || t >= 112; }
+bool HasChannelBRow(int t) { return CodeSet{80, 83, 91, 92, {85, 88}}.Has(t) || IsTwinFamily(t); }
 bool StreamFromServiceName(int t) { return CodeSet{{104, 108}, {209, 216}, {224, 231}}.Has(t); }
 bool TwoWayTransmodulator(int t) { return CodeSet{{198, 206}}.Has(t); }
 bool FourWaySourceName(int t) { return t == 200 || t == 201; }

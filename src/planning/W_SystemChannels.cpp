@@ -3,6 +3,7 @@
 // channel and the check of a chosen one.
 #include <cstring>
 
+#include "model/CardTypeRules.h"
 #include "model/CardTypeSettings.h"
 #include "model/Store.h"
 #include "model/TvNorm.h"
@@ -354,7 +355,7 @@ int W_SystemDlg::CheckOutputChannel(int row, int channel, ui::ComboBox& combo, i
                                .arg(AnsiToWide(label)));
         const bool nextTaken = channel == 0 && label != "K 4" && !(card.U8(CardRecord::kFlagsB) & 0x10) &&
                                ChannelUsed(r + 1) &&
-                               ((t >= 112 && !kNoNextChannelCheckTypes.Has(t)) || kNextChannelCheckLowTypes.Has(t));
+                               ((IsTwinFamily(t) && !kNoNextChannelCheckTypes.Has(t)) || kNextChannelCheckLowTypes.Has(t));
         const bool outputs34Taken = t == 151 && ((OutputActive(stream, 2) && ChannelUsed(r + 2)) ||
                                                  (OutputActive(stream, 3) && ChannelUsed(r + 3)));
         if (!refused && (nextTaken || outputs34Taken)) refused = !ask(cardQuestion);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/Bcd.h"
+#include "model/CardTypeRules.h"
 #include "model/CodeSet.h"
 #include "model/Store.h"
 #include "platform/sys/CodePage.h"
@@ -182,13 +183,13 @@ private:
 
         if (Matches(card.Ansi(kChannelA.name), ChannelInput(unit, card, stream, kChannelA), e)) {
             const char* channel = fourChannel                                                         ? " (Kanal A1) "
-                                  : CodeSet{80, 81, 85, 87}.Has(type) || type > 111 ? " (Kanal A) "
+                                  : CodeSet{80, 81, 85, 87}.Has(type) || IsTwinFamily(type) ? " (Kanal A) "
                                                                                   : " ";
-            CompareChannel(card, stream, kChannelA, e, type < 96,
+            CompareChannel(card, stream, kChannelA, e, IsAnalogueFamily(type),
                            sys::QFormatC("%d. Einheit, %d. Karte%s/ Programm: ", unit + 1, slot + 1, channel) +
                                sys::FromCp1252(card.Ansi(kChannelA.name)));
         }
-        if ((CodeSet{80, 81}.Has(type) || type >= 112) &&
+        if ((CodeSet{80, 81}.Has(type) || IsTwinFamily(type)) &&
             Matches(card.Ansi(kChannelB.name), ChannelInput(unit, card, stream, kChannelB), e)) {
             CompareChannel(card, stream, kChannelB, e, CodeSet{80, 81}.Has(type),
                            sys::QFormatC("%d. Einheit, %d. Karte (Kanal %s) / Programm: ", unit + 1, slot + 1,

@@ -1,5 +1,6 @@
 // The two channel tables: what the head end puts on its output channels,
 // analogue TV programs on one page, digital services on as many as needed.
+#include "model/CardTypeRules.h"
 #include "model/CodeSet.h"
 #include "model/Store.h"
 #include "model/ValueText.h"
@@ -130,7 +131,7 @@ void CollectDigital(int u, int s, std::vector<ChannelEntry>& out) {
                           {CardRecord::kName, CardRecord::kOutputChannel, CardRecord::kProgramNames,
                            CardRecord::kOutputFrequency, CardRecord::kFlags},
                           out);
-    if (t >= 112)
+    if (IsTwinFamily(t))
         CollectDigitalChannel(c, t,
                               {CardRecord::kNameB, CardRecord::kOutputChannelB, CardRecord::kProgramNamesB,
                                CardRecord::kOutputFrequencyB, CardRecord::kFlagsB},

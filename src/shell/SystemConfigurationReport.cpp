@@ -1,6 +1,7 @@
 // One page per base unit: its model, software version and bus address, the
 // assignment of its SAT inputs, and a table of its card slots with card
 // type, program names, input and output frequencies and modulation.
+#include "model/CardTypeRules.h"
 #include "model/CardTypeTable.h"
 #include "model/CodeSet.h"
 #include "model/Store.h"
@@ -66,7 +67,7 @@ QString OutputProgramLabel(const CardStreamRecord& st, int output) {
 
 size_t FmProgram(int k) { return CardRecord::kFmPrograms + 4 * size_t(k); }
 
-bool TwoChannelCard(int t) { return CodeSet{{80, 88}, 91, 92}.Has(t) || t >= 112; }
+bool TwoChannelCard(int t) { return CodeSet{{80, 88}, 91, 92}.Has(t) || IsTwinFamily(t); }
 
 int RowLines(int t) {
     return CodeSet{88, 131, 149, 150, 151, 162, {192, 195}, {198, 201}, 206}.Has(t) ? 4 : 2;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "bus/BusTransact.h"
+#include "model/CardTypeRules.h"
 #include "model/CardTypeTable.h"
 #include "model/Store.h"
 #include "model/CodeSet.h"
@@ -112,7 +113,7 @@ void DecodeCardStatus(int code, QString& codeText, QString& adviceText, QString&
         if (kFilterFirstTypes.Has(t) && (c & 0x01)) return FilterTexts(shortText, adviceText);
     }
     if (t == 81) return Texts(shortText, adviceText, hardware, kDeviceFault);
-    if (t < 96) return;
+    if (IsAnalogueFamily(t)) return;
     if (c & 0x02) return Texts(shortText, adviceText, QStringLiteral("Kein Eingangssignal!"), kCheckSettings);
     if (c & 0x04) {
         if (kCodedInputTypes.Has(t)) return Texts(shortText, adviceText, QStringLiteral("Codiertes Eingangssignal!"), kCheckOutput);
