@@ -8,6 +8,7 @@
 #include "bus/BusTrace.h"
 #include "bus/BusTransport.h"
 #include "bus/BusUtilities.h"
+#include "model/CodeSet.h"
 #include "model/PcSettings.h"
 #include "model/Store.h"
 #include "platform/sys/Clock.h"
@@ -19,20 +20,14 @@ constexpr int kSilentAttempts = 3;
 constexpr int kStatus4Attempts = 10;
 constexpr int kBusyAttempts = 5;
 
-bool InRanges(int t, std::initializer_list<std::pair<int, int>> ranges) {
-    for (const auto& [lo, hi] : ranges)
-        if (t >= lo && t <= hi) return true;
-    return false;
-}
-
 // Cards that answer "busy" (status 2 or 3) while they work and are asked again.
 bool InBusyList(int t) {
-    return InRanges(t, {{91, 92}, {104, 108}, {110, 111}, {118, 118}, {129, 129}, {149, 156}, {192, 196},
-                        {209, 219}, {222, 231}, {244, 244}, {247, 252}});
+    return CodeSet{{91, 92}, {104, 108}, {110, 111}, 118, 129, {149, 156}, {192, 196}, {209, 219}, {222, 231}, 244,
+                   {247, 252}}.Has(t);
 }
 
 // Cards that answer status 4 while they start and are asked again.
-bool InStatus4List(int t) { return InRanges(t, {{110, 111}, {149, 156}, {192, 196}, {248, 252}}); }
+bool InStatus4List(int t) { return CodeSet{{110, 111}, {149, 156}, {192, 196}, {248, 252}}.Has(t); }
 
 // Slow cards whose retries run again after a confirmed repeat and wait longer.
 bool IsSlowCard(int t) { return t == 118 || t == 244 || t == 247; }

@@ -6,29 +6,27 @@
 #include "bus/BusTransact.h"
 #include "bus/CardFunctions.h"
 #include "model/CardValueChecks.h"
+#include "model/CodeSet.h"
 #include "model/Store.h"
 #include "platform/ui/Desktop.h"
 
 namespace {
 
-bool In(int t, int lo, int hi) { return t >= lo && t <= hi; }
-
 // FM converters, whose positive levels need newer hardware and software.
-bool IsFmLevelType(int t) { return t == 128 || In(t, 130, 132) || t == 220 || t == 221; }
+bool IsFmLevelType(int t) { return CodeSet{128, {130, 132}, 220, 221}.Has(t); }
 
 // Cards with a level block behind their output level.
 bool HasLevelBlock(int t) {
-    return t == 77 || t == 87 || t == 88 || t == 91 || t == 92 || t == 98 || t == 108 || t == 109 || t == 113 ||
-           In(t, 120, 124) || t == 128 || In(t, 130, 132) || In(t, 144, 148) || In(t, 160, 162) || In(t, 208, 216) ||
-           In(t, 218, 221) || In(t, 224, 231) || t == 242 || In(t, 244, 247);
+    return CodeSet{77, 87, 88, 91, 92, 98, 108, 109, 113, {120, 124}, 128, {130, 132}, {144, 148}, {160, 162},
+                   {208, 216}, {218, 221}, {224, 231}, 242, {244, 247}}.Has(t);
 }
 
 // Transport-stream cards keep their levels in the output records of their tables.
 bool KeepsLevelsInTables(int t) {
-    return t == 110 || t == 111 || In(t, 149, 156) || In(t, 192, 196) || In(t, 248, 252);
+    return CodeSet{110, 111, {149, 156}, {192, 196}, {248, 252}}.Has(t);
 }
 
-int LevelBlockSize(int t) { return t == 128 || In(t, 130, 132) || t == 162 || t == 220 || t == 221 ? 8 : 10; }
+int LevelBlockSize(int t) { return CodeSet{128, {130, 132}, 162, 220, 221}.Has(t) ? 8 : 10; }
 
 // How many level bytes the range check looks at.
 int CheckedLevels(int t) {
@@ -41,7 +39,7 @@ constexpr int kHighestNegativeLevel = 60;   // 61 and above are +0.5 .. +4.5 dB
 
 // Cards whose status answer covers four inputs.
 bool HasFourStatusInputs(int t) {
-    return In(t, 149, 151) || t == 162 || In(t, 192, 195) || In(t, 198, 201) || t == 206 || t == 248;
+    return CodeSet{{149, 151}, 162, {192, 195}, {198, 201}, 206, 248}.Has(t);
 }
 
 int CardType(int unit, int slot) { return Card(unit, slot).U8(CardRecord::kCardType); }

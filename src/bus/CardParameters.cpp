@@ -5,12 +5,11 @@
 
 #include "bus/CardFunctions.h"
 #include "bus/OnlineRecords.h"
+#include "model/CodeSet.h"
 #include "model/Store.h"
 #include "platform/ui/Desktop.h"
 
 namespace {
-
-bool In(int t, int lo, int hi) { return t >= lo && t <= hi; }
 
 struct CardRef {
     int unit, slot, type;
@@ -25,14 +24,14 @@ bool LocksOneChannel(const CardRef& c) {
     return t == 115 || t == 116 || t == 124 || t == 244 || t == 247 || (t == 118 && c.software() > 22);
 }
 bool LocksTwoChannels(int t) {
-    return In(t, 121, 123) || t == 144 || t == 145 || t == 147 || t == 148 || t == 242 || t == 246;
+    return CodeSet{{121, 123}, 144, 145, 147, 148, 242, 246}.Has(t);
 }
 bool HasTwinRds(int t) { return t == 218 || t == 219; }
 bool HasAvParams(int t) { return t == 80 || t == 85 || t == 87; }
-bool HasExtendedExt3(int t) { return t == 211 || t == 216 || In(t, 224, 229) || t == 231; }
+bool HasExtendedExt3(int t) { return CodeSet{211, 216, {224, 229}, 231}.Has(t); }
 // Cards whose code-70 answer reports input A only.
-bool ReportsOneInput(int t) { return In(t, 128, 132) || t == 162 || In(t, 209, 222) || In(t, 224, 231); }
-bool IsSmallParamCard(int t) { return In(t, 105, 108); }
+bool ReportsOneInput(int t) { return CodeSet{{128, 132}, 162, {209, 222}, {224, 231}}.Has(t); }
+bool IsSmallParamCard(int t) { return CodeSet{{105, 108}}.Has(t); }
 
 constexpr uint16_t kUnusedPid = 0x1FFF;
 

@@ -3,26 +3,22 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "model/CodeSet.h"
 #include "model/Store.h"
 
 namespace {
 
-bool In(int t, std::initializer_list<int> list) {
-    return std::find(list.begin(), list.end(), t) != list.end();
-}
-
 // Cards with a second channel block in the long payload.
-bool HasChannelBBlock(int t) { return (t >= 0x50 && t <= 0x58) || t == 0x5B || t == 0x5C; }
+bool HasChannelBBlock(int t) { return CodeSet{{0x50, 0x58}, 0x5B, 0x5C}.Has(t); }
 
 // The group whose audio bytes travel in payload bytes 8 and 9.
 bool InAudioGroup(int t) {
-    return t == 0x66 || (t >= 0x69 && t <= 0x6C) || (t >= 0x80 && t <= 0x84) || t == 0xA2 ||
-           (t >= 0xD1 && t <= 0xE7);
+    return CodeSet{0x66, {0x69, 0x6C}, {0x80, 0x84}, 0xA2, {0xD1, 0xE7}}.Has(t);
 }
 
 // Cards that carry their output symbol rate in payload byte 7.
 bool SymbolRateInByte7(int t) {
-    return In(t, {0x80, 0x81, 0xA2, 0xD1, 0xD2, 0xD3, 0xD9, 0xDB, 0xDD, 0xE2, 0xE4, 0xE6});
+    return CodeSet{0x80, 0x81, 0xA2, 0xD1, 0xD2, 0xD3, 0xD9, 0xDB, 0xDD, 0xE2, 0xE4, 0xE6}.Has(t);
 }
 
 // Old firmware of type 0x68 keeps its audio option as an index, not a value.
@@ -76,7 +72,7 @@ int BuildCardPayload(int unit, int slot, uint8_t* request) {
         copy(17, 842, 10);
         length = 32;
     }
-    if (In(t, {0x66, 0x68, 0x6B, 0x6C})) p[7] = c[842];
+    if (CodeSet{0x66, 0x68, 0x6B, 0x6C}.Has(t)) p[7] = c[842];
     if (SymbolRateInByte7(t)) p[7] = c[44];
     if (t == 0x68 || InAudioGroup(t)) {
         p[8] = c[34];
@@ -85,8 +81,7 @@ int BuildCardPayload(int unit, int slot, uint8_t* request) {
         if (t == 0x68 && OldAudioIndexFirmware(unit, slot)) p[9] = AudioValueToIndex(c[35]);
     }
     if (t >= 0x70 && InAudioGroup(t)) {
-        if (t == 0xD5 ||
-            In(t, {0x84, 0xD4, 0xD6, 0xD7, 0xDA, 0xDE, 0xDF, 0xE0, 0xE1, 0xE3, 0xE5, 0xE7})) {
+        if (CodeSet{0xD5, 0x84, 0xD4, 0xD6, 0xD7, 0xDA, 0xDE, 0xDF, 0xE0, 0xE1, 0xE3, 0xE5, 0xE7}.Has(t)) {
             p[21] = c[840];
             p[22] = c[841];
         } else {
@@ -158,7 +153,7 @@ void ApplyRecordOnlyBytes(int t, const uint8_t* a, uint8_t* c, int unit, int slo
             c[off] = a[24 + i];
         }
         if (t == 0xD5 || (InAudioGroup(t) &&
-                          In(t, {0x84, 0xD4, 0xD6, 0xD7, 0xDA, 0xDE, 0xDF, 0xE0, 0xE1, 0xE3, 0xE7}))) {
+                          CodeSet{0x84, 0xD4, 0xD6, 0xD7, 0xDA, 0xDE, 0xDF, 0xE0, 0xE1, 0xE3, 0xE7}.Has(t))) {
             c[840] = a[28];
             c[841] = a[29];
         } else if (InAudioGroup(t)) {

@@ -6,6 +6,7 @@
 #include "bus/BusUtilities.h"
 #include "bus/CardFunctions.h"
 #include "bus/ConfigTable.h"
+#include "model/CodeSet.h"
 #include "model/ProjectFile.h"
 #include "model/ServiceFilterList.h"
 #include "model/Store.h"
@@ -14,54 +15,52 @@ namespace {
 
 using S = CardStreamRecord;
 
-bool In(int t, int lo, int hi) { return t >= lo && t <= hi; }
-
 // The card families and how their tables travel.
-bool IsQamWithServiceInfo(int t) { return t == 110 || t == 111; }
-bool IsTsProcessingQam(int t) { return In(t, 149, 156); }
-bool IsRouterOrServiceFilter(int t) { return In(t, 192, 196) || In(t, 248, 252); }
-bool IsTransmodulator(int t) { return In(t, 198, 206); }
+bool IsQamWithServiceInfo(int t) { return CodeSet{110, 111}.Has(t); }
+bool IsTsProcessingQam(int t) { return CodeSet{{149, 156}}.Has(t); }
+bool IsRouterOrServiceFilter(int t) { return CodeSet{{192, 196}, {248, 252}}.Has(t); }
+bool IsTransmodulator(int t) { return CodeSet{{198, 206}}.Has(t); }
 bool HasTables(int t) {
     return IsQamWithServiceInfo(t) || IsTsProcessingQam(t) || IsRouterOrServiceFilter(t) || IsTransmodulator(t);
 }
 // These send every record as a table of its own.
 bool SendsRecordByRecord(int t) { return IsQamWithServiceInfo(t) || IsTsProcessingQam(t); }
 
-bool IsFourOutputQam(int t) { return In(t, 149, 151); }
-bool HasFourRouterOutputs(int t) { return t == 192 || t == 195; }
-bool HasInputCodes(int t) { return In(t, 192, 195); }
-bool HasServiceIdLists(int t) { return t == 193 || t == 194; }
+bool IsFourOutputQam(int t) { return CodeSet{{149, 151}}.Has(t); }
+bool HasFourRouterOutputs(int t) { return CodeSet{192, 195}.Has(t); }
+bool HasInputCodes(int t) { return CodeSet{{192, 195}}.Has(t); }
+bool HasServiceIdLists(int t) { return CodeSet{193, 194}.Has(t); }
 // Cards with a CAM exchange their decoded services while the CAM option is set.
 bool ExchangesComponents(int t, const S& s) {
-    return (t == 196 || In(t, 249, 252)) && (s.U8(S::kStreamOptions) & 0x80);
+    return CodeSet{196, {249, 252}}.Has(t) && (s.U8(S::kStreamOptions) & 0x80);
 }
 // Cards that clear the fields their type does not use before a write.
 bool ResetsBeforeWrite(int t) {
-    return In(t, 249, 252) || t == 192 || t == 195 || t == 196 || IsTsProcessingQam(t);
+    return CodeSet{{249, 252}, 192, 195, 196}.Has(t) || IsTsProcessingQam(t);
 }
 
-int OutputTag12(int t) { return t == 196 ? TagRouterOutput : t == 251 || t == 252 ? TagCofdmOutput : TagOutput; }
+int OutputTag12(int t) { return t == 196 ? TagRouterOutput : CodeSet{251, 252}.Has(t) ? TagCofdmOutput : TagOutput; }
 // 0: the type has no outputs 3 and 4 in its tables.
 int OutputTag34(int t) {
-    if (t == 192 || t == 195 || IsFourOutputQam(t)) return TagOutput;
-    if (t == 248 || t == 196) return TagRouterOutput;
+    if (CodeSet{192, 195}.Has(t) || IsFourOutputQam(t)) return TagOutput;
+    if (CodeSet{248, 196}.Has(t)) return TagRouterOutput;
     return 0;
 }
 
 // The record that carries input 1..4 of the card; 0 for none.
 int InputTag(int t, const S& s, int input) {
     if (input >= 3) {
-        if (In(t, 192, 195) || IsFourOutputQam(t)) return TagSatInput;
-        if (In(t, 152, 156)) return 0;
+        if (CodeSet{{192, 195}}.Has(t) || IsFourOutputQam(t)) return TagSatInput;
+        if (CodeSet{{152, 156}}.Has(t)) return 0;
         return TagAsiInput;
     }
     const uint8_t tuner = s.U8(input == 1 ? S::kTunerA : S::kTunerB);
-    if (t == 196 || In(t, 248, 252)) {
+    if (CodeSet{196, {248, 252}}.Has(t)) {
         if ((tuner & 0x0F) == 5) return (tuner >> 4) == 0 ? TagCableInput : TagTerrestrialInput;
         if ((tuner & 0x0F) == 4) return TagAsiInput;
         return TagSatInput;
     }
-    if (t == 154 || t == 155) return (tuner >> 4) == 0 ? TagCableInput : TagTerrestrialInput;
+    if (CodeSet{154, 155}.Has(t)) return (tuner >> 4) == 0 ? TagCableInput : TagTerrestrialInput;
     if (t == 156) return TagAsiInput;
     return TagSatInput;
 }
@@ -109,7 +108,7 @@ Sequence ReadSequence(int t, const S& s) {
         q.Add(TagServiceInfo, 1);
         return q;
     }
-    if (In(t, 192, 195) || IsFourOutputQam(t)) q.Add(TagInputCodes);
+    if (CodeSet{{192, 195}}.Has(t) || IsFourOutputQam(t)) q.Add(TagInputCodes);
     if (ExchangesComponents(t, s)) {
         q.AddBlock(TagServiceComponents, 1, 1);
         q.AddBlock(TagServiceComponents, 2, 2);
@@ -197,7 +196,7 @@ Sequence WriteSequence(int t, S& s, bool program) {
         for (int k = 1; k <= 4; ++k) q.Add(TagRepetition, k);
         q.Add(OutputTag12(t), 1);
         q.Add(OutputTag12(t), 2);
-        if (HasFourRouterOutputs(t) || t == 248 || t == 196) {
+        if (HasFourRouterOutputs(t) || CodeSet{248, 196}.Has(t)) {
             const int tag34 = HasFourRouterOutputs(t) ? TagOutput : TagRouterOutput;
             q.Add(tag34, 3);
             q.Add(tag34, 4);

@@ -63,7 +63,7 @@ void SetFmChannelsOff(CardRecord& c, bool off) {
     for (int k = 0; k < kChannelCount; ++k) SetBits(c, ChannelByte(k), kChannelOff, off);
 }
 
-bool IsFmCard(const CardRecord& c) { return c.U8(CardRecord::kCardType) == kFmCardType; }
+bool IsEightChannelFmCard(const CardRecord& c) { return c.U8(CardRecord::kCardType) == kFmCardType; }
 
 QString ReplaceStatusPath() {
     return sys::FindFileNoCase(sys::ProgramDir(), QStringLiteral("NK_Import/tmp/") + QLatin1String(kReplaceStatusName));
@@ -86,7 +86,7 @@ std::optional<CardReplacement> ParseLine(const QByteArray& line) {
 void Apply(int failedUnit, int f, int spareUnit, int s) {
     UnitStatusRecord& fr = g_unitStatus[failedUnit];
     CardRecord& failed = Card(failedUnit, f);
-    const bool fm = IsFmCard(failed);
+    const bool fm = IsEightChannelFmCard(failed);
     const size_t savedChannels = UnitStatusRecord::kSavedChannelBytes + 8 * size_t(f);
     // A card named twice is already switched off: only its first switching
     // holds the settings that the revert must give back.
@@ -179,7 +179,7 @@ void RevertWebReplacements() {
         UnitStatusRecord& st = g_unitStatus[u];
         for (int s = 0; s < SlotsOfUnit(u); ++s) {
             CardRecord& card = Card(u, s);
-            const bool fm = IsFmCard(card);
+            const bool fm = IsEightChannelFmCard(card);
             if (st.U8(At(UnitStatusRecord::kFailedPending, s))) {
                 card.SetU8(kFlags, st.U8(At(UnitStatusRecord::kSavedFlagsA, s)));
                 card.SetU8(kFlagsB, st.U8(At(UnitStatusRecord::kSavedFlagsB, s)));

@@ -1,5 +1,6 @@
 #include "model/ChannelExports.h"
 
+#include "model/CodeSet.h"
 #include "model/Store.h"
 #include "model/TvNorm.h"
 #include "model/ValueText.h"
@@ -13,14 +14,6 @@ namespace {
 
 const QByteArray kLineEnd = QByteArrayLiteral("\r\n");
 
-struct Range {
-    int lo, hi;
-};
-
-bool InRanges(int t, std::initializer_list<Range> ranges) {
-    return std::any_of(ranges.begin(), ranges.end(), [t](Range r) { return t >= r.lo && t <= r.hi; });
-}
-
 int UnitCount() { return std::clamp<int>(g_project.I32(ProjectBlock::kUnitCount), 0, kMaxUnits); }
 
 QByteArray Field(const CardRecord& card, TextField f) {
@@ -30,13 +23,13 @@ QByteArray Field(const CardRecord& card, TextField f) {
 
 // --- label data ---------------------------------------------------------------------
 
-bool IsFmCard(int t) { return InRanges(t, {{81, 82}, {84, 84}, {102, 102}, {128, 128}, {130, 132}, {162, 162}, {218, 221}}); }
-bool IsAsiCard(int t) { return InRanges(t, {{129, 129}, {196, 196}, {217, 217}, {222, 223}}); }
-bool HasNoChannelBOutput(int t) { return InRanges(t, {{117, 118}, {244, 244}, {247, 247}}); }
+bool HasFmFrequency(int t) { return CodeSet{{81, 82}, 84, 102, 128, {130, 132}, 162, {218, 221}}.Has(t); }
+bool IsAsiCard(int t) { return CodeSet{129, 196, 217, {222, 223}}.Has(t); }
+bool HasNoChannelBOutput(int t) { return CodeSet{{117, 118}, 244, 247}.Has(t); }
 bool NamesServiceText(int t) {
-    return InRanges(t, {{102, 102}, {104, 108}, {128, 128}, {130, 132}, {162, 162}, {209, 216}, {218, 221}, {224, 231}});
+    return CodeSet{102, {104, 108}, 128, {130, 132}, 162, {209, 216}, {218, 221}, {224, 231}}.Has(t);
 }
-bool HasNoChannelB(int t) { return InRanges(t, {{0, 79}, {89, 90}, {93, 111}}); }
+bool HasNoChannelB(int t) { return CodeSet{{0, 79}, {89, 90}, {93, 111}}.Has(t); }
 
 QByteArray BandText(char band) {
     switch (band) {
@@ -49,7 +42,7 @@ QByteArray BandText(char band) {
 }
 
 QByteArray FrequencyText(BcdWord w, int t) {
-    if (IsFmCard(t)) return (FormatBcdFrequency(w, true) + QStringLiteral(" MHz")).toLatin1();
+    if (HasFmFrequency(t)) return (FormatBcdFrequency(w, true) + QStringLiteral(" MHz")).toLatin1();
     const int v = BcdToInt(w.HighPair(), w.LowPair());
     return QByteArray::fromStdString(sys::FormatC("%d,%d MHz", v / 10, v % 10));
 }
@@ -105,15 +98,15 @@ struct ChannelOutput {
     char kind;
 };
 
-bool IsAnalogueA(int t) { return InRanges(t, {{0, 95}, {104, 108}, {198, 206}, {209, 216}, {224, 231}}); }
-bool IsAnalogueB(int t) { return InRanges(t, {{0, 95}, {198, 206}, {209, 216}, {224, 231}}); }
+bool IsAnalogueA(int t) { return CodeSet{{0, 95}, {104, 108}, {198, 206}, {209, 216}, {224, 231}}.Has(t); }
+bool IsAnalogueB(int t) { return CodeSet{{0, 95}, {198, 206}, {209, 216}, {224, 231}}.Has(t); }
 bool HasListedChannelB(int t) {
-    return InRanges(t, {{80, 80}, {83, 83}, {85, 85}, {87, 88}, {91, 92}, {112, 123}, {144, 156},
-                        {192, 195}, {198, 206}, {209, 216}, {224, 231}});
+    return CodeSet{80, 83, 85, {87, 88}, {91, 92}, {112, 123}, {144, 156}, {192, 195}, {198, 206}, {209, 216},
+                   {224, 231}}.Has(t);
 }
-bool HasAddOnChannelB(int t) { return InRanges(t, {{80, 80}, {83, 83}, {85, 85}, {87, 88}, {91, 92}, {112, 255}}); }
-bool IsTransmodulatorToPal(int t) { return InRanges(t, {{198, 201}, {206, 206}}); }
-bool IsServiceFilterWithFourOutputs(int t) { return InRanges(t, {{149, 151}, {192, 192}, {195, 195}}); }
+bool HasAddOnChannelB(int t) { return CodeSet{80, 83, 85, {87, 88}, {91, 92}, {112, 255}}.Has(t); }
+bool IsTransmodulatorToPal(int t) { return CodeSet{{198, 201}, 206}.Has(t); }
+bool IsServiceFilterWithFourOutputs(int t) { return CodeSet{{149, 151}, 192, 195}.Has(t); }
 
 // Calls take for each switched-on output of the card, in the order the
 // lists have them; take returns false to stop.

@@ -1,5 +1,7 @@
 #include "model/OutputChannels.h"
 
+#include "model/CardTypeRules.h"
+#include "model/CodeSet.h"
 #include "model/Store.h"
 #include "platform/sys/Numbers.h"
 
@@ -9,28 +11,27 @@ namespace {
 
 // Cards with a QAM or COFDM output of their own.
 bool HasModulatorOutput(int t) {
-    return (t >= 96 && t <= 98) || t == 103 || t == 110 || (t >= 112 && t <= 115) || t == 118 ||
-           (t >= 120 && t <= 123) || (t >= 144 && t <= 156) || (t >= 192 && t <= 195) || t == 208 ||
-           t == 242 || (t >= 244 && t <= 252);
+    return CodeSet{{96, 98}, 103, 110, {112, 115}, 118, {120, 123}, {144, 156}, {192, 195}, 208, 242,
+                   {244, 252}}.Has(t);
 }
 
 // Cards whose output identity always lives in the stream record.
-bool AlwaysUsesStreamIds(int t) { return t == 193 || t == 194 || t == 248; }
+bool AlwaysUsesStreamIds(int t) { return CodeSet{193, 194, 248}.Has(t); }
 
 // Cards whose output identity lives in the stream record once it is flagged there.
-bool UsesFlaggedStreamIds(int t) { return t == 192 || t == 195 || (t >= 249 && t <= 252); }
+bool UsesFlaggedStreamIds(int t) { return CodeSet{192, 195, {249, 252}}.Has(t); }
 
 // Service-filter cards with two additional outputs.
-bool HasAdditionalOutputs(int t) { return (t >= 149 && t <= 151) || t == 192 || t == 195; }
+bool HasAdditionalOutputs(int t) { return CodeSet{{149, 151}, 192, 195}.Has(t); }
 
 // COFDM cards keep their modulation as a whole byte of bit fields.
-bool KeepsWholeModulationByte(int t) { return t == 251 || t == 252; }
+bool KeepsWholeModulationByte(int t) { return CodeSet{251, 252}.Has(t); }
 
 // Cards whose packages get a default name: fixed cable tuners, and the
 // service filters while their first input is a cable/terrestrial tuner.
 bool NamesTransponderByDefault(int t, const CardStreamRecord& stream) {
-    if (t == 122 || (t >= 144 && t <= 148) || (t >= 154 && t <= 156) || t == 208) return true;
-    const bool serviceFilter = t == 196 || (t >= 249 && t <= 252);
+    if (CodeSet{122, {144, 148}, {154, 156}, 208}.Has(t)) return true;
+    const bool serviceFilter = CodeSet{196, {249, 252}}.Has(t);
     return serviceFilter && (stream.U8(CardStreamRecord::kTunerA) & 0x0F) == 5;
 }
 
@@ -161,7 +162,7 @@ void BuildOutputChannelTable() {
             if (ChannelOn(card, CardRecord::kFlags)) SetDefaultTransponderName(CardRecord::kName, unit, slot, 0);
             if (ChannelOn(card, CardRecord::kFlagsB)) SetDefaultTransponderName(CardRecord::kNameB, unit, slot, 1);
             table.AddChannel(unit, slot, kChannelA);
-            if (t >= 112) table.AddChannel(unit, slot, kChannelB);
+            if (IsTwinFamily(t)) table.AddChannel(unit, slot, kChannelB);
             if (HasAdditionalOutputs(t)) {
                 table.AddAdditionalOutput(unit, slot, 0);
                 table.AddAdditionalOutput(unit, slot, 1);

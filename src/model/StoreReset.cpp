@@ -7,6 +7,7 @@
 #include <iterator>
 #include <vector>
 
+#include "model/CodeSet.h"
 #include "model/Store.h"
 
 #include <fcntl.h>
@@ -14,15 +15,13 @@
 
 namespace {
 
-bool InRange(int t, int lo, int hi) { return t >= lo && t <= hi; }
-
 // Card-type lists of the stream-record reset, one per decision.
-bool KeepsTunerCodes(int t) { return t == 154 || t == 155 || t == 196 || InRange(t, 249, 252); }
-bool KeepsInputOptionWords34(int t) { return InRange(t, 149, 151) || t == 192 || t == 195; }
-bool KeepsOutputIdFlags12(int t) { return t == 192 || t == 195 || InRange(t, 249, 252); }
+bool KeepsTunerCodes(int t) { return CodeSet{154, 155, 196, {249, 252}}.Has(t); }
+bool KeepsInputOptionWords34(int t) { return CodeSet{{149, 151}, 192, 195}.Has(t); }
+bool KeepsOutputIdFlags12(int t) { return CodeSet{192, 195, {249, 252}}.Has(t); }
 bool KeepsOutputIdFlags34(int t) { return t == 192 || t == 195; }
-bool KeepsStreamOptionBits(int t) { return t == 196 || InRange(t, 249, 252); }
-bool KeepsOutputFlags34(int t) { return InRange(t, 149, 151) || t == 192 || t == 195 || t == 196; }
+bool KeepsStreamOptionBits(int t) { return CodeSet{196, {249, 252}}.Has(t); }
+bool KeepsOutputFlags34(int t) { return CodeSet{{149, 151}, 192, 195, 196}.Has(t); }
 
 void CheckCard([[maybe_unused]] int unit, [[maybe_unused]] int slot) {
     assert(unit >= 0 && unit < kMaxUnits && slot >= 0 && slot < kSlotsPerUnit);

@@ -7,6 +7,7 @@
 #include "bus/ModemLine.h"
 #include "model/Bcd.h"
 #include "model/CardDate.h"
+#include "model/CodeSet.h"
 #include "model/DeviceSlots.h"
 #include "model/Store.h"
 #include "model/TvNorm.h"
@@ -31,24 +32,19 @@ void CopyText(const BusControllerBlock& block, TextField f, uint8_t* out, int n)
     std::memcpy(out, text.data(), std::min(text.size(), size_t(n)));
 }
 
-bool InTypes(int t, std::initializer_list<std::pair<int, int>> ranges) {
-    return std::any_of(ranges.begin(), ranges.end(), [t](const auto& r) { return t >= r.first && t <= r.second; });
-}
-
 bool SwitchesChannelA(int t) {
-    return InTypes(t, {{76, 77}, {80, 80}, {83, 83}, {85, 85}, {87, 88}, {91, 92}, {104, 109}, {122, 122},
-                       {160, 161}, {202, 202}, {209, 216}, {224, 231}, {242, 242}, {248, 248}});
+    return CodeSet{{76, 77}, 80, 83, 85, {87, 88}, {91, 92}, {104, 109}, 122, {160, 161}, 202, {209, 216}, {224, 231},
+                   242, 248}.Has(t);
 }
 bool SwitchesChannelB(int t) {
-    return InTypes(t, {{80, 80}, {83, 83}, {85, 85}, {87, 88}, {91, 92}, {122, 122}, {160, 161}, {209, 216},
-                       {224, 231}, {242, 242}, {248, 248}});
+    return CodeSet{80, 83, 85, {87, 88}, {91, 92}, 122, {160, 161}, {209, 216}, {224, 231}, 242, 248}.Has(t);
 }
 // Types whose channel may also sit on the raster row's second label.
-bool UsesSecondLabel(int t) { return t == 122 || t == 242 || t == 248; }
-bool ServiceNameForA(int t) { return InTypes(t, {{104, 108}, {209, 216}, {224, 231}}); }
-bool ServiceNameForB(int t) { return InTypes(t, {{209, 216}, {224, 231}}); }
-bool ReferenceOnA(int t) { return InTypes(t, {{107, 108}, {209, 216}, {224, 231}}); }
-bool ReferenceOnB(int t) { return t == 80 || t == 85 || t == 87; }
+bool UsesSecondLabel(int t) { return CodeSet{122, 242, 248}.Has(t); }
+bool ServiceNameForA(int t) { return CodeSet{{104, 108}, {209, 216}, {224, 231}}.Has(t); }
+bool ServiceNameForB(int t) { return CodeSet{{209, 216}, {224, 231}}.Has(t); }
+bool ReferenceOnA(int t) { return CodeSet{{107, 108}, {209, 216}, {224, 231}}.Has(t); }
+bool ReferenceOnB(int t) { return CodeSet{80, 85, 87}.Has(t); }
 
 QString NameOfA(const CardRecord& c) {
     const int t = c.U8(CardRecord::kCardType);

@@ -2,18 +2,18 @@
 
 #include <algorithm>
 
+#include "model/CardTypeRules.h"
+#include "model/CodeSet.h"
 #include "model/Store.h"
 
 namespace segments {
 
 namespace {
 
-bool In(int t, int lo, int hi) { return t >= lo && t <= hi; }
-
 // Cards whose column shows the service names (at 852 and 936) when set.
-bool ShowsServiceNames(int t) { return In(t, 104, 108) || In(t, 209, 216) || In(t, 224, 231); }
-bool IsTwoChannel(int t) { return t == 80 || t == 83 || In(t, 85, 88) || t == 91 || t == 92 || t >= 112; }
-bool IsFm(int t) { return t == 128 || In(t, 130, 132) || t == 162 || t == 220 || t == 221; }
+bool ShowsServiceNames(int t) { return CodeSet{{104, 108}, {209, 216}, {224, 231}}.Has(t); }
+bool IsTwoChannel(int t) { return CodeSet{80, 83, {85, 88}, 91, 92}.Has(t) || IsTwinFamily(t); }
+bool IsFm(int t) { return CodeSet{128, {130, 132}, 162, 220, 221}.Has(t); }
 bool IsAsi(int t) { return t == 129 || t == 196 || t == 217 || t == 222 || t == 223; }
 
 constexpr uint8_t kChannelOff = 0x10;

@@ -21,9 +21,9 @@ QByteArray PadTo8(QByteArray text) {
 
 }  // namespace
 
-bool IsFmCard(int type) { return type == 128 || (type >= 130 && type <= 132) || type == 162 || type == 220 || type == 221; }
+bool IsMultiProgrammeFmCard(int type) { return type == 128 || (type >= 130 && type <= 132) || type == 162 || type == 220 || type == 221; }
 
-bool HasMusicSpeech(int type) { return IsFmCard(type) || IsRadioTwin(type); }
+bool HasMusicSpeech(int type) { return IsMultiProgrammeFmCard(type) || IsRadioTwin(type); }
 
 int FmProgrammeCount(int type) {
     if (type == 130 || type == 220) return 2;
@@ -33,7 +33,7 @@ int FmProgrammeCount(int type) {
 
 Layout LayoutOf(int type, int channel, int programme) {
     Layout l;
-    if (IsFmCard(type)) {
+    if (IsMultiProgrammeFmCard(type)) {
         const size_t p = size_t(programme & 7);
         l.psText = CardRecord::kFmRdsTexts.Entry(int(p));
         l.word = CardRecord::kFmRdsWords + 4 * p;

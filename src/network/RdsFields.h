@@ -15,7 +15,7 @@
 namespace rds {
 
 // The cards with FM programmes of their own (several programmes, options).
-bool IsFmCard(int type);
+bool IsMultiProgrammeFmCard(int type);
 // Cards that store the music/speech flag.
 bool HasMusicSpeech(int type);
 // Programmes of an FM card: 2, 4 or 8.

@@ -1,5 +1,6 @@
 #include "network/TransponderList.h"
 
+#include "model/CardTypeRules.h"
 #include "model/Store.h"
 
 #include <utility>
@@ -35,7 +36,7 @@ int BuildTransponderList() {
             if (!CarriesTransponder(t)) continue;
             const int code = slot + 1;
             add(card.Ansi(CardRecord::kName), unit, code);
-            if (t >= 112) add(card.Ansi(CardRecord::kNameB), unit, code | kSlotCodeChannelB);
+            if (IsTwinFamily(t)) add(card.Ansi(CardRecord::kNameB), unit, code | kSlotCodeChannelB);
             if (!HasOutputsCD(t)) continue;
             const CardStreamRecord& stream = CardStream(unit, slot);
             if (ExtraOutputOn(stream, 2)) add(stream.Ansi(CardStreamRecord::OutputName(2)), unit, code | kSlotCodeOutputsCD);

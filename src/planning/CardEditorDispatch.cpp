@@ -9,8 +9,9 @@
 
 #include "bus/BusTransact.h"
 #include "bus/BusUtilities.h"
+#include "model/CardTypeRules.h"
 #include "model/Store.h"
-#include "planning/CodeSet.h"
+#include "model/CodeSet.h"
 #include "planning/PlanningGlobals.h"
 #include "planning/W_SystemDlg.h"
 #include "platform/sys/RequiredHook.h"
@@ -47,9 +48,6 @@ constexpr EditorRow kEditorTable[] = {
     {{248}, {"Karte_Router_Sheet", H::CurrentSlot, true}},
 };
 
-// The highest code that can have an editor.
-constexpr int kLastEditorCode = 252;
-
 // Cards without an output channel of their own open without one.
 constexpr CodeSet kNoOwnOutputChannel{86, 88, 129, 196, 217, 222, 223};
 // Router cards choose their outputs in the editor.
@@ -60,8 +58,6 @@ std::map<std::string, CardEditorFactory>& Registry() {
     return registry;
 }
 
-bool In(const CodeSet& set, int code) { return set.Has(code); }
-
 }  // namespace
 
 void CurrentCardEditor::SetCurrentCard(int unit, int slot) {
@@ -70,7 +66,7 @@ void CurrentCardEditor::SetCurrentCard(int unit, int slot) {
 }
 
 const CardEditorClass* CardEditorClassOf(int cardType) {
-    if (cardType < 0 || cardType > kLastEditorCode) return nullptr;
+    if (!MayHaveEditor(cardType)) return nullptr;
     for (const EditorRow& row : kEditorTable)
         if (row.types.Has(cardType)) return &row.editor;
     return nullptr;
@@ -135,7 +131,7 @@ void W_SystemDlg::OpenCardEditor(int row) {
         }
         typeRead = true;
     }
-    if (!typeRead && !In(kOutputsInEditor, type) && type != 0 && !In(kNoOwnOutputChannel, type) &&
+    if (!typeRead && !kOutputsInEditor.Has(type) && type != 0 && !kNoOwnOutputChannel.Has(type) &&
         card.Ansi(CardRecord::kOutputChannel).empty()) {
         ui::MessageBox(this, QStringLiteral("Bitte ordnen Sie der Einsteckkarte einen Ausgangskanal zu!"), info,
                        ui::MB_OK | ui::MB_ICONWARNING);

@@ -9,7 +9,7 @@
 #include "model/Store.h"
 #include "model/TvNorm.h"
 #include "model/ValueText.h"
-#include "planning/CodeSet.h"
+#include "model/CodeSet.h"
 #include "platform/ui/Controls.h"
 #include "satellite/ProgramLists.h"
 
@@ -25,7 +25,7 @@ constexpr CodeSet kRevisionLetterTypes{92,  98,  102,        {104, 108}, {110, 1
 // Cards whose program names MatchProgramFromSatList never looks up.
 constexpr CodeSet kNoProgramMatch{204, 205};
 constexpr CodeSet kMatchNeedsSatTuner{154, 155, 156, 196, 248, 250, 252};
-constexpr CodeSet kFourInputTypes{149, 150, 151, 192, 193, 194, 195};
+constexpr CodeSet kSatInputByStreamInputTypes{149, 150, 151, 192, 193, 194, 195};
 constexpr CodeSet kNoIdsFromMatch{{149, 153}, {192, 195}, 248};
 
 CardRecord& CurrentCard() { return Card(g_currentUnit, g_currentSlot); }
@@ -154,7 +154,7 @@ void MatchProgramFromSatList(int channel, int digital) {
             if (header.satInputs[e].Ansi(SatInputEntry::kSatelliteName) != "unbelegt") externalInUse = true;
         if (externalInUse && bits == 3) return;
         input = bits;
-    } else if (kFourInputTypes.Has(type)) {
+    } else if (kSatInputByStreamInputTypes.Has(type)) {
         input = satInputOfStreamInput(channel);
     } else {
         input = card.U8(channel == 0 ? CardRecord::kInputIndex : CardRecord::kInputIndexB);

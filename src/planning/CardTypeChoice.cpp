@@ -6,7 +6,7 @@
 #include "model/CardTypeSettings.h"
 #include "model/CardTypeTable.h"
 #include "model/Store.h"
-#include "planning/CodeSet.h"
+#include "model/CodeSet.h"
 #include "planning/PlanningGlobals.h"
 #include "platform/ui/Controls.h"
 

@@ -53,7 +53,7 @@ int SlotsOfUnit(int unit) { return SlotsOfDeviceType(g_units[unit].header.U8(Uni
 int UnitCount() { return std::clamp(g_project.I32(ProjectBlock::kUnitCount), 0, kMaxUnits); }
 
 // Card types that have a channel B.
-bool HasChannelB(int t) { return !(t <= 79 || t == 86 || t == 89 || t == 90 || (t >= 93 && t <= 111)); }
+bool ListsNameB(int t) { return !(t <= 79 || t == 86 || t == 89 || t == 90 || (t >= 93 && t <= 111)); }
 
 QString CardText(int unit, int slot) {
     const CardRecord& c = Card(unit, slot);
@@ -70,7 +70,7 @@ QString CardText(int unit, int slot) {
         return text + sys::QFormatC("Activated Replacement for Card #%d in Addr.%d (WEB-Interface)", partnerSlot + 1,
                                     partnerAddress);
     text += c.Text(CardRecord::kName);
-    if (HasChannelB(type)) text += QStringLiteral(" / ") + c.Text(CardRecord::kNameB);
+    if (ListsNameB(type)) text += QStringLiteral(" / ") + c.Text(CardRecord::kNameB);
     return text;
 }
 

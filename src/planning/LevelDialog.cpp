@@ -3,7 +3,7 @@
 #include "bus/ConfigTable.h"
 #include "bus/ConfigTableFields.h"
 #include "model/Store.h"
-#include "planning/CodeSet.h"
+#include "model/CodeSet.h"
 #include "planning/TimerId.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "model/Store.h"
 #include "model/TvNorm.h"
 #include "model/ValueText.h"
-#include "planning/CodeSet.h"
+#include "model/CodeSet.h"
 #include "platform/sys/Numbers.h"
 
 namespace {
@@ -16,7 +16,7 @@ constexpr CodeSet kNoOutputTypes{129, 196, 217, 222, 223};
 constexpr CodeSet kNoChannelBTypes{{0, 79}, {96, 111}, 117, 118, 244, 247};
 constexpr CodeSet kOutput3ChannelBTypes{{149, 151}, 192, 195, {198, 201}, 206};
 constexpr CodeSet kOutput3TuningTypes{{149, 151}, 192, 195};
-constexpr CodeSet kFmTypes{81, 82, 84, 102, 128, {130, 132}, 162, {218, 221}};
+constexpr CodeSet kFmOutputChannelTypes{81, 82, 84, 102, 128, {130, 132}, 162, {218, 221}};
 constexpr CodeSet kAnalogLabelTypes{{0, 95}, {104, 108}, {198, 206}, {209, 216}, {224, 231}};
 constexpr CodeSet kPalModeTypes{109, 160, 161};
 
@@ -43,7 +43,7 @@ QString FormatOutputChannelText(int unit, int slot, int channel) {
         else if (channel == 1 && t >= 202 && t <= 205) w = stream.Bcd(PictureCarrier(1));
         return QStringLiteral("frei / ") + FormatBcdFrequency(w, false).left(6) + QStringLiteral(" MHz");
     }
-    if (kFmTypes.Has(t)) return QStringLiteral("FM / ") + FormatBcdFrequency(ownFrequency, true).left(6) + QStringLiteral(" MHz");
+    if (kFmOutputChannelTypes.Has(t)) return QStringLiteral("FM / ") + FormatBcdFrequency(ownFrequency, true).left(6) + QStringLiteral(" MHz");
     const uint8_t flags = card.U8(channel == 0 ? CardRecord::kFlags : CardRecord::kFlagsB);
     const bool analog = kAnalogLabelTypes.Has(t) || (kPalModeTypes.Has(t) && (flags & 0x20));
     const int count = std::clamp(g_tvChannelCount, 0, kTvChannelRows);

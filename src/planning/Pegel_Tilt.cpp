@@ -2,7 +2,7 @@
 
 #include "bus/BusUtilities.h"
 #include "model/Store.h"
-#include "planning/CodeSet.h"
+#include "model/CodeSet.h"
 
 namespace {
 

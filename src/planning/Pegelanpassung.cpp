@@ -5,7 +5,7 @@
 #include "bus/CardLevels.h"
 #include "bus/ConfigTable.h"
 #include "model/Store.h"
-#include "planning/CodeSet.h"
+#include "model/CodeSet.h"
 #include "platform/ui/Desktop.h"
 
 namespace {
@@ -56,16 +56,16 @@ Layout LayoutOf(int t) {
         l.lower = lower;
         return l;
     };
-    if (t == 77 || t == 108 || t == 109) return rows({"Kanal:"}, {0}, Lower::Hidden);
+    if (CodeSet{77, 108, 109}.Has(t)) return rows({"Kanal:"}, {0}, Lower::Hidden);
     if (t == 88) return rows({"Kanalpaar 1:", "Kanalpaar 2:"}, {0, 5}, Lower::Hidden);
-    if (t == 160 || t == 161 || t == 218 || t == 219 || t == 193 || t == 194 || (t >= 248 && t <= 252))
+    if (CodeSet{160, 161, 218, 219, 193, 194, {248, 252}}.Has(t))
         return rows({"Kanal A:", "Kanal B:"}, {0, 5}, Lower::Hidden);
     if (t == 151) return rows({"Kanal A1:", "Kanal A2:", "Kanal A3:", "Kanal A4:"}, {0, 1, kLevelOutput3, kLevelOutput4}, Lower::Hidden);
     if (kFourLevelLists.Has(t))
         return rows({"Kanal A1:", "Kanal A2:", "Kanal B1:", "Kanal B2:"}, {0, 1, kLevelOutput3, kLevelOutput4}, Lower::Hidden);
-    if (t >= 152 && t <= 156) return rows({"Kanal A:", "Kanal B:"}, {0, 1}, Lower::Hidden);
-    if (t == 98 || t == 110 || t == 111 || t == 244 || t == 247) return rows({"Kanal A:"}, {0}, Lower::Hidden);
-    if (t == 209 || t == 210 || (t >= 212 && t <= 215) || t == 230) return rows({"Kanal A + B:"}, {0}, Lower::Hidden);
+    if (CodeSet{{152, 156}}.Has(t)) return rows({"Kanal A:", "Kanal B:"}, {0, 1}, Lower::Hidden);
+    if (CodeSet{98, 110, 111, 244, 247}.Has(t)) return rows({"Kanal A:"}, {0}, Lower::Hidden);
+    if (CodeSet{209, 210, {212, 215}, 230}.Has(t)) return rows({"Kanal A + B:"}, {0}, Lower::Hidden);
     if (kIfTypes.Has(t)) return rows({"Kanal A + B:"}, {0}, Lower::If);
     if (kCalibrated.Has(t)) return rows({"Kanal A + B:"}, {0}, Lower::Calibration);
     if (kTwinCalibrated.Has(t)) return rows({"Kanal A:", "Kanal B:"}, {0, 5}, Lower::Calibration);

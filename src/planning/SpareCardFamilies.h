@@ -1,7 +1,7 @@
 #pragma once
 // The card families by which a spare-card switching decides what it reads
 // from the failed card and programs into the spare card.
-#include "planning/CodeSet.h"
+#include "model/CodeSet.h"
 
 namespace spare {
 

@@ -362,7 +362,7 @@ bool SystemProgrammer::ProgramCard(int u, int s, CardBus& bus) {
     CardWriter writer(dlg_, bus, steps_);
     if (card.U8(CardRecord::kParamsStored) && ReadOutputLevels(&dlg_, u, s) != 0) return false;
     if (kBlock176Types.Has(t) && !writer.WriteRdsBlock(s)) return false;
-    if (kFmTypes.Has(t) && !writer.WriteFmCard(s)) return false;
+    if (kFmProgramTypes.Has(t) && !writer.WriteFmCard(s)) return false;
     if (kAvParameterTypes.Has(t) && !bus.Parameters(s, 161)) return false;
     if (kIdentityFirstTypes.Has(t) && bus.Identity(s) != ResOk) return false;
     if (kPalOptionsTypes.Has(t) && !writer.WritePalOptions(s, kPalTwinTypes.Has(t))) return false;
@@ -372,7 +372,7 @@ bool SystemProgrammer::ProgramCard(int u, int s, CardBus& bus) {
     if (!ProgramStreamLists(u, s, t, bus)) return false;
     if (kNetworkNameTypes.Has(t) && !writer.WriteNetworkSettings(s, false)) return false;
     if (kIdentityLateTypes.Has(t) && bus.Identity(s) != ResOk) return false;
-    if (kFilterTypes.Has(t) && !WriteLockInfo(&dlg_, u, s, 0, 1, true)) return false;
+    if (kPidFilterTypes.Has(t) && !WriteLockInfo(&dlg_, u, s, 0, 1, true)) return false;
     steps_.Set(ProgressSteps::Target(s));
     if (!writer.WriteTablesAndDocuments(s)) return false;
     return WriteOutputLevels(&dlg_, u, s) == 0 && BusTransact(&dlg_, CmdWriteCard, u, s, nullptr, bus.Address()) == ResOk;
@@ -382,7 +382,7 @@ bool SystemProgrammer::ProgramCard(int u, int s, CardBus& bus) {
 bool SystemProgrammer::ProgramStreamLists(int u, int s, int t, CardBus& bus) {
     if (t == 117) {
         if (!bus.Parameters(s, 19, 0)) return false;
-    } else if (kFilterTypes.Has(t)) {
+    } else if (kPidFilterTypes.Has(t)) {
         if (!(CheckPidFilters(&dlg_, u, s, nullptr, 0) && WritePidFilters(&dlg_, u, s, 0) &&
               WriteSidFilters(&dlg_, u, s, 0) && WriteServiceFilterTable(&dlg_, u, s) &&
               WriteCatSystemIds(&dlg_, u, s, 0) && WriteBarkerFlags(&dlg_, u, s)))
@@ -394,7 +394,7 @@ bool SystemProgrammer::ProgramStreamLists(int u, int s, int t, CardBus& bus) {
     }
     steps_.Set(ProgressSteps::Target(s) - 1);
     if (t == 117) return bus.Parameters(s, 19, kChannelB);
-    if (kFilterTypes.Has(t)) return WritePidFilters(&dlg_, u, s, 1) && WritePidRemaps(&dlg_, u, s, 1);
+    if (kPidFilterTypes.Has(t)) return WritePidFilters(&dlg_, u, s, 1) && WritePidRemaps(&dlg_, u, s, 1);
     if (t != 98 && !bus.Parameters(s, 34)) return false;
     return !kPidRemapTypes.Has(t) || WritePidRemaps(&dlg_, u, s, 1);
 }

@@ -5,7 +5,7 @@
 
 #include "bus/CardFunctions.h"
 #include "model/Store.h"
-#include "planning/CodeSet.h"
+#include "model/CodeSet.h"
 #include "platform/sys/Numbers.h"
 #include "platform/ui/Desktop.h"
 

@@ -200,7 +200,7 @@ bool UnitReader::ReadCard(int s, int t) {
         card.SetU8(CardRecord::kExtParamsRead, 1);
     }
     if (ReadOutputLevels(&dlg_, unit_, s) != 0) return false;
-    if (kFmTypes.Has(t) && !ReadFmCard(s)) return false;
+    if (kFmProgramTypes.Has(t) && !ReadFmCard(s)) return false;
     if (kBlock176Types.Has(t) &&
         (bus_.Identity(s) != ResOk || !bus_.Parameters(s, 176) || !bus_.Parameters(s, 177)))
         return false;
@@ -269,7 +269,7 @@ bool UnitReader::ReadFmCard(int s) {
 
 bool UnitReader::ReadTransportStreamCard(int s, int t) {
     CardRecord& card = Card(unit_, s);
-    const bool filter = kFilterTypes.Has(t);
+    const bool filter = kPidFilterTypes.Has(t);
     const int target = ProgressSteps::Target(s);
     card.SetU16(CardRecord::kTsId, 0);
     card.SetU16(CardRecord::kOnId, 0);
@@ -455,7 +455,7 @@ bool UnitProgrammer::ProgramCard(int s) {
     const int t = card.U8(CardRecord::kCardType);
     if (card.U8(CardRecord::kParamsStored) == 0 && ReadOutputLevels(&dlg_, unit_, s) != 0) return false;
     if (kBlock176Types.Has(t) && !writer_.WriteRdsBlock(s)) return false;
-    if (kFmTypes.Has(t) && !writer_.WriteFmCard(s)) return false;
+    if (kFmProgramTypes.Has(t) && !writer_.WriteFmCard(s)) return false;
     if (kAvParameterTypes.Has(t) && !bus_.Parameters(s, 161)) return false;
     if (kIdentityBeforeProgramTypes.Has(t) && bus_.Identity(s) != ResOk) return false;
     if (kBlock170Types.Has(t) && !writer_.WriteSoundBlock(s)) return false;
@@ -464,7 +464,7 @@ bool UnitProgrammer::ProgramCard(int s) {
     if (!bus_.Parameters(s, 67)) return false;
     if (kOnlineModeTypes.Has(t) && !SetCardOnlineMode(&dlg_, unit_, s, 1, 0)) return false;
     if (kTransportStreamTypes.Has(t) && !ProgramTransportStream(s, t)) return false;
-    if (kFilterTypes.Has(t) && !WriteLockInfo(&dlg_, unit_, s, 0, 1, true)) return false;
+    if (kPidFilterTypes.Has(t) && !WriteLockInfo(&dlg_, unit_, s, 0, 1, true)) return false;
     if (!writer_.WriteTablesAndDocuments(s)) return false;
     if (WriteOutputLevels(&dlg_, unit_, s) != 0) return false;
     steps_.Set(ProgressSteps::Target(s));
@@ -473,7 +473,7 @@ bool UnitProgrammer::ProgramCard(int s) {
 }
 
 bool UnitProgrammer::ProgramTransportStream(int s, int t) {
-    const bool filter = kFilterTypes.Has(t);
+    const bool filter = kPidFilterTypes.Has(t);
     const int target = ProgressSteps::Target(s);
     if (filter && !(CheckPidFilters(&dlg_, unit_, s, nullptr, 0) && WritePidFilters(&dlg_, unit_, s, 0) &&
                     WriteSidFilters(&dlg_, unit_, s, 0) && WriteServiceFilterTable(&dlg_, unit_, s) &&

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "planning/CodeSet.h"
+#include "model/CodeSet.h"
 
 struct CardRecord;
 
@@ -20,10 +20,10 @@ inline constexpr CodeSet kStatusFirstTypes{{80, 88}, 91, 92, 98, {112, 255}};
 inline constexpr CodeSet kTwoProgramTypes{102, {104, 108}, {209, 216}, 218, 219, {224, 231}};
 inline constexpr CodeSet kTwoChannelTypes{{209, 216}, 218, 219, {224, 231}};
 inline constexpr CodeSet kBlock170Types{91, 92, 211, 216, {224, 229}, 231};
-inline constexpr CodeSet kFmTypes{128, {130, 132}, 162, 220, 221};
+inline constexpr CodeSet kFmProgramTypes{128, {130, 132}, 162, 220, 221};
 inline constexpr CodeSet kBlock176Types{81, 218, 219};
 inline constexpr CodeSet kTransportStreamTypes{98, 112, 114, 115, 117, 118, {120, 123}, {144, 148}, 208, 242, {244, 247}};
-inline constexpr CodeSet kFilterTypes{118, 244, 247};
+inline constexpr CodeSet kPidFilterTypes{118, 244, 247};
 inline constexpr CodeSet kTableTypes{110, 111, {149, 156}, {192, 196}, {248, 252}};
 inline constexpr CodeSet kXmlTypes{{198, 206}};
 inline constexpr CodeSet kOnlineModeTypes{118, 244, 247, 248};

@@ -1,7 +1,9 @@
 // The two lists of the channel overview, built from the store.
 #include "planning/W_KanalProgTabDlg.h"
 
+#include "model/CardTypeRules.h"
 #include "model/CardTypeSettings.h"
+#include "model/CodeSet.h"
 #include "model/Store.h"
 #include "model/TvNorm.h"
 #include "model/ValueText.h"
@@ -15,35 +17,31 @@
 
 namespace {
 
-bool In(int t, int lo, int hi) { return t >= lo && t <= hi; }
-bool OneOf(int t, std::initializer_list<int> codes) { return std::find(codes.begin(), codes.end(), t) != codes.end(); }
-
 // Card-type lists of the channel view.
 bool SkippedInChannelView(int t) {
-    return t == 0 || t == 1 || OneOf(t, {81, 82, 84, 162, 196}) || In(t, 128, 132) || In(t, 217, 223);
+    return CodeSet{0, 1, 81, 82, 84, 162, 196, {128, 132}, {217, 223}}.Has(t);
 }
-bool HasChannelB(int t) { return OneOf(t, {80, 83, 91, 92}) || In(t, 85, 88) || t >= 112; }
-bool StreamFromServiceName(int t) { return In(t, 104, 108) || In(t, 209, 216) || In(t, 224, 231); }
-bool TwoWayTransmodulator(int t) { return In(t, 198, 206); }
+bool HasChannelBRow(int t) { return CodeSet{80, 83, 91, 92, {85, 88}}.Has(t) || IsTwinFamily(t); }
+bool StreamFromServiceName(int t) { return CodeSet{{104, 108}, {209, 216}, {224, 231}}.Has(t); }
+bool TwoWayTransmodulator(int t) { return CodeSet{{198, 206}}.Has(t); }
 bool FourWaySourceName(int t) { return t == 200 || t == 201; }
 bool HasContent(int t) {
-    return OneOf(t, {96, 97, 98, 103, 120, 121, 123, 124, 242}) || In(t, 110, 118) || In(t, 149, 153) ||
-           In(t, 192, 195) || In(t, 244, 252);
+    return CodeSet{96, 97, 98, 103, 120, 121, 123, 124, 242, {110, 118}, {149, 153}, {192, 195}, {244, 252}}.Has(t);
 }
-bool TcOutputs34(int t) { return In(t, 198, 201) || t == 206; }
-bool TuningOutputs34(int t) { return In(t, 149, 151) || t == 192 || t == 195; }
+bool TcOutputs34(int t) { return CodeSet{{198, 201}, 206}.Has(t); }
+bool TuningOutputs34(int t) { return CodeSet{{149, 151}, 192, 195}.Has(t); }
 
 // Card-type lists of the frequency view.
-bool FmMultiProgram(int t) { return OneOf(t, {128, 130, 131, 132, 162, 220, 221}); }
+bool FmMultiProgram(int t) { return CodeSet{128, 130, 131, 132, 162, 220, 221}.Has(t); }
 int FmProgramCount(int t) { return t == 130 || t == 220 ? 2 : t == 131 || t == 162 ? 4 : 8; }
-bool SkippedInFrequencyView(int t) { return t == 0 || t == 1 || OneOf(t, {129, 196, 217, 222, 223}); }
-bool NoChannelBInFrequencyView(int t) { return t < 80 || OneOf(t, {86, 89, 90}) || In(t, 93, 111); }
-bool FmFrequencyText(int t) { return OneOf(t, {81, 82, 84, 102, 218, 219}); }
+bool SkippedInFrequencyView(int t) { return CodeSet{0, 1, 129, 196, 217, 222, 223}.Has(t); }
+bool NoChannelBInFrequencyView(int t) { return t < 80 || CodeSet{86, 89, 90, {93, 111}}.Has(t); }
+bool FmFrequencyText(int t) { return CodeSet{81, 82, 84, 102, 218, 219}.Has(t); }
 bool AnalogueInFrequencyView(int t) {
-    return t <= 96 || In(t, 104, 108) || In(t, 198, 206) || In(t, 209, 216) || In(t, 224, 231);
+    return t <= 96 || CodeSet{{104, 108}, {198, 206}, {209, 216}, {224, 231}}.Has(t);
 }
-bool ServiceNameA(int t) { return t == 102 || In(t, 104, 108) || In(t, 209, 216) || t == 218 || t == 219 || In(t, 224, 231); }
-bool ServiceNameB(int t) { return In(t, 209, 216) || t == 218 || t == 219 || In(t, 224, 231); }
+bool ServiceNameA(int t) { return CodeSet{102, {104, 108}, {209, 216}, 218, 219, {224, 231}}.Has(t); }
+bool ServiceNameB(int t) { return CodeSet{{209, 216}, 218, 219, {224, 231}}.Has(t); }
 
 constexpr uint8_t kChannelOff = 0x10;   // bit 4 of a channel's flags
 
@@ -171,7 +169,7 @@ void W_KanalProgTabDlg::AddChannelEntries(int u, int s) {
 
     for (int ch = 0; ch < 2; ++ch) {
         const ChannelFields& f = kChannelFields[ch];
-        if ((ch == 1 && !HasChannelB(t)) || (c.U8(f.flags) & kChannelOff)) continue;
+        if ((ch == 1 && !HasChannelBRow(t)) || (c.U8(f.flags) & kChannelOff)) continue;
         ChannelEntry e = base(uint8_t((ch == 1 ? ChChannelB : 0) | digital));
         e.label = c.Text(f.label);
         e.frequency = ChannelMHz(c.Bcd(f.frequency));

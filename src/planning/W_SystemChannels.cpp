@@ -3,12 +3,13 @@
 // channel and the check of a chosen one.
 #include <cstring>
 
+#include "model/CardTypeRules.h"
 #include "model/CardTypeSettings.h"
 #include "model/Store.h"
 #include "model/TvNorm.h"
 #include "model/ValueText.h"
 #include "planning/CardEditorSupport.h"
-#include "planning/CodeSet.h"
+#include "model/CodeSet.h"
 #include "planning/OutputChannelText.h"
 #include "planning/PlanningGlobals.h"
 #include "planning/PlanningIds.h"
@@ -27,7 +28,7 @@ constexpr CodeSet kTwinAnalogTypes{80, 83, 85, 87, 88, 91, 92, 160, 161, {198, 2
 constexpr CodeSet kTwinDigitalTypes{112, 113, 115, 116, {120, 124}, {144, 150}, {152, 156}, {192, 195}, 208, 242, 245,
                                     246, {248, 252}};
 constexpr CodeSet kClosingEntryOnlyTypes{81, 82, 84, 114, 128, {130, 132}, 162, {218, 221}};
-constexpr CodeSet kFmTypes{81, 82, 84, 102, 128, {130, 132}, 162, {218, 221}};
+constexpr CodeSet kFmOutputChannelTypes{81, 82, 84, 102, 128, {130, 132}, 162, {218, 221}};
 constexpr CodeSet kTwoChannelProposalTypes{149, 150, 192, 195, {198, 206}, 228, 229, {249, 252}};
 // A proposal for these also takes the next channel (151: the next three).
 constexpr CodeSet kProposalTakesNextTypes{149, 150, 192, 195, {198, 201}, 206};
@@ -235,7 +236,7 @@ int W_SystemDlg::RefillOutputChannelList(int row, ui::ComboBox& a, ui::ComboBox&
 
     const QString text = FormatOutputChannelText(u, row, 0);
     if (!text.startsWith(QLatin1Char('f'))) {
-        if (kFmTypes.Has(t)) {
+        if (kFmOutputChannelTypes.Has(t)) {
             card.SetAnsi(CardRecord::kOutputChannel, "FM");
             card.SetAnsi(CardRecord::kOutputChannelB, "FM");
             a.ResetContent();
@@ -354,7 +355,7 @@ int W_SystemDlg::CheckOutputChannel(int row, int channel, ui::ComboBox& combo, i
                                .arg(AnsiToWide(label)));
         const bool nextTaken = channel == 0 && label != "K 4" && !(card.U8(CardRecord::kFlagsB) & 0x10) &&
                                ChannelUsed(r + 1) &&
-                               ((t >= 112 && !kNoNextChannelCheckTypes.Has(t)) || kNextChannelCheckLowTypes.Has(t));
+                               ((IsTwinFamily(t) && !kNoNextChannelCheckTypes.Has(t)) || kNextChannelCheckLowTypes.Has(t));
         const bool outputs34Taken = t == 151 && ((OutputActive(stream, 2) && ChannelUsed(r + 2)) ||
                                                  (OutputActive(stream, 3) && ChannelUsed(r + 3)));
         if (!refused && (nextTaken || outputs34Taken)) refused = !ask(cardQuestion);

@@ -6,11 +6,12 @@
 #include <string>
 
 #include "model/Bcd.h"
+#include "model/CardTypeRules.h"
 #include "model/Store.h"
 #include "model/TvNorm.h"
 #include "model/ValueText.h"
 #include "planning/CardEditorSupport.h"
-#include "planning/CodeSet.h"
+#include "model/CodeSet.h"
 #include "planning/PlanningGlobals.h"
 #include "planning/PlanningIds.h"
 #include "planning/W_SystemDlg.h"
@@ -269,7 +270,7 @@ void W_SystemDlg::CheckProgramSelection(int r, int c, ui::ComboBox& a, ui::Combo
 
     const int device = header.U8(UnitHeader::kDeviceType);
     const bool xyUnit = device == kDeviceFiveSlot || device == kDeviceTwoSlotTwin;
-    if (xyUnit && (t >= 112 || kXyConflictLowTypes.Has(t)) && e->input <= 1) {
+    if (xyUnit && (IsTwinFamily(t) || kXyConflictLowTypes.Has(t)) && e->input <= 1) {
         const ChannelFields& otherCh = c == 0 ? kChannelB : kChannelA;
         const int otherInput = card.U8(otherCh.flags) & 0x03;
         if (otherInput < 2 && (otherInput & 1) != (e->input & 1) && !card.Ansi(otherCh.name).empty())

@@ -5,7 +5,7 @@
 #include "bus/BusUtilities.h"
 #include "bus/CardLevels.h"
 #include "bus/ConfigTable.h"
-#include "planning/CodeSet.h"
+#include "model/CodeSet.h"
 #include "platform/sys/Clock.h"
 #include "model/Store.h"
 #include "planning/PlanningGlobals.h"

@@ -4,7 +4,7 @@
 #include <QPixmap>
 
 #include "model/Store.h"
-#include "planning/CodeSet.h"
+#include "model/CodeSet.h"
 #include "planning/PlanningIds.h"
 #include "planning/W_SystemDlg.h"
 

@@ -2,10 +2,11 @@
 // texts the rows write back into the card records.
 #include <cstring>
 
+#include "model/CardTypeRules.h"
 #include "model/Store.h"
 #include "model/ValueText.h"
 #include "planning/CardTypeChoice.h"
-#include "planning/CodeSet.h"
+#include "model/CodeSet.h"
 #include "planning/PlanningGlobals.h"
 #include "planning/PlanningIds.h"
 #include "planning/W_SystemDlg.h"
@@ -264,10 +265,10 @@ void W_SystemDlg::FillProgramCombos(int row, ui::ComboBox& a, ui::ComboBox& b) {
         bool toA = false, toB = false;
         if (kDvbSOnlyTypes.Has(t)) {
             toA = dvbS;
-            toB = toA && t >= 112;
+            toB = toA && IsTwinFamily(t);
         } else if (kDvbSAndS2Types.Has(t)) {
             toA = dvb;
-            toB = toA && t >= 112;
+            toB = toA && IsTwinFamily(t);
         } else if (tunerChoice) {
             toA = dvb && TunerNibble(row, false) == 0;
             toB = dvb && TunerNibble(row, true) == 0;

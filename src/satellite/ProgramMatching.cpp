@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "model/Bcd.h"
+#include "model/CardTypeRules.h"
+#include "model/CodeSet.h"
 #include "model/Store.h"
 #include "platform/sys/CodePage.h"
 #include "platform/sys/Numbers.h"
@@ -20,12 +22,11 @@ namespace {
 constexpr int kNotMatched[] = {74,  75,  76,  77,  82,  83,  84,  86,  88,  91,  92,  105, 106, 109, 122, 128, 144, 145,
                                146, 147, 148, 154, 155, 160, 161, 208, 212, 213, 214, 215, 218, 220, 224, 225, 227, 231};
 
-bool IsOneOf(int type, std::initializer_list<int> types) { return std::find(types.begin(), types.end(), type) != types.end(); }
-bool IsFourChannel(int type) { return IsOneOf(type, {149, 150, 151, 192, 195}); }
+bool IsFourChannel(int type) { return CodeSet{149, 150, 151, 192, 195}.Has(type); }
 bool HasStandardWord(int type) {
-    return (type >= 149 && type <= 153) || (type >= 192 && type <= 195) || (type >= 248 && type <= 252);
+    return CodeSet{{149, 153}, {192, 195}, {248, 252}}.Has(type);
 }
-bool HasS2CodeRate(int type) { return IsOneOf(type, {242, 244, 245, 246, 247}); }
+bool HasS2CodeRate(int type) { return CodeSet{242, 244, 245, 246, 247}.Has(type); }
 
 // Where one channel's fields lie in the card record.
 struct ChannelFields {
@@ -182,15 +183,15 @@ private:
 
         if (Matches(card.Ansi(kChannelA.name), ChannelInput(unit, card, stream, kChannelA), e)) {
             const char* channel = fourChannel                                                         ? " (Kanal A1) "
-                                  : IsOneOf(type, {80, 81, 85, 87}) || type > 111 ? " (Kanal A) "
+                                  : CodeSet{80, 81, 85, 87}.Has(type) || IsTwinFamily(type) ? " (Kanal A) "
                                                                                   : " ";
-            CompareChannel(card, stream, kChannelA, e, type < 96,
+            CompareChannel(card, stream, kChannelA, e, IsAnalogueFamily(type),
                            sys::QFormatC("%d. Einheit, %d. Karte%s/ Programm: ", unit + 1, slot + 1, channel) +
                                sys::FromCp1252(card.Ansi(kChannelA.name)));
         }
-        if ((type == 80 || type == 81 || type >= 112) &&
+        if ((CodeSet{80, 81}.Has(type) || IsTwinFamily(type)) &&
             Matches(card.Ansi(kChannelB.name), ChannelInput(unit, card, stream, kChannelB), e)) {
-            CompareChannel(card, stream, kChannelB, e, type == 80 || type == 81,
+            CompareChannel(card, stream, kChannelB, e, CodeSet{80, 81}.Has(type),
                            sys::QFormatC("%d. Einheit, %d. Karte (Kanal %s) / Programm: ", unit + 1, slot + 1,
                                          fourChannel ? "A2" : "B") +
                                sys::FromCp1252(card.Ansi(kChannelB.name)));

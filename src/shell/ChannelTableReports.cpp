@@ -1,5 +1,7 @@
 // The two channel tables: what the head end puts on its output channels,
 // analogue TV programs on one page, digital services on as many as needed.
+#include "model/CardTypeRules.h"
+#include "model/CodeSet.h"
 #include "model/Store.h"
 #include "model/ValueText.h"
 #include "shell/Reports.h"
@@ -55,11 +57,11 @@ void CollectAnalog(int u, int s, std::vector<ChannelEntry>& out) {
     const int t = c.U8(CardRecord::kCardType);
     if (t == 0 || t == 1) return;
     const uint8_t flags = c.U8(CardRecord::kFlags), flagsB = c.U8(CardRecord::kFlagsB);
-    const bool dvbToPal = InCodes(t, {{104, 108}, {209, 216}, {224, 231}});
-    const bool transmodulator = InCodes(t, {{198, 206}});
+    const bool dvbToPal = CodeSet{{104, 108}, {209, 216}, {224, 231}}.Has(t);
+    const bool transmodulator = CodeSet{{198, 206}}.Has(t);
 
-    const bool channelA = InCodes(t, {{2, 95}, {104, 108}, {198, 206}, {209, 216}, {224, 231}}) ||
-                          (InCodes(t, {109, 160, 161}) && Bit(flags, 5));
+    const bool channelA = CodeSet{{2, 95}, {104, 108}, {198, 206}, {209, 216}, {224, 231}}.Has(t) ||
+                          (CodeSet{109, 160, 161}.Has(t) && Bit(flags, 5));
     if (c.Text(CardRecord::kOutputChannel) != QLatin1String("FM") && !Bit(flags, 4) && channelA) {
         QString name = c.Text(CardRecord::kName);
         if (dvbToPal) name = OrUnknown(c.Text(CardRecord::kServiceName));
@@ -70,11 +72,11 @@ void CollectAnalog(int u, int s, std::vector<ChannelEntry>& out) {
         out.push_back({c.Text(CardRecord::kOutputChannel2), FrequencyText(c.Bcd(CardRecord::kOutputFrequency2)),
                        c.Text(CardRecord::kProgramNames.Entry(0))});
 
-    const bool channelB = InCodes(t, {80, 83, 85, 87, 88, 91, 92, {198, 206}, {209, 216}, {224, 231}}) ||
-                          (InCodes(t, {160, 161}) && Bit(flagsB, 5));
+    const bool channelB = CodeSet{80, 83, 85, 87, 88, 91, 92, {198, 206}, {209, 216}, {224, 231}}.Has(t) ||
+                          (CodeSet{160, 161}.Has(t) && Bit(flagsB, 5));
     if (!Bit(flagsB, 4) && channelB) {
         QString name = c.Text(CardRecord::kNameB);
-        if (InCodes(t, {{209, 216}, {224, 231}})) name = OrUnknown(c.Text(CardRecord::kServiceNameB));
+        if (CodeSet{{209, 216}, {224, 231}}.Has(t)) name = OrUnknown(c.Text(CardRecord::kServiceNameB));
         if (transmodulator) name = OrUnknown(TcOutputName(stream, 1));
         out.push_back({c.Text(CardRecord::kOutputChannelB), FrequencyText(c.Bcd(CardRecord::kOutputFrequencyB)), name});
     }
@@ -82,7 +84,7 @@ void CollectAnalog(int u, int s, std::vector<ChannelEntry>& out) {
         out.push_back({c.Text(CardRecord::kOutputChannel2B), FrequencyText(c.Bcd(CardRecord::kOutputFrequency2B)),
                        c.Text(CardRecord::kProgramNamesB.Entry(0))});
 
-    if (InCodes(t, {198, 199, 200, 201, 206}))
+    if (CodeSet{198, 199, 200, 201, 206}.Has(t))
         for (int k = 2; k < 4; ++k)
             if (OutputOn(stream, k))
                 out.push_back({stream.Text(OutputProgramLabel(k)), FrequencyText(TcOutputFrequency(stream, k)),
@@ -101,8 +103,8 @@ void CollectDigitalChannel(const CardRecord& c, int t, const DigitalChannel& ch,
     if (c.Text(ch.name).isEmpty() || Bit(flags, 4)) return;
     const QString label = c.Text(ch.label);
     const QString frequency = FrequencyText(c.Bcd(ch.frequency));
-    const bool singleName = InCodes(t, {122, 160, 161});
-    const bool noScan = t == 122 || (InCodes(t, {160, 161}) && Bit(flags, 5));
+    const bool singleName = CodeSet{122, 160, 161}.Has(t);
+    const bool noScan = t == 122 || (CodeSet{160, 161}.Has(t) && Bit(flags, 5));
     bool any = false;
     for (int k = 0; k < CardRecord::kProgramNameCount && !noScan; ++k) {
         const QString name = c.Text(ch.programNames.Entry(k));
@@ -113,7 +115,7 @@ void CollectDigitalChannel(const CardRecord& c, int t, const DigitalChannel& ch,
     }
     if (any) return;
     out.push_back({label, frequency, c.Text(ch.name)});
-    if (!InCodes(t, {122, {144, 148}, {154, 156}, 160, 161, 208}))
+    if (!CodeSet{122, {144, 148}, {154, 156}, 160, 161, 208}.Has(t))
         out.push_back({label, frequency, QStringLiteral("Keine Senderinfo!")});
 }
 
@@ -121,20 +123,20 @@ void CollectDigital(int u, int s, std::vector<ChannelEntry>& out) {
     const CardRecord& c = Card(u, s);
     const CardStreamRecord& stream = CardStream(u, s);
     const int t = c.U8(CardRecord::kCardType);
-    const bool digital = InCodes(t, {96, 97, 98, 103, {110, 115}, 117, 118, {120, 123}, {144, 156}, 160, 161,
-                                     {192, 196}, 208, 242, {244, 252}}) ||
+    const bool digital = CodeSet{96, 97, 98, 103, {110, 115}, 117, 118, {120, 123}, {144, 156}, 160, 161, {192, 196},
+                                 208, 242, {244, 252}}.Has(t) ||
                          (t == 109 && !Bit(c.U8(CardRecord::kFlags), 5));
     if (!digital) return;
     CollectDigitalChannel(c, t,
                           {CardRecord::kName, CardRecord::kOutputChannel, CardRecord::kProgramNames,
                            CardRecord::kOutputFrequency, CardRecord::kFlags},
                           out);
-    if (t >= 112)
+    if (IsTwinFamily(t))
         CollectDigitalChannel(c, t,
                               {CardRecord::kNameB, CardRecord::kOutputChannelB, CardRecord::kProgramNamesB,
                                CardRecord::kOutputFrequencyB, CardRecord::kFlagsB},
                               out);
-    if (!InCodes(t, {149, 150, 151, 192, 195})) return;
+    if (!CodeSet{149, 150, 151, 192, 195}.Has(t)) return;
     for (int k = 2; k < 4; ++k) {
         if (!OutputOn(stream, k)) continue;
         const QString label = stream.Text(OutputProgramLabel(k));

@@ -14,10 +14,6 @@ void ForEachReportSlot(const std::function<void(int unit, int slot)>& fn) {
     }
 }
 
-bool InCodes(int code, std::initializer_list<CodeRange> codes) {
-    return std::any_of(codes.begin(), codes.end(), [code](const CodeRange& r) { return code >= r.from && code <= r.to; });
-}
-
 void ShowEmptyReport(ui::Window* owner, const QString& text) {
     ui::MessageBox(owner, text, QStringLiteral("Information"), ui::MB_OK | ui::MB_ICONWARNING);
 }

@@ -16,14 +16,6 @@ class Window;
 // device type has: one slot for the one-slot unit, two for the twin.
 void ForEachReportSlot(const std::function<void(int unit, int slot)>& fn);
 
-// True when code is one of the codes or inside one of the ranges {from, to}.
-struct CodeRange {
-    int from, to;
-    CodeRange(int code) : from(code), to(code) {}   // NOLINT: a single code
-    CodeRange(int f, int t) : from(f), to(t) {}
-};
-bool InCodes(int code, std::initializer_list<CodeRange> codes);
-
 // The message of a report without entries (title "Information", warning icon).
 void ShowEmptyReport(ui::Window* owner, const QString& text);
 

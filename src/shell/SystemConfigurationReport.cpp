@@ -1,7 +1,9 @@
 // One page per base unit: its model, software version and bus address, the
 // assignment of its SAT inputs, and a table of its card slots with card
 // type, program names, input and output frequencies and modulation.
+#include "model/CardTypeRules.h"
 #include "model/CardTypeTable.h"
+#include "model/CodeSet.h"
 #include "model/Store.h"
 #include "model/ValueText.h"
 #include "platform/sys/LocalTime.h"
@@ -65,10 +67,10 @@ QString OutputProgramLabel(const CardStreamRecord& st, int output) {
 
 size_t FmProgram(int k) { return CardRecord::kFmPrograms + 4 * size_t(k); }
 
-bool TwoChannelCard(int t) { return InCodes(t, {{80, 88}, 91, 92}) || t >= 112; }
+bool TwoChannelCard(int t) { return CodeSet{{80, 88}, 91, 92}.Has(t) || IsTwinFamily(t); }
 
 int RowLines(int t) {
-    return InCodes(t, {88, 131, 149, 150, 151, 162, {192, 195}, {198, 201}, 206}) ? 4 : 2;
+    return CodeSet{88, 131, 149, 150, 151, 162, {192, 195}, {198, 201}, 206}.Has(t) ? 4 : 2;
 }
 
 // --- Input designation ------------------------------------------------------------------
@@ -83,20 +85,20 @@ QString Designation(int u, int s, int line) {
     const bool a = line == 0;
     const uint8_t tuner = st.U8(a ? S::kTunerA : S::kTunerB);
     const auto standard = [&]() -> QString {
-        if (InCodes(t, {83, 88, 91, 92}) || (a && InCodes(t, {110, 111}))) return QStringLiteral("AV");
-        if (InCodes(t, {122, 128, 156, 216, 220})) return QStringLiteral("ASI");
-        if (InCodes(t, {105, 144, 145, 208, 212, 223, 224, 227})) return QStringLiteral("DVB-T");
-        if (InCodes(t, {106, 146, 147, 148, 213, 215, 218, 222, 225, 231})) return QStringLiteral("DVB-C");
-        if (InCodes(t, {154, 155, 204, 205})) return TunerKind(tuner);
-        if (InCodes(t, {196, {248, 252}}) && (tuner & 0x0F) != 0)
+        if (CodeSet{83, 88, 91, 92}.Has(t) || (a && CodeSet{110, 111}.Has(t))) return QStringLiteral("AV");
+        if (CodeSet{122, 128, 156, 216, 220}.Has(t)) return QStringLiteral("ASI");
+        if (CodeSet{105, 144, 145, 208, 212, 223, 224, 227}.Has(t)) return QStringLiteral("DVB-T");
+        if (CodeSet{106, 146, 147, 148, 213, 215, 218, 222, 225, 231}.Has(t)) return QStringLiteral("DVB-C");
+        if (CodeSet{154, 155, 204, 205}.Has(t)) return TunerKind(tuner);
+        if (CodeSet{196, {248, 252}}.Has(t) && (tuner & 0x0F) != 0)
             return (tuner & 0x0F) == 4 ? QStringLiteral("ASI") : TunerKind(tuner);
-        if (InCodes(t, {76, 77, 84, 160, 161}) || (a && t == 109))
+        if (CodeSet{76, 77, 84, 160, 161}.Has(t) || (a && t == 109))
             return QString::asprintf("Terr][%d", c.U8(a ? CardRecord::kInputIndex : CardRecord::kInputIndexB) + 1);
-        if (InCodes(t, {{149, 151}, {192, 195}, 200, 201})) return InputOfOutput(st, line);
+        if (CodeSet{{149, 151}, {192, 195}, 200, 201}.Has(t)) return InputOfOutput(st, line);
         return QString::asprintf(a ? "%d(A)" : "%d(B)",
                                  c.U8(a ? CardRecord::kInputIndex : CardRecord::kInputIndexB) + 1);
     };
-    if (!a && InCodes(t, {{209, 216}, {224, 231}}) && Bit(c.U8(CardRecord::kFlagsB), 5) &&
+    if (!a && CodeSet{{209, 216}, {224, 231}}.Has(t) && Bit(c.U8(CardRecord::kFlagsB), 5) &&
         !c.Text(CardRecord::kName).isEmpty())
         return QStringLiteral("Kanal A");
     return standard();
@@ -132,26 +134,26 @@ std::array<Line, 4> CardRow(int u, int s, int lines) {
     // Program names.
     row[0].name = withDesignation(c.Text(CardRecord::kName), 0);
     if (twoChannels) row[1].name = withDesignation(c.Text(CardRecord::kNameB), 1);
-    if (InCodes(t, {129, {209, 219}, {222, 231}})) {
+    if (CodeSet{129, {209, 219}, {222, 231}}.Has(t)) {
         row[0].nameFont = row[1].nameFont = PrintFont::Small;
-        if (InCodes(t, {{209, 216}, {224, 231}}) && Bit(c.U8(CardRecord::kFlagsB), 5))
+        if (CodeSet{{209, 216}, {224, 231}}.Has(t) && Bit(c.U8(CardRecord::kFlagsB), 5))
             row[1].name = withDesignation(c.Text(CardRecord::kName), 1);
         const QString service = c.Text(CardRecord::kServiceName), serviceB = c.Text(CardRecord::kServiceNameB);
         if (!service.isEmpty()) row[0].name += QStringLiteral("-> ") + service;
         if (!serviceB.isEmpty()) row[1].name += QStringLiteral("-> ") + serviceB;
-    } else if (InCodes(t, {{198, 206}})) {
+    } else if (CodeSet{{198, 206}}.Has(t)) {
         for (int k = 0; k < lines; ++k) row[size_t(k)].nameFont = PrintFont::Tiny;
         for (int k = 0; k < 2; ++k)
             if (!TcName(st, k).isEmpty())
                 row[size_t(k)].name += QStringLiteral("-[") + TcSource(st, k) + QStringLiteral("]>") + TcName(st, k);
         for (int k = 2; k < lines; ++k) {
-            if (InCodes(t, {200, 201}))
+            if (CodeSet{200, 201}.Has(t))
                 row[size_t(k)].name = st.Text(S::OutputName(k)) + QStringLiteral(" [") + InputOfOutput(st, k) +
                                       QStringLiteral("]-[") + TcSource(st, k) + QStringLiteral("]>") + TcName(st, k);
             else
                 row[size_t(k)].name = QLatin1Char('[') + TcSource(st, k) + QStringLiteral("]>") + TcName(st, k);
         }
-    } else if (InCodes(t, {128, 130, 131, 132, 220, 221})) {
+    } else if (CodeSet{128, 130, 131, 132, 220, 221}.Has(t)) {
         row[0].nameFont = row[1].nameFont = PrintFont::Small;
         if (!programName(0).isEmpty()) row[0].name += QStringLiteral("-> ") + programName(0);
         row[1].name += QStringLiteral("-> ") + programName(1);
@@ -163,7 +165,7 @@ std::array<Line, 4> CardRow(int u, int s, int lines) {
     } else if (t == 162) {
         for (int k = 0; k < 4; ++k)
             if (!programName(k).isEmpty()) row[size_t(k)].name = programName(k);
-    } else if (InCodes(t, {102, {104, 108}})) {
+    } else if (CodeSet{102, {104, 108}}.Has(t)) {
         const QString service = c.Text(CardRecord::kServiceName);
         if (!c.Text(CardRecord::kName).isEmpty() && !service.isEmpty())
             row[1].name = QStringLiteral("Stream-> ") + service;
@@ -171,7 +173,7 @@ std::array<Line, 4> CardRow(int u, int s, int lines) {
         row[1].name = withDesignation(programName(0), 0);
         row[2].name = c.Text(CardRecord::kNameB) + QStringLiteral(" [AV]");
         row[3].name = c.Text(CardRecord::kProgramNamesB.Entry(0)) + QStringLiteral(" [AV]");
-    } else if (InCodes(t, {{149, 151}, {192, 195}})) {
+    } else if (CodeSet{{149, 151}, {192, 195}}.Has(t)) {
         for (int k = 2; k < lines; ++k)
             row[size_t(k)].name = st.Text(S::OutputName(k)) + QStringLiteral(" [") + InputOfOutput(st, k) + QLatin1Char(']');
     }
@@ -183,22 +185,22 @@ std::array<Line, 4> CardRow(int u, int s, int lines) {
         const uint8_t tuner = st.U8(a ? S::kTunerA : S::kTunerB);
         QString& text = row[size_t(line)].satIf;
         text = SatIfText(input);
-        if (InCodes(t, {86, 160, 161}) || (a && InCodes(t, {74, 76, 77, 109}))) text = CarrierText(input);
-        if (InCodes(t, {105, 106, {144, 148}, 154, 155, 204, 205, 208, {212, 215}, 218, {222, 225}, 227, 231}))
+        if (CodeSet{86, 160, 161}.Has(t) || (a && CodeSet{74, 76, 77, 109}.Has(t))) text = CarrierText(input);
+        if (CodeSet{105, 106, {144, 148}, 154, 155, 204, 205, 208, {212, 215}, 218, {222, 225}, 227, 231}.Has(t))
             text = MhzOrDigits(input);
-        if (InCodes(t, {196, {248, 252}}))
+        if (CodeSet{196, {248, 252}}.Has(t))
             text = (tuner & 0x0F) == 0   ? SatIfText(input)
                    : (tuner & 0x0F) == 4 ? QStringLiteral("----")
                                          : MhzOrDigits(input);
-        if (InCodes(t, {82, 83, 88, 91, 92, 122, 128, 156, 216}) || (a && InCodes(t, {75, 110, 111})))
+        if (CodeSet{82, 83, 88, 91, 92, 122, 128, 156, 216}.Has(t) || (a && CodeSet{75, 110, 111}.Has(t)))
             text = QStringLiteral("----");
         if (t == 84 || t == 162)
             text = FmText(a ? input : c.Bcd(t == 84 ? CardRecord::kInputFrequencyB : CardRecord::kInputSymbolRate));
     }
 
     // HF of channels A and B.
-    const bool fm = InCodes(t, {81, 82, 84, 102, 128, 130, 131, 132, 162, 218, 219, 220, 221});
-    const bool asi = InCodes(t, {129, 196, 217, 222, 223});
+    const bool fm = CodeSet{81, 82, 84, 102, 128, 130, 131, 132, 162, 218, 219, 220, 221}.Has(t);
+    const bool asi = CodeSet{129, 196, 217, 222, 223}.Has(t);
     for (int line = 0; line < (twoChannels ? 2 : 1); ++line) {
         const bool a = line == 0;
         const BcdWord out = c.Bcd(a ? CardRecord::kOutputFrequency : CardRecord::kOutputFrequencyB);
@@ -231,11 +233,11 @@ std::array<Line, 4> CardRow(int u, int s, int lines) {
     for (int k = 2; k < 4; ++k) {
         Line& l = row[size_t(k)];
         const bool outputOff = !(st.U16(S::OutputFlags(k)) & 1);
-        if (InCodes(t, {{149, 151}, 192, 195, 200, 201})) l.satIf = SatIfText(st.Bcd(S::ExtraInputTuning(k)));
-        if (InCodes(t, {{149, 151}, 192, 195}))
+        if (CodeSet{{149, 151}, 192, 195, 200, 201}.Has(t)) l.satIf = SatIfText(st.Bcd(S::ExtraInputTuning(k)));
+        if (CodeSet{{149, 151}, 192, 195}.Has(t))
             SetHf(l, MhzText(st.Bcd(S::OutputTuning(k))) + QStringLiteral(" MHz - ") + OutputProgramLabel(st, k),
                   outputOff);
-        if (InCodes(t, {{198, 201}, 206}))
+        if (CodeSet{{198, 201}, 206}.Has(t))
             SetHf(l,
                   MhzText(st.Bcd(S::kTcOutputs + TcOutputEntry::kSize * size_t(k))) + QStringLiteral(" MHz - ") +
                       OutputProgramLabel(st, k),
@@ -441,10 +443,11 @@ void PrintFooter(PagePainter& p, const QDate& date) {
 QString FormatModulation(int unit, int slot, int line) {
     const CardRecord& c = Card(unit, slot);
     const int t = c.U8(CardRecord::kCardType);
-    if (InCodes(t, {81, 82, 84, 102, 128, 130, 131, 132, 162, 218, 219, 220, 221})) return QStringLiteral("FM");
-    if (InCodes(t, {129, 196, 217, 222, 223})) return QStringLiteral("----");
-    if (InCodes(t, {111, 251, 252})) return QStringLiteral("DVB-T");
-    if (!InCodes(t, {96, 97, 98, 103, 110, {112, 115}, 118, {120, 123}, {144, 156}, {192, 195}, 208, 242, {244, 250}}))
+    if (CodeSet{81, 82, 84, 102, 128, 130, 131, 132, 162, 218, 219, 220, 221}.Has(t)) return QStringLiteral("FM");
+    if (CodeSet{129, 196, 217, 222, 223}.Has(t)) return QStringLiteral("----");
+    if (CodeSet{111, 251, 252}.Has(t)) return QStringLiteral("DVB-T");
+    if (!CodeSet{96, 97, 98, 103, 110, {112, 115}, 118, {120, 123}, {144, 156}, {192, 195}, 208, 242,
+                 {244, 250}}.Has(t))
         return QStringLiteral("PAL");
     int nibble = 0;
     if (line == 0) nibble = c.U8(CardRecord::kOutputModulation) >> 4;

@@ -2,8 +2,6 @@
 
 namespace sim {
 
-namespace {
-
 bool IsStreamCard(int t) {
     return t == 98 || t == 110 || t == 111 || t == 112 || t == 114 || t == 115 || t == 117 || t == 118 ||
            (t >= 120 && t <= 123) || (t >= 144 && t <= 156) || (t >= 192 && t <= 196) || t == 208 || t == 242 ||
@@ -12,8 +10,6 @@ bool IsStreamCard(int t) {
 
 bool IsXmlCard(int t) { return t >= 198 && t <= 206; }
 bool IsFmCard(int t) { return t == 128 || (t >= 130 && t <= 132) || t == 162 || t == 220 || t == 221; }
-
-}  // namespace
 
 UnitCards InstallUnitCards(HeadEnd& headEnd) {
     UnitCards cards;

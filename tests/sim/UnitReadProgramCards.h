@@ -25,6 +25,13 @@ struct UnitCards {
     SimCard& Insert(BaseUnit& unit, int slot, int type) const;
 };
 
+// The head end's own lists of the families: the card types that keep
+// transport-stream or table data, the transmodulators with XML documents and
+// the FM converters with numbered programmes.
+bool IsStreamCard(int type);
+bool IsXmlCard(int type);
+bool IsFmCard(int type);
+
 // Every card type of the head end is answered by one of the families from now on.
 UnitCards InstallUnitCards(HeadEnd& headEnd);
 

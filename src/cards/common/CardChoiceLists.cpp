@@ -9,13 +9,13 @@
 #include "model/Store.h"
 #include "model/TvNorm.h"
 #include "model/ValueText.h"
-#include "planning/CodeSet.h"
+#include "model/CodeSet.h"
 #include "platform/sys/Numbers.h"
 #include "platform/ui/Controls.h"
 
 namespace {
 
-constexpr CodeSet kFourInputTypes{{149, 151}, {192, 195}, 200, 201};
+constexpr CodeSet kIn1To4InputTypes{{149, 151}, {192, 195}, 200, 201};
 constexpr CodeSet kDigitalInputChannelTypes{105, 106, {212, 215}, 224, 225};
 constexpr CodeSet kPalSwitchTypes{109, 160, 161, 231};
 constexpr CodeSet kThreeModulations{111, 251, 252};
@@ -54,7 +54,7 @@ QString LevelText(double db) {
 void FillInputCombo(ui::ComboBox& combo) {
     if (UnitKeepsInputInFlags()) {
         AddAll(combo, {"X", "Y", "Extern 1", "Extern 2"});
-    } else if (kFourInputTypes.Has(CurrentType())) {
+    } else if (kIn1To4InputTypes.Has(CurrentType())) {
         AddAll(combo, {"In1", "In2", "In3", "In4"});
     } else {
         for (int n = 1; n <= 16; ++n) combo.AddString(QString::number(n));

@@ -7,7 +7,7 @@
 #include "model/Bcd.h"
 #include "model/Store.h"
 #include "model/ValueText.h"
-#include "planning/CodeSet.h"
+#include "model/CodeSet.h"
 #include "platform/sys/Numbers.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Desktop.h"

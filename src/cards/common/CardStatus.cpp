@@ -3,9 +3,10 @@
 #include <cstring>
 
 #include "bus/BusTransact.h"
+#include "model/CardTypeRules.h"
 #include "model/CardTypeTable.h"
 #include "model/Store.h"
-#include "planning/CodeSet.h"
+#include "model/CodeSet.h"
 #include "planning/PlanningGlobals.h"
 #include "platform/sys/Numbers.h"
 #include "platform/ui/Desktop.h"
@@ -18,8 +19,8 @@ constexpr CodeSet kNoSignalFirstTypes{80, 85, 87};
 constexpr CodeSet kFilterFirstTypes{77, 87, 161};
 constexpr CodeSet kCodedInputTypes{{104, 108}, {128, 132}, {209, 231}};
 constexpr CodeSet kDecoderTypes{{198, 206}};
-constexpr CodeSet kFilterTypes{108, 121, 122, 144, 148, 149, 153, 155, 156, 192, 193, 199, 201, 203, 205,
-                               209, 211, 212, 213, 216, 224, 225, 242, 247, 248, 250, 252};
+constexpr CodeSet kFilterStatusTypes{108, 121, 122, 144, 148, 149, 153, 155, 156, 192, 193, 199, 201, 203, 205,
+                                     209, 211, 212, 213, 216, 224, 225, 242, 247, 248, 250, 252};
 constexpr CodeSet kWrongStreamTypes{154, 155, {192, 196}, {248, 252}};
 
 const QString kDeviceFault = QStringLiteral("Es liegt ein Gerätefehler vor!");
@@ -139,14 +140,14 @@ void DecodeCardStatus(int code, QString& codeText, QString& adviceText, QString&
         if (kFilterFirstTypes.Has(t) && (c & 0x01)) return FilterTexts(shortText, adviceText);
     }
     if (t == 81) return Texts(shortText, adviceText, hardware, kDeviceFault);
-    if (t < 96) return;
+    if (IsAnalogueFamily(t)) return;
     if (c & 0x02) return Texts(shortText, adviceText, QStringLiteral("Kein Eingangssignal!"), kCheckSettings);
     if (c & 0x04) {
         if (kCodedInputTypes.Has(t)) return Texts(shortText, adviceText, QStringLiteral("Codiertes Eingangssignal!"), kCheckOutput);
         if (kDecoderTypes.Has(t)) return Texts(shortText, adviceText, QStringLiteral("Decoderfehler!"), QString());
         return Texts(shortText, adviceText, QStringLiteral("Ausgangs-Symbolrate zu niedrig!"), kCheckOutput);
     }
-    if ((c & 0x01) && kFilterTypes.Has(t)) return FilterTexts(shortText, adviceText);
+    if ((c & 0x01) && kFilterStatusTypes.Has(t)) return FilterTexts(shortText, adviceText);
     if ((c & 0x08) && kWrongStreamTypes.Has(t)) {
         const int tuner = index >= 0 && index < 4
                               ? CardStream(g_currentUnit, g_currentSlot).U8(CardStreamRecord::kTunerA + static_cast<size_t>(index))

@@ -7,6 +7,7 @@
 
 #include "bus/OnlineRecords.h"
 #include "platform/sys/Numbers.h"
+#include "model/CodeSet.h"
 
 namespace signal_quality {
 
@@ -31,12 +32,9 @@ const CnRow CnTable[20] = {{9600, 15}, {9450, 20}, {9000, 30}, {8600, 40}, {8195
 
 namespace {
 
-bool In(int t, int lo, int hi) { return t >= lo && t <= hi; }
-bool OneOf(int t, std::initializer_list<int> list) { return std::find(list.begin(), list.end(), t) != list.end(); }
-
 const QString kNoSignal = QStringLiteral("Kein Signal!");
 
-bool IsAsiCapable(int t) { return OneOf(t, {196, 248, 250, 252}); }
+bool IsAsiCapable(int t) { return CodeSet{196, 248, 250, 252}.Has(t); }
 
 // A C/N formula in pieces: from `from` on, a - b * v.
 struct Piece {
@@ -86,7 +84,7 @@ QString MeanText(double mean, double floor, const QString& below) {
 
 void StreamPath(SingleView& v, const SignalMeasurement& m, int type, int input, int kind, const QString& label) {
     const uint8_t st = m.streamStatus;
-    const bool capable = In(type, 149, 153) || In(type, 192, 195) || type == 200 || type == 201 || input < 2;
+    const bool capable = CodeSet{{149, 153}, {192, 195}, 200, 201}.Has(type) || input < 2;
     if ((st & 0x01) && capable) {
         if (!(st & 0x02)) v.title = sys::QFormatC("%s (DVB-S2)", label.toUtf8().constData());
         ArrangeRows(v.rows, type, kind, 1);
@@ -113,7 +111,7 @@ void StreamPath(SingleView& v, const SignalMeasurement& m, int type, int input, 
     v.reserve = cn > 200 ? sys::QFormatC("> %.1f dB", (200 - h) / 10.0)
                 : cn > h ? sys::QFormatC("%.1f dB", (cn - h) / 10.0)
                          : QStringLiteral("  0.0 dB");
-    if (In(type, 198, 206))
+    if (CodeSet{{198, 206}}.Has(type))
         v.errorRate = m.berValue < 1.0e-10 ? QStringLiteral("< 1.0E-010") : ScientificText(m.berValue);
     else if (capable && kind != 4)
         v.errorRate = m.berExponent >= 10 ? QStringLiteral("< 1.0E-010")
@@ -132,16 +130,15 @@ void Type104Path(SingleView& v, Averager& avg, int w1, int w3, int type) {
 }
 
 bool IsDirectType(int t) {
-    return OneOf(t, {105, 107, 108, 128, 130, 131, 132, 208, 209, 210, 211, 213, 215, 216, 217, 219, 220, 221, 222,
-                     225, 226, 228, 230, 231}) ||
-           In(t, 144, 148);
+    return CodeSet{105, 107, 108, 128, 130, 131, 132, 208, 209, 210, 211, 213, 215, 216, 217, 219, 220, 221, 222, 225,
+                   226, 228, 230, 231, {144, 148}}.Has(t);
 }
 
 void DirectPath(SingleView& v, Averager& avg, int type, int w1, int w2, int w3, const SignalMeasurement& m) {
     ArrangeRows(v.rows, type, 1, 0);
-    const int t = OneOf(type, {132, 208, 213, 215, 222, 225, 231}) || In(type, 144, 148) ? 500 : 240;
+    const int t = CodeSet{132, 208, 213, 215, 222, 225, 231, {144, 148}}.Has(type) ? 500 : 240;
     v.cn = w3 >= t ? sys::QFormatC("> %d dB", t / 10) : TenthsText("  %2d.%d dB", w3);
-    if (OneOf(type, {130, 131, 219, 221})) {
+    if (CodeSet{130, 131, 219, 221}.Has(type)) {
         const int h = CodedRequiredCn((w1 >> 8) & 7);
         v.reserve = w3 > 200 ? sys::QFormatC("> %.1f dB", (200 - h) / 10.0)
                     : w3 > h ? sys::QFormatC("  %.1f dB", (w3 - h) / 10.0)
@@ -149,7 +146,7 @@ void DirectPath(SingleView& v, Averager& avg, int type, int w1, int w2, int w3, 
     }
     avg.Push(float(((w1 & 0xFF) * 65536.0 + w2) / 1.0e8));
     const double mean = avg.Mean(60);
-    v.errorRate = MeanText(mean, 1.0e-8, In(type, 146, 148) ? QStringLiteral("< 1.0E-010")
+    v.errorRate = MeanText(mean, 1.0e-8, CodeSet{{146, 148}}.Has(type) ? QStringLiteral("< 1.0E-010")
                                                              : QStringLiteral("< 1.0E-008"));
     if (type == 132) {
         v.rows.reserveCaption = QStringLiteral("Pegel:");
@@ -253,7 +250,7 @@ int CodedRequiredCn(int code) {
 }
 
 QString InputLabel(int type, int input) {
-    if (In(type, 149, 151) || In(type, 192, 195)) {
+    if (CodeSet{{149, 151}, {192, 195}}.Has(type)) {
         const int n = type == 151 ? input + 1 : input % 2 + 1;
         return type == 151 ? sys::QFormatC("Kanal A%d", n) : sys::QFormatC("Kanal %c%d", input < 2 ? 'A' : 'B', n);
     }
@@ -268,28 +265,27 @@ int InputTunerKind(int type, int input, uint8_t tunerByte) {
 
 void ArrangeRows(Rows& r, int type, int kind, int a) {
     const bool asi = IsAsiCapable(type) && kind == 4;
-    const bool packets = OneOf(type, {122, 128, 216, 220}) || asi;
+    const bool packets = CodeSet{122, 128, 216, 220}.Has(type) || asi;
     r.cn = !packets;
     r.errorRate = a == 0;
-    r.errorCaption = OneOf(type, {208, 213, 215, 222, 225, 231}) || In(type, 144, 148) ? QStringLiteral("BER:")
+    r.errorCaption = CodeSet{208, 213, 215, 222, 225, 231, {144, 148}}.Has(type) ? QStringLiteral("BER:")
                                                                                       : QStringLiteral("V-BER:");
     if (packets) r.errorCaption = QStringLiteral("Paketfehler (TEI):");
-    const bool reserveType = In(type, 129, 131) || In(type, 149, 153) || In(type, 192, 196) || OneOf(type, {219, 221}) ||
-                             In(type, 249, 252) || (type == 248 && kind != 4);
+    const bool reserveType = CodeSet{{129, 131}, {149, 153}, {192, 196}, 219, 221, {249, 252}}.Has(type) ||
+                             (type == 248 && kind != 4);
     r.reserve = reserveType || a == 1;
-    if (OneOf(type, {196, 250, 252}) && kind == 4) r.reserve = false;
+    if (CodeSet{196, 250, 252}.Has(type) && kind == 4) r.reserve = false;
     r.modcod = r.pilot = a == 1;
 }
 
 Route ReadingRoute(int type) {
-    if (In(type, 149, 156) || In(type, 192, 196) || In(type, 248, 252)) return Route::Table;
-    if (In(type, 198, 206)) return Route::Xml;
+    if (CodeSet{{149, 156}, {192, 196}, {248, 252}}.Has(type)) return Route::Table;
+    if (CodeSet{{198, 206}}.Has(type)) return Route::Xml;
     return Route::CardFunction;
 }
 
 int QualityFunction(int type, int input) {
-    const bool b = In(type, 128, 132) || In(type, 144, 148) || In(type, 208, 211) || In(type, 215, 222) ||
-                   OneOf(type, {213, 225, 226, 228, 230, 231});
+    const bool b = CodeSet{{128, 132}, {144, 148}, {208, 211}, {215, 222}, 213, 225, 226, 228, 230, 231}.Has(type);
     return input == 1 && b ? 198 : 70;
 }
 
@@ -326,21 +322,20 @@ void ShowReading(SingleView& v, Averager& avg, const SignalMeasurement& m, int t
     const uint8_t st = a ? m.statusA : m.statusB;
     const int w1 = a ? m.wordA1 : m.wordB1, w2 = a ? m.wordA2 : m.wordB2, w3 = a ? m.wordA3 : m.wordB3;
     uint8_t status = st;
-    if (In(type, 149, 156) || In(type, 192, 206) || In(type, 248, 252)) {
+    if (CodeSet{{149, 156}, {192, 206}, {248, 252}}.Has(type)) {
         StreamPath(v, m, type, input, kind, label);
         status = m.streamStatus;
     } else if (type == 104 && input == 0) {
         Type104Path(v, avg, w1, w3, type);
-    } else if (IsDirectType(type) && (input == 0 || !OneOf(type, {105, 107, 108}))) {
+    } else if (IsDirectType(type) && (input == 0 || !CodeSet{105, 107, 108}.Has(type))) {
         DirectPath(v, avg, type, w1, w2, w3, m);
-    } else if (OneOf(type, {129, 242, 244, 245, 246, 247}) || (input == 0 && type == 98)) {
+    } else if (CodeSet{129, 242, 244, 245, 246, 247}.Has(type) || (input == 0 && type == 98)) {
         SatellitePath(v, avg, type, st, w1, w2, w3);
     } else {
         RawPath(v, avg, type, w1, w3);
     }
     if (!(status & 0x02)) return;
-    v.rows.errorRate = OneOf(type, {122, 128, 216, 220}) || In(type, 149, 156) || In(type, 192, 196) ||
-                       In(type, 248, 252);
+    v.rows.errorRate = CodeSet{122, 128, 216, 220, {149, 156}, {192, 196}, {248, 252}}.Has(type);
     v.rows.reserve = v.rows.modcod = v.rows.pilot = v.rows.resetPer = false;
     v.title = label;
     v.cn = v.errorRate = v.reserve = v.modcod = v.pilot = kNoSignal;
@@ -350,7 +345,7 @@ void ShowReading(SingleView& v, Averager& avg, const SignalMeasurement& m, int t
 // --- Multi-value dialog --------------------------------------------------------------------
 
 bool IsMultiMode(int type, uint8_t tunerByte) {
-    return ((type == 196 || In(type, 248, 252)) && (tunerByte & 0x0F) == 5) || OneOf(type, {154, 155, 204, 205});
+    return (CodeSet{196, {248, 252}}.Has(type) && (tunerByte & 0x0F) == 5) || CodeSet{154, 155, 204, 205}.Has(type);
 }
 
 QString MultiLabel(int type, int input) {

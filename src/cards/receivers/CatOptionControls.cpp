@@ -4,7 +4,7 @@
 
 #include "model/CardTypeSettings.h"
 #include "model/Store.h"
-#include "planning/CodeSet.h"
+#include "model/CodeSet.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Window.h"
 

@@ -11,6 +11,7 @@
 #include "bus/CardFunctions.h"
 #include "cards/common/CardConversions.h"
 #include "cards/receivers/DvbReceiverFunctions.h"
+#include "model/CodeSet.h"
 #include "model/DeviceSlots.h"
 #include "model/Store.h"
 #include "platform/sys/Numbers.h"
@@ -58,11 +59,10 @@ constexpr int kDefaultCcir331 = 331;
 // Lines from here on are stored in seven bits with bit 7 set.
 constexpr int kHighLines = 329;
 
-bool In(int t, int lo, int hi) { return t >= lo && t <= hi; }
-bool SinglePal(int t) { return In(t, 105, 108); }
+bool SinglePal(int t) { return CodeSet{{105, 108}}.Has(t); }
 bool RdsOnly(int t) { return t == 218 || t == 219; }
-bool HasSecondAudio(int t) { return t == 211 || t == 216 || In(t, 224, 231); }
-bool NamesChannel(int t) { return In(t, 209, 216) || RdsOnly(t) || In(t, 224, 231); }
+bool HasSecondAudio(int t) { return CodeSet{211, 216, {224, 231}}.Has(t); }
+bool NamesChannel(int t) { return CodeSet{{209, 216}}.Has(t) || RdsOnly(t) || CodeSet{{224, 231}}.Has(t); }
 
 CardRecord& Current() { return Card(g_currentUnit, g_currentSlot); }
 int CurrentType() { return Current().U8(CardRecord::kCardType); }

@@ -1,7 +1,7 @@
 #pragma once
 // Card-type groups of the twin DVB-to-QAM transmodulators: which input a
 // type has, which pages and controls it shows, what it sends.
-#include "planning/CodeSet.h"
+#include "model/CodeSet.h"
 
 namespace cards::qamtwin {
 

@@ -10,7 +10,7 @@
 #include "cards/routers/RouterPageFactories.h"
 #include "cards/routers/TsCardStatus.h"
 #include "cards/routers/TsInputFunctions.h"
-#include "planning/CodeSet.h"
+#include "model/CodeSet.h"
 #include "model/StreamBlocks.h"
 #include "model/TvNorm.h"
 #include "platform/sys/Numbers.h"

@@ -6,6 +6,7 @@
 
 #include "cards/routers/IdListHelpers.h"
 #include "cards/tsproc/ServFilterPageFactories.h"
+#include "model/CodeSet.h"
 #include "model/Store.h"
 #include "model/StreamBlocks.h"
 #include "model/ValueText.h"
@@ -24,8 +25,6 @@ constexpr ConfigFamily kServFilter{false, IDD_SF_CONFIG_SHEET, IDD_SF_CONFIG_PAG
 // Flags words the store writes.
 constexpr uint16_t kFlagsFixedFilter = 0x11;
 constexpr uint16_t kFlagsProcessing = 0x33;
-
-bool Between(int type, int lo, int hi) { return type >= lo && type <= hi; }
 
 size_t OutputIds(int o) { return S::StreamId(4 + o); }
 
@@ -68,7 +67,7 @@ const ConfigFamily& ServFilterConfigFamily() { return kServFilter; }
 const ConfigFamily& ConfigFamilyOf(int type) { return IsServiceFilterType(type) ? kServFilter : kQuad; }
 
 int ConfigPageCount(const ConfigFamily& f, int type) {
-    return f.quad && !Between(type, 152, 156) ? 4 : 2;
+    return f.quad && !CodeSet{{152, 156}}.Has(type) ? 4 : 2;
 }
 
 QString ConfigTabText(const ConfigFamily& f, int type, int k) {
@@ -79,11 +78,11 @@ QString ConfigTabText(const ConfigFamily& f, int type, int k) {
     return QStringLiteral("%1 %2").arg(base, QLatin1String(type == 151 ? kFour[k] : kFourB[k]));
 }
 
-bool FixedSidFilter(const ConfigFamily& f, int type) { return f.quad && Between(type, 149, 156); }
+bool FixedSidFilter(const ConfigFamily& f, int type) { return f.quad && CodeSet{{149, 156}}.Has(type); }
 
 bool ShowsTsIdentification(const ConfigFamily& f, int type) {
     if (f.quad) return type == 192 || type == 195;
-    return type == 196 || Between(type, 249, 252);
+    return CodeSet{196, {249, 252}}.Has(type);
 }
 
 unsigned ConfigCheckSkip(const ConfigFamily& f, int type, const CardStreamRecord& s) {

@@ -1,6 +1,6 @@
 #pragma once
 // Card-type groups of the twin QAM cards with barker channel.
-#include "planning/CodeSet.h"
+#include "model/CodeSet.h"
 
 namespace cards::twin4 {
 

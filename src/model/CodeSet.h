@@ -1,7 +1,8 @@
 #pragma once
 // A set of card-type codes (0..255) written as single codes and ranges:
-// CodeSet{74, 76, {109, 111}}. The planning window decides by such lists at
-// every step, and each list is named after its decision.
+// CodeSet{74, 76, {109, 111}}. Every library tests a code against such a set
+// the one way, set.Has(code); a set that decides a rule is named after it.
+// CardTypeRules.h lists where each card family's sets live.
 #include <cstdint>
 #include <initializer_list>
 
