@@ -50,9 +50,9 @@ int RegisteredTemplate() {
             {IDC_SPD_ID_FORMAT, Kind::Button, QStringLiteral("dez.\n\ndez."), x + 110, 78, 24, 27, ui::S_MULTILINE, 0},
         };
         t.controls.insert(t.controls.end(), details.begin(), details.end());
-        satdlg::AddRadioGroup(t, QStringLiteral("DVB-Standard"), x + 190, 14, 62, kStandardIds,
+        satdlg::AddRadioGroup(t, QStringLiteral("DVB-Standard"), x + 186, 14, 66, kStandardIds,
                               {"DVB-S", "DVB-S2"});
-        satdlg::AddRadioGroup(t, QStringLiteral("Polarisation / Band"), x + 190, 52, 62, IDC_SPD_BAND,
+        satdlg::AddRadioGroup(t, QStringLiteral("Polarisation / Band"), x + 186, 52, 66, IDC_SPD_BAND,
                               {"horizontal / Low", "vertikal / Low", "horizontal / High", "vertikal / High"});
         t.controls.push_back({-1, Kind::GroupBox, QStringLiteral("Enthaltene Programme"), x, 126, 257, 76, 0, 0});
         for (int i = 0; i < 9; ++i)
