@@ -5,8 +5,12 @@
 
 #include <QApplication>
 #include <QColor>
+#include <QFontMetrics>
 #include <QPushButton>
 #include <QStyle>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -36,10 +40,20 @@ void PrepareNitGrid(CMSFlexGrid& g, int rows) {
     g.SetRows(rows);
     g.SetFixedRows(kGridHeaderRows);
     g.SetFixedCols(0);
+    // The headers are bold: a column is widened where its width leaves its
+    // title or unit too little room in the grid's font.
+    const QWidget* w = g.Widget();
+    QFont bold = w->font();
+    bold.setBold(true);
+    const QFontMetrics fm(bold);
+    const int margin = 2 * (w->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1) + 2;
+    const double dpi = w->logicalDpiX() > 0 ? w->logicalDpiX() : 96.0;
     for (int c = 0; c < kNitGridColumns; ++c) {
-        g.SetTextMatrix(0, c, QString::fromUtf8(kColumns[c].title));
-        g.SetTextMatrix(1, c, QString::fromUtf8(kColumns[c].unit));
-        g.SetColWidth(c, kColumns[c].twips);
+        const QString title = QString::fromUtf8(kColumns[c].title), unit = QString::fromUtf8(kColumns[c].unit);
+        g.SetTextMatrix(0, c, title);
+        g.SetTextMatrix(1, c, unit);
+        const int needed = std::max(fm.horizontalAdvance(title), fm.horizontalAdvance(unit)) + margin;
+        g.SetColWidth(c, std::max(kColumns[c].twips, int(std::ceil(needed * 1440.0 / dpi))));
     }
 }
 

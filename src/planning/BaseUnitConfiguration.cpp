@@ -50,7 +50,7 @@ int RegisteredTemplate() {
         t.cx = 290;
         t.cy = 222;
         t.controls = {
-            {-1, Kind::GroupBox, QStringLiteral("Beschreibung der Grundeinheit (max. 16 Zeichen)"), 7, 7, 134, 32, 0, 0},
+            {-1, Kind::GroupBox, QStringLiteral("Beschreibung der Grundeinheit (max. 16 Zeichen)"), 7, 7, 137, 32, 0, 0},
             {IDC_HWCFG_DESCRIPTION, Kind::Edit, QString(), 14, 19, 120, 12, 0, 16},
             {IDC_HWCFG_FIELD_GROUP, Kind::GroupBox, QStringLiteral("SAT-Verteilfeld (KWL 616)"), 149, 7, 134, 32, 0, 0},
             {IDC_HWCFG_FIELD_INSTALLED, Kind::CheckBox, QStringLiteral("installiert"), 156, 20, 100, 10, 0, 0},

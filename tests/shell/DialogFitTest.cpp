@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -31,7 +32,9 @@
 #include "planning/UnitReadProgramTestSupport.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DialogTemplate.h"
+#include "planning/PlanningSeams.h"
 #include "satellite/dialogs/SatelliteDialogs.h"
+#include "shell/ShellSeams.h"
 
 namespace {
 
@@ -107,7 +110,20 @@ std::vector<std::string> TextProblems(const QWidget* w) {
         tooNarrow(g->title(), fm.horizontalAdvance(Shown(g->title())) + fm.averageCharWidth(), g->width());
     } else if (auto* t = qobject_cast<const QTableWidget*>(w)) {
         const QHeaderView* h = t->horizontalHeader();
-        if (h->isHidden()) return out;
+        if (h->isHidden()) {
+            // A grid draws its headings in its first rows, in the cells' own font.
+            const int margin = 2 * style->pixelMetric(QStyle::PM_FocusFrameHMargin) + 2;
+            for (int r = 0; r < t->rowCount(); ++r)
+                for (int c = 0; c < t->columnCount(); ++c) {
+                    const QTableWidgetItem* item = t->item(r, c);
+                    if (!item || item->text().isEmpty() || t->isColumnHidden(c) || t->columnWidth(c) == 0) continue;
+                    if (!item->font().bold()) continue;
+                    tooNarrow(item->text(),
+                              QFontMetrics(item->font().resolve(t->font())).horizontalAdvance(item->text()) + margin,
+                              t->columnWidth(c));
+                }
+            return out;
+        }
         const QFontMetrics hfm(h->font());
         const int margin = 2 * style->pixelMetric(QStyle::PM_HeaderMargin);
         for (int c = 0; c < t->columnCount(); ++c) {
@@ -179,7 +195,11 @@ public:
     void CheckTree(const QWidget* root, const std::string& where,
                    const std::map<const QWidget*, int>& ids) {
         CheckHost(root, where, ids);
-        for (const QStackedWidget* stack : root->findChildren<QStackedWidget*>()) {
+        for (QStackedWidget* stack : root->findChildren<QStackedWidget*>()) {
+            // A sheet lays out its tabs and page when it is shown: lay it out
+            // now, so that a page sees the room its sheet leaves it.
+            if (QLayout* l = stack->parentWidget()->layout()) l->activate();
+            if (QLayout* l = stack->layout()) l->activate();
             const QWidget* page = stack->currentWidget();
             if (!page || !stack->isVisibleTo(root) || !page->isVisibleTo(root)) continue;
             std::string name = where;
@@ -297,7 +317,30 @@ TEST_F(DialogFitTest, EveryDialogAndPageFitsItsTexts) {
             dlg.OpenCardEditor(1);
             EXPECT_GT(fit.opened.size(), before) << "no editor opened for type " << type;
         }
+        // The dialogs of the menus and of the planning window, through their
+        // classes: they fill their tables and register the templates of
+        // dialogs that exist only as a class.
+        ui::Window* owner = nullptr;
+        RunBusAddressesDialog(owner, 0);
+        RunBusAddressesDialog(owner, 1);
+        RunNetworkSettingsDialog(owner);
+        RunBusControllerConfigDialog(owner);
+        RunSatIfDistributionDialog(owner);
+        for (bool digital : {false, true})
+            for (bool imported : {false, true}) RunSatelliteProgramsDialog(owner, digital, imported);
+        RunFtpDownloadDialog(owner);
+        RunSpareCardsDialog(owner);
+        RunHeadEndStatusDialog(owner);
+        RunMtpPasswordDialog(owner);
+        planning::RunSatInputDialog(dlg);
+        planning::RunSatInputM16Dialog(dlg);
+        planning::RunHardwareConfiguration(dlg);
+        planning::RunNetworkSegments(dlg);
     }
+    // Two dialogs asking for one id with different templates: the one that
+    // comes second shows the other's controls.
+    EXPECT_TRUE(ui::TemplateIdClashes().empty())
+        << "ids taken by two different templates: " << ::testing::PrintToString(ui::TemplateIdClashes());
     // Everything else as its template builds it.
     int built = 0;
     for (int id : ui::RegisteredTemplateIds()) {

@@ -35,7 +35,7 @@ using namespace cards::qamtwin;
 
 namespace {
 
-constexpr int kSheetHeight = 200;
+constexpr int kSheetHeight = 212;   // the page (196) below its tab row
 constexpr int kFailed = ResCancelled;   // an exchange that showed its own box or none
 
 // Status bits of the stream-id answer.

@@ -51,9 +51,10 @@ int EditorResource() {
         ui::DialogTemplate t;
         t.resourceId = IDD_ROUTER_SHEET;
         t.caption = QStringLiteral("Betriebsdaten der x. Einsteckkarte");
-        t.cx = 400;
+        t.cx = 500;
         t.cy = 0;
-        // The sheet has room for the four-channel input page.
+        // The sheet has room for the four-channel input page and the
+        // routing and TSR pages with their own sheets.
         cards::CardEditor::AddFrameControls(t, kRouterFrame, 356);
         // "Logbuch" beside "Karte &neu starten".
         const int y = t.cy - 20;

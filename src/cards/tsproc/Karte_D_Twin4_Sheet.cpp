@@ -33,7 +33,7 @@ using namespace cards::twin4;
 
 namespace {
 
-constexpr int kSheetHeight = 230;
+constexpr int kSheetHeight = 242;   // the page (226) below its tab row
 constexpr int kFailed = ResCancelled;   // an exchange that showed its own box or none
 constexpr int kMaxPolls = 25;
 

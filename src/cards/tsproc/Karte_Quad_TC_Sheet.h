@@ -10,7 +10,9 @@
 #include "cards/tsproc/Karte_Quad_TC_Output.h"
 #include "cards/tsproc/Karte_Quad_TC_ProgSelect.h"
 
-inline constexpr int IDD_KARTE_QUAD_TC = 230;
+// Not the router's 230 nor the service filter's 288: each sheet has its own
+// frame height and buttons, and the first template registered under an id wins.
+inline constexpr int IDD_KARTE_QUAD_TC = 289;
 inline constexpr int IDD_KARTE_QUAD_TC_HARDWARE = 286;
 inline constexpr int IDR_KARTE_QUAD_TC_KEYS = 263;   // shared with the DVB-T options dialog
 inline constexpr int ID_XML_TEST_FILE = 32892;       // Alt+T

@@ -48,7 +48,7 @@ int EditorResource() {
         ui::DialogTemplate t;
         t.resourceId = IDD_SF_SHEET;
         t.caption = QStringLiteral("Betriebsdaten der x. Einsteckkarte");
-        t.cx = 460;
+        t.cx = 500;   // room for the online page's own sheet
         t.cy = 0;
         cards::CardEditor::AddFrameControls(t, kServFilterFrame, 356);
         const int y = t.cy - 20;

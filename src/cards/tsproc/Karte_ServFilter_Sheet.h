@@ -20,7 +20,7 @@ class CLabel;
 
 namespace servfilter {
 
-// Frame ids of resource 230.
+// Frame ids of the editor resource (the frame ids of the router's 230).
 inline constexpr cards::FrameIds kServFilterFrame{1208, 1209, 1207, 1210, 1310};
 
 // Whether the service-filter card of the current slot takes its inputs from a

@@ -24,7 +24,8 @@ bool IsServiceFilterType(int cardType);
 bool IsQuadType(int cardType);
 
 // Resources, captions in brackets.
-inline constexpr int IDD_SF_SHEET = 230;             // the editor ("Betriebsdaten der x. Einsteckkarte")
+inline constexpr int IDD_SF_SHEET = 288;             // the editor ("Betriebsdaten der x. Einsteckkarte"); not the
+                                                     // router's 230, whose frame is narrower and lacks 1211
 inline constexpr int IDD_SF_HARDWARE = 265;          // "Hardwarekonfiguration"
 inline constexpr int IDD_SF_INPUT = 272;             // "Eingangsparameter" (Karte_ServFilter_Input)
 inline constexpr int IDD_QUAD_SF_INPUT = 259;        // "Eingangsparameter" (Karte_Quad_SF_Input)

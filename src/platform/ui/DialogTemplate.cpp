@@ -1,6 +1,7 @@
 #include "platform/ui/DialogTemplate.h"
 
 #include <map>
+#include <set>
 
 namespace ui {
 
@@ -10,6 +11,31 @@ namespace {
 std::map<int, DialogTemplate>& Registry() {
     static std::map<int, DialogTemplate> templates;
     return templates;
+}
+
+// The builder that registered each template through RegisterTemplateOnce.
+std::map<int, DialogTemplate (*)()>& Builders() {
+    static std::map<int, DialogTemplate (*)()> builders;
+    return builders;
+}
+
+std::set<int>& Clashes() {
+    static std::set<int> ids;
+    return ids;
+}
+
+bool SameControl(const ControlTemplate& a, const ControlTemplate& b) {
+    return a.id == b.id && a.kind == b.kind && a.text == b.text && a.x == b.x && a.y == b.y && a.cx == b.cx &&
+           a.cy == b.cy && a.style == b.style && a.limit == b.limit;
+}
+
+bool SameTemplate(const DialogTemplate& a, const DialogTemplate& b) {
+    if (a.caption != b.caption || a.cx != b.cx || a.cy != b.cy || a.fontName != b.fontName ||
+        a.fontPointSize != b.fontPointSize || a.controls.size() != b.controls.size())
+        return false;
+    for (size_t i = 0; i < a.controls.size(); ++i)
+        if (!SameControl(a.controls[i], b.controls[i])) return false;
+    return true;
 }
 
 }  // namespace
@@ -22,7 +48,17 @@ const DialogTemplate* FindTemplate(int resourceId) {
 }
 
 void RegisterTemplateOnce(int resourceId, DialogTemplate (*build)()) {
-    if (!FindTemplate(resourceId)) RegisterTemplate(build());
+    const DialogTemplate* existing = FindTemplate(resourceId);
+    if (!existing) {
+        RegisterTemplate(build());
+        Builders()[resourceId] = build;
+        return;
+    }
+    // Another builder under a taken id: it is built once, only to be compared.
+    auto [it, first] = Builders().try_emplace(resourceId, build);
+    if (!first && it->second == build) return;
+    if (!SameTemplate(*existing, build())) Clashes().insert(resourceId);
+    it->second = build;   // compared once per change of builder
 }
 
 std::vector<int> RegisteredTemplateIds() {
@@ -31,5 +67,7 @@ std::vector<int> RegisteredTemplateIds() {
     for (const auto& [id, t] : Registry()) ids.push_back(id);
     return ids;
 }
+
+std::vector<int> TemplateIdClashes() { return {Clashes().begin(), Clashes().end()}; }
 
 }  // namespace ui

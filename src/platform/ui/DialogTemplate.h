@@ -76,5 +76,9 @@ const DialogTemplate* FindTemplate(int resourceId);
 void RegisterTemplateOnce(int resourceId, DialogTemplate (*build)());
 // The ids of every template registered so far, in ascending order.
 std::vector<int> RegisteredTemplateIds();
+// The ids that a second builder asked for with a template that differs from
+// the one registered first: one of the two dialogs shows the other's
+// controls. In ascending order.
+std::vector<int> TemplateIdClashes();
 
 }  // namespace ui

@@ -55,7 +55,7 @@ int RegisteredTemplate() {
             {IDC_M16_VERSION_NOTE, Kind::Label, QStringLiteral("ab M16-Version 14.xx"), 360, 174, 100, 8, 0, 0},
             {IDC_M16_SUPPLY_NOTE, Kind::Label, QStringLiteral("(siehe Hardwarekonfiguration)"), 360, 188, 100, 8, 0, 0},
             {-1, Kind::Label, QStringLiteral("Die Parameter werden bei\nden Systemfunktionen ausgelesen/programmiert."),
-             246, 216, 130, 20, 0, 0},
+             246, 216, 170, 20, 0, 0},
             {IDC_M16_PROGRAM_NOW, Kind::Button, QStringLiteral("&Änderungen jetzt schon in die\nGrundeinheit programmieren."),
              4, 248, 140, 24, 0, 0},
             {ui::IDOK, Kind::Button, QStringLiteral("&Schließen"), 416, 256, 50, 14, ui::S_DEFAULT, 0},

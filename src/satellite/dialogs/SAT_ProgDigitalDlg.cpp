@@ -24,7 +24,7 @@ int RegisteredTemplate() {
         ui::DialogTemplate t;
         t.resourceId = IDD_SAT_PROG_DIGITAL;
         t.caption = QStringLiteral("Bearbeitung der digitalen Satellitenprogramme");
-        t.cx = 420;
+        t.cx = 470;
         t.cy = 228;
         t.controls = satdlg::ListColumns({IDC_SPD_SATELLITES, IDC_SPD_NEW_SATELLITE, IDC_SPD_RENAME_SATELLITE,
                                           IDC_SPD_DELETE_SATELLITE, IDC_SPD_PACKAGES, IDC_SPD_NEW_PACKAGE,
@@ -32,9 +32,9 @@ int RegisteredTemplate() {
                                          QStringLiteral("Programmpakete"));
         const int x = 206;
         const std::vector<ui::ControlTemplate> details{
-            {-1, Kind::GroupBox, QStringLiteral("Transponderdaten"), x, 7, 207, 116, 0, 0},
+            {-1, Kind::GroupBox, QStringLiteral("Transponderdaten"), x, 7, 257, 116, 0, 0},
             {-1, Kind::Label, QStringLiteral("Programmpaket:"), x + 8, 20, 56, 8, 0, 0},
-            {IDC_SPD_PACKAGE, Kind::Edit, QString(), x + 66, 18, 100, 12, 0, 20},
+            {IDC_SPD_PACKAGE, Kind::Edit, QString(), x + 66, 18, 112, 12, 0, 20},
             {-1, Kind::Label, QStringLiteral("Freq.:"), x + 8, 35, 40, 8, 0, 0},
             {IDC_SPD_FREQUENCY, Kind::Edit, QString(), x + 66, 33, 40, 12, 0, 5},
             {-1, Kind::Label, QStringLiteral("MHz"), x + 110, 35, 20, 8, 0, 0},
@@ -50,15 +50,15 @@ int RegisteredTemplate() {
             {IDC_SPD_ID_FORMAT, Kind::Button, QStringLiteral("dez.\n\ndez."), x + 110, 78, 24, 27, ui::S_MULTILINE, 0},
         };
         t.controls.insert(t.controls.end(), details.begin(), details.end());
-        satdlg::AddRadioGroup(t, QStringLiteral("DVB-Standard"), x + 140, 14, 62, kStandardIds,
+        satdlg::AddRadioGroup(t, QStringLiteral("DVB-Standard"), x + 186, 14, 66, kStandardIds,
                               {"DVB-S", "DVB-S2"});
-        satdlg::AddRadioGroup(t, QStringLiteral("Polarisation / Band"), x + 140, 52, 62, IDC_SPD_BAND,
+        satdlg::AddRadioGroup(t, QStringLiteral("Polarisation / Band"), x + 186, 52, 66, IDC_SPD_BAND,
                               {"horizontal / Low", "vertikal / Low", "horizontal / High", "vertikal / High"});
-        t.controls.push_back({-1, Kind::GroupBox, QStringLiteral("Enthaltene Programme"), x, 126, 207, 76, 0, 0});
+        t.controls.push_back({-1, Kind::GroupBox, QStringLiteral("Enthaltene Programme"), x, 126, 257, 76, 0, 0});
         for (int i = 0; i < 9; ++i)
-            t.controls.push_back({IDC_SPD_PROGRAM[i], Kind::Edit, QString(), x + 6 + 67 * (i % 3), 138 + 20 * (i / 3),
-                                  63, 12, 0, 20});
-        t.controls.push_back({ui::IDOK, Kind::Button, QStringLiteral("&Schließen"), 363, 207, 50, 14, ui::S_DEFAULT, 0});
+            t.controls.push_back({IDC_SPD_PROGRAM[i], Kind::Edit, QString(), x + 6 + 82 * (i % 3), 138 + 20 * (i / 3),
+                                  78, 12, 0, 20});
+        t.controls.push_back({ui::IDOK, Kind::Button, QStringLiteral("&Schließen"), 413, 207, 50, 14, ui::S_DEFAULT, 0});
         return t;
     });
     return IDD_SAT_PROG_DIGITAL;
