@@ -2,6 +2,7 @@
 // font the program uses: no visible text may be cut by its control, no
 // visible control may cover a visible sibling it does not belong to, and
 // none may reach out of its dialog or page. Hidden controls do not count.
+#include "platform/ui/Mnemonics.h"
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -38,15 +39,6 @@
 
 namespace {
 
-// A button, check box or group title shows "&x" as an underlined x.
-QString Shown(const QString& text) {
-    QString out;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == QLatin1Char('&') && i + 1 < text.size()) ++i;
-        out += text[i];
-    }
-    return out;
-}
 
 QString TextOf(const QWidget* w) {
     if (auto* l = qobject_cast<const QLabel*>(w)) return l->text();
@@ -97,17 +89,17 @@ std::vector<std::string> TextProblems(const QWidget* w) {
         // A button's text may have several lines; each must fit across.
         for (const QString& line : b->text().split(QLatin1Char('\n')))
             if (!line.isEmpty())
-                tooNarrow(line, fm.horizontalAdvance(Shown(line)) + 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth),
+                tooNarrow(line, fm.horizontalAdvance(ui::WithoutMnemonics(line)) + 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth),
                           b->width());
     } else if (qobject_cast<const QCheckBox*>(w) || qobject_cast<const QRadioButton*>(w)) {
         auto* b = static_cast<const QAbstractButton*>(w);
         if (b->text().isEmpty()) return out;
         const int indicator =
             style->pixelMetric(QStyle::PM_IndicatorWidth) + style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing);
-        tooNarrow(b->text(), indicator + fm.horizontalAdvance(Shown(b->text())), b->width());
+        tooNarrow(b->text(), indicator + fm.horizontalAdvance(ui::WithoutMnemonics(b->text())), b->width());
     } else if (auto* g = qobject_cast<const QGroupBox*>(w)) {
         if (g->title().isEmpty()) return out;
-        tooNarrow(g->title(), fm.horizontalAdvance(Shown(g->title())) + fm.averageCharWidth(), g->width());
+        tooNarrow(g->title(), fm.horizontalAdvance(ui::WithoutMnemonics(g->title())) + fm.averageCharWidth(), g->width());
     } else if (auto* t = qobject_cast<const QTableWidget*>(w)) {
         const QHeaderView* h = t->horizontalHeader();
         if (h->isHidden()) {

@@ -1,4 +1,5 @@
 #include "platform/ui/Dialog.h"
+#include "platform/ui/Mnemonics.h"
 
 #include "platform/ui/ControlWidgets.h"
 #include "platform/ui/Desktop.h"
@@ -15,6 +16,15 @@
 #include <cmath>
 
 namespace ui {
+
+QString WithoutMnemonics(const QString& text) {
+    QString shown;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('&') && i + 1 < text.size()) ++i;
+        shown += text[i];
+    }
+    return shown;
+}
 
 namespace {
 
@@ -92,16 +102,6 @@ namespace {
 
 int BaseUnitX(const QFontMetrics& fm) {
     return (fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 26 + 1) / 2;
-}
-
-// A button or group title shows "&x" as an underlined x and "&&" as "&".
-QString WithoutMnemonics(const QString& text) {
-    QString shown;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == QLatin1Char('&') && i + 1 < text.size()) ++i;
-        shown += text[i];
-    }
-    return shown;
 }
 
 constexpr double kMaxWidthScale = 1.3;
