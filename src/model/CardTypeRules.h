@@ -1,36 +1,33 @@
 #pragma once
-// The rules that decide by a card's type code and cover whole families of
-// codes, and the map to every list of codes in the program.
+// Every rule that the program decides by a card's type code, in one place.
 //
-// Each rule is a CodeSet named after the decision it takes, kept beside the
-// code that takes it; a rule that holds for all codes from or up to one code
-// is a predicate here. A new type code that behaves like an existing one is
-// added to the card-type table (model/CardTypeTable.cpp) and to every set
-// that names the existing code (find them with `grep -rn "CodeSet" src` or
-// in the files below) and is checked against the predicates here.
+// A card type is described by its row of the card-type table
+// (model/CardTypeTable.cpp). Everything else the program does differently by
+// type code is a named CodeSet or predicate in the headers below, one header
+// per library that takes the decision, each in namespace cardtypes::<name>.
+// No library compares a type code with a number of its own.
 //
-// Where the sets live, library by library:
-//   model:            ChannelExports.cpp, StoreReset.cpp, OutputChannels.cpp
-//   bus:              BusTransact.cpp, CardLevels.cpp, CardParameters.cpp,
-//                     CardPayload.cpp, CardTables.cpp, ConfigTableFields.h
-//   planning:         UnitReadProgramSupport.h (unit read and programming),
-//                     SpareCardFamilies.h, CardEditorDispatch.cpp,
-//                     CardEditorSupport.cpp, CardTypeChoice.cpp,
-//                     LevelDialog.cpp, OutputChannelText.cpp, Pegel_Tilt.cpp,
-//                     Pegelanpassung.cpp, SystemProgramming.cpp,
-//                     TonNormConfig.cpp, UnitReadProgram.cpp,
-//                     W_KanalProgTabDlgLists.cpp, W_SystemChannels.cpp,
-//                     W_SystemChecks.cpp, W_SystemDevice.cpp,
-//                     W_SystemLamps.cpp, W_SystemRows.cpp
-//   shell:            ChannelTableReports.cpp, ListReports.cpp,
-//                     SystemConfigurationReport.cpp
-//   cards/common:     CardChoiceLists.cpp, CardConversions.cpp,
-//                     CardStatus.cpp, SignalQuality.cpp
-//   cards/receivers:  QamTwinTypes.h, CatOptionControls.cpp, DvbPalOptions.cpp
-//   cards/routers:    MultiStandardInput.cpp
-//   cards/tsproc:     TwinQamTypes.h
-//   network:          NetworkSegments.cpp, RdsFields.cpp
-//   monitoring:       BusControllerSettings.cpp
+// To add a type code that behaves like an existing one (say 248):
+//   1. add its row to the card-type table (and its editor to the dispatch
+//      table in planning/CardEditorDispatch.cpp);
+//   2. grep the existing code in src/model/typerules/ and add the new code
+//      to every set that names it; sets are written as codes and ranges
+//      {first, last}, so look at the ranges around it as well;
+//   3. check the family predicates at the end of this file.
+// The simulated head end (tests/sim) keeps its own lists on purpose: it is
+// an independent model of the devices.
+#include "model/typerules/Bus.h"
+#include "model/typerules/Editors.h"
+#include "model/typerules/Monitoring.h"
+#include "model/typerules/Network.h"
+#include "model/typerules/Receivers.h"
+#include "model/typerules/Reports.h"
+#include "model/typerules/Routers.h"
+#include "model/typerules/Satellite.h"
+#include "model/typerules/Store.h"
+#include "model/typerules/SystemDialog.h"
+#include "model/typerules/Transfers.h"
+#include "model/typerules/TsProcessing.h"
 #include "model/CodeSet.h"
 
 // The analogue card families have the codes below 96; the digital ones start there.

@@ -2,7 +2,7 @@
 // A set of card-type codes (0..255) written as single codes and ranges:
 // CodeSet{74, 76, {109, 111}}. Every library tests a code against such a set
 // the one way, set.Has(code); a set that decides a rule is named after it.
-// CardTypeRules.h lists where each card family's sets live.
+// model/CardTypeRules.h leads to every set, library by library.
 #include <cstdint>
 #include <initializer_list>
 

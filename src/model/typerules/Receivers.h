@@ -1,0 +1,9 @@
+#pragma once
+// Card-type rules of the receiver and modulator card editors (cards/receivers).
+// Each set is named after the one decision it takes; two sets are kept apart
+// even where their codes match today, because their rules can part.
+#include "model/CodeSet.h"
+
+namespace cardtypes::receivers {
+
+}  // namespace cardtypes::receivers
