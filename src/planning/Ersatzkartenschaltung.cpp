@@ -13,14 +13,14 @@
 #include "model/OutputChannels.h"
 #include "model/DeviceSlots.h"
 #include "model/Store.h"
+#include "model/typerules/Transfers.h"
 #include "planning/FrameMessage.h"
-#include "planning/SpareCardFamilies.h"
 #include "platform/sys/Numbers.h"
 #include "platform/ui/Desktop.h"
 
 namespace {
 
-using namespace spare;
+namespace tr = cardtypes::transfers;
 
 constexpr uint8_t kOutputOff = 0x10;     // bit 4 of the flags bytes 29 and 835
 constexpr uint8_t kSpareOutput = 0x40;   // bit 6: the card runs as a spare
@@ -52,9 +52,6 @@ int SlotsOfUnit(int unit) { return SlotsOfDeviceType(g_units[unit].header.U8(Uni
 
 int UnitCount() { return std::clamp(g_project.I32(ProjectBlock::kUnitCount), 0, kMaxUnits); }
 
-// Card types that have a channel B.
-bool ListsNameB(int t) { return !(t <= 79 || t == 86 || t == 89 || t == 90 || (t >= 93 && t <= 111)); }
-
 QString CardText(int unit, int slot) {
     const CardRecord& c = Card(unit, slot);
     const int type = c.U8(CardRecord::kCardType);
@@ -70,7 +67,7 @@ QString CardText(int unit, int slot) {
         return text + sys::QFormatC("Activated Replacement for Card #%d in Addr.%d (WEB-Interface)", partnerSlot + 1,
                                     partnerAddress);
     text += c.Text(CardRecord::kName);
-    if (ListsNameB(type)) text += QStringLiteral(" / ") + c.Text(CardRecord::kNameB);
+    if (tr::kSpareListsNameB.Has(type)) text += QStringLiteral(" / ") + c.Text(CardRecord::kNameB);
     return text;
 }
 
@@ -207,16 +204,16 @@ bool Ersatzkartenschaltung::ReadFailedCard() {
     auto code = [&](int c, int value = 0) { return TransferCardParameters(this, c, u, f, value) != 0; };
     auto function = [&](uint8_t sub) { return CardFunctionRequest(sub).Send(this, u, f) == ResOk; };
 
-    if (t == 81 && !(identity() && code(176) && code(177))) return false;
+    if (tr::kSpareRdsBlock.Has(t) && !(identity() && code(176) && code(177))) return false;
     if (!code(160)) return false;
-    if (t == 118 && !identity()) return false;
+    if (tr::kSpareIdentityFirst.Has(t) && !identity()) return false;
     if (!code(68)) return false;
 
-    if (kParameter.Has(t)) {
+    if (tr::kSpareParameter.Has(t)) {
         SetProgress(15);
-        if (t == 117) {
+        if (tr::kSpareOwnDecoderParameterCodes.Has(t)) {
             if (!code(18)) return false;
-        } else if (kOnline.Has(t)) {
+        } else if (tr::kSpareOnline.Has(t)) {
             if (!(SetCardOnlineMode(this, u, f, 1, 0) && ReadSidFilters(this, u, f, 0) && ReadPidFilters(this, u, f, 0) &&
                   ReadCatSystemIds(this, u, f, 0) && ReadBarkerFlags(this, u, f) && ReadLockInfo(this, u, f)))
                 return false;
@@ -224,15 +221,15 @@ bool Ersatzkartenschaltung::ReadFailedCard() {
             return false;
         }
         SetProgress(20);
-        if (t == 117) {
+        if (tr::kSpareOwnDecoderParameterCodes.Has(t)) {
             if (!code(18, 128)) return false;
-        } else if (kOnline.Has(t)) {
+        } else if (tr::kSpareOnline.Has(t)) {
             if (!(ReadPidFilters(this, u, f, 1) && ReadPidRemaps(this, u, f, 1) && SetCardOnlineMode(this, u, f, 0, 0)))
                 return false;
-        } else if (t != 98 && !code(33)) {
+        } else if (!tr::kSpareNoChannelBParameters.Has(t) && !code(33)) {
             return false;
         }
-        if (t != 117) {
+        if (tr::kSpareReadsNetworkName.Has(t)) {
             SetProgress(25);
             if (!code(54)) return false;
             SetProgress(30);
@@ -242,36 +239,36 @@ bool Ersatzkartenschaltung::ReadFailedCard() {
         }
     }
 
-    if (kFm.Has(t) &&
+    if (tr::kSpareFm.Has(t) &&
         (ReadFmProgramAssignment(this, u, f) != 0 || ReadFmRdsSettings(this, u, f) != 0 ||
          ReadFmOutputEntries(this, u, f) != 0 || ReadFmProgramOptions(this, u, f) != 0 || ReadRdsTimeSignal(this, u, f) != 0))
         return false;
 
-    if (kQamExtended.Has(t)) {
-        if (kQam.Has(t)) {
+    if (tr::kSpareQamExtended.Has(t)) {
+        if (tr::kSpareQam.Has(t)) {
             if (!function(0x20)) return false;
             card.SetU8(kQamByte, AnswerByte(2));
         }
         if (!code(kCodeReadCardBlock1)) return false;
         if ((card.U8(CardRecord::kCardBlock1) & kBlock2Present) && !code(36)) return false;
-        if (kQamDescriptor.Has(t)) {
+        if (tr::kSpareQamDescriptor.Has(t)) {
             if (!function(0xAA)) return false;
             for (int k = 0; k < kDescriptorBytes; ++k) card.SetU8(kDescriptorBlock + size_t(k), AnswerByte(2 + k));
         }
         if (!code(kCodeReadExt8)) return false;
-        if (t < 105 || t > 108) {
-            if (kQam.Has(t)) {
+        if (!tr::kSpareChannelAOnly.Has(t)) {
+            if (tr::kSpareQam.Has(t)) {
                 if (!function(0xA0)) return false;
                 card.SetU8(kQamByteB, AnswerByte(2));
             }
             if (!code(kCodeReadExt8, 1)) return false;
-            if ((t == 218 || t == 219) && !code(176)) return false;
+            if (tr::kSpareTwinRdsBlock.Has(t) && !code(176)) return false;
         }
     }
 
     if (ReadOutputLevels(this, u, f) != 0) return false;
-    if (kTable.Has(t) && ReadCardTables(this, &Bar(), 40, u, f) != 0) return false;
-    if (kXml.Has(t) && ReadCardXml(this, &Bar(), 40, u, f) != 0) return false;
+    if (tr::kSpareTable.Has(t) && ReadCardTables(this, &Bar(), 40, u, f) != 0) return false;
+    if (tr::kSpareXml.Has(t) && ReadCardXml(this, &Bar(), 40, u, f) != 0) return false;
     return true;
 }
 
@@ -281,7 +278,7 @@ bool Ersatzkartenschaltung::SwitchFailedCardOff(Saved& saved) {
     const int t = card.U8(CardRecord::kCardType);
     saved.flags = card.U8(CardRecord::kFlags);
     saved.flagsB = card.U8(CardRecord::kFlagsB);
-    if (kFm.Has(t)) {
+    if (tr::kSpareFm.Has(t)) {
         saved.audio = card.U8(CardRecord::kAudioMode);
         saved.audioB = card.U8(CardRecord::kAudioModeB);
         SetBits(card, CardRecord::kAudioMode, kFmChannelOff, true);
@@ -300,7 +297,7 @@ bool Ersatzkartenschaltung::SwitchFailedCardOff(Saved& saved) {
     } else {
         SetBits(card, CardRecord::kFlags, kOutputOff, true);
         SetBits(card, CardRecord::kFlagsB, kOutputOff, true);
-        if (kStreamWords.Has(t)) {
+        if (tr::kSpareStreamWords.Has(t)) {
             CardStreamRecord& stream = CardStream(u, f);
             for (int w = 0; w < 2; ++w) {
                 saved.words[w] = stream.U16(kStreamWordAt[w]);
@@ -308,8 +305,8 @@ bool Ersatzkartenschaltung::SwitchFailedCardOff(Saved& saved) {
             }
         }
     }
-    if (kTable.Has(t) && WriteCardTables(this, &Bar(), 44, u, f, 1) != 0) return false;
-    if (kXml.Has(t) && WriteCardXml(this, &Bar(), 44, u, f, 1) != 0) return false;
+    if (tr::kSpareTable.Has(t) && WriteCardTables(this, &Bar(), 44, u, f, 1) != 0) return false;
+    if (tr::kSpareXml.Has(t) && WriteCardXml(this, &Bar(), 44, u, f, 1) != 0) return false;
     SetProgress(45);
     return BusTransact(this, CmdWriteCard, u, f, nullptr, g_project.BusAddress(u)) == ResOk;
 }
@@ -319,11 +316,11 @@ void Ersatzkartenschaltung::CopyToSpareCard(const Saved& saved) {
     CardRecord& spare = Card(m_spareUnit, m_spareSlot);
     const int t = failed.U8(CardRecord::kCardType);
     spare = failed;
-    if (kTable.Has(t) || kXml.Has(t)) {
+    if (tr::kSpareTable.Has(t) || tr::kSpareXml.Has(t)) {
         const CardStreamRecord& from = CardStream(m_failedUnit, m_failedSlot);
         std::memcpy(CardStream(m_spareUnit, m_spareSlot).At(0), from.At(0), sizeof from.b);
     }
-    if (kFm.Has(t)) {
+    if (tr::kSpareFm.Has(t)) {
         if (!(saved.audio & kFmChannelOff)) SetBits(spare, CardRecord::kAudioMode, kFmChannelOff, false);
         if (!(saved.audioB & kFmChannelOff)) SetBits(spare, CardRecord::kAudioModeB, kFmChannelOff, false);
         for (int k = 0; k < kFmChannels; ++k)
@@ -332,7 +329,7 @@ void Ersatzkartenschaltung::CopyToSpareCard(const Saved& saved) {
     }
     if (!(saved.flags & kOutputOff)) SetBits(spare, CardRecord::kFlags, kOutputOff, false);
     if (!(saved.flagsB & kOutputOff)) SetBits(spare, CardRecord::kFlagsB, kOutputOff, false);
-    if (kStreamWords.Has(t)) {
+    if (tr::kSpareStreamWords.Has(t)) {
         CardStreamRecord& stream = CardStream(m_spareUnit, m_spareSlot);
         for (int w = 0; w < 2; ++w)
             if (saved.words[w] & kStreamWordOn)
@@ -373,22 +370,22 @@ bool Ersatzkartenschaltung::ProgramSpareCard() {
     auto identity = [&] { return ReadIdentity(this, u, s); };
     auto code = [&](int c, int value = 0) { return TransferCardParameters(this, c, u, s, value) != 0; };
 
-    if (kFm.Has(t) &&
+    if (tr::kSpareFm.Has(t) &&
         !(identity() && WriteFmRdsSettings(this, u, s) == 0 && WriteFmOutputEntries(this, u, s) == 0 &&
           WriteFmProgramOptions(this, u, s) == 0 && WriteRdsTimeSignal(this, u, s) == 0 &&
           WriteFmProgramAssignment(this, u, s) == 0))
         return false;
 
-    if (t == 81 && !(identity() && code(178) && code(179))) return false;
+    if (tr::kSpareRdsBlock.Has(t) && !(identity() && code(178) && code(179))) return false;
     if (!code(161)) return false;
-    if (t == 118 && !identity()) return false;
+    if (tr::kSpareIdentityFirst.Has(t) && !identity()) return false;
     if (!code(67)) return false;
 
-    if (kParameter.Has(t)) {
+    if (tr::kSpareParameter.Has(t)) {
         SetProgress(47);
-        if (t == 117) {
+        if (tr::kSpareOwnDecoderParameterCodes.Has(t)) {
             if (!code(19)) return false;
-        } else if (kOnline.Has(t)) {
+        } else if (tr::kSpareOnline.Has(t)) {
             if (!(SetCardOnlineMode(this, u, s, 1, 0) && CheckPidFilters(this, u, s, nullptr, 0) &&
                   WritePidFilters(this, u, s, 0) && WriteSidFilters(this, u, s, 0) && WriteServiceFilterTable(this, u, s) &&
                   WriteCatSystemIds(this, u, s, 0) && WriteBarkerFlags(this, u, s) && WriteLockInfo(this, u, s, 0, 1, true)))
@@ -397,23 +394,24 @@ bool Ersatzkartenschaltung::ProgramSpareCard() {
             return false;
         }
         SetProgress(50);
-        if (t == 117) {
+        if (tr::kSpareOwnDecoderParameterCodes.Has(t)) {
             if (!code(19, 128)) return false;
-        } else if (kOnline.Has(t)) {
+        } else if (tr::kSpareOnline.Has(t)) {
             if (!(WritePidFilters(this, u, s, 1) && WritePidRemaps(this, u, s, 1))) return false;
-        } else if (t != 98 && !code(34)) {
+        } else if (!tr::kSpareNoChannelBParameters.Has(t) && !code(34)) {
             return false;
         }
     }
-    if ((kParameter.Has(t) && t != 117) || t == 114) {
+    if (tr::kSpareWritesNetworkName.Has(t)) {
         SetProgress(53);
         WriteNetworkName(this, u, s);
         if (!SendCableNit()) return false;
     }
 
-    if (kQamExtended.Has(t)) {
+    if (tr::kSpareQamExtended.Has(t)) {
         SetProgress(50);
-        if (kQam.Has(t) && CardFunctionRequest(0x21).U8(card.U8(kQamByte)).Send(this, u, s) != ResOk) return false;
+        if (tr::kSpareQam.Has(t) && CardFunctionRequest(0x21).U8(card.U8(kQamByte)).Send(this, u, s) != ResOk)
+            return false;
         SetProgress(55);
         if (!code(35)) return false;
         WaitWithAbort(500);
@@ -422,7 +420,7 @@ bool Ersatzkartenschaltung::ProgramSpareCard() {
             if (!code(37)) return false;
             WaitWithAbort(300);
         }
-        if (kQamDescriptor.Has(t)) {
+        if (tr::kSpareQamDescriptor.Has(t)) {
             if (CardFunctionRequest(0xAB).Raw(card.At(kDescriptorBlock), kDescriptorBytes).Send(this, u, s) != ResOk)
                 return false;
             WaitWithAbort(300);
@@ -430,14 +428,14 @@ bool Ersatzkartenschaltung::ProgramSpareCard() {
         SetProgress(70);
         if (!code(kCodeWriteExt8)) return false;
         WaitWithAbort(200);
-        if (t < 105 || t > 108) {
-            if (kQam.Has(t)) {
+        if (!tr::kSpareChannelAOnly.Has(t)) {
+            if (tr::kSpareQam.Has(t)) {
                 SetProgress(75);
                 if (CardFunctionRequest(0xA1).U8(card.U8(kQamByteB)).Send(this, u, s) != ResOk) return false;
             }
             if (!code(kCodeWriteExt8, 1)) return false;
             WaitWithAbort(200);
-            if (t == 218 || t == 219) {
+            if (tr::kSpareTwinRdsBlock.Has(t)) {
                 SetProgress(80);
                 if (!(code(178) && code(179))) return false;
             }
@@ -451,8 +449,8 @@ bool Ersatzkartenschaltung::ProgramSpareCard() {
         SetBits(card, CardRecord::kFlags, kSpareOutput, true);
         SetBits(card, CardRecord::kFlagsB, kSpareOutput, true);
     }
-    if (kTable.Has(t) && WriteCardTables(this, &Bar(), 85, u, s, 1) != 0) return false;
-    if (kXml.Has(t) && WriteCardXml(this, &Bar(), 44, u, s, 1) != 0) return false;
+    if (tr::kSpareTable.Has(t) && WriteCardTables(this, &Bar(), 85, u, s, 1) != 0) return false;
+    if (tr::kSpareXml.Has(t) && WriteCardXml(this, &Bar(), 44, u, s, 1) != 0) return false;
 
     const int r = BusTransact(this, CmdWriteCard, u, s, nullptr, address);
     if (r == ResCardNotAnswering)
@@ -523,7 +521,7 @@ void Ersatzkartenschaltung::OnActivate() {
     CardRecord& failed = Card(m_failedUnit, m_failedSlot);
     failed.Fill(0, sizeof failed.b, 0);
     failed.SetU8(CardRecord::kCardType, uint8_t(t));
-    if (kFm.Has(t)) {
+    if (tr::kSpareFm.Has(t)) {
         failed.SetAnsi(CardRecord::kOutputChannel, "FM");
         failed.SetAnsi(CardRecord::kOutputChannelB, "FM");
         SetBits(failed, CardRecord::kAudioMode, kFmChannelOff, true);
@@ -533,8 +531,8 @@ void Ersatzkartenschaltung::OnActivate() {
         SetBits(failed, CardRecord::kFlags, kOutputOff, true);
         SetBits(failed, CardRecord::kFlagsB, kOutputOff, true);
     }
-    if (kOnline.Has(t) && !SetCardOnlineMode(this, m_spareUnit, m_spareSlot, 0, 0)) return stop();
-    if (!kFm.Has(t)) failed.SetAnsi(CardRecord::kOutputChannel, "frei");
+    if (tr::kSpareOnline.Has(t) && !SetCardOnlineMode(this, m_spareUnit, m_spareSlot, 0, 0)) return stop();
+    if (!tr::kSpareFm.Has(t)) failed.SetAnsi(CardRecord::kOutputChannel, "frei");
 
     QString text = QStringLiteral("Die Ersatzkarte wurde erfolgreich aktiviert!");
     SetStatus(text);
@@ -545,7 +543,7 @@ void Ersatzkartenschaltung::OnActivate() {
         text += QStringLiteral("\n\n Bitte überprüfen Sie die Abschaltung der ausgefallenen Karte!");
     WaitWithAbort(4000);
     SetProgress(95);
-    if (kFm.Has(t)) WaitWithAbort(2000);
+    if (tr::kSpareFm.Has(t)) WaitWithAbort(2000);
     ReadCardStatus(this, m_spareUnit, m_spareSlot, 0);
     SetProgress(100);
     ui::MessageBox(this, text, kInformationBang, ui::MB_OK | ui::MB_ICONWARNING);

@@ -14,6 +14,7 @@
 #include "bus/ConfigTable.h"
 #include "model/DeviceSlots.h"
 #include "model/Store.h"
+#include "model/typerules/Transfers.h"
 #include "planning/BaseUnitConfiguration.h"
 #include "planning/MtpPassword.h"
 #include "planning/PlanningGlobals.h"
@@ -26,26 +27,9 @@
 #include "platform/ui/Desktop.h"
 
 using namespace planning;
+namespace tr = cardtypes::transfers;
 
 namespace {
-
-// --- Card-type lists of the head-end run ------------------------------------------------------
-constexpr CodeSet kQamNetworkTypes{98, 110, 112, 114, 115, 118, {120, 123}, {144, 156}, {192, 195}, 208, 242, {244, 250}};
-// Cards that report the network information of their inputs, or need none.
-constexpr CodeSet kNetworkInfoKnownTypes{102, {104, 108}, {128, 132}, 162, 196, {198, 204}, 206, {209, 231}, 251, 252};
-constexpr CodeSet kPrepareOnlineTypes{118, 244, 247, 248};
-constexpr CodeSet kPrepareTableTypes{110, {149, 156}, {192, 195}, {248, 250}};
-constexpr CodeSet kSlowNetworkInfoTypes{110, 111, 118, {149, 156}, {192, 195}, 244, {247, 252}};
-constexpr CodeSet kFourOutputTypes{{149, 151}, 192, 195};
-constexpr CodeSet kTwoChannelIdsKeptTypes{118, 244, 247};
-constexpr CodeSet kIdentityFirstTypes{118, {209, 216}, {224, 231}};
-constexpr CodeSet kPalOptionsTypes{91, 92, {105, 108}, {209, 216}, {224, 231}};
-constexpr CodeSet kPalTwinTypes{{209, 216}, {224, 231}};
-constexpr CodeSet kDecoderPidTypes{98, 112, 114, 115, {120, 123}, {144, 148}, 208, 242, 245, 246};
-constexpr CodeSet kNetworkNameTypes{98, 112, 114, 115, 118, {120, 123}, {144, 148}, 208, 242, {244, 247}};
-constexpr CodeSet kIdentityLateTypes{102, {104, 108}, {128, 132}, 162, {209, 231}};
-constexpr CodeSet kStatusTypes{98, {112, 255}};
-constexpr CodeSet kFourInputStatusTypes{{192, 195}};
 
 // Cards with software from this identity byte on run a special version that needs no network read.
 constexpr uint8_t kSpecialSoftware = 80;
@@ -95,7 +79,7 @@ private:
     }
     bool Marked(int u, int s) const { return marks_[u][s] != 0; }
     bool NeedsNetworkRead(int u, int s) const {
-        return Marked(u, s) && nitOn_ && kQamNetworkTypes.Has(Card(u, s).U8(CardRecord::kCardType)) &&
+        return Marked(u, s) && nitOn_ && tr::kQamNetworkTypes.Has(Card(u, s).U8(CardRecord::kCardType)) &&
                IdentityVersion(u, s) < kSpecialSoftware;
     }
 
@@ -137,7 +121,7 @@ bool SystemProgrammer::Validate(bool& choose) {
         for (int s = 0; s < SlotsOfDeviceType(g_units[u].header.U8(UnitHeader::kDeviceType)); ++s) {
             marks_[u][s] = 1;
             if (!MayProgramCard(dlg_, Card(u, s))) return false;
-            if (Card(u, s).U8(CardRecord::kCardType) >= 112) choose = true;
+            if (tr::OffersQamNetworkChoice(Card(u, s).U8(CardRecord::kCardType))) choose = true;
         }
     }
     return true;
@@ -183,7 +167,7 @@ bool SystemProgrammer::CheckUnit(int u) {
 bool SystemProgrammer::CheckSlot(int u, int s, CardBus& bus) {
     const CardRecord& card = Card(u, s);
     const int t = card.U8(CardRecord::kCardType);
-    if (t == 0 || t == 1 || t == 103 || (qamOnly_ && !kQamNetworkTypes.Has(t))) {
+    if (tr::kNotProgrammed.Has(t) || (qamOnly_ && !tr::kQamNetworkTypes.Has(t))) {
         marks_[u][s] = 0;
         return true;
     }
@@ -193,13 +177,14 @@ bool SystemProgrammer::CheckSlot(int u, int s, CardBus& bus) {
     case CardWriter::Installed::LeaveOut: marks_[u][s] = 0; return true;
     default: break;
     }
-    if (kQamNetworkTypes.Has(t)) {
+    if (tr::kQamNetworkTypes.Has(t)) {
         const int id = bus.Identity(s);
         if (id == ResCardNotAnswering) marks_[u][s] = 0;
         if (id != ResOk) return false;
         if (IdentityVersion(u, s) >= kSpecialSoftware) specialSoftware_ = true;
     }
-    if (!kNetworkInfoKnownTypes.Has(t) && t != 205 && t >= 97) cannotReport_ = true;
+    if (tr::CarriesNetworkInfo(t) && !tr::kNetworkInfoKnownTypes.Has(t) && !tr::kNoNetworkInfoWarning.Has(t))
+        cannotReport_ = true;
     return true;
 }
 
@@ -221,8 +206,9 @@ bool SystemProgrammer::PrepareNetworkRead() {
             std::copy(std::begin(request), std::end(request), buffer_);
             if (BusTransact(&dlg_, CmdCardFunction, u, s, buffer_, bus.Address(), kCardFunctionBufferSize) != ResOk)
                 return false;
-            if (kPrepareOnlineTypes.Has(t) && !SetCardOnlineMode(&dlg_, u, s, 1, 0)) return false;
-            if (kPrepareTableTypes.Has(t) && WriteCardTables(&dlg_, &steps_.Bar(), ProgressSteps::Target(s), u, s, 1) != 0)
+            if (tr::kPrepareOnlineTypes.Has(t) && !SetCardOnlineMode(&dlg_, u, s, 1, 0)) return false;
+            if (tr::kPrepareTableTypes.Has(t) &&
+                WriteCardTables(&dlg_, &steps_.Bar(), ProgressSteps::Target(s), u, s, 1) != 0)
                 return false;
             const int r = BusTransact(&dlg_, CmdWriteCard, u, s, nullptr, bus.Address());
             if (r == ResCardNotAnswering)
@@ -261,15 +247,15 @@ bool SystemProgrammer::PollCard(int u, int s, CardBus& bus) {
     CardRecord& card = Card(u, s);
     CardStreamRecord& stream = CardStream(u, s);
     const int t = card.U8(CardRecord::kCardType);
-    const bool fourOutputs = kFourOutputTypes.Has(t);
+    const bool fourOutputs = tr::kFourOutputTypes.Has(t);
     steps_.SetStep(2);
     dlg_.SetStatusText(sys::QFormatC("Lesen der Netzwerkinformationen der %d. Grundeinheit...", u + 1));
     WaitWithAbort(2000);
-    if (kSlowNetworkInfoTypes.Has(t)) WaitWithAbort(5000);
+    if (tr::kSlowNetworkInfoTypes.Has(t)) WaitWithAbort(5000);
 
     // Channels A and B, then outputs 3 and 4.
     bool done[4] = {card.Ansi(CardRecord::kName).empty() || (card.U8(CardRecord::kFlags) & kChannelOff),
-                    t == 98 || t == 110 || card.Ansi(CardRecord::kNameB).empty() ||
+                    tr::kNoChannelBNetworkRead.Has(t) || card.Ansi(CardRecord::kNameB).empty() ||
                         (card.U8(CardRecord::kFlagsB) & kChannelOff),
                     !fourOutputs, !fourOutputs};
     for (int output = 2; output < 4 && fourOutputs; ++output)
@@ -277,7 +263,8 @@ bool SystemProgrammer::PollCard(int u, int s, CardBus& bus) {
                        !(stream.U16(CardStreamRecord::OutputFlags(output)) & 1);
     uint8_t status[4] = {};
     const uint8_t version = IdentityVersion(u, s);
-    const bool answersAtOnce = (t == 248 && version < 18) || ((t == 249 || t == 250) && version < 17);
+    const bool answersAtOnce = (tr::kNoNetworkPollBeforeVersion18.Has(t) && version < 18) ||
+                               (tr::kNoNetworkPollBeforeVersion17.Has(t) && version < 17);
     bool noSignal = false;
     for (int poll = 1; poll <= kMaxPolls; ++poll) {
         WaitWithAbort(500);
@@ -300,7 +287,7 @@ bool SystemProgrammer::PollCard(int u, int s, CardBus& bus) {
                 card.SetU16(CardRecord::kTsId, tsId);
                 card.SetU16(CardRecord::kOnId, onId);
             } else if (c == 1) {
-                if (!kTwoChannelIdsKeptTypes.Has(t)) {
+                if (!tr::kTwoChannelIdsKeptTypes.Has(t)) {
                     card.SetU16(CardRecord::kTsIdB, tsId);
                     card.SetU16(CardRecord::kOnIdB, onId);
                 }
@@ -327,9 +314,10 @@ bool SystemProgrammer::PollCard(int u, int s, CardBus& bus) {
     static const char* const kTwoChannels[] = {" / Kanal A", " / Kanal B"};
     static const char* const kQuadOutputs[] = {" / Kanal A1", " / Kanal A2", " / Kanal A3", " / Kanal A4"};
     static const char* const kTwinQuadOutputs[] = {" / Kanal A1", " / Kanal A2", " / Kanal B1", " / Kanal B2"};
+    const bool allOnChannelA = tr::kFourOutputsOnChannelA.Has(t);
     for (int c = 0; c < (fourOutputs ? 4 : 2); ++c) {
         if (done[c] || (status[c] & kIdsValid)) continue;
-        caption += QString::fromUtf8(!fourOutputs ? kTwoChannels[c] : t == 151 ? kQuadOutputs[c] : kTwinQuadOutputs[c]);
+        caption += QString::fromUtf8(!fourOutputs ? kTwoChannels[c] : allOnChannelA ? kQuadOutputs[c] : kTwinQuadOutputs[c]);
     }
     if (!AskYes(dlg_, text, caption)) return false;
     Redraw();
@@ -361,18 +349,18 @@ bool SystemProgrammer::ProgramCard(int u, int s, CardBus& bus) {
     const int t = card.U8(CardRecord::kCardType);
     CardWriter writer(dlg_, bus, steps_);
     if (card.U8(CardRecord::kParamsStored) && ReadOutputLevels(&dlg_, u, s) != 0) return false;
-    if (kBlock176Types.Has(t) && !writer.WriteRdsBlock(s)) return false;
-    if (kFmProgramTypes.Has(t) && !writer.WriteFmCard(s)) return false;
-    if (kAvParameterTypes.Has(t) && !bus.Parameters(s, 161)) return false;
-    if (kIdentityFirstTypes.Has(t) && bus.Identity(s) != ResOk) return false;
-    if (kPalOptionsTypes.Has(t) && !writer.WritePalOptions(s, kPalTwinTypes.Has(t))) return false;
-    if (kBlock170Types.Has(t) && !writer.WriteSoundBlock(s)) return false;
-    if (kExtraParameterTypes.Has(t) && !writer.WriteExtraParameters(s)) return false;
+    if (tr::kBlock176Types.Has(t) && !writer.WriteRdsBlock(s)) return false;
+    if (tr::kFmProgramTypes.Has(t) && !writer.WriteFmCard(s)) return false;
+    if (tr::kAvParameterTypes.Has(t) && !bus.Parameters(s, 161)) return false;
+    if (tr::kIdentityFirstTypes.Has(t) && bus.Identity(s) != ResOk) return false;
+    if (tr::kPalOptionsTypes.Has(t) && !writer.WritePalOptions(s, tr::kPalTwinTypes.Has(t))) return false;
+    if (tr::kBlock170Types.Has(t) && !writer.WriteSoundBlock(s)) return false;
+    if (tr::kExtraParameterTypes.Has(t) && !writer.WriteExtraParameters(s)) return false;
     if (!bus.Parameters(s, 67)) return false;
     if (!ProgramStreamLists(u, s, t, bus)) return false;
-    if (kNetworkNameTypes.Has(t) && !writer.WriteNetworkSettings(s, false)) return false;
-    if (kIdentityLateTypes.Has(t) && bus.Identity(s) != ResOk) return false;
-    if (kPidFilterTypes.Has(t) && !WriteLockInfo(&dlg_, u, s, 0, 1, true)) return false;
+    if (tr::kNetworkNameTypes.Has(t) && !writer.WriteNetworkSettings(s, false)) return false;
+    if (tr::kIdentityLateTypes.Has(t) && bus.Identity(s) != ResOk) return false;
+    if (tr::kPidFilterTypes.Has(t) && !WriteLockInfo(&dlg_, u, s, 0, 1, true)) return false;
     steps_.Set(ProgressSteps::Target(s));
     if (!writer.WriteTablesAndDocuments(s)) return false;
     return WriteOutputLevels(&dlg_, u, s) == 0 && BusTransact(&dlg_, CmdWriteCard, u, s, nullptr, bus.Address()) == ResOk;
@@ -380,23 +368,23 @@ bool SystemProgrammer::ProgramCard(int u, int s, CardBus& bus) {
 
 // The decoder PIDs, parameter words and filter lists of channels A and B.
 bool SystemProgrammer::ProgramStreamLists(int u, int s, int t, CardBus& bus) {
-    if (t == 117) {
+    if (tr::kOwnDecoderParameterCodes.Has(t)) {
         if (!bus.Parameters(s, 19, 0)) return false;
-    } else if (kPidFilterTypes.Has(t)) {
+    } else if (tr::kPidFilterTypes.Has(t)) {
         if (!(CheckPidFilters(&dlg_, u, s, nullptr, 0) && WritePidFilters(&dlg_, u, s, 0) &&
               WriteSidFilters(&dlg_, u, s, 0) && WriteServiceFilterTable(&dlg_, u, s) &&
               WriteCatSystemIds(&dlg_, u, s, 0) && WriteBarkerFlags(&dlg_, u, s)))
             return false;
-    } else if (kDecoderPidTypes.Has(t)) {
-        if (!bus.Parameters(s, 17) || (kPidRemapTypes.Has(t) && !WritePidRemaps(&dlg_, u, s, 0))) return false;
+    } else if (tr::kDecoderPidTypes.Has(t)) {
+        if (!bus.Parameters(s, 17) || (tr::kPidRemapTypes.Has(t) && !WritePidRemaps(&dlg_, u, s, 0))) return false;
     } else {
         return true;
     }
     steps_.Set(ProgressSteps::Target(s) - 1);
-    if (t == 117) return bus.Parameters(s, 19, kChannelB);
-    if (kPidFilterTypes.Has(t)) return WritePidFilters(&dlg_, u, s, 1) && WritePidRemaps(&dlg_, u, s, 1);
-    if (t != 98 && !bus.Parameters(s, 34)) return false;
-    return !kPidRemapTypes.Has(t) || WritePidRemaps(&dlg_, u, s, 1);
+    if (tr::kOwnDecoderParameterCodes.Has(t)) return bus.Parameters(s, 19, kChannelB);
+    if (tr::kPidFilterTypes.Has(t)) return WritePidFilters(&dlg_, u, s, 1) && WritePidRemaps(&dlg_, u, s, 1);
+    if (!tr::kNoChannelBParameters.Has(t) && !bus.Parameters(s, 34)) return false;
+    return !tr::kPidRemapTypes.Has(t) || WritePidRemaps(&dlg_, u, s, 1);
 }
 
 // Phase 6: what the cards report after programming.
@@ -432,9 +420,9 @@ void SystemProgrammer::ReadSlotStatus(int u, int s, CardBus& bus, int& rereads) 
     card.SetU8(CardRecord::kCardType, copy.U8(CardRecord::kCardType));
     card.SetU8(CardRecord::kVariant, copy.U8(CardRecord::kVariant));
     const int t = card.U8(CardRecord::kCardType);
-    if (!kStatusTypes.Has(t)) return;
+    if (!tr::kStatusTypes.Has(t)) return;
     if (bus.Identity(s) != ResOk || ReadCardStatus(&dlg_, u, s, 0) != ResOk) return;
-    if (kFourInputStatusTypes.Has(t)) {
+    if (tr::kFourInputStatusTypes.Has(t)) {
         const CardStreamRecord& stream = CardStream(u, s);
         auto tuning = [&](bool usedOnly) {
             for (int i = 0; i < 4; ++i)
@@ -451,10 +439,10 @@ void SystemProgrammer::ReadSlotStatus(int u, int s, CardBus& bus, int& rereads) 
                 if (!tuning(true)) break;
             }
     }
-    if (kTableTypes.Has(t) &&
+    if (tr::kTableTypes.Has(t) &&
         TransferConfigTable(&dlg_, u, s, TmRead, kTableStatus, TagStatus, 0, 0, nullptr, 0) != 0)
         return;
-    if (kOnlineModeTypes.Has(t)) SetCardOnlineMode(&dlg_, u, s, 0, 0);
+    if (tr::kOnlineModeTypes.Has(t)) SetCardOnlineMode(&dlg_, u, s, 0, 0);
 }
 
 }  // namespace

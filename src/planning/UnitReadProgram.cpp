@@ -16,6 +16,7 @@
 #include "bus/XmlCardSequence.h"
 #include "bus/XmlSection.h"
 #include "bus/XmlTransfer.h"
+#include "model/CardTypeRules.h"
 #include "model/CardValueChecks.h"
 #include "model/Store.h"
 #include "planning/BaseUnitConfiguration.h"
@@ -30,44 +31,20 @@
 #include "satellite/ProgramLists.h"
 
 using namespace planning;
+namespace tr = cardtypes::transfers;
 
 namespace {
 
 CardProgramCheck s_tsTakeoverCheck = nullptr;
 CardProgramCheck s_servFilterHardwareCheck = nullptr;
 
-// --- Reading: which texts survive the read of a card --------------------------------------
-constexpr CodeSet kKeepNamesTypes{{74, 77}, {82, 84}, 86,  88,  91,  92,         105, 106, {109, 111}, 122,
-                                  {144, 148}, {154, 156}, 160, 161, 204, 205,     208, 212, 213,       215,
-                                  216,        218,        {222, 225}, 227, 231};
-// These keep their names while their first tuner is set.
-constexpr CodeSet kKeepNamesWithTunerTypes{196, 248, 250, 252};
-constexpr CodeSet kKeepProgramNamesTypes{88, {192, 195}, {248, 252}};
-constexpr CodeSet kNoProgramMatchTypes{{74, 77}, {82, 84}, 86,  88,  91,  92,         105, 106,        109, 122,
-                                       128,      132,      {144, 148}, 160, 161, 208,  212, 213,        215, 216,
-                                       218,      220,      {222, 225}, 227, 231};
 // The record's last bytes belong to no card read.
 constexpr size_t kReadClearedBytes = sizeof(CardRecord) - 18;
-
-// --- Reading: where the output channels come from -----------------------------------------
-constexpr CodeSet kVisionCarrierTypes{{0, 95}, {128, 132}, 162, 196, {217, 223}};
-constexpr CodeSet kFmOutputTypes{81, 82, 84, 128, {130, 132}, 162, {218, 221}};
-constexpr CodeSet kOneOutputTypes{102, {104, 108}, {209, 216}, {224, 231}};
-constexpr CodeSet kFourOutputQamTypes{{149, 156}, 192, 195};
-constexpr CodeSet kTwoOutputQamTypes{{152, 156}};
-constexpr CodeSet kTwoOutputXmlTypes{{202, 205}};
-constexpr CodeSet kSecondProgramMatchTypes{80, 81, 85, 87, {112, 255}};
-constexpr CodeSet kFourProgramMatchTypes{{149, 151}, {192, 195}};
-
-// --- Programming ----------------------------------------------------------------------------
-constexpr CodeSet kIdentityBeforeProgramTypes{102, {104, 108}, 118, {128, 132}, 162, {209, 231}};
-constexpr CodeSet kTakeoverCheckTypes{91, 92, {209, 216}, {224, 231}};
 
 constexpr uint8_t kHardwareFlagsByte = 11;
 constexpr uint8_t kAc3Decoding = 0x20;
 constexpr uint8_t kCiInterface = 0x80;
 constexpr int kFirstAc3CheckedSoftware = 32;
-constexpr CodeSet kAc3CheckedTypes{{202, 205}};
 
 int CardType(int unit, int slot) { return Card(unit, slot).U8(CardRecord::kCardType); }
 
@@ -132,7 +109,7 @@ void UnitReader::Run() {
 UnitReader::SlotEnd UnitReader::ReadSlot(int s) {
     CardRecord& card = Card(unit_, s);
     const int planned = card.U8(CardRecord::kCardType);
-    if (planned == 1 || planned == 103) return SlotEnd::Next;
+    if (tr::kNotRead.Has(planned)) return SlotEnd::Next;
     UnitStatusRecord& status = g_unitStatus[unit_];
     const int target = ProgressSteps::Target(s);
     if (status.U8(UnitStatusRecord::kFailedPending + static_cast<size_t>(s))) {
@@ -143,14 +120,15 @@ UnitReader::SlotEnd UnitReader::ReadSlot(int s) {
     // The card replaces the record; only the texts it does not know stay.
     const CardRecord planRecord = card;
     const bool keepNames =
-        kKeepNamesTypes.Has(planned) ||
-        (kKeepNamesWithTunerTypes.Has(planned) && (CardStream(unit_, s).U8(CardStreamRecord::kTunerA) & 0x0F) != 0);
+        tr::kKeepNamesTypes.Has(planned) ||
+        (tr::kKeepNamesWithTunerTypes.Has(planned) &&
+         (CardStream(unit_, s).U8(CardStreamRecord::kTunerA) & 0x0F) != 0);
     card.Fill(0, kReadClearedBytes, 0);
     if (keepNames) {
         CopyField(card, planRecord, CardRecord::kName.offset, CardRecord::kName.width);
         CopyField(card, planRecord, CardRecord::kNameB.offset, CardRecord::kNameB.width);
     }
-    if (kKeepProgramNamesTypes.Has(planned)) {
+    if (tr::kKeepProgramNamesTypes.Has(planned)) {
         const size_t names = CardRecord::kProgramNames.width * CardRecord::kProgramNameCount;
         CopyField(card, planRecord, CardRecord::kProgramNames.offset, names);
         CopyField(card, planRecord, CardRecord::kProgramNamesB.offset, names);
@@ -158,7 +136,7 @@ UnitReader::SlotEnd UnitReader::ReadSlot(int s) {
 
     const int r = BusTransact(&dlg_, CmdReadCard, unit_, s, nullptr, bus_.Address());
     if (r == ResCardNotAnswering) {
-        if (planned == 0) {
+        if (tr::kNoCardInSlot.Has(planned)) {
             steps_.Set(target);
             return SlotEnd::Next;
         }
@@ -182,42 +160,42 @@ UnitReader::SlotEnd UnitReader::ReadSlot(int s) {
 bool UnitReader::ReadCard(int s, int t) {
     CardRecord& card = Card(unit_, s);
     const int target = ProgressSteps::Target(s);
-    if (kStatusFirstTypes.Has(t)) {
+    if (tr::kStatusFirstTypes.Has(t)) {
         if (ReadCardStatus(&dlg_, unit_, s, 0) != ResOk) return false;
         steps_.Step(target);
         if (bus_.Identity(s) != ResOk) return false;
-        if (t == 88) {
+        if (tr::kRevisionFlagFromIdentity.Has(t)) {
             const bool newHardware = g_hardwareInfo[unit_].U8(HardwareInfo::CardEntry(s) + 1) >= 0x40;
             card.SetU8(CardRecord::kRevisionFlags,
                        static_cast<uint8_t>((card.U8(CardRecord::kRevisionFlags) & ~1) | (newHardware ? 1 : 0)));
         }
     }
-    if (kAvParameterTypes.Has(t) && !bus_.Parameters(s, 160)) return false;
+    if (tr::kAvParameterTypes.Has(t) && !bus_.Parameters(s, 160)) return false;
     if (!bus_.Parameters(s, 68)) return false;
-    if (kTwoProgramTypes.Has(t) && !ReadTwoProgramCard(s, t)) return false;
-    if (kBlock170Types.Has(t)) {
+    if (tr::kTwoProgramTypes.Has(t) && !ReadTwoProgramCard(s, t)) return false;
+    if (tr::kBlock170Types.Has(t)) {
         if (!bus_.Parameters(s, 170)) return false;
         card.SetU8(CardRecord::kExtParamsRead, 1);
     }
     if (ReadOutputLevels(&dlg_, unit_, s) != 0) return false;
-    if (kFmProgramTypes.Has(t) && !ReadFmCard(s)) return false;
-    if (kBlock176Types.Has(t) &&
+    if (tr::kFmProgramTypes.Has(t) && !ReadFmCard(s)) return false;
+    if (tr::kBlock176Types.Has(t) &&
         (bus_.Identity(s) != ResOk || !bus_.Parameters(s, 176) || !bus_.Parameters(s, 177)))
         return false;
-    if (kTransportStreamTypes.Has(t) && !ReadTransportStreamCard(s, t)) return false;
-    if (t == 248 && !SetCardOnlineMode(&dlg_, unit_, s, 1, 0)) return false;
-    if (kTableTypes.Has(t)) {
+    if (tr::kTransportStreamTypes.Has(t) && !ReadTransportStreamCard(s, t)) return false;
+    if (tr::kOnlineForTableRead.Has(t) && !SetCardOnlineMode(&dlg_, unit_, s, 1, 0)) return false;
+    if (tr::kTableTypes.Has(t)) {
         if (ReadCardTables(&dlg_, &steps_.Bar(), target - 1, unit_, s) != 0) return false;
-        if (t == 110 || t == 111) {
+        if (tr::kRereadAfterTables.Has(t)) {
             if (BusTransact(&dlg_, CmdReadCard, unit_, s, nullptr, bus_.Address()) != ResOk) return false;
             g_unitStatus[unit_].SetU8(UnitStatusRecord::kInputStatus + static_cast<size_t>(4 * s),
                                       card.U8(CardRecord::kVariant));
         }
     }
-    if (kXmlTypes.Has(t) &&
+    if (tr::kXmlTypes.Has(t) &&
         (ReadCardXml(&dlg_, &steps_.Bar(), target - 1, unit_, s) != 0 || CheckAc3Decoding(&dlg_, unit_, s, 0) != 0))
         return false;
-    if (kOnlineModeTypes.Has(t) && !SetCardOnlineMode(&dlg_, unit_, s, 0, 0)) return false;
+    if (tr::kOnlineModeTypes.Has(t) && !SetCardOnlineMode(&dlg_, unit_, s, 0, 0)) return false;
     g_currentSlot = s;
     UpdateOutputChannels(s, t);
     MatchPrograms(s, t);
@@ -226,7 +204,7 @@ bool UnitReader::ReadCard(int s, int t) {
 
 bool UnitReader::ReadTwoProgramCard(int s, int t) {
     CardRecord& card = Card(unit_, s);
-    if (t != 102 && t != 218 && t != 219) {
+    if (!tr::kNoPalOptionsRead.Has(t)) {
         if (bus_.Direct(s, 0x20) != ResOk) return false;
         card.SetU8(CardRecord::kPalOptions, bus_.Data(0));
     }
@@ -235,12 +213,12 @@ bool UnitReader::ReadTwoProgramCard(int s, int t) {
     if (bus_.Direct(s, 0x06) != ResOk) return false;
     card.SetU8(CardRecord::kHardwareFlags, bus_.Data(kHardwareFlagsByte));
     if (!bus_.Parameters(s, kCodeReadExt8, 0)) return false;
-    if (t != 102 && t != 104) {
+    if (!tr::kNoExtraParametersRead.Has(t)) {
         if (!bus_.Parameters(s, kCodeReadCardBlock1) || !bus_.Parameters(s, 36)) return false;
         card.SetU8(CardRecord::kExtraParamsRead, 1);
     }
-    if (!kTwoChannelTypes.Has(t)) return true;
-    if (t != 218 && t != 219) {
+    if (!tr::kTwoChannelTypes.Has(t)) return true;
+    if (!tr::kNoPalOptionsBRead.Has(t)) {
         if (bus_.Direct(s, 0xA0) != ResOk) return false;
         card.SetU8(CardRecord::kPalOptionsB, bus_.Data(0));
     }
@@ -269,7 +247,7 @@ bool UnitReader::ReadFmCard(int s) {
 
 bool UnitReader::ReadTransportStreamCard(int s, int t) {
     CardRecord& card = Card(unit_, s);
-    const bool filter = kPidFilterTypes.Has(t);
+    const bool filter = tr::kPidFilterTypes.Has(t);
     const int target = ProgressSteps::Target(s);
     card.SetU16(CardRecord::kTsId, 0);
     card.SetU16(CardRecord::kOnId, 0);
@@ -282,16 +260,17 @@ bool UnitReader::ReadTransportStreamCard(int s, int t) {
                     ReadPidFilters(&dlg_, unit_, s, 0) && ReadCatSystemIds(&dlg_, unit_, s, 0) &&
                     ReadBarkerFlags(&dlg_, unit_, s)))
         return false;
-    if (t == 117) {
+    if (tr::kOwnDecoderParameterCodes.Has(t)) {
         if (!bus_.Parameters(s, 18, 0)) return false;
-    } else if (!bus_.Parameters(s, 16) || (kPidRemapTypes.Has(t) && !ReadPidRemaps(&dlg_, unit_, s, 0))) {
+    } else if (!bus_.Parameters(s, 16) || (tr::kPidRemapTypes.Has(t) && !ReadPidRemaps(&dlg_, unit_, s, 0))) {
         return false;
     }
     steps_.Step(target);
     if (filter && !(ReadPidFilters(&dlg_, unit_, s, 1) && ReadPidRemaps(&dlg_, unit_, s, 1))) return false;
-    if (t == 117) {
+    if (tr::kOwnDecoderParameterCodes.Has(t)) {
         if (!bus_.Parameters(s, 18, kChannelB)) return false;
-    } else if ((t != 98 && !bus_.Parameters(s, 33)) || (kPidRemapTypes.Has(t) && !ReadPidRemaps(&dlg_, unit_, s, 1))) {
+    } else if ((!tr::kNoChannelBParameters.Has(t) && !bus_.Parameters(s, 33)) ||
+               (tr::kPidRemapTypes.Has(t) && !ReadPidRemaps(&dlg_, unit_, s, 1))) {
         return false;
     }
     steps_.Step(target);
@@ -309,30 +288,30 @@ bool UnitReader::ReadTransportStreamCard(int s, int t) {
 
 void UnitReader::UpdateOutputChannels(int s, int t) {
     CardRecord& card = Card(unit_, s);
-    if (kVisionCarrierTypes.Has(t)) {
+    if (tr::kVisionCarrierTypes.Has(t)) {
         UpdateOutputChannelName(unit_, s, 0, 0);
         UpdateOutputChannelName(unit_, s, 1, 0);
-        if (t == 88) {
+        if (tr::kFourVisionOutputs.Has(t)) {
             UpdateOutputChannelName(unit_, s, 2, 0);
             UpdateOutputChannelName(unit_, s, 3, 0);
         }
-        if (kFmOutputTypes.Has(t)) {
+        if (tr::kFmOutputTypes.Has(t)) {
             card.SetAnsi(CardRecord::kOutputChannel, "FM");
             card.SetAnsi(CardRecord::kOutputChannelB, "FM");
         }
-    } else if (kOneOutputTypes.Has(t)) {
+    } else if (tr::kOneOutputTypes.Has(t)) {
         UpdateOutputChannelName(unit_, s, 0, 0);
-        if (t == 228 || t == 229) UpdateOutputChannelName(unit_, s, 1, 0);
-        if (t == 102) card.SetAnsi(CardRecord::kOutputChannel, "FM");
-    } else if (kXmlTypes.Has(t)) {
-        const int outputs = kTwoOutputXmlTypes.Has(t) ? 2 : 4;
+        if (tr::kSecondOutputOfOneOutputCard.Has(t)) UpdateOutputChannelName(unit_, s, 1, 0);
+        if (tr::kFmOutputOfOneOutputCard.Has(t)) card.SetAnsi(CardRecord::kOutputChannel, "FM");
+    } else if (tr::kXmlTypes.Has(t)) {
+        const int outputs = tr::kTwoOutputXmlTypes.Has(t) ? 2 : 4;
         for (int o = 0; o < outputs; ++o) UpdateOutputChannelName(unit_, s, o, 0);
     } else {
         UpdateOutputChannelName(unit_, s, 0, 1);
         UpdateOutputChannelName(unit_, s, 1, 1);
-        if (kFourOutputQamTypes.Has(t)) {
+        if (tr::kFourOutputQamTypes.Has(t)) {
             GetChannelSpacingCode(kSpacingChannelsAB);
-            if (!kTwoOutputQamTypes.Has(t)) {
+            if (!tr::kTwoOutputQamTypes.Has(t)) {
                 GetChannelSpacingCode(kSpacingOutputs34);
                 UpdateOutputChannelName(unit_, s, 2, 1);
                 UpdateOutputChannelName(unit_, s, 3, 1);
@@ -342,11 +321,11 @@ void UnitReader::UpdateOutputChannels(int s, int t) {
 }
 
 void UnitReader::MatchPrograms(int s, int t) {
-    if (kNoProgramMatchTypes.Has(t)) return;
-    const int digital = t >= 96 ? 1 : 0;
+    if (tr::kNoProgramMatchTypes.Has(t)) return;
+    const int digital = IsAnalogueFamily(t) ? 0 : 1;
     MatchProgramFromSatList(0, digital);
-    if (kSecondProgramMatchTypes.Has(t)) MatchProgramFromSatList(1, digital);
-    if (kFourProgramMatchTypes.Has(t)) {
+    if (tr::kSecondProgramMatchTypes.Has(t)) MatchProgramFromSatList(1, digital);
+    if (tr::kFourProgramMatchTypes.Has(t)) {
         MatchProgramFromSatList(2, 1);
         MatchProgramFromSatList(3, 1);
     }
@@ -395,7 +374,7 @@ bool UnitProgrammer::AskAboutCableNit() {
     bool streamCard = false;
     for (int s = 0; s < SlotCount(); ++s) {
         const int t = CardType(unit_, s);
-        streamCard = streamCard || (kTransportStreamTypes.Has(t) && t != 117);
+        streamCard = streamCard || tr::kTakesPartInCableNit.Has(t);
     }
     if (!streamCard) return true;
     return !AskYes(dlg_,
@@ -439,7 +418,7 @@ bool UnitProgrammer::Verify() {
 // false ends the whole run.
 bool UnitProgrammer::VerifySlot(int s) {
     const int t = CardType(unit_, s);
-    if (t < 2 || t == 103) {
+    if (tr::kNotProgrammed.Has(t)) {
         selected_[s] = false;
         return true;
     }
@@ -454,45 +433,46 @@ bool UnitProgrammer::ProgramCard(int s) {
     CardRecord& card = Card(unit_, s);
     const int t = card.U8(CardRecord::kCardType);
     if (card.U8(CardRecord::kParamsStored) == 0 && ReadOutputLevels(&dlg_, unit_, s) != 0) return false;
-    if (kBlock176Types.Has(t) && !writer_.WriteRdsBlock(s)) return false;
-    if (kFmProgramTypes.Has(t) && !writer_.WriteFmCard(s)) return false;
-    if (kAvParameterTypes.Has(t) && !bus_.Parameters(s, 161)) return false;
-    if (kIdentityBeforeProgramTypes.Has(t) && bus_.Identity(s) != ResOk) return false;
-    if (kBlock170Types.Has(t) && !writer_.WriteSoundBlock(s)) return false;
-    if (kPalOptionTypes.Has(t) && !writer_.WritePalOptions(s, kTakeoverCheckTypes.Has(t))) return false;
-    if (kExtraParameterTypes.Has(t) && !writer_.WriteExtraParameters(s)) return false;
+    if (tr::kBlock176Types.Has(t) && !writer_.WriteRdsBlock(s)) return false;
+    if (tr::kFmProgramTypes.Has(t) && !writer_.WriteFmCard(s)) return false;
+    if (tr::kAvParameterTypes.Has(t) && !bus_.Parameters(s, 161)) return false;
+    if (tr::kIdentityBeforeProgramTypes.Has(t) && bus_.Identity(s) != ResOk) return false;
+    if (tr::kBlock170Types.Has(t) && !writer_.WriteSoundBlock(s)) return false;
+    if (tr::kPalOptionTypes.Has(t) && !writer_.WritePalOptions(s, tr::kTakeoverCheckTypes.Has(t))) return false;
+    if (tr::kExtraParameterTypes.Has(t) && !writer_.WriteExtraParameters(s)) return false;
     if (!bus_.Parameters(s, 67)) return false;
-    if (kOnlineModeTypes.Has(t) && !SetCardOnlineMode(&dlg_, unit_, s, 1, 0)) return false;
-    if (kTransportStreamTypes.Has(t) && !ProgramTransportStream(s, t)) return false;
-    if (kPidFilterTypes.Has(t) && !WriteLockInfo(&dlg_, unit_, s, 0, 1, true)) return false;
+    if (tr::kOnlineModeTypes.Has(t) && !SetCardOnlineMode(&dlg_, unit_, s, 1, 0)) return false;
+    if (tr::kTransportStreamTypes.Has(t) && !ProgramTransportStream(s, t)) return false;
+    if (tr::kPidFilterTypes.Has(t) && !WriteLockInfo(&dlg_, unit_, s, 0, 1, true)) return false;
     if (!writer_.WriteTablesAndDocuments(s)) return false;
     if (WriteOutputLevels(&dlg_, unit_, s) != 0) return false;
     steps_.Set(ProgressSteps::Target(s));
     if (BusTransact(&dlg_, CmdWriteCard, unit_, s, nullptr, bus_.Address()) != ResOk) return false;
-    return !kOnlineModeTypes.Has(t) || SetCardOnlineMode(&dlg_, unit_, s, 0, 0);
+    return !tr::kOnlineModeTypes.Has(t) || SetCardOnlineMode(&dlg_, unit_, s, 0, 0);
 }
 
 bool UnitProgrammer::ProgramTransportStream(int s, int t) {
-    const bool filter = kPidFilterTypes.Has(t);
+    const bool filter = tr::kPidFilterTypes.Has(t);
     const int target = ProgressSteps::Target(s);
     if (filter && !(CheckPidFilters(&dlg_, unit_, s, nullptr, 0) && WritePidFilters(&dlg_, unit_, s, 0) &&
                     WriteSidFilters(&dlg_, unit_, s, 0) && WriteServiceFilterTable(&dlg_, unit_, s) &&
                     WriteCatSystemIds(&dlg_, unit_, s, 0) && WriteBarkerFlags(&dlg_, unit_, s)))
         return false;
-    if (t == 117) {
+    if (tr::kOwnDecoderParameterCodes.Has(t)) {
         if (!bus_.Parameters(s, 19, 0)) return false;
-    } else if (!bus_.Parameters(s, 17) || (kPidRemapTypes.Has(t) && !WritePidRemaps(&dlg_, unit_, s, 0))) {
+    } else if (!bus_.Parameters(s, 17) || (tr::kPidRemapTypes.Has(t) && !WritePidRemaps(&dlg_, unit_, s, 0))) {
         return false;
     }
     steps_.Step(target);
     if (filter && !(WritePidFilters(&dlg_, unit_, s, 1) && WritePidRemaps(&dlg_, unit_, s, 1))) return false;
-    if (t == 117) {
+    if (tr::kOwnDecoderParameterCodes.Has(t)) {
         if (!bus_.Parameters(s, 19, kChannelB)) return false;
-    } else if ((t != 98 && !bus_.Parameters(s, 34)) || (kPidRemapTypes.Has(t) && !WritePidRemaps(&dlg_, unit_, s, 1))) {
+    } else if ((!tr::kNoChannelBParameters.Has(t) && !bus_.Parameters(s, 34)) ||
+               (tr::kPidRemapTypes.Has(t) && !WritePidRemaps(&dlg_, unit_, s, 1))) {
         return false;
     }
     steps_.Step(target);
-    return t == 117 || writer_.WriteNetworkSettings(s, true);
+    return tr::kNoNetworkSettingsWithUnit.Has(t) || writer_.WriteNetworkSettings(s, true);
 }
 
 // --- Reading the card types ------------------------------------------------------------------------
@@ -524,7 +504,7 @@ int RunServFilterHardwareCheck(ui::Window* owner, int unit, int slot) {
 }  // namespace planning
 
 int CheckAc3Decoding(ui::Window* owner, int unit, int slot, int programming) {
-    if (!kAc3CheckedTypes.Has(CardType(unit, slot))) return 0;
+    if (!tr::kAc3CheckedTypes.Has(CardType(unit, slot))) return 0;
     if (g_hardwareInfo[unit].U8(HardwareInfo::CardEntry(slot) + 2) < kFirstAc3CheckedSoftware) return 0;
     if (TransferXmlDocument(owner, unit, slot, 0, XsHardwareInfo, 1) != 0) return 2;
     CardStreamRecord& stream = CardStream(unit, slot);
@@ -577,7 +557,7 @@ void W_SystemDlg::OnReadCardTypes() {
         for (int s = 0; s < SlotCount(); ++s) {
             CardRecord& card = Card(unit, s);
             const int t = card.U8(CardRecord::kCardType);
-            if (t == 1 || t == 103) continue;
+            if (tr::kNotRead.Has(t)) continue;
             if (status.U8(UnitStatusRecord::kFailedPending + static_cast<size_t>(s))) {
                 steps.Step(ProgressSteps::Target(s));
                 continue;
@@ -590,7 +570,7 @@ void W_SystemDlg::OnReadCardTypes() {
                 refresh = false;
                 break;
             }
-            if (r == ResOk || t == 0 || ConfirmEmptySlot(*this, s)) {
+            if (r == ResOk || tr::kNoCardInSlot.Has(t) || ConfirmEmptySlot(*this, s)) {
                 card.SetU8(CardRecord::kCardType, copy.U8(CardRecord::kCardType));
                 card.SetU8(CardRecord::kVariant, copy.U8(CardRecord::kVariant));
             }

@@ -7,6 +7,7 @@
 #include "bus/XmlCardSequence.h"
 #include "model/CardTypeTable.h"
 #include "model/Store.h"
+#include "model/typerules/Transfers.h"
 #include "planning/MtpPassword.h"
 #include "planning/UnitReadProgram.h"
 #include "planning/PlanningGlobals.h"
@@ -17,13 +18,17 @@
 
 namespace planning {
 
+namespace tr = cardtypes::transfers;
+
 QString CardCaption(int slot) { return QString::number(slot + 1) + QString::fromUtf8(kStrCardCaptionSuffix); }
 
 const char* VersionGateQuestion(int plannedType, int plannedVariant, uint8_t flags, uint8_t installedSoftware) {
-    if ((kSwitchOffTypes.Has(plannedType) || (plannedType == 75 && plannedVariant == kVariantEight)) &&
+    if ((tr::kSwitchOffTypes.Has(plannedType) ||
+         (tr::kSwitchOffInVariantEight.Has(plannedType) && plannedVariant == kVariantEight)) &&
         (flags & kChannelOff) && installedSoftware < kSwitchOffVersion)
         return kStrSwitchOffVersion;
-    if (plannedType == 96 && (flags & (kChannelOff | kSpectrumInverted)) && installedSoftware < kInvertVersion)
+    if (tr::kSwitchOffAndInvertTypes.Has(plannedType) && (flags & (kChannelOff | kSpectrumInverted)) &&
+        installedSoftware < kInvertVersion)
         return kStrInvertVersion;
     return nullptr;
 }
@@ -39,8 +44,8 @@ bool AskYes(W_SystemDlg& dlg, const QString& text, const QString& caption) {
 
 bool MayProgramCard(W_SystemDlg& dlg, const CardRecord& card) {
     const int t = card.U8(CardRecord::kCardType);
-    if (kMtpProtectedTypes.Has(t) && !CheckMtpPassword(&dlg)) return false;
-    if (!kNoOutputChannelNeeded.Has(t) && !(card.U8(CardRecord::kFlags) & kChannelOff) &&
+    if (tr::kMtpProtectedTypes.Has(t) && !CheckMtpPassword(&dlg)) return false;
+    if (!tr::kNoOutputChannelNeeded.Has(t) && !(card.U8(CardRecord::kFlags) & kChannelOff) &&
         card.Ansi(CardRecord::kOutputChannel).empty()) {
         ui::MessageBox(&dlg, QString::fromUtf8(kStrOutputChannelMissing), QString::fromUtf8(kStrInformation),
                        ui::MB_OK | ui::MB_ICONWARNING);
@@ -187,11 +192,11 @@ bool CardWriter::WriteTablesAndDocuments(int slot) {
     const int u = bus_.Unit();
     const int t = Card(u, slot).U8(CardRecord::kCardType);
     const int target = ProgressSteps::Target(slot);
-    if (kTableTypes.Has(t) && (bus_.Identity(slot) != ResOk || RunServFilterHardwareCheck(&dlg_, u, slot) != 0 ||
-                               WriteCardTables(&dlg_, &steps_.Bar(), target, u, slot, 1) != 0))
+    if (tr::kTableTypes.Has(t) && (bus_.Identity(slot) != ResOk || RunServFilterHardwareCheck(&dlg_, u, slot) != 0 ||
+                                   WriteCardTables(&dlg_, &steps_.Bar(), target, u, slot, 1) != 0))
         return false;
-    return !kXmlTypes.Has(t) || (bus_.Identity(slot) == ResOk && CheckAc3Decoding(&dlg_, u, slot, 1) == 0 &&
-                                 WriteCardXml(&dlg_, &steps_.Bar(), target, u, slot, 1) == 0);
+    return !tr::kXmlTypes.Has(t) || (bus_.Identity(slot) == ResOk && CheckAc3Decoding(&dlg_, u, slot, 1) == 0 &&
+                                     WriteCardXml(&dlg_, &steps_.Bar(), target, u, slot, 1) == 0);
 }
 
 }  // namespace planning

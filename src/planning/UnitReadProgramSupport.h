@@ -1,12 +1,10 @@
 #pragma once
 // Helpers that reading and programming a unit and programming the whole
-// head end share: the card-type lists they decide by, the window's
-// card-function buffer and the progress bar's steps.
+// head end share: the window's card-function buffer and the progress bar's
+// steps. The card-type lists they decide by are in model/typerules/Transfers.h.
 #include <QString>
 #include <algorithm>
 #include <cstdint>
-
-#include "model/CodeSet.h"
 
 struct CardRecord;
 
@@ -15,34 +13,12 @@ namespace ui { class ProgressBar; }
 
 namespace planning {
 
-// --- Card-type lists ------------------------------------------------------------------
-inline constexpr CodeSet kStatusFirstTypes{{80, 88}, 91, 92, 98, {112, 255}};
-inline constexpr CodeSet kTwoProgramTypes{102, {104, 108}, {209, 216}, 218, 219, {224, 231}};
-inline constexpr CodeSet kTwoChannelTypes{{209, 216}, 218, 219, {224, 231}};
-inline constexpr CodeSet kBlock170Types{91, 92, 211, 216, {224, 229}, 231};
-inline constexpr CodeSet kFmProgramTypes{128, {130, 132}, 162, 220, 221};
-inline constexpr CodeSet kBlock176Types{81, 218, 219};
-inline constexpr CodeSet kTransportStreamTypes{98, 112, 114, 115, 117, 118, {120, 123}, {144, 148}, 208, 242, {244, 247}};
-inline constexpr CodeSet kPidFilterTypes{118, 244, 247};
-inline constexpr CodeSet kTableTypes{110, 111, {149, 156}, {192, 196}, {248, 252}};
-inline constexpr CodeSet kXmlTypes{{198, 206}};
-inline constexpr CodeSet kOnlineModeTypes{118, 244, 247, 248};
-inline constexpr CodeSet kAvParameterTypes{80, 85, 87};
-inline constexpr CodeSet kPidRemapTypes{121, 123};
-// The cards a project protected by the MTP password may only program after the password.
-inline constexpr CodeSet kMtpProtectedTypes{117, 118, 244, 247, 248};
-// Cards that need no output channel of their own before programming.
-inline constexpr CodeSet kNoOutputChannelNeeded{0, 1, 129, 196, 217, 222, 223};
-inline constexpr CodeSet kPalOptionTypes{91, 92, {105, 108}, {209, 216}, {224, 231}};
-inline constexpr CodeSet kExtraParameterTypes{{105, 108}, {209, 216}, 218, 219, {224, 231}};
-
 // Flag bits of a card record's flag byte.
 inline constexpr uint8_t kChannelOff = 0x10;
 inline constexpr uint8_t kSpectrumInverted = 0x20;
 
-// Cards whose output switch-off needs card software 2.20, and the software
-// bytes from which the gates let a card through.
-inline constexpr CodeSet kSwitchOffTypes{66, 67, 74};
+// The variant of the card whose output switch-off needs card software 2.20,
+// and the software bytes from which the gates let a card through.
 inline constexpr int kVariantEight = '8';
 inline constexpr uint8_t kSwitchOffVersion = 0xA2;
 inline constexpr uint8_t kInvertVersion = 0x91;
@@ -136,7 +112,7 @@ public:
     // asks what to do when they differ; caption names the card.
     Installed CheckInstalled(int slot, CardRecord& copy, const QString& caption);
 
-    bool WriteRdsBlock(int slot);          // types 81, 218, 219
+    bool WriteRdsBlock(int slot);          // the RDS block (codes 178 and 179)
     bool WriteFmCard(int slot);            // the FM converters
     // Channel A's PAL options and ext8, and with channelB those of channel B
     // after the transport-stream takeover check.

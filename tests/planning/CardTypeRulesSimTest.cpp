@@ -4,7 +4,7 @@
 // simulation would pass for a card the real head end treats otherwise.
 #include <gtest/gtest.h>
 
-#include "planning/UnitReadProgramSupport.h"
+#include "model/typerules/Transfers.h"
 #include "sim/UnitReadProgramCards.h"
 
 namespace {
@@ -17,10 +17,10 @@ struct FamilyCase {
 
 const FamilyCase kFamilies[] = {
     {"transport-stream and table cards", sim::IsStreamCard,
-     [](int t) { return planning::kTransportStreamTypes.Has(t) || planning::kTableTypes.Has(t); }},
-    {"transmodulators with XML documents", sim::IsXmlCard, [](int t) { return planning::kXmlTypes.Has(t); }},
+     [](int t) { return cardtypes::transfers::kTransportStreamTypes.Has(t) || cardtypes::transfers::kTableTypes.Has(t); }},
+    {"transmodulators with XML documents", sim::IsXmlCard, [](int t) { return cardtypes::transfers::kXmlTypes.Has(t); }},
     {"FM converters with numbered programmes", sim::IsFmCard,
-     [](int t) { return planning::kFmProgramTypes.Has(t); }},
+     [](int t) { return cardtypes::transfers::kFmProgramTypes.Has(t); }},
 };
 
 TEST(CardTypeRulesSim, UnitTransferFamiliesMatchTheSimulatedHeadEnd) {
