@@ -10,6 +10,7 @@
 #include "cards/tsproc/MtpLists.h"
 #include "cards/tsproc/TwinQamTypes.h"
 #include "model/Store.h"
+#include "model/typerules/TsProcessing.h"
 #include "planning/MtpPassword.h"
 #include "planning/TimerId.h"
 #include "platform/sys/Numbers.h"
@@ -19,6 +20,7 @@
 #include "shell/controls/TexteingabeDlg.h"
 
 using cards::twin4::AnswerDataIndex;
+using cardtypes::tsproc::kTakesCopiedBarkerLists;
 
 namespace {
 
@@ -190,7 +192,7 @@ void Karte_D_Twin4_Page_Opt::CopyToAllCards() {
     for (int u = 0; u < kMaxUnits; ++u)
         for (int s = 0; s < kSlotsPerUnit; ++s) {
             CardRecord& other = Card(u, s);
-            if (&other == &self || other.U8(CardRecord::kCardType) != 117) continue;
+            if (&other == &self || !kTakesCopiedBarkerLists.Has(other.U8(CardRecord::kCardType))) continue;
             for (size_t at : {CardRecord::kParamWords, CardRecord::kParamWordsB})
                 for (int k = 0; k < kEntries; ++k) other.SetU16(at + 2 * size_t(k), self.U16(at + 2 * size_t(k)));
         }

@@ -18,6 +18,7 @@
 #include "cards/tsproc/TwinQamTypes.h"
 #include "cards/routers/OnlineRoutingModel.h"
 #include "model/Store.h"
+#include "model/typerules/TsProcessing.h"
 #include "planning/MtpPassword.h"
 #include "planning/TimerId.h"
 #include "platform/sys/Clock.h"
@@ -796,7 +797,7 @@ void Karte_D_Twin4_SI::MeasureRates() {
     const CardRecord& r = Rec();
     const int type = r.U8(CardRecord::kCardType);
     std::optional<double> grossA, grossB;
-    if (type == 244 || type == 247) {
+    if (cardtypes::tsproc::kGrossRateFromModulation.Has(type)) {
         if (!TransferCardParameters(this, CfReadFmInputQuality, g_currentUnit, g_currentSlot, 0)) return;
         grossA = GrossRateFromModulation(g_signalMeasurement.statusA, InputSymbolRate(r, 0));
         grossB = GrossRateFromModulation(g_signalMeasurement.statusB, InputSymbolRate(r, 1));

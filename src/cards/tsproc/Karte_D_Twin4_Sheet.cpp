@@ -18,6 +18,7 @@
 #include "cards/common/SignalQualityDlg.h"
 #include "cards/tsproc/TwinQamTypes.h"
 #include "model/Store.h"
+#include "model/typerules/TsProcessing.h"
 #include "model/ValueText.h"
 #include "planning/CardEditorSupport.h"
 #include "planning/MtpPassword.h"
@@ -30,6 +31,7 @@
 
 using namespace cards;
 using namespace cards::twin4;
+namespace tr = cardtypes::tsproc;
 
 namespace {
 
@@ -82,7 +84,7 @@ Karte_D_Twin4_Sheet::Karte_D_Twin4_Sheet() : CardSheetEditor(Resource(), kFrame1
     On(IDC_TWIN4_SIGNAL_QUALITY, ui::Notify::Clicked, [this] { OnSignalQuality(); });
 }
 
-bool Karte_D_Twin4_Sheet::HasBarkerPage() const { return kBarkerPage.Has(Type()); }
+bool Karte_D_Twin4_Sheet::HasBarkerPage() const { return tr::kBarkerPage.Has(Type()); }
 
 void Karte_D_Twin4_Sheet::AddPages() {
     AddPage(&pageA);
@@ -143,7 +145,7 @@ void Karte_D_Twin4_Sheet::FillChannelPage(int channel) {
     p.SetItemText(IDC_T4_SYMBOL_RATE, text);
     p.Combo(IDC_T4_CODE_RATE).SetCurSel(0);
     ui::ComboBox& search = p.Combo(IDC_T4_SEARCH_MODE);
-    if (kSearchMode.Has(t)) {
+    if (tr::kSearchMode.Has(t)) {
         p.EnableItem(IDC_T4_CODE_RATE, false);
         const uint8_t mode = r.U8(b ? CardRecord::kInputModeB : CardRecord::kInputMode);
         search.SetCurSel(mode == 0x00 ? 1 : mode == 0xFF ? 2 : 0);
@@ -154,11 +156,11 @@ void Karte_D_Twin4_Sheet::FillChannelPage(int channel) {
     }
     for (int id : {IDC_T4_SPACING, IDC_T4_SPACING_LABEL, IDC_T4_SPACING_UNIT}) p.ShowItem(id, false);
     p.Combo(IDC_T4_SPACING).SetCurSel(0);
-    const bool filter = kOutputChannelFilter.Has(t);
+    const bool filter = tr::kOutputChannelFilter.Has(t);
     p.ShowItem(IDC_T4_FILTER_LABEL, filter);
     p.ShowItem(IDC_T4_FILTER, filter);
     p.Combo(IDC_T4_FILTER).SetCurSel((r.U8(CardRecord::kFlags) & kNoFilter) ? 0 : 1);
-    p.ShowItem(IDC_T4_LEVELS, kSearchMode.Has(t));
+    p.ShowItem(IDC_T4_LEVELS, tr::kSearchMode.Has(t));
 
     if (!b) {
         for (int id : {IDC_T4_TS_ID_LABEL, IDC_T4_ON_ID_LABEL, IDC_T4_TS_ID, IDC_T4_ON_ID}) p.ShowItem(id, false);
@@ -203,9 +205,9 @@ bool Karte_D_Twin4_Sheet::StoreChannelPages() {
         r.SetU8(at, flags);
         if (!twoSlot && input >= 0) r.SetU8(at == CardRecord::kFlags ? CardRecord::kInputIndex : CardRecord::kInputIndexB, uint8_t(input));
     };
-    flagsOf(a, CardRecord::kFlags, kOutputChannelFilter.Has(t));
+    flagsOf(a, CardRecord::kFlags, tr::kOutputChannelFilter.Has(t));
     auto storeInputMode = [&](Karte_D_Twin4_Page& p, int channel) {
-        if (kSearchMode.Has(t)) {
+        if (tr::kSearchMode.Has(t)) {
             const int mode = p.Combo(IDC_T4_SEARCH_MODE).GetCurSel();
             if (mode >= 0 && mode < 3) r.SetU8(channel ? CardRecord::kInputModeB : CardRecord::kInputMode, kSearchModes[mode]);
         } else {
@@ -295,7 +297,7 @@ void Karte_D_Twin4_Sheet::OnTick() {
     if (active < 2) armed = true;
     if (active == 0 && pageA.filterChanged) {
         pageA.filterChanged = false;
-        if (kOutputChannelFilter.Has(Type())) {
+        if (tr::kOutputChannelFilter.Has(Type())) {
             CardRecord& r = Record();
             const bool no = pageA.Combo(IDC_T4_FILTER).GetCurSel() == 0;
             r.SetU8(CardRecord::kFlags, uint8_t((r.U8(CardRecord::kFlags) & ~kNoFilter) | (no ? kNoFilter : 0)));

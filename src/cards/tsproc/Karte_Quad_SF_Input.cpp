@@ -7,6 +7,7 @@
 #include "cards/tsproc/ServFilterPageFactories.h"
 #include "model/Store.h"
 #include "model/StreamBlocks.h"
+#include "model/typerules/TsProcessing.h"
 #include "platform/ui/Controls.h"
 
 using routers::ChosenBits;
@@ -25,6 +26,8 @@ using routers::kOnIdEdits;
 using routers::kSignalQualityButtons;
 using routers::kTsIdEdits;
 
+namespace tr = cardtypes::tsproc;
+
 namespace {
 
 using S = CardStreamRecord;
@@ -32,7 +35,7 @@ using S = CardStreamRecord;
 S& Stream() { return CardStream(g_currentUnit, g_currentSlot); }
 CardRecord& Rec() { return Card(g_currentUnit, g_currentSlot); }
 int Type() { return Rec().U8(CardRecord::kCardType); }
-bool HasLock() { return Type() == 192 || Type() == 195; }
+bool HasLock() { return tr::kQuadInputLock.Has(Type()); }
 
 // The tuning controls of channel k (A1, A2, B1, B2).
 struct ChannelIds {
@@ -72,7 +75,7 @@ Karte_Quad_SF_Input::Karte_Quad_SF_Input() {
         });
 }
 
-bool Karte_Quad_SF_Input::FourChannel() const { return Type() != 152 && Type() != 153; }
+bool Karte_Quad_SF_Input::FourChannel() const { return !tr::kQuadTwoChannelInput.Has(Type()); }
 
 bool Karte_Quad_SF_Input::OnInitDialog() {
     // Every named SAT input, a satellite repeated on several inputs included.
@@ -102,8 +105,9 @@ void Karte_Quad_SF_Input::Refresh() {
     const bool lock = HasLock();
     SetItemText(kChannels[0].group, four ? QStringLiteral("Kanal A1") : QStringLiteral("Kanal A"));
     SetItemText(kChannels[1].group, four ? QStringLiteral("Kanal A2") : QStringLiteral("Kanal B"));
-    SetItemText(kChannels[2].group, Type() == 151 ? QStringLiteral("Kanal A3") : QStringLiteral("Kanal B1"));
-    SetItemText(kChannels[3].group, Type() == 151 ? QStringLiteral("Kanal A4") : QStringLiteral("Kanal B2"));
+    const bool namedA = tr::kQuadInputsNamedA1ToA4.Has(Type());
+    SetItemText(kChannels[2].group, namedA ? QStringLiteral("Kanal A3") : QStringLiteral("Kanal B1"));
+    SetItemText(kChannels[3].group, namedA ? QStringLiteral("Kanal A4") : QStringLiteral("Kanal B2"));
     SetItemText(IDC_IN1_LABEL, four ? QStringLiteral("In1:") : QStringLiteral("A:"));
     SetItemText(IDC_IN1_LABEL + 1, four ? QStringLiteral("In2:") : QStringLiteral("B:"));
     for (int k = 0; k < 2; ++k) EnableItem(IDC_IN1 + k, four);

@@ -12,6 +12,7 @@
 #include "model/CardTypeSettings.h"
 #include "model/CardValueChecks.h"
 #include "model/ValueText.h"
+#include "model/typerules/TsProcessing.h"
 #include "planning/CardEditorSupport.h"
 #include "planning/Pegel_Tilt.h"
 #include "planning/Pegelanpassung.h"
@@ -19,6 +20,8 @@
 #include "platform/ui/Desktop.h"
 
 namespace servfilter {
+
+namespace tr = cardtypes::tsproc;
 
 namespace {
 
@@ -39,9 +42,9 @@ S& Stream() { return CardStream(g_currentUnit, g_currentSlot); }
 int Type() { return Rec().U8(CardRecord::kCardType); }
 bool Alternative() { return (g_extendedFunctions & kExtAlternativeOutputParams) != 0; }
 
-bool NoFilterControls(int type) { return type == 150 || type == 151 || type == 152 || type == 154 || type == 195; }
-bool FilterOnA(int type) { return type == 149 || type == 153 || type == 155 || type == 156 || type == 192; }
-bool FilterOnB(int type) { return type == 149 || type == 192; }
+bool NoFilterControls(int type) { return tr::kQuadNoFilterControls.Has(type); }
+bool FilterOnA(int type) { return tr::kQuadFilterOnA.Has(type); }
+bool FilterOnB(int type) { return tr::kQuadFilterOnB.Has(type); }
 
 // Where an output keeps its fields: A1 and A2 in the card record, B1 and B2
 // in the stream record's output tuning entries 2 and 3.
@@ -71,7 +74,7 @@ uint8_t* Byte(const Fields& f, size_t offset) { return f.stream ? Stream().At(of
 Karte_Quad_SF_Output::Karte_Quad_SF_Output() : OutputPage(routers::OutputPageResource(IDD_QUAD_SF_OUTPUT)) {
     for (int k = 0; k < 4; ++k) {
         On(IDC_QSO_LEVELS[k], ui::Notify::Clicked, [this] {
-            if (Type() == 192 || Type() == 195) {
+            if (tr::kQuadLevelAdjustment.Has(Type())) {
                 Pegelanpassung levels(this);
                 levels.DoModal();
             } else {
@@ -92,7 +95,7 @@ Karte_Quad_SF_Output::Karte_Quad_SF_Output() : OutputPage(routers::OutputPageRes
        [this] { routers::ShowCardErrorInfo(this, g_currentUnit, g_currentSlot, 1); });
 }
 
-bool Karte_Quad_SF_Output::FourOutputs() const { return Type() < 152 || Type() > 156; }
+bool Karte_Quad_SF_Output::FourOutputs() const { return !tr::kQuadTwoOutputs.Has(Type()); }
 
 bool Karte_Quad_SF_Output::OnInitDialog() {
     for (int k = 0; k < 4; ++k) {
@@ -120,12 +123,12 @@ bool Karte_Quad_SF_Output::OnSetActive() {
 bool Karte_Quad_SF_Output::OnKillActive() { return Store() && OutputPage::OnKillActive(); }
 
 void Karte_Quad_SF_Output::Layout() {
-    const bool t151 = Type() == 151;
-    SetItemText(2008, t151 ? QStringLiteral("Ausgang A3") : QStringLiteral("Ausgang B1"));
-    SetItemText(2009, t151 ? QStringLiteral("Ausgang A4") : QStringLiteral("Ausgang B2"));
-    for (int id : kRasterA) ShowItem(id, !t151);
-    for (int id : kRasterB) ShowItem(id, !t151);
-    EnableItem(IDC_QSO_CHANNEL[2], !t151);
+    const bool oneRow = tr::kQuadOutputsInOneRow.Has(Type());
+    SetItemText(2008, oneRow ? QStringLiteral("Ausgang A3") : QStringLiteral("Ausgang B1"));
+    SetItemText(2009, oneRow ? QStringLiteral("Ausgang A4") : QStringLiteral("Ausgang B2"));
+    for (int id : kRasterA) ShowItem(id, !oneRow);
+    for (int id : kRasterB) ShowItem(id, !oneRow);
+    EnableItem(IDC_QSO_CHANNEL[2], !oneRow);
 
     const bool four = FourOutputs();
     SetItemText(2082, four ? QStringLiteral("Ausgang A1") : QStringLiteral("Ausgang A"));
@@ -174,7 +177,7 @@ void Karte_Quad_SF_Output::RefreshOutput(int k) {
     else
         text = FormatBcdFrequency(Rec().Bcd(f.frequency), false);
     SetItemText(IDC_QSO_FREQUENCY[k], text);
-    EnableItem(IDC_QSO_FREQUENCY[k], name == QLatin1String("frei") && !(k == 2 && Type() == 151));
+    EnableItem(IDC_QSO_FREQUENCY[k], name == QLatin1String("frei") && !(k == 2 && tr::kQuadOutputsInOneRow.Has(Type())));
     SelectSymbolRateCombo(Combo(IDC_QSO_SYMBOL_RATE[k]), k);
 
     bool inverted, active;
@@ -201,7 +204,7 @@ bool Karte_Quad_SF_Output::Store() {
 }
 
 bool Karte_Quad_SF_Output::FrequencyAccepted(int k) {
-    if (Type() != 152 || !firstDisplay || !IsButtonChecked(IDC_QSO_ACTIVE[k])) return true;
+    if (!tr::kQuadChecksOutputFrequency.Has(Type()) || !firstDisplay || !IsButtonChecked(IDC_QSO_ACTIVE[k])) return true;
     const double mhz = FrequencyOfText(GetItemText(IDC_QSO_FREQUENCY[k]));
     if (mhz >= 47.0 && mhz <= 870.0) return true;
     ui::MessageBox(this, QStringLiteral("Die eingegebene Ausgangsfrequenz ist ungültig!\n\nGültige Eingaben: 47,0 bis 870,0 MHz"),
@@ -265,7 +268,7 @@ void Karte_Quad_SF_Output::SetFollowingFrequency(int baseFrequencyId, int raster
 void Karte_Quad_SF_Output::FollowFrom(int k) {
     const int raster = k == 0 ? IDC_QSO_RASTER_A : IDC_QSO_RASTER_B;
     SetFollowingFrequency(IDC_QSO_FREQUENCY[k], raster, IDC_QSO_FREQUENCY[k + 1], IDC_QSO_CHANNEL[k + 1]);
-    if (k == 0 && Type() == 151) {
+    if (k == 0 && tr::kQuadOutputsInOneRow.Has(Type())) {
         // A3 and A4 continue the row in 8 MHz steps.
         SetFollowingFrequency(IDC_QSO_FREQUENCY[1], raster, IDC_QSO_FREQUENCY[2], IDC_QSO_CHANNEL[2]);
         SetFollowingFrequency(IDC_QSO_FREQUENCY[2], raster, IDC_QSO_FREQUENCY[3], IDC_QSO_CHANNEL[3]);

@@ -10,6 +10,7 @@
 #include "cards/tsproc/TcEncodings.h"
 #include "model/DeviceSlots.h"
 #include "model/Store.h"
+#include "model/typerules/TsProcessing.h"
 #include "platform/sys/Numbers.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Desktop.h"
@@ -185,7 +186,7 @@ bool Karte_Quad_TC_Options::OnInitDialog() {
     }
     // The active inputs, in input order.
     inputs_.clear();
-    const int inputCount = t == 200 || t == 201 ? 4 : 2;
+    const int inputCount = tc::InputCount(t);
     for (int i = 0; i < inputCount; ++i)
         if (Stream().U8(S::InputOptionWord(i)) & 1) inputs_.push_back(i + 1);
     Combo(IDC_TCX_MANUAL).AddString(QStringLiteral("Aus"));
@@ -255,7 +256,7 @@ void Karte_Quad_TC_Options::LoadOptions() {
     for (int id : IDC_TCX_PID) EnableItem(id, manual);
     for (int id : {IDC_TCX_VIDEO_TYPE, IDC_TCX_AUDIO1_TYPE}) EnableItem(id, manual);
     for (int i = 0; i < 5; ++i) SetItemText(IDC_TCX_PID[i], sys::QFormatC("%.4X", s.U16(d + T::kVideoPid + 2 * static_cast<size_t>(i))));
-    const bool oldCards = t >= 198 && t <= 201;
+    const bool oldCards = cardtypes::tsproc::kTcFixedPidTypes.Has(t);
     auto selectType = [&](int id, TextField f) {
         const int i = Combo(id).FindStringExact(s.Text(TcSettingsText(output, f)));
         Combo(id).SetCurSel(oldCards || i < 0 ? 0 : i);

@@ -10,6 +10,7 @@
 #include "model/Store.h"
 #include "model/TvNorm.h"
 #include "model/ValueText.h"
+#include "model/typerules/TsProcessing.h"
 #include "planning/CardEditorSupport.h"
 #include "planning/TonNormConfig.h"
 #include "platform/sys/Numbers.h"
@@ -143,7 +144,7 @@ void Karte_Quad_TC_Output::Layout() {
     fourOutputs = !tc::HasTwoOutputs(t);
     SetItemText(IDC_TCO_GROUP[0], fourOutputs ? QStringLiteral("Ausgang A1") : QStringLiteral("Ausgang A"));
     SetItemText(IDC_TCO_GROUP[1], fourOutputs ? QStringLiteral("Ausgang A2") : QStringLiteral("Ausgang B"));
-    const bool filterB2 = t == 203 || t == 205;
+    const bool filterB2 = cardtypes::tsproc::kTcFilterOnOutputB.Has(t);
     ShowItem(IDC_TCO_FILTER_B2, filterB2);
     ShowItem(IDC_TCO_FILTER_B2_LABEL, filterB2);
     ShowItem(IDC_TCO_FILTER_A, channelFilter);
@@ -187,7 +188,8 @@ void Karte_Quad_TC_Output::ShowOutput(int o) {
 
     const size_t flagsAt = o == 0 ? CardRecord::kFlags : CardRecord::kFlagsB;
     if (o == 0) Combo(IDC_TCO_FILTER_A).SetCurSel((c.U8(flagsAt) & kNoFilter) ? 0 : 1);
-    if (o == 1 && (t == 203 || t == 205)) Combo(IDC_TCO_FILTER_B2).SetCurSel((c.U8(flagsAt) & kNoFilter) ? 0 : 1);
+    if (o == 1 && cardtypes::tsproc::kTcFilterOnOutputB.Has(t))
+        Combo(IDC_TCO_FILTER_B2).SetCurSel((c.U8(flagsAt) & kNoFilter) ? 0 : 1);
     if (o == 2) Combo(IDC_TCO_FILTER_B4).SetCurSel((s.U16(S::OutputFlags(2)) & 4) ? 1 : 0);
     const bool active = o < 2 ? !(c.U8(flagsAt) & kOff) : (s.U16(S::OutputFlags(o)) & 1);
     CheckButton(IDC_TCO_ACTIVE[o], active ? 1 : 0);

@@ -8,6 +8,7 @@
 #include "cards/routers/OnlineRoutingModel.h"
 #include "model/Store.h"
 #include "model/StreamBlocks.h"
+#include "model/typerules/TsProcessing.h"
 #include "planning/TimerId.h"
 #include "platform/sys/CodePage.h"
 #include "platform/ui/DialogTemplate.h"
@@ -15,6 +16,8 @@
 #include "shell/controls/CTreeCtrlColor.h"
 
 namespace servfilter {
+
+namespace tr = cardtypes::tsproc;
 
 namespace {
 
@@ -287,7 +290,7 @@ bool Karte_ServFilter_CAM_Sheet::OnInitDialog() {
 
 void Karte_ServFilter_CAM_Sheet::RefreshCamCaptions() {
     if (!IsCreated()) return;
-    const bool asi = cards::CardEditor::CardType() == 196;
+    const bool asi = tr::kSfCamCaptionsNameTransportStreams.Has(cards::CardEditor::CardType());
     const CamMode mode = Mode();
     QString label;
     if (mode == CamMode::Cascading)

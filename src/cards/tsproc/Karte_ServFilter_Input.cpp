@@ -7,6 +7,7 @@
 #include "cards/tsproc/ServFilterPageFactories.h"
 #include "model/Store.h"
 #include "model/StreamBlocks.h"
+#include "model/typerules/TsProcessing.h"
 #include "platform/ui/Controls.h"
 
 using routers::ChosenBits;
@@ -30,6 +31,8 @@ using routers::kRouterSatLabels;
 using routers::kSignalQualityButtons;
 using routers::kTsIdEdits;
 
+namespace tr = cardtypes::tsproc;
+
 namespace {
 
 using S = CardStreamRecord;
@@ -38,7 +41,7 @@ S& Stream() { return CardStream(g_currentUnit, g_currentSlot); }
 CardRecord& Rec() { return Card(g_currentUnit, g_currentSlot); }
 int Type() { return Rec().U8(CardRecord::kCardType); }
 // The types whose inputs can be ASI inputs instead of tuners.
-bool HasAsiOption() { return Type() == 196 || Type() == 250 || Type() == 252; }
+bool HasAsiOption() { return tr::kSfAsiInputOption.Has(Type()); }
 int Nibble(int input) { return Stream().U8(input == 0 ? S::kTunerA : S::kTunerB) & 0x0F; }
 
 TextField NameField(int input) { return input == 0 ? CardRecord::kName : CardRecord::kNameB; }

@@ -7,11 +7,14 @@
 #include "cards/routers/TsInputFunctions.h"
 #include "cards/tsproc/ServFilterOutputRules.h"
 #include "model/ValueText.h"
+#include "model/typerules/TsProcessing.h"
 #include "planning/CardEditorSupport.h"
 #include "planning/Pegelanpassung.h"
 #include "platform/ui/Controls.h"
 
 namespace servfilter {
+
+namespace tr = cardtypes::tsproc;
 
 namespace {
 
@@ -57,8 +60,8 @@ Karte_ServFilter_Output::Karte_ServFilter_Output() : OutputPage(OutputPageResour
     On(IDC_TS_ERROR_INFO, ui::Notify::Clicked, [this] { ShowCardErrorInfo(this, g_currentUnit, g_currentSlot, 1); });
 }
 
-bool Karte_ServFilter_Output::Cofdm() const { return Type() == 251 || Type() == 252; }
-bool Karte_ServFilter_Output::HasChannelFilter() const { return Type() == 250 || Type() == 252; }
+bool Karte_ServFilter_Output::Cofdm() const { return tr::kSfCofdmOutputs.Has(Type()); }
+bool Karte_ServFilter_Output::HasChannelFilter() const { return tr::kSfOutputChannelFilter.Has(Type()); }
 
 bool Karte_ServFilter_Output::OnInitDialog() {
     for (int o = 0; o < 2; ++o) {

@@ -15,6 +15,7 @@
 #include "cards/routers/TsCardStatus.h"
 #include "model/OutputChannels.h"
 #include "model/Store.h"
+#include "model/typerules/TsProcessing.h"
 #include "planning/BaseUnitConfiguration.h"
 #include "planning/CardEditorSupport.h"
 #include "planning/PlanningGlobals.h"
@@ -27,6 +28,8 @@
 #include "shell/controls/CLabel.h"
 
 namespace servfilter {
+
+namespace tr = cardtypes::tsproc;
 
 namespace {
 
@@ -62,7 +65,7 @@ int EditorResource() {
 
 uint8_t StatusByte(int unit, size_t base, int slot, int i) { return g_unitStatus[unit].U8(base + size_t(4 * slot + i)); }
 
-bool IsQuadFourInputPage(int type) { return type < 154 || type > 156; }
+bool IsQuadFourInputPage(int type) { return !tr::kQuadMultiStandardInput.Has(type); }
 
 // Both families run the frame's read and program B with its usual progress
 // values; the quad family waits for its inputs instead of a second wait.
@@ -84,8 +87,8 @@ int TunerA(int unit, int slot) { return CardStream(unit, slot).U8(S::kTunerA) & 
 
 }  // namespace
 
-bool IsServiceFilterType(int t) { return t == 196 || (t >= 249 && t <= 252); }
-bool IsQuadType(int t) { return (t >= 149 && t <= 156) || t == 192 || t == 195; }
+bool IsServiceFilterType(int t) { return tr::kServFilterSheetTypes.Has(t); }
+bool IsQuadType(int t) { return tr::kQuadSheetTypes.Has(t); }
 
 bool HasCiHardware() { return CardStream(g_currentUnit, g_currentSlot).U8(S::kStreamOptions) & kOptionCiHardware; }
 
@@ -96,7 +99,7 @@ bool UsesMultiStandardInput() {
 
 int CheckServFilterHardwareConfig(ui::Window* owner, int unit, int slot) {
     const int type = Card(unit, slot).U8(CardRecord::kCardType);
-    if (type != 250 && type != 252) return 0;
+    if (!tr::kSfCiHardwareNeedsSoftware.Has(type)) return 0;
     if (!(CardStream(unit, slot).U8(S::kStreamOptions) & kOptionCiHardware)) return 0;
     if (g_hardwareInfo[unit].U8(HardwareInfo::CardEntry(slot) + HardwareInfo::kCardVersion) >= kFirstCiSoftware)
         return 0;
@@ -129,7 +132,7 @@ ServFilterSheet::ServFilterSheet(Family family)
 
 bool ServFilterSheet::HasOnlinePage() const {
     const int type = CardType();
-    return !IsQuad() || type == 192 || type == 195;
+    return !IsQuad() || tr::kQuadOnlinePage.Has(type);
 }
 
 int ServFilterSheet::OnlineIndex() const { return HasOnlinePage() ? (IsQuad() ? 3 : 4) : -1; }
@@ -148,7 +151,7 @@ void ServFilterSheet::AddPages() {
         hardware_ = MakeHardwarePage();
         ownInput_ = MakeInputPage();
         multiInput_ = std::make_unique<routers::Karte_Quad_SF_M_Input>();
-        output_ = type == 196 ? MakeAsiOutputPage() : MakeOutputPage();
+        output_ = tr::kSfAsiOutputPage.Has(type) ? MakeAsiOutputPage() : MakeOutputPage();
         config_ = MakeConfigSheet();
         online_ = MakeOnlinePage();
         cam_ = MakeCamSheet();
@@ -173,7 +176,7 @@ bool ServFilterSheet::OnInitDialog() {
     }
     cards::CardSheetEditor::OnInitDialog();
     const int type = CardType();
-    ShowItem(IDC_SF_LOGBOOK, IsQuad() && g_traceFrames && type >= 149 && type <= 156);
+    ShowItem(IDC_SF_LOGBOOK, IsQuad() && g_traceFrames && tr::kQuadLogbookButton.Has(type));
     ShowItem(1211, false);
 
     // Every page is built once, in index order, so that each shows the record.
@@ -215,7 +218,7 @@ bool ServFilterSheet::StorePages() {
 
 void ServFilterSheet::ApplyDefaultPackageNames() {
     const int type = CardType();
-    const bool apply = IsQuad() ? (type >= 154 && type <= 156) : UsesMultiStandardInput();
+    const bool apply = IsQuad() ? tr::kQuadDefaultPackageNames.Has(type) : UsesMultiStandardInput();
     if (!apply) return;
     const CardRecord& c = Record();
     if (!(c.U8(CardRecord::kFlags) & kChannelOff)) SetDefaultTransponderName(CardRecord::kName, Unit(), Slot(), 0);
@@ -272,7 +275,7 @@ void ServFilterSheet::ShowInputStatus() {
 void ServFilterSheet::ShowOutputStatus() {
     if (!output_ || !output_->IsPageCreated()) return;
     const int unit = Unit(), slot = Slot();
-    const bool asi = !IsQuad() && CardType() == 196;
+    const bool asi = !IsQuad() && tr::kSfAsiOutputStatus.Has(CardType());
     const int* labels = IsQuad() ? kQuadOutputStatusLabels : asi ? kAsiOutputStatusLabels : kOutputStatusLabels;
     const int outputs = IsQuad() || asi ? 4 : 2;
     for (int o = 0; o < outputs; ++o)
@@ -457,7 +460,7 @@ void ServFilterSheet::WaitForQuadInputs() {
 
 void ServFilterSheet::RestartSequence() {
     const int type = CardType();
-    if (IsQuad() && type >= 149 && type <= 156) {
+    if (IsQuad() && tr::kQuadRestartByFrame.Has(type)) {
         cards::CardSheetEditor::RestartSequence();
         return;
     }

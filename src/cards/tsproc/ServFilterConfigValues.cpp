@@ -6,12 +6,14 @@
 
 #include "cards/routers/IdListHelpers.h"
 #include "cards/tsproc/ServFilterPageFactories.h"
-#include "model/CodeSet.h"
 #include "model/Store.h"
 #include "model/StreamBlocks.h"
 #include "model/ValueText.h"
+#include "model/typerules/TsProcessing.h"
 
 namespace servfilter {
+
+namespace tr = cardtypes::tsproc;
 
 namespace {
 
@@ -67,22 +69,23 @@ const ConfigFamily& ServFilterConfigFamily() { return kServFilter; }
 const ConfigFamily& ConfigFamilyOf(int type) { return IsServiceFilterType(type) ? kServFilter : kQuad; }
 
 int ConfigPageCount(const ConfigFamily& f, int type) {
-    return f.quad && !CodeSet{{152, 156}}.Has(type) ? 4 : 2;
+    return f.quad && !tr::kQuadTwoConfigPages.Has(type) ? 4 : 2;
 }
 
 QString ConfigTabText(const ConfigFamily& f, int type, int k) {
-    const QString base = !f.quad && type == 196 ? QStringLiteral("Transportstrom") : QStringLiteral("Ausgang");
+    const bool streams = !f.quad && tr::kSfConfigTabsNameTransportStreams.Has(type);
+    const QString base = streams ? QStringLiteral("Transportstrom") : QStringLiteral("Ausgang");
     if (ConfigPageCount(f, type) == 2) return QStringLiteral("%1 %2").arg(base, QChar('A' + k));
     static const char* const kFour[] = {"A1", "A2", "A3", "A4"};
     static const char* const kFourB[] = {"A1", "A2", "B1", "B2"};
-    return QStringLiteral("%1 %2").arg(base, QLatin1String(type == 151 ? kFour[k] : kFourB[k]));
+    return QStringLiteral("%1 %2").arg(base, QLatin1String(tr::kQuadConfigTabsA1ToA4.Has(type) ? kFour[k] : kFourB[k]));
 }
 
-bool FixedSidFilter(const ConfigFamily& f, int type) { return f.quad && CodeSet{{149, 156}}.Has(type); }
+bool FixedSidFilter(const ConfigFamily& f, int type) { return f.quad && tr::kQuadFixedSidFilter.Has(type); }
 
 bool ShowsTsIdentification(const ConfigFamily& f, int type) {
-    if (f.quad) return type == 192 || type == 195;
-    return CodeSet{196, {249, 252}}.Has(type);
+    if (f.quad) return tr::kQuadConfigTsIdentification.Has(type);
+    return tr::kSfConfigTsIdentification.Has(type);
 }
 
 unsigned ConfigCheckSkip(const ConfigFamily& f, int type, const CardStreamRecord& s) {

@@ -9,6 +9,7 @@
 #include "cards/tsproc/StreamInfoExport.h"
 #include "model/Store.h"
 #include "model/StreamBlocks.h"
+#include "model/typerules/TsProcessing.h"
 #include "planning/TimerId.h"
 #include "platform/sys/CodePage.h"
 #include "platform/ui/Desktop.h"
@@ -18,6 +19,8 @@
 #include "shell/controls/CTreeCtrlColor.h"
 
 namespace servfilter {
+
+namespace tr = cardtypes::tsproc;
 
 namespace {
 
@@ -79,7 +82,7 @@ routers::OnlineFamily EngineFamily(Family f) {
 QString TabTitle(Family f, int o) {
     if (f == Family::Quad) return QStringLiteral("Ausgang %1%2").arg(QChar(o < 2 ? 'A' : 'B')).arg(o % 2 + 1);
     const int type = Card(g_currentUnit, g_currentSlot).U8(CardRecord::kCardType);
-    return QString::asprintf(type == 196 ? "Transportstrom %X" : "Ausgang %X", o + 10);
+    return QString::asprintf(tr::kSfOnlineTabsNameTransportStreams.Has(type) ? "Transportstrom %X" : "Ausgang %X", o + 10);
 }
 
 // --- Templates ------------------------------------------------------------------------------
@@ -248,8 +251,8 @@ ui::Window* ServFilterOnline::EngineOwner() { return Editor() ? static_cast<ui::
 
 bool ServFilterOnline::RateBoxShown() const {
     const int type = Card(g_currentUnit, g_currentSlot).U8(CardRecord::kCardType);
-    if (family_ == Family::Quad) return type == 192 || type == 195;
-    return type == 196 || (type >= 249 && type <= 252);
+    if (family_ == Family::Quad) return tr::kQuadOnlineRateBox.Has(type);
+    return tr::kSfOnlineRateBox.Has(type);
 }
 
 bool ServFilterOnline::OnInitDialog() {

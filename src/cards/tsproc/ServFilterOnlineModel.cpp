@@ -8,10 +8,13 @@
 #include "cards/routers/OnlineRoutingModel.h"
 #include "model/Store.h"
 #include "model/StreamBlocks.h"
+#include "model/typerules/TsProcessing.h"
 #include "platform/sys/CodePage.h"
 #include "platform/ui/Desktop.h"
 
 namespace sfonline {
+
+namespace tr = cardtypes::tsproc;
 
 namespace {
 
@@ -430,19 +433,16 @@ std::optional<float> AllowedRateKbps(Family f, int cardType, int o) {
         const size_t at = S::kOutputTuning + S::kTuningSize * size_t(o) + 2;
         return QamRate(Stream().U8(at), Stream().U8(at + 1), Stream().U8(at + 2));
     }
-    switch (cardType) {
-    case 249: case 250:
-        return QamRate(card.U8(first + 1), card.U8(first + 2), card.U8(first));
-    case 251: case 252: {
+    if (tr::kSfQamAllowedRate.Has(cardType)) return QamRate(card.U8(first + 1), card.U8(first + 2), card.U8(first));
+    if (tr::kSfCofdmAllowedRate.Has(cardType)) {
         const uint8_t b1 = card.U8(first), b3 = card.U8(first + 2);
         const int kbps = CofdmRateKbps(b1 & 3, b3 & 7, (b3 >> 4) & 3);
         if (kbps == 0) return std::nullopt;
         const int bandwidth = (b1 >> 4) & 3;
         return float(kbps) * float(8 - bandwidth) / 8.0f;
     }
-    case 196: return float(Stream().U32(S::OutputSettings(o)));
-    default: return std::nullopt;
-    }
+    if (tr::kSfAsiAllowedRate.Has(cardType)) return float(Stream().U32(S::OutputSettings(o)));
+    return std::nullopt;
 }
 
 RateLabels RateLabelsFor(std::optional<float> allowedKbps, bool ratesAvailable, double carriedBits) {

@@ -4,15 +4,18 @@
 #include <cstring>
 
 #include "model/TvNorm.h"
+#include "model/typerules/TsProcessing.h"
 #include "platform/ui/Controls.h"
 
 namespace servfilter {
+
+namespace tr = cardtypes::tsproc;
 
 namespace {
 
 QString Latin(const char* s, size_t n) { return QString::fromLatin1(s, int(strnlen(s, n))); }
 
-int TypeHasAsiTuner(int type) { return type == 196 || type == 250 || type == 252; }
+int TypeHasAsiTuner(int type) { return tr::kSfTunerListHasAsi.Has(type); }
 
 }  // namespace
 
@@ -53,7 +56,7 @@ uint8_t QamParameterByte(uint8_t stored, int modulation, int lowNibble) {
 int RasterCode(bool alternative, int rasterChoice) { return alternative ? 3 : rasterChoice; }
 
 double RasterSpacing(int type, bool alternative, int rasterIndex, const QString& rasterText) {
-    if (type == 151) return 8.0;
+    if (tr::kQuadEightMhzRaster.Has(type)) return 8.0;
     if (alternative) {
         // The card counts the quarter steps of the list one tenth lower.
         static constexpr double kAlternative[] = {7.0, 8.0, 8.2, 8.5, 8.7, 9.0, 9.2, 9.5, 9.7, 10.0};

@@ -34,7 +34,7 @@ QString OutputName(int type, int output) {
     return QString::fromLatin1(HasTwoOutputs(type) ? two[output] : four[output]);
 }
 
-int DeviationListCount(int type) { return (type >= 198 && type <= 205 ? 6 : 3) + 20 + 1; }
+int DeviationListCount(int type) { return (cardtypes::tsproc::kTcDeviationFromPlus6Db.Has(type) ? 6 : 3) + 20 + 1; }
 
 int DeviationEntry(int type, uint8_t code) {
     const int entry = DeviationListCount(type) - 1 - code;

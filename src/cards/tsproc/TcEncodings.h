@@ -14,16 +14,17 @@
 #include <optional>
 
 #include "model/StoreStreamRecord.h"
+#include "model/typerules/TsProcessing.h"
 
 namespace tc {
 
 // Card-type layout.
-inline bool IsTcType(int type) { return type >= 198 && type <= 206; }
-inline bool HasTwoOutputs(int type) { return type >= 202 && type <= 205; }   // outputs A, B; CAM slots
+inline bool IsTcType(int type) { return cardtypes::tsproc::kTcTypes.Has(type); }
+inline bool HasTwoOutputs(int type) { return cardtypes::tsproc::kTcTwoOutputs.Has(type); }   // outputs A, B; CAM slots
 inline int OutputCount(int type) { return HasTwoOutputs(type) ? 2 : 4; }
-inline int InputCount(int type) { return type == 200 || type == 201 ? 4 : 2; }
-inline bool HasChannelFilter(int type) { return type == 199 || type == 201 || type == 203 || type == 205; }
-inline bool ChecksFrequencies(int type) { return type == 204 || type == 205; }
+inline int InputCount(int type) { return cardtypes::tsproc::kTcFourInputs.Has(type) ? 4 : 2; }
+inline bool HasChannelFilter(int type) { return cardtypes::tsproc::kTcChannelFilter.Has(type); }
+inline bool ChecksFrequencies(int type) { return cardtypes::tsproc::kTcChecksFrequencies.Has(type); }
 // The cards whose input page shows two satellite inputs (the others: four
 // receiving channels on 200, 201; the multi-standard page on 204, 205).
 inline bool HasTwoSatInputs(int type) { return IsTcType(type) && InputCount(type) == 2 && !ChecksFrequencies(type); }

@@ -1,17 +1,8 @@
 #pragma once
-// Card-type groups of the twin QAM cards with barker channel.
-#include "model/CodeSet.h"
+// Card-function answers of the twin QAM cards with barker channel.
+#include <cstdint>
 
 namespace cards::twin4 {
-
-inline constexpr CodeSet kTwin4Types{117, 118, 244, 247};
-// The barker page with the two 10-entry PID lists.
-inline constexpr CodeSet kBarkerPage{117};
-// The MTP page, the live dialog and the MTP card functions.
-inline constexpr CodeSet kMtpTypes{118, 244, 247};
-// Search mode instead of the code rate, and the level button.
-inline constexpr CodeSet kSearchMode{244, 247};
-inline constexpr CodeSet kOutputChannelFilter{247};
 
 // Data byte n of a card-function answer: the n-th byte after the
 // sub-command (answers repeat the request's data first).
