@@ -41,7 +41,7 @@ void ApplySpareParameters(CardRecord& failed, const CardRecord& spare, uint8_t f
         failed.SetU8(CardRecord::kOutputLevel, static_cast<uint8_t>(failed.U8(CardRecord::kOutputLevel) - 3));
     failed.SetU8(CardRecord::kFlags, failed.U8(CardRecord::kFlags) | 0x10);
     failed.SetU8(CardRecord::kFlagsB, failed.U8(CardRecord::kFlagsB) | 0x10);
-    if (tr::kSpareParametersSwitchProgrammesOff.Has(failed.U8(CardRecord::kCardType))) {
+    if (tr::kSpareParametersFlagFmProgrammes.Has(failed.U8(CardRecord::kCardType))) {
         for (size_t off : {size_t{34}, size_t{840}}) failed.SetU8(off, failed.U8(off) | 0x80);
         for (size_t off = 286; off <= 314; off += 4) failed.SetU8(off, failed.U8(off) | 0x80);
     }

@@ -69,8 +69,8 @@ inline constexpr CodeSet kFilterStatusTypes{108, 121, 122, 144, 148, 149, 153, 1
 inline constexpr CodeSet kWrongStreamStatus{154, 155, {192, 196}, {248, 252}};
 // Every status code of the card is a device fault.
 inline constexpr CodeSet kEveryStatusIsDeviceFault{81};
-// Taking the spare card's parameters also switches the card's programmes off.
-inline constexpr CodeSet kSpareParametersSwitchProgrammesOff{128};
+// Taking the spare card's parameters also sets the top bit of both audio modes and of every FM programme.
+inline constexpr CodeSet kSpareParametersFlagFmProgrammes{128};
 
 // --- Logbook --------------------------------------------------------------------------------
 
