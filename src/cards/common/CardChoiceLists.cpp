@@ -9,24 +9,13 @@
 #include "model/Store.h"
 #include "model/TvNorm.h"
 #include "model/ValueText.h"
-#include "model/CodeSet.h"
+#include "model/typerules/Editors.h"
 #include "platform/sys/Numbers.h"
 #include "platform/ui/Controls.h"
 
 namespace {
 
-constexpr CodeSet kIn1To4InputTypes{{149, 151}, {192, 195}, 200, 201};
-constexpr CodeSet kDigitalInputChannelTypes{105, 106, {212, 215}, 224, 225};
-constexpr CodeSet kPalSwitchTypes{109, 160, 161, 231};
-constexpr CodeSet kThreeModulations{111, 251, 252};
-constexpr CodeSet kNoSixMHz{109, 160, 161};
-constexpr CodeSet kFmLevelTypes{128, {130, 132}, 162, 220, 221};
-constexpr CodeSet kMonoLRTypes{218, 219};
-constexpr CodeSet kDualTypes{91, 92};
-constexpr CodeSet kAutoAudioTypes{128, {130, 132}, 162, 220, 221};
-constexpr CodeSet kTwoPidAudioTypes{{198, 206}, 211, 216, {224, 229}, 231};
-constexpr CodeSet kSecamLTypes{211, 216, {224, 227}, 231};
-constexpr CodeSet kHighLevelTypes{91, 92, 211, 216, {224, 229}, 231, {198, 205}};
+namespace tr = cardtypes::editors;
 
 const CardRecord& CurrentCard() { return Card(g_currentUnit, g_currentSlot); }
 int CurrentType() { return CurrentCard().U8(CardRecord::kCardType); }
@@ -54,7 +43,7 @@ QString LevelText(double db) {
 void FillInputCombo(ui::ComboBox& combo) {
     if (UnitKeepsInputInFlags()) {
         AddAll(combo, {"X", "Y", "Extern 1", "Extern 2"});
-    } else if (kIn1To4InputTypes.Has(CurrentType())) {
+    } else if (tr::kInputsNamedIn1ToIn4.Has(CurrentType())) {
         AddAll(combo, {"In1", "In2", "In3", "In4"});
     } else {
         for (int n = 1; n <= 16; ++n) combo.AddString(QString::number(n));
@@ -83,7 +72,7 @@ void StoreInputSelection(const ui::ComboBox& combo, int channelB) {
 
 void FillInputChannelCombo(ui::ComboBox& combo, uint8_t flags) {
     const int type = CurrentType();
-    const bool digital = kDigitalInputChannelTypes.Has(type) || (kPalSwitchTypes.Has(type) && !(flags & 0x20));
+    const bool digital = tr::kDigitalInputChannelLabels.Has(type) || (tr::kInputChannelLabelsByPalSwitch.Has(type) && !(flags & 0x20));
     const int rows = std::clamp(g_tvChannelCount, 0, kTvChannelRows);
     for (int r = 0; r < rows; ++r) {
         const std::string_view label = Label(digital ? g_tvChannelTable[r].label2 : g_tvChannelTable[r].label);
@@ -136,7 +125,7 @@ void SelectSymbolRateCombo(ui::ComboBox& combo, int output) {
 
 void FillModulationCombo(ui::ComboBox& combo) {
     combo.ResetContent();
-    if (kThreeModulations.Has(CurrentType()))
+    if (tr::kOnlyThreeModulations.Has(CurrentType()))
         AddAll(combo, {"QPSK", "16 QAM", "64 QAM"});
     else
         AddAll(combo, {"QPSK", "16 QAM", "32 QAM", "64 QAM", "128 QAM", "256 QAM"});
@@ -149,55 +138,55 @@ void FillBandwidthCombo(ui::ComboBox& combo, int with5MHz, int digitsOnly) {
         return;
     }
     if (with5MHz) combo.AddString(QStringLiteral("5 MHz"));
-    if (!kNoSixMHz.Has(CurrentType())) combo.AddString(QStringLiteral("6 MHz"));
+    if (!tr::kNoSixMHzBandwidth.Has(CurrentType())) combo.AddString(QStringLiteral("6 MHz"));
     AddAll(combo, {"7 MHz", "8 MHz"});
 }
 
 void FillGuardIntervalCombo(ui::ComboBox& combo) {
     AddAll(combo, {"1/4", "1/8", "1/16", "1/32"});
-    if (!kThreeModulations.Has(CurrentType())) combo.AddString(QStringLiteral("auto"));
+    if (!tr::kNoAutoGuardInterval.Has(CurrentType())) combo.AddString(QStringLiteral("auto"));
 }
 
 void FillAudioModeCombo(ui::ComboBox& combo) {
     const int type = CurrentType();
     combo.AddString(QStringLiteral("Mono"));
-    if (type != 162) combo.AddString(QStringLiteral("Stereo"));
-    if (kAutoAudioTypes.Has(type))
+    if (!tr::kNoStereoAudioMode.Has(type)) combo.AddString(QStringLiteral("Stereo"));
+    if (tr::kAutoAudioMode.Has(type))
         combo.AddString(QStringLiteral("Auto"));
-    else if (kMonoLRTypes.Has(type))
+    else if (tr::kMonoLeftRightAudioModes.Has(type))
         AddAll(combo, {"Mono L", "Mono R", "Auto-Mode"});
-    else if (kDualTypes.Has(type))
+    else if (tr::kDualAudioWithoutAutoMode.Has(type))
         AddAll(combo, {"Dual L (R)", "Dual R (L)"});
     else
         AddAll(combo, {"Dual L (R)", "Dual R (L)", "Auto-Mode"});
-    if (kTwoPidAudioTypes.Has(type)) AddAll(combo, {"dual 2PIDs", "auto 2PIDs"});
+    if (tr::kTwoPidAudioModes.Has(type)) AddAll(combo, {"dual 2PIDs", "auto 2PIDs"});
 }
 
 void FillTvNormCombo(ui::ComboBox& combo) {
     combo.ResetContent();
     const int type = CurrentType();
-    if (kDualTypes.Has(type)) {
+    if (tr::kNegativePositiveTvNorm.Has(type)) {
         AddAll(combo, {"negativ", "positiv"});
         return;
     }
     AddAll(combo, {"PAL", "SECAM"});
-    if (kSecamLTypes.Has(type)) combo.AddString(QStringLiteral("SECAM_L"));
+    if (tr::kSecamLTvNorm.Has(type)) combo.AddString(QStringLiteral("SECAM_L"));
 }
 
 void FillOutputLevelCombo(ui::ComboBox& combo, int extended) {
     const int type = CurrentType();
-    if (kFmLevelTypes.Has(type) || kMonoLRTypes.Has(type)) {
+    if (tr::kHalfDbLevelsFromNine.Has(type) || tr::kHalfDbLevelsFromSix.Has(type)) {
         // Half-dB steps, in tenths so that no rounding creeps in.
-        for (int tenths = kFmLevelTypes.Has(type) ? 90 : 60; tenths >= -90; tenths -= 5) combo.AddString(LevelText(tenths / 10.0));
+        for (int tenths = tr::kHalfDbLevelsFromNine.Has(type) ? 90 : 60; tenths >= -90; tenths -= 5) combo.AddString(LevelText(tenths / 10.0));
         return;
     }
-    if (kHighLevelTypes.Has(type))
+    if (tr::kOutputLevelsFromSixDb.Has(type))
         for (int db = 6; db >= 4; --db) combo.AddString(LevelText(db));
     for (int db = 3; db >= (extended ? -20 : -9); --db) combo.AddString(LevelText(db));
 }
 
 void FillChannelSpacingCombo(ui::ComboBox& combo) {
-    if (!(g_extendedFunctions & kExtAlternativeOutputParams) && CurrentType() != 114)
+    if (!(g_extendedFunctions & kExtAlternativeOutputParams) && !tr::kAlwaysAlternativeChannelSpacing.Has(CurrentType()))
         AddAll(combo, {"2,00", "4,00", "6,00", "8,00"});
     else
         AddAll(combo, {"7,00", "8,00", "8,25", "8,50", "8,75", "9,00", "9,25", "9,50", "9,75", "10,00"});

@@ -7,12 +7,14 @@
 #include "model/Bcd.h"
 #include "model/Store.h"
 #include "model/ValueText.h"
-#include "model/CodeSet.h"
+#include "model/CardTypeRules.h"
 #include "platform/sys/Numbers.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Desktop.h"
 
 namespace {
+
+namespace tr = cardtypes::editors;
 
 CardRecord& CurrentCard() { return Card(g_currentUnit, g_currentSlot); }
 CardStreamRecord& CurrentStream() { return CardStream(g_currentUnit, g_currentSlot); }
@@ -71,7 +73,7 @@ WordPlace OutputSymbolRateWord(int k) {
 }
 // The byte whose high nibble keeps the fifth symbol-rate digit of input k.
 size_t FifthDigitByte(int k) {
-    if (k == 0) return CurrentCard().U8(CardRecord::kCardType) < 112 ? CardRecord::kInputSymbolRateB : CardRecord::kOutputSymbolRate;
+    if (k == 0) return !IsTwinFamily(CurrentCard().U8(CardRecord::kCardType)) ? CardRecord::kInputSymbolRateB : CardRecord::kOutputSymbolRate;
     return CardRecord::kOutputSymbolRateB;
 }
 
@@ -85,13 +87,12 @@ void WriteWord(WordPlace p, BcdWord w) {
 
 bool ValidIndex(int k) { return k >= 0 && k <= 3; }
 
-// The four-output cards name their outputs A1, A2 and B1, B2; type 151 A1 to A4.
-constexpr CodeSet kOutputsNamedA1A2{149, 150, 192, 195};
+// The four-output cards name their outputs A1, A2 and B1, B2, some A1 to A4.
 
 QString OutputLabel(int type, int k) {
-    if (k == 0) return kOutputsNamedA1A2.Has(type) ? QStringLiteral("A1 !") : QStringLiteral("A !");
-    if (k == 1) return kOutputsNamedA1A2.Has(type) ? QStringLiteral("A2 !") : QStringLiteral("B !");
-    return type == 151 ? QStringLiteral("A%1 !").arg(k + 1) : QStringLiteral("B%1 !").arg(k - 1);
+    if (k == 0) return tr::kOutputsNamedA1A2.Has(type) ? QStringLiteral("A1 !") : QStringLiteral("A !");
+    if (k == 1) return tr::kOutputsNamedA1A2.Has(type) ? QStringLiteral("A2 !") : QStringLiteral("B !");
+    return tr::kOutputsNamedA1ToA4.Has(type) ? QStringLiteral("A%1 !").arg(k + 1) : QStringLiteral("B%1 !").arg(k - 1);
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include "model/CardTypeRules.h"
 #include "model/CardTypeTable.h"
 #include "model/Store.h"
-#include "model/CodeSet.h"
 #include "planning/PlanningGlobals.h"
 #include "platform/sys/Numbers.h"
 #include "platform/ui/Desktop.h"
@@ -14,14 +13,7 @@
 
 namespace {
 
-constexpr CodeSet kFirstGenerationStatusTypes{77, 80, 82, 83, 84, 85, 87, 88, 91, 92, 109, 160, 161};
-constexpr CodeSet kNoSignalFirstTypes{80, 85, 87};
-constexpr CodeSet kFilterFirstTypes{77, 87, 161};
-constexpr CodeSet kCodedInputTypes{{104, 108}, {128, 132}, {209, 231}};
-constexpr CodeSet kDecoderTypes{{198, 206}};
-constexpr CodeSet kFilterStatusTypes{108, 121, 122, 144, 148, 149, 153, 155, 156, 192, 193, 199, 201, 203, 205,
-                                     209, 211, 212, 213, 216, 224, 225, 242, 247, 248, 250, 252};
-constexpr CodeSet kWrongStreamTypes{154, 155, {192, 196}, {248, 252}};
+namespace tr = cardtypes::editors;
 
 const QString kDeviceFault = QStringLiteral("Es liegt ein Gerätefehler vor!");
 const QString kCheckSettings = QStringLiteral("Überprüfen Sie die Einstellungen und die Anschlüsse!");
@@ -49,7 +41,7 @@ void ApplySpareParameters(CardRecord& failed, const CardRecord& spare, uint8_t f
         failed.SetU8(CardRecord::kOutputLevel, static_cast<uint8_t>(failed.U8(CardRecord::kOutputLevel) - 3));
     failed.SetU8(CardRecord::kFlags, failed.U8(CardRecord::kFlags) | 0x10);
     failed.SetU8(CardRecord::kFlagsB, failed.U8(CardRecord::kFlagsB) | 0x10);
-    if (failed.U8(CardRecord::kCardType) == 128) {
+    if (tr::kSpareParametersFlagFmProgrammes.Has(failed.U8(CardRecord::kCardType))) {
         for (size_t off : {size_t{34}, size_t{840}}) failed.SetU8(off, failed.U8(off) | 0x80);
         for (size_t off = 286; off <= 314; off += 4) failed.SetU8(off, failed.U8(off) | 0x80);
     }
@@ -132,23 +124,23 @@ void DecodeCardStatus(int code, QString& codeText, QString& adviceText, QString&
         return;
     }
     const int t = Card(g_currentUnit, g_currentSlot).U8(CardRecord::kCardType);
-    if (kFirstGenerationStatusTypes.Has(t)) {
+    if (tr::kFirstGenerationStatusTypes.Has(t)) {
         if (c >= 5) return Texts(shortText, adviceText, hardware, kDeviceFault);
-        if (kNoSignalFirstTypes.Has(t) && (c & 0x02))
+        if (tr::kNoSignalFirstTypes.Has(t) && (c & 0x02))
             return Texts(shortText, adviceText, QStringLiteral("Kein Eingangssignal!"),
                          QStringLiteral("überprüfen Sie die Einstellungen und die Anschlüsse!"));
-        if (kFilterFirstTypes.Has(t) && (c & 0x01)) return FilterTexts(shortText, adviceText);
+        if (tr::kFilterFirstTypes.Has(t) && (c & 0x01)) return FilterTexts(shortText, adviceText);
     }
-    if (t == 81) return Texts(shortText, adviceText, hardware, kDeviceFault);
+    if (tr::kEveryStatusIsDeviceFault.Has(t)) return Texts(shortText, adviceText, hardware, kDeviceFault);
     if (IsAnalogueFamily(t)) return;
     if (c & 0x02) return Texts(shortText, adviceText, QStringLiteral("Kein Eingangssignal!"), kCheckSettings);
     if (c & 0x04) {
-        if (kCodedInputTypes.Has(t)) return Texts(shortText, adviceText, QStringLiteral("Codiertes Eingangssignal!"), kCheckOutput);
-        if (kDecoderTypes.Has(t)) return Texts(shortText, adviceText, QStringLiteral("Decoderfehler!"), QString());
+        if (tr::kCodedInputStatus.Has(t)) return Texts(shortText, adviceText, QStringLiteral("Codiertes Eingangssignal!"), kCheckOutput);
+        if (tr::kDecoderFaultStatus.Has(t)) return Texts(shortText, adviceText, QStringLiteral("Decoderfehler!"), QString());
         return Texts(shortText, adviceText, QStringLiteral("Ausgangs-Symbolrate zu niedrig!"), kCheckOutput);
     }
-    if ((c & 0x01) && kFilterStatusTypes.Has(t)) return FilterTexts(shortText, adviceText);
-    if ((c & 0x08) && kWrongStreamTypes.Has(t)) {
+    if ((c & 0x01) && tr::kFilterStatusTypes.Has(t)) return FilterTexts(shortText, adviceText);
+    if ((c & 0x08) && tr::kWrongStreamStatus.Has(t)) {
         const int tuner = index >= 0 && index < 4
                               ? CardStream(g_currentUnit, g_currentSlot).U8(CardStreamRecord::kTunerA + static_cast<size_t>(index))
                               : 0;

@@ -7,10 +7,13 @@
 #include "bus/ConfigTable.h"
 #include "model/CardDate.h"
 #include "model/Store.h"
+#include "model/typerules/Editors.h"
 #include "platform/sys/CodePage.h"
 #include "platform/sys/Numbers.h"
 
 namespace {
+
+namespace tr = cardtypes::editors;
 
 constexpr int kUnixEpochMjd = 40587;
 constexpr int kSecondsPerDay = 86400;
@@ -21,8 +24,6 @@ constexpr int kMaxBusyAnswers = 5;
 QString Hex4(const char* name, int a, int b, int c, int d) {
     return sys::QFormatC("%s (%02x,%02x,%02x,%02x)", name, a, b, c, d);
 }
-
-bool UsesTableA(int t) { return (t >= 149 && t <= 156) || t == 193 || t == 194 || t == 248; }
 
 QString TableA(int type, const LogbookEntry& e) {
     const int code = e.code;
@@ -65,8 +66,8 @@ QString TableA(int type, const LogbookEntry& e) {
     case 49: return withLetter("RF-Converter is locked (Output %X)");
     case 64: case 65: case 66: {
         static const char* const kStates[] = {"unlocked", "unstable", "locked"};
-        const char* source = type >= 149 && type <= 155 ? "Frontend"
-                             : type == 156 || e.data1 > 2 ? "ASI"
+        const char* source = tr::kLogbookInputIsFrontend.Has(type) ? "Frontend"
+                             : tr::kLogbookInputIsAsi.Has(type) || e.data1 > 2 ? "ASI"
                                                           : "Tuner";
         return QStringLiteral("%1 is %2 (Input %3)")
             .arg(QLatin1String(source), QLatin1String(kStates[code - 64]), sys::QFormatC("%X", letter));
@@ -160,8 +161,8 @@ LogbookRead ReadRouterLogbook(ui::Window* owner, int unit, int slot, std::vector
 }  // namespace
 
 LogbookFamily LogbookFamilyOf(int t) {
-    if (t == 193 || t == 194 || t == 248) return LogbookFamily::Router;
-    if (t >= 149 && t <= 156) return LogbookFamily::FourInput;
+    if (tr::kLogbookReadAsTable.Has(t)) return LogbookFamily::Router;
+    if (tr::kLogbookPagesOfEight.Has(t)) return LogbookFamily::FourInput;
     return LogbookFamily::Other;
 }
 
@@ -190,7 +191,7 @@ QString LogbookTimeText(uint16_t time) {
 }
 
 QString LogbookEventText(int cardType, const LogbookEntry& e) {
-    return UsesTableA(cardType) ? TableA(cardType, e) : TableB(e);
+    return tr::kLogbookEventsOfTableA.Has(cardType) ? TableA(cardType, e) : TableB(e);
 }
 
 QByteArray LogbookFileLine(int number, int cardType, const LogbookEntry& e) {

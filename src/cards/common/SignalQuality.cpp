@@ -7,7 +7,7 @@
 
 #include "bus/OnlineRecords.h"
 #include "platform/sys/Numbers.h"
-#include "model/CodeSet.h"
+#include "model/typerules/Editors.h"
 
 namespace signal_quality {
 
@@ -34,7 +34,7 @@ namespace {
 
 const QString kNoSignal = QStringLiteral("Kein Signal!");
 
-bool IsAsiCapable(int t) { return CodeSet{196, 248, 250, 252}.Has(t); }
+namespace tr = cardtypes::editors;
 
 // A C/N formula in pieces: from `from` on, a - b * v.
 struct Piece {
@@ -84,7 +84,7 @@ QString MeanText(double mean, double floor, const QString& below) {
 
 void StreamPath(SingleView& v, const SignalMeasurement& m, int type, int input, int kind, const QString& label) {
     const uint8_t st = m.streamStatus;
-    const bool capable = CodeSet{{149, 153}, {192, 195}, 200, 201}.Has(type) || input < 2;
+    const bool capable = tr::kDvbsOnEveryInput.Has(type) || input < 2;
     if ((st & 0x01) && capable) {
         if (!(st & 0x02)) v.title = sys::QFormatC("%s (DVB-S2)", label.toUtf8().constData());
         ArrangeRows(v.rows, type, kind, 1);
@@ -111,7 +111,7 @@ void StreamPath(SingleView& v, const SignalMeasurement& m, int type, int input, 
     v.reserve = cn > 200 ? sys::QFormatC("> %.1f dB", (200 - h) / 10.0)
                 : cn > h ? sys::QFormatC("%.1f dB", (cn - h) / 10.0)
                          : QStringLiteral("  0.0 dB");
-    if (CodeSet{{198, 206}}.Has(type))
+    if (tr::kBerAsValue.Has(type))
         v.errorRate = m.berValue < 1.0e-10 ? QStringLiteral("< 1.0E-010") : ScientificText(m.berValue);
     else if (capable && kind != 4)
         v.errorRate = m.berExponent >= 10 ? QStringLiteral("< 1.0E-010")
@@ -129,16 +129,11 @@ void Type104Path(SingleView& v, Averager& avg, int w1, int w3, int type) {
     v.errorRate = mean <= 1.0e-18 ? QStringLiteral("1.0E-010") : ScientificText(mean);
 }
 
-bool IsDirectType(int t) {
-    return CodeSet{105, 107, 108, 128, 130, 131, 132, 208, 209, 210, 211, 213, 215, 216, 217, 219, 220, 221, 222, 225,
-                   226, 228, 230, 231, {144, 148}}.Has(t);
-}
-
 void DirectPath(SingleView& v, Averager& avg, int type, int w1, int w2, int w3, const SignalMeasurement& m) {
     ArrangeRows(v.rows, type, 1, 0);
-    const int t = CodeSet{132, 208, 213, 215, 222, 225, 231, {144, 148}}.Has(type) ? 500 : 240;
+    const int t = tr::kCnUpToFiftyDb.Has(type) ? 500 : 240;
     v.cn = w3 >= t ? sys::QFormatC("> %d dB", t / 10) : TenthsText("  %2d.%d dB", w3);
-    if (CodeSet{130, 131, 219, 221}.Has(type)) {
+    if (tr::kCodedCnReserve.Has(type)) {
         const int h = CodedRequiredCn((w1 >> 8) & 7);
         v.reserve = w3 > 200 ? sys::QFormatC("> %.1f dB", (200 - h) / 10.0)
                     : w3 > h ? sys::QFormatC("  %.1f dB", (w3 - h) / 10.0)
@@ -146,9 +141,9 @@ void DirectPath(SingleView& v, Averager& avg, int type, int w1, int w2, int w3, 
     }
     avg.Push(float(((w1 & 0xFF) * 65536.0 + w2) / 1.0e8));
     const double mean = avg.Mean(60);
-    v.errorRate = MeanText(mean, 1.0e-8, CodeSet{{146, 148}}.Has(type) ? QStringLiteral("< 1.0E-010")
-                                                             : QStringLiteral("< 1.0E-008"));
-    if (type == 132) {
+    v.errorRate = MeanText(mean, 1.0e-8, tr::kBerFloorTenToMinusTen.Has(type) ? QStringLiteral("< 1.0E-010")
+                                                                        : QStringLiteral("< 1.0E-008"));
+    if (tr::kShowsLevelAndPer.Has(type)) {
         v.rows.reserveCaption = QStringLiteral("Pegel:");
         v.rows.modcodCaption = QStringLiteral("PER:");
         v.rows.pilotCaption = QStringLiteral("PER (Zeit):");
@@ -179,7 +174,7 @@ void SatellitePath(SingleView& v, Averager& avg, int type, uint8_t st, int w1, i
         ArrangeRows(v.rows, type, 1, 1);
         ModcodAndPilot(v, st);
         double m;
-        if (type == 129) {
+        if (tr::kSatelliteCnInTenths.Has(type)) {
             v.cn = c >= 240 ? sys::QFormatC("> %d dB", 24) : TenthsText("  %2d.%d dB", c);
             m = c / 10.0;
         } else {
@@ -207,7 +202,7 @@ void SatellitePath(SingleView& v, Averager& avg, int type, uint8_t st, int w1, i
     }
     v.title = QStringLiteral("Signalqualität (DVB-S)");
     ArrangeRows(v.rows, type, 1, 0);
-    if (type == 129) {
+    if (tr::kSatelliteCnInTenths.Has(type)) {
         v.cn = c >= 240 ? sys::QFormatC("> %d dB", 24) : TenthsText("  %2d.%d dB", c);
         const int h = DvbsRequiredCn((st >> 2) & 0x0F);
         v.reserve = c > 200 ? sys::QFormatC("> %.1f dB", (c - h) / 10.0)
@@ -250,42 +245,40 @@ int CodedRequiredCn(int code) {
 }
 
 QString InputLabel(int type, int input) {
-    if (CodeSet{{149, 151}, {192, 195}}.Has(type)) {
-        const int n = type == 151 ? input + 1 : input % 2 + 1;
-        return type == 151 ? sys::QFormatC("Kanal A%d", n) : sys::QFormatC("Kanal %c%d", input < 2 ? 'A' : 'B', n);
+    if (tr::kInputsLabelledKanal.Has(type)) {
+        const int n = tr::kInputsLabelledKanalA1ToA4.Has(type) ? input + 1 : input % 2 + 1;
+        return tr::kInputsLabelledKanalA1ToA4.Has(type) ? sys::QFormatC("Kanal A%d", n) : sys::QFormatC("Kanal %c%d", input < 2 ? 'A' : 'B', n);
     }
-    if (type == 162) return sys::QFormatC("Eingang %X", input + 10);
+    if (tr::kInputsLabelledEingang.Has(type)) return sys::QFormatC("Eingang %X", input + 10);
     return sys::QFormatC("Tuner %X", input + 10);
 }
 
 int InputTunerKind(int type, int input, uint8_t tunerByte) {
-    if (!IsAsiCapable(type)) return 1;
+    if (!tr::kAsiCapableInputs.Has(type)) return 1;
     return input > 1 ? 4 : tunerByte & 0x0F;
 }
 
 void ArrangeRows(Rows& r, int type, int kind, int a) {
-    const bool asi = IsAsiCapable(type) && kind == 4;
-    const bool packets = CodeSet{122, 128, 216, 220}.Has(type) || asi;
+    const bool asi = tr::kAsiCapableInputs.Has(type) && kind == 4;
+    const bool packets = tr::kCountsPacketErrors.Has(type) || asi;
     r.cn = !packets;
     r.errorRate = a == 0;
-    r.errorCaption = CodeSet{208, 213, 215, 222, 225, 231, {144, 148}}.Has(type) ? QStringLiteral("BER:")
-                                                                                      : QStringLiteral("V-BER:");
+    r.errorCaption = tr::kErrorCaptionBer.Has(type) ? QStringLiteral("BER:") : QStringLiteral("V-BER:");
     if (packets) r.errorCaption = QStringLiteral("Paketfehler (TEI):");
-    const bool reserveType = CodeSet{{129, 131}, {149, 153}, {192, 196}, 219, 221, {249, 252}}.Has(type) ||
-                             (type == 248 && kind != 4);
+    const bool reserveType = tr::kShowsCnReserve.Has(type) || (tr::kShowsCnReserveUnlessAsi.Has(type) && kind != 4);
     r.reserve = reserveType || a == 1;
-    if (CodeSet{196, 250, 252}.Has(type) && kind == 4) r.reserve = false;
+    if (tr::kNoCnReserveOnAsi.Has(type) && kind == 4) r.reserve = false;
     r.modcod = r.pilot = a == 1;
 }
 
 Route ReadingRoute(int type) {
-    if (CodeSet{{149, 156}, {192, 196}, {248, 252}}.Has(type)) return Route::Table;
-    if (CodeSet{{198, 206}}.Has(type)) return Route::Xml;
+    if (tr::kQualityFromStatusTable.Has(type)) return Route::Table;
+    if (tr::kQualityFromXml.Has(type)) return Route::Xml;
     return Route::CardFunction;
 }
 
 int QualityFunction(int type, int input) {
-    const bool b = CodeSet{{128, 132}, {144, 148}, {208, 211}, {215, 222}, 213, 225, 226, 228, 230, 231}.Has(type);
+    const bool b = tr::kChannelBQualityFunction.Has(type);
     return input == 1 && b ? 198 : 70;
 }
 
@@ -306,7 +299,7 @@ void Averager::Clear() {
     std::fill(std::begin(readings), std::end(readings), 0.0f);
 }
 
-int RaisedCount(int count, int type) { return std::min(count + 1, type == 105 ? 20 : 128); }
+int RaisedCount(int count, int type) { return std::min(count + 1, tr::kShortQualityAverage.Has(type) ? 20 : 128); }
 
 QString ScientificText(double value) {
     QString s = sys::QFormatC("%.1E", value);
@@ -322,20 +315,20 @@ void ShowReading(SingleView& v, Averager& avg, const SignalMeasurement& m, int t
     const uint8_t st = a ? m.statusA : m.statusB;
     const int w1 = a ? m.wordA1 : m.wordB1, w2 = a ? m.wordA2 : m.wordB2, w3 = a ? m.wordA3 : m.wordB3;
     uint8_t status = st;
-    if (CodeSet{{149, 156}, {192, 206}, {248, 252}}.Has(type)) {
+    if (tr::kStreamQuality.Has(type)) {
         StreamPath(v, m, type, input, kind, label);
         status = m.streamStatus;
-    } else if (type == 104 && input == 0) {
+    } else if (tr::kOwnCnCurveOnChannelA.Has(type) && input == 0) {
         Type104Path(v, avg, w1, w3, type);
-    } else if (IsDirectType(type) && (input == 0 || !CodeSet{105, 107, 108}.Has(type))) {
+    } else if (tr::kDirectQualityWords.Has(type) && (input == 0 || !tr::kDirectQualityOnChannelAOnly.Has(type))) {
         DirectPath(v, avg, type, w1, w2, w3, m);
-    } else if (CodeSet{129, 242, 244, 245, 246, 247}.Has(type) || (input == 0 && type == 98)) {
+    } else if (tr::kSatelliteQuality.Has(type) || (input == 0 && tr::kSatelliteQualityOnChannelA.Has(type))) {
         SatellitePath(v, avg, type, st, w1, w2, w3);
     } else {
         RawPath(v, avg, type, w1, w3);
     }
     if (!(status & 0x02)) return;
-    v.rows.errorRate = CodeSet{122, 128, 216, 220, {149, 156}, {192, 196}, {248, 252}}.Has(type);
+    v.rows.errorRate = tr::kKeepsErrorRowWithoutSignal.Has(type);
     v.rows.reserve = v.rows.modcod = v.rows.pilot = v.rows.resetPer = false;
     v.title = label;
     v.cn = v.errorRate = v.reserve = v.modcod = v.pilot = kNoSignal;
@@ -345,16 +338,16 @@ void ShowReading(SingleView& v, Averager& avg, const SignalMeasurement& m, int t
 // --- Multi-value dialog --------------------------------------------------------------------
 
 bool IsMultiMode(int type, uint8_t tunerByte) {
-    return (CodeSet{196, {248, 252}}.Has(type) && (tunerByte & 0x0F) == 5) || CodeSet{154, 155, 204, 205}.Has(type);
+    return (tr::kMultiValuesOnTunerKindFive.Has(type) && (tunerByte & 0x0F) == 5) || tr::kAlwaysMultiValues.Has(type);
 }
 
 QString MultiLabel(int type, int input) {
-    return sys::QFormatC(type == 156 ? "Eingang %X" : "Tuner %X", input + 10);
+    return sys::QFormatC(tr::kMultiInputLabelledEingang.Has(type) ? "Eingang %X" : "Tuner %X", input + 10);
 }
 
 void ArrangeMultiRows(MultiView& v, int type, int input, uint8_t tunerByte) {
     const QString label = MultiLabel(type, input);
-    if (type == 156) {
+    if (tr::kMultiAsiPacketErrorsOnly.Has(type)) {
         v.levelRow = v.cnRow = v.perRow = v.symbolRow = v.constellationRow = v.guardRow = false;
         v.errorCaption = QStringLiteral("Paketfehler (TEI):");
     }
@@ -385,7 +378,7 @@ void ShowMultiReading(MultiView& v, const SignalMeasurement& m, int type, uint8_
                : medium != 0 && cn > 350 ? QStringLiteral("> 35.0 dB")
                                          : TenthsText("%d.%d dB", cn);
     }
-    if (type == 204 || type == 205)
+    if (tr::kMultiBerAsValue.Has(type))
         v.errorRate = m.berValue < 1.0e-10 ? QStringLiteral("< 1.0E-010") : ScientificText(m.berValue);
     else
         v.errorRate = m.berExponent >= 8 ? QStringLiteral("< 1.0E-008")
@@ -411,7 +404,7 @@ void ShowMultiReading(MultiView& v, const SignalMeasurement& m, int type, uint8_
     if (!(m.streamStatus & 0x02)) return;
     v.title = label;
     v.level = kNoSignal;
-    v.errorRate = type == 156 ? kNoSignal : QString();
+    v.errorRate = tr::kMultiAsiPacketErrorsOnly.Has(type) ? kNoSignal : QString();
     v.cn = v.per = v.symbolRate = v.constellation = v.guard = QString();
 }
 

@@ -6,6 +6,7 @@
 #include "bus/XmlSection.h"
 #include "bus/XmlTransfer.h"
 #include "model/Store.h"
+#include "model/typerules/Editors.h"
 #include "planning/TimerId.h"
 #include "platform/sys/Numbers.h"
 #include "platform/ui/DialogTemplate.h"
@@ -13,6 +14,8 @@
 using namespace signal_quality;
 
 namespace {
+
+namespace tr = cardtypes::editors;
 
 int CurrentType() { return Card(g_currentUnit, g_currentSlot).U8(CardRecord::kCardType); }
 
@@ -211,10 +214,10 @@ void Bitfehler_Multi_Dlg::OnTimer(int timerId) {
     const int type = CurrentType();
     const bool multi = IsMultiMode(type, m_tunerByte);
     bool ok = false;
-    if (type == 204 || type == 205) {
+    if (tr::kMultiQualityFromXml.Has(type)) {
         ok = ReadXml(this, m_input);
         if (ok) m_label = XmlLabel();
-    } else if (multi || type == 156) {
+    } else if (multi || tr::kMultiQualityFromTableAlways.Has(type)) {
         ok = ReadTable(this, m_input, multi);
     }
     if (!ok) {

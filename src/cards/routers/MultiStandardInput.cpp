@@ -10,9 +10,9 @@
 #include "cards/routers/RouterPageFactories.h"
 #include "cards/routers/TsCardStatus.h"
 #include "cards/routers/TsInputFunctions.h"
-#include "model/CodeSet.h"
 #include "model/StreamBlocks.h"
 #include "model/TvNorm.h"
+#include "model/typerules/Routers.h"
 #include "platform/sys/Numbers.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Desktop.h"
@@ -28,11 +28,7 @@ using ui::Kind;
 
 enum TunerMode { kDvbC = 0, kDvbT = 1, kDvbT2 = 2 };
 
-// Types whose DVB-T2 inputs lock on a PLP-ID.
-constexpr CodeSet kPlpTypes{154, 155, 196, {249, 252}};
-constexpr CodeSet kTransmodulatorTypes{204, 205};
-constexpr int kNoTunerType = 156;
-constexpr int kRouterType = 248;
+namespace tr = cardtypes::routers;
 
 CardRecord& Rec() { return Card(g_currentUnit, g_currentSlot); }
 S& Stream() { return CardStream(g_currentUnit, g_currentSlot); }
@@ -163,7 +159,7 @@ Karte_Quad_SF_M_Input::Karte_Quad_SF_M_Input() : TsInputPage(Resource()) {
     }
 }
 
-int Karte_Quad_SF_M_Input::Inputs() const { return Type() == kRouterType ? 4 : 2; }
+int Karte_Quad_SF_M_Input::Inputs() const { return tr::kAsiInputsCAndD.Has(Type()) ? 4 : 2; }
 
 bool Karte_Quad_SF_M_Input::OnInitDialog() {
     refreshRequest = 0;
@@ -178,21 +174,21 @@ void Karte_Quad_SF_M_Input::Refresh() {
     for (int i = 0; i < 2; ++i) {
         ui::ComboBox& mode = Combo(IDC_MS_MODE[i]);
         mode.ResetContent();
-        if (type == kNoTunerType) {
+        if (tr::kAsiInputsWithoutTuner.Has(type)) {
             mode.AddString(QStringLiteral("ASI"));
         } else {
             for (const char* m : {"DVB-C", "DVB-T", "DVB-T2"}) mode.AddString(QString::fromLatin1(m));
         }
         ShowItem(IDC_MS_PLP[i], false);
         ShowItem(IDC_MS_PLP_LABEL[i], false);
-        for (int id : TunerControls(i)) ShowItem(id, type != kNoTunerType);
+        for (int id : TunerControls(i)) ShowItem(id, !tr::kAsiInputsWithoutTuner.Has(type));
     }
     ShowInputIds(*this, Inputs());
     UpdateIdFormatButtons(*this);
     RefreshTuner(0);
     RefreshTuner(1);
     // Inputs C and D: the router's ASI inputs.
-    const bool router = type == kRouterType;
+    const bool router = tr::kAsiInputsCAndD.Has(type);
     for (int i = 2; i < 4; ++i) {
         for (int id : {i == 2 ? IDC_MS_GROUP_C : IDC_MS_GROUP_D, IDC_MS_PACKAGE[i], kTsIdEdits[i], kOnIdEdits[i],
                        kIdFormatButtons[i], kFrontendBoxes[i], kLockBoxes[i], kSignalQualityButtons[i], kInputStatusLabels[i]})
@@ -213,7 +209,7 @@ void Karte_Quad_SF_M_Input::RefreshTuner(int i) {
     const CardRecord& c = Rec();
     const TunerFields f = FieldsOf(i);
     const int mode = Mode(i);
-    const bool tuner = type != kNoTunerType;
+    const bool tuner = !tr::kAsiInputsWithoutTuner.Has(type);
     const bool cable = mode == kDvbC;
     if (tuner) {
         SetItemText(IDC_MS_RATE_LABEL[i], cable ? QStringLiteral("Symbolrate:") : QStringLiteral("Bandbreite:"));
@@ -257,7 +253,7 @@ void Karte_Quad_SF_M_Input::RefreshTuner(int i) {
     }
 
     const bool active = Word(i) & kInputFrontendActive;
-    const bool fixedIds = kTransmodulatorTypes.Has(type);
+    const bool fixedIds = tr::kFixedInputIds.Has(type);
     CheckButton(kFrontendBoxes[i], active);
     EnableItem(IDC_MS_PACKAGE[i], active);
     for (int id : {kTsIdEdits[i], kOnIdEdits[i], kIdFormatButtons[i]}) EnableItem(id, active && !fixedIds);
@@ -270,11 +266,11 @@ void Karte_Quad_SF_M_Input::RefreshTuner(int i) {
 
     // The lock: on the identifiers for the router, on the PLP-ID for the PLP types in DVB-T2.
     const uint16_t word = Word(i);
-    if (type == kRouterType) {
+    if (tr::kLocksOnStreamIds.Has(type)) {
         ShowItem(kLockBoxes[i], true);
         EnableItem(kLockBoxes[i], active);
         CheckButton(kLockBoxes[i], (word & kInputLockOnIds) != 0);
-    } else if (kPlpTypes.Has(type) && mode == kDvbT2) {
+    } else if (tr::kLocksOnPlpId.Has(type) && mode == kDvbT2) {
         ShowItem(IDC_MS_PLP[i], true);
         ShowItem(IDC_MS_PLP_LABEL[i], true);
         SetItemText(IDC_MS_PLP[i], QString::number(word >> 8));
@@ -293,7 +289,7 @@ bool Karte_Quad_SF_M_Input::Store() {
     StoreInputIdCopies(inputs);
     S& s = Stream();
     if (!StoreTuner(0) || !StoreTuner(1)) return false;
-    if (Type() == kRouterType)
+    if (tr::kAsiInputsCAndD.Has(Type()))
         for (int i = 2; i < 4; ++i) {
             s.SetText(BlockName(i), GetItemText(IDC_MS_PACKAGE[i]).left(20));
             s.SetU16(S::InputOptionWord(i), static_cast<uint16_t>((Checked(*this, kFrontendBoxes[i]) ? 1 : 0) |
@@ -314,7 +310,7 @@ bool Karte_Quad_SF_M_Input::StoreTuner(int i) {
     uint16_t word = static_cast<uint16_t>((Word(i) & 0xF0) | (active ? kInputFrontendActive : 0));
 
     const QString frequency = GetItemText(IDC_MS_FREQUENCY[i]);
-    if (i == 0 && frequencyCheck && active && kTransmodulatorTypes.Has(type)) {
+    if (i == 0 && frequencyCheck && active && tr::kChecksInputFrequency.Has(type)) {
         const std::optional<double> mhz = sys::ParseTypedDecimal(frequency);
         if (!mhz || *mhz < 47.0 || *mhz > 870.0) {
             s.SetU16(S::InputOptionWord(i), word);
@@ -326,7 +322,7 @@ bool Karte_Quad_SF_M_Input::StoreTuner(int i) {
     }
     StoreInputFrequencyDecimal(frequency, i);
 
-    if (type == kNoTunerType || mode == kDvbC) {
+    if (tr::kAsiInputsWithoutTuner.Has(type) || mode == kDvbC) {
         c.SetU8(f.rate, 0);
         c.SetU8(f.bandwidth, 0);
         c.SetU8(f.code, 0);
@@ -335,9 +331,9 @@ bool Karte_Quad_SF_M_Input::StoreTuner(int i) {
         c.SetU8(f.bandwidth, static_cast<uint8_t>(BandwidthCode(b.GetCurSel() >= 0 ? b.GetLBText(b.GetCurSel()) : QString()) << 3));
         if (Checked(*this, IDC_MS_REMOTE_SUPPLY[i])) word |= 0x04;
     }
-    if (type == kRouterType) {
+    if (tr::kLocksOnStreamIds.Has(type)) {
         if (Checked(*this, kLockBoxes[i])) word |= kInputLockOnIds;
-    } else if (kPlpTypes.Has(type) && mode == kDvbT2) {
+    } else if (tr::kLocksOnPlpId.Has(type) && mode == kDvbT2) {
         const uint32_t plp = GetItemText(IDC_MS_PLP[i]).trimmed().toUInt();
         if (active && plp > 255) {
             s.SetU16(S::InputOptionWord(i), word);
@@ -380,8 +376,8 @@ void Karte_Quad_SF_M_Input::ModeChanged() {
 }
 
 void Karte_Quad_SF_M_Input::FrontendSwitched(int i) {
-    if (kTransmodulatorTypes.Has(Type())) return;
-    if (!Checked(*this, kFrontendBoxes[i]) && !ConfirmInputOff(this, i, Type() == kRouterType ? 4 : 2)) {
+    if (tr::kFrontendsNotSwitched.Has(Type())) return;
+    if (!Checked(*this, kFrontendBoxes[i]) && !ConfirmInputOff(this, i, tr::kAsiInputsCAndD.Has(Type()) ? 4 : 2)) {
         CheckButton(kFrontendBoxes[i], 1);
         return;
     }

@@ -6,6 +6,7 @@
 #include "cards/routers/IdListHelpers.h"
 #include "cards/routers/RouterPageFactories.h"
 #include "model/StreamBlocks.h"
+#include "model/typerules/Routers.h"
 #include "planning/TimerId.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Desktop.h"
@@ -16,6 +17,7 @@ namespace routers {
 namespace {
 
 using ui::Kind;
+namespace tr = cardtypes::routers;
 
 constexpr int kRadios[4] = {IDC_OFF_INPUT_A, IDC_OFF_INPUT_B, IDC_OFF_INPUT_C, IDC_OFF_INPUT_D};
 constexpr int kLists[] = {IDC_OFF_SERVICES, IDC_OFF_PIDS, IDC_OFF_SERVICE_REMAPS, IDC_OFF_PID_REMAPS};
@@ -77,8 +79,7 @@ int OutputResource() {
 
 CardStreamRecord& Stream() { return CardStream(g_currentUnit, g_currentSlot); }
 bool FourChannelCard() {
-    const int type = Card(g_currentUnit, g_currentSlot).U8(CardRecord::kCardType);
-    return type == 193 || type == 194;
+    return tr::kOfflineSecondaryPids.Has(Card(g_currentUnit, g_currentSlot).U8(CardRecord::kCardType));
 }
 
 QString PairText(const IdPair& p) { return QStringLiteral("%1 ==> %2").arg(Hex4(p.first), Hex4(p.second)); }
@@ -344,7 +345,7 @@ void OfflineRoutingSheet::OnTimer(int timerId) {
 }
 
 std::unique_ptr<cards::CardEditorPage> MakeOfflineRoutingSheet() {
-    if (Card(g_currentUnit, g_currentSlot).U8(CardRecord::kCardType) == 248)
+    if (tr::kRouterOfflineSheet.Has(Card(g_currentUnit, g_currentSlot).U8(CardRecord::kCardType)))
         return std::make_unique<Karte_Router_Offline_Sheet>();
     return std::make_unique<Karte_Quad_R_Offline_Sheet>();
 }

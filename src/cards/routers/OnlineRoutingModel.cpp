@@ -11,6 +11,7 @@
 #include "model/Bcd.h"
 #include "model/Store.h"
 #include "model/StreamBlocks.h"
+#include "model/typerules/Routers.h"
 #include "platform/sys/CodePage.h"
 #include "shell/controls/CTreeCtrlColor.h"
 
@@ -21,6 +22,7 @@ OutputPidTable g_outputPids[4];
 namespace {
 
 using S = CardStreamRecord;
+namespace tr = cardtypes::routers;
 
 CardStreamRecord& Stream() { return CardStream(g_currentUnit, g_currentSlot); }
 const SiConfigRecord& Si(int output) { return SiConfigOf(Stream(), output); }
@@ -274,7 +276,7 @@ void ApplyDataRates(int sets) {
 // --- Output stream ------------------------------------------------------------------------
 
 int BypassInput(int o) {
-    return Card(g_currentUnit, g_currentSlot).U8(CardRecord::kCardType) == 248 ? BypassCode(o) : 0;
+    return tr::kOutputsMayBypass.Has(Card(g_currentUnit, g_currentSlot).U8(CardRecord::kCardType)) ? BypassCode(o) : 0;
 }
 
 OutputStream ComputeOutputStream(int o, InputServiceTable* services, InputPidTable* pids) {

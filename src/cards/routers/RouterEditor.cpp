@@ -18,6 +18,7 @@
 #include "cards/routers/TsCardStatus.h"
 #include "cards/routers/TsInputFunctions.h"
 #include "model/StreamBlocks.h"
+#include "model/typerules/Routers.h"
 #include "planning/CardEditorSupport.h"
 #include "planning/MtpPassword.h"
 #include "planning/PlanningGlobals.h"
@@ -32,6 +33,7 @@ namespace routers {
 namespace {
 
 using S = CardStreamRecord;
+namespace tr = cardtypes::routers;
 
 // A step that failed after the bus layer has shown its own message: the
 // cycle ends without the frame's "not answering" box.
@@ -90,7 +92,7 @@ bool HasOutputC(int unit, int slot) {
 bool HasOutputD(int unit, int slot) { return !(CardStream(unit, slot).U8(S::kStreamOptions) & 1); }
 
 bool UsesMultiStandardInput() {
-    return Card(g_currentUnit, g_currentSlot).U8(CardRecord::kCardType) == 248 &&
+    return tr::kMultiStandardInputOnTunerKindFive.Has(Card(g_currentUnit, g_currentSlot).U8(CardRecord::kCardType)) &&
            (CardStream(g_currentUnit, g_currentSlot).U8(S::kTunerA) & 0x0F) == 5;
 }
 

@@ -9,6 +9,7 @@
 #include "cards/routers/TsCardStatus.h"
 #include "cards/routers/TsInputFunctions.h"
 #include "model/StreamBlocks.h"
+#include "model/typerules/Routers.h"
 #include "platform/sys/CodePage.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DialogTemplate.h"
@@ -20,6 +21,7 @@ namespace {
 
 using S = CardStreamRecord;
 using ui::Kind;
+namespace tr = cardtypes::routers;
 
 CardRecord& Rec() { return Card(g_currentUnit, g_currentSlot); }
 S& Stream() { return CardStream(g_currentUnit, g_currentSlot); }
@@ -374,8 +376,7 @@ void Karte_Quad_R_Input::FillPackageLists() {
 void Karte_Quad_R_Input::SelectInputSourceCombo() {
     // The two-channel service-filter cards keep the SAT input index (code - 1)
     // of channels A and B in the card record and show them in the first two lists.
-    const int type = Rec().U8(CardRecord::kCardType);
-    const bool twoChannel = type == 152 || type == 153;
+    const bool twoChannel = tr::kInputIndexInCardRecord.Has(Rec().U8(CardRecord::kCardType));
     for (int k = 0; k < (twoChannel ? 2 : 4); ++k) {
         ui::ComboBox& c = Combo(IDC_IN1 + k);
         const int code =

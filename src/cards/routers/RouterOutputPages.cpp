@@ -15,6 +15,7 @@
 #include "model/StreamBlocks.h"
 #include "model/TvNorm.h"
 #include "model/ValueText.h"
+#include "model/typerules/Routers.h"
 #include "planning/CardEditorSupport.h"
 #include "planning/Pegelanpassung.h"
 #include "platform/ui/Controls.h"
@@ -26,6 +27,7 @@ namespace {
 
 using S = CardStreamRecord;
 using ui::Kind;
+namespace tr = cardtypes::routers;
 
 constexpr uint8_t kOff = 0x10, kInverted = 0x20, kNoFilter = 0x40;
 
@@ -229,7 +231,7 @@ bool RouterOutputPage::OnInitDialog() {
         SetItemText(2082, QStringLiteral("Ausgang A"));
         SetItemText(2083, QStringLiteral("Ausgang B"));
         for (int id : kQuadHiddenControls) ShowItem(id, false);
-        if (Type() == 194)
+        if (tr::kNoOutputFilter.Has(Type()))
             for (int id : kQuadFilterControls) ShowItem(id, false);
     }
     return cards::CardEditorPage::OnInitDialog();
@@ -276,7 +278,7 @@ void RouterOutputPage::RefreshRf(int o) {
     CheckButton(IDC_OUT_ACTIVE[o], !(flags & kOff));
     EnableItem(IDC_OUT_FREQUENCY[o], sel == channel.GetCount() - 1);
     SetItemText(IDC_OUT_FREQUENCY[o], FormatBcdFrequency(c.Bcd(f.frequency), false));
-    if (IsRouter() || Type() == 193) Combo(IDC_OUT_FILTER[o]).SetCurSel(flags & kNoFilter ? 0 : 1);
+    if (IsRouter() || tr::kChoosesOutputFilter.Has(Type())) Combo(IDC_OUT_FILTER[o]).SetCurSel(flags & kNoFilter ? 0 : 1);
     CheckRadioButton(IDC_OUT_NORMAL[o], IDC_OUT_INVERTED[o], flags & kInverted ? IDC_OUT_INVERTED[o] : IDC_OUT_NORMAL[o]);
     SelectSymbolRateCombo(Combo(IDC_OUT_SYMBOL_RATE[o]), o);
     Combo(IDC_OUT_MODULATION[o]).SetCurSel(c.U8(f.modulation) >> 4);
@@ -339,14 +341,14 @@ bool RouterOutputPage::StoreRf(int o) {
     const bool inverted = IsButtonChecked(IDC_OUT_INVERTED[o]) != 0;
     const bool active = IsButtonChecked(IDC_OUT_ACTIVE[o]) != 0;
     uint8_t flags = c.U8(f.flags) & 0x0F;
-    if (IsRouter() || Type() == 193 ? noFilter : true) flags |= kNoFilter;
+    if (IsRouter() || tr::kChoosesOutputFilter.Has(Type()) ? noFilter : true) flags |= kNoFilter;
     if (inverted) flags |= kInverted;
     if (!active) flags |= kOff;
     c.SetU8(f.flags, flags);
     if (!IsRouter()) {
         // The four-channel card mirrors the output's state into its output word.
         S& s = Stream();
-        const int filter = Type() == 193 ? std::max(0, Combo(IDC_OUT_FILTER[o]).GetCurSel()) : 0;
+        const int filter = tr::kChoosesOutputFilter.Has(Type()) ? std::max(0, Combo(IDC_OUT_FILTER[o]).GetCurSel()) : 0;
         const uint16_t word = static_cast<uint16_t>((s.U16(S::OutputFlags(o)) & ~0x7F) | (filter << 2) |
                                                     (inverted ? 2 : 0) | (active ? 1 : 0));
         s.SetU16(S::OutputFlags(o), word);

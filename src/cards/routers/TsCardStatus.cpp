@@ -3,6 +3,7 @@
 #include "bus/ConfigTable.h"
 #include "cards/common/CardStatus.h"
 #include "model/Store.h"
+#include "model/typerules/Routers.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/Window.h"
@@ -13,6 +14,7 @@ namespace routers {
 namespace {
 
 using U = UnitStatusRecord;
+namespace tr = cardtypes::routers;
 
 uint8_t StatusByte(int unit, size_t base, int slot, int i, int perSlot = 4) {
     return g_unitStatus[unit].U8(base + size_t(perSlot * slot + i));
@@ -39,7 +41,7 @@ int InputStatusCode(int unit, int slot, int input) {
 }
 
 int InputStatusFlags(int unit, int slot, int input) {
-    if (Card(unit, slot).U8(CardRecord::kCardType) != 248 || input > 1) return 0;
+    if (!tr::kInputErrorFlags.Has(Card(unit, slot).U8(CardRecord::kCardType)) || input > 1) return 0;
     return StatusByte(unit, U::kErrorsA, slot, input);
 }
 
@@ -57,7 +59,7 @@ bool HasErrorInfo(int unit, int slot, int pair) {
 QString CardErrorInfoText(int pair, int x, int y, int cardType) {
     QString text;
     if (pair == 0) {
-        if (cardType == 156) {
+        if (tr::kAsiErrorInfo.Has(cardType)) {
             static const char* const kAsi[8] = {nullptr, nullptr, nullptr, nullptr, nullptr,
                                                 "ASI Softwareversion", "ASI Software", "ASI Hardware"};
             AddLines(text, x, kAsi);

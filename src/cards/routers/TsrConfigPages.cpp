@@ -7,6 +7,7 @@
 #include "cards/routers/RouterPageFactories.h"
 #include "cards/routers/TsrFile.h"
 #include "model/StreamBlocks.h"
+#include "model/typerules/Routers.h"
 #include "planning/TimerId.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Desktop.h"
@@ -18,6 +19,7 @@ namespace {
 
 using ui::Kind;
 using Rep = RepetitionRecord;
+namespace tr = cardtypes::routers;
 
 struct Row {
     const char* label;
@@ -411,7 +413,7 @@ void TsrConfigSheet::Serve(TsrOutputPage& page) {
 }
 
 std::unique_ptr<cards::CardEditorPage> MakeTsrConfigSheet() {
-    if (Card(g_currentUnit, g_currentSlot).U8(CardRecord::kCardType) == 248)
+    if (tr::kRouterTsrSheet.Has(Card(g_currentUnit, g_currentSlot).U8(CardRecord::kCardType)))
         return std::make_unique<Karte_Router_MTP_Config_Sheet>();
     return std::make_unique<Karte_Quad_R_Config_Sheet>();
 }
