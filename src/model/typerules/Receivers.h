@@ -6,4 +6,81 @@
 
 namespace cardtypes::receivers {
 
+// --- Option page of the twin DVB-to-QAM transmodulators (CA descriptor, remaps) ---
+// All four PID remap pairs are fixed by the card's firmware.
+inline constexpr CodeSet kAllRemapsLocked{114, 115, 116, 124};
+// Remap pairs 2 to 4 are fixed by the card's firmware.
+inline constexpr CodeSet kLaterRemapsLocked{112, 114, 115, 116, 124};
+// The card takes no CAT parameters, so the CA-descriptor group is hidden.
+inline constexpr CodeSet kNoCatParameters{98, 112, 114, 120, 146, 208, 245};
+// The CA-descriptor group is shown without "OP-ID Processing" or the CAT bit.
+inline constexpr CodeSet kCatAlwaysShown{115, 116, 124};
+// The CA-descriptor group carries the internet-service IDs and the PID filters are locked.
+inline constexpr CodeSet kCatGroupForInternetService{116, 124};
+
+// --- Options of the DVB-to-PAL cards ---
+// Single-channel DVB-to-PAL cards: fewer test pictures, no crawl.
+inline constexpr CodeSet kSinglePalOptions{{105, 108}};
+// Radio cards whose options are only RDS and the audio PID.
+inline constexpr CodeSet kRdsOnlyOptions{218, 219};
+// Cards with a second audio PID.
+inline constexpr CodeSet kSecondAudioPidOptions{211, 216, {224, 231}};
+// Two-channel cards whose options title names the channel (the RDS-only
+// cards name it too).
+inline constexpr CodeSet kOptionsNameChannel{{209, 216}, {224, 231}};
+
+// --- Twin DVB-to-QAM transmodulators ---
+// Only channel A exists.
+inline constexpr CodeSet kQamTwinOneChannel{98};
+// The sheet has no option pages.
+inline constexpr CodeSet kQamTwinNoOptionPages{113};
+// The input is a satellite transponder.
+inline constexpr CodeSet kQamTwinSatelliteInput{98, {112, 116}, 120, 121, 123, 124, 242, 245, 246};
+// The satellite input has a search mode (auto, DVB-S, DVB-S2).
+inline constexpr CodeSet kQamTwinSearchModeInput{98, 242, 245, 246};
+// The input is an ASI stream.
+inline constexpr CodeSet kQamTwinAsiInput{122};
+// The input is a terrestrial channel.
+inline constexpr CodeSet kQamTwinTerrestrialInput{144, 145, 208};
+// The input is a cable channel.
+inline constexpr CodeSet kQamTwinCableInput{146, 147, 148};
+// The input stream has a name and editable TS and network IDs.
+inline constexpr CodeSet kQamTwinNamedInputs{122, {144, 148}, 208};
+// The option tables carry internet-service IDs and are not exchanged with the card.
+inline constexpr CodeSet kQamTwinInternetService{116, 124};
+// The card keeps its own list of PID remaps, read and written by table.
+inline constexpr CodeSet kQamTwinOwnRemapList{121, 123};
+// Channel A chooses the spacing of channel B's output.
+inline constexpr CodeSet kQamTwinSpacingChoice{113, 114, {120, 124}, {144, 148}, 208, 242, 245, 246};
+// Channel B follows channel A by the chosen spacing (the timer) and the
+// spacing travels in channel A's modulation byte (the store).
+inline constexpr CodeSet kQamTwinSpacingFollows{113, {120, 124}, {144, 148}, 208, 242, 245, 246};
+// The output symbol rate may be adaptive (with the extended function).
+inline constexpr CodeSet kQamTwinAdaptiveSymbolRate{113, 120, 121, 123, 124, {144, 148}, 208, 242, 245, 246};
+// Channel A has a switchable output channel filter.
+inline constexpr CodeSet kQamTwinOutputChannelFilter{121, 122, 144, 148, 242};
+// The page shows no output levels.
+inline constexpr CodeSet kQamTwinNoLevels{112, 114, 115, 116};
+// Option pages: types whose remap pairs are stored.
+inline constexpr CodeSet kQamTwinStoresRemaps{98, 112, {120, 123}, {144, 148}, 208, 242, 245, 246};
+// Option pages: types whose CAT parameters are stored per channel.
+inline constexpr CodeSet kQamTwinStoresCat{98, {121, 123}, 144, 145, 147, 148, 242, 246};
+// Option page B shows channel B's own CAT parameters.
+inline constexpr CodeSet kQamTwinOwnCatB{{121, 123}, 144, 145, 147, 148, 242, 246};
+// One set of CAT parameters, edited on option page A.
+inline constexpr CodeSet kQamTwinCatOfChannelA{115, 116, 124};
+// The option pages show no remap values.
+inline constexpr CodeSet kQamTwinNoRemapValues{114, 115, 116, 124};
+// While channel A's output channel is "frei", channel B's output follows it by 8 MHz.
+inline constexpr CodeSet kQamTwinFollowsBy8MHz{112, 115, 116};
+// Only the first remap pair is stored.
+inline constexpr CodeSet kQamTwinStoresOneRemapPair{112};
+// Only the first remap pair is shown.
+inline constexpr CodeSet kQamTwinShowsOneRemapPair{112};
+// Channel A's output sits on the 0.25 MHz raster and channel B follows by
+// the alternative spacings, as with the alternative output parameters.
+inline constexpr CodeSet kQamTwinQuarterMegahertzRaster{114};
+// The output symbol rates offered are the alternative presets.
+inline constexpr CodeSet kQamTwinAlternativeSymbolRates{114};
+
 }  // namespace cardtypes::receivers
