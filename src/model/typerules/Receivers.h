@@ -83,4 +83,60 @@ inline constexpr CodeSet kQamTwinQuarterMegahertzRaster{114};
 // The output symbol rates offered are the alternative presets.
 inline constexpr CodeSet kQamTwinAlternativeSymbolRates{114};
 
+// --- Single analogue receivers (one dialog) ---
+// The input is a satellite transponder: the programme comes from the SAT list.
+inline constexpr CodeSet kAnalogueSatelliteInput{0, {64, 69}};
+// The input is a TV channel with its own frequency.
+inline constexpr CodeSet kAnalogueInputChannel{74, 76, 77};
+// The card reports a status byte shown on the dialog.
+inline constexpr CodeSet kAnalogueReportsStatus{76, 77};
+// The output channel can be switched off.
+inline constexpr CodeSet kOutputSwitchable{66, 67, 74, 76, 77};
+// The output channel can be switched off on variant '8'.
+inline constexpr CodeSet kOutputSwitchableOnVariant8{75};
+// Switching the output off needs firmware 2.20.
+inline constexpr CodeSet kOutputOffNeedsVersion220{66, 67, 74};
+// Switching the output off needs firmware 2.20 on variant '8'.
+inline constexpr CodeSet kOutputOffNeedsVersion220OnVariant8{75};
+// The card sends mono sound only.
+inline constexpr CodeSet kMonoOnly{68, 69, 74, 76, 77};
+// The card sends mono sound only on variants '1' and '2'.
+inline constexpr CodeSet kMonoOnlyOnVariant1Or2{75};
+// The output channel filter can be switched off.
+inline constexpr CodeSet kAnalogueOutputFilterSwitch{77};
+// Variant '2' never switches its output off.
+inline constexpr CodeSet kOutputAlwaysOnOnVariant2{75};
+
+// --- Twin radio cards (ADR, FM) ---
+// Radio from a SAT-IF input in whole MHz: analogue or ADR, sound carriers,
+// the programme name from the SAT list and an RDS name.
+inline constexpr CodeSet kRadioFromSatIf{81};
+// FM-to-FM converter: the input is an FM frequency and no sound settings are stored.
+inline constexpr CodeSet kRadioFmInput{84};
+// The sound settings (carriers, bandwidth, modulation) are not edited.
+inline constexpr CodeSet kRadioNoSoundSettings{82, 84};
+// Only the name, the output frequency and the switch are stored.
+inline constexpr CodeSet kRadioNameAndFrequencyOnly{82};
+// No programme to match in the SAT list.
+inline constexpr CodeSet kRadioNoSatListMatch{82};
+
+// --- Twin analogue receivers ---
+// Both channels come from satellite transponders with sound carriers.
+inline constexpr CodeSet kTwinSatelliteInput{80, 85, 87};
+// Four outputs in two pairs of adjacent channels, packed into the record,
+// the status bytes and the channel-name slots differently.
+inline constexpr CodeSet kTwinFourOutputs{88};
+// The new OIRT hardware may be fitted and is asked for and checked.
+inline constexpr CodeSet kTwinOirtHardware{88};
+// The audio mode list has no "Automatisch" entry.
+inline constexpr CodeSet kTwinNoAutomaticAudio{88};
+// The input is a TV channel with its own frequency.
+inline constexpr CodeSet kTwinInputChannel{86};
+// The output is not edited: no switch, no audio mode, no frequency.
+inline constexpr CodeSet kTwinOutputNotEdited{86};
+// One output channel filter, kept in channel A's flags, serves both channels.
+inline constexpr CodeSet kTwinSharedOutputFilter{87};
+// The output level can be set.
+inline constexpr CodeSet kTwinOutputLevel{87, 88};
+
 }  // namespace cardtypes::receivers
