@@ -139,4 +139,55 @@ inline constexpr CodeSet kTwinSharedOutputFilter{87};
 // The output level can be set.
 inline constexpr CodeSet kTwinOutputLevel{87, 88};
 
+// --- Single DVB-to-QAM transmodulators ---
+// Read and program are offered (the other type is planned only).
+inline constexpr CodeSet kTransmodulatorReadable{96, 97};
+// Older firmware keeps its version in the record instead of an identity
+// block, and that version gates programming.
+inline constexpr CodeSet kFirstGenerationTransmodulator{96};
+
+// --- A/V encoder to QAM or COFDM ---
+// The output is COFDM (bandwidth, guard interval, FEC) rather than QAM.
+inline constexpr CodeSet kCofdmOutput{111};
+
+// --- Single DVB-to-PAL and DVB-S radio cards ---
+// The input is a satellite transponder.
+inline constexpr CodeSet kSinglePalSatelliteInput{107, 108};
+// The input is a terrestrial channel (bandwidth, mode, guard interval).
+inline constexpr CodeSet kSinglePalTerrestrialInput{105};
+// The input is a cable channel (symbol rate, modulation).
+inline constexpr CodeSet kSinglePalCableInput{106};
+// The RF channel filter can be switched off and the levels are shown.
+inline constexpr CodeSet kSinglePalOutputFilter{108};
+// The output is an FM radio channel with RDS, named "FM".
+inline constexpr CodeSet kSingleDvbRadioOutput{102};
+
+// --- Twin terrestrial converters ---
+// A second channel B.
+inline constexpr CodeSet kTerrestrialTwoChannels{160, 161};
+// The output filter can be switched off.
+inline constexpr CodeSet kTerrestrialOutputFilter{161};
+
+// --- DVB to 8 x FM cards ---
+// The inputs are ASI streams.
+inline constexpr CodeSet kFmMultiAsiInput{128, 220};
+// The inputs are cable channels.
+inline constexpr CodeSet kFmMultiCableInput{132};
+// Two programmes, no further output rows.
+inline constexpr CodeSet kFmMultiTwoProgrammes{130, 220};
+// Four programmes.
+inline constexpr CodeSet kFmMultiFourProgrammes{131};
+
+// --- Twin DVB-to-PAL cards ---
+// Takeover and CI checks ignore the software version.
+inline constexpr CodeSet kTwinPalIgnoresSoftwareVersion{{228, 230}};
+// Channel B's output does not follow channel A's.
+inline constexpr CodeSet kTwinPalOwnOutputB{228, 229};
+// The satellite input has a search mode in place of the code rate.
+inline constexpr CodeSet kTwinPalSearchModeInput{129};
+// The sheet does not offer a channel search on opening.
+inline constexpr CodeSet kTwinPalNoSearchPrompt{91, 92, 129, 216, 217, 222, 223};
+// A new card's channels start with the ASI output byte.
+inline constexpr CodeSet kTwinPalAsiDefaults{129, 217};
+
 }  // namespace cardtypes::receivers
