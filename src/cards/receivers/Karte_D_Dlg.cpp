@@ -131,7 +131,9 @@ QString FourSignificant(double r) {
     return QString::fromLatin1(text).left(5);
 }
 
-bool IsFirstGeneration(const CardRecord& r) { return tr::kFirstGenerationTransmodulator.Has(r.U8(CardRecord::kCardType)); }
+bool IsFirstGeneration(const CardRecord& r) {
+    return tr::kFirstGenerationTransmodulator.Has(r.U8(CardRecord::kCardType));
+}
 
 }  // namespace
 
