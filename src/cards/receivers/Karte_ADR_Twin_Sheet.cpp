@@ -152,7 +152,8 @@ Karte_ADR_Twin_Page::Karte_ADR_Twin_Page(int channel) : cards::CardEditorPage(Pa
 
 bool Karte_ADR_Twin_Page::OnInitDialog() {
     // The ADR input is a SAT-IF in whole MHz on type 81, an FM frequency on the others.
-    ui::SetInputRules(*this, {{IDC_RP_INPUT_FREQUENCY, tr::kRadioFromSatIf.Has(Type()) ? unsigned(ui::IR_DIGITS) : kDecimalFrequencyRule},
+    const unsigned inputRule = tr::kRadioFromSatIf.Has(Type()) ? unsigned(ui::IR_DIGITS) : kDecimalFrequencyRule;
+    ui::SetInputRules(*this, {{IDC_RP_INPUT_FREQUENCY, inputRule},
                               {IDC_RP_CARRIER_1, kCommaValueRule},
                               {IDC_RP_CARRIER_2, kCommaValueRule},
                               {IDC_RP_OUTPUT_FREQUENCY, kDecimalFrequencyRule}});

@@ -185,7 +185,8 @@ void Karte_A_TWIN_Sheet::UpdateChannelNames() {
 }
 
 bool Karte_A_TWIN_Sheet::PassVersionGates(const CardRecord*) {
-    if (!tr::kTwinOirtHardware.Has(CardType()) || !(Record().U8(CardRecord::kRevisionFlags) & 1) || HasOirtHardware()) return true;
+    if (!tr::kTwinOirtHardware.Has(CardType()) || !(Record().U8(CardRecord::kRevisionFlags) & 1) || HasOirtHardware())
+        return true;
     ui::MessageBox(this, QStringLiteral("Keine neue OIRT-Hardware erkannt!"), QStringLiteral("Information"),
                    ui::MB_OK | ui::MB_ICONINFORMATION);
     return false;

@@ -322,7 +322,8 @@ int Karte_D_TWIN_Sheet::ReadFamily() {
     SetProgress(70);
     if (twoChannels_ && !Ok(TransferCardParameters(this, CfReadTsFiltersB, Unit(), Slot(), 0))) return kFailed;
     SetProgress(80);
-    if (tr::kQamTwinOwnRemapList.Has(t) && (!Ok(ReadPidRemaps(this, Unit(), Slot(), 0)) || !Ok(ReadPidRemaps(this, Unit(), Slot(), 1))))
+    if (tr::kQamTwinOwnRemapList.Has(t) &&
+        (!Ok(ReadPidRemaps(this, Unit(), Slot(), 0)) || !Ok(ReadPidRemaps(this, Unit(), Slot(), 1))))
         return kFailed;
     SetProgress(90);
     if (!Ok(TransferCardParameters(this, CfReadNitSettings, Unit(), Slot(), 0))) return kFailed;

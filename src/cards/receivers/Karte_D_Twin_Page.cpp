@@ -172,7 +172,8 @@ void Karte_D_Twin_Page::FillLists() {
     FillCodeRateCombo(Combo(IDC_TP_CODE_RATE), 1);
     for (const char* m : {"auto", "DVB-S", "DVB-S2"}) Combo(IDC_TP_SEARCH_MODE).AddString(QString::fromLatin1(m));
     FillChannelSpacingCombo(Combo(IDC_TP_SPACING));
-    const bool alternative = (g_extendedFunctions & kExtAlternativeOutputParams) || tr::kQamTwinAlternativeSymbolRates.Has(Type());
+    const bool alternative =
+        (g_extendedFunctions & kExtAlternativeOutputParams) || tr::kQamTwinAlternativeSymbolRates.Has(Type());
     FillSymbolRatePresets(Combo(IDC_TP_OUTPUT_SYMBOL_RATE), alternative ? 1 : 0);
     FillModulationCombo(Combo(IDC_TP_MODULATION));
     FillModulationCombo(Combo(IDC_TP_CABLE_MODULATION));
@@ -370,7 +371,8 @@ bool Karte_D_Twin_Page::StoreChannel() {
 
     uint8_t flags = r.U8(f.flags) & kKept;
     if (IsButtonChecked(IDC_TP_SPECTRUM_INVERTED)) flags |= kInverted;
-    if (channel_ == 0 && tr::kQamTwinOutputChannelFilter.Has(t) && Combo(IDC_TP_CHANNEL_FILTER).GetCurSel() == 0) flags |= kFilterOff;
+    if (channel_ == 0 && tr::kQamTwinOutputChannelFilter.Has(t) && Combo(IDC_TP_CHANNEL_FILTER).GetCurSel() == 0)
+        flags |= kFilterOff;
     if (!IsButtonChecked(IDC_TP_ACTIVE)) flags |= kOff;
     r.SetU8(f.flags, flags);
     StoreInputSelection(Combo(IDC_TP_INPUT), channel_);
