@@ -4,7 +4,7 @@
 
 #include "model/CardTypeSettings.h"
 #include "model/Store.h"
-#include "model/CodeSet.h"
+#include "model/typerules/Receivers.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Window.h"
 
@@ -12,11 +12,7 @@ namespace cards {
 
 namespace {
 
-constexpr CodeSet kAllRemapsLocked{114, 115, 116, 124};
-constexpr CodeSet kLaterRemapsLocked{112, 114, 115, 116, 124};
-constexpr CodeSet kNoCatParameters{98, 112, 114, 120, 146, 208, 245};
-constexpr CodeSet kCatAlwaysShown{115, 116, 124};
-constexpr CodeSet kInternetService{116, 124};
+namespace tr = cardtypes::receivers;
 
 constexpr int kCatGroupIds[] = {IDC_OPT_CAT_GROUP,       IDC_OPT_CAT_CHECK,    IDC_OPT_CA_SYSTEM_LABEL,
                                 IDC_OPT_CA_SYSTEM_ID,    IDC_OPT_CA_SYSTEM_HEX, IDC_OPT_OPERATOR_LABEL,
@@ -34,7 +30,7 @@ void Text(ui::Window& w, int id, const QString& text) {
 
 }  // namespace
 
-bool CatIdsLocked(int cardType, int channel) { return channel == 1 && kCatAlwaysShown.Has(cardType); }
+bool CatIdsLocked(int cardType, int channel) { return channel == 1 && tr::kCatAlwaysShown.Has(cardType); }
 
 void ArrangeCatOptionControls(ui::Window& page, int channel) {
     const CardRecord& card = Card(g_currentUnit, g_currentSlot);
@@ -42,15 +38,15 @@ void ArrangeCatOptionControls(ui::Window& page, int channel) {
     const bool cat = (card.U8(CardRecord::kLockMode) & (channel == 0 ? 0x80 : 0x20)) != 0;
 
     for (int pair = 0; pair < 4; ++pair) {
-        const bool locked = pair == 0 ? kAllRemapsLocked.Has(t) : kLaterRemapsLocked.Has(t);
+        const bool locked = pair == 0 ? tr::kAllRemapsLocked.Has(t) : tr::kLaterRemapsLocked.Has(t);
         Enable(page, IDC_OPT_REMAP_FROM1 + 2 * pair, !locked);
         Enable(page, IDC_OPT_REMAP_FROM1 + 2 * pair + 1, !locked);
     }
-    const bool hidden = kNoCatParameters.Has(t) ||
-                        (!kCatAlwaysShown.Has(t) && !(g_extendedFunctions & kExtOpIdProcessing) && !cat);
+    const bool hidden = tr::kNoCatParameters.Has(t) ||
+                        (!tr::kCatAlwaysShown.Has(t) && !(g_extendedFunctions & kExtOpIdProcessing) && !cat);
     for (int id : kCatGroupIds) Show(page, id, !hidden);
 
-    const bool internet = kInternetService.Has(t);
+    const bool internet = tr::kCatGroupForInternetService.Has(t);
     for (int k = 0; k < 4; ++k) Enable(page, IDC_OPT_PID_FILTER1 + k, !internet);
     if (hidden) return;
     Text(page, IDC_OPT_CAT_GROUP,

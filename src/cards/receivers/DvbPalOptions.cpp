@@ -11,9 +11,9 @@
 #include "bus/CardFunctions.h"
 #include "cards/common/CardConversions.h"
 #include "cards/receivers/DvbReceiverFunctions.h"
-#include "model/CodeSet.h"
 #include "model/DeviceSlots.h"
 #include "model/Store.h"
+#include "model/typerules/Receivers.h"
 #include "platform/sys/Numbers.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Desktop.h"
@@ -59,10 +59,12 @@ constexpr int kDefaultCcir331 = 331;
 // Lines from here on are stored in seven bits with bit 7 set.
 constexpr int kHighLines = 329;
 
-bool SinglePal(int t) { return CodeSet{{105, 108}}.Has(t); }
-bool RdsOnly(int t) { return t == 218 || t == 219; }
-bool HasSecondAudio(int t) { return CodeSet{211, 216, {224, 231}}.Has(t); }
-bool NamesChannel(int t) { return CodeSet{{209, 216}}.Has(t) || RdsOnly(t) || CodeSet{{224, 231}}.Has(t); }
+namespace tr = cardtypes::receivers;
+
+bool SinglePal(int t) { return tr::kSinglePalOptions.Has(t); }
+bool RdsOnly(int t) { return tr::kRdsOnlyOptions.Has(t); }
+bool HasSecondAudio(int t) { return tr::kSecondAudioPidOptions.Has(t); }
+bool NamesChannel(int t) { return tr::kOptionsNameChannel.Has(t) || RdsOnly(t); }
 
 CardRecord& Current() { return Card(g_currentUnit, g_currentSlot); }
 int CurrentType() { return Current().U8(CardRecord::kCardType); }

@@ -11,6 +11,7 @@
 #include "cards/common/CardDialogHooks.h"
 #include "cards/receivers/AnalogueCardFields.h"
 #include "cards/receivers/AnalogueReceiverIds.h"
+#include "model/typerules/Receivers.h"
 #include "planning/CardEditorSupport.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/DialogTemplate.h"
@@ -19,6 +20,7 @@
 #include "shell/ShellGlobals.h"
 
 using namespace analogue;
+namespace tr = cardtypes::receivers;
 
 namespace {
 
@@ -150,7 +152,8 @@ Karte_ADR_Twin_Page::Karte_ADR_Twin_Page(int channel) : cards::CardEditorPage(Pa
 
 bool Karte_ADR_Twin_Page::OnInitDialog() {
     // The ADR input is a SAT-IF in whole MHz on type 81, an FM frequency on the others.
-    ui::SetInputRules(*this, {{IDC_RP_INPUT_FREQUENCY, Type() == 81 ? unsigned(ui::IR_DIGITS) : kDecimalFrequencyRule},
+    const unsigned inputRule = tr::kRadioFromSatIf.Has(Type()) ? unsigned(ui::IR_DIGITS) : kDecimalFrequencyRule;
+    ui::SetInputRules(*this, {{IDC_RP_INPUT_FREQUENCY, inputRule},
                               {IDC_RP_CARRIER_1, kCommaValueRule},
                               {IDC_RP_CARRIER_2, kCommaValueRule},
                               {IDC_RP_OUTPUT_FREQUENCY, kDecimalFrequencyRule}});
@@ -167,12 +170,12 @@ void Karte_ADR_Twin_Page::Refresh() {
     CardRecord& c = Current();
     const int t = Type();
     const RadioFields& f = kFields[channel_];
-    ShowItem(IDC_RP_NAME_LABEL, t == 81);
-    ShowItem(IDC_RP_NAME_EDIT, t != 81);
-    ShowItem(IDC_RP_RDS, t == 81);
-    SetItemText(t == 81 ? IDC_RP_NAME_LABEL : IDC_RP_NAME_EDIT, c.Text(f.name));
-    ShowItem(IDC_RP_IF_LABEL, t != 84);
-    ShowItem(IDC_RP_INPUT_LABEL, t == 84);
+    ShowItem(IDC_RP_NAME_LABEL, tr::kRadioFromSatIf.Has(t));
+    ShowItem(IDC_RP_NAME_EDIT, !tr::kRadioFromSatIf.Has(t));
+    ShowItem(IDC_RP_RDS, tr::kRadioFromSatIf.Has(t));
+    SetItemText(tr::kRadioFromSatIf.Has(t) ? IDC_RP_NAME_LABEL : IDC_RP_NAME_EDIT, c.Text(f.name));
+    ShowItem(IDC_RP_IF_LABEL, !tr::kRadioFmInput.Has(t));
+    ShowItem(IDC_RP_INPUT_LABEL, tr::kRadioFmInput.Has(t));
 
     const bool direct = g_directEntryEnabled != 0;
     if (direct) {
@@ -182,12 +185,12 @@ void Karte_ADR_Twin_Page::Refresh() {
     EnableItem(IDC_RP_OUTPUT_FREQUENCY, direct || c.Ansi(f.channelText) == "FM");
 
     QString text;
-    if (t == 84) {
+    if (tr::kRadioFmInput.Has(t)) {
         FormatOutputFrequency(text, c.At(f.input), 1);
         SetItemText(IDC_RP_INPUT_FREQUENCY, text);
         SelectInputCombo(Combo(IDC_RP_INPUT), channel_);
     }
-    if (t == 81) {
+    if (tr::kRadioFromSatIf.Has(t)) {
         FormatInputFrequency(text, channel_);
         SetItemText(IDC_RP_INPUT_FREQUENCY, text);
         SelectInputCombo(Combo(IDC_RP_INPUT), channel_);
@@ -216,12 +219,12 @@ void Karte_ADR_Twin_Page::OnTick() {
     if (!needsEnabling_) return;
     needsEnabling_ = false;
     const int t = Type();
-    if (t == 82 || t == 84) {
+    if (tr::kRadioNoSoundSettings.Has(t)) {
         for (int id : {IDC_RP_CARRIER_1, IDC_RP_CARRIER_2, IDC_RP_BANDWIDTH, IDC_RP_DEEMPHASIS, IDC_RP_MODULATION,
                        IDC_RP_DEVIATION, IDC_RP_AUDIO_MODE})
             EnableItem(id, false);
-        for (int id : {IDC_RP_INPUT_FREQUENCY, IDC_RP_INPUT}) EnableItem(id, t == 84);
-    } else if (t == 81) {
+        for (int id : {IDC_RP_INPUT_FREQUENCY, IDC_RP_INPUT}) EnableItem(id, tr::kRadioFmInput.Has(t));
+    } else if (tr::kRadioFromSatIf.Has(t)) {
         const bool analog = Combo(IDC_RP_MODULATION).GetCurSel() != 1;
         for (int id : {IDC_RP_CARRIER_2, IDC_RP_BANDWIDTH, IDC_RP_DEEMPHASIS}) EnableItem(id, analog);
     }
@@ -236,13 +239,13 @@ bool Karte_ADR_Twin_Page::Store() {
     CardRecord& c = Current();
     const int t = Type();
     const RadioFields& f = kFields[channel_];
-    c.SetText(f.name, GetItemText(t == 81 ? IDC_RP_NAME_LABEL : IDC_RP_NAME_EDIT));
+    c.SetText(f.name, GetItemText(tr::kRadioFromSatIf.Has(t) ? IDC_RP_NAME_LABEL : IDC_RP_NAME_EDIT));
 
     QString output = GetItemText(IDC_RP_OUTPUT_FREQUENCY);
     if (!CheckFm(this, output, "Ausgangsfrequenz", channel_)) return false;
     FrequencyTextToBcd(output, c.At(f.output + 1), 1);
-    if (t == 81) StoreInputFrequency(GetItemText(IDC_RP_INPUT_FREQUENCY), channel_);
-    if (t == 84) {
+    if (tr::kRadioFromSatIf.Has(t)) StoreInputFrequency(GetItemText(IDC_RP_INPUT_FREQUENCY), channel_);
+    if (tr::kRadioFmInput.Has(t)) {
         QString input = GetItemText(IDC_RP_INPUT_FREQUENCY);
         if (!CheckFm(this, input, "Eingangsfrequenz", channel_)) return false;
         FrequencyTextToBcd(input, c.At(f.input + 1), 1);
@@ -251,11 +254,11 @@ bool Karte_ADR_Twin_Page::Store() {
     const bool active = IsButtonChecked(IDC_RP_ACTIVE) == ui::BST_CHECKED;
     uint8_t flags = c.U8(f.flags) & 0x08;
     if (!active) flags |= kOff;
-    if (t == 82) {
+    if (tr::kRadioNameAndFrequencyOnly.Has(t)) {
         c.SetU8(f.flags, flags);
         return true;
     }
-    const bool adr = t == 81 && Combo(IDC_RP_MODULATION).GetCurSel() == 1;
+    const bool adr = tr::kRadioFromSatIf.Has(t) && Combo(IDC_RP_MODULATION).GetCurSel() == 1;
     if (adr) flags |= kAdr;
     const int input = std::max(0, Combo(IDC_RP_INPUT).GetCurSel());
     if (InputInFlags())
@@ -263,7 +266,7 @@ bool Karte_ADR_Twin_Page::Store() {
     else
         c.SetU8(f.inputIndex, static_cast<uint8_t>(input));
     c.SetU8(f.flags, flags);
-    if (t == 84) return true;
+    if (tr::kRadioFmInput.Has(t)) return true;
 
     // Carriers of a switched-on analogue channel are always checked.
     const bool check = active && !adr;
@@ -306,7 +309,7 @@ int Karte_ADR_Twin_Sheet::ReadFamily() {
 }
 
 void Karte_ADR_Twin_Sheet::UpdateChannelNames() {
-    if (CardType() == 82) return;
+    if (tr::kRadioNoSatListMatch.Has(CardType())) return;
     MatchProgramFromSatList(0, 0);
     MatchProgramFromSatList(1, 0);
 }

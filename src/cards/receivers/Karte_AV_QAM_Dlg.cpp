@@ -13,12 +13,15 @@
 #include "cards/common/CardStatus.h"
 #include "model/Store.h"
 #include "model/ValueText.h"
+#include "model/typerules/Receivers.h"
 #include "planning/CardEditorSupport.h"
 #include "planning/Pegel_Tilt.h"
 #include "platform/sys/Numbers.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/DialogTemplate.h"
 #include "shell/ShellGlobals.h"
+
+namespace tr = cardtypes::receivers;
 
 namespace {
 
@@ -139,7 +142,7 @@ cards::CycleSettings Cycles() {
 }
 
 CardStreamRecord& Stream() { return CardStream(g_currentUnit, g_currentSlot); }
-bool Cofdm() { return cards::CardEditor::CardType() == 111; }
+bool Cofdm() { return tr::kCofdmOutput.Has(cards::CardEditor::CardType()); }
 
 void Add(ui::ComboBox& c, std::initializer_list<const char*> entries) {
     for (const char* e : entries) c.AddString(QString::fromUtf8(e));

@@ -10,6 +10,7 @@
 #include "cards/receivers/AnalogueCardFields.h"
 #include "cards/receivers/AnalogueReceiverIds.h"
 #include "model/CardTypeTable.h"
+#include "model/typerules/Receivers.h"
 #include "planning/CardEditorSupport.h"
 #include "planning/Pegelanpassung.h"
 #include "platform/ui/Desktop.h"
@@ -24,21 +25,25 @@ namespace {
 
 using ui::Kind;
 
-bool IsSatellite(int t) { return t == 0 || (t >= 64 && t <= 69); }
-bool HasInputChannel(int t) { return t == 74 || t == 76 || t == 77; }
-bool ReportsStatus(int t) { return t == 76 || t == 77; }
+namespace tr = cardtypes::receivers;
+
+bool IsSatellite(int t) { return tr::kAnalogueSatelliteInput.Has(t); }
+bool HasInputChannel(int t) { return tr::kAnalogueInputChannel.Has(t); }
+bool ReportsStatus(int t) { return tr::kAnalogueReportsStatus.Has(t); }
 
 int Variant() { return cards::CardEditor::Record().U8(CardRecord::kVariant); }
 
 // Cards whose output channel can be switched off.
 bool CanSwitchOutputOff(int t) {
-    return t == 66 || t == 67 || t == 74 || t == 76 || t == 77 || (t == 75 && Variant() == '8');
+    return tr::kOutputSwitchable.Has(t) || (tr::kOutputSwitchableOnVariant8.Has(t) && Variant() == '8');
 }
 // Cards whose switch-off needs firmware 2.20.
-bool OutputOffNeedsVersion220(int t) { return t == 66 || t == 67 || t == 74 || (t == 75 && Variant() == '8'); }
+bool OutputOffNeedsVersion220(int t) {
+    return tr::kOutputOffNeedsVersion220.Has(t) || (tr::kOutputOffNeedsVersion220OnVariant8.Has(t) && Variant() == '8');
+}
 // Cards that only send mono sound.
 bool MonoOnly(int t) {
-    return t == 68 || t == 69 || t == 74 || t == 76 || t == 77 || (t == 75 && (Variant() == '1' || Variant() == '2'));
+    return tr::kMonoOnly.Has(t) || (tr::kMonoOnlyOnVariant1Or2.Has(t) && (Variant() == '1' || Variant() == '2'));
 }
 
 constexpr uint8_t kOutputOff = 0x10;
@@ -221,7 +226,7 @@ void Karte_A_Dlg::Refresh() {
         EnableItem(IDC_A_AUDIO_MODE, false);
     }
 
-    const bool filter = t == 77;
+    const bool filter = tr::kAnalogueOutputFilterSwitch.Has(t);
     ShowItem(IDC_A_FILTER_LABEL, filter);
     ShowItem(IDC_A_FILTER, filter);
     ShowItem(IDC_A_LEVEL, filter);
@@ -272,14 +277,14 @@ bool Karte_A_Dlg::Store() {
     if (HasInputChannel(t)) StoreInputFrequencyDecimal(GetItemText(IDC_A_INPUT_FREQUENCY), 0);
 
     uint8_t flags = c.U8(CardRecord::kFlags) & static_cast<uint8_t>(~kOutputOff);
-    if (!active && !(t == 75 && Variant() == '2')) flags |= kOutputOff;
+    if (!active && !(tr::kOutputAlwaysOnOnVariant2.Has(t) && Variant() == '2')) flags |= kOutputOff;
     c.SetU8(CardRecord::kFlags, flags);
 
     QString output = GetItemText(IDC_A_OUTPUT_FREQUENCY);
     FrequencyTextToBcd(output, c.At(CardRecord::kOutputFrequency + 1), 0);
     UpdateOutputChannelName(Unit(), Slot(), 0, 0);
 
-    if (t == 77) {
+    if (tr::kAnalogueOutputFilterSwitch.Has(t)) {
         flags = c.U8(CardRecord::kFlags) & static_cast<uint8_t>(~kFlag40);
         if (Combo(IDC_A_FILTER).GetCurSel() == 0) flags |= kFlag40;
         c.SetU8(CardRecord::kFlags, flags);

@@ -6,11 +6,13 @@
 #include "cards/receivers/AnalogueCardFields.h"
 #include "cards/receivers/AnalogueReceiverIds.h"
 #include "model/TvNorm.h"
+#include "model/typerules/Receivers.h"
 #include "planning/CardEditorSupport.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/DialogTemplate.h"
 
 using namespace analogue;
+namespace tr = cardtypes::receivers;
 
 namespace {
 
@@ -59,7 +61,7 @@ Karte_A_TWIN_Sheet::Karte_A_TWIN_Sheet(ui::Window* parent)
 void Karte_A_TWIN_Sheet::AddPages() {
     AddPage(&pageA);
     AddPage(&pageB);
-    if (CardType() == 88) {
+    if (tr::kTwinFourOutputs.Has(CardType())) {
         AddPage(&page2A);
         AddPage(&page2B);
     }
@@ -69,7 +71,7 @@ void Karte_A_TWIN_Sheet::AddPages() {
 void Karte_A_TWIN_Sheet::CreateSheet() {
     cards::CardSheetEditor::CreateSheet();
     ui::PropertySheet& sheet = Sheet();
-    if (CardType() == 88) {
+    if (tr::kTwinFourOutputs.Has(CardType())) {
         for (int i = 0; i < 4; ++i)
             sheet.SetPageTitle(i, QStringLiteral("Kanal ") + QString::fromLatin1(i / 2 ? "2" : "1") +
                                       QLatin1Char(i % 2 ? 'B' : 'A'));
@@ -83,7 +85,7 @@ void Karte_A_TWIN_Sheet::CreateSheet() {
 }
 
 void Karte_A_TWIN_Sheet::Refresh() {
-    ShowItem(IDC_TWIN_NEW_OIRT, CardType() == 88);
+    ShowItem(IDC_TWIN_NEW_OIRT, tr::kTwinOirtHardware.Has(CardType()));
     CheckButton(IDC_TWIN_NEW_OIRT, (Record().U8(CardRecord::kRevisionFlags) & 1) ? ui::BST_CHECKED : ui::BST_UNCHECKED);
 }
 
@@ -104,11 +106,11 @@ void Karte_A_TWIN_Sheet::OnNewOirtHardware() {
 void Karte_A_TWIN_Sheet::OnTick() {
     const int t = CardType();
     const int active = Sheet().GetActiveIndex();
-    if (t == 86 || (active != 0 && t != 88)) return;
+    if (tr::kTwinOutputNotEdited.Has(t) || (active != 0 && !tr::kTwinFourOutputs.Has(t))) return;
     if (!pageA.IsPageCreated() || !pageB.IsPageCreated()) return;
-    if (t == 87) pageB.Combo(IDC_TP_FILTER).SetCurSel(pageA.Combo(IDC_TP_FILTER).GetCurSel());
-    const bool secondPairShown = t == 88 && Sheet().GetActivePage() == &page2A;
-    if (t == 88 && active == 0) FollowOutput(pageA, pageB, CardRecord::kOutputChannel, kOutputChannel1B);
+    if (tr::kTwinSharedOutputFilter.Has(t)) pageB.Combo(IDC_TP_FILTER).SetCurSel(pageA.Combo(IDC_TP_FILTER).GetCurSel());
+    const bool secondPairShown = tr::kTwinFourOutputs.Has(t) && Sheet().GetActivePage() == &page2A;
+    if (tr::kTwinFourOutputs.Has(t) && active == 0) FollowOutput(pageA, pageB, CardRecord::kOutputChannel, kOutputChannel1B);
     if (secondPairShown) FollowOutput(page2A, page2B, CardRecord::kOutputChannelB, {873, 21});
 
     const CardRecord& c = Record();
@@ -150,7 +152,7 @@ void Karte_A_TWIN_Sheet::ServeRequest(unsigned flag) {
 
 int Karte_A_TWIN_Sheet::ReadFamily() {
     CardRecord& c = Record();
-    if (CardType() == 88) {
+    if (tr::kTwinOirtHardware.Has(CardType())) {
         const uint8_t flags = c.U8(CardRecord::kRevisionFlags) & 0xFE;
         c.SetU8(CardRecord::kRevisionFlags, flags | (HasOirtHardware() ? 1 : 0));
         Refresh();
@@ -169,7 +171,7 @@ void Karte_A_TWIN_Sheet::UpdateChannelNames() {
         MatchProgramFromSatList(0, 0);
         MatchProgramFromSatList(1, 0);
     }
-    if (t == 88) {
+    if (tr::kTwinFourOutputs.Has(t)) {
         CardRecord& c = Record();
         const BcdWord frequency = c.Bcd(CardRecord::kOutputFrequency2);
         for (int row = 0; row < g_tvChannelCount; ++row) {
@@ -183,7 +185,8 @@ void Karte_A_TWIN_Sheet::UpdateChannelNames() {
 }
 
 bool Karte_A_TWIN_Sheet::PassVersionGates(const CardRecord*) {
-    if (CardType() != 88 || !(Record().U8(CardRecord::kRevisionFlags) & 1) || HasOirtHardware()) return true;
+    if (!tr::kTwinOirtHardware.Has(CardType()) || !(Record().U8(CardRecord::kRevisionFlags) & 1) || HasOirtHardware())
+        return true;
     ui::MessageBox(this, QStringLiteral("Keine neue OIRT-Hardware erkannt!"), QStringLiteral("Information"),
                    ui::MB_OK | ui::MB_ICONINFORMATION);
     return false;

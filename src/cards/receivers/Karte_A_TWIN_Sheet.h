@@ -7,10 +7,11 @@
 #include <QString>
 
 #include "cards/common/CardEditorFrame.h"
+#include "model/typerules/Receivers.h"
 
 namespace analogue {
 
-inline bool IsTwinSatellite(int t) { return t == 80 || t == 85 || t == 87; }
+inline bool IsTwinSatellite(int t) { return cardtypes::receivers::kTwinSatelliteInput.Has(t); }
 
 // The outputs of a twin card: channels A and B, on type 88 1A, 1B, 2A, 2B.
 enum class TwinOutput { A, B, A2, B2 };

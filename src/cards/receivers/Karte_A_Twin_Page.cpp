@@ -8,6 +8,7 @@
 #include "cards/receivers/AnalogueReceiverIds.h"
 #include "cards/receivers/Karte_A_TWIN_Sheet.h"
 #include "model/TvNorm.h"
+#include "model/typerules/Receivers.h"
 #include "planning/CardEditorSupport.h"
 #include "planning/Pegelanpassung.h"
 #include "platform/ui/DialogTemplate.h"
@@ -15,6 +16,7 @@
 #include "shell/ShellGlobals.h"
 
 using namespace analogue;
+namespace tr = cardtypes::receivers;
 
 namespace {
 
@@ -39,11 +41,11 @@ struct OutputFields {
 };
 
 OutputFields FieldsOf(TwinOutput o, int type) {
-    const uint8_t mask88 = type == 88 ? 0x03 : 0x07;
+    const uint8_t mask88 = tr::kTwinFourOutputs.Has(type) ? 0x03 : 0x07;
     switch (o) {
     case TwinOutput::A: return {CardRecord::kName, CardRecord::kOutputChannel, 36, 29, 34, mask88, 397};
     case TwinOutput::B:
-        if (type == 88) return {{46, 21}, {67, 21}, 32, 30, 31, 0x03, 399};
+        if (tr::kTwinFourOutputs.Has(type)) return {{46, 21}, {67, 21}, 32, 30, 31, 0x03, 399};
         return {CardRecord::kNameB, CardRecord::kOutputChannelB, 848, 835, 840, 0x07, 399};
     case TwinOutput::A2: return {CardRecord::kNameB, CardRecord::kOutputChannelB, 848, 835, 840, 0x03, 402};
     case TwinOutput::B2: break;
@@ -200,7 +202,7 @@ bool Karte_A_Twin_Page::OnInitDialog() {
     FillDeemphasisCombo(Combo(IDC_TP_DEEMPHASIS));
     FillNoYesCombo(Combo(IDC_TP_FILTER));
     for (const char* s : {"Mono", "Stereo", "2-Kanal"}) Combo(IDC_TP_AUDIO_MODE).AddString(QString::fromLatin1(s));
-    if (Type() != 88) Combo(IDC_TP_AUDIO_MODE).AddString(QStringLiteral("Automatisch"));
+    if (!tr::kTwinNoAutomaticAudio.Has(Type())) Combo(IDC_TP_AUDIO_MODE).AddString(QStringLiteral("Automatisch"));
     FillOutputLevelCombo(Combo(IDC_TP_DEVIATION), 0);
     FillRasterCombo(Combo(IDC_TP_OUTPUT_LIST), {{0, g_tvChannelCount - 1}});
     FillRasterCombo(Combo(IDC_TP_INPUT_CHANNEL), {{0, g_tvChannelCount - 1}});
@@ -214,7 +216,7 @@ void Karte_A_Twin_Page::Refresh() {
     const int t = Type();
     const bool satellite = IsTwinSatellite(t);
     const OutputFields f = FieldsOf(output_, t);
-    const bool oirt = t == 88 && (c.U8(CardRecord::kRevisionFlags) & 1);
+    const bool oirt = tr::kTwinOirtHardware.Has(t) && (c.U8(CardRecord::kRevisionFlags) & 1);
     ShowOirt(oirt);
 
     const bool nameLabel = satellite && FirstPair(output_);
@@ -233,7 +235,7 @@ void Karte_A_Twin_Page::Refresh() {
         for (int id : {IDC_TP_SAT_IF, IDC_TP_INPUT, IDC_TP_CARRIER_1, IDC_TP_CARRIER_2, IDC_TP_BANDWIDTH, IDC_TP_DEEMPHASIS})
             EnableItem(id, false);
 
-    const bool inputChannel = t == 86;
+    const bool inputChannel = tr::kTwinInputChannel.Has(t);
     ShowItem(IDC_TP_SAT_IF, !inputChannel);
     ShowItem(IDC_TP_INPUT_CHANNEL, inputChannel);
     ShowItem(IDC_TP_INPUT_FREQUENCY, inputChannel);
@@ -252,14 +254,14 @@ void Karte_A_Twin_Page::Refresh() {
     else
         EnableItem(IDC_TP_DEVIATION, false);
 
-    ShowItem(IDC_TP_FILTER_LABEL, t == 87 && FirstPair(output_));
-    ShowItem(IDC_TP_FILTER, t == 87 && FirstPair(output_));
-    if (t == 87) {
+    ShowItem(IDC_TP_FILTER_LABEL, tr::kTwinSharedOutputFilter.Has(t) && FirstPair(output_));
+    ShowItem(IDC_TP_FILTER, tr::kTwinSharedOutputFilter.Has(t) && FirstPair(output_));
+    if (tr::kTwinSharedOutputFilter.Has(t)) {
         // Both channels share channel A's filter.
         Combo(IDC_TP_FILTER).SetCurSel((c.U8(CardRecord::kFlags) & kNoFilter) ? 0 : 1);
         EnableItem(IDC_TP_FILTER, output_ == TwinOutput::A);
     }
-    ShowItem(IDC_TP_LEVEL, t == 87 || t == 88);
+    ShowItem(IDC_TP_LEVEL, tr::kTwinOutputLevel.Has(t));
 
     if (oirt) {
         Combo(IDC_TP_OIRT_1).SetCurSel(c.U8(f.oirt) == 85 ? 0 : 1);
@@ -287,7 +289,7 @@ void Karte_A_Twin_Page::RefreshOutput() {
     const int t = Type();
     const OutputFields f = FieldsOf(output_, t);
     const QString channelText = c.Text(f.channelText);
-    const bool list = t == 88 && ChoosesOutput(output_);
+    const bool list = tr::kTwinFourOutputs.Has(t) && ChoosesOutput(output_);
     ShowItem(IDC_TP_OUTPUT_LIST, list);
     ShowItem(IDC_TP_OUTPUT_CHANNEL, !list);
     bool isFree = channelText == QLatin1String("frei");
@@ -297,7 +299,7 @@ void Karte_A_Twin_Page::RefreshOutput() {
         outputs.SetCurSel(outputs.FindStringExact(channelText));
         if (output_ == TwinOutput::A2) isFree = outputs.GetCurSel() == outputs.GetCount() - 1;
     }
-    if (t == 86) {
+    if (tr::kTwinOutputNotEdited.Has(t)) {
         CheckButton(IDC_TP_ACTIVE, ui::BST_UNCHECKED);
         EnableItem(IDC_TP_ACTIVE, false);
         EnableItem(IDC_TP_AUDIO_MODE, false);
@@ -319,7 +321,7 @@ void Karte_A_Twin_Page::RefreshOutput() {
 }
 
 void Karte_A_Twin_Page::RefreshStatus() {
-    const bool packed = Type() == 88;
+    const bool packed = tr::kTwinFourOutputs.Has(Type());
     const int a = StatusByte(0), b = StatusByte(1);
     int valid = 1, code = 0;
     switch (output_) {
@@ -346,7 +348,7 @@ bool Karte_A_Twin_Page::StoreChannel() {
 
     c.SetText(f.name, GetItemText(satellite ? IDC_TP_NAME_LABEL : IDC_TP_NAME_EDIT));
     if (satellite) StoreInputFrequency(GetItemText(IDC_TP_SAT_IF), channel);
-    if (t == 86) StoreInputFrequencyDecimal(GetItemText(IDC_TP_INPUT_FREQUENCY), channel);
+    if (tr::kTwinInputChannel.Has(t)) StoreInputFrequencyDecimal(GetItemText(IDC_TP_INPUT_FREQUENCY), channel);
 
     const bool active = IsButtonChecked(IDC_TP_ACTIVE) == ui::BST_CHECKED;
     uint8_t flags = c.U8(s.flags) & (channel == 0 ? 0x08 : 0x48);
@@ -357,11 +359,11 @@ bool Karte_A_Twin_Page::StoreChannel() {
         if (InputInFlags()) flags |= static_cast<uint8_t>(input & 0x03);
         c.SetU8(s.input, static_cast<uint8_t>(input));
     }
-    if (channel == 1 && t == 88)
+    if (channel == 1 && tr::kTwinFourOutputs.Has(t))
         c.SetU8(CardRecord::kFlags2, active ? 0 : (c.U8(CardRecord::kFlags2) | kOff));
-    else if (t != 86 && !active)
+    else if (!tr::kTwinOutputNotEdited.Has(t) && !active)
         flags |= kOff;
-    if (channel == 0 && t == 87 && Combo(IDC_TP_FILTER).GetCurSel() == 0) flags |= kNoFilter;
+    if (channel == 0 && tr::kTwinSharedOutputFilter.Has(t) && Combo(IDC_TP_FILTER).GetCurSel() == 0) flags |= kNoFilter;
     c.SetU8(s.flags, flags);
 
     if (satellite) {
@@ -373,11 +375,11 @@ bool Karte_A_Twin_Page::StoreChannel() {
             return false;
         c.SetU8(s.deviation, DeviationFrom(Combo(IDC_TP_DEVIATION)));
     }
-    if (t == 86) return true;
+    if (tr::kTwinOutputNotEdited.Has(t)) return true;
 
     const uint8_t audio = SoundBandwidthBits(Combo(IDC_TP_BANDWIDTH)) | DeemphasisBits(Combo(IDC_TP_DEEMPHASIS));
     const uint8_t mode = AudioModeBit(Combo(IDC_TP_AUDIO_MODE).GetCurSel());
-    if (channel == 1 && t == 88) {
+    if (channel == 1 && tr::kTwinFourOutputs.Has(t)) {
         c.SetU8(s.audio, audio);
         c.SetU8(f.modeByte, static_cast<uint8_t>((c.U8(f.modeByte) & ~0x03) | mode));
     } else {
@@ -385,8 +387,8 @@ bool Karte_A_Twin_Page::StoreChannel() {
     }
     QString frequency = GetItemText(IDC_TP_OUTPUT_FREQUENCY);
     FrequencyTextToBcd(frequency, c.At(f.frequency + 1), 0);
-    UpdateOutputChannelName(g_currentUnit, g_currentSlot, channel == 0 ? 0 : t == 88 ? 2 : 1, 0);
-    if (t == 88 && (c.U8(CardRecord::kRevisionFlags) & 1)) StoreOirt(f.oirt);
+    UpdateOutputChannelName(g_currentUnit, g_currentSlot, channel == 0 ? 0 : tr::kTwinFourOutputs.Has(t) ? 2 : 1, 0);
+    if (tr::kTwinOirtHardware.Has(t) && (c.U8(CardRecord::kRevisionFlags) & 1)) StoreOirt(f.oirt);
     return true;
 }
 

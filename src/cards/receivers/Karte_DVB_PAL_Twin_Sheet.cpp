@@ -17,6 +17,7 @@
 #include "model/Bcd.h"
 #include "model/Store.h"
 #include "model/TvNorm.h"
+#include "model/typerules/Receivers.h"
 #include "planning/CardEditorSupport.h"
 #include "planning/Pegelanpassung.h"
 #include "planning/TonNormConfig.h"
@@ -28,6 +29,8 @@
 using namespace cards::dvb;
 using namespace cards::twinpal;
 using ui::Kind;
+
+namespace tr = cardtypes::receivers;
 
 namespace {
 
@@ -78,7 +81,7 @@ bool Terrestrial() { return Info().input == Input::Terrestrial; }
 bool AsiIn() { return Info().input == Input::Asi; }
 bool AsiOut() { return Info().output == Output::AsiOutputs; }
 bool Fm() { return Info().output == Output::Fm; }
-bool FollowsOutputA() { return Type() != 228 && Type() != 229; }
+bool FollowsOutputA() { return !tr::kTwinPalOwnOutputB.Has(Type()); }
 uint8_t MinorVersion() { return g_hardwareInfo[g_currentUnit].U8(HardwareInfo::CardEntry(g_currentSlot) + 2); }
 
 void Show(ui::Window& w, std::initializer_list<int> ids, bool on) {
@@ -285,7 +288,7 @@ void Karte_DVB_PAL_Twin_Page::EnableInputControls(bool enable) {
     for (int id : {IDC_TW_PACKAGE, IDC_TW_NAME, IDC_TW_INPUT_CHANNEL, IDC_TW_BANDWIDTH, IDC_TW_SECOND, IDC_TW_CABLE_RATE,
                    IDC_TW_MODE, IDC_TW_SAT_RATE, IDC_TW_LOWER, IDC_TW_GUARD})
         EnableItem(id, enable);
-    if (Type() != 129) EnableItem(IDC_TW_CODE_RATE, enable);
+    if (!tr::kTwinPalSearchModeInput.Has(Type())) EnableItem(IDC_TW_CODE_RATE, enable);
     if (!Av() && !AsiIn()) EnableItem(IDC_TW_IF_FREQUENCY, enable);
 }
 
@@ -328,7 +331,7 @@ void Karte_DVB_PAL_Twin_Sheet::AddPages() {
 
 bool Karte_DVB_PAL_Twin_Sheet::OnInitDialog() {
     const int t = Type();
-    searchPrompt = !(t == 91 || t == 92 || t == 129 || t == 216 || t == 217 || t == 222 || t == 223);
+    searchPrompt = !tr::kTwinPalNoSearchPrompt.Has(t);
     ciExtension = false;
     lastSearchCount = 0;
     cards::CardSheetEditor::OnInitDialog();
@@ -367,7 +370,7 @@ void ApplyDefaults(int ch) {
             r.SetU8(f.audioMode, 1);
             r.SetU8(f.level, kDefaultLevel);
         }
-    } else if (t == 129 || t == 217) {
+    } else if (tr::kTwinPalAsiDefaults.Has(t)) {
         if (r.U8(f.rate + 1) == 0) r.SetU8(f.audioMode, kDefaultAsiByte);
     } else if (Terrestrial()) {
         if (r.U8(f.rate + 1) == 0) {
@@ -480,7 +483,7 @@ void Karte_DVB_PAL_Twin_Sheet::LoadPage(int ch) {
         FormatSymbolRate(text, ch, 1);
         p.SetItemText(IDC_TW_SAT_RATE, text);
         p.SetItemText(IDC_TW_LABEL4, QStringLiteral("Viterbi:"));
-        if (t == 129) {
+        if (tr::kTwinPalSearchModeInput.Has(t)) {
             p.Combo(IDC_TW_CODE_RATE).SetCurSel(0);
             p.EnableItem(IDC_TW_CODE_RATE, false);
         } else {
@@ -499,7 +502,7 @@ void Karte_DVB_PAL_Twin_Sheet::LoadPage(int ch) {
 
     // Search mode.
     Show(p, {IDC_TW_SEARCH_MODE, IDC_TW_SEARCH_MODE_LABEL}, Sat());
-    if (t == 129) {
+    if (tr::kTwinPalSearchModeInput.Has(t)) {
         const uint8_t mode = r.U8(f.codeRate);
         p.Combo(IDC_TW_SEARCH_MODE).SetCurSel(mode == 0x00 ? 1 : mode == 0xFF ? 2 : 0);
         p.EnableItem(IDC_TW_SEARCH_MODE, true);
@@ -650,7 +653,7 @@ int Karte_DVB_PAL_Twin_Sheet::StorePages() {
             QString rate = p.GetItemText(IDC_TW_SAT_RATE);
             NormalizeSymbolRateText(rate);
             StoreSymbolRate(rate, ch, 1);
-            if (t == 129) {
+            if (tr::kTwinPalSearchModeInput.Has(t)) {
                 constexpr uint8_t kModes[3] = {0x80, 0x00, 0xFF};
                 if (const int k = Selected(p.Combo(IDC_TW_SEARCH_MODE)); k >= 0 && k < 3) r.SetU8(f.codeRate, kModes[k]);
             } else {

@@ -10,6 +10,7 @@
 #include "model/Bcd.h"
 #include "model/Store.h"
 #include "model/ValueText.h"
+#include "model/typerules/Receivers.h"
 #include "planning/CardEditorSupport.h"
 #include "platform/sys/Numbers.h"
 #include "platform/ui/Desktop.h"
@@ -17,6 +18,8 @@
 #include "resources/CardEditorStrings.h"
 #include "resources/MainFrameResources.h"
 #include "shell/ShellGlobals.h"
+
+namespace tr = cardtypes::receivers;
 
 namespace {
 
@@ -128,7 +131,9 @@ QString FourSignificant(double r) {
     return QString::fromLatin1(text).left(5);
 }
 
-bool IsType96(const CardRecord& r) { return r.U8(CardRecord::kCardType) == 96; }
+bool IsFirstGeneration(const CardRecord& r) {
+    return tr::kFirstGenerationTransmodulator.Has(r.U8(CardRecord::kCardType));
+}
 
 }  // namespace
 
@@ -156,7 +161,7 @@ void Karte_D_Dlg::FillLists() {
     FillCodeRateCombo(Combo(IDC_KD_CODE_RATE), 1);
     FillSymbolRatePresets(Combo(IDC_KD_OUTPUT_SYMBOL_RATE), 0);
     FillModulationCombo(Combo(IDC_KD_MODULATION));
-    const bool readable = CardType() == 96 || CardType() == 97;
+    const bool readable = tr::kTransmodulatorReadable.Has(CardType());
     EnableItem(Ids().read, readable);
     EnableItem(Ids().program, readable);
     if (Record().Ansi(CardRecord::kOutputChannel) == "frei") EnableItem(IDC_KD_OUTPUT_FREQUENCY, true);
@@ -271,7 +276,7 @@ void Karte_D_Dlg::OnRecordRead() { SetStatusFromRecord(); }
 int Karte_D_Dlg::ReadIdentityAfterRecord() {
     SetProgress(80);
     const CardRecord& r = Record();
-    if (IsType96(r) && r.U8(CardRecord::kInputIndex) < kIdentityFromVersion) {
+    if (IsFirstGeneration(r) && r.U8(CardRecord::kInputIndex) < kIdentityFromVersion) {
         SetFirstGenerationVersion(r.U8(CardRecord::kInputIndex));
         return ResultOk;
     }
@@ -285,7 +290,7 @@ void Karte_D_Dlg::UpdateChannelNames() {
 
 int Karte_D_Dlg::ProgramIdentity(const CardRecord& scratch) {
     SetProgress(55);
-    if (IsType96(scratch) && scratch.U8(CardRecord::kInputIndex) < kIdentityFromVersion) {
+    if (IsFirstGeneration(scratch) && scratch.U8(CardRecord::kInputIndex) < kIdentityFromVersion) {
         SetFirstGenerationVersion(scratch.U8(CardRecord::kInputIndex));
         ShowTypeAndVersion();
         return ResultOk;
@@ -294,7 +299,7 @@ int Karte_D_Dlg::ProgramIdentity(const CardRecord& scratch) {
 }
 
 bool Karte_D_Dlg::PassVersionGates(const CardRecord* scratch) {
-    if (!scratch || !IsType96(*scratch)) return true;
+    if (!scratch || !IsFirstGeneration(*scratch)) return true;
     const uint8_t version = scratch->U8(CardRecord::kInputIndex);
     const uint8_t flags = Record().U8(CardRecord::kFlags);
     QString refusal;

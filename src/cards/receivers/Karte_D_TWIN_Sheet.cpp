@@ -15,12 +15,12 @@
 #include "cards/common/CardConversions.h"
 #include "cards/common/SignalQualityDlg.h"
 #include "cards/receivers/CatOptionControls.h"
-#include "cards/receivers/QamTwinTypes.h"
 #include "model/Bcd.h"
 #include "model/CardTypeSettings.h"
 #include "model/OutputChannels.h"
 #include "model/Store.h"
 #include "model/ValueText.h"
+#include "model/typerules/Receivers.h"
 #include "planning/CardEditorSupport.h"
 #include "platform/sys/KeyState.h"
 #include "platform/sys/Numbers.h"
@@ -31,7 +31,7 @@
 #include "shell/ShellGlobals.h"
 
 using namespace cards;
-using namespace cards::qamtwin;
+namespace tr = cardtypes::receivers;
 
 namespace {
 
@@ -96,8 +96,8 @@ Karte_D_TWIN_Sheet::Karte_D_TWIN_Sheet() : CardSheetEditor(Resource(), kFrame163
 }
 
 void Karte_D_TWIN_Sheet::AddPages() {
-    twoChannels_ = !kOneChannel.Has(Type());
-    optionPages_ = !kNoOptionPages.Has(Type());
+    twoChannels_ = !tr::kQamTwinOneChannel.Has(Type());
+    optionPages_ = !tr::kQamTwinNoOptionPages.Has(Type());
     AddPage(&pageA);
     if (twoChannels_) AddPage(&pageB);
     if (optionPages_) {
@@ -141,7 +141,7 @@ bool Karte_D_TWIN_Sheet::Store() {
     if (twoChannels_ && !pageB.StoreChannel()) return false;
     if (optionPages_) StoreOptions();
     const int t = Type();
-    if (kCatOfChannelA.Has(t)) {
+    if (tr::kQamTwinCatOfChannelA.Has(t)) {
         CardRecord& r = Record();
         r.SetU8(CardRecord::kLockMode, optionsA.CatChecked() ? 0x80 : 0);
         for (auto [id, field] : {std::pair{IDC_OPT_CA_SYSTEM_ID, CardRecord::kLockTsId}, std::pair{IDC_OPT_OPERATOR_ID, CardRecord::kLockOnId}}) {
@@ -165,13 +165,13 @@ void Karte_D_TWIN_Sheet::StoreOptions() {
         const bool b = page.Channel() == 1;
         const size_t filters = b ? CardRecord::kDecoderPidsB : CardRecord::kDecoderPids;
         for (int k = 0; k < 4; ++k) r.SetU16(filters + 2 * size_t(k), hex(page, IDC_OPT_PID_FILTER1 + k));
-        if (!kStoresRemaps.Has(t)) return;
+        if (!tr::kQamTwinStoresRemaps.Has(t)) return;
         const size_t count = b ? CardRecord::kPidRemapB : CardRecord::kPidRemap;
         const size_t pairs = b ? CardRecord::kExtraPidsB : CardRecord::kExtraPids;
-        const int stored = t == 112 ? 1 : 4;
+        const int stored = tr::kQamTwinStoresOneRemapPair.Has(t) ? 1 : 4;
         r.SetU16(count, static_cast<uint16_t>(stored));
         for (int k = 0; k < stored * 2; ++k) r.SetU16(pairs + 2 * size_t(k), hex(page, IDC_OPT_REMAP_FROM1 + k));
-        if (kNamedInputs.Has(t)) page.StoreIds();
+        if (tr::kQamTwinNamedInputs.Has(t)) page.StoreIds();
     };
     auto storeCat = [&](Karte_D_Twin_Page_opt& page) {
         const bool b = page.Channel() == 1;
@@ -181,17 +181,17 @@ void Karte_D_TWIN_Sheet::StoreOptions() {
     };
 
     storeChannel(optionsA);
-    if (kStoresRemaps.Has(t)) {
+    if (tr::kQamTwinStoresRemaps.Has(t)) {
         r.SetU8(CardRecord::kLockMode, 0);
-        if (kStoresCat.Has(t)) storeCat(optionsA);
+        if (tr::kQamTwinStoresCat.Has(t)) storeCat(optionsA);
     }
     if (!twoChannels_) return;
     storeChannel(optionsB);
-    if (kNamedInputs.Has(t)) {
+    if (tr::kQamTwinNamedInputs.Has(t)) {
         if (!(r.U8(CardRecord::kFlags) & 0x10)) SetDefaultTransponderName(CardRecord::kName, Unit(), Slot(), 0);
         if (!(r.U8(CardRecord::kFlagsB) & 0x10)) SetDefaultTransponderName(CardRecord::kNameB, Unit(), Slot(), 1);
     }
-    if (kStoresCat.Has(t)) storeCat(optionsB);
+    if (tr::kQamTwinStoresCat.Has(t)) storeCat(optionsB);
 }
 
 // --- Timer --------------------------------------------------------------------------------
@@ -217,7 +217,7 @@ void Karte_D_TWIN_Sheet::OnTick() {
     const int t = Type();
     if (tab == 3 && optionsA.modified) {
         optionsA.modified = false;
-        if (kCatOfChannelA.Has(t)) {
+        if (tr::kQamTwinCatOfChannelA.Has(t)) {
             optionsB.CheckButton(IDC_OPT_CAT_CHECK, optionsA.CatChecked() ? 1 : 0);
             for (int id : {IDC_OPT_CA_SYSTEM_ID, IDC_OPT_OPERATOR_ID}) optionsB.SetItemText(id, optionsA.GetItemText(id));
         }
@@ -226,7 +226,7 @@ void Karte_D_TWIN_Sheet::OnTick() {
         pageA.modified = false;
         ApplyChannelSpacing();
     }
-    if (tab == 0 && Record().Ansi(CardRecord::kOutputChannel) == "frei" && kFollowsBy8MHz.Has(t)) {
+    if (tab == 0 && Record().Ansi(CardRecord::kOutputChannel) == "frei" && tr::kQamTwinFollowsBy8MHz.Has(t)) {
         const int a = TenthsOf(pageA.GetItemText(IDC_TP_OUTPUT_FREQUENCY));
         pageB.SetItemText(IDC_TP_OUTPUT_FREQUENCY, sys::QFormatC("%d,%d", (a + 80) / 10, (a + 80) % 10));
     }
@@ -239,8 +239,8 @@ void Karte_D_TWIN_Sheet::ApplyChannelSpacing() {
     const bool alternative = (g_extendedFunctions & kExtAlternativeOutputParams) != 0;
     int a = TenthsOf(pageA.GetItemText(IDC_TP_OUTPUT_FREQUENCY));
     int b = -1;
-    if (kSpacingFollows.Has(t)) {
-        if (kOutputChannelFilter.Has(t)) {
+    if (tr::kQamTwinSpacingFollows.Has(t)) {
+        if (tr::kQamTwinOutputChannelFilter.Has(t)) {
             const bool filterOff = pageA.Combo(IDC_TP_CHANNEL_FILTER).GetCurSel() == 0;
             r.SetU8(CardRecord::kFlags, static_cast<uint8_t>((r.U8(CardRecord::kFlags) & ~0x40) | (filterOff ? 0x40 : 0)));
         }
@@ -250,7 +250,7 @@ void Karte_D_TWIN_Sheet::ApplyChannelSpacing() {
         static constexpr int kSpacing[] = {20, 40, 60, 80};
         b = a + (index >= 0 && index < 4 ? kSpacing[index] : 80);
     }
-    if (t == 114 || alternative) {
+    if (tr::kQamTwinQuarterMegahertzRaster.Has(t) || alternative) {
         // Channel A onto the 0.25 MHz raster, written with one decimal:
         // x,2 stands for x.25 and x,7 for x.75.
         bool quarter = false;
@@ -303,7 +303,7 @@ int Karte_D_TWIN_Sheet::ReadStreamIds(uint8_t& statusA, uint8_t& statusB) {
 int Karte_D_TWIN_Sheet::ReadFamily() {
     CardRecord& r = Record();
     const int t = Type();
-    if (kNamedInputs.Has(t)) {
+    if (tr::kQamTwinNamedInputs.Has(t)) {
         // The typed names stay: the pages are shown from the record after the read.
         r.SetText(CardRecord::kName, pageA.GetItemText(IDC_TP_PACKAGE_EDIT));
         if (twoChannels_) r.SetText(CardRecord::kNameB, pageB.GetItemText(IDC_TP_PACKAGE_EDIT));
@@ -313,16 +313,17 @@ int Karte_D_TWIN_Sheet::ReadFamily() {
     SetProgress(30);
     for (int channel = 0; channel < (twoChannels_ ? 2 : 1); ++channel) {
         UpdateOutputChannelName(Unit(), Slot(), channel, 1);
-        if (kSatelliteInput.Has(t)) MatchProgramFromSatList(channel, 1);
+        if (tr::kQamTwinSatelliteInput.Has(t)) MatchProgramFromSatList(channel, 1);
     }
     if (!Ok(TransferCardParameters(this, CfReadCatIds, Unit(), Slot(), 0))) return kFailed;
-    if (!optionPages_ || kInternetService.Has(t)) return ResOk;
+    if (!optionPages_ || tr::kQamTwinInternetService.Has(t)) return ResOk;
     SetProgress(60);
     if (!Ok(TransferCardParameters(this, CfReadTsFiltersA, Unit(), Slot(), 0))) return kFailed;
     SetProgress(70);
     if (twoChannels_ && !Ok(TransferCardParameters(this, CfReadTsFiltersB, Unit(), Slot(), 0))) return kFailed;
     SetProgress(80);
-    if (kOwnRemapList.Has(t) && (!Ok(ReadPidRemaps(this, Unit(), Slot(), 0)) || !Ok(ReadPidRemaps(this, Unit(), Slot(), 1))))
+    if (tr::kQamTwinOwnRemapList.Has(t) &&
+        (!Ok(ReadPidRemaps(this, Unit(), Slot(), 0)) || !Ok(ReadPidRemaps(this, Unit(), Slot(), 1))))
         return kFailed;
     SetProgress(90);
     if (!Ok(TransferCardParameters(this, CfReadNitSettings, Unit(), Slot(), 0))) return kFailed;
@@ -350,7 +351,7 @@ int Karte_D_TWIN_Sheet::WriteFamily() {
     const int t = Type();
     if (Record().U8(CardRecord::kParamsStored) == 0 && ReadOutputLevels(this, Unit(), Slot()) != 0) return kFailed;
     if (!Ok(TransferCardParameters(this, CfWriteCatIds, Unit(), Slot(), 0))) return kFailed;
-    if (optionPages_ && !kInternetService.Has(t)) {
+    if (optionPages_ && !tr::kQamTwinInternetService.Has(t)) {
         if (ProjectHasStaticCableNit()) {
             const int r = ReadNetworkInformation();
             if (r != ResOk) return r;
@@ -361,7 +362,7 @@ int Karte_D_TWIN_Sheet::WriteFamily() {
         SetProgress(35);
         if (twoChannels_ && !Ok(TransferCardParameters(this, CfWriteTsFiltersB, Unit(), Slot(), 0))) return kFailed;
         SetProgress(40);
-        if (kOwnRemapList.Has(t) &&
+        if (tr::kQamTwinOwnRemapList.Has(t) &&
             (!Ok(WritePidRemaps(this, Unit(), Slot(), 0)) || !Ok(WritePidRemaps(this, Unit(), Slot(), 1))))
             return kFailed;
         SetProgress(55);

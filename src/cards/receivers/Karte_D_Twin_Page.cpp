@@ -8,20 +8,20 @@
 #include "cards/common/CardConversions.h"
 #include "cards/common/CardStatus.h"
 #include "cards/receivers/Karte_D_TWIN_Sheet.h"
-#include "cards/receivers/QamTwinTypes.h"
 #include "model/Bcd.h"
 #include "model/CardTypeSettings.h"
 #include "model/CardValueChecks.h"
 #include "model/Store.h"
 #include "model/TvNorm.h"
 #include "model/ValueText.h"
+#include "model/typerules/Receivers.h"
 #include "planning/CardEditorSupport.h"
 #include "planning/Pegelanpassung.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DialogTemplate.h"
 #include "shell/ShellGlobals.h"
 
-using namespace cards::qamtwin;
+namespace tr = cardtypes::receivers;
 
 namespace {
 
@@ -139,7 +139,7 @@ Karte_D_Twin_Page::Karte_D_Twin_Page(int channel) : cards::CardEditorPage(Resour
     On(IDC_TP_OUTPUT_FREQUENCY, ui::Notify::KillFocus, [this] { modified = true; });
     On(IDC_TP_CHANNEL_FILTER, ui::Notify::SelChange, [this] { modified = true; });
     On(IDC_TP_SPACING, ui::Notify::SelChange, [this] {
-        if (kSpacingChoice.Has(Type())) modified = true;
+        if (tr::kQamTwinSpacingChoice.Has(Type())) modified = true;
     });
     On(IDC_TP_INPUT_CHANNEL, ui::Notify::SelChange, [this] { inputChannelChosen = true; });
     On(IDC_TP_LEVELS, ui::Notify::Clicked, [] {
@@ -172,7 +172,8 @@ void Karte_D_Twin_Page::FillLists() {
     FillCodeRateCombo(Combo(IDC_TP_CODE_RATE), 1);
     for (const char* m : {"auto", "DVB-S", "DVB-S2"}) Combo(IDC_TP_SEARCH_MODE).AddString(QString::fromLatin1(m));
     FillChannelSpacingCombo(Combo(IDC_TP_SPACING));
-    const bool alternative = (g_extendedFunctions & kExtAlternativeOutputParams) || Type() == 114;
+    const bool alternative =
+        (g_extendedFunctions & kExtAlternativeOutputParams) || tr::kQamTwinAlternativeSymbolRates.Has(Type());
     FillSymbolRatePresets(Combo(IDC_TP_OUTPUT_SYMBOL_RATE), alternative ? 1 : 0);
     FillModulationCombo(Combo(IDC_TP_MODULATION));
     FillModulationCombo(Combo(IDC_TP_CABLE_MODULATION));
@@ -244,11 +245,11 @@ void Karte_D_Twin_Page::Refresh() {
                      (flags & kInverted) ? IDC_TP_SPECTRUM_INVERTED : IDC_TP_SPECTRUM_NORMAL);
     CheckButton(IDC_TP_ACTIVE, (flags & kOff) ? 0 : 1);
 
-    if (kAsiInput.Has(t)) {
+    if (tr::kQamTwinAsiInput.Has(t)) {
         ShowAsiLayout();
         SetItemText(IDC_TP_PACKAGE_EDIT, r.Text(f.name));
-    } else if (kTerrestrialInput.Has(t) || kCableInput.Has(t)) {
-        const bool terrestrial = kTerrestrialInput.Has(t);
+    } else if (tr::kQamTwinTerrestrialInput.Has(t) || tr::kQamTwinCableInput.Has(t)) {
+        const bool terrestrial = tr::kQamTwinTerrestrialInput.Has(t);
         ShowTunerLayout(terrestrial);
         SetItemText(IDC_TP_PACKAGE_EDIT, r.Text(f.name));
         ui::ComboBox& channels = Combo(IDC_TP_INPUT_CHANNEL);
@@ -288,7 +289,7 @@ void Karte_D_Twin_Page::Refresh() {
         SetItemText(IDC_TP_SYMBOL_RATE, text);
         Combo(IDC_TP_CODE_RATE).SetCurSel(0);
         ui::ComboBox& search = Combo(IDC_TP_SEARCH_MODE);
-        if (kSearchModeInput.Has(t)) {
+        if (tr::kQamTwinSearchModeInput.Has(t)) {
             EnableItem(IDC_TP_CODE_RATE, false);
             const uint8_t mode = r.U8(f.inputMode);
             search.SetCurSel(mode == 0 ? 1 : mode == 0xFF ? 2 : 0);
@@ -304,30 +305,30 @@ void Karte_D_Twin_Page::Refresh() {
     SetItemText(IDC_TP_OUTPUT_FREQUENCY, FormatBcdFrequency(r.Bcd(f.outputFrequency), false));
 
     ui::ComboBox& spacing = Combo(IDC_TP_SPACING);
-    if (kSpacingChoice.Has(t)) {
+    if (tr::kQamTwinSpacingChoice.Has(t)) {
         spacing.Enable(channel_ == 0);
         spacing.SetCurSel(GetChannelSpacingCode(kSpacingChannelsAB));
     } else {
         spacing.Enable(false);
         spacing.SetCurSel(spacing.FindStringExact(QStringLiteral("8,00")));
     }
-    const bool oneChannel = kOneChannel.Has(t);
+    const bool oneChannel = tr::kQamTwinOneChannel.Has(t);
     for (int id : {IDC_TP_SPACING, IDC_TP_SPACING_LABEL, IDC_TP_SPACING_UNIT}) ShowItem(id, !oneChannel);
 
     SelectSymbolRateCombo(Combo(IDC_TP_OUTPUT_SYMBOL_RATE), channel_);
     const uint8_t modulation = r.U8(f.modulation);
-    const bool adaptive = (g_extendedFunctions & kExtAdaptiveSymbolRates) && kAdaptiveSymbolRate.Has(t);
+    const bool adaptive = (g_extendedFunctions & kExtAdaptiveSymbolRates) && tr::kQamTwinAdaptiveSymbolRate.Has(t);
     ShowItem(IDC_TP_ADAPTIVE, adaptive);
     ShowItem(IDC_TP_ADAPTIVE_LABEL, adaptive);
     Combo(IDC_TP_ADAPTIVE).SetCurSel((modulation >> 3) & 1);
     Combo(IDC_TP_MODULATION).SetCurSel(modulation >> 4);
 
     // The output channel filter belongs to channel A.
-    const bool filter = channel_ == 0 && kOutputChannelFilter.Has(t);
+    const bool filter = channel_ == 0 && tr::kQamTwinOutputChannelFilter.Has(t);
     ShowItem(IDC_TP_CHANNEL_FILTER, filter);
     ShowItem(IDC_TP_CHANNEL_FILTER_LABEL, filter);
     Combo(IDC_TP_CHANNEL_FILTER).SetCurSel((flags & kFilterOff) ? 0 : 1);
-    ShowItem(IDC_TP_LEVELS, !kNoLevels.Has(t));
+    ShowItem(IDC_TP_LEVELS, !tr::kQamTwinNoLevels.Has(t));
     ShowStatusBox();
 }
 
@@ -335,12 +336,12 @@ bool Karte_D_Twin_Page::StoreChannel() {
     CardRecord& r = Rec();
     const Fields f = FieldsOf(channel_);
     const int t = Type();
-    if (kAsiInput.Has(t)) {
+    if (tr::kQamTwinAsiInput.Has(t)) {
         r.SetText(f.name, GetItemText(IDC_TP_PACKAGE_EDIT));
-    } else if (kTerrestrialInput.Has(t) || kCableInput.Has(t)) {
+    } else if (tr::kQamTwinTerrestrialInput.Has(t) || tr::kQamTwinCableInput.Has(t)) {
         r.SetText(f.name, GetItemText(IDC_TP_PACKAGE_EDIT));
         StoreInputFrequencyDecimal(GetItemText(IDC_TP_INPUT_FREQUENCY), channel_);
-        if (kTerrestrialInput.Has(t)) {
+        if (tr::kQamTwinTerrestrialInput.Has(t)) {
             const uint8_t old = r.U8(f.inputRate + 1);
             auto pick = [](const ui::ComboBox& c, int stored) { return c.GetCurSel() >= 0 ? c.GetCurSel() : stored; };
             const int bandwidth = pick(Combo(IDC_TP_BANDWIDTH), (old >> 4) & 3);
@@ -359,7 +360,7 @@ bool Karte_D_Twin_Page::StoreChannel() {
         QString rate = GetItemText(IDC_TP_SYMBOL_RATE);
         NormalizeSymbolRateText(rate);
         StoreSymbolRate(rate, channel_, 0);
-        if (kSearchModeInput.Has(t)) {
+        if (tr::kQamTwinSearchModeInput.Has(t)) {
             static constexpr uint8_t kModes[] = {0x80, 0x00, 0xFF};
             const int mode = Combo(IDC_TP_SEARCH_MODE).GetCurSel();
             if (mode >= 0) r.SetU8(f.inputMode, kModes[mode]);
@@ -370,7 +371,8 @@ bool Karte_D_Twin_Page::StoreChannel() {
 
     uint8_t flags = r.U8(f.flags) & kKept;
     if (IsButtonChecked(IDC_TP_SPECTRUM_INVERTED)) flags |= kInverted;
-    if (channel_ == 0 && kOutputChannelFilter.Has(t) && Combo(IDC_TP_CHANNEL_FILTER).GetCurSel() == 0) flags |= kFilterOff;
+    if (channel_ == 0 && tr::kQamTwinOutputChannelFilter.Has(t) && Combo(IDC_TP_CHANNEL_FILTER).GetCurSel() == 0)
+        flags |= kFilterOff;
     if (!IsButtonChecked(IDC_TP_ACTIVE)) flags |= kOff;
     r.SetU8(f.flags, flags);
     StoreInputSelection(Combo(IDC_TP_INPUT), channel_);
@@ -383,11 +385,11 @@ bool Karte_D_Twin_Page::StoreChannel() {
 
     const int chosen = Combo(IDC_TP_MODULATION).GetCurSel();
     uint8_t modulation = static_cast<uint8_t>((chosen >= 0 ? chosen : r.U8(f.modulation) >> 4) << 4);
-    if (channel_ == 0 && kSpacingFollows.Has(t)) {
+    if (channel_ == 0 && tr::kQamTwinSpacingFollows.Has(t)) {
         const int spacing = Combo(IDC_TP_SPACING).GetCurSel();
         modulation |= (g_extendedFunctions & kExtAlternativeOutputParams) ? 3 : static_cast<uint8_t>(std::max(0, spacing) & 3);
     }
-    if ((g_extendedFunctions & kExtAdaptiveSymbolRates) && kAdaptiveSymbolRate.Has(t))
+    if ((g_extendedFunctions & kExtAdaptiveSymbolRates) && tr::kQamTwinAdaptiveSymbolRate.Has(t))
         modulation |= static_cast<uint8_t>((Combo(IDC_TP_ADAPTIVE).GetCurSel() == 1 ? 1 : 0) << 3);
     r.SetU8(f.modulation, modulation);
     return true;

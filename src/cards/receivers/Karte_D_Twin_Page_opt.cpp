@@ -3,14 +3,14 @@
 #include "cards/common/CardConversions.h"
 #include "cards/receivers/CatOptionControls.h"
 #include "cards/receivers/Karte_D_TWIN_Sheet.h"
-#include "cards/receivers/QamTwinTypes.h"
 #include "model/Store.h"
+#include "model/typerules/Receivers.h"
 #include "platform/sys/Numbers.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DialogTemplate.h"
 
 using namespace cards;
-using namespace cards::qamtwin;
+namespace tr = cardtypes::receivers;
 
 namespace {
 
@@ -75,7 +75,7 @@ Karte_D_Twin_Page_opt::Karte_D_Twin_Page_opt(int channel) : cards::CardEditorPag
     On(IDC_OPT_CAT_CHECK, ui::Notify::Clicked, [this] { OnCatCheck(); });
     for (int id : {IDC_OPT_CA_SYSTEM_ID, IDC_OPT_OPERATOR_ID})
         On(id, ui::Notify::EditChange, [this] {
-            if (kCatOfChannelA.Has(Type())) modified = true;
+            if (tr::kQamTwinCatOfChannelA.Has(Type())) modified = true;
         });
     for (int id : {IDC_TO_TS_ID_FORMAT, IDC_TO_ON_ID_FORMAT}) On(id, ui::Notify::Clicked, [this] { idFormatPressed = true; });
 }
@@ -86,7 +86,7 @@ void Karte_D_Twin_Page_opt::OnCatCheck() {
     const bool on = CatChecked();
     EnableItem(IDC_OPT_CA_SYSTEM_ID, on && !CatIdsLocked(Type(), channel_));
     EnableItem(IDC_OPT_OPERATOR_ID, on && !CatIdsLocked(Type(), channel_));
-    if (kCatOfChannelA.Has(Type())) modified = true;
+    if (tr::kQamTwinCatOfChannelA.Has(Type())) modified = true;
 }
 
 void Karte_D_Twin_Page_opt::ShowIds() {
@@ -120,16 +120,16 @@ void Karte_D_Twin_Page_opt::Refresh() {
     const size_t pairs = channel_ == 0 ? CardRecord::kExtraPids : CardRecord::kExtraPidsB;
     for (int k = 0; k < 4; ++k) {
         SetItemText(IDC_OPT_PID_FILTER1 + k, FormatHex4(r.U16(filters + 2 * size_t(k))));
-        const bool shown = !kNoRemapValues.Has(t) && (t != 112 || k == 0);
+        const bool shown = !tr::kQamTwinNoRemapValues.Has(t) && (!tr::kQamTwinShowsOneRemapPair.Has(t) || k == 0);
         for (int side = 0; side < 2; ++side)
             SetItemText(IDC_OPT_REMAP_FROM1 + 2 * k + side, shown ? FormatHex4(r.U16(pairs + 4 * size_t(k) + 2 * size_t(side))) : QString());
     }
-    EnableItem(IDC_TO_TS_ID, kNamedInputs.Has(t));
-    EnableItem(IDC_TO_ON_ID, kNamedInputs.Has(t));
+    EnableItem(IDC_TO_TS_ID, tr::kQamTwinNamedInputs.Has(t));
+    EnableItem(IDC_TO_ON_ID, tr::kQamTwinNamedInputs.Has(t));
     ShowIds();
 
     // Option page B of most types shows channel A's single set of CAT parameters.
-    const bool own = channel_ == 0 || kOwnCatB.Has(t);
+    const bool own = channel_ == 0 || tr::kQamTwinOwnCatB.Has(t);
     const size_t caSystem = own && channel_ == 1 ? CardRecord::kLockTsIdB : CardRecord::kLockTsId;
     const size_t operatorId = own && channel_ == 1 ? CardRecord::kLockOnIdB : CardRecord::kLockOnId;
     SetItemText(IDC_OPT_CA_SYSTEM_ID, FormatHex4(r.U16(caSystem)));

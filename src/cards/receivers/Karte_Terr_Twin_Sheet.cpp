@@ -12,6 +12,7 @@
 #include "model/Bcd.h"
 #include "model/Store.h"
 #include "model/TvNorm.h"
+#include "model/typerules/Receivers.h"
 #include "planning/CardEditorSupport.h"
 #include "planning/Pegelanpassung.h"
 #include "platform/sys/Numbers.h"
@@ -19,6 +20,8 @@
 #include "platform/ui/DialogTemplate.h"
 
 using ui::Kind;
+
+namespace tr = cardtypes::receivers;
 
 namespace {
 
@@ -178,7 +181,7 @@ cards::CycleSettings Karte_Terr_Twin_Sheet::Cycles() {
 Karte_Terr_Twin_Sheet::Karte_Terr_Twin_Sheet(ui::Window* parent)
     : cards::CardSheetEditor(Resource<IDD_KARTE_TERR_TWIN, &SheetTemplate>(), cards::kFrame242, Cycles(), parent) {}
 
-bool Karte_Terr_Twin_Sheet::Twin() { return Type() == 160 || Type() == 161; }
+bool Karte_Terr_Twin_Sheet::Twin() { return tr::kTerrestrialTwoChannels.Has(Type()); }
 
 void Karte_Terr_Twin_Sheet::AddPages() {
     AddPage(&pageA);
@@ -229,7 +232,7 @@ void Karte_Terr_Twin_Sheet::LoadPage(int ch) {
     p.SetItemText(IDC_TT_CHANNEL_NAME, r.Text(f.outputChannel));
     p.SetItemText(IDC_TT_OUTPUT_FREQUENCY, cards::dvb::TenthsText(r.Bcd(f.output)));
     p.CheckButton(IDC_TT_ACTIVE, (flags & kOff) ? 0 : 1);
-    const bool filter = Type() == 161;
+    const bool filter = tr::kTerrestrialOutputFilter.Has(Type());
     p.ShowItem(IDC_TT_FILTER, filter);
     p.ShowItem(IDC_TT_FILTER_LABEL, filter);
     if (filter) p.Combo(IDC_TT_FILTER).SetCurSel((flags & kFilterOff) ? 0 : 1);
@@ -258,7 +261,7 @@ int Karte_Terr_Twin_Sheet::StorePages() {
         FrequencyTextToBcd(output, r.At(f.output + 1), 0);
         UpdateOutputChannelName(g_currentUnit, g_currentSlot, ch, 1);
         if (!p.IsButtonChecked(IDC_TT_ACTIVE)) flags |= kOff;
-        if (Type() == 161 && p.Combo(IDC_TT_FILTER).GetCurSel() == 0) flags |= kFilterOff;
+        if (tr::kTerrestrialOutputFilter.Has(Type()) && p.Combo(IDC_TT_FILTER).GetCurSel() == 0) flags |= kFilterOff;
         r.SetU8(f.flags, flags);
     }
     return 1;

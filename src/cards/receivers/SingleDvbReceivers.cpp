@@ -16,6 +16,7 @@
 #include "model/Bcd.h"
 #include "model/Store.h"
 #include "model/TvNorm.h"
+#include "model/typerules/Receivers.h"
 #include "planning/CardEditorSupport.h"
 #include "planning/Pegelanpassung.h"
 #include "platform/sys/Numbers.h"
@@ -26,6 +27,8 @@
 
 using namespace cards::dvb;
 using ui::Kind;
+
+namespace tr = cardtypes::receivers;
 
 namespace {
 
@@ -613,7 +616,7 @@ Karte_DVBT_PAL::Karte_DVBT_PAL(ui::Window* parent) : SingleDvbReceiver(DvbtResou
     });
 }
 
-bool Karte_DVBT_PAL::Satellite() const { return Type() == 107 || Type() == 108; }
+bool Karte_DVBT_PAL::Satellite() const { return tr::kSinglePalSatelliteInput.Has(Type()); }
 
 void Karte_DVBT_PAL::FillLists() {
     ui::ComboBox& bandwidth = Combo(IDC_DVBT_BANDWIDTH);
@@ -634,7 +637,7 @@ void Karte_DVBT_PAL::FillLists() {
 void Karte_DVBT_PAL::ShowInput() {
     const CardRecord& r = Rec();
     const int t = Type();
-    const bool sat = Satellite(), terrestrial = t == 105, cable = t == 106;
+    const bool sat = Satellite(), terrestrial = tr::kSinglePalTerrestrialInput.Has(t), cable = tr::kSinglePalCableInput.Has(t);
     auto show = [this](std::initializer_list<int> ids, bool on) {
         for (int id : ids) ShowItem(id, on);
     };
@@ -696,7 +699,7 @@ void Karte_DVBT_PAL::Refresh() {
     CheckButton(IDC_RX_ACTIVE, (r.U8(CardRecord::kFlags) & kOutputOff) ? 0 : 1);
     SetItemText(IDC_RX_OUTPUT_FREQUENCY, WordWithDecimal(CardRecord::kOutputFrequency));
     SetItemText(IDC_RX_CHANNEL_NAME, r.Text(CardRecord::kOutputChannel));
-    const bool filter = Type() == 108;
+    const bool filter = tr::kSinglePalOutputFilter.Has(Type());
     for (int id : {IDC_DVBT_FILTER_LABEL, IDC_DVBT_FILTER, IDC_DVBT_LEVELS}) ShowItem(id, filter);
     if (filter) Combo(IDC_DVBT_FILTER).SetCurSel((r.U8(CardRecord::kFlags) & kFilterOff) ? 0 : 1);
     ShowLevel();
@@ -718,7 +721,7 @@ bool Karte_DVBT_PAL::Store() {
     } else {
         r.SetText(CardRecord::kName, GetItemText(IDC_DVBT_PACKAGE_EDIT));
         StoreInputFrequencyDecimal(GetItemText(IDC_DVBT_FREQUENCY), 0);
-        if (t == 106) {
+        if (tr::kSinglePalCableInput.Has(t)) {
             uint8_t rate[2];
             DecimalTextToBcd(GetItemText(IDC_DVBT_CABLE_RATE).toStdString(), rate);
             r.SetU8(CardRecord::kInputSymbolRate + 1, rate[0]);
@@ -735,7 +738,7 @@ bool Karte_DVBT_PAL::Store() {
     // The flags are rebuilt from what this editor shows; other bits are dropped.
     r.SetU8(CardRecord::kFlags, IsButtonChecked(IDC_RX_ACTIVE) ? 0 : kOutputOff);
     if (Satellite()) StoreInputSelection(Combo(IDC_DVBT_SAT_INPUT), 0);
-    if (t == 108 && Combo(IDC_DVBT_FILTER).GetCurSel() == 0)
+    if (tr::kSinglePalOutputFilter.Has(t) && Combo(IDC_DVBT_FILTER).GetCurSel() == 0)
         r.SetU8(CardRecord::kFlags, r.U8(CardRecord::kFlags) | kFilterOff);
     QString frequency = GetItemText(IDC_RX_OUTPUT_FREQUENCY);
     FrequencyTextToBcd(frequency, r.At(CardRecord::kOutputFrequency + 1), 0);
@@ -873,7 +876,7 @@ void Karte_QPSK_PAL::FillLists() {
 
 void Karte_QPSK_PAL::Refresh() {
     const CardRecord& r = Rec();
-    const bool radio = Type() == 102;
+    const bool radio = tr::kSingleDvbRadioOutput.Has(Type());
     EnableItem(IDC_RX_AUDIO_MODE, !radio);
     for (int id : {IDC_RX_TV_NORM, IDC_RX_TV_NORM_LABEL, IDC_RX_SUBTITLES, IDC_RX_SUBTITLES_LABEL, IDC_RX_AUDIO, IDC_RX_AUDIO_LABEL})
         ShowItem(id, !radio);
@@ -901,7 +904,7 @@ void Karte_QPSK_PAL::Refresh() {
 
 bool Karte_QPSK_PAL::Store() {
     CardRecord& r = Rec();
-    const bool radio = Type() == 102;
+    const bool radio = tr::kSingleDvbRadioOutput.Has(Type());
     StoreInputFrequency(GetItemText(IDC_QPSK_IF_FREQUENCY), 0);
     r.SetU8(CardRecord::kFlags, static_cast<uint8_t>((r.U8(CardRecord::kFlags) & kSupplyBit) |
                                                      (IsButtonChecked(IDC_RX_ACTIVE) ? 0 : kOutputOff)));
@@ -948,7 +951,7 @@ int Karte_QPSK_PAL::ReadIdentityAfterRecord() {
         }
     }
     UpdateOutputChannelName(g_currentUnit, g_currentSlot, 0, 0);
-    if (Type() == 102) r.SetAnsi(CardRecord::kOutputChannel, "FM");
+    if (tr::kSingleDvbRadioOutput.Has(Type())) r.SetAnsi(CardRecord::kOutputChannel, "FM");
     MatchProgramFromSatList(0, 1);
     SetProgress(80);
     if (!ReadCurrentName()) {

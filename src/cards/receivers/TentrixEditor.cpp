@@ -18,6 +18,7 @@
 #include "model/Bcd.h"
 #include "model/Store.h"
 #include "model/TvNorm.h"
+#include "model/typerules/Receivers.h"
 #include "planning/CardEditorSupport.h"
 #include "planning/PegelTentrix.h"
 #include "platform/sys/Numbers.h"
@@ -34,6 +35,8 @@ const TentrixRowIds kTentrixRows[8] = {
     {1240, 1296, 1295, 1325, 1326, 1327, 1564, 1956, 1962}, {1241, 1298, 1297, 1328, 1329, 1330, 1565, 1957, 1963},
     {1242, 1300, 1299, 1331, 1332, 1333, 1566, 1958, 1964}, {1243, 1302, 1301, 1334, 1335, 1336, 1567, 1959, 1965},
 };
+
+namespace tr = cardtypes::receivers;
 
 namespace {
 
@@ -75,8 +78,8 @@ constexpr size_t kTsIdB = CardRecord::kTsIdB;
 
 CardRecord& Rec() { return Card(g_currentUnit, g_currentSlot); }
 int Type() { return Rec().U8(CardRecord::kCardType); }
-bool Asi() { return Type() == 128 || Type() == 220; }
-bool Cable() { return Type() == 132; }
+bool Asi() { return tr::kFmMultiAsiInput.Has(Type()); }
+bool Cable() { return tr::kFmMultiCableInput.Has(Type()); }
 bool Satellite() { return !Asi() && !Cable(); }
 
 // The card's service-error mask: the first of the two further status bytes,
@@ -389,8 +392,8 @@ Karte_Tentrix_Sheet::Karte_Tentrix_Sheet(ui::Window* parent)
 
 int Karte_Tentrix_Sheet::ProgrammeCount() {
     const int t = Type();
-    if (t == 130 || t == 220) return 2;
-    if (t == 131) return 4;
+    if (tr::kFmMultiTwoProgrammes.Has(t)) return 2;
+    if (tr::kFmMultiFourProgrammes.Has(t)) return 4;
     return 8;
 }
 
@@ -519,7 +522,7 @@ void Karte_Tentrix_Sheet::StoreInputPage() {
 // --- Output rows -------------------------------------------------------------------------------
 
 void Karte_Tentrix_Sheet::ShowOutputRows(bool show) {
-    const bool four = Type() == 131;
+    const bool four = tr::kFmMultiFourProgrammes.Has(Type());
     for (int i = 2; i < 8; ++i) {
         const TentrixRowIds& r = kTentrixRows[i];
         const bool on = show && (i < 4 || !four);
@@ -530,7 +533,7 @@ void Karte_Tentrix_Sheet::ShowOutputRows(bool show) {
 
 void Karte_Tentrix_Sheet::LoadOutputPage() {
     const int t = Type();
-    ShowOutputRows(t != 130 && t != 220);
+    ShowOutputRows(!tr::kFmMultiTwoProgrammes.Has(t));
     for (int i = 0; i < ProgrammeCount(); ++i) {
         SelectStoredProgram(i, outputPage.Combo(kTentrixRows[i].service));
         LoadOutputRow(i);

@@ -4,6 +4,7 @@
 
 #include "bus/CardFunctions.h"
 #include "model/Store.h"
+#include "model/typerules/Receivers.h"
 #include "planning/PlanningGlobals.h"
 #include "platform/sys/Numbers.h"
 #include "platform/ui/Controls.h"
@@ -62,7 +63,7 @@ const TypeInfo* Find(int type) {
     return nullptr;
 }
 
-bool IsLateSoftware(int type) { return type >= 228 && type <= 230; }
+bool IsLateSoftware(int type) { return cardtypes::receivers::kTwinPalIgnoresSoftwareVersion.Has(type); }
 
 void FormatTwinPalStatus(int code, int channel, QString& codeText, QString& advice, QString& shortText) {
     codeText = sys::QFormatC("%.2X", code);
