@@ -15,7 +15,7 @@ extern uint8_t g_satIfStatus[kMaxSatIfFields];
 
 // Card types whose status is completed from their status table.
 bool HasStatusTable(int cardType);
-// A card type with a channel B: 80-95 and every twin family.
+// A card type with a channel B: those of kStatusChannelBBelowTwins and every twin family.
 bool IsTwoChannelCardType(int cardType);
 // Card types left out of a unit's status.
 bool IsLeftOutOfStatus(int cardType);
