@@ -7,14 +7,15 @@
 #include "bus/ModemLine.h"
 #include "model/Bcd.h"
 #include "model/CardDate.h"
-#include "model/CodeSet.h"
 #include "model/DeviceSlots.h"
 #include "model/Store.h"
 #include "model/TvNorm.h"
+#include "model/typerules/Monitoring.h"
 #include "platform/sys/CodePage.h"
 
 namespace {
 
+namespace tr = cardtypes::monitoring;
 using B = ControllerFields;
 
 constexpr int kIdentificationBytes = 8;
@@ -32,28 +33,16 @@ void CopyText(const BusControllerBlock& block, TextField f, uint8_t* out, int n)
     std::memcpy(out, text.data(), std::min(text.size(), size_t(n)));
 }
 
-bool SwitchesChannelA(int t) {
-    return CodeSet{{76, 77}, 80, 83, 85, {87, 88}, {91, 92}, {104, 109}, 122, {160, 161}, 202, {209, 216}, {224, 231},
-                   242, 248}.Has(t);
-}
-bool SwitchesChannelB(int t) {
-    return CodeSet{80, 83, 85, {87, 88}, {91, 92}, 122, {160, 161}, {209, 216}, {224, 231}, 242, 248}.Has(t);
-}
-// Types whose channel may also sit on the raster row's second label.
-bool UsesSecondLabel(int t) { return CodeSet{122, 242, 248}.Has(t); }
-bool ServiceNameForA(int t) { return CodeSet{{104, 108}, {209, 216}, {224, 231}}.Has(t); }
-bool ServiceNameForB(int t) { return CodeSet{{209, 216}, {224, 231}}.Has(t); }
-bool ReferenceOnA(int t) { return CodeSet{{107, 108}, {209, 216}, {224, 231}}.Has(t); }
-bool ReferenceOnB(int t) { return CodeSet{80, 85, 87}.Has(t); }
-
 QString NameOfA(const CardRecord& c) {
     const int t = c.U8(CardRecord::kCardType);
-    if (ServiceNameForA(t) && !c.Ansi(CardRecord::kServiceName).empty()) return c.Text(CardRecord::kServiceName);
+    if (tr::kSwitchingServiceNameA.Has(t) && !c.Ansi(CardRecord::kServiceName).empty())
+        return c.Text(CardRecord::kServiceName);
     return c.Text(CardRecord::kName);
 }
 QString NameOfB(const CardRecord& c) {
     const int t = c.U8(CardRecord::kCardType);
-    if (ServiceNameForB(t) && !c.Ansi(CardRecord::kServiceNameB).empty()) return c.Text(CardRecord::kServiceNameB);
+    if (tr::kSwitchingServiceNameB.Has(t) && !c.Ansi(CardRecord::kServiceNameB).empty())
+        return c.Text(CardRecord::kServiceNameB);
     return c.Text(CardRecord::kNameB);
 }
 
@@ -195,24 +184,25 @@ CandidateLists BuildCandidateLists() {
             for (int s = 0; s < slotCount; ++s) {
                 const CardRecord& c = Card(u, s);
                 const int t = c.U8(CardRecord::kCardType);
-                if (!SwitchesChannelA(t)) continue;
+                if (!tr::kSwitchesChannelA.Has(t)) continue;
                 const auto slotByte = static_cast<uint8_t>(s + 1);
                 const std::string_view channelA = c.Ansi(CardRecord::kOutputChannel);
                 const QString nameA = NameOfA(c);
-                if ((channelA == first || (UsesSecondLabel(t) && channelA == second)) && !nameA.isEmpty())
+                const bool onRow = channelA == first || (tr::kSwitchesOnSecondLabel.Has(t) && channelA == second);
+                if (onRow && !nameA.isEmpty())
                     Add(lists.switching, nameA, c, CardRecord::kOutputChannel, u, slotByte);
-                if (ReferenceOnA(t) && channelA == first)
+                if (tr::kTimeReferenceOnA.Has(t) && channelA == first)
                     Add(lists.reference, nameA, c, CardRecord::kOutputChannel, u, slotByte);
-                if (!SwitchesChannelB(t)) continue;
+                if (!tr::kSwitchesChannelB.Has(t)) continue;
                 const std::string_view channelB = c.Ansi(CardRecord::kOutputChannelB);
                 const QString nameB = NameOfB(c);
                 if (!nameB.isEmpty()) {
-                    if (UsesSecondLabel(t) && channelB == second)
+                    if (tr::kSwitchesOnSecondLabel.Has(t) && channelB == second)
                         Add(lists.switching, nameB, c, CardRecord::kOutputChannelB, u, slotByte);
                     else if (channelB == first)
                         Add(lists.switching, nameB, c, CardRecord::kOutputChannelB, u, slotByte | 0x80);
                 }
-                if (ReferenceOnB(t) && channelB == first)
+                if (tr::kTimeReferenceOnB.Has(t) && channelB == first)
                     Add(lists.reference, NameOfB(c), c, CardRecord::kOutputChannelB, u, slotByte | 0x80);
             }
         }

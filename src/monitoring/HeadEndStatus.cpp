@@ -2,12 +2,15 @@
 
 #include <algorithm>
 
+#include "model/CardTypeRules.h"
 #include "model/Store.h"
+#include "model/typerules/Monitoring.h"
 
 uint8_t g_satIfStatus[kMaxSatIfFields];
 
 namespace {
 
+namespace tr = cardtypes::monitoring;
 using U = UnitStatusRecord;
 
 size_t Valid(int slot, int k) { return U::kStatusValid + 16 * static_cast<size_t>(slot) + 4 * static_cast<size_t>(k); }
@@ -21,8 +24,6 @@ bool OutputInUse(const CardStreamRecord& s, int k) {
     return (s.U8(CardStreamRecord::kOutputFlags + CardStreamRecord::kOutputEntrySize * static_cast<size_t>(k)) & 1) != 0;
 }
 
-bool IsFourInputWithExtraInputs(int t) { return (t >= 149 && t <= 151) || (t >= 192 && t <= 195); }
-
 // Inputs C and D (k = 2, 3) of the card types that have them.
 uint8_t ExtraInputErrors(const UnitStatusRecord& st, const CardStreamRecord& s, int type, int slot, int k) {
     if (st.U32(Valid(slot, k)) == 0) return 0;
@@ -30,7 +31,7 @@ uint8_t ExtraInputErrors(const UnitStatusRecord& st, const CardStreamRecord& s, 
     const uint8_t errorsA = st.U8(Index(U::kErrorsA, slot, k));
     const uint8_t errorsB = st.U8(Index(U::kErrorsB, slot, k));
     uint8_t v = 0;
-    if (type == 248) {
+    if (tr::kStatusRouterInputsCD.Has(type)) {
         if (InputInUse(s, k)) v |= static_cast<uint8_t>((lock & 0x80) | (errorsA & 0x03));
         if (OutputInUse(s, k)) v |= errorsB;
     } else if (OutputInUse(s, k)) {
@@ -43,11 +44,11 @@ uint8_t ExtraInputErrors(const UnitStatusRecord& st, const CardStreamRecord& s, 
 
 }  // namespace
 
-bool HasStatusTable(int t) { return (t >= 149 && t <= 156) || (t >= 192 && t <= 195) || (t >= 248 && t <= 252); }
+bool HasStatusTable(int t) { return tr::kStatusTable.Has(t); }
 
-bool IsTwoChannelCardType(int t) { return (t & 0x50) == 0x50 || t > 111; }
+bool IsTwoChannelCardType(int t) { return tr::kStatusChannelBBelowTwins.Has(t) || IsTwinFamily(t); }
 
-bool IsLeftOutOfStatus(int t) { return t == 1 || t == 103; }
+bool IsLeftOutOfStatus(int t) { return tr::kLeftOutOfStatus.Has(t); }
 
 void ApplySupplyConfigAnswer(int unit, uint8_t answer) {
     UnitHeader& h = g_units[unit].header;
@@ -68,7 +69,7 @@ void StoreCardCopyStatus(int unit, int slot, const uint8_t* card, const uint8_t*
     st.SetU8(Index(U::kInputStatus, slot, 0), static_cast<uint8_t>((card[3] & 0x10) ? status[0] & 0xF0 : status[0]));
     if (!IsTwoChannelCardType(card[0])) return;
     st.SetU32(Valid(slot, 1), 1);
-    const bool channelBOff = (card[16] & 0x10) != 0 && card[7] != 117;
+    const bool channelBOff = (card[16] & 0x10) != 0 && !tr::kChannelBStatusKeptWhenOff.Has(card[7]);
     st.SetU8(Index(U::kInputStatus, slot, 1), static_cast<uint8_t>(channelBOff ? status[1] & 0xF0 : status[1]));
 }
 
@@ -84,7 +85,7 @@ uint8_t UnitErrorValue(int unit) {
         for (int k = 0; k < 2; ++k)
             if (OutputInUse(stream, k))
                 v |= static_cast<uint8_t>((st.U8(Index(U::kErrorsB, s, k)) & 0x11) | (st.U8(Index(U::kErrorsA, s, k)) & 0x01));
-        if (t == 248 || IsFourInputWithExtraInputs(t))
+        if (tr::kStatusInputsCD.Has(t))
             for (int k = 2; k < 4; ++k) v |= ExtraInputErrors(st, stream, t, s, k);
     }
     const uint8_t unitByte = st.U8(U::kUnitStatusFlags);

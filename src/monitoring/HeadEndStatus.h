@@ -15,9 +15,9 @@ extern uint8_t g_satIfStatus[kMaxSatIfFields];
 
 // Card types whose status is completed from their status table.
 bool HasStatusTable(int cardType);
-// A card type with a channel B: both bits 0x50 set, or above 111.
+// A card type with a channel B: those of kStatusChannelBBelowTwins and every twin family.
 bool IsTwoChannelCardType(int cardType);
-// Card types 1 and 103 are left out of a unit's status.
+// Card types left out of a unit's status.
 bool IsLeftOutOfStatus(int cardType);
 
 // A 16-input unit's 0xF0 answer byte rewrites bits 7, 1 and 0 of its unit

@@ -6,6 +6,7 @@
 #include "bus/BusTransact.h"
 #include "bus/ConfigTable.h"
 #include "model/Store.h"
+#include "model/typerules/Monitoring.h"
 #include "monitoring/HeadEndStatus.h"
 #include "monitoring/KopfstellenstatusdetailDlg.h"
 #include "monitoring/MonitoringIds.h"
@@ -234,7 +235,7 @@ int KopfstellenstatusDlg::ReadUnitStatus(int row, CLabel& status, int detailsId,
         bool answered = false;
         for (int s = 0; s < (type == kDeviceFiveSlot ? 5 : 2); ++s) {
             const int cardType = Card(row, s).U8(CardRecord::kCardType);
-            if (cardType == 0 || IsLeftOutOfStatus(cardType)) continue;
+            if (cardtypes::monitoring::kNoCardInSlot.Has(cardType) || IsLeftOutOfStatus(cardType)) continue;
             // A card that does not answer is left out of the status.
             uint8_t card[32] = {};
             uint8_t cardStatus[8] = {};

@@ -2,11 +2,13 @@
 
 #include "cards/common/CardStatus.h"
 #include "model/Store.h"
+#include "model/typerules/Monitoring.h"
 #include "monitoring/HeadEndStatus.h"
 #include "platform/sys/Numbers.h"
 
 namespace {
 
+namespace tr = cardtypes::monitoring;
 using U = UnitStatusRecord;
 
 LabelState Flag(bool set) { return set ? LabelState{StatusLook::Error, kErrorText} : LabelState{StatusLook::Ok, kOkText}; }
@@ -20,9 +22,7 @@ bool OutputInUse(const CardStreamRecord& s, int k) {
     return WordBit(s, CardStreamRecord::kOutputFlags + CardStreamRecord::kOutputEntrySize * static_cast<size_t>(k));
 }
 
-bool IsPairType(int t) { return (t >= 149 && t <= 151) || (t >= 192 && t <= 195); }
-
-// Input k of a router of type 248 in error beyond its status byte.
+// Input k of a router in error beyond its status byte.
 bool RouterInputFault(int unit, int slot, int k) {
     const UnitStatusRecord& st = g_unitStatus[unit];
     if (st.U32(U::kStatusValid + 16 * static_cast<size_t>(slot) + 4 * static_cast<size_t>(k)) == 0) return false;
@@ -77,26 +77,26 @@ ChannelStates CardChannelStates(int unit, int slot) {
     ChannelStates out;
     const CardRecord& card = Card(unit, slot);
     const int t = card.U8(CardRecord::kCardType);
-    if (t == 0) return out;
+    if (tr::kNoCardInSlot.Has(t)) return out;
     const UnitStatusRecord& st = g_unitStatus[unit];
     const bool offA = (card.U8(CardRecord::kFlags) & 0x10) != 0;
-    const bool offB = t == 248 ? offA : (card.U8(CardRecord::kFlagsB) & 0x10) != 0;
+    const bool offB = tr::kDetailChannelBFollowsA.Has(t) ? offA : (card.U8(CardRecord::kFlagsB) & 0x10) != 0;
     const CardStreamRecord& stream = CardStream(unit, slot);
 
     int e1 = 0, e2 = 0;
     bool x = false;
-    if (IsPairType(t)) {
+    if (tr::kDetailOutputPairs.Has(t)) {
         if (!offA) e1 = ChannelErrorByte(unit, slot, 0);
         if (!offB) e2 = ChannelErrorByte(unit, slot, 1);
-    } else if ((t >= 152 && t <= 156) || t == 248) {
+    } else if (tr::kDetailTableChannels.Has(t)) {
         if (!offA) e1 = ChannelErrorByte(unit, slot, 0);
-        if (t == 248) x = RouterInputFault(unit, slot, 2);
+        if (tr::kDetailRouterInputFaults.Has(t)) x = RouterInputFault(unit, slot, 2);
     } else if (!offA) {
         e1 = st.U8(Index(U::kInputStatus, slot, 0));
     }
     if (e1 == 0 && e2 == 0 && !x)
         out.a = {StatusLook::Ok, kOkText};
-    else if (t == 149 || t == 150 || t == 151 || t == 192 || t == 195)
+    else if (tr::kDetailPairTextA.Has(t))
         out.a = {StatusLook::Error, PairText("A1 = (E%02X)  -  A2 = (E%02X)", e1, e2)};
     else if (e1 == 0)
         out.a = {StatusLook::Error, QStringLiteral("Kanal C: ASI-Fehler!")};
@@ -106,20 +106,20 @@ ChannelStates CardChannelStates(int unit, int slot) {
     if (!IsTwoChannelCardType(t)) return out;
     int f1 = 0, f2 = 0;
     bool y = false;
-    if (IsPairType(t)) {
+    if (tr::kDetailOutputPairs.Has(t)) {
         if (OutputInUse(stream, 2)) f1 = ChannelErrorByte(unit, slot, 2);
         if (OutputInUse(stream, 3)) f2 = ChannelErrorByte(unit, slot, 3);
-    } else if ((t >= 152 && t <= 156) || t == 248) {
+    } else if (tr::kDetailTableChannels.Has(t)) {
         if (!offB) f1 = ChannelErrorByte(unit, slot, 1);
-        if (t == 248) y = RouterInputFault(unit, slot, 3);
+        if (tr::kDetailRouterInputFaults.Has(t)) y = RouterInputFault(unit, slot, 3);
     } else if (!offB) {
         f1 = st.U8(Index(U::kInputStatus, slot, 1));
     }
     if (f1 == 0 && f2 == 0 && !y)
         out.b = {StatusLook::Ok, kOkText};
-    else if (t == 149 || t == 150 || t == 192 || t == 195)
+    else if (tr::kDetailPairTextB.Has(t))
         out.b = {StatusLook::Error, PairText("B1 = (E%02X)  -  B2 = (E%02X)", f1, f2)};
-    else if (t == 151)
+    else if (tr::kDetailPairTextA34.Has(t))
         out.b = {StatusLook::Error, PairText("A3 = (E%02X)  -  A4 = (E%02X)", f1, f2)};
     else if (f1 == 0)
         out.b = {StatusLook::Error, QStringLiteral("Kanal D: ASI-Fehler!")};

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "model/Store.h"
+#include "model/typerules/Network.h"
 #include "network/BereichsdefinitionDlg.h"
 #include "planning/TimerId.h"
 #include "resources/SegmentRdsResources.h"
@@ -90,7 +91,8 @@ void BereichszuordnungDlg::OnOK() {
             stored = record;
             changed_ = true;
         }
-        if (Card(g_currentUnit, c).U8(CardRecord::kCardType) != 0 && record.U8(0) == 0) missing = true;
+        const int type = Card(g_currentUnit, c).U8(CardRecord::kCardType);
+        if (!cardtypes::network::kNoCardInSlot.Has(type) && record.U8(0) == 0) missing = true;
     }
     if (changed_) g_projectModified = 1;
     if (missing) {

@@ -3,6 +3,7 @@
 #include "bus/ConfigTable.h"
 #include "model/OutputChannels.h"
 #include "model/Store.h"
+#include "model/typerules/Network.h"
 #include "network/LCN_ImportDlg.h"
 #include "network/LCN_InputDlg.h"
 #include "network/LcnRows.h"
@@ -26,9 +27,6 @@ int RegisteredTemplate() {
 }
 
 int Generation() { return g_busController.U8(BusControllerBlock::kControllerGeneration); }
-
-// Cards whose received services the import can read.
-bool ImportCapable(int type) { return (type >= 149 && type <= 156) || (type >= 192 && type <= 195) || (type >= 248 && type <= 252); }
 
 QString IdUnit() { return g_lcnHexDisplay ? QStringLiteral("[hex]") : QStringLiteral("[dez]"); }
 
@@ -102,7 +100,8 @@ bool LCN_Dlg::OnInitDialog() {
     BuildOutputChannelTable();
     bool importable = false;
     for (int i = 0; i < OutputChannelCount(); ++i)
-        importable = importable || ImportCapable(g_outputChannels[i].U8(OutputChannelEntry::kCardType));
+        importable = importable ||
+                     cardtypes::network::kLcnImportOffered.Has(g_outputChannels[i].U8(OutputChannelEntry::kCardType));
     ShowItem(IDC_LCN_IMPORT, importable);
 
     ShowMoveArrows(*this, IDC_LCN_POS_UP, IDC_LCN_POS_DOWN);

@@ -8,6 +8,7 @@
 #include "bus/OnlineRecords.h"
 #include "model/OutputChannels.h"
 #include "model/Store.h"
+#include "model/typerules/Network.h"
 #include "network/LcnRows.h"
 #include "network/NitGrid.h"
 #include "network/TransponderList.h"
@@ -25,6 +26,8 @@
 
 namespace {
 
+namespace tr = cardtypes::network;
+
 constexpr int kColumns = 5;
 constexpr int kNameCells = 32;             // of a service name in the import grid
 constexpr int kServiceListPiece = 100;
@@ -33,16 +36,12 @@ constexpr uint8_t kListValid = 0x01;
 constexpr uint8_t kNewerCardSoftware = 0x14;
 constexpr uint32_t kRetryMs = 1000;
 constexpr uint32_t kGiveUpMs = 5000;
-constexpr int kStatusCardType = 242;
 constexpr QRgb kShaded = 0xF0F0F0;
 
 int RegisteredTemplate() {
     res::RegisterLcnImportTemplate();
     return IDD_LCN_IMPORT;
 }
-
-// Cards of these types read their service list with the card function, the others as table tag 0x41.
-bool ReadsWithCardFunction(int type) { return type == 110 || (type >= 149 && type <= 156); }
 
 bool IsHdVideo(int t) { return t == 0x19 || t == 0x1A || t == 0x1B; }
 bool IsSdVideo(int t) { return t == 0x01 || t == 0x02; }
@@ -106,7 +105,7 @@ std::vector<LcnTransponderRow> BuildLcnTransponderRows() {
     for (int unit = 0; unit < kMaxUnits; ++unit) {
         for (int slot = 0; slot < kSlotsPerUnit; ++slot) {
             const uint8_t type = Card(unit, slot).U8(CardRecord::kCardType);
-            if (type != 194 && type != 248) continue;
+            if (!tr::kLcnOutputsCDListed.Has(type)) continue;
             const CardStreamRecord& stream = CardStream(unit, slot);
             for (int output : {2, 3}) {
                 const std::string_view name = stream.Ansi(CardStreamRecord::OutputName(output));
@@ -121,9 +120,7 @@ std::vector<LcnTransponderRow> BuildLcnTransponderRows() {
     return rows;
 }
 
-bool ServiceListReadable(int t) {
-    return t == 110 || (t >= 149 && t <= 156) || (t >= 192 && t <= 195) || (t >= 248 && t <= 252);
-}
+bool ServiceListReadable(int t) { return tr::kLcnServiceListReadable.Has(t); }
 
 int InputOfSlotCode(uint8_t slotCode) {
     switch (slotCode & 0xC0) {
@@ -305,7 +302,7 @@ int LCN_ImportDlg::ReadInputServices(int unit, int slot, int input, const QStrin
     const int type = Card(unit, slot).U8(CardRecord::kCardType);
     for (;;) {
         t = InputServiceTable();
-        const int status = type == kStatusCardType
+        const int status = tr::kLcnInputStatusByCardStatus.Has(type)
                                ? ReadCardStatus(this, unit, slot, 0)
                                : TransferConfigTable(this, unit, slot, TmRead, kTableStatus, TagStatus, 0, 0, nullptr, 0);
         if (status != 0) return 0;
@@ -314,7 +311,7 @@ int LCN_ImportDlg::ReadInputServices(int unit, int slot, int input, const QStrin
             ui::MessageBox(this, QStringLiteral("Kein Eingangssignal!"), caption, ui::MB_OK | ui::MB_ICONWARNING);
             return 0;
         }
-        const int read = ReadsWithCardFunction(type)
+        const int read = tr::kLcnServicesByCardFunction.Has(type)
                              ? ReadServiceList(this, unit, slot, input)
                              : TransferConfigTable(this, unit, slot, TmRead, kTableStatus, TagInputServices, 0, input,
                                                    nullptr, 0);

@@ -24,7 +24,7 @@ struct LcnTransponderRow {
     uint8_t cardType = 0;
 };
 // Every named output channel of the project and the outputs C and D of the
-// cards of types 194 and 248, sorted by name.
+// cards in cardtypes::network::kLcnOutputsCDListed, sorted by name.
 std::vector<LcnTransponderRow> BuildLcnTransponderRows();
 
 // Cards whose received services can be read.

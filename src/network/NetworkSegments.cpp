@@ -3,18 +3,16 @@
 #include <algorithm>
 
 #include "model/CardTypeRules.h"
-#include "model/CodeSet.h"
 #include "model/Store.h"
+#include "model/typerules/Network.h"
 
 namespace segments {
 
 namespace {
 
-// Cards whose column shows the service names (at 852 and 936) when set.
-bool ShowsServiceNames(int t) { return CodeSet{{104, 108}, {209, 216}, {224, 231}}.Has(t); }
-bool IsTwoChannel(int t) { return CodeSet{80, 83, {85, 88}, 91, 92}.Has(t) || IsTwinFamily(t); }
-bool IsFm(int t) { return CodeSet{128, {130, 132}, 162, 220, 221}.Has(t); }
-bool IsAsi(int t) { return t == 129 || t == 196 || t == 217 || t == 222 || t == 223; }
+namespace tr = cardtypes::network;
+
+bool IsTwoChannel(int t) { return tr::kSegmentChannelBBelowTwins.Has(t) || IsTwinFamily(t); }
 
 constexpr uint8_t kChannelOff = 0x10;
 constexpr uint8_t kProgrammeOff = 0x80;
@@ -24,7 +22,7 @@ QString OutputText(const CardRecord& c, TextField channel, size_t flags) {
 }
 
 bool AllProgrammesOff(const CardRecord& c, int t) {
-    const int count = (t == 130 || t == 220) ? 2 : t == 131 ? 4 : 8;
+    const int count = tr::kSegmentTwoFmProgrammes.Has(t) ? 2 : tr::kSegmentFourFmProgrammes.Has(t) ? 4 : 8;
     for (int p = 0; p < count; ++p)
         if (!(c.U8(CardRecord::kFmPrograms + 4 * size_t(p)) & kProgrammeOff)) return false;
     return true;
@@ -35,16 +33,16 @@ bool AllProgrammesOff(const CardRecord& c, int t) {
 std::array<QString, 3> CaptionLines(const CardRecord& c) {
     std::array<QString, 3> lines;
     const int t = c.U8(CardRecord::kCardType);
-    if (t == 0) return lines;
+    if (tr::kNoCardInSlot.Has(t)) return lines;
     lines[0] = c.Text(CardRecord::kName);
     if (IsTwoChannel(t)) lines[1] = c.Text(CardRecord::kNameB);
-    if (ShowsServiceNames(t)) {
+    if (tr::kSegmentServiceNames.Has(t)) {
         if (!c.Ansi(CardRecord::kServiceName).empty()) lines[0] = c.Text(CardRecord::kServiceName);
         if (!c.Ansi(CardRecord::kServiceNameB).empty()) lines[1] = c.Text(CardRecord::kServiceNameB);
     }
-    if (IsFm(t)) {
+    if (tr::kSegmentFm.Has(t)) {
         lines[2] = AllProgrammesOff(c, t) ? QStringLiteral("no HF") : QStringLiteral("FM");
-    } else if (IsAsi(t)) {
+    } else if (tr::kSegmentAsi.Has(t)) {
         lines[2] = QStringLiteral("ASI");
     } else {
         lines[2] = OutputText(c, CardRecord::kOutputChannel, CardRecord::kFlags);

@@ -4,6 +4,7 @@
 #include "bus/ProjectExchangeCommands.h"
 #include "model/OutputChannels.h"
 #include "model/Store.h"
+#include "model/typerules/Network.h"
 #include "network/LCN_Dlg.h"
 #include "network/NIT_Analyse.h"
 #include "network/NitGrid.h"
@@ -36,7 +37,7 @@ int RegisteredTemplate() {
 
 int Generation() { return g_busController.U8(BusControllerBlock::kControllerGeneration); }
 bool BusControllerInstalled() { return g_project.I32(ProjectBlock::kHasBusSystem) != 0; }
-bool IsCofdm(int cardType) { return cardType == 251 || cardType == 252; }
+bool IsCofdm(int cardType) { return cardtypes::network::kCofdmOutputs.Has(cardType); }
 
 // A hexadecimal edit text read as the C library's "%hx" does; false when it holds no number.
 bool ScanHex(const QString& text, uint16_t& value) {

@@ -10,6 +10,7 @@
 #include "bus/ProjectExchange.h"
 #include "bus/ProjectExchangeCommands.h"
 #include "model/Store.h"
+#include "model/typerules/Network.h"
 #include "network/LcnFiles.h"
 #include "network/NetzwerkDLG.h"
 #include "platform/ui/Desktop.h"
@@ -20,7 +21,6 @@
 namespace {
 
 constexpr int kControllerAddress = 242;
-constexpr int kExternalQamCard = 103;
 constexpr uint8_t kChannelOff = 0x10;
 constexpr uint8_t kWithLcn = 0x80;
 constexpr int kNoLcnRows = 255;            // the controller's count when it holds none
@@ -56,7 +56,9 @@ int BuildExternalQamChannelTable() {
     for (int unit = 0; unit < units; ++unit) {
         for (int slot = 0; slot < kSlotsPerUnit; ++slot) {
             const CardRecord& card = Card(unit, slot);
-            if (card.U8(CardRecord::kCardType) != kExternalQamCard || (card.U8(CardRecord::kFlags) & kChannelOff)) continue;
+            if (!cardtypes::network::kExternalQamChannels.Has(card.U8(CardRecord::kCardType)) ||
+                (card.U8(CardRecord::kFlags) & kChannelOff))
+                continue;
             if (g_nitCardEntries.count == kMaxNitCardEntries) return g_nitCardEntries.count;
             uint8_t* e = g_nitCardEntries.entries[g_nitCardEntries.count++];
             const uint16_t tsId = card.U16(CardRecord::kTsId), onId = card.U16(CardRecord::kOnId);

@@ -8,6 +8,7 @@
 #include "bus/BusUtilities.h"
 #include "bus/CardFunctions.h"
 #include "model/Store.h"
+#include "model/typerules/Network.h"
 #include "platform/sys/CodePage.h"
 #include "platform/sys/Numbers.h"
 #include "resources/SegmentRdsResources.h"
@@ -89,7 +90,7 @@ bool RDS_InfomationenDlg::OnInitDialog() {
     EnableEntryMode();
 
     const int type = CardType();
-    if (type == 162) ShowItem(IDC_RDS_PS_FROM_SDT, false);
+    if (cardtypes::network::kRdsWithoutPsFromSdt.Has(type)) ShowItem(IDC_RDS_PS_FROM_SDT, false);
     if (request_.hideProgramButton) ShowItem(ui::IDCANCEL, false);
     layout_ = rds::LayoutOf(type, request_.channel, request_.programme);
     if (layout_.fm) {
@@ -282,7 +283,7 @@ void RDS_InfomationenDlg::AnalyseStream() {
         ct.SetBold(true);
         ct.SetTextColor(kPresentGreen);
     }
-    if (CardType() == 162 && n > 3) {
+    if (cardtypes::network::kRdsAnswerWithPsName.Has(CardType()) && n > 3) {
         std::string name;
         for (int i = 4; i <= n; ++i) name.push_back(char(AnswerByte(i)));
         ps.SetText(QStringLiteral("Sendername (PS) => ") + sys::FromCp1252(name));

@@ -5,6 +5,7 @@
 #include "bus/BusTransact.h"
 #include "bus/CardFunctions.h"
 #include "model/Store.h"
+#include "model/typerules/Network.h"
 #include "network/RdsFields.h"
 #include "resources/SegmentRdsResources.h"
 
@@ -34,7 +35,7 @@ bool RDS_Zeitsignal::OnInitDialog() {
     tuner.AddString(QStringLiteral("[A]"));
     tuner.AddString(QStringLiteral("[B]"));
     const int type = CardType();
-    if (type == 162) {
+    if (cardtypes::network::kRdsTimeFromRdsOnly.Has(type)) {
         ShowItem(IDC_CT_FROM_TDT, false);
         ShowItem(IDC_CT_TUNER, false);
     }
@@ -73,7 +74,7 @@ void RDS_Zeitsignal::OnOK() {
 }
 
 bool RDS_Zeitsignal::PassesVersionGate() {
-    if (CardType() == 162) return true;
+    if (cardtypes::network::kRdsTimeWithoutVersionGate.Has(CardType())) return true;
     const int unit = g_currentUnit, slot = g_currentSlot;
     if (BusTransact(this, CmdReadCardIdentity, unit, slot, g_hardwareInfo[unit].At(HardwareInfo::CardEntry(slot)),
                     g_project.BusAddress(unit), int(HardwareInfo::kCardEntrySize)) != ResOk)

@@ -1,6 +1,7 @@
 #include "network/RdsFields.h"
 
 #include "model/CardDate.h"
+#include "model/typerules/Network.h"
 #include "platform/sys/CodePage.h"
 #include "platform/sys/Numbers.h"
 
@@ -8,11 +9,10 @@ namespace rds {
 
 namespace {
 
+namespace tr = cardtypes::network;
+
 constexpr int kPsLength = 8;
 constexpr int kPsTextMax = 20;   // the 21-byte field keeps its terminator
-
-// Channel B of the radio twins keeps its PS text after the other fields.
-bool IsRadioTwin(int type) { return type == 218 || type == 219; }
 
 QByteArray PadTo8(QByteArray text) {
     while (text.size() < kPsLength) text.append(' ');
@@ -21,13 +21,13 @@ QByteArray PadTo8(QByteArray text) {
 
 }  // namespace
 
-bool IsMultiProgrammeFmCard(int type) { return type == 128 || (type >= 130 && type <= 132) || type == 162 || type == 220 || type == 221; }
+bool IsMultiProgrammeFmCard(int type) { return tr::kRdsPerFmProgramme.Has(type); }
 
-bool HasMusicSpeech(int type) { return IsMultiProgrammeFmCard(type) || IsRadioTwin(type); }
+bool HasMusicSpeech(int type) { return IsMultiProgrammeFmCard(type) || tr::kRdsChannelMusicSpeech.Has(type); }
 
 int FmProgrammeCount(int type) {
-    if (type == 130 || type == 220) return 2;
-    if (type == 131 || type == 162) return 4;
+    if (tr::kRdsTwoFmProgrammes.Has(type)) return 2;
+    if (tr::kRdsFourFmProgrammes.Has(type)) return 4;
     return 8;
 }
 
@@ -42,13 +42,13 @@ Layout LayoutOf(int type, int channel, int programme) {
         l.fm = l.musicSpeech = true;
         return l;
     }
-    l.musicSpeech = IsRadioTwin(type);
+    l.musicSpeech = tr::kRdsChannelMusicSpeech.Has(type);
     if (channel == 0) {
         l.psText = TextField{CardRecord::kRdsPsName.offset, 21};
         l.word = CardRecord::kRdsSettings;
         l.pi = CardRecord::kRdsPi;
     } else {
-        l.psText = IsRadioTwin(type) ? TextField{1020, 21} : CardRecord::kServiceNameB;
+        l.psText = tr::kRdsPsTextBAfterFields.Has(type) ? TextField{1020, 21} : CardRecord::kServiceNameB;
         l.word = CardRecord::kParamWordsB;
         l.pi = CardRecord::kRdsPiB;
     }
@@ -88,7 +88,7 @@ uint8_t ComposeOptions(const Options& o, int cardType) {
     if (o.ptyFromStream) b |= 0x40;
     if (o.rtFromStream) b |= 0x20;
     if (o.ctOn) b |= 0x10;
-    if (o.psFromSdt && cardType != 162) b |= 0x08;
+    if (o.psFromSdt && !tr::kRdsWithoutPsFromSdt.Has(cardType)) b |= 0x08;
     if (o.piFromStream) b |= 0x04;
     if (o.msFromStream) b |= 0x02;
     if (o.psExtension) b |= 0x01;

@@ -2,25 +2,17 @@
 
 #include "model/CardTypeRules.h"
 #include "model/Store.h"
+#include "model/typerules/Network.h"
 
 #include <utility>
 
 std::vector<TransponderListEntry> g_transponderList;
 
-namespace {
-
-bool CarriesTransponder(int t) {
-    return t == 98 || (t >= 120 && t <= 123) || (t >= 144 && t <= 156) || (t >= 192 && t <= 195) || t == 208 ||
-           t == 242 || (t >= 244 && t <= 250);
-}
-
-}  // namespace
-
 bool ExtraOutputOn(const CardStreamRecord& stream, int output) {
     return stream.U8(CardStreamRecord::InputOptionWord(output)) & 0x01;
 }
 
-bool HasOutputsCD(int t) { return (t >= 149 && t <= 151) || t == 192 || t == 195; }
+bool HasOutputsCD(int t) { return cardtypes::network::kTransponderOutputsCD.Has(t); }
 
 int BuildTransponderList() {
     g_transponderList.clear();
@@ -33,7 +25,7 @@ int BuildTransponderList() {
         for (int slot = 0; slot < kSlotsPerUnit; ++slot) {
             const CardRecord& card = Card(unit, slot);
             const int t = card.U8(CardRecord::kCardType);
-            if (!CarriesTransponder(t)) continue;
+            if (!cardtypes::network::kCarriesTransponder.Has(t)) continue;
             const int code = slot + 1;
             add(card.Ansi(CardRecord::kName), unit, code);
             if (IsTwinFamily(t)) add(card.Ansi(CardRecord::kNameB), unit, code | kSlotCodeChannelB);

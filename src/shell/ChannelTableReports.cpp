@@ -1,7 +1,7 @@
 // The two channel tables: what the head end puts on its output channels,
 // analogue TV programs on one page, digital services on as many as needed.
 #include "model/CardTypeRules.h"
-#include "model/CodeSet.h"
+#include "model/typerules/Reports.h"
 #include "model/Store.h"
 #include "model/ValueText.h"
 #include "shell/Reports.h"
@@ -11,6 +11,8 @@
 #include <vector>
 
 namespace {
+
+namespace tr = cardtypes::reports;
 
 struct ChannelEntry {
     QString label;       // output channel
@@ -55,36 +57,36 @@ void CollectAnalog(int u, int s, std::vector<ChannelEntry>& out) {
     const CardRecord& c = Card(u, s);
     const CardStreamRecord& stream = CardStream(u, s);
     const int t = c.U8(CardRecord::kCardType);
-    if (t == 0 || t == 1) return;
+    if (tr::kNotInAnalogueTable.Has(t)) return;
     const uint8_t flags = c.U8(CardRecord::kFlags), flagsB = c.U8(CardRecord::kFlagsB);
-    const bool dvbToPal = CodeSet{{104, 108}, {209, 216}, {224, 231}}.Has(t);
-    const bool transmodulator = CodeSet{{198, 206}}.Has(t);
+    const bool dvbToPal = tr::kAnalogueServiceNameA.Has(t);
+    const bool transmodulator = tr::kAnalogueTranscoderNames.Has(t);
 
-    const bool channelA = CodeSet{{2, 95}, {104, 108}, {198, 206}, {209, 216}, {224, 231}}.Has(t) ||
-                          (CodeSet{109, 160, 161}.Has(t) && Bit(flags, 5));
+    const bool channelA = tr::kAnalogueChannelA.Has(t) || (tr::kAnalogueChannelAWithOption.Has(t) && Bit(flags, 5));
     if (c.Text(CardRecord::kOutputChannel) != QLatin1String("FM") && !Bit(flags, 4) && channelA) {
         QString name = c.Text(CardRecord::kName);
         if (dvbToPal) name = OrUnknown(c.Text(CardRecord::kServiceName));
         if (transmodulator) name = OrUnknown(TcOutputName(stream, 0));
         out.push_back({c.Text(CardRecord::kOutputChannel), FrequencyText(c.Bcd(CardRecord::kOutputFrequency)), name});
     }
-    if (t == 88 && !Bit(c.U8(CardRecord::kFlags2), 4) && !c.Text(CardRecord::kProgramNames.Entry(0)).isEmpty())
+    if (tr::kAnalogueSecondOutputs.Has(t) && !Bit(c.U8(CardRecord::kFlags2), 4) &&
+        !c.Text(CardRecord::kProgramNames.Entry(0)).isEmpty())
         out.push_back({c.Text(CardRecord::kOutputChannel2), FrequencyText(c.Bcd(CardRecord::kOutputFrequency2)),
                        c.Text(CardRecord::kProgramNames.Entry(0))});
 
-    const bool channelB = CodeSet{80, 83, 85, 87, 88, 91, 92, {198, 206}, {209, 216}, {224, 231}}.Has(t) ||
-                          (CodeSet{160, 161}.Has(t) && Bit(flagsB, 5));
+    const bool channelB = tr::kAnalogueChannelB.Has(t) || (tr::kAnalogueChannelBWithOption.Has(t) && Bit(flagsB, 5));
     if (!Bit(flagsB, 4) && channelB) {
         QString name = c.Text(CardRecord::kNameB);
-        if (CodeSet{{209, 216}, {224, 231}}.Has(t)) name = OrUnknown(c.Text(CardRecord::kServiceNameB));
+        if (tr::kAnalogueServiceNameB.Has(t)) name = OrUnknown(c.Text(CardRecord::kServiceNameB));
         if (transmodulator) name = OrUnknown(TcOutputName(stream, 1));
         out.push_back({c.Text(CardRecord::kOutputChannelB), FrequencyText(c.Bcd(CardRecord::kOutputFrequencyB)), name});
     }
-    if (t == 88 && !Bit(c.U8(CardRecord::kFlags2B), 4) && !c.Text(CardRecord::kProgramNamesB.Entry(0)).isEmpty())
+    if (tr::kAnalogueSecondOutputs.Has(t) && !Bit(c.U8(CardRecord::kFlags2B), 4) &&
+        !c.Text(CardRecord::kProgramNamesB.Entry(0)).isEmpty())
         out.push_back({c.Text(CardRecord::kOutputChannel2B), FrequencyText(c.Bcd(CardRecord::kOutputFrequency2B)),
                        c.Text(CardRecord::kProgramNamesB.Entry(0))});
 
-    if (CodeSet{198, 199, 200, 201, 206}.Has(t))
+    if (tr::kAnalogueOutputsCD.Has(t))
         for (int k = 2; k < 4; ++k)
             if (OutputOn(stream, k))
                 out.push_back({stream.Text(OutputProgramLabel(k)), FrequencyText(TcOutputFrequency(stream, k)),
@@ -103,8 +105,9 @@ void CollectDigitalChannel(const CardRecord& c, int t, const DigitalChannel& ch,
     if (c.Text(ch.name).isEmpty() || Bit(flags, 4)) return;
     const QString label = c.Text(ch.label);
     const QString frequency = FrequencyText(c.Bcd(ch.frequency));
-    const bool singleName = CodeSet{122, 160, 161}.Has(t);
-    const bool noScan = t == 122 || (CodeSet{160, 161}.Has(t) && Bit(flags, 5));
+    const bool singleName = tr::kDigitalFirstNameOnly.Has(t);
+    const bool noScan =
+        tr::kDigitalWithoutProgramNames.Has(t) || (tr::kDigitalWithoutProgramNamesWithOption.Has(t) && Bit(flags, 5));
     bool any = false;
     for (int k = 0; k < CardRecord::kProgramNameCount && !noScan; ++k) {
         const QString name = c.Text(ch.programNames.Entry(k));
@@ -115,7 +118,7 @@ void CollectDigitalChannel(const CardRecord& c, int t, const DigitalChannel& ch,
     }
     if (any) return;
     out.push_back({label, frequency, c.Text(ch.name)});
-    if (!CodeSet{122, {144, 148}, {154, 156}, 160, 161, 208}.Has(t))
+    if (!tr::kDigitalWithoutInfoNote.Has(t))
         out.push_back({label, frequency, QStringLiteral("Keine Senderinfo!")});
 }
 
@@ -123,9 +126,8 @@ void CollectDigital(int u, int s, std::vector<ChannelEntry>& out) {
     const CardRecord& c = Card(u, s);
     const CardStreamRecord& stream = CardStream(u, s);
     const int t = c.U8(CardRecord::kCardType);
-    const bool digital = CodeSet{96, 97, 98, 103, {110, 115}, 117, 118, {120, 123}, {144, 156}, 160, 161, {192, 196},
-                                 208, 242, {244, 252}}.Has(t) ||
-                         (t == 109 && !Bit(c.U8(CardRecord::kFlags), 5));
+    const bool digital = tr::kDigitalChannels.Has(t) ||
+                         (tr::kDigitalChannelsWithoutOption.Has(t) && !Bit(c.U8(CardRecord::kFlags), 5));
     if (!digital) return;
     CollectDigitalChannel(c, t,
                           {CardRecord::kName, CardRecord::kOutputChannel, CardRecord::kProgramNames,
@@ -136,7 +138,7 @@ void CollectDigital(int u, int s, std::vector<ChannelEntry>& out) {
                               {CardRecord::kNameB, CardRecord::kOutputChannelB, CardRecord::kProgramNamesB,
                                CardRecord::kOutputFrequencyB, CardRecord::kFlagsB},
                               out);
-    if (!CodeSet{149, 150, 151, 192, 195}.Has(t)) return;
+    if (!tr::kDigitalOutputsCD.Has(t)) return;
     for (int k = 2; k < 4; ++k) {
         if (!OutputOn(stream, k)) continue;
         const QString label = stream.Text(OutputProgramLabel(k));

@@ -1,9 +1,9 @@
 // The radio table, the LCN table and the overview of the services that the
 // service-filter cards decrypt with their CAM modules.
-#include "model/CodeSet.h"
 #include "model/SectionFile.h"
 #include "model/Store.h"
 #include "model/ValueText.h"
+#include "model/typerules/Reports.h"
 #include "platform/sys/CodePage.h"
 #include "platform/sys/LocalTime.h"
 #include "satellite/SatelliteFile.h"
@@ -18,6 +18,8 @@
 #include <vector>
 
 namespace {
+
+namespace tr = cardtypes::reports;
 
 bool Bit(uint8_t value, int bit) { return (value >> bit) & 1; }
 
@@ -39,8 +41,8 @@ RadioEntry Radio(BcdWord w, const QString& name) {
 void CollectRadio(int u, int s, std::vector<RadioEntry>& out) {
     const CardRecord& c = Card(u, s);
     const int t = c.U8(CardRecord::kCardType);
-    if (CodeSet{128, 130, 131, 132, 162, 220, 221}.Has(t)) {
-        const int programs = CodeSet{130, 220}.Has(t) ? 2 : CodeSet{131, 162}.Has(t) ? 4 : 8;
+    if (tr::kRadioFmPrograms.Has(t)) {
+        const int programs = tr::kRadioTwoFmPrograms.Has(t) ? 2 : tr::kRadioFourFmPrograms.Has(t) ? 4 : 8;
         for (int k = 0; k < programs; ++k) {
             const size_t entry = CardRecord::kFmPrograms + 4 * size_t(k);
             const QString name = c.Text(CardRecord::kFmProgramNames.Entry(k));
@@ -48,13 +50,14 @@ void CollectRadio(int u, int s, std::vector<RadioEntry>& out) {
         }
         return;
     }
-    if (!CodeSet{81, 82, 84, 218, 219, 102}.Has(t)) return;
+    if (!tr::kRadioChannels.Has(t)) return;
     if (!c.Text(CardRecord::kName).isEmpty() && !Bit(c.U8(CardRecord::kFlags), 4))
         out.push_back(Radio(c.Bcd(CardRecord::kOutputFrequency),
-                            c.Text(CodeSet{102, 218, 219}.Has(t) ? CardRecord::kServiceName : CardRecord::kName)));
-    if (t != 102 && !c.Text(CardRecord::kNameB).isEmpty() && !Bit(c.U8(CardRecord::kFlagsB), 4))
+                            c.Text(tr::kRadioServiceNameA.Has(t) ? CardRecord::kServiceName : CardRecord::kName)));
+    if (!tr::kRadioWithoutChannelB.Has(t) && !c.Text(CardRecord::kNameB).isEmpty() &&
+        !Bit(c.U8(CardRecord::kFlagsB), 4))
         out.push_back(Radio(c.Bcd(CardRecord::kOutputFrequencyB),
-                            c.Text(CodeSet{218, 219}.Has(t) ? CardRecord::kServiceNameB : CardRecord::kNameB)));
+                            c.Text(tr::kRadioServiceNameB.Has(t) ? CardRecord::kServiceNameB : CardRecord::kNameB)));
 }
 
 // --- LCN table -----------------------------------------------------------------------
@@ -142,7 +145,7 @@ struct CamEntry {
 };
 
 void CollectCam(int u, int s, std::vector<CamEntry>& out) {
-    if (!CodeSet{196, {249, 252}}.Has(Card(u, s).U8(CardRecord::kCardType))) return;
+    if (!tr::kCamServices.Has(Card(u, s).U8(CardRecord::kCardType))) return;
     const CardStreamRecord& stream = CardStream(u, s);
     for (int n = 0; n < CardStreamRecord::kCamInfoCount; ++n) {
         const size_t at = CardStreamRecord::CamInfo(n);

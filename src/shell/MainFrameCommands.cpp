@@ -11,6 +11,7 @@
 #include "model/ProjectFile.h"
 #include "model/Store.h"
 #include "model/TvNorm.h"
+#include "model/typerules/Reports.h"
 #include "planning/FrameMessage.h"
 #include "planning/PlanningSeams.h"
 #include "planning/ProjektdatenDlg.h"
@@ -34,8 +35,8 @@
 
 namespace {
 
-constexpr uint8_t kTwinQamCard = 0x75;
-constexpr uint8_t kTwinQamCardWithFilters = 0x76;
+using cardtypes::reports::kTwinQamCard;
+using cardtypes::reports::kTwinQamCardWithFilters;
 
 int UnitCount() { return std::clamp<int>(g_project.I32(ProjectBlock::kUnitCount), 0, kMaxUnits); }
 int Generation() { return g_busController.U8(BusControllerBlock::kControllerGeneration); }

@@ -3,7 +3,7 @@
 // type, program names, input and output frequencies and modulation.
 #include "model/CardTypeRules.h"
 #include "model/CardTypeTable.h"
-#include "model/CodeSet.h"
+#include "model/typerules/Reports.h"
 #include "model/Store.h"
 #include "model/ValueText.h"
 #include "platform/sys/LocalTime.h"
@@ -15,6 +15,7 @@
 
 namespace {
 
+namespace tr = cardtypes::reports;
 using S = CardStreamRecord;
 
 bool Bit(uint32_t value, int bit) { return (value >> bit) & 1; }
@@ -67,11 +68,9 @@ QString OutputProgramLabel(const CardStreamRecord& st, int output) {
 
 size_t FmProgram(int k) { return CardRecord::kFmPrograms + 4 * size_t(k); }
 
-bool TwoChannelCard(int t) { return CodeSet{{80, 88}, 91, 92}.Has(t) || IsTwinFamily(t); }
+bool TwoChannelCard(int t) { return tr::kConfigChannelBRow.Has(t) || IsTwinFamily(t); }
 
-int RowLines(int t) {
-    return CodeSet{88, 131, 149, 150, 151, 162, {192, 195}, {198, 201}, 206}.Has(t) ? 4 : 2;
-}
+int RowLines(int t) { return tr::kConfigFourRows.Has(t) ? 4 : 2; }
 
 // --- Input designation ------------------------------------------------------------------
 
@@ -85,20 +84,20 @@ QString Designation(int u, int s, int line) {
     const bool a = line == 0;
     const uint8_t tuner = st.U8(a ? S::kTunerA : S::kTunerB);
     const auto standard = [&]() -> QString {
-        if (CodeSet{83, 88, 91, 92}.Has(t) || (a && CodeSet{110, 111}.Has(t))) return QStringLiteral("AV");
-        if (CodeSet{122, 128, 156, 216, 220}.Has(t)) return QStringLiteral("ASI");
-        if (CodeSet{105, 144, 145, 208, 212, 223, 224, 227}.Has(t)) return QStringLiteral("DVB-T");
-        if (CodeSet{106, 146, 147, 148, 213, 215, 218, 222, 225, 231}.Has(t)) return QStringLiteral("DVB-C");
-        if (CodeSet{154, 155, 204, 205}.Has(t)) return TunerKind(tuner);
-        if (CodeSet{196, {248, 252}}.Has(t) && (tuner & 0x0F) != 0)
+        if (tr::kDesignatedAv.Has(t) || (a && tr::kDesignatedAvOnA.Has(t))) return QStringLiteral("AV");
+        if (tr::kDesignatedAsi.Has(t)) return QStringLiteral("ASI");
+        if (tr::kDesignatedDvbT.Has(t)) return QStringLiteral("DVB-T");
+        if (tr::kDesignatedDvbC.Has(t)) return QStringLiteral("DVB-C");
+        if (tr::kDesignatedByTuner.Has(t)) return TunerKind(tuner);
+        if (tr::kDesignatedByTunerWhenSet.Has(t) && (tuner & 0x0F) != 0)
             return (tuner & 0x0F) == 4 ? QStringLiteral("ASI") : TunerKind(tuner);
-        if (CodeSet{76, 77, 84, 160, 161}.Has(t) || (a && t == 109))
+        if (tr::kDesignatedTerrestrial.Has(t) || (a && tr::kDesignatedTerrestrialOnA.Has(t)))
             return QString::asprintf("Terr][%d", c.U8(a ? CardRecord::kInputIndex : CardRecord::kInputIndexB) + 1);
-        if (CodeSet{{149, 151}, {192, 195}, 200, 201}.Has(t)) return InputOfOutput(st, line);
+        if (tr::kDesignatedByOutputInput.Has(t)) return InputOfOutput(st, line);
         return QString::asprintf(a ? "%d(A)" : "%d(B)",
                                  c.U8(a ? CardRecord::kInputIndex : CardRecord::kInputIndexB) + 1);
     };
-    if (!a && CodeSet{{209, 216}, {224, 231}}.Has(t) && Bit(c.U8(CardRecord::kFlagsB), 5) &&
+    if (!a && tr::kDesignatedChannelAOnB.Has(t) && Bit(c.U8(CardRecord::kFlagsB), 5) &&
         !c.Text(CardRecord::kName).isEmpty())
         return QStringLiteral("Kanal A");
     return standard();
@@ -134,46 +133,46 @@ std::array<Line, 4> CardRow(int u, int s, int lines) {
     // Program names.
     row[0].name = withDesignation(c.Text(CardRecord::kName), 0);
     if (twoChannels) row[1].name = withDesignation(c.Text(CardRecord::kNameB), 1);
-    if (CodeSet{129, {209, 219}, {222, 231}}.Has(t)) {
+    if (tr::kConfigServiceNames.Has(t)) {
         row[0].nameFont = row[1].nameFont = PrintFont::Small;
-        if (CodeSet{{209, 216}, {224, 231}}.Has(t) && Bit(c.U8(CardRecord::kFlagsB), 5))
+        if (tr::kConfigRowBNamesChannelA.Has(t) && Bit(c.U8(CardRecord::kFlagsB), 5))
             row[1].name = withDesignation(c.Text(CardRecord::kName), 1);
         const QString service = c.Text(CardRecord::kServiceName), serviceB = c.Text(CardRecord::kServiceNameB);
         if (!service.isEmpty()) row[0].name += QStringLiteral("-> ") + service;
         if (!serviceB.isEmpty()) row[1].name += QStringLiteral("-> ") + serviceB;
-    } else if (CodeSet{{198, 206}}.Has(t)) {
+    } else if (tr::kConfigTranscoderNames.Has(t)) {
         for (int k = 0; k < lines; ++k) row[size_t(k)].nameFont = PrintFont::Tiny;
         for (int k = 0; k < 2; ++k)
             if (!TcName(st, k).isEmpty())
                 row[size_t(k)].name += QStringLiteral("-[") + TcSource(st, k) + QStringLiteral("]>") + TcName(st, k);
         for (int k = 2; k < lines; ++k) {
-            if (CodeSet{200, 201}.Has(t))
+            if (tr::kConfigTranscoderOutputInputs.Has(t))
                 row[size_t(k)].name = st.Text(S::OutputName(k)) + QStringLiteral(" [") + InputOfOutput(st, k) +
                                       QStringLiteral("]-[") + TcSource(st, k) + QStringLiteral("]>") + TcName(st, k);
             else
                 row[size_t(k)].name = QLatin1Char('[') + TcSource(st, k) + QStringLiteral("]>") + TcName(st, k);
         }
-    } else if (CodeSet{128, 130, 131, 132, 220, 221}.Has(t)) {
+    } else if (tr::kConfigFmProgramNames.Has(t)) {
         row[0].nameFont = row[1].nameFont = PrintFont::Small;
         if (!programName(0).isEmpty()) row[0].name += QStringLiteral("-> ") + programName(0);
         row[1].name += QStringLiteral("-> ") + programName(1);
-        if (t == 131)
+        if (tr::kConfigMoreFmProgramNames.Has(t))
             for (int k = 2; k < 4; ++k) {
                 row[size_t(k)].nameFont = PrintFont::Small;
                 if (!programName(k).isEmpty()) row[size_t(k)].name = QStringLiteral("-> ") + programName(k);
             }
-    } else if (t == 162) {
+    } else if (tr::kConfigFmProgramRows.Has(t)) {
         for (int k = 0; k < 4; ++k)
             if (!programName(k).isEmpty()) row[size_t(k)].name = programName(k);
-    } else if (CodeSet{102, {104, 108}}.Has(t)) {
+    } else if (tr::kConfigStreamServiceName.Has(t)) {
         const QString service = c.Text(CardRecord::kServiceName);
         if (!c.Text(CardRecord::kName).isEmpty() && !service.isEmpty())
             row[1].name = QStringLiteral("Stream-> ") + service;
-    } else if (t == 88) {
+    } else if (tr::kConfigSecondOutputs.Has(t)) {
         row[1].name = withDesignation(programName(0), 0);
         row[2].name = c.Text(CardRecord::kNameB) + QStringLiteral(" [AV]");
         row[3].name = c.Text(CardRecord::kProgramNamesB.Entry(0)) + QStringLiteral(" [AV]");
-    } else if (CodeSet{{149, 151}, {192, 195}}.Has(t)) {
+    } else if (tr::kConfigOutputNamesCD.Has(t)) {
         for (int k = 2; k < lines; ++k)
             row[size_t(k)].name = st.Text(S::OutputName(k)) + QStringLiteral(" [") + InputOfOutput(st, k) + QLatin1Char(']');
     }
@@ -185,22 +184,23 @@ std::array<Line, 4> CardRow(int u, int s, int lines) {
         const uint8_t tuner = st.U8(a ? S::kTunerA : S::kTunerB);
         QString& text = row[size_t(line)].satIf;
         text = SatIfText(input);
-        if (CodeSet{86, 160, 161}.Has(t) || (a && CodeSet{74, 76, 77, 109}.Has(t))) text = CarrierText(input);
-        if (CodeSet{105, 106, {144, 148}, 154, 155, 204, 205, 208, {212, 215}, 218, {222, 225}, 227, 231}.Has(t))
-            text = MhzOrDigits(input);
-        if (CodeSet{196, {248, 252}}.Has(t))
+        if (tr::kSatIfCarrier.Has(t) || (a && tr::kSatIfCarrierOnA.Has(t))) text = CarrierText(input);
+        if (tr::kSatIfMhz.Has(t)) text = MhzOrDigits(input);
+        if (tr::kSatIfByTuner.Has(t))
             text = (tuner & 0x0F) == 0   ? SatIfText(input)
                    : (tuner & 0x0F) == 4 ? QStringLiteral("----")
                                          : MhzOrDigits(input);
-        if (CodeSet{82, 83, 88, 91, 92, 122, 128, 156, 216}.Has(t) || (a && CodeSet{75, 110, 111}.Has(t)))
+        if (tr::kSatIfNone.Has(t) || (a && tr::kSatIfNoneOnA.Has(t)))
             text = QStringLiteral("----");
-        if (t == 84 || t == 162)
-            text = FmText(a ? input : c.Bcd(t == 84 ? CardRecord::kInputFrequencyB : CardRecord::kInputSymbolRate));
+        if (tr::kSatIfFm.Has(t))
+            text = FmText(a ? input
+                            : c.Bcd(tr::kSatIfFmBWithChannelB.Has(t) ? CardRecord::kInputFrequencyB
+                                                                      : CardRecord::kInputSymbolRate));
     }
 
     // HF of channels A and B.
-    const bool fm = CodeSet{81, 82, 84, 102, 128, 130, 131, 132, 162, 218, 219, 220, 221}.Has(t);
-    const bool asi = CodeSet{129, 196, 217, 222, 223}.Has(t);
+    const bool fm = tr::kHfFm.Has(t);
+    const bool asi = tr::kHfAsi.Has(t);
     for (int line = 0; line < (twoChannels ? 2 : 1); ++line) {
         const bool a = line == 0;
         const BcdWord out = c.Bcd(a ? CardRecord::kOutputFrequency : CardRecord::kOutputFrequencyB);
@@ -209,8 +209,8 @@ std::array<Line, 4> CardRow(int u, int s, int lines) {
         if (fm) text = FmText(out) + QStringLiteral(" MHz");
         if (asi) text = QStringLiteral("ASI");
         bool off = Bit(c.U8(a ? CardRecord::kFlags : CardRecord::kFlagsB), 4);
-        if (t == 162) off = Bit(c.U8(FmProgram(line)), 7);
-        if (t == 88 && !a) {
+        if (tr::kHfOffByFmProgram.Has(t)) off = Bit(c.U8(FmProgram(line)), 7);
+        if (tr::kConfigSecondOutputs.Has(t) && !a) {
             text = MhzText(c.Bcd(CardRecord::kOutputFrequency2)) + QStringLiteral(" MHz - ") +
                    c.Text(CardRecord::kOutputChannel2);
             off = Bit(c.U8(CardRecord::kFlags2), 4);
@@ -219,7 +219,7 @@ std::array<Line, 4> CardRow(int u, int s, int lines) {
     }
 
     // Lines 3 and 4: the further outputs.
-    if (t == 88) {
+    if (tr::kConfigSecondOutputs.Has(t)) {
         for (Line& l : row) l.satIf = QStringLiteral("----");
         SetHf(row[2],
               MhzText(c.Bcd(CardRecord::kOutputFrequencyB)) + QStringLiteral(" MHz - ") +
@@ -233,17 +233,18 @@ std::array<Line, 4> CardRow(int u, int s, int lines) {
     for (int k = 2; k < 4; ++k) {
         Line& l = row[size_t(k)];
         const bool outputOff = !(st.U16(S::OutputFlags(k)) & 1);
-        if (CodeSet{{149, 151}, 192, 195, 200, 201}.Has(t)) l.satIf = SatIfText(st.Bcd(S::ExtraInputTuning(k)));
-        if (CodeSet{{149, 151}, 192, 195}.Has(t))
+        if (tr::kSatIfExtraInputs.Has(t)) l.satIf = SatIfText(st.Bcd(S::ExtraInputTuning(k)));
+        if (tr::kHfOutputTuningCD.Has(t))
             SetHf(l, MhzText(st.Bcd(S::OutputTuning(k))) + QStringLiteral(" MHz - ") + OutputProgramLabel(st, k),
                   outputOff);
-        if (CodeSet{{198, 201}, 206}.Has(t))
+        if (tr::kHfTranscoderCD.Has(t))
             SetHf(l,
                   MhzText(st.Bcd(S::kTcOutputs + TcOutputEntry::kSize * size_t(k))) + QStringLiteral(" MHz - ") +
                       OutputProgramLabel(st, k),
                   outputOff);
-        if (t == 162) l.satIf = FmText(c.Bcd(k == 2 ? CardRecord::kInputFrequencyB : CardRecord::kInputSymbolRateB));
-        if (t == 162 || t == 131)
+        if (tr::kSatIfFmRowsCD.Has(t))
+            l.satIf = FmText(c.Bcd(k == 2 ? CardRecord::kInputFrequencyB : CardRecord::kInputSymbolRateB));
+        if (tr::kHfFmRowsCD.Has(t))
             SetHf(l, FmText(c.Bcd(FmProgram(k) + 2)) + QStringLiteral(" MHz"), Bit(c.U8(FmProgram(k)), 7));
     }
     return row;
@@ -371,11 +372,11 @@ void PrintCardTable(PagePainter& p, int u) {
     for (int s = 0; s < slotCount; ++s) {
         const CardRecord& c = Card(u, s);
         const int t = c.U8(CardRecord::kCardType);
-        const int lines = t == 0 ? 2 : RowLines(t);
+        const int lines = tr::kNoCardInSlot.Has(t) ? 2 : RowLines(t);
         const auto textY = [lineNo](int j) { return -1048 - 50 * (lineNo + j); };
         p.SetFont(PrintFont::Body);
         p.Text(280, textY(0), TextAlign::Right, QString::asprintf("%d.", s + 1));
-        if (t == 0) {
+        if (tr::kNoCardInSlot.Has(t)) {
             p.Text(325, textY(0), TextAlign::Left, QStringLiteral("unbestückt"));
         } else {
             const int row = FindCardTypeRow(t, c.U8(CardRecord::kVariant));
@@ -443,12 +444,10 @@ void PrintFooter(PagePainter& p, const QDate& date) {
 QString FormatModulation(int unit, int slot, int line) {
     const CardRecord& c = Card(unit, slot);
     const int t = c.U8(CardRecord::kCardType);
-    if (CodeSet{81, 82, 84, 102, 128, 130, 131, 132, 162, 218, 219, 220, 221}.Has(t)) return QStringLiteral("FM");
-    if (CodeSet{129, 196, 217, 222, 223}.Has(t)) return QStringLiteral("----");
-    if (CodeSet{111, 251, 252}.Has(t)) return QStringLiteral("DVB-T");
-    if (!CodeSet{96, 97, 98, 103, 110, {112, 115}, 118, {120, 123}, {144, 156}, {192, 195}, 208, 242,
-                 {244, 250}}.Has(t))
-        return QStringLiteral("PAL");
+    if (tr::kModulationFm.Has(t)) return QStringLiteral("FM");
+    if (tr::kModulationNone.Has(t)) return QStringLiteral("----");
+    if (tr::kModulationDvbT.Has(t)) return QStringLiteral("DVB-T");
+    if (!tr::kModulationQam.Has(t)) return QStringLiteral("PAL");
     int nibble = 0;
     if (line == 0) nibble = c.U8(CardRecord::kOutputModulation) >> 4;
     if (line == 1) nibble = c.U8(CardRecord::kOutputModulationB) >> 4;
