@@ -68,7 +68,8 @@ int BuildCardPayload(int unit, int slot, uint8_t* request) {
         p[8] = c[34];
         p[9] = c[35];
         // Only the wire gets the old firmware's index; the record keeps the value.
-        if (tr::kAudioAsIndexBeforeSoftware18.Has(t) && OldAudioIndexFirmware(unit, slot)) p[9] = AudioValueToIndex(c[35]);
+        if (tr::kAudioAsIndexBeforeSoftware18.Has(t) && OldAudioIndexFirmware(unit, slot))
+            p[9] = AudioValueToIndex(c[35]);
     }
     if (IsTwinFamily(t) && tr::kAudioGroup.Has(t)) {
         if (tr::kSendsAudioB.Has(t)) {

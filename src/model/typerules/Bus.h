@@ -18,9 +18,9 @@ inline constexpr CodeSet kSlowToAnswer{118, 244, 247};
 
 // --- Requests and answers --------------------------------------------------------------------
 
-// A planned card of this type means the slot is empty (it draws no LNC supply).
+// A planned card of this type means the slot is empty.
 inline constexpr CodeSet kNoCardInSlot{0};
-// Cards whose LNC supply overloads a full five-slot unit.
+// Cards whose LNC draw overloads a five-slot unit with every slot filled.
 inline constexpr CodeSet kOverloadsLncSupply{{0xD1, 0xD9}};
 // A card answer naming this type means no card answered.
 inline constexpr CodeSet kNoCardAnswered{0};
@@ -36,7 +36,8 @@ inline constexpr CodeSet kInputSymbolRateBInByte7{0x66, 0x68, 0x6B, 0x6C};
 // Cards whose payload byte 7 read back is channel B's input symbol rate.
 inline constexpr CodeSet kStoresByte7AsInputSymbolRateB{0x68, 0x6B, 0x6C};
 // Cards that carry their output symbol rate in payload byte 7.
-inline constexpr CodeSet kOutputSymbolRateInByte7{0x80, 0x81, 0xA2, 0xD1, 0xD2, 0xD3, 0xD9, 0xDB, 0xDD, 0xE2, 0xE4, 0xE6};
+inline constexpr CodeSet kOutputSymbolRateInByte7{0x80, 0x81, 0xA2, 0xD1, 0xD2, 0xD3,
+                                                  0xD9, 0xDB, 0xDD, 0xE2, 0xE4, 0xE6};
 // Cards whose audio mode and options travel in payload bytes 8 and 9.
 inline constexpr CodeSet kAudioInBytes8And9{0x66, {0x68, 0x6C}, {0x80, 0x84}, 0xA2, {0xD1, 0xE7}};
 // Old firmware of these cards keeps its audio option as an index, not a value.
@@ -145,7 +146,7 @@ inline constexpr CodeSet kTunerCodedInputs{196, {248, 252}};
 inline constexpr CodeSet kCableOrTerrestrialInputs{154, 155};
 // Cards whose inputs 1 and 2 are ASI inputs.
 inline constexpr CodeSet kAsiInputs12{156};
-// Cards whose SI configuration of output 3 (and 2) is cleared while their stream option says unused.
+// Cards that clear the SI configurations their stream options leave unused before a write.
 inline constexpr CodeSet kClearsUnusedSiConfig{248};
 
 // --- Configuration tables: how records are encoded -------------------------------------------
