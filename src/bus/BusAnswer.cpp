@@ -4,8 +4,11 @@
 #include "bus/BusCodec.h"
 #include "bus/BusGlobals.h"
 #include "model/Store.h"
+#include "model/typerules/Bus.h"
 
 namespace {
+
+namespace tr = cardtypes::bus;
 
 // Copies answer bytes [from, to] (never past L+1) into the caller's buffer,
 // never past its end.
@@ -192,10 +195,10 @@ int StoreBusAnswer(const BusCall& call, const BusFrame& /*request*/, const BusFr
         if (a[6] != 0) TextToBuffer(call, a, 6, 35, false);
         return ResOk;
     case CmdReadCardIdentity:
-        if (a[7] == 0) return ResCardNotAnswering;
+        if (tr::kNoCardAnswered.Has(a[7])) return ResCardNotAnswering;
         if (call.buffer && call.bufferSize >= 5) {
             std::memcpy(call.buffer, a.b + 7, 5);
-            if (a[7] == 0xF8 && a[9] == 0x17 && a[10] == 0x61) {
+            if (tr::kMisreportsVersion17a.Has(a[7]) && a[9] == 0x17 && a[10] == 0x61) {
                 call.buffer[1] = 0x10;
                 call.buffer[2] = 0;
                 call.buffer[3] = 0;

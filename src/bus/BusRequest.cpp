@@ -4,9 +4,12 @@
 #include "bus/BusCodec.h"
 #include "bus/BusGlobals.h"
 #include "model/Store.h"
+#include "model/typerules/Bus.h"
 #include "platform/ui/Desktop.h"
 
 namespace {
+
+namespace tr = cardtypes::bus;
 
 // Card-function codes that change the card.
 bool CardFunctionWrites(uint8_t code) {
@@ -56,8 +59,8 @@ void ApplyLncSupplyRule(const BusCall& call) {
     bool allFilled = true, heavy = false;
     for (int s = 0; s < 5; ++s) {
         const int t = Card(call.unit, s).U8(CardRecord::kCardType);
-        allFilled = allFilled && t != 0;
-        heavy = heavy || (t >= 0xD1 && t <= 0xD9);
+        allFilled = allFilled && !tr::kNoCardInSlot.Has(t);
+        heavy = heavy || tr::kOverloadsLncSupply.Has(t);
     }
     if (!allFilled || !heavy) return;
     header.SetU8(UnitHeader::kSupplyFlags, 0x41);

@@ -8,29 +8,19 @@
 #include "bus/BusTrace.h"
 #include "bus/BusTransport.h"
 #include "bus/BusUtilities.h"
-#include "model/CodeSet.h"
 #include "model/PcSettings.h"
 #include "model/Store.h"
+#include "model/typerules/Bus.h"
 #include "platform/sys/Clock.h"
 #include "platform/ui/Desktop.h"
 
 namespace {
 
+namespace tr = cardtypes::bus;
+
 constexpr int kSilentAttempts = 3;
 constexpr int kStatus4Attempts = 10;
 constexpr int kBusyAttempts = 5;
-
-// Cards that answer "busy" (status 2 or 3) while they work and are asked again.
-bool InBusyList(int t) {
-    return CodeSet{{91, 92}, {104, 108}, {110, 111}, 118, 129, {149, 156}, {192, 196}, {209, 219}, {222, 231}, 244,
-                   {247, 252}}.Has(t);
-}
-
-// Cards that answer status 4 while they start and are asked again.
-bool InStatus4List(int t) { return CodeSet{{110, 111}, {149, 156}, {192, 196}, {248, 252}}.Has(t); }
-
-// Slow cards whose retries run again after a confirmed repeat and wait longer.
-bool IsSlowCard(int t) { return t == 118 || t == 244 || t == 247; }
 
 QString TransportErrorText(int r, const BusFrame& request, int command) {
     const QString ip = g_project.Text(ProjectBlock::kBusControllerIp);
@@ -161,14 +151,14 @@ int BusTransact(ui::Window* owner, int command, int unit, int slotOrValue, void*
             if (command == CmdCardFunction && answer[7] == 1 && answer[8] == 0xFF) status = 2;
             if (status > 0x80) return status;
             if (status > 0 && g_rawStatus) return status;
-            if (status == 4 && attempt < kStatus4Attempts && InStatus4List(cardType)) {
+            if (status == 4 && attempt < kStatus4Attempts && tr::kAsksAgainWhileStarting.Has(cardType)) {
                 ++attempt;
                 WaitWithAbort(1500);
                 continue;
             }
-            if ((status == 2 || status == 3) && attempt < kBusyAttempts && InBusyList(cardType)) {
+            if ((status == 2 || status == 3) && attempt < kBusyAttempts && tr::kAsksAgainWhileBusy.Has(cardType)) {
                 ++attempt;
-                WaitWithAbort(IsSlowCard(cardType) ? 3000 : 1000);
+                WaitWithAbort(tr::kSlowToAnswer.Has(cardType) ? 3000 : 1000);
                 continue;
             }
             if (status > 0) {
@@ -194,6 +184,6 @@ int BusTransact(ui::Window* owner, int command, int unit, int slotOrValue, void*
         const QString text = TransportErrorText(r, request, command);
         if (text.isEmpty()) return r;
         if (AskRepeat(owner, text, QStringLiteral("Schnittstellenfehler!")) != ui::IDYES) return r;
-        if (IsSlowCard(cardType)) attempt = 0;
+        if (tr::kSlowToAnswer.Has(cardType)) attempt = 0;
     }
 }

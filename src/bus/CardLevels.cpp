@@ -6,41 +6,24 @@
 #include "bus/BusTransact.h"
 #include "bus/CardFunctions.h"
 #include "model/CardValueChecks.h"
-#include "model/CodeSet.h"
 #include "model/Store.h"
+#include "model/typerules/Bus.h"
 #include "platform/ui/Desktop.h"
 
 namespace {
 
-// FM converters, whose positive levels need newer hardware and software.
-bool IsFmLevelType(int t) { return CodeSet{128, {130, 132}, 220, 221}.Has(t); }
+namespace tr = cardtypes::bus;
 
-// Cards with a level block behind their output level.
-bool HasLevelBlock(int t) {
-    return CodeSet{77, 87, 88, 91, 92, 98, 108, 109, 113, {120, 124}, 128, {130, 132}, {144, 148}, {160, 162},
-                   {208, 216}, {218, 221}, {224, 231}, 242, {244, 247}}.Has(t);
-}
-
-// Transport-stream cards keep their levels in the output records of their tables.
-bool KeepsLevelsInTables(int t) {
-    return CodeSet{110, 111, {149, 156}, {192, 196}, {248, 252}}.Has(t);
-}
-
-int LevelBlockSize(int t) { return CodeSet{128, {130, 132}, 162, 220, 221}.Has(t) ? 8 : 10; }
+int LevelBlockSize(int t) { return tr::kEightByteLevelBlock.Has(t) ? 8 : 10; }
 
 // How many level bytes the range check looks at.
 int CheckedLevels(int t) {
-    if (t == 220 || t == 130) return 2;
-    if (t == 131) return 4;
+    if (tr::kTwoCheckedLevels.Has(t)) return 2;
+    if (tr::kFourCheckedLevels.Has(t)) return 4;
     return 8;
 }
 
 constexpr int kHighestNegativeLevel = 60;   // 61 and above are +0.5 .. +4.5 dB
-
-// Cards whose status answer covers four inputs.
-bool HasFourStatusInputs(int t) {
-    return CodeSet{{149, 151}, 162, {192, 195}, {198, 201}, 206, 248}.Has(t);
-}
 
 int CardType(int unit, int slot) { return Card(unit, slot).U8(CardRecord::kCardType); }
 
@@ -82,12 +65,12 @@ int CheckLevelRangeSupport(ui::Window* owner, int unit, int slot) {
 
 int ReadOutputLevels(ui::Window* owner, int unit, int slot) {
     const int type = CardType(unit, slot);
-    if (IsFmLevelType(type) && !CheckLevelRangeSupport(owner, unit, slot)) return 1;
-    if (KeepsLevelsInTables(type)) return 0;
+    if (tr::kFmLevelRangeCheck.Has(type) && !CheckLevelRangeSupport(owner, unit, slot)) return 1;
+    if (tr::kLevelsInTables.Has(type)) return 0;
     CardRecord& card = Card(unit, slot);
-    if (HasLevelBlock(type)) {
+    if (tr::kHasLevelBlock.Has(type)) {
         if (CardFunctionRequest(CfReadOutputLevels).Send(owner, unit, slot) != 0 || AnswerCount() < 2) return 2;
-        if (type == 88) {
+        if (tr::kLevelsOfTwoChannels.Has(type)) {
             card.SetU8(CardRecord::kOutputLevel, AnswerByte(2));
             card.SetU8(CardRecord::kOutputLevelB, AnswerByte(7));
         } else {
@@ -102,10 +85,10 @@ int ReadOutputLevels(ui::Window* owner, int unit, int slot) {
 
 int WriteOutputLevels(ui::Window* owner, int unit, int slot) {
     const int type = CardType(unit, slot);
-    if (IsFmLevelType(type) && !CheckLevelRangeSupport(owner, unit, slot)) return 1;
+    if (tr::kFmLevelRangeCheck.Has(type) && !CheckLevelRangeSupport(owner, unit, slot)) return 1;
     CardRecord& card = Card(unit, slot);
-    if (HasLevelBlock(type)) {
-        if (type == 230)
+    if (tr::kHasLevelBlock.Has(type)) {
+        if (tr::kClearsUnusedLevels.Has(type))
             for (size_t i : {1, 2, 6, 7}) card.SetU8(CardRecord::kLevels + i, 0);
         if (CardFunctionRequest(CfWriteOutputLevels)
                 .Raw(card.At(CardRecord::kLevels), LevelBlockSize(type))
@@ -152,7 +135,7 @@ int ReadCardStatus(ui::Window* owner, int unit, int slot, int check) {
     const int r = BusTransact(owner, CmdReadCardStatus, unit, slot, status, g_project.BusAddress(unit), sizeof status);
     if (r == 0) {
         UnitStatusRecord& st = g_unitStatus[unit];
-        const bool fourInputs = HasFourStatusInputs(CardType(unit, slot));
+        const bool fourInputs = tr::kFourStatusInputs.Has(CardType(unit, slot));
         for (int i = 0; i < 4; ++i) {
             const size_t k = size_t(4 * slot + i);
             if (i < 2 || fourInputs) {

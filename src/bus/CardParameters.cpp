@@ -5,11 +5,13 @@
 
 #include "bus/CardFunctions.h"
 #include "bus/OnlineRecords.h"
-#include "model/CodeSet.h"
 #include "model/Store.h"
+#include "model/typerules/Bus.h"
 #include "platform/ui/Desktop.h"
 
 namespace {
+
+namespace tr = cardtypes::bus;
 
 struct CardRef {
     int unit, slot, type;
@@ -18,20 +20,10 @@ struct CardRef {
     int software() const { return g_hardwareInfo[unit].U8(HardwareInfo::CardEntry(slot) + 2); }
 };
 
-// Cards whose lock information covers one channel or two.
+// Cards whose lock information covers one channel.
 bool LocksOneChannel(const CardRef& c) {
-    const int t = c.type;
-    return t == 115 || t == 116 || t == 124 || t == 244 || t == 247 || (t == 118 && c.software() > 22);
+    return tr::kLocksOneChannel.Has(c.type) || (tr::kLocksOneChannelAfter22.Has(c.type) && c.software() > 22);
 }
-bool LocksTwoChannels(int t) {
-    return CodeSet{{121, 123}, 144, 145, 147, 148, 242, 246}.Has(t);
-}
-bool HasTwinRds(int t) { return t == 218 || t == 219; }
-bool HasAvParams(int t) { return t == 80 || t == 85 || t == 87; }
-bool HasExtendedExt3(int t) { return CodeSet{211, 216, {224, 229}, 231}.Has(t); }
-// Cards whose code-70 answer reports input A only.
-bool ReportsOneInput(int t) { return CodeSet{{128, 132}, 162, {209, 222}, {224, 231}}.Has(t); }
-bool IsSmallParamCard(int t) { return CodeSet{{105, 108}}.Has(t); }
 
 constexpr uint16_t kUnusedPid = 0x1FFF;
 
@@ -87,7 +79,7 @@ void StoreLiveStatus(const CardRef& c, int input, bool both) {
         const uint8_t s = us.U8(UnitStatusRecord::kInputStatus + at);
         us.SetU8(UnitStatusRecord::kInputStatus + at, static_cast<uint8_t>((s & ~0x02) | (status & 0x02)));
     }
-    if (c.type == 132 && AnswerCount() == 18) {
+    if (tr::kLiveLevelAndErrors.Has(c.type) && AnswerCount() == 18) {
         st.levelTenths = AnswerWord(9);
         st.perCount = (uint32_t(AnswerWord(11)) << 16) | AnswerWord(13);
         st.perSeconds = (uint32_t(AnswerWord(15)) << 16) | AnswerWord(17);
@@ -104,14 +96,14 @@ int ReadRds(ui::Window* owner, const CardRef& c, bool channelB) {
     CardRecord& r = c.r;
     const size_t pi = channelB ? CardRecord::kRdsPiB : CardRecord::kRdsPi;
     const size_t settings = channelB ? CardRecord::kParamWordsB : CardRecord::kRdsSettings;
-    if (c.type == 81 && c.hardware() >= 0x40) {
+    if (tr::kRdsCodesFromHardware40.Has(c.type) && c.hardware() >= 0x40) {
         if (CardFunctionRequest(channelB ? 177 : 176).Send(owner, c.unit, c.slot) != 0) return 0;
         r.SetU16(pi, AnswerWord(2));
         r.SetU16(settings, AnswerWord(4));
         for (int k = 0; k < 8; ++k) r.SetU8((channelB ? 936u : CardRecord::kRdsPsName.offset) + size_t(k), AnswerByte(6 + k));
         return 1;
     }
-    if (!HasTwinRds(c.type)) return 1;
+    if (!tr::kTwinRds.Has(c.type)) return 1;
     if (CardFunctionRequest(channelB ? 0xA6 : 0x26).U8(0).U8(0).Send(owner, c.unit, c.slot) != 0) return 0;
     for (int k = 0; k < 8; ++k) {
         const uint8_t ch = AnswerByte(4 + k);
@@ -127,7 +119,7 @@ int WriteRds(ui::Window* owner, const CardRef& c, bool channelB) {
     const CardRecord& r = c.r;
     const size_t pi = channelB ? CardRecord::kRdsPiB : CardRecord::kRdsPi;
     const size_t settings = channelB ? CardRecord::kParamWordsB : CardRecord::kRdsSettings;
-    if (c.type == 81 && c.hardware() >= 0x40) {
+    if (tr::kRdsCodesFromHardware40.Has(c.type) && c.hardware() >= 0x40) {
         if (r.U16(pi) == 0) {
             ui::MessageBox(owner,
                            channelB ? QStringLiteral("PI-Code der RDS-Daten für Kanal B ungültig!")
@@ -143,7 +135,7 @@ int WriteRds(ui::Window* owner, const CardRef& c, bool channelB) {
         }
         return rq.Send(owner, c.unit, c.slot) == 0 ? 1 : 0;
     }
-    if (!HasTwinRds(c.type)) return 1;
+    if (!tr::kTwinRds.Has(c.type)) return 1;
     const size_t name = channelB ? 1020u : CardRecord::kRdsPsName.offset;
     CardFunctionRequest rq(channelB ? 0xA7 : 0x27);
     rq.U8(r.U8(name) != 0 ? 7 : 3).U8(0);
@@ -189,17 +181,17 @@ int TransferCardParameters(ui::Window* owner, int code, int unit, int slot, int 
     }
     case 35:
         return Sent(CardFunctionRequest(35)
-                        .Raw(r.At(CardRecord::kCardBlock1), IsSmallParamCard(t) ? 12 : 24)
+                        .Raw(r.At(CardRecord::kCardBlock1), tr::kSmallParamBlocks.Has(t) ? 12 : 24)
                         .Send(owner, unit, slot));
     case 36:
-        if (HasTwinRds(t)) return 1;
-        if (IsSmallParamCard(t) && !(r.U8(CardRecord::kCardBlock1) & 0x40)) return 1;
+        if (tr::kTwinRds.Has(t)) return 1;
+        if (tr::kSmallParamBlocks.Has(t) && !(r.U8(CardRecord::kCardBlock1) & 0x40)) return 1;
         if (CardFunctionRequest(36).Send(owner, unit, slot) != 0) return 0;
         StoreAnswerBytes(r, CardRecord::kCardBlock2, 24);
         return 1;
     case 37:
-        if (HasTwinRds(t)) return 1;
-        if (IsSmallParamCard(t)) {
+        if (tr::kTwinRds.Has(t)) return 1;
+        if (tr::kSmallParamBlocks.Has(t)) {
             const uint8_t first = r.U8(CardRecord::kCardBlock1);
             if (c.software() <= 22) {
                 r.SetU8(CardRecord::kCardBlock1, first & ~0x40);
@@ -208,12 +200,12 @@ int TransferCardParameters(ui::Window* owner, int code, int unit, int slot, int 
             r.SetU8(CardRecord::kCardBlock1, first | 0x40);
         }
         return Sent(CardFunctionRequest(37)
-                        .Raw(r.At(CardRecord::kCardBlock2), IsSmallParamCard(t) ? 12 : 24)
+                        .Raw(r.At(CardRecord::kCardBlock2), tr::kSmallParamBlocks.Has(t) ? 12 : 24)
                         .Send(owner, unit, slot));
     case CfWriteNitOptions: {
         uint8_t nit = g_project.U8(ProjectBlock::kNitOptions);
         // These cards carry the NIT themselves when their PID list passes PID 16.
-        if ((t == 118 || t == 244 || t == 247) && CardHasNitPid(unit, slot)) nit &= ~0x07;
+        if (tr::kCarriesOwnNit.Has(t) && CardHasNitPid(unit, slot)) nit &= ~0x07;
         return Sent(CardFunctionRequest(CfWriteNitOptions)
                         .U8(nit)
                         .U8(value)
@@ -229,7 +221,7 @@ int TransferCardParameters(ui::Window* owner, int code, int unit, int slot, int 
         CardFunctionRequest rq(CfWriteCaDescriptor);
         if (LocksOneChannel(c)) {
             rq.U8(r.U8(CardRecord::kLockMode) | 1).U16(r.U16(CardRecord::kLockTsId)).U16(r.U16(CardRecord::kLockOnId));
-        } else if (LocksTwoChannels(t)) {
+        } else if (tr::kLocksTwoChannels.Has(t)) {
             rq.U8(r.U8(CardRecord::kLockMode) | 2).U16(r.U16(CardRecord::kLockTsId)).U16(r.U16(CardRecord::kLockOnId));
             rq.U16(r.U16(CardRecord::kLockTsIdB)).U16(r.U16(CardRecord::kLockOnIdB));
         } else {
@@ -238,12 +230,12 @@ int TransferCardParameters(ui::Window* owner, int code, int unit, int slot, int 
         return Sent(rq.Send(owner, unit, slot));
     }
     case CfReadCaDescriptor:
-        if (!LocksOneChannel(c) && !LocksTwoChannels(t)) return 1;
+        if (!LocksOneChannel(c) && !tr::kLocksTwoChannels.Has(t)) return 1;
         if (CardFunctionRequest(CfReadCaDescriptor).Send(owner, unit, slot) != 0) return 0;
         r.SetU8(CardRecord::kLockMode, AnswerByte(2));
         r.SetU16(CardRecord::kLockTsId, AnswerWord(3));
         r.SetU16(CardRecord::kLockOnId, AnswerWord(5));
-        if (LocksTwoChannels(t)) {
+        if (tr::kLocksTwoChannels.Has(t)) {
             r.SetU16(CardRecord::kLockTsIdB, AnswerWord(7));
             r.SetU16(CardRecord::kLockOnIdB, AnswerWord(9));
         }
@@ -253,13 +245,13 @@ int TransferCardParameters(ui::Window* owner, int code, int unit, int slot, int 
         CardFunctionRequest rq(inputA ? CfReadFmInputQuality : CfReadInputQualityB);
         if (value == 1) rq.U8(1);
         if (rq.Send(owner, unit, slot) != 0) return 0;
-        StoreLiveStatus(c, inputA ? 0 : 1, inputA && !ReportsOneInput(t));
+        StoreLiveStatus(c, inputA ? 0 : 1, inputA && !tr::kReportsInputAOnly.Has(t));
         return 1;
     }
     case CfReadFifoInfo:
         return Sent(CardFunctionRequest(CfReadFifoInfo).Send(owner, unit, slot));
     case 160:
-        if (!HasAvParams(t)) return 1;
+        if (!tr::kAvParams.Has(t)) return 1;
         if (CardFunctionRequest(160).Send(owner, unit, slot) != 0) return 0;
         r.SetU8(CardRecord::kAvParams, AnswerByte(2));
         r.SetU16(CardRecord::kAvParams + 1, AnswerWord(3));
@@ -268,7 +260,7 @@ int TransferCardParameters(ui::Window* owner, int code, int unit, int slot, int 
         r.SetU8(CardRecord::kAvParams + 6, AnswerByte(8));
         return 1;
     case 161:
-        if (!HasAvParams(t)) return 1;
+        if (!tr::kAvParams.Has(t)) return 1;
         return Sent(CardFunctionRequest(161)
                         .U8(r.U8(CardRecord::kAvParams))
                         .U16(r.U16(CardRecord::kAvParams + 1))
@@ -297,15 +289,15 @@ int TransferCardParameters(ui::Window* owner, int code, int unit, int slot, int 
     case 224:
         return Sent(CardFunctionRequest(224).U8(value).Send(owner, unit, slot));
     case kCodeWriteExt8: {
-        if (t == 102 || t == 104) return 1;
+        if (tr::kNoExt8Block.Has(t)) return 1;
         const bool b = value != 0;
         CardFunctionRequest rq(b ? 0x91 : 0x11);
         rq.Raw(r.At(b ? CardRecord::kExt8B : CardRecord::kExt8), 8);
-        if (HasExtendedExt3(t)) rq.Raw(r.At(b ? CardRecord::kExt3B : CardRecord::kExt3), 3);
+        if (tr::kExtendedExt3.Has(t)) rq.Raw(r.At(b ? CardRecord::kExt3B : CardRecord::kExt3), 3);
         return Sent(rq.Send(owner, unit, slot));
     }
     case kCodeReadExt8: {
-        if (t == 102 || t == 104) return 1;
+        if (tr::kNoExt8Block.Has(t)) return 1;
         const bool b = value != 0;
         if (CardFunctionRequest(b ? 0x92 : 0x12).Send(owner, unit, slot) != 0) return 0;
         for (int k = 0; k < 8; ++k) r.SetU8((b ? CardRecord::kExt8B : CardRecord::kExt8) + size_t(k), AnswerByte(2 + k));

@@ -3,25 +3,15 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "model/CodeSet.h"
+#include "model/CardTypeRules.h"
 #include "model/Store.h"
+#include "model/typerules/Bus.h"
 
 namespace {
 
-// Cards with a second channel block in the long payload.
-bool HasChannelBBlock(int t) { return CodeSet{{0x50, 0x58}, 0x5B, 0x5C}.Has(t); }
+namespace tr = cardtypes::bus;
 
-// The group whose audio bytes travel in payload bytes 8 and 9.
-bool InAudioGroup(int t) {
-    return CodeSet{0x66, {0x69, 0x6C}, {0x80, 0x84}, 0xA2, {0xD1, 0xE7}}.Has(t);
-}
-
-// Cards that carry their output symbol rate in payload byte 7.
-bool SymbolRateInByte7(int t) {
-    return CodeSet{0x80, 0x81, 0xA2, 0xD1, 0xD2, 0xD3, 0xD9, 0xDB, 0xDD, 0xE2, 0xE4, 0xE6}.Has(t);
-}
-
-// Old firmware of type 0x68 keeps its audio option as an index, not a value.
+// Software below 0x18: the cards that keep their audio option as an index still do.
 bool OldAudioIndexFirmware(int unit, int slot) {
     return g_hardwareInfo[unit].U8(HardwareInfo::CardEntry(slot) + 2) < 0x18;
 }
@@ -52,9 +42,9 @@ int BuildCardPayload(int unit, int slot, uint8_t* request) {
     int length = 19;
     auto copy = [&](int to, int from, int count) { std::copy_n(c + from, count, p + to); };
 
-    if (t < 0x60) {
+    if (IsAnalogueFamily(t)) {
         copy(0, 26, 14);
-        if (HasChannelBBlock(t)) {
+        if (tr::kAnalogueWithChannelB.Has(t)) {
             copy(14, 833, 9);
             copy(23, 848, 4);
             length = 32;
@@ -66,22 +56,23 @@ int BuildCardPayload(int unit, int slot, uint8_t* request) {
     copy(8, 44, 2);
     copy(10, 36, 3);
     p[13] = 0;
-    if (t >= 0x70) {
+    if (IsTwinFamily(t)) {
         copy(14, 833, 2);
         p[16] = c[835];
         copy(17, 842, 10);
         length = 32;
     }
-    if (CodeSet{0x66, 0x68, 0x6B, 0x6C}.Has(t)) p[7] = c[842];
-    if (SymbolRateInByte7(t)) p[7] = c[44];
-    if (t == 0x68 || InAudioGroup(t)) {
+    if (tr::kInputSymbolRateBInByte7.Has(t)) p[7] = c[842];
+    if (tr::kOutputSymbolRateInByte7.Has(t)) p[7] = c[44];
+    if (tr::kAudioInBytes8And9.Has(t)) {
         p[8] = c[34];
         p[9] = c[35];
         // Only the wire gets the old firmware's index; the record keeps the value.
-        if (t == 0x68 && OldAudioIndexFirmware(unit, slot)) p[9] = AudioValueToIndex(c[35]);
+        if (tr::kAudioAsIndexBeforeSoftware18.Has(t) && OldAudioIndexFirmware(unit, slot))
+            p[9] = AudioValueToIndex(c[35]);
     }
-    if (t >= 0x70 && InAudioGroup(t)) {
-        if (CodeSet{0xD5, 0x84, 0xD4, 0xD6, 0xD7, 0xDA, 0xDE, 0xDF, 0xE0, 0xE1, 0xE3, 0xE5, 0xE7}.Has(t)) {
+    if (IsTwinFamily(t) && tr::kAudioGroup.Has(t)) {
+        if (tr::kSendsAudioB.Has(t)) {
             p[21] = c[840];
             p[22] = c[841];
         } else {
@@ -93,7 +84,7 @@ int BuildCardPayload(int unit, int slot, uint8_t* request) {
 
 int ParseCardAnswer(int unit, int slot, const BusFrame& answer, uint8_t* dest, int destSize) {
     const int t = answer[7];
-    if (t == 0) return ResCardNotAnswering;
+    if (tr::kNoCardAnswered.Has(t)) return ResCardNotAnswering;
     const bool toRecord = dest == nullptr;
     CardRecord& card = Card(unit, slot);
     uint8_t* c = card.Bytes();
@@ -110,21 +101,21 @@ int ParseCardAnswer(int unit, int slot, const BusFrame& answer, uint8_t* dest, i
     };
     auto skip = [&](int count) { pos += count; };
 
-    if (t < 0x60) {
+    if (IsAnalogueFamily(t)) {
         put(26, 7, 14);
-        if (HasChannelBBlock(t)) {
+        if (tr::kAnalogueWithChannelB.Has(t)) {
             put(833, 21, 9);
             put(848, 30, 4);
         }
     } else {
         put(26, 7, 14);
-        const bool keepLast = recordType == 0xFB || recordType == 0xFC;
-        const bool keepFirst = recordType >= 0x9A && recordType <= 0x9C;
+        const bool keepLast = tr::kKeepsOutputSettingsOnRead.Has(recordType);
+        const bool keepFirst = tr::kKeepsInputSettingsOnRead.Has(recordType);
         if (keepFirst) skip(3); else put(40, 11, 3);
         if (keepLast) skip(3); else put(43, 14, 3);
     }
     if (!toRecord) return ResOk;
-    if (t >= 0x60) ApplyRecordOnlyBytes(t, a, c, unit, slot);
+    if (!IsAnalogueFamily(t)) ApplyRecordOnlyBytes(t, a, c, unit, slot);
 
     UnitHeader& header = g_units[unit].header;
     const int deviceType = header.U8(UnitHeader::kDeviceType);
@@ -136,27 +127,24 @@ int ParseCardAnswer(int unit, int slot, const BusFrame& answer, uint8_t* dest, i
 namespace {
 
 void ApplyRecordOnlyBytes(int t, const uint8_t* a, uint8_t* c, int unit, int slot) {
-    if (t == 0x6B || t == 0x6C) c[842] = a[14];
-    if (SymbolRateInByte7(t)) c[44] = a[14];
-    if (t == 0x68) {
-        c[842] = a[14];
-        if (OldAudioIndexFirmware(unit, slot)) c[35] = AudioIndexToValue(c[35]);
-    }
-    if (t >= 0x70) {
+    if (tr::kStoresByte7AsInputSymbolRateB.Has(t)) c[842] = a[14];
+    if (tr::kOutputSymbolRateInByte7.Has(t)) c[44] = a[14];
+    if (tr::kAudioAsIndexBeforeSoftware18.Has(t) && OldAudioIndexFirmware(unit, slot))
+        c[35] = AudioIndexToValue(c[35]);
+    if (IsTwinFamily(t)) {
         c[833] = a[21];
         c[834] = a[22];
         c[835] = a[23];
         for (int i = 0; i < 10; ++i) {
             const int off = 842 + i;
-            if ((t == 0xFB || t == 0xFC) && off >= 845 && off <= 847) continue;
-            if (t >= 0x9A && t <= 0x9C && off <= 844) continue;
+            if (tr::kKeepsOutputSettingsBOnRead.Has(t) && off >= 845 && off <= 847) continue;
+            if (tr::kKeepsInputSettingsBOnRead.Has(t) && off <= 844) continue;
             c[off] = a[24 + i];
         }
-        if (t == 0xD5 || (InAudioGroup(t) &&
-                          CodeSet{0x84, 0xD4, 0xD6, 0xD7, 0xDA, 0xDE, 0xDF, 0xE0, 0xE1, 0xE3, 0xE7}.Has(t))) {
+        if (tr::kStoresAudioB.Has(t)) {
             c[840] = a[28];
             c[841] = a[29];
-        } else if (InAudioGroup(t)) {
+        } else if (tr::kAudioGroup.Has(t)) {
             c[846] = a[27];
         }
     }

@@ -6,62 +6,55 @@
 #include "bus/BusUtilities.h"
 #include "bus/CardFunctions.h"
 #include "bus/ConfigTable.h"
-#include "model/CodeSet.h"
 #include "model/ProjectFile.h"
 #include "model/ServiceFilterList.h"
 #include "model/Store.h"
+#include "model/typerules/Bus.h"
 
 namespace {
+
+namespace tr = cardtypes::bus;
 
 using S = CardStreamRecord;
 
 // The card families and how their tables travel.
-bool IsQamWithServiceInfo(int t) { return CodeSet{110, 111}.Has(t); }
-bool IsTsProcessingQam(int t) { return CodeSet{{149, 156}}.Has(t); }
-bool IsRouterOrServiceFilter(int t) { return CodeSet{{192, 196}, {248, 252}}.Has(t); }
-bool IsTransmodulator(int t) { return CodeSet{{198, 206}}.Has(t); }
 bool HasTables(int t) {
-    return IsQamWithServiceInfo(t) || IsTsProcessingQam(t) || IsRouterOrServiceFilter(t) || IsTransmodulator(t);
+    return tr::kQamWithServiceInfo.Has(t) || tr::kTsProcessingQam.Has(t) || tr::kRouterOrServiceFilter.Has(t) ||
+           tr::kTransmodulator.Has(t);
 }
 // These send every record as a table of its own.
-bool SendsRecordByRecord(int t) { return IsQamWithServiceInfo(t) || IsTsProcessingQam(t); }
+bool SendsRecordByRecord(int t) { return tr::kQamWithServiceInfo.Has(t) || tr::kTsProcessingQam.Has(t); }
 
-bool IsFourOutputQam(int t) { return CodeSet{{149, 151}}.Has(t); }
-bool HasFourRouterOutputs(int t) { return CodeSet{192, 195}.Has(t); }
-bool HasInputCodes(int t) { return CodeSet{{192, 195}}.Has(t); }
-bool HasServiceIdLists(int t) { return CodeSet{193, 194}.Has(t); }
-// Cards with a CAM exchange their decoded services while the CAM option is set.
 bool ExchangesComponents(int t, const S& s) {
-    return CodeSet{196, {249, 252}}.Has(t) && (s.U8(S::kStreamOptions) & 0x80);
+    return tr::kExchangesCamComponents.Has(t) && (s.U8(S::kStreamOptions) & 0x80);
 }
-// Cards that clear the fields their type does not use before a write.
-bool ResetsBeforeWrite(int t) {
-    return CodeSet{{249, 252}, 192, 195, 196}.Has(t) || IsTsProcessingQam(t);
-}
+bool ResetsBeforeWrite(int t) { return tr::kResetsBeforeWrite.Has(t) || tr::kTsProcessingQam.Has(t); }
 
-int OutputTag12(int t) { return t == 196 ? TagRouterOutput : CodeSet{251, 252}.Has(t) ? TagCofdmOutput : TagOutput; }
+int OutputTag12(int t) {
+    return tr::kRouterOutputs12.Has(t) ? TagRouterOutput : tr::kCofdmOutputs12.Has(t) ? TagCofdmOutput : TagOutput;
+}
 // 0: the type has no outputs 3 and 4 in its tables.
 int OutputTag34(int t) {
-    if (CodeSet{192, 195}.Has(t) || IsFourOutputQam(t)) return TagOutput;
-    if (CodeSet{248, 196}.Has(t)) return TagRouterOutput;
+    if (tr::kFourRouterOutputs.Has(t) || tr::kFourOutputQam.Has(t)) return TagOutput;
+    if (tr::kRouterOutputs34.Has(t)) return TagRouterOutput;
     return 0;
 }
 
 // The record that carries input 1..4 of the card; 0 for none.
 int InputTag(int t, const S& s, int input) {
     if (input >= 3) {
-        if (CodeSet{{192, 195}}.Has(t) || IsFourOutputQam(t)) return TagSatInput;
-        if (CodeSet{{152, 156}}.Has(t)) return 0;
+        if (tr::kSatInputs34.Has(t) || tr::kFourOutputQam.Has(t)) return TagSatInput;
+        if (tr::kNoInputs34.Has(t)) return 0;
         return TagAsiInput;
     }
     const uint8_t tuner = s.U8(input == 1 ? S::kTunerA : S::kTunerB);
-    if (CodeSet{196, {248, 252}}.Has(t)) {
+    if (tr::kTunerCodedInputs.Has(t)) {
         if ((tuner & 0x0F) == 5) return (tuner >> 4) == 0 ? TagCableInput : TagTerrestrialInput;
         if ((tuner & 0x0F) == 4) return TagAsiInput;
         return TagSatInput;
     }
-    if (CodeSet{154, 155}.Has(t)) return (tuner >> 4) == 0 ? TagCableInput : TagTerrestrialInput;
-    if (t == 156) return TagAsiInput;
+    if (tr::kCableOrTerrestrialInputs.Has(t)) return (tuner >> 4) == 0 ? TagCableInput : TagTerrestrialInput;
+    if (tr::kAsiInputs12.Has(t)) return TagAsiInput;
     return TagSatInput;
 }
 
@@ -101,32 +94,32 @@ public:
 // Everything after the tuner record, which decides the input records and the CAM blocks.
 Sequence ReadSequence(int t, const S& s) {
     Sequence q;
-    if (IsQamWithServiceInfo(t)) {
-        q.Add(t == 110 ? TagOutput : TagCofdmOutput, 1);
+    if (tr::kQamWithServiceInfo.Has(t)) {
+        q.Add(tr::kQamOutputRecord.Has(t) ? TagOutput : TagCofdmOutput, 1);
         q.Add(TagRouterOutput, 1);
         q.Add(TagSiConfig, 1);
         q.Add(TagServiceInfo, 1);
         return q;
     }
-    if (CodeSet{{192, 195}}.Has(t) || IsFourOutputQam(t)) q.Add(TagInputCodes);
+    if (tr::kHasInputCodes.Has(t) || tr::kFourOutputQam.Has(t)) q.Add(TagInputCodes);
     if (ExchangesComponents(t, s)) {
         q.AddBlock(TagServiceComponents, 1, 1);
         q.AddBlock(TagServiceComponents, 2, 2);
     }
     for (int input = 1; input <= 4; ++input) q.AddInput(input);
-    if (!IsTsProcessingQam(t))
+    if (!tr::kTsProcessingQam.Has(t))
         for (int k = 1; k <= 4; ++k) q.Add(TagRepetition, k);
     q.Add(OutputTag12(t), 1);
     q.Add(OutputTag12(t), 2);
     q.Add(OutputTag34(t), 3);
     q.Add(OutputTag34(t), 4);
-    if (IsTsProcessingQam(t)) {
-        const int outputs = IsFourOutputQam(t) ? 4 : 2;
+    if (tr::kTsProcessingQam.Has(t)) {
+        const int outputs = tr::kFourOutputQam.Has(t) ? 4 : 2;
         for (int tag : {TagSiConfig, TagPidRemaps, TagOpIdLists})
             for (int k = 1; k <= outputs; ++k) q.Add(tag, k);
     } else {
         for (int tag : {TagSiConfig, TagServiceFilters, TagPidFilters, TagPidRemaps, TagServiceRemaps}) q.Add(tag, 0);
-        if (HasServiceIdLists(t)) {
+        if (tr::kServiceIdLists.Has(t)) {
             q.Add(TagServiceIdLists, 1);
             q.Add(TagServiceIdLists, 2);
         }
@@ -155,7 +148,7 @@ void FillTranscoderTexts(S& s) {
 
 Sequence WriteSequence(int t, S& s, bool program) {
     Sequence q;
-    if (IsTransmodulator(t)) {
+    if (tr::kTransmodulator.Has(t)) {
         q.Add(TagTranscoderOutput, 1);
         q.Add(TagTranscoderOutput, 2);
         if (!program) {
@@ -165,22 +158,22 @@ Sequence WriteSequence(int t, S& s, bool program) {
         }
         q.Add(TagTranscoderOutput, 3);
         q.Add(TagTranscoderOutput, 4);
-    } else if (IsQamWithServiceInfo(t)) {
+    } else if (tr::kQamWithServiceInfo.Has(t)) {
         q.Add(TagTuners);
         q.Add(TagNetwork);
         q.Add(TagSiConfig, 1);
-        q.Add(t == 110 ? TagOutput : TagCofdmOutput, 1);
+        q.Add(tr::kQamOutputRecord.Has(t) ? TagOutput : TagCofdmOutput, 1);
         q.Add(TagRouterOutput, 1);
         q.Add(TagServiceInfo, 1);
-    } else if (IsTsProcessingQam(t)) {
-        const int n = IsFourOutputQam(t) ? 4 : 2;
+    } else if (tr::kTsProcessingQam.Has(t)) {
+        const int n = tr::kFourOutputQam.Has(t) ? 4 : 2;
         q.Add(TagTuners);
-        if (IsFourOutputQam(t)) q.Add(TagInputCodes);
+        if (tr::kFourOutputQam.Has(t)) q.Add(TagInputCodes);
         for (int input = 1; input <= n; ++input) q.AddInput(input);
         for (int tag : {TagOutput, TagSiConfig, TagPidRemaps})
             for (int k = 1; k <= n; ++k) q.Add(tag, k);
         q.Add(TagNetwork);
-        if (!program && IsFourOutputQam(t)) {
+        if (!program && tr::kFourOutputQam.Has(t)) {
             q.Add(TagOutputTexts, 3);
             q.Add(TagOutputTexts, 4);
         }
@@ -191,20 +184,20 @@ Sequence WriteSequence(int t, S& s, bool program) {
             q.AddBlock(TagServiceComponents, 1, 1);
             q.AddBlock(TagServiceComponents, 2, 2);
         }
-        if (HasInputCodes(t)) q.Add(TagInputCodes);
+        if (tr::kHasInputCodes.Has(t)) q.Add(TagInputCodes);
         for (int input = 1; input <= 4; ++input) q.AddInput(input);
         for (int k = 1; k <= 4; ++k) q.Add(TagRepetition, k);
         q.Add(OutputTag12(t), 1);
         q.Add(OutputTag12(t), 2);
-        if (HasFourRouterOutputs(t) || CodeSet{248, 196}.Has(t)) {
-            const int tag34 = HasFourRouterOutputs(t) ? TagOutput : TagRouterOutput;
+        if (tr::kFourRouterOutputs.Has(t) || tr::kRouterOutputs34.Has(t)) {
+            const int tag34 = tr::kFourRouterOutputs.Has(t) ? TagOutput : TagRouterOutput;
             q.Add(tag34, 3);
             q.Add(tag34, 4);
         }
         q.Add(TagSiConfig, 0);
         for (int tag : {TagServiceFilters, TagPidFilters, TagPidRemaps, TagServiceRemaps})
             for (int k = 1; k <= 4; ++k) q.Add(tag, k);
-        if (HasServiceIdLists(t)) {
+        if (tr::kServiceIdLists.Has(t)) {
             q.Add(TagServiceIdLists, 1);
             q.Add(TagServiceIdLists, 2);
         }
@@ -213,7 +206,7 @@ Sequence WriteSequence(int t, S& s, bool program) {
         q.Add(TagHeadEndFilters);
         q.Add(TagNetwork);
         for (int k = 1; k <= 4; ++k) q.Add(TagOpIdLists, k);
-        if (!program && HasFourRouterOutputs(t)) {
+        if (!program && tr::kFourRouterOutputs.Has(t)) {
             q.Add(TagOutputTexts, 3);
             q.Add(TagOutputTexts, 4);
         }
@@ -224,13 +217,13 @@ Sequence WriteSequence(int t, S& s, bool program) {
 
 // Outputs whose levels the card owns until the program has stored its own.
 int LevelOutputs(int t) {
-    if (IsQamWithServiceInfo(t)) return 1;
-    if (IsFourOutputQam(t) || HasFourRouterOutputs(t)) return 4;
+    if (tr::kQamWithServiceInfo.Has(t)) return 1;
+    if (tr::kFourOutputQam.Has(t) || tr::kFourRouterOutputs.Has(t)) return 4;
     return 2;
 }
 
 void ClearUnusedSiConfig(int t, S& s) {
-    if (t != 248 || !(s.U8(S::kStreamOptions) & 1)) return;
+    if (!tr::kClearsUnusedSiConfig.Has(t) || !(s.U8(S::kStreamOptions) & 1)) return;
     s.SetU16(S::SiConfig(3), 0);
     if (s.U8(S::kStreamOptions2) & 1) s.SetU16(S::SiConfig(2), 0);
 }
@@ -251,7 +244,7 @@ int ReadCardTables(ui::Window* owner, ui::ProgressBar* progress, int target, int
         StepProgress(progress, target);
     }
     // The sequence ends with the network record, except on the cards with service information.
-    if (!IsQamWithServiceInfo(t)) {
+    if (!tr::kQamWithServiceInfo.Has(t)) {
         if (TransferConfigTable(owner, unit, slot, TmRead, kTableConfig, TagNetwork, 0, 0, nullptr, 0) != 0)
             return 255;
         StepProgress(progress, target);

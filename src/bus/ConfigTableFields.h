@@ -5,23 +5,23 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "model/CodeSet.h"
 #include "model/Store.h"
+#include "model/typerules/Bus.h"
 
 namespace configtable {
 
 // TS-processing QAM cards: an extra byte per output, channel B's level next to A's.
-constexpr bool IsTsProcessingQam(int t) { return CodeSet{{149, 156}}.Has(t); }
+constexpr bool IsTsProcessingQam(int t) { return cardtypes::bus::kTsProcessingQamRecords.Has(t); }
 // Cards whose channel-B level is the byte after channel A's.
-constexpr bool HasAdjacentLevelB(int t) { return IsTsProcessingQam(t) || CodeSet{192, 195}.Has(t); }
-// Cards whose NIT record carries its count but no entries.
-constexpr bool NitWithoutEntries(int t) { return CodeSet{110, 111}.Has(t) || IsTsProcessingQam(t); }
-// Cards whose SI configuration loses its NIT bits while the project's NIT is off.
-constexpr bool SiConfigFollowsNit(int t) {
-    return t == 110 || IsTsProcessingQam(t) || CodeSet{192, 195, {249, 252}}.Has(t);
+constexpr bool HasAdjacentLevelB(int t) {
+    return IsTsProcessingQam(t) || cardtypes::bus::kRoutersWithAdjacentLevelB.Has(t);
 }
+// Cards whose NIT record carries its count but no entries.
+constexpr bool NitWithoutEntries(int t) { return cardtypes::bus::kNitCountOnly.Has(t) || IsTsProcessingQam(t); }
+// Cards whose SI configuration loses its NIT bits while the project's NIT is off.
+constexpr bool SiConfigFollowsNit(int t) { return cardtypes::bus::kSiConfigFollowsNit.Has(t) || IsTsProcessingQam(t); }
 // Router cards that get a default drop filter on outputs 1 and 2 without a manual identity.
-constexpr bool DefaultsDropFilter(int t) { return CodeSet{193, 194, 248}.Has(t); }
+constexpr bool DefaultsDropFilter(int t) { return cardtypes::bus::kDefaultDropFilter.Has(t); }
 
 // The card a table record is built from or parsed into.
 struct CardContext {

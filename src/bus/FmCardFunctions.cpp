@@ -5,8 +5,11 @@
 #include "bus/BusUtilities.h"
 #include "bus/CardFunctions.h"
 #include "model/Store.h"
+#include "model/typerules/Bus.h"
 
 namespace {
+
+namespace tr = cardtypes::bus;
 
 constexpr int kBusFailure = 2;
 constexpr int kFmProgrammes = 8;
@@ -18,12 +21,13 @@ int Software(int unit, int slot) { return g_hardwareInfo[unit].U8(HardwareInfo::
 
 // The converters with two or four programmes instead of eight.
 int ProgrammeCount(int type) {
-    if (type == 220 || type == 130) return 2;
-    if (type == 162 || type == 131) return 4;
+    if (tr::kTwoFmProgrammes.Has(type)) return 2;
+    if (tr::kFourFmProgrammes.Has(type)) return 4;
     return kFmProgrammes;
 }
-bool HasNoOutputEntries(int type) { return type == 220 || type == 130; }
-bool HasTimeSignal(int unit, int slot) { return CardType(unit, slot) == 162 || Software(unit, slot) > 23; }
+bool HasTimeSignal(int unit, int slot) {
+    return tr::kRdsTimeSignalOnAnySoftware.Has(CardType(unit, slot)) || Software(unit, slot) > 23;
+}
 
 size_t ProgramOptions(int p) { return CardRecord::kFmProgramOptions + kProgramOptionsSize * size_t(p - 1); }
 size_t ProgramOptions2(int p) { return CardRecord::kFmProgramOptions2 + kProgramOptions2Size * size_t(p - 1); }
@@ -69,7 +73,7 @@ int WriteFmProgramOptions(ui::Window* owner, int unit, int slot, ui::ProgressBar
 }
 
 int ReadFmOutputEntries(ui::Window* owner, int unit, int slot) {
-    if (HasNoOutputEntries(CardType(unit, slot))) return 0;
+    if (tr::kNoFmOutputEntries.Has(CardType(unit, slot))) return 0;
     if (CardFunctionRequest(CfReadFmOutputEntries).Send(owner, unit, slot) != 0) return kBusFailure;
     CardRecord& r = Card(unit, slot);
     for (int k = 0; k < 24; ++k) r.SetU8(CardRecord::kFmOutputBlock + size_t(k), AnswerByte(2 + k));
@@ -77,7 +81,7 @@ int ReadFmOutputEntries(ui::Window* owner, int unit, int slot) {
 }
 
 int WriteFmOutputEntries(ui::Window* owner, int unit, int slot) {
-    if (HasNoOutputEntries(CardType(unit, slot))) return 0;
+    if (tr::kNoFmOutputEntries.Has(CardType(unit, slot))) return 0;
     return CardFunctionRequest(CfWriteFmOutputEntries)
                        .Raw(Card(unit, slot).At(CardRecord::kFmOutputBlock), 24)
                        .Send(owner, unit, slot) == 0
@@ -87,7 +91,7 @@ int WriteFmOutputEntries(ui::Window* owner, int unit, int slot) {
 
 int ReadFmProgramAssignment(ui::Window* owner, int unit, int slot, ui::ProgressBar* progress) {
     CardRecord& r = Card(unit, slot);
-    const bool twinNames = CardType(unit, slot) == 162;
+    const bool twinNames = tr::kNamesChannelsAfterProgrammes.Has(CardType(unit, slot));
     return ForEachProgramme(unit, slot, progress, [&](int p) {
         if (CardFunctionRequest(CfReadFmProgramAssignment).U8(p).Send(owner, unit, slot) != 0) return false;
         r.SetU16(ServiceId(p), AnswerWord(3));
@@ -106,12 +110,12 @@ int ReadFmProgramAssignment(ui::Window* owner, int unit, int slot, ui::ProgressB
 
 int WriteFmProgramAssignment(ui::Window* owner, int unit, int slot, ui::ProgressBar* progress) {
     const CardRecord& r = Card(unit, slot);
-    const bool type162 = CardType(unit, slot) == 162;
+    const bool withNames = tr::kWritesProgrammeNames.Has(CardType(unit, slot));
     return ForEachProgramme(unit, slot, progress, [&](int p) {
         CardFunctionRequest rq(CfWriteFmProgramAssignment);
         rq.U8(p).U16(r.U16(ServiceId(p)));
-        if (Software(unit, slot) > 21 || type162) rq.U16(r.U16(ServiceId2(p)));
-        if (type162) {
+        if (Software(unit, slot) > 21 || withNames) rq.U16(r.U16(ServiceId2(p)));
+        if (withNames) {
             const std::string_view name = r.Ansi(ProgramName(p));
             rq.U8(0).Raw(reinterpret_cast<const uint8_t*>(name.data()), static_cast<int>(name.size()));
         }

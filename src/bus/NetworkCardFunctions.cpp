@@ -9,8 +9,11 @@
 #include "model/OutputChannels.h"
 #include "model/ServiceFilterList.h"
 #include "model/Store.h"
+#include "model/typerules/Bus.h"
 
 namespace {
+
+namespace tr = cardtypes::bus;
 
 constexpr uint8_t kNitOn = 0x01;
 constexpr uint8_t kNitNetworkName = 0x04;
@@ -108,16 +111,17 @@ int g_cardOnlineMode = 0;
 
 int SetCardOnlineMode(ui::Window* owner, int unit, int slot, int on, int force) {
     const int type = CardType(unit, slot);
-    if (type != 118 && type != 244 && type != 247 && type != 248) return 1;
+    if (!tr::kHasOnlineMode.Has(type)) return 1;
     const OnlineModeRequest request{unit, slot};
     if (!force && g_cardOnlineMode == on && lastOnlineMode.unit == unit && lastOnlineMode.slot == slot) return 1;
 
     uint8_t mode = 0;
     if (on) mode = g_modemOnline || g_lanSocket.IsOpen() ? 2 : 1;
-    if (force && type != 248) mode |= 0x80;
-    const int r = type == 248 ? TransferConfigTable(owner, unit, slot, TmStartSend, kTableOnlineMode, TagOnlineMode,
-                                                    mode, 0, nullptr, 0)
-                              : CardFunctionRequest(CfSetOnlineMode).U8(mode).Send(owner, unit, slot);
+    const bool byTable = tr::kOnlineModeByTable.Has(type);
+    if (force && !byTable) mode |= 0x80;
+    const int r = byTable ? TransferConfigTable(owner, unit, slot, TmStartSend, kTableOnlineMode, TagOnlineMode, mode,
+                                                 0, nullptr, 0)
+                           : CardFunctionRequest(CfSetOnlineMode).U8(mode).Send(owner, unit, slot);
     if (r != 0) return 0;
     lastOnlineMode = request;
     g_cardOnlineMode = on;

@@ -8,6 +8,7 @@
 #include "bus/ProjectExchange.h"
 #include "model/DeviceSlots.h"
 #include "model/Store.h"
+#include "model/typerules/Bus.h"
 #include "platform/sys/CodePage.h"
 #include "platform/sys/Numbers.h"
 #include "platform/sys/ProgramDir.h"
@@ -27,7 +28,6 @@ constexpr uint8_t kOutputOff = 0x10;
 constexpr uint8_t kSpareMark = 0x40;
 constexpr uint8_t kChannelOff = 0x80;
 constexpr int kChannelCount = 8;
-constexpr int kFmCardType = 128;
 constexpr int kFieldChars = 10;
 constexpr int kMaxMessageChars = 950;
 
@@ -63,7 +63,9 @@ void SetFmChannelsOff(CardRecord& c, bool off) {
     for (int k = 0; k < kChannelCount; ++k) SetBits(c, ChannelByte(k), kChannelOff, off);
 }
 
-bool IsEightChannelFmCard(const CardRecord& c) { return c.U8(CardRecord::kCardType) == kFmCardType; }
+bool IsEightChannelFmCard(const CardRecord& c) {
+    return cardtypes::bus::kEightFmChannelsOff.Has(c.U8(CardRecord::kCardType));
+}
 
 QString ReplaceStatusPath() {
     return sys::FindFileNoCase(sys::ProgramDir(), QStringLiteral("NK_Import/tmp/") + QLatin1String(kReplaceStatusName));

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "model/StoreStreamRecord.h"
+#include "model/typerules/Bus.h"
 
 enum XmlSection : int {
     XsDecoder = 1,
@@ -38,12 +39,12 @@ inline constexpr uint32_t kOsdBorderAlphas[5] = {8, 63, 127, 191, 254};
 inline constexpr uint32_t kOsdBackgroundAlphas[5] = {0, 62, 126, 190, 253};
 
 // Card-type lists of the XML documents.
-inline bool IsXmlCardType(int type) { return type >= 198 && type <= 206; }
-inline bool HasDvbCtInputs(int type) { return type == 204 || type == 205; }            // cable/terrestrial tuners
-inline bool HasInputConnectInfo(int type) { return type == 200 || type == 201; }
-inline bool HasCamSections(int type) { return type >= 202 && type <= 205; }           // CAMs instead of decoders 3-4
-inline bool HasRfFilter(int type) { return type == 199 || type == 201 || type == 203 || type == 205; }
-inline bool HasAspectConversion(int type) { return type >= 202 && type <= 205; }
+inline bool IsXmlCardType(int type) { return cardtypes::bus::kXmlCards.Has(type); }
+inline bool HasDvbCtInputs(int type) { return cardtypes::bus::kDvbCtInputs.Has(type); }
+inline bool HasInputConnectInfo(int type) { return cardtypes::bus::kInputConnectInfo.Has(type); }
+inline bool HasCamSections(int type) { return cardtypes::bus::kCamSections.Has(type); }
+inline bool HasRfFilter(int type) { return cardtypes::bus::kRfFilter.Has(type); }
+inline bool HasAspectConversion(int type) { return cardtypes::bus::kAspectConversion.Has(type); }
 
 // Offsets inside the card's stream record.
 inline constexpr size_t TcOutput(int n) { return CardStreamRecord::kTcOutputs + TcOutputEntry::kSize * static_cast<size_t>(n); }
