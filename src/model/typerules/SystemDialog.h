@@ -6,4 +6,165 @@
 
 namespace cardtypes::system {
 
+// --- What a card row opens and offers ---
+
+// An empty slot, or a card whose type has not been read yet.
+inline constexpr CodeSet kUnknownType{0};
+// A special card: nothing of it can be set in detail.
+inline constexpr CodeSet kNoDetailSettings{1};
+// Cards without an output channel of their own open without one.
+inline constexpr CodeSet kNoOwnOutputChannel{86, 88, 129, 196, 217, 222, 223};
+// Router cards choose their outputs in the editor.
+inline constexpr CodeSet kOutputsInEditor{193, 194};
+
+// Types the five-slot, eight-slot and two-slot units cannot carry.
+inline constexpr CodeSet kNotOnSmallUnits{77,  87,  92,  108, 121, 122, 128, 129, 144, 148, 149, 153, 155, 156, 161, 192,
+                                          193, 196, 199, 201, 203, 205, 209, {211, 213}, 216, 217, 220, {222, 225}, 242, 247,
+                                          248, 250, 252};
+// Of those, the eight-slot unit carries these when its data file is present.
+inline constexpr CodeSet kEightSlotExtended{211, 216, 224, 225, 252};
+// Types the five-slot series cannot carry at all.
+inline constexpr CodeSet kNotOnFiveSlot{150, 151, 194, 195, 198, 200, 202, 204, 206, 244, 245, 246, 249, 251};
+// The only types an external device offers: none, or the external card.
+inline constexpr CodeSet kOfferedOnExternalDevice{0, 103};
+// Codes that have no row of their own in the card-type table.
+inline constexpr CodeSet kCodesWithoutRow{0,   {2, 63},   {70, 73},   78,  79,         89,  90,        {93, 95},
+                                          {99, 101}, 119, {125, 127}, {133, 143}, {157, 159}, {163, 191}, 197, 207,
+                                          {232, 241}, 243, {253, 255}};
+// Types with a table row per variant: the variant picks the row.
+inline constexpr CodeSet kRowPerVariant{67, 75};
+
+// --- Output channel lists and names of the card editors ---
+
+// Cards whose output lists end with the FM entry.
+inline constexpr CodeSet kFmOutputTypes{81, 82, 84, 102, 128, {130, 132}, 162, {218, 221}};
+// Cards that switch between a PAL (analogue) and a digital output list.
+inline constexpr CodeSet kPalModeOutputList{109, 160, 161};
+// Cards that switch channel A's output name between PAL and digital.
+inline constexpr CodeSet kPalModeOutputName{109, 160, 161};
+// Cards that switch channel B's output name between PAL and digital.
+inline constexpr CodeSet kPalModeOutputNameB{160, 161};
+// Cards whose output is always named "frei".
+inline constexpr CodeSet kOutputAlwaysFree{114};
+// Transmodulators to PAL: outputs 3 and 4 keep the names of their packages.
+inline constexpr CodeSet kOutputNamesArePackageNames{{198, 201}, 206};
+// Cards whose digital outputs 3 and 4 are named after their tuning words.
+inline constexpr CodeSet kDigitalOutputNameFromTuning{149, 150, 151, 192, 195};
+// Cards that show a revision letter after their version.
+inline constexpr CodeSet kRevisionLetterTypes{92,  98,  102,        {104, 108}, {110, 113}, {120, 124}, {128, 132}, {144, 156},
+                                              162, {192, 196}, {198, 206}, {208, 231}, 242, 245, 246, {248, 252}};
+
+// --- Programme names taken from the satellite list after a card read ---
+
+// Cards whose program names are never looked up in the satellite list.
+inline constexpr CodeSet kNoProgramMatch{204, 205};
+// Cards that are looked up only while their tuner is a satellite tuner.
+inline constexpr CodeSet kMatchNeedsSatTuner{154, 155, 156, 196, 248, 250, 252};
+// Cards whose SAT input is named by the selector of the stream input.
+inline constexpr CodeSet kSatInputByStreamInputTypes{149, 150, 151, 192, 193, 194, 195};
+// Analogue lookups of these cards must match the sound subcarrier too.
+inline constexpr CodeSet kMatchComparesSoundCarrier{81};
+// Cards that take no TS and network ids from the satellite list.
+inline constexpr CodeSet kNoIdsFromMatch{{149, 153}, {192, 195}, 248};
+
+// --- Level dialogs ---
+
+// Cards that keep their levels in output records 0x45.
+inline constexpr CodeSet kOutputRecordLevels{110, 111, {149, 156}, {192, 195}, {248, 250}};
+// Of those, the cards with four level outputs.
+inline constexpr CodeSet kFourLevelOutputs{{149, 151}, 192, 195};
+// Of those, the cards with one level output.
+inline constexpr CodeSet kOneLevelOutput{110, 111};
+// The COFDM modulators keep their levels in records 0x4D.
+inline constexpr CodeSet kCofdmLevels{251, 252};
+
+// Tilt dialog: the four outputs are A1 to A4.
+inline constexpr CodeSet kTiltOutputsA1ToA4{151};
+// Tilt dialog: four outputs, A1, A2, B1 and B2.
+inline constexpr CodeSet kTiltFourOutputs{{149, 151}};
+// Tilt dialog: channels A and B on the first two outputs.
+inline constexpr CodeSet kTiltChannelsAB{{152, 156}};
+
+// FM level dialog: the cards with two programmes; those below carry four, all others eight.
+inline constexpr CodeSet kTwoProgrammeLevels{130, 220};
+// FM level dialog: the cards with four programmes.
+inline constexpr CodeSet kFourProgrammeLevels{131, 162};
+
+// Level steps of a tenth of a dB.
+inline constexpr CodeSet kTenthDbSteps{110, 111, {149, 156}};
+// Level steps of five tenths of a dB on the fine scale.
+inline constexpr CodeSet kFiveTenthSteps{{192, 195}, {248, 252}};
+// Levels reach down to -25 dB.
+inline constexpr CodeSet kLevelDownTo25{{192, 195}, {248, 250}};
+// Levels reach down to -30 dB.
+inline constexpr CodeSet kLevelDownTo30{218, 219};
+// Calibrated cards: levels up to +5 dB and HF offsets.
+inline constexpr CodeSet kCalibratedLevel{91, 92, 211, 216, {224, 227}, 231};
+// The calibrated types whose +5 dB range depends on the card's software.
+inline constexpr CodeSet kPlusRangeBySoftware{211, 216, {224, 227}, 231};
+// Cards with a second level list.
+inline constexpr CodeSet kSecondLevelList{88, {149, 156}, 160, 161, {192, 195}, 218, 219, 228, 229, {248, 252}};
+// Cards with four level lists.
+inline constexpr CodeSet kFourLevelLists{{149, 151}, 192, 195};
+// Cards whose lower group holds IF levels.
+inline constexpr CodeSet kIfLevelRows{113, {120, 124}, {144, 148}, 208, 242, 245, 246};
+// Twin cards calibrated per channel.
+inline constexpr CodeSet kTwinCalibratedLevel{228, 229};
+// Cards whose lower group has no T lists to fill.
+inline constexpr CodeSet kNoTRows{113, {120, 124}, {144, 148}, 208, 242, 245, 246, {149, 156}, 192, 195, 218, 219};
+// One level row, "Kanal:".
+inline constexpr CodeSet kLevelRowSingleChannel{77, 108, 109};
+// Two level rows for the channel pairs.
+inline constexpr CodeSet kLevelRowsChannelPairs{88};
+// Level rows for channel A and B, B at the second level block.
+inline constexpr CodeSet kLevelRowsChannelsAB{160, 161, 218, 219, 193, 194, {248, 252}};
+// Four level rows A1 to A4.
+inline constexpr CodeSet kLevelRowsA1ToA4{151};
+// Level rows for channel A and B on the first two outputs.
+inline constexpr CodeSet kLevelRowsOutputsAB{{152, 156}};
+// One level row for channel A.
+inline constexpr CodeSet kLevelRowChannelA{98, 110, 111, 244, 247};
+// One level row for channels A and B together, without a lower group.
+inline constexpr CodeSet kLevelRowJointAB{209, 210, {212, 215}, 230};
+// One level row for A and B with the two T rows below.
+inline constexpr CodeSet kTLevelRows{87};
+// Table cards write their levels as live tables; the others as a level block.
+inline constexpr CodeSet kTableLevels{110, 111, {149, 156}, {192, 195}, {248, 252}};
+// Live level tables sent per output.
+inline constexpr CodeSet kEachOutputTables{110, 111, {149, 156}};
+// Live level tables sent for the four outputs at once.
+inline constexpr CodeSet kFourOutputTable{192, 195};
+// Live level tables of the COFDM output records.
+inline constexpr CodeSet kCofdmTable{251, 252};
+// Cards whose record is written after their level block.
+inline constexpr CodeSet kRecordAfterLevels{77, 87, 88, 109, 160, 161};
+
+// --- Output channel text of a card row ---
+
+// Cards without an output channel show no output text.
+inline constexpr CodeSet kNoOutputChannelText{129, 196, 217, 222, 223};
+// Cards without a channel B show no text for it.
+inline constexpr CodeSet kNoChannelBText{{0, 79}, {96, 111}, 117, 118, 244, 247};
+// Cards whose second output text is that of output 3.
+inline constexpr CodeSet kChannelBTextIsOutput3{{149, 151}, 192, 195, {198, 201}, 206};
+// A free output 3 shows the frequency of its tuning word.
+inline constexpr CodeSet kFreeOutput3FromTuning{{149, 151}, 192, 195};
+// A free output 3 shows the picture carrier of the third TC output.
+inline constexpr CodeSet kFreeOutput3FromCarrier{{198, 201}, 206};
+// A free channel B shows the picture carrier of the second TC output.
+inline constexpr CodeSet kFreeChannelBFromCarrier{{202, 205}};
+// Cards whose output text is "FM / " and their own frequency.
+inline constexpr CodeSet kFmOutputChannelText{81, 82, 84, 102, 128, {130, 132}, 162, {218, 221}};
+// Cards whose output text is looked up among the analogue labels.
+inline constexpr CodeSet kAnalogueChannelText{{0, 95}, {104, 108}, {198, 206}, {209, 216}, {224, 231}};
+// Cards whose output text is analogue while their PAL flag is set.
+inline constexpr CodeSet kPalModeChannelText{109, 160, 161};
+
+// --- Sound norm dialog ---
+
+// Transmodulators: one group of sound carrier levels, none for channel B.
+inline constexpr CodeSet kSoundNormTransmodulators{{198, 206}};
+// Cards that only know A2 sound.
+inline constexpr CodeSet kSoundNormA2Only{{228, 230}};
+
 }  // namespace cardtypes::system
