@@ -167,4 +167,50 @@ inline constexpr CodeSet kSoundNormTransmodulators{{198, 206}};
 // Cards that only know A2 sound.
 inline constexpr CodeSet kSoundNormA2Only{{228, 230}};
 
+// --- Channel overview: the channel view ---
+
+// Cards that add no entry to the channel view.
+inline constexpr CodeSet kSkippedInChannelView{0, 1, 81, 82, 84, 162, 196, {128, 132}, {217, 223}};
+// Cards below the twin families that still add a row for channel B.
+inline constexpr CodeSet kChannelBRowBeforeTwins{80, 83, 91, 92, {85, 88}};
+// Cards whose channel entry names its stream by the service name.
+inline constexpr CodeSet kStreamFromServiceName{{104, 108}, {209, 216}, {224, 231}};
+// Transmodulators: programme and stream names come from their TC outputs.
+inline constexpr CodeSet kTwoWayTransmodulator{{198, 206}};
+// Transmodulators whose programme name is chosen by the output's source.
+inline constexpr CodeSet kFourWaySourceName{200, 201};
+// Cards whose channel entries list the programmes they carry.
+inline constexpr CodeSet kChannelWithContent{96, 97, 98, 103, 120, 121, 123, 124, 242, {110, 118}, {149, 153}, {192, 195}, {244, 252}};
+// Outputs 3 and 4 are TC outputs.
+inline constexpr CodeSet kTcOutputs34{{198, 201}, 206};
+// Outputs 3 and 4 are tuned outputs.
+inline constexpr CodeSet kTuningOutputs34{{149, 151}, 192, 195};
+// The channel entry is named "AV QAM (TP AV)".
+inline constexpr CodeSet kAvQamProgramName{110};
+// The channel entry is named "AV COFDM (TP AV)".
+inline constexpr CodeSet kAvCofdmProgramName{111};
+// Cards with a second programme on each channel: both views list it.
+inline constexpr CodeSet kSecondProgramPerChannel{88};
+
+// --- Channel overview: the frequency view ---
+
+// FM cards listed programme by programme.
+inline constexpr CodeSet kFmMultiProgram{128, 130, 131, 132, 162, 220, 221};
+// Of those, the cards with two programmes; the next set has four, all others eight.
+inline constexpr CodeSet kTwoFmProgramsInOverview{130, 220};
+// Of those, the cards with four programmes.
+inline constexpr CodeSet kFourFmProgramsInOverview{131, 162};
+// Cards that add no entry to the frequency view.
+inline constexpr CodeSet kSkippedInFrequencyView{0, 1, 129, 196, 217, 222, 223};
+// Cards whose channel B adds no entry to the frequency view.
+inline constexpr CodeSet kNoChannelBInFrequencyView{{0, 79}, 86, 89, 90, {93, 111}};
+// Cards whose frequency shows as FM text.
+inline constexpr CodeSet kFmFrequencyText{81, 82, 84, 102, 218, 219};
+// Cards whose frequency entries count as analogue.
+inline constexpr CodeSet kAnalogueInFrequencyView{{0, 96}, {104, 108}, {198, 206}, {209, 216}, {224, 231}};
+// Channel A is named by its service in the frequency view.
+inline constexpr CodeSet kServiceNameA{102, {104, 108}, {209, 216}, 218, 219, {224, 231}};
+// Channel B is named by its service in the frequency view.
+inline constexpr CodeSet kServiceNameB{{209, 216}, 218, 219, {224, 231}};
+
 }  // namespace cardtypes::system
