@@ -213,4 +213,84 @@ inline constexpr CodeSet kServiceNameA{102, {104, 108}, {209, 216}, 218, 219, {2
 // Channel B is named by its service in the frequency view.
 inline constexpr CodeSet kServiceNameB{{209, 216}, 218, 219, {224, 231}};
 
+// --- Output channel lists and checks of the planning window ---
+
+// Cards whose channel B output list can be chosen.
+inline constexpr CodeSet kOutputBEnabledTypes{88, 149, 150, 160, 161, {192, 195}, {198, 206}, 228, 229, {248, 252}};
+// Cards without an output channel: the channel A list stays empty and disabled.
+inline constexpr CodeSet kNoOutputChannelTypes{129, 196, 217, 222, 223};
+// A special card: its channel A list is shown disabled.
+inline constexpr CodeSet kOutputListDisabled{1};
+// Cards that offer the raster rows 53 to 101.
+inline constexpr CodeSet kOutputRows53To101{65, 69};
+// Cards that offer the raster rows 8 to 34.
+inline constexpr CodeSet kOutputRows8To34{66, 74};
+// Variant '6' offers the raster rows 53 to 72, the other variants the rows from 73 on.
+inline constexpr CodeSet kOutputRowsByVariant6{67};
+// Cards that offer the raster rows 10 to 37.
+inline constexpr CodeSet kOutputRows10To37{64, 68};
+// The variant chooses the raster rows the card offers.
+inline constexpr CodeSet kOutputRowsByVariant{75};
+// Cards that offer every analogue raster row.
+inline constexpr CodeSet kFullAnalogTypes{76, 77, {104, 109}};
+// Cards that offer the digital raster rows 31 to 49.
+inline constexpr CodeSet kDigitalOutputRows31To49{96};
+// Cards that offer every digital raster row on channel A.
+inline constexpr CodeSet kFullDigitalTypes{97, 98, 103, 110, 111, 117, 118, 151, 244, 247};
+// Cards whose channel A list holds only the closing entry.
+inline constexpr CodeSet kClosingEntryOnlyA{102};
+// Twins that offer every analogue raster row on channels A and B.
+inline constexpr CodeSet kTwinAnalogTypes{80, 83, 85, 87, 88, 91, 92, 160, 161, {198, 206}, {209, 216}, {224, 231}};
+// Twins that offer every digital raster row on channels A and B.
+inline constexpr CodeSet kTwinDigitalTypes{112, 113, 115, 116, {120, 124}, {144, 150}, {152, 156}, {192, 195}, 208,
+    242, 245, 246, {248, 252}};
+// Cards whose lists hold only the closing entry, channel A disabled.
+inline constexpr CodeSet kClosingEntryOnlyTypes{81, 82, 84, 114, 128, {130, 132}, 162, {218, 221}};
+// FM cards: the lists show their stored FM texts instead of a proposal.
+inline constexpr CodeSet kFmOutputChannelTypes{81, 82, 84, 102, 128, {130, 132}, 162, {218, 221}};
+// Of those, the cards whose channel B list stays empty.
+inline constexpr CodeSet kFmWithoutChannelB{102};
+// Cards for which a free channel B is proposed as well.
+inline constexpr CodeSet kTwoChannelProposalTypes{149, 150, 192, 195, {198, 206}, 228, 229, {249, 252}};
+// A proposal for these also takes the next channel.
+inline constexpr CodeSet kProposalTakesNextTypes{149, 150, 192, 195, {198, 201}, 206};
+// Cards whose outputs lie on the channel and the three above it.
+inline constexpr CodeSet kOutputsOnNextThreeChannels{151};
+// Cards that are not adjacent-channel capable: they block the raster row below their own.
+inline constexpr CodeSet kBlocksRowBelow{64, 65, 68, 69};
+// The same for the variants '1' to '4'.
+inline constexpr CodeSet kBlocksRowBelowInVariants1To4{75};
+// Cards whose second programme of a channel lies on the row above it.
+inline constexpr CodeSet kSecondProgramOnNextChannel{88};
+// Cards whose channel B takes the row above channel A, when the lists are refilled.
+inline constexpr CodeSet kRefillChannelAboveTypes{80, 83, 85, 87, 88, 91, 92, 112, 113, 115, 116, {120, 124},
+    {144, 150}, {152, 156}, 192, 195, {208, 216}, {224, 231}, 242, 245, 246};
+// The same while channel B is on, when a chosen channel is checked.
+inline constexpr CodeSet kCheckChannelAboveTypes{80, 83, 85, 87, 91, 92, 112, 113, 115, 116, 118, {120, 124},
+    {144, 156}, 192, 195, {208, 216}, {224, 227}, 230, 231, 242, {244, 247}};
+// Cards with a channel B of their own, taken when the lists are refilled.
+inline constexpr CodeSet kRefillIndependentBTypes{160, 161, 193, 194, {202, 205}, 228, 229, {248, 252}};
+// The same, when a chosen channel is checked.
+inline constexpr CodeSet kCheckIndependentBTypes{160, 161, 193, 194, 228, 229, {248, 252}};
+// Cards whose second list chooses output 3; output 4 lies on the row above.
+inline constexpr CodeSet kOutput3LabelTypes{149, 150, 192, 195, {198, 201}, 206};
+// Cards whose channels are neither checked nor count as taken in the check.
+inline constexpr CodeSet kNotCheckedTypes{81, 82, 84, 86, 102, {128, 132}, 162, 196, {217, 223}};
+// The check finds these by their analogue label, all others by the second (digital) one.
+inline constexpr CodeSet kCheckAnalogLabelTypes{{0, 95}, {104, 108}, {209, 216}, {224, 231}};
+// Channel B shows "siehe Details" while the card's flags say it is set there.
+inline constexpr CodeSet kChannelBSeeDetails{{209, 216}, {224, 231}};
+// The stored channel B text does not replace the closing entry of its list.
+inline constexpr CodeSet kKeepsLastChannelBEntry{151};
+// Choosing channel A offers the next list entry for channel B.
+inline constexpr CodeSet kOffersChannelBTypes{80, 83, 85, 87, 88, 91, 92, {112, 255}};
+// Cards whose channel B is chosen on its own, never taken from channel A.
+inline constexpr CodeSet kKeepsOwnChannelBTypes{160, 161, 193, 194, 228, 229, {248, 252}};
+// Twins whose channel A is checked without the row above.
+inline constexpr CodeSet kNoNextChannelCheckTypes{117, 118, 160, 161, 193, 194, 228, 229, 244, {247, 252}};
+// Cards below the twin families whose channel A is checked with the row above.
+inline constexpr CodeSet kNextChannelCheckLowTypes{80, 83, 85, 87, 88, 91, 92};
+// Cards for which the user is not asked to choose an output channel.
+inline constexpr CodeSet kNoAskForChannelTypes{0, 1, 86, 88, 129, 196, 217, 222, 223};
+
 }  // namespace cardtypes::system
