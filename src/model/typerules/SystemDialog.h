@@ -293,4 +293,93 @@ inline constexpr CodeSet kNextChannelCheckLowTypes{80, 83, 85, 87, 88, 91, 92};
 // Cards for which the user is not asked to choose an output channel.
 inline constexpr CodeSet kNoAskForChannelTypes{0, 1, 86, 88, 129, 196, 217, 222, 223};
 
+// --- Programme and output channel choices of the planning window ---
+
+// Cards whose programme choice is taken without any check or lookup.
+inline constexpr CodeSet kNoProgramCheckTypes{74, 76, 77, 91, 92, 105, 106, {109, 111}, 122, 128, 132, {144, 148},
+    160, 161, 208, {212, 216}, 218, 220, {222, 225}, 227, 229, 231};
+// Cards whose programme choice is looked up only while the tuner is a satellite tuner.
+inline constexpr CodeSet kProgramCheckNeedsSatTuner{196, 248, 250, 252};
+// Cards whose programmes are neither checked for nor found as duplicates.
+inline constexpr CodeSet kNoDuplicateCheckTypes{104, 107, 108, {128, 132}, 162, 196, {198, 203}, 206, {209, 211},
+    {216, 223}, 226, {228, 230}};
+// Cards whose name B is no duplicate: a choice on it is not checked and switches channel B off.
+inline constexpr CodeSet kSingleOutputBTypes{117, 118, 244, 247};
+// Cards below the twin families whose channels share the switchable X/Y input.
+inline constexpr CodeSet kXyConflictLowTypes{80, 81, 85, 87};
+// The single analogue cards: channel A's sound mode sets bit 3.
+inline constexpr CodeSet kSoundModeBit3OnChannelA{{0, 79}};
+// Radio twins: their own sound mode codes and the flag for the A sound mode.
+inline constexpr CodeSet kRadioTwinSoundMode{81, 82};
+// Cards that take the symbol rate unrounded.
+inline constexpr CodeSet kExactSymbolRateTypes{102, 104, 107, 108, {128, 132}, 162, {209, 211}, 216, 217, {219, 221},
+    226, {228, 230}};
+// Cards that keep the fifth digit of the symbol rate in a byte of its own.
+inline constexpr CodeSet kFifthDigitTypes{102, 104, 107, 108, {129, 132}, 162, {209, 211}, 216, 217, {219, 221}, 226,
+    {228, 230}};
+// Of those, the cards that keep it in channel B's symbol rate.
+inline constexpr CodeSet kFifthDigitInRateBTypes{102, 104, 107, 108};
+// Channel A's input mode is the DVB-S2 flag.
+inline constexpr CodeSet kS2FlagModeTypes{98, 129, 242, {244, 247}};
+// Channel B's input mode is the DVB-S2 flag.
+inline constexpr CodeSet kS2FlagModeBTypes{129, 242, {244, 247}};
+// The DVB standard goes to the input word of the stream record instead.
+inline constexpr CodeSet kInputWordModeTypes{196, 198, 199, 202, 203, {248, 252}};
+// Channel A's choice sets the PAL defaults.
+inline constexpr CodeSet kPalDefaultsATypes{102, 104, 107, 108, {209, 211}, 216, 218, 219, 226, 228, 230};
+// Channel B's choice sets the PAL defaults.
+inline constexpr CodeSet kPalDefaultsBTypes{{209, 216}, 218, 219, {224, 231}};
+// Their third PAL parameter defaults to 0x12, all others' to 0x14.
+inline constexpr CodeSet kPalThirdDefault12{218, 219};
+// Channel A's choice sets no QAM defaults.
+inline constexpr CodeSet kNoQamDefaultsATypes{{128, 132}, 162, {209, 211}, {216, 221}, 226, 228, 230};
+// Channel B's choice sets no QAM defaults.
+inline constexpr CodeSet kNoQamDefaultsBTypes{{128, 132}, 162, 196, {209, 211}, {216, 221}, 226, 228, 230};
+// Their QAM symbol rate defaults to 7146 kS/s, all others' to 6900.
+inline constexpr CodeSet kQamDefaultRate7146{114};
+// Channel A's choice copies no programme names.
+inline constexpr CodeSet kNoProgramNamesATypes{128, {130, 132}, 162, 193, 194, 220, 221, 248};
+// Channel B's choice copies no programme names.
+inline constexpr CodeSet kNoProgramNamesBTypes{{128, 132}, 162, 193, 194, 196, {209, 221}, {224, 231}, 248};
+// FM cards: channel B's choice sets up their unnamed FM programmes.
+inline constexpr CodeSet kFmProgramTypes{128, {130, 132}, 162, 220, 221};
+// Cards whose output frequencies are not taken from the chosen raster row.
+inline constexpr CodeSet kNoRasterOutputFrequency{114};
+// Channel A's label is found among the analogue (vision) labels.
+inline constexpr CodeSet kVisionColumnTypes{{0, 95}, {104, 108}, {198, 206}, {209, 216}, {224, 231}};
+// The same while their PAL flag is set.
+inline constexpr CodeSet kPalModeOutputColumn{109, 160, 161};
+// Cards whose channel B is independent: choosing channel A ends there and never frees B.
+inline constexpr CodeSet kOwnOutputTypes{160, 161, 193, 194, {202, 205}, 228, 229, {248, 252}};
+// Choosing "frei" keeps the output frequencies of the card.
+inline constexpr CodeSet kFreeKeepsFrequencies{88};
+// Outputs 3 and 4 follow channel A; channel B is not chosen on its own.
+inline constexpr CodeSet kOutputs34FollowChannelA{151};
+// Cards below the twin families whose channel B follows channel A.
+inline constexpr CodeSet kTwinLowTypes{80, 83, 85, 87, 88, 91, 92};
+// Channel B lies on the channel after A.
+inline constexpr CodeSet kNextChannelTypes{80, 83, 85, 87, 91, 92, {198, 206}, {209, 216}, {224, 231}};
+// Of those, channel B stays on A's frequency while the card's flags say so.
+inline constexpr CodeSet kPalTwinTypes{{209, 216}, {224, 231}};
+// The channel after 294.2 MHz jumps the band gap to 303.2 MHz.
+inline constexpr CodeSet kBandGapTypes{85, 87, {198, 206}, {209, 216}, {224, 231}};
+// QAM twins: channel B lies 8 MHz above A.
+inline constexpr CodeSet kQamTwinTypes{{112, 116}, {120, 124}, {144, 156}, {192, 195}, 208, 242, {245, 252}};
+// Of those, the cards that keep the distance B had from A, up to 10 MHz.
+inline constexpr CodeSet kKeepsDistanceTypes{113, {120, 123}, {144, 150}, {152, 156}, 192, 195, 208, 242, 245, 246};
+// Of those, the cards whose channel B lies 0.2 MHz higher still.
+inline constexpr CodeSet kChannelBOffsetBy2{114};
+// Of those, the cards whose empty channel B gets no QAM defaults from a choice on A.
+inline constexpr CodeSet kNoQamDefaultsFromChannelA{122, 156};
+// Cards without a channel B frequency.
+inline constexpr CodeSet kSingleOutputTypes{117, 118, 244};
+// Cards whose chosen channel B stays when channel A changes.
+inline constexpr CodeSet kOwnChannelBNameTypes{193, 194, {248, 252}};
+// Channel B's list chooses output 3, tuned by the stream record.
+inline constexpr CodeSet kOutput3StreamTypes{149, 150, 192, 195};
+// Channel B's list chooses output 3, a TC output.
+inline constexpr CodeSet kOutput3TcTypes{{198, 201}, 206};
+// Channel B's label is found among the analogue (vision) labels.
+inline constexpr CodeSet kVisionColumnBTypes{{0, 95}, {104, 108}, {202, 205}, {209, 216}, {224, 231}};
+
 }  // namespace cardtypes::system
