@@ -382,4 +382,45 @@ inline constexpr CodeSet kOutput3TcTypes{{198, 201}, 206};
 // Channel B's label is found among the analogue (vision) labels.
 inline constexpr CodeSet kVisionColumnBTypes{{0, 95}, {104, 108}, {202, 205}, {209, 216}, {224, 231}};
 
+// --- Status read of a unit ---
+
+// Cards whose identity and status the unit's status read fetches.
+inline constexpr CodeSet kStatusReadTypes{{80, 88}, 91, 92, 98, {112, 255}};
+// Of those, the cards whose four input tunings are read as well.
+inline constexpr CodeSet kFourInputStatusTypes{{192, 195}};
+// Cards whose status table follows.
+inline constexpr CodeSet kStatusTableTypes{110, 111, {149, 156}, {192, 196}, {248, 252}};
+
+// --- Status lamps of a planning row ---
+
+// Channel lamps of the receivers, converters and QAM twins.
+inline constexpr CodeSet kChannelLampTypes{76, 77, {80, 87}, 91, 92, {96, 98}, 102, {104, 109}, {112, 118},
+    {120, 124}, 128, 129, 132, {144, 148}, {152, 156}, 160, 161, 196, {208, 219}, {221, 231}, 242, {244, 247}};
+// Of those, the cards with a lamp for channel B.
+inline constexpr CodeSet kChannelBLampTypes{{80, 87}, 91, 92, {112, 255}};
+// Their channel B lamp never shows "off".
+inline constexpr CodeSet kAlwaysOnChannelB{117, 118, 244, 247};
+// FM cards: with every programme off the lamps show "off".
+inline constexpr CodeSet kFmProgramLampTypes{128, 132, 221};
+// Four lamps, one per programme of the two channels.
+inline constexpr CodeSet kChannelPairLamps{88};
+// Output lamps of the cards with output words in their stream record.
+inline constexpr CodeSet kOutputLampTypes{110, 111, {149, 151}, {192, 195}, {198, 206}, {248, 252}};
+// Of those, the cards with one output lamp only.
+inline constexpr CodeSet kOneOutputLamp{110, 111};
+// Of those, the cards with four output lamps.
+inline constexpr CodeSet kFourOutputLampTypes{{149, 151}, 192, 195, {198, 201}, 206};
+// Of those, the cards whose lamps 3 and 4 show faults of inputs 3 and 4.
+inline constexpr CodeSet kInputFaultLampTypes{193, 194, 248};
+// Of those, the cards whose own input errors light the lamp too.
+inline constexpr CodeSet kRouterErrorLamp{248};
+// Cards whose first output word gets back its stored on flag after the lamps.
+inline constexpr CodeSet kRestoresOutputWordAfterLamps{110, 111};
+// Programme lamps of the multi-programme FM cards.
+inline constexpr CodeSet kProgramLampTypes{130, 131, 162, 220};
+// Of those, the cards with two programme lamps; the others have four.
+inline constexpr CodeSet kTwoProgramLamps{130, 220};
+// Of those, the cards whose lamps 3 and 4 read the extra status bits.
+inline constexpr CodeSet kProgramLamps34FromExtraStatus{131};
+
 }  // namespace cardtypes::system
