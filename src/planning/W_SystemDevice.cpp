@@ -107,7 +107,7 @@ int W_SystemDlg::ReadUnitCardStatus(int unit) {
     for (int slot = 0; slot < std::min(g_unitSlotCount, kSlotsPerUnit); ++slot) {
         CardRecord& card = Card(u, slot);
         const int planned = card.U8(CardRecord::kCardType);
-        if (planned == 0 || planned == 1 || planned == 103) continue;
+        if (tr::kNotReadByStatusRead.Has(planned)) continue;
         const int target = (slot + 1) * g_progressFactor * 10;
         bar.SetPos(std::min(target, 100));
         // The copy comes as the record's fields from the card type on.

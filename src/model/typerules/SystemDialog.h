@@ -384,6 +384,8 @@ inline constexpr CodeSet kVisionColumnBTypes{{0, 95}, {104, 108}, {202, 205}, {2
 
 // --- Status read of a unit ---
 
+// Empty slots, special cards and external cards: the status read skips them.
+inline constexpr CodeSet kNotReadByStatusRead{0, 1, 103};
 // Cards whose identity and status the unit's status read fetches.
 inline constexpr CodeSet kStatusReadTypes{{80, 88}, 91, 92, 98, {112, 255}};
 // Of those, the cards whose four input tunings are read as well.
@@ -422,5 +424,71 @@ inline constexpr CodeSet kProgramLampTypes{130, 131, 162, 220};
 inline constexpr CodeSet kTwoProgramLamps{130, 220};
 // Of those, the cards whose lamps 3 and 4 read the extra status bits.
 inline constexpr CodeSet kProgramLamps34FromExtraStatus{131};
+
+// --- Card type and programme lists of a planning row ---
+
+// A change to these types sets the PAL defaults.
+inline constexpr CodeSet kPalDefaultTypes{105, 106};
+// Old types whose channel-B programme names survive a change to a type below the twin families.
+inline constexpr CodeSet kKeepsProgramNamesB{{0, 96}, 102, {104, 108}, {128, 132}, 162, 196, {209, 231}};
+// A change from these types to a QAM type sets the QAM output defaults.
+inline constexpr CodeSet kFromNonQamTypes{{0, 95}, {128, 143}, {160, 207}, {209, 239}};
+// The QAM types of that change.
+inline constexpr CodeSet kToQamTypes{{112, 126}, {144, 148}, 208, {240, 254}};
+// Of those, the types whose default is 64-QAM.
+inline constexpr CodeSet kQam64DefaultTypes{113, {120, 123}, {144, 148}, {208, 255}};
+// An empty slot or a special card: both programme lists stay empty.
+inline constexpr CodeSet kNoProgramChoice{0, 1};
+// Cards with one programme chosen from the list; channel B stays empty.
+inline constexpr CodeSet kSingleProgramTypes{{2, 73}, 78, 79, 89, 90, {93, 104}, 107, 108, 119, {125, 127},
+    {133, 143}, {157, 159}, {163, 191}, 197, 207, {232, 241}, 243, {253, 255}};
+// Of those, the cards that clear only the short name B, not the rest of channel B's half of the record.
+inline constexpr CodeSet kShortChannelBTypes{102, 104, 107, 108};
+// Cards whose programme lists show the stored name only.
+inline constexpr CodeSet kFixedNameTypes{74, 76, 77, 105, 106, {109, 111}, 122, 128, 132, {144, 148}, {154, 156}, 160,
+    161, 204, 205, 208, {212, 216}, 218, 220, {222, 225}, 227, 229, 231};
+// The same for these.
+inline constexpr CodeSet kNameOnlyTypes{75, {82, 84}, 86, 91, 92};
+// Of those, the cards that show the stored name B as well.
+inline constexpr CodeSet kFixedNameBTypes{122, 128, 132, {144, 148}, {154, 156}, 160, 161, 204, 205, 208, {212, 216},
+    218, 220, {222, 225}, 227, 229, 231};
+// The same for these.
+inline constexpr CodeSet kNameOnlyWithBTypes{{82, 84}, 86, 91, 92};
+// Of those, the cards whose two lists are disabled.
+inline constexpr CodeSet kFixedNamesLockedTypes{122, {144, 148}, {154, 156}, 208};
+// Of those, the cards whose status is cleared as well.
+inline constexpr CodeSet kFixedNameClearsStatus{74, 75};
+// Each list shows the joined names of a channel's two programmes.
+inline constexpr CodeSet kChannelPairNames{88};
+// The lists show the joined names of outputs 1 and 2, and of outputs 3 and 4.
+inline constexpr CodeSet kFourOutputLabelTypes{{149, 151}, {192, 195}, 200, 201};
+// The lists show the joined names of programmes 1 and 2, and of 3 and 4.
+inline constexpr CodeSet kFourProgrammeNames{162};
+// Cards with a tuner choice: a cable, terrestrial or ASI input has a fixed name; only a satellite tuner offers the list.
+inline constexpr CodeSet kRowTunerChoice{196, {248, 252}};
+// Cards whose list B stays empty while channel B takes over channel A's programme.
+inline constexpr CodeSet kTakeoverTypes{{209, 215}, 218, 219, {224, 231}};
+// Cards offered the DVB-S programmes of the list.
+inline constexpr CodeSet kDvbSOnlyTypes{96, 97, 102, 104, 107, 108, {112, 118}, 120, 121, 123, 124, 130, 131,
+    {209, 211}, 217, 219, 221, 226, 228, 230};
+// Cards offered the DVB-S and DVB-S2 programmes of the list.
+inline constexpr CodeSet kDvbSAndS2Types{98, 103, 129, 152, 153, 242, {244, 247}};
+// Cards offered every digital programme in both lists.
+inline constexpr CodeSet kDvbBothCombosTypes{198, 199, 202, 203, 206};
+// Analogue cards whose list B offers the analogue programmes too.
+inline constexpr CodeSet kAnalogTwinTypes{{80, 82}, 85, 87};
+// Cards whose lists show joined names: the rows never write them back.
+inline constexpr CodeSet kJoinedLabelTypes{88, {149, 151}, 162, {192, 195}, 200, 201};
+// Cards that copy the programme names of their list entries.
+inline constexpr CodeSet kCopiesProgramNames{{96, 191}, {196, 247}, {253, 255}};
+// Of those, the cards that copy none for channel A.
+inline constexpr CodeSet kNoCopiedProgramNamesA{128, {130, 132}, 162, 220, 221};
+// Of those, the cards that copy none for channel B.
+inline constexpr CodeSet kNoCopiedProgramNamesB{{96, 111}, {128, 132}, 162, 196, {209, 231}};
+
+// --- Card-type change of a planning row ---
+
+// A change to these types switches outputs 3 and 4 on.
+inline constexpr CodeSet kOutputs34OnAtChange{149, 150, 151, 192, 195, 198, 199, 200, 201, 206};
 
 }  // namespace cardtypes::system
