@@ -49,7 +49,7 @@ void FillOutputChannelCombo(int first, int last, int channelB, ui::ComboBox& com
     const CardRecord& card = CurrentCard();
     const int type = card.U8(CardRecord::kCardType);
     const uint8_t flags = card.U8(channelB ? CardRecord::kFlagsB : CardRecord::kFlags);
-    if (tr::kPalModeOutputList.Has(type) && !(flags & 0x20)) digital = 1;
+    if (tr::kPalOrDigitalOutputColumn.Has(type) && !(flags & 0x20)) digital = 1;
     // Rows behind the raster's closing row hold nothing.
     const int lastRow = std::min({last, std::clamp(g_tvChannelCount, 0, kTvChannelRows - 1), kTvChannelRows - 1});
     for (int r = std::max(first, 0); r <= lastRow; ++r) {
@@ -76,7 +76,7 @@ void UpdateOutputChannelName(int unit, int slot, int output, int digital) {
         card.SetAnsi(CardRecord::kOutputChannel, "frei");
         return;
     }
-    if (tr::kPalModeOutputName.Has(type) && output == 0 && (card.U8(CardRecord::kFlags) & 0x20)) digital = 0;
+    if (tr::kPalOrDigitalOutputColumn.Has(type) && output == 0 && (card.U8(CardRecord::kFlags) & 0x20)) digital = 0;
     if (tr::kPalModeOutputNameB.Has(type) && output == 1 && (card.U8(CardRecord::kFlagsB) & 0x20)) digital = 0;
     switch (output) {
     case 0:

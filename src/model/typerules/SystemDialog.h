@@ -18,9 +18,8 @@ inline constexpr CodeSet kNoOwnOutputChannel{86, 88, 129, 196, 217, 222, 223};
 inline constexpr CodeSet kOutputsInEditor{193, 194};
 
 // Types the five-slot, eight-slot and two-slot units cannot carry.
-inline constexpr CodeSet kNotOnSmallUnits{77,  87,  92,  108, 121, 122, 128, 129, 144, 148, 149, 153, 155, 156, 161, 192,
-                                          193, 196, 199, 201, 203, 205, 209, {211, 213}, 216, 217, 220, {222, 225}, 242, 247,
-                                          248, 250, 252};
+inline constexpr CodeSet kNotOnSmallUnits{77, 87, 92, 108, 121, 122, 128, 129, 144, 148, 149, 153, 155, 156, 161, 192,
+    193, 196, 199, 201, 203, 205, 209, {211, 213}, 216, 217, 220, {222, 225}, 242, 247, 248, 250, 252};
 // Of those, the eight-slot unit carries these when its data file is present.
 inline constexpr CodeSet kEightSlotExtended{211, 216, 224, 225, 252};
 // Types the five-slot series cannot carry at all.
@@ -28,9 +27,8 @@ inline constexpr CodeSet kNotOnFiveSlot{150, 151, 194, 195, 198, 200, 202, 204, 
 // The only types an external device offers: none, or the external card.
 inline constexpr CodeSet kOfferedOnExternalDevice{0, 103};
 // Codes that have no row of their own in the card-type table.
-inline constexpr CodeSet kCodesWithoutRow{0,   {2, 63},   {70, 73},   78,  79,         89,  90,        {93, 95},
-                                          {99, 101}, 119, {125, 127}, {133, 143}, {157, 159}, {163, 191}, 197, 207,
-                                          {232, 241}, 243, {253, 255}};
+inline constexpr CodeSet kCodesWithoutRow{0, {2, 63}, {70, 73}, 78, 79, 89, 90, {93, 95}, {99, 101}, 119, {125, 127},
+    {133, 143}, {157, 159}, {163, 191}, 197, 207, {232, 241}, 243, {253, 255}};
 // Types with a table row per variant: the variant picks the row.
 inline constexpr CodeSet kRowPerVariant{67, 75};
 
@@ -38,10 +36,8 @@ inline constexpr CodeSet kRowPerVariant{67, 75};
 
 // Cards whose output lists end with the FM entry.
 inline constexpr CodeSet kFmOutputTypes{81, 82, 84, 102, 128, {130, 132}, 162, {218, 221}};
-// Cards that switch between a PAL (analogue) and a digital output list.
-inline constexpr CodeSet kPalModeOutputList{109, 160, 161};
-// Cards that switch channel A's output name between PAL and digital.
-inline constexpr CodeSet kPalModeOutputName{109, 160, 161};
+// Cards that switch between a PAL (analogue) and a digital output column.
+inline constexpr CodeSet kPalOrDigitalOutputColumn{109, 160, 161};
 // Cards that switch channel B's output name between PAL and digital.
 inline constexpr CodeSet kPalModeOutputNameB{160, 161};
 // Cards whose output is always named "frei".
@@ -51,8 +47,8 @@ inline constexpr CodeSet kOutputNamesArePackageNames{{198, 201}, 206};
 // Cards whose digital outputs 3 and 4 are named after their tuning words.
 inline constexpr CodeSet kDigitalOutputNameFromTuning{149, 150, 151, 192, 195};
 // Cards that show a revision letter after their version.
-inline constexpr CodeSet kRevisionLetterTypes{92,  98,  102,        {104, 108}, {110, 113}, {120, 124}, {128, 132}, {144, 156},
-                                              162, {192, 196}, {198, 206}, {208, 231}, 242, 245, 246, {248, 252}};
+inline constexpr CodeSet kRevisionLetterTypes{92, 98, 102, {104, 108}, {110, 113}, {120, 124}, {128, 132}, {144, 156},
+    162, {192, 196}, {198, 206}, {208, 231}, 242, 245, 246, {248, 252}};
 
 // --- Programme names taken from the satellite list after a card read ---
 
@@ -180,7 +176,8 @@ inline constexpr CodeSet kTwoWayTransmodulator{{198, 206}};
 // Transmodulators whose programme name is chosen by the output's source.
 inline constexpr CodeSet kFourWaySourceName{200, 201};
 // Cards whose channel entries list the programmes they carry.
-inline constexpr CodeSet kChannelWithContent{96, 97, 98, 103, 120, 121, 123, 124, 242, {110, 118}, {149, 153}, {192, 195}, {244, 252}};
+inline constexpr CodeSet kChannelWithContent{96, 97, 98, 103, 120, 121, 123, 124, 242, {110, 118}, {149, 153},
+    {192, 195}, {244, 252}};
 // Outputs 3 and 4 are TC outputs.
 inline constexpr CodeSet kTcOutputs34{{198, 201}, 206};
 // Outputs 3 and 4 are tuned outputs.
@@ -464,7 +461,8 @@ inline constexpr CodeSet kChannelPairNames{88};
 inline constexpr CodeSet kFourOutputLabelTypes{{149, 151}, {192, 195}, 200, 201};
 // The lists show the joined names of programmes 1 and 2, and of 3 and 4.
 inline constexpr CodeSet kFourProgrammeNames{162};
-// Cards with a tuner choice: a cable, terrestrial or ASI input has a fixed name; only a satellite tuner offers the list.
+// Cards with a tuner choice: a cable, terrestrial or ASI input has a fixed name,
+// only a satellite tuner offers the programme list.
 inline constexpr CodeSet kRowTunerChoice{196, {248, 252}};
 // Cards whose list B stays empty while channel B takes over channel A's programme.
 inline constexpr CodeSet kTakeoverTypes{{209, 215}, 218, 219, {224, 231}};
