@@ -81,7 +81,7 @@ inline constexpr CodeSet kTiltFourOutputs{{149, 151}};
 // Tilt dialog: channels A and B on the first two outputs.
 inline constexpr CodeSet kTiltChannelsAB{{152, 156}};
 
-// FM level dialog: the cards with two programmes; those below carry four, all others eight.
+// FM level dialog: the cards with two programmes; the next set has four, all others eight.
 inline constexpr CodeSet kTwoProgrammeLevels{130, 220};
 // FM level dialog: the cards with four programmes.
 inline constexpr CodeSet kFourProgrammeLevels{131, 162};
