@@ -11,11 +11,13 @@
 #include "bus/BusUtilities.h"
 #include "model/CardTypeRules.h"
 #include "model/Store.h"
-#include "model/CodeSet.h"
+#include "model/typerules/SystemDialog.h"
 #include "planning/PlanningGlobals.h"
 #include "planning/W_SystemDlg.h"
 #include "platform/sys/RequiredHook.h"
 #include "platform/ui/Desktop.h"
+
+namespace tr = cardtypes::system;
 
 namespace planning {
 
@@ -47,11 +49,6 @@ constexpr EditorRow kEditorTable[] = {
     {{{198, 206}}, {"Karte_Quad_TC_Sheet", H::CurrentSlot, false}},
     {{248}, {"Karte_Router_Sheet", H::CurrentSlot, true}},
 };
-
-// Cards without an output channel of their own open without one.
-constexpr CodeSet kNoOwnOutputChannel{86, 88, 129, 196, 217, 222, 223};
-// Router cards choose their outputs in the editor.
-constexpr CodeSet kOutputsInEditor{193, 194};
 
 std::map<std::string, CardEditorFactory>& Registry() {
     static std::map<std::string, CardEditorFactory> registry;
@@ -109,13 +106,13 @@ void W_SystemDlg::OpenCardEditor(int row) {
     CardRecord& card = Card(unit, slot);
     const int type = card.U8(CardRecord::kCardType);
     const QString info = QStringLiteral("Information!");
-    if (type == 1) {
+    if (tr::kNoDetailSettings.Has(type)) {
         ui::MessageBox(this, QStringLiteral("Keine Detaileinstellungen verfügbar!"), info,
                        ui::MB_OK | ui::MB_ICONINFORMATION);
         return;
     }
     bool typeRead = false;
-    if (type == 0) {
+    if (tr::kUnknownType.Has(type)) {
         const QString caption = QStringLiteral("Unbekannter Kartentyp!");
         if (ui::MessageBox(this, QStringLiteral("Soll der Kartentyp ausgelesen werden?"), caption,
                            ui::MB_YESNO | ui::MB_ICONQUESTION) != ui::IDYES)
@@ -131,7 +128,7 @@ void W_SystemDlg::OpenCardEditor(int row) {
         }
         typeRead = true;
     }
-    if (!typeRead && !kOutputsInEditor.Has(type) && type != 0 && !kNoOwnOutputChannel.Has(type) &&
+    if (!typeRead && !tr::kOutputsInEditor.Has(type) && !tr::kUnknownType.Has(type) && !tr::kNoOwnOutputChannel.Has(type) &&
         card.Ansi(CardRecord::kOutputChannel).empty()) {
         ui::MessageBox(this, QStringLiteral("Bitte ordnen Sie der Einsteckkarte einen Ausgangskanal zu!"), info,
                        ui::MB_OK | ui::MB_ICONWARNING);

@@ -9,24 +9,13 @@
 #include "model/Store.h"
 #include "model/TvNorm.h"
 #include "model/ValueText.h"
-#include "model/CodeSet.h"
+#include "model/typerules/SystemDialog.h"
 #include "platform/ui/Controls.h"
 #include "satellite/ProgramLists.h"
 
-namespace {
+namespace tr = cardtypes::system;
 
-// Cards whose output lists end with the FM entry.
-constexpr CodeSet kFmOutputTypes{81, 82, 84, 102, 128, {130, 132}, 162, {218, 221}};
-// Cards that switch between a PAL (analogue) and a digital output column.
-constexpr CodeSet kPalModeTypes{109, 160, 161};
-// Cards that show a revision letter after their version.
-constexpr CodeSet kRevisionLetterTypes{92,  98,  102,        {104, 108}, {110, 113}, {120, 124}, {128, 132}, {144, 156},
-                                       162, {192, 196}, {198, 206}, {208, 231}, 242, 245, 246, {248, 252}};
-// Cards whose program names MatchProgramFromSatList never looks up.
-constexpr CodeSet kNoProgramMatch{204, 205};
-constexpr CodeSet kMatchNeedsSatTuner{154, 155, 156, 196, 248, 250, 252};
-constexpr CodeSet kSatInputByStreamInputTypes{149, 150, 151, 192, 193, 194, 195};
-constexpr CodeSet kNoIdsFromMatch{{149, 153}, {192, 195}, 248};
+namespace {
 
 CardRecord& CurrentCard() { return Card(g_currentUnit, g_currentSlot); }
 
@@ -60,7 +49,7 @@ void FillOutputChannelCombo(int first, int last, int channelB, ui::ComboBox& com
     const CardRecord& card = CurrentCard();
     const int type = card.U8(CardRecord::kCardType);
     const uint8_t flags = card.U8(channelB ? CardRecord::kFlagsB : CardRecord::kFlags);
-    if (kPalModeTypes.Has(type) && !(flags & 0x20)) digital = 1;
+    if (tr::kPalOrDigitalOutputColumn.Has(type) && !(flags & 0x20)) digital = 1;
     // Rows behind the raster's closing row hold nothing.
     const int lastRow = std::min({last, std::clamp(g_tvChannelCount, 0, kTvChannelRows - 1), kTvChannelRows - 1});
     for (int r = std::max(first, 0); r <= lastRow; ++r) {
@@ -75,7 +64,7 @@ void FillOutputChannelCombo(int first, int last, int channelB, ui::ComboBox& com
         }
         combo.SetItemData(combo.AddString(entry), r);
     }
-    combo.SetItemData(combo.AddString(kFmOutputTypes.Has(type) ? QStringLiteral("FM ") : QStringLiteral("frei ")), -1);
+    combo.SetItemData(combo.AddString(tr::kFmOutputTypes.Has(type) ? QStringLiteral("FM ") : QStringLiteral("frei ")), -1);
 }
 
 void UpdateOutputChannelName(int unit, int slot, int output, int digital) {
@@ -83,12 +72,12 @@ void UpdateOutputChannelName(int unit, int slot, int output, int digital) {
     CardRecord& card = Card(unit, slot);
     CardStreamRecord& stream = CardStream(unit, slot);
     const int type = card.U8(CardRecord::kCardType);
-    if (type == 114) {
+    if (tr::kOutputAlwaysFree.Has(type)) {
         card.SetAnsi(CardRecord::kOutputChannel, "frei");
         return;
     }
-    if (kPalModeTypes.Has(type) && output == 0 && (card.U8(CardRecord::kFlags) & 0x20)) digital = 0;
-    if ((type == 160 || type == 161) && output == 1 && (card.U8(CardRecord::kFlagsB) & 0x20)) digital = 0;
+    if (tr::kPalOrDigitalOutputColumn.Has(type) && output == 0 && (card.U8(CardRecord::kFlags) & 0x20)) digital = 0;
+    if (tr::kPalModeOutputNameB.Has(type) && output == 1 && (card.U8(CardRecord::kFlagsB) & 0x20)) digital = 0;
     switch (output) {
     case 0:
         WriteLabel(card, CardRecord::kOutputChannel, card.Bcd(CardRecord::kOutputFrequency), digital != 0);
@@ -105,7 +94,7 @@ void UpdateOutputChannelName(int unit, int slot, int output, int digital) {
         const TextField label{output == 2 ? 67u : 873u, 21};
         // The transmodulators to PAL keep the program names of their packages
         // there (the second name of package A and B), so the label is not written.
-        const bool transmodulator = (type >= 198 && type <= 201) || type == 206;
+        const bool transmodulator = tr::kOutputNamesArePackageNames.Has(type);
         const int row = RasterRowOfFrequency(card.Bcd(word), false);
         if (row >= 0) {
             if (!transmodulator) card.SetAnsi(label, RowLabel(row, false));
@@ -119,7 +108,7 @@ void UpdateOutputChannelName(int unit, int slot, int output, int digital) {
         WriteLabel(stream, TextField{static_cast<uint32_t>(CardStreamRecord::OutputPrograms(output)), 5}, w, false);
         return;
     }
-    if (type == 149 || type == 150 || type == 151 || type == 192 || type == 195)
+    if (tr::kDigitalOutputNameFromTuning.Has(type))
         WriteLabel(stream, TextField{static_cast<uint32_t>(CardStreamRecord::OutputPrograms(output)), 5},
                    stream.Bcd(CardStreamRecord::OutputTuning(output)), true);
 }
@@ -131,7 +120,7 @@ void MatchProgramFromSatList(int channel, int digital) {
     CardStreamRecord& stream = CardStream(u, g_currentSlot);
     const int type = card.U8(CardRecord::kCardType);
     const int tunerA = stream.U8(CardStreamRecord::kTunerA) & 0x0F;
-    if (kNoProgramMatch.Has(type) || (kMatchNeedsSatTuner.Has(type) && (tunerA == 4 || tunerA == 5))) return;
+    if (tr::kNoProgramMatch.Has(type) || (tr::kMatchNeedsSatTuner.Has(type) && (tunerA == 4 || tunerA == 5))) return;
 
     const int frequency = channel == 0   ? WordValue(card.Bcd(CardRecord::kInputFrequency))
                           : channel == 1 ? WordValue(card.Bcd(CardRecord::kInputFrequencyB))
@@ -154,7 +143,7 @@ void MatchProgramFromSatList(int channel, int digital) {
             if (header.satInputs[e].Ansi(SatInputEntry::kSatelliteName) != "unbelegt") externalInUse = true;
         if (externalInUse && bits == 3) return;
         input = bits;
-    } else if (kSatInputByStreamInputTypes.Has(type)) {
+    } else if (tr::kSatInputByStreamInputTypes.Has(type)) {
         input = satInputOfStreamInput(channel);
     } else {
         input = card.U8(channel == 0 ? CardRecord::kInputIndex : CardRecord::kInputIndexB);
@@ -168,7 +157,7 @@ void MatchProgramFromSatList(int channel, int digital) {
         if (!e || e->input != input || (dvb && e->kind == kProgramAnalog)) continue;
         const int ifMHz = std::atoi(std::string(e->ifFrequency, strnlen(e->ifFrequency, sizeof e->ifFrequency)).c_str());
         if (frequency < ifMHz - window || frequency > ifMHz + window) continue;
-        if (!dvb && type == 81) {
+        if (!dvb && tr::kMatchComparesSoundCarrier.Has(type)) {
             std::string sound(e->sound1, strnlen(e->sound1, sizeof e->sound1));
             sound.erase(std::remove(sound.begin(), sound.end(), ','), sound.end());
             uint8_t bcd[2];
@@ -182,7 +171,7 @@ void MatchProgramFromSatList(int channel, int digital) {
             return;
         }
         card.SetAnsi(channel == 0 ? CardRecord::kName : CardRecord::kNameB, name);
-        if (dvb && !kNoIdsFromMatch.Has(type)) {
+        if (dvb && !tr::kNoIdsFromMatch.Has(type)) {
             card.SetU16(channel == 0 ? CardRecord::kTsId : CardRecord::kTsIdB, static_cast<uint16_t>(std::atoi(e->tsId)));
             card.SetU16(channel == 0 ? CardRecord::kOnId : CardRecord::kOnIdB, static_cast<uint16_t>(std::atoi(e->onId)));
         }
@@ -199,7 +188,7 @@ void FormatCardSoftwareVersion(QString& text) {
     const char digits[] = {char('0' + (hi >> 4)), char('0' + (hi & 15)), '.', char('0' + (lo >> 4)), char('0' + (lo & 15))};
     text = QString::fromLatin1(digits, 5);
     const uint8_t revision = hw.U8(entry + 3);
-    if (kRevisionLetterTypes.Has(Card(g_currentUnit, g_currentSlot).U8(CardRecord::kCardType)) && revision >= 0x41 &&
+    if (tr::kRevisionLetterTypes.Has(Card(g_currentUnit, g_currentSlot).U8(CardRecord::kCardType)) && revision >= 0x41 &&
         revision <= 0x90)
         text += QChar(revision);
 }

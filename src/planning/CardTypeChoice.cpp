@@ -6,48 +6,37 @@
 #include "model/CardTypeSettings.h"
 #include "model/CardTypeTable.h"
 #include "model/Store.h"
-#include "model/CodeSet.h"
+#include "model/typerules/SystemDialog.h"
 #include "planning/PlanningGlobals.h"
 #include "platform/ui/Controls.h"
 
-namespace {
+namespace tr = cardtypes::system;
 
-// Types the five-slot, eight-slot and two-slot units cannot carry.
-constexpr CodeSet kNotOnSmallUnits{77,  87,  92,  108, 121, 122, 128, 129, 144, 148, 149, 153, 155, 156, 161, 192,
-                                   193, 196, 199, 201, 203, 205, 209, {211, 213}, 216, 217, 220, {222, 225}, 242, 247,
-                                   248, 250, 252};
-// Of those, the eight-slot unit carries these when its data file is present.
-constexpr CodeSet kEightSlotExtended{211, 216, 224, 225, 252};
-// Types the five-slot series cannot carry at all.
-constexpr CodeSet kNotOnFiveSlot{150, 151, 194, 195, 198, 200, 202, 204, 206, 244, 245, 246, 249, 251};
-// Codes that have no row of their own in the table.
-constexpr CodeSet kCodesWithoutRow{0,   {2, 63},   {70, 73},   78,  79,         89,  90,        {93, 95},
-                                   {99, 101}, 119, {125, 127}, {133, 143}, {157, 159}, {163, 191}, 197, 207,
-                                   {232, 241}, 243, {253, 255}};
+namespace {
 
 // Entries that are no table row carry the stored code and variant instead.
 constexpr intptr_t kStoredTypeEntry = 0x10000;
 
 bool Offered(int unit, int code) {
     const int device = g_units[unit].header.U8(UnitHeader::kDeviceType);
-    if (device == kDeviceExternal) return code == 0 || code == 103;
+    if (device == kDeviceExternal) return tr::kOfferedOnExternalDevice.Has(code);
     if (!g_allCardTypesAllowed) {
         const bool small = device == kDeviceFiveSlot || device == kDeviceEightSlot || device == kDeviceTwoSlotTwin;
-        if (small && kNotOnSmallUnits.Has(code) &&
-            !(device == kDeviceEightSlot && g_eightSlotExtendedTypes && kEightSlotExtended.Has(code)))
+        if (small && tr::kNotOnSmallUnits.Has(code) &&
+            !(device == kDeviceEightSlot && g_eightSlotExtendedTypes && tr::kEightSlotExtended.Has(code)))
             return false;
-        if (g_units[g_currentUnit].header.U8(UnitHeader::kDeviceType) == kDeviceFiveSlot && kNotOnFiveSlot.Has(code))
+        if (g_units[g_currentUnit].header.U8(UnitHeader::kDeviceType) == kDeviceFiveSlot && tr::kNotOnFiveSlot.Has(code))
             return false;
     }
     return true;
 }
 
 int TableRowOfType(int type, int variant) {
-    if (kCodesWithoutRow.Has(type)) return -1;
+    if (tr::kCodesWithoutRow.Has(type)) return -1;
     for (int r = 0; r < kCardTypeRowCount; ++r) {
         const CardTypeRow& row = g_cardTypeTable[r];
         if (row.code != type) continue;
-        if ((type == 67 || type == 75) && row.variant != variant) continue;
+        if (tr::kRowPerVariant.Has(type) && row.variant != variant) continue;
         return r;
     }
     return -1;
@@ -78,7 +67,7 @@ void FillCardTypeCombo(int unit, ui::ComboBox& combo) {
 void SelectCardTypeInCombo(ui::ComboBox& combo, int type, int variant) {
     EnableUsedCardTypes();
     FillCardTypeCombo(g_currentUnit, combo);
-    if (type == 0) {
+    if (tr::kUnknownType.Has(type)) {
         combo.SetCurSel(0);
         return;
     }

@@ -3,19 +3,14 @@
 #include "bus/ConfigTable.h"
 #include "bus/ConfigTableFields.h"
 #include "model/Store.h"
-#include "model/CodeSet.h"
+#include "model/typerules/SystemDialog.h"
 #include "planning/TimerId.h"
+
+namespace tr = cardtypes::system;
 
 namespace {
 
 constexpr int kDeferredWriteMs = 3000;
-
-// Cards that keep their levels in output records 0x45, and those with four such outputs.
-constexpr CodeSet kOutputRecordLevels{110, 111, {149, 156}, {192, 195}, {248, 250}};
-constexpr CodeSet kFourLevelOutputs{{149, 151}, 192, 195};
-constexpr CodeSet kOneLevelOutput{110, 111};
-// The COFDM modulators keep theirs in records 0x4D.
-constexpr CodeSet kCofdmLevels{251, 252};
 
 size_t OutputLevelOffset(int field) {
     return CardStreamRecord::OutputTuning(field == kLevelOutput3 ? 2 : 3) + configtable::kTuningLevel;
@@ -63,9 +58,9 @@ void LevelDialog::StoreRow(int listId, int field, LevelRow kind) {
 
 bool LevelDialog::ReadOutputTables() {
     const int t = CardType();
-    const bool cofdm = kCofdmLevels.Has(t);
-    if (!cofdm && !kOutputRecordLevels.Has(t)) return true;
-    const int outputs = cofdm ? 2 : kFourLevelOutputs.Has(t) ? 4 : kOneLevelOutput.Has(t) ? 1 : 2;
+    const bool cofdm = tr::kCofdmLevels.Has(t);
+    if (!cofdm && !tr::kOutputRecordLevels.Has(t)) return true;
+    const int outputs = cofdm ? 2 : tr::kFourLevelOutputs.Has(t) ? 4 : tr::kOneLevelOutput.Has(t) ? 1 : 2;
     for (int k = 1; k <= outputs; ++k)
         if (TransferConfigTable(this, Unit(), Slot(), TmRead, kTableConfig, cofdm ? TagCofdmOutput : TagOutput, k, 0,
                                 nullptr, 0) != 0)
@@ -76,7 +71,7 @@ bool LevelDialog::ReadOutputTables() {
 
 bool LevelDialog::SendEachOutputTable() {
     const int t = CardType();
-    const int outputs = kOneLevelOutput.Has(t) ? 1 : kFourLevelOutputs.Has(t) ? 4 : 2;
+    const int outputs = tr::kOneLevelOutput.Has(t) ? 1 : tr::kFourLevelOutputs.Has(t) ? 4 : 2;
     for (int k = 1; k <= outputs; ++k)
         if (TransferConfigTable(this, Unit(), Slot(), TmStartSend, kTableLiveLevels, TagOutput, k, 0, nullptr, 0) != 0)
             return false;

@@ -3,13 +3,16 @@
 #include "bus/BusUtilities.h"
 #include "bus/CardLevels.h"
 #include "model/Store.h"
+#include "model/typerules/SystemDialog.h"
+
+namespace tr = cardtypes::system;
 
 namespace {
 
 // Programme k edits level byte k - 1.
 int ProgrammeCount(int t) {
-    if (t == 130 || t == 220) return 2;
-    if (t == 131 || t == 162) return 4;
+    if (tr::kTwoProgrammeLevels.Has(t)) return 2;
+    if (tr::kFourProgrammeLevels.Has(t)) return 4;
     return 8;
 }
 

@@ -2,11 +2,11 @@
 
 #include "bus/BusUtilities.h"
 #include "model/Store.h"
-#include "model/CodeSet.h"
+#include "model/typerules/SystemDialog.h"
+
+namespace tr = cardtypes::system;
 
 namespace {
-
-constexpr CodeSet kFourOutputs{{149, 151}};
 
 struct Layout {
     int rows;
@@ -17,11 +17,11 @@ struct Layout {
 
 // Tilt bytes are the card's outputExtra values, bytes 4-7 of its levels.
 Layout LayoutOf(int t) {
-    if (t == 151)
+    if (tr::kTiltOutputsA1ToA4.Has(t))
         return {4, {"Kanal A1:", "Kanal A2:", "Kanal A3:", "Kanal A4:"}, {0, 1, kLevelOutput3, kLevelOutput4}, {4, 5, 6, 7}};
-    if (kFourOutputs.Has(t))
+    if (tr::kTiltFourOutputs.Has(t))
         return {4, {"Kanal A1:", "Kanal A2:", "Kanal B1:", "Kanal B2:"}, {0, 1, kLevelOutput3, kLevelOutput4}, {4, 5, 6, 7}};
-    if (t >= 152 && t <= 156) return {2, {"Kanal A:", "Kanal B:", "", ""}, {0, 1, 0, 0}, {4, 5, 0, 0}};
+    if (tr::kTiltChannelsAB.Has(t)) return {2, {"Kanal A:", "Kanal B:", "", ""}, {0, 1, 0, 0}, {4, 5, 0, 0}};
     // 110, 111 and any other type: one output.
     return {1, {"Kanal:", "", "", ""}, {0, 0, 0, 0}, {4, 0, 0, 0}};
 }

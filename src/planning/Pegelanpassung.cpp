@@ -5,36 +5,12 @@
 #include "bus/CardLevels.h"
 #include "bus/ConfigTable.h"
 #include "model/Store.h"
-#include "model/CodeSet.h"
+#include "model/typerules/SystemDialog.h"
 #include "platform/ui/Desktop.h"
 
+namespace tr = cardtypes::system;
+
 namespace {
-
-// Level encodings and ranges.
-constexpr CodeSet kTenthDbSteps{110, 111, {149, 156}};
-constexpr CodeSet kFiveTenthSteps{{192, 195}, {248, 252}};
-constexpr CodeSet kDownTo25{{192, 195}, {248, 250}};
-constexpr CodeSet kDownTo30{218, 219};
-constexpr CodeSet kCalibrated{91, 92, 211, 216, {224, 227}, 231};
-// The calibrated types whose +5 dB range depends on the card's software.
-constexpr CodeSet kPlusRangeBySoftware{211, 216, {224, 227}, 231};
-
-// Which level lists are filled.
-constexpr CodeSet kSecondLevelList{88, {149, 156}, 160, 161, {192, 195}, 218, 219, 228, 229, {248, 252}};
-constexpr CodeSet kFourLevelLists{{149, 151}, 192, 195};
-
-// Families of the lower groups.
-constexpr CodeSet kIfTypes{113, {120, 124}, {144, 148}, 208, 242, 245, 246};
-constexpr CodeSet kTwinCalibrated{228, 229};
-constexpr CodeSet kNoTRows{113, {120, 124}, {144, 148}, 208, 242, 245, 246, {149, 156}, 192, 195, 218, 219};
-
-// Table cards write their levels as live tables; the others as a level block.
-constexpr CodeSet kTableLevels{110, 111, {149, 156}, {192, 195}, {248, 252}};
-constexpr CodeSet kEachOutputTables{110, 111, {149, 156}};
-constexpr CodeSet kFourOutputTable{192, 195};
-constexpr CodeSet kCofdmTable{251, 252};
-// Cards whose record is written after their level block.
-constexpr CodeSet kRecordAfterLevels{77, 87, 88, 109, 160, 161};
 
 enum class Lower { Hidden, If, Calibration, T };
 
@@ -56,27 +32,27 @@ Layout LayoutOf(int t) {
         l.lower = lower;
         return l;
     };
-    if (CodeSet{77, 108, 109}.Has(t)) return rows({"Kanal:"}, {0}, Lower::Hidden);
-    if (t == 88) return rows({"Kanalpaar 1:", "Kanalpaar 2:"}, {0, 5}, Lower::Hidden);
-    if (CodeSet{160, 161, 218, 219, 193, 194, {248, 252}}.Has(t))
+    if (tr::kLevelRowSingleChannel.Has(t)) return rows({"Kanal:"}, {0}, Lower::Hidden);
+    if (tr::kLevelRowsChannelPairs.Has(t)) return rows({"Kanalpaar 1:", "Kanalpaar 2:"}, {0, 5}, Lower::Hidden);
+    if (tr::kLevelRowsChannelsAB.Has(t))
         return rows({"Kanal A:", "Kanal B:"}, {0, 5}, Lower::Hidden);
-    if (t == 151) return rows({"Kanal A1:", "Kanal A2:", "Kanal A3:", "Kanal A4:"}, {0, 1, kLevelOutput3, kLevelOutput4}, Lower::Hidden);
-    if (kFourLevelLists.Has(t))
+    if (tr::kLevelRowsA1ToA4.Has(t)) return rows({"Kanal A1:", "Kanal A2:", "Kanal A3:", "Kanal A4:"}, {0, 1, kLevelOutput3, kLevelOutput4}, Lower::Hidden);
+    if (tr::kFourLevelLists.Has(t))
         return rows({"Kanal A1:", "Kanal A2:", "Kanal B1:", "Kanal B2:"}, {0, 1, kLevelOutput3, kLevelOutput4}, Lower::Hidden);
-    if (CodeSet{{152, 156}}.Has(t)) return rows({"Kanal A:", "Kanal B:"}, {0, 1}, Lower::Hidden);
-    if (CodeSet{98, 110, 111, 244, 247}.Has(t)) return rows({"Kanal A:"}, {0}, Lower::Hidden);
-    if (CodeSet{209, 210, {212, 215}, 230}.Has(t)) return rows({"Kanal A + B:"}, {0}, Lower::Hidden);
-    if (kIfTypes.Has(t)) return rows({"Kanal A + B:"}, {0}, Lower::If);
-    if (kCalibrated.Has(t)) return rows({"Kanal A + B:"}, {0}, Lower::Calibration);
-    if (kTwinCalibrated.Has(t)) return rows({"Kanal A:", "Kanal B:"}, {0, 5}, Lower::Calibration);
-    if (t == 87) return rows({"Kanal A + B:"}, {0}, Lower::T);
+    if (tr::kLevelRowsOutputsAB.Has(t)) return rows({"Kanal A:", "Kanal B:"}, {0, 1}, Lower::Hidden);
+    if (tr::kLevelRowChannelA.Has(t)) return rows({"Kanal A:"}, {0}, Lower::Hidden);
+    if (tr::kLevelRowJointAB.Has(t)) return rows({"Kanal A + B:"}, {0}, Lower::Hidden);
+    if (tr::kIfLevelRows.Has(t)) return rows({"Kanal A + B:"}, {0}, Lower::If);
+    if (tr::kCalibratedLevel.Has(t)) return rows({"Kanal A + B:"}, {0}, Lower::Calibration);
+    if (tr::kTwinCalibratedLevel.Has(t)) return rows({"Kanal A:", "Kanal B:"}, {0, 5}, Lower::Calibration);
+    if (tr::kTLevelRows.Has(t)) return rows({"Kanal A + B:"}, {0}, Lower::T);
     // Nothing loads or stores the lower rows of any other type: they stay hidden.
     return rows({"Kanal A + B:"}, {0}, Lower::Hidden);
 }
 
 LevelRow LevelKind(int t) {
-    if (kTenthDbSteps.Has(t)) return LevelRow::TenthDb;
-    if (kFiveTenthSteps.Has(t)) return LevelRow::FiveTenths;
+    if (tr::kTenthDbSteps.Has(t)) return LevelRow::TenthDb;
+    if (tr::kFiveTenthSteps.Has(t)) return LevelRow::FiveTenths;
     return LevelRow::HalfDb;
 }
 
@@ -124,16 +100,16 @@ bool Pegelanpassung::OnInitDialog() {
     levelStep = 0.5;
     writePending = 0;
     for (int id : {IDC_LEVEL_WRITE, kLevelListIds[0], IDC_LEVEL_OFFSET_A, IDC_LEVEL_OFFSET_B}) EnableItem(id, true);
-    if (kDownTo25.Has(t)) levelMin = -25.0;
-    if (kTenthDbSteps.Has(t)) levelStep = 0.1;
-    if (kCalibrated.Has(t)) levelMax = 5.0;
-    if (kDownTo30.Has(t)) levelMin = -30.0;
+    if (tr::kLevelDownTo25.Has(t)) levelMin = -25.0;
+    if (tr::kTenthDbSteps.Has(t)) levelStep = 0.1;
+    if (tr::kCalibratedLevel.Has(t)) levelMax = 5.0;
+    if (tr::kLevelDownTo30.Has(t)) levelMin = -30.0;
     FillLevelCombos();
 
-    if (kIfTypes.Has(t)) {
+    if (tr::kIfLevelRows.Has(t)) {
         FillList(IDC_LEVEL_T1_A, IfEntryTexts());
         FillList(IDC_LEVEL_T1_B, IfEntryTexts());
-    } else if (!kNoTRows.Has(t)) {
+    } else if (!tr::kNoTRows.Has(t)) {
         for (int id : {IDC_LEVEL_T1_A, IDC_LEVEL_T2_A, IDC_LEVEL_T1_B, IDC_LEVEL_T2_B}) {
             FillList(id, TEntryTexts());
             Combo(id).SetCurSel(0);
@@ -175,8 +151,8 @@ void Pegelanpassung::FillLevelCombos() {
     const QStringList entries = LevelEntryTexts(levelMax, levelMin, levelStep);
     for (int r = 0; r < 4; ++r) Combo(kLevelListIds[r]).ResetContent();
     FillList(kLevelListIds[0], entries);
-    if (kSecondLevelList.Has(t)) FillList(kLevelListIds[1], entries);
-    if (kFourLevelLists.Has(t)) {
+    if (tr::kSecondLevelList.Has(t)) FillList(kLevelListIds[1], entries);
+    if (tr::kFourLevelLists.Has(t)) {
         FillList(kLevelListIds[2], entries);
         FillList(kLevelListIds[3], entries);
     }
@@ -245,11 +221,11 @@ bool Pegelanpassung::CheckHfOffset(const QString& text, const int* acceptedA, in
 void Pegelanpassung::OnReadLevels() {
     if (!DetectBaseUnitType(this)) return;
     const int t = CardType();
-    if (kTableLevels.Has(t)) {
+    if (tr::kTableLevels.Has(t)) {
         if (!ReadOutputTables()) return;
     } else {
         if (BusTransact(this, CmdReadCard, Unit(), Slot(), nullptr, g_project.BusAddress(Unit())) != ResOk) return;
-        if (kPlusRangeBySoftware.Has(t)) {
+        if (tr::kPlusRangeBySoftware.Has(t)) {
             uint8_t* identity = g_hardwareInfo[Unit()].At(HardwareInfo::CardEntry(Slot()));
             if (BusTransact(this, CmdReadCardIdentity, Unit(), Slot(), identity, g_project.BusAddress(Unit()), 5) !=
                 ResOk)
@@ -266,9 +242,9 @@ void Pegelanpassung::OnReadLevels() {
 void Pegelanpassung::OnWriteLevels() {
     StoreLevelControls();
     const int t = CardType();
-    if (!kTableLevels.Has(t)) {
+    if (!tr::kTableLevels.Has(t)) {
         if (WriteOutputLevels(this, Unit(), Slot()) != 0) return;
-        if (kRecordAfterLevels.Has(t)) BusTransact(this, CmdWriteCard, Unit(), Slot(), nullptr, g_project.BusAddress(Unit()));
+        if (tr::kRecordAfterLevels.Has(t)) BusTransact(this, CmdWriteCard, Unit(), Slot(), nullptr, g_project.BusAddress(Unit()));
         return;
     }
     if (DeferWrite()) return;
@@ -276,13 +252,13 @@ void Pegelanpassung::OnWriteLevels() {
         return TransferConfigTable(this, Unit(), Slot(), mode, kTableLiveLevels, tag, k, 0, nullptr, 0) == 0;
     };
     bool sent = false;
-    if (kEachOutputTables.Has(t)) {
+    if (tr::kEachOutputTables.Has(t)) {
         sent = SendEachOutputTable();
-    } else if (kFourOutputTable.Has(t)) {
+    } else if (tr::kFourOutputTable.Has(t)) {
         sent = send(TmStart, TagOutput, 1) && send(TmAppend, TagOutput, 2) && send(TmAppend, TagOutput, 3) &&
                send(TmAppendSend, TagOutput, 4);
     } else {
-        const int tag = kCofdmTable.Has(t) ? TagCofdmOutput : TagOutput;
+        const int tag = tr::kCofdmTable.Has(t) ? TagCofdmOutput : TagOutput;
         sent = send(TmStart, tag, 1) && send(TmAppendSend, tag, 2);
     }
     if (sent) StartWriteDeferral();

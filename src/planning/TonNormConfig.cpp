@@ -5,14 +5,13 @@
 
 #include "bus/CardFunctions.h"
 #include "model/Store.h"
-#include "model/CodeSet.h"
+#include "model/typerules/SystemDialog.h"
 #include "platform/sys/Numbers.h"
 #include "platform/ui/Desktop.h"
 
-namespace {
+namespace tr = cardtypes::system;
 
-constexpr CodeSet kTransmodulators{{198, 206}};
-constexpr CodeSet kA2Only{{228, 230}};
+namespace {
 
 enum : int { kA2 = 0, kNicam = 1, kNicamI = 2 };
 constexpr int kStandardRadios[3] = {IDC_TON_A2, IDC_TON_NICAM, IDC_TON_NICAM_I};
@@ -49,13 +48,13 @@ public:
         : card_(Card(g_currentUnit, g_currentSlot)),
           stream_(CardStream(g_currentUnit, g_currentSlot)),
           entry_(OutputEntry(output)),
-          transmodulator_(kTransmodulators.Has(card_.U8(CardRecord::kCardType))) {}
+          transmodulator_(tr::kSoundNormTransmodulators.Has(card_.U8(CardRecord::kCardType))) {}
 
     bool Transmodulator() const { return transmodulator_; }
 
     int Standard() const {
         if (transmodulator_) return stream_.U8(entry_ + TcOutputEntry::kAudioModulation);
-        if (kA2Only.Has(card_.U8(CardRecord::kCardType))) return kA2;
+        if (tr::kSoundNormA2Only.Has(card_.U8(CardRecord::kCardType))) return kA2;
         return card_.U8(CardRecord::kSoundStandard) & 3;
     }
     void SetStandard(int s) {
@@ -145,11 +144,11 @@ bool TonNormConfig::OnInitDialog() {
     }
     if (!m_title.isEmpty()) SetWindowText(m_title);
     const int t = card.U8(CardRecord::kCardType);
-    if (kA2Only.Has(t)) {
+    if (tr::kSoundNormA2Only.Has(t)) {
         ShowItem(IDC_TON_NICAM, false);
         ShowItem(IDC_TON_NICAM_I, false);
     }
-    if (kTransmodulators.Has(t)) {
+    if (tr::kSoundNormTransmodulators.Has(t)) {
         SetItemText(IDC_TON_GROUP_A, QStringLiteral("Tonträger-Pegel"));
         for (int id : {IDC_TON_GROUP_B, IDC_TON_LEVEL1_B, IDC_TON_LEVEL2_B}) ShowItem(id, false);
         for (int id : kTonGroupBTextIds) ShowItem(id, false);

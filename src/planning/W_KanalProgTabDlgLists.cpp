@@ -3,10 +3,10 @@
 
 #include "model/CardTypeRules.h"
 #include "model/CardTypeSettings.h"
-#include "model/CodeSet.h"
 #include "model/Store.h"
 #include "model/TvNorm.h"
 #include "model/ValueText.h"
+#include "model/typerules/SystemDialog.h"
 #include "platform/sys/CodePage.h"
 #include "platform/sys/Numbers.h"
 
@@ -15,33 +15,9 @@
 #include <string>
 #include <utility>
 
+namespace tr = cardtypes::system;
+
 namespace {
-
-// Card-type lists of the channel view.
-bool SkippedInChannelView(int t) {
-    return CodeSet{0, 1, 81, 82, 84, 162, 196, {128, 132}, {217, 223}}.Has(t);
-}
-bool HasChannelBRow(int t) { return CodeSet{80, 83, 91, 92, {85, 88}}.Has(t) || IsTwinFamily(t); }
-bool StreamFromServiceName(int t) { return CodeSet{{104, 108}, {209, 216}, {224, 231}}.Has(t); }
-bool TwoWayTransmodulator(int t) { return CodeSet{{198, 206}}.Has(t); }
-bool FourWaySourceName(int t) { return t == 200 || t == 201; }
-bool HasContent(int t) {
-    return CodeSet{96, 97, 98, 103, 120, 121, 123, 124, 242, {110, 118}, {149, 153}, {192, 195}, {244, 252}}.Has(t);
-}
-bool TcOutputs34(int t) { return CodeSet{{198, 201}, 206}.Has(t); }
-bool TuningOutputs34(int t) { return CodeSet{{149, 151}, 192, 195}.Has(t); }
-
-// Card-type lists of the frequency view.
-bool FmMultiProgram(int t) { return CodeSet{128, 130, 131, 132, 162, 220, 221}.Has(t); }
-int FmProgramCount(int t) { return t == 130 || t == 220 ? 2 : t == 131 || t == 162 ? 4 : 8; }
-bool SkippedInFrequencyView(int t) { return CodeSet{0, 1, 129, 196, 217, 222, 223}.Has(t); }
-bool NoChannelBInFrequencyView(int t) { return t < 80 || CodeSet{86, 89, 90, {93, 111}}.Has(t); }
-bool FmFrequencyText(int t) { return CodeSet{81, 82, 84, 102, 218, 219}.Has(t); }
-bool AnalogueInFrequencyView(int t) {
-    return t <= 96 || CodeSet{{104, 108}, {198, 206}, {209, 216}, {224, 231}}.Has(t);
-}
-bool ServiceNameA(int t) { return CodeSet{102, {104, 108}, {209, 216}, 218, 219, {224, 231}}.Has(t); }
-bool ServiceNameB(int t) { return CodeSet{{209, 216}, 218, 219, {224, 231}}.Has(t); }
 
 constexpr uint8_t kChannelOff = 0x10;   // bit 4 of a channel's flags
 
@@ -49,14 +25,14 @@ constexpr uint8_t kChannelOff = 0x10;   // bit 4 of a channel's flags
 struct ChannelFields {
     size_t flags, flags2, frequency, frequency2;
     TextField label, name, programNames, serviceName;
-    bool (*showsServiceName)(int type);   // the frequency view names the channel by its service
+    CodeSet showsServiceName;   // the frequency view names the channel by its service
 };
 const ChannelFields kChannelFields[2] = {
     {CardRecord::kFlags, CardRecord::kFlags2, CardRecord::kOutputFrequency, CardRecord::kOutputFrequency2,
-     CardRecord::kOutputChannel, CardRecord::kName, CardRecord::kProgramNames, CardRecord::kServiceName, ServiceNameA},
+     CardRecord::kOutputChannel, CardRecord::kName, CardRecord::kProgramNames, CardRecord::kServiceName, tr::kServiceNameA},
     {CardRecord::kFlagsB, CardRecord::kFlags2B, CardRecord::kOutputFrequencyB, CardRecord::kOutputFrequency2B,
      CardRecord::kOutputChannelB, CardRecord::kNameB, CardRecord::kProgramNamesB, CardRecord::kServiceNameB,
-     ServiceNameB},
+     tr::kServiceNameB},
 };
 
 using S = CardStreamRecord;
@@ -106,7 +82,7 @@ QString FmText(BcdWord w) { return FormatBcdFrequency(w, true).replace(QLatin1Ch
 QString NameBySource(int unit, int slot, int type, int output) {
     const CardRecord& c = Card(unit, slot);
     const int source = SourceInput(unit, slot, output);
-    if (!FourWaySourceName(type)) return c.Text(source == 1 ? CardRecord::kName : CardRecord::kNameB);
+    if (!tr::kFourWaySourceName.Has(type)) return c.Text(source == 1 ? CardRecord::kName : CardRecord::kNameB);
     switch (source) {
     case 1: return c.Text(CardRecord::kName);
     case 2: return c.Text(CardRecord::kNameB);
@@ -157,8 +133,8 @@ void W_KanalProgTabDlg::BuildChannelList() {
 void W_KanalProgTabDlg::AddChannelEntries(int u, int s) {
     const CardRecord& c = Card(u, s);
     const int t = c.U8(CardRecord::kCardType);
-    if (SkippedInChannelView(t)) return;
-    const uint8_t digital = t >= 96 ? ChDigital : 0;
+    if (tr::kSkippedInChannelView.Has(t)) return;
+    const uint8_t digital = IsAnalogueFamily(t) ? 0 : ChDigital;
     const auto base = [&](uint8_t flags) {
         ChannelEntry e;
         e.unit = uint8_t(u);
@@ -169,40 +145,40 @@ void W_KanalProgTabDlg::AddChannelEntries(int u, int s) {
 
     for (int ch = 0; ch < 2; ++ch) {
         const ChannelFields& f = kChannelFields[ch];
-        if ((ch == 1 && !HasChannelBRow(t)) || (c.U8(f.flags) & kChannelOff)) continue;
+        if ((ch == 1 && !tr::kChannelBRowBeforeTwins.Has(t) && !IsTwinFamily(t)) || (c.U8(f.flags) & kChannelOff)) continue;
         ChannelEntry e = base(uint8_t((ch == 1 ? ChChannelB : 0) | digital));
         e.label = c.Text(f.label);
         e.frequency = ChannelMHz(c.Bcd(f.frequency));
-        if (ch == 0 && t == 110)
+        if (ch == 0 && tr::kAvQamProgramName.Has(t))
             e.programName = QStringLiteral("AV QAM (TP AV)");
-        else if (ch == 0 && t == 111)
+        else if (ch == 0 && tr::kAvCofdmProgramName.Has(t))
             e.programName = QStringLiteral("AV COFDM (TP AV)");
-        else if (TwoWayTransmodulator(t))
+        else if (tr::kTwoWayTransmodulator.Has(t))
             e.programName = NameBySource(u, s, t, ch);
         else
             e.programName = c.Text(f.name);
         e.programName = OrBelegt(e.programName);
-        if (StreamFromServiceName(t)) {
+        if (tr::kStreamFromServiceName.Has(t)) {
             e.flags |= ChProgramStream;
             e.streamName = c.Text(f.serviceName);
-        } else if (TwoWayTransmodulator(t)) {
+        } else if (tr::kTwoWayTransmodulator.Has(t)) {
             e.flags |= ChProgramStream;
             e.streamName = TcOutputName(u, s, ch);
         }
-        if (HasContent(t)) e.flags |= ChContent;
+        if (tr::kChannelWithContent.Has(t)) e.flags |= ChContent;
         AddChannelEntry(std::move(e));
     }
 
     for (int k = 2; k <= 3; ++k) {
         if (!(CardStream(u, s).U16(S::OutputFlags(k)) & 1)) continue;
-        if (TcOutputs34(t)) {
+        if (tr::kTcOutputs34.Has(t)) {
             ChannelEntry e = base(uint8_t((1 << k) | ChDigital | ChProgramStream));
             e.label = OutputLabel(u, s, k);
             e.frequency = ChannelMHz(TcOutputFrequency(u, s, k));
             e.programName = OrBelegt(NameBySource(u, s, t, k));
             e.streamName = TcOutputName(u, s, k);
             AddChannelEntry(std::move(e));
-        } else if (TuningOutputs34(t)) {
+        } else if (tr::kTuningOutputs34.Has(t)) {
             ChannelEntry e = base(uint8_t((1 << k) | ChDigital | ChContent));
             e.label = OutputLabel(u, s, k);
             e.frequency = ChannelMHz(TuningFrequency(u, s, k));
@@ -211,7 +187,7 @@ void W_KanalProgTabDlg::AddChannelEntries(int u, int s) {
         }
     }
 
-    if (t == 88) {
+    if (tr::kSecondProgramPerChannel.Has(t)) {
         for (const ChannelFields& f : kChannelFields) {
             if (c.U8(f.flags2) & kChannelOff) continue;
             ChannelEntry e = base(0);
@@ -262,18 +238,18 @@ void W_KanalProgTabDlg::BuildFrequencyList() {
         for (int s = 0; s < kSlotsPerUnit && m_frequencyCount < kMaxFrequencyEntries; ++s) {
             const CardRecord& c = Card(u, s);
             const int t = c.U8(CardRecord::kCardType);
-            if (FmMultiProgram(t)) {
+            if (tr::kFmMultiProgram.Has(t)) {
                 AddFmPrograms(u, s);
                 continue;
             }
-            if (SkippedInFrequencyView(t)) continue;
+            if (tr::kSkippedInFrequencyView.Has(t)) continue;
             if (!(c.U8(CardRecord::kFlags) & kChannelOff)) AddFrequencyEntry(u, s, 0, false);
-            if (!(c.U8(CardRecord::kFlagsB) & kChannelOff) && !NoChannelBInFrequencyView(t))
+            if (!(c.U8(CardRecord::kFlagsB) & kChannelOff) && !tr::kNoChannelBInFrequencyView.Has(t))
                 AddFrequencyEntry(u, s, 1, false);
-            if (t == 88)
+            if (tr::kSecondProgramPerChannel.Has(t))
                 for (int ch = 0; ch < 2; ++ch)
                     if (!(c.U8(kChannelFields[ch].flags2) & kChannelOff)) AddFrequencyEntry(u, s, ch, true);
-            if (TcOutputs34(t) || TuningOutputs34(t))
+            if (tr::kTcOutputs34.Has(t) || tr::kTuningOutputs34.Has(t))
                 for (int k = 2; k <= 3; ++k)
                     if (CardStream(u, s).U16(S::OutputFlags(k)) & 1) AddFrequencyEntry(u, s, k, false);
         }
@@ -282,7 +258,8 @@ void W_KanalProgTabDlg::BuildFrequencyList() {
 
 void W_KanalProgTabDlg::AddFmPrograms(int u, int s) {
     const CardRecord& c = Card(u, s);
-    const int count = FmProgramCount(c.U8(CardRecord::kCardType));
+    const int type = c.U8(CardRecord::kCardType);
+    const int count = tr::kTwoFmProgramsInOverview.Has(type) ? 2 : tr::kFourFmProgramsInOverview.Has(type) ? 4 : 8;
     for (int k = 0; k < count; ++k) {
         const size_t entry = CardRecord::kFmPrograms + 4 * size_t(k);
         if (c.U8(entry) & 0x80) continue;
@@ -306,13 +283,13 @@ void W_KanalProgTabDlg::AddFrequencyEntry(int u, int s, int channel, bool second
         w = c.Bcd(secondProgram ? f.frequency2 : f.frequency);
         if (secondProgram)
             name = c.Text(f.programNames.Entry(1));
-        else if (f.showsServiceName(t))
+        else if (f.showsServiceName.Has(t))
             name = c.Text(f.serviceName);
-        else if (TwoWayTransmodulator(t))
+        else if (tr::kTwoWayTransmodulator.Has(t))
             name = TcOutputName(u, s, channel);
         else
             name = c.Text(f.name);
-    } else if (TcOutputs34(t)) {
+    } else if (tr::kTcOutputs34.Has(t)) {
         w = TcOutputFrequency(u, s, channel);
         name = TcOutputName(u, s, channel);
     } else {
@@ -323,12 +300,12 @@ void W_KanalProgTabDlg::AddFrequencyEntry(int u, int s, int channel, bool second
     e.programName = OrBelegt(name);
     e.unit = uint8_t(u);
     e.slot = uint8_t(s);
-    if (FmFrequencyText(t)) {
+    if (tr::kFmFrequencyText.Has(t)) {
         e.frequencyText = FmText(w);
         e.flags = FqFm;
     } else {
         e.frequencyText = FormatBcdFrequency(w, false);
-        e.flags = AnalogueInFrequencyView(t) ? 0 : FqDigital;
+        e.flags = tr::kAnalogueInFrequencyView.Has(t) ? 0 : FqDigital;
     }
     AppendFrequency(std::move(e));
 }

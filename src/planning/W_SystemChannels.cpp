@@ -8,8 +8,8 @@
 #include "model/Store.h"
 #include "model/TvNorm.h"
 #include "model/ValueText.h"
+#include "model/typerules/SystemDialog.h"
 #include "planning/CardEditorSupport.h"
-#include "model/CodeSet.h"
 #include "planning/OutputChannelText.h"
 #include "planning/PlanningGlobals.h"
 #include "planning/PlanningIds.h"
@@ -17,42 +17,9 @@
 #include "platform/sys/Numbers.h"
 #include "platform/ui/Desktop.h"
 
+namespace tr = cardtypes::system;
+
 namespace {
-
-// --- Lists ---
-constexpr CodeSet kOutputBEnabledTypes{88, 149, 150, 160, 161, {192, 195}, {198, 206}, 228, 229, {248, 252}};
-constexpr CodeSet kNoOutputChannelTypes{129, 196, 217, 222, 223};
-constexpr CodeSet kFullAnalogTypes{76, 77, {104, 109}};
-constexpr CodeSet kFullDigitalTypes{97, 98, 103, 110, 111, 117, 118, 151, 244, 247};
-constexpr CodeSet kTwinAnalogTypes{80, 83, 85, 87, 88, 91, 92, 160, 161, {198, 206}, {209, 216}, {224, 231}};
-constexpr CodeSet kTwinDigitalTypes{112, 113, 115, 116, {120, 124}, {144, 150}, {152, 156}, {192, 195}, 208, 242, 245,
-                                    246, {248, 252}};
-constexpr CodeSet kClosingEntryOnlyTypes{81, 82, 84, 114, 128, {130, 132}, 162, {218, 221}};
-constexpr CodeSet kFmOutputChannelTypes{81, 82, 84, 102, 128, {130, 132}, 162, {218, 221}};
-constexpr CodeSet kTwoChannelProposalTypes{149, 150, 192, 195, {198, 206}, 228, 229, {249, 252}};
-// A proposal for these also takes the next channel (151: the next three).
-constexpr CodeSet kProposalTakesNextTypes{149, 150, 192, 195, {198, 201}, 206};
-
-// --- Occupancy ---
-constexpr CodeSet kRefillChannelAboveTypes{80,         83,         85,  87,         88,  91,  92,  112, 113, 115, 116,
-                                           {120, 124}, {144, 150}, {152, 156}, 192, 195, {208, 216}, {224, 231}, 242,
-                                           245,        246};
-constexpr CodeSet kCheckChannelAboveTypes{80,         83,         85,  87,  91,  92,  112, 113, 115, 116, 118,
-                                          {120, 124}, {144, 156}, 192, 195, {208, 216}, {224, 227}, 230, 231, 242,
-                                          {244, 247}};
-constexpr CodeSet kRefillIndependentBTypes{160, 161, 193, 194, {202, 205}, 228, 229, {248, 252}};
-constexpr CodeSet kCheckIndependentBTypes{160, 161, 193, 194, 228, 229, {248, 252}};
-constexpr CodeSet kOutput3LabelTypes{149, 150, 192, 195, {198, 201}, 206};
-constexpr CodeSet kNotCheckedTypes{81, 82, 84, 86, 102, {128, 132}, 162, 196, {217, 223}};
-// Cards compared by their second (digital) label in the check.
-constexpr CodeSet kCheckAnalogLabelTypes{{0, 95}, {104, 108}, {209, 216}, {224, 231}};
-
-// --- The check ---
-constexpr CodeSet kOffersChannelBTypes{80, 83, 85, 87, 88, 91, 92, {112, 255}};
-constexpr CodeSet kKeepsOwnChannelBTypes{160, 161, 193, 194, 228, 229, {248, 252}};
-constexpr CodeSet kNoNextChannelCheckTypes{117, 118, 160, 161, 193, 194, 228, 229, 244, {247, 252}};
-constexpr CodeSet kNextChannelCheckLowTypes{80, 83, 85, 87, 88, 91, 92};
-constexpr CodeSet kNoAskForChannelTypes{0, 1, 86, 88, 129, 196, 217, 222, 223};
 
 int RasterCount() { return std::clamp(g_tvChannelCount, 0, kTvChannelRows); }
 
@@ -60,7 +27,7 @@ int RasterCount() { return std::clamp(g_tvChannelCount, 0, kTvChannelRows); }
 bool NotAdjacentCapable(const CardRecord& card) {
     const int t = card.U8(CardRecord::kCardType);
     const int v = card.U8(CardRecord::kVariant);
-    return t == 64 || t == 65 || t == 68 || t == 69 || (t == 75 && v >= '1' && v <= '4');
+    return tr::kBlocksRowBelow.Has(t) || (tr::kBlocksRowBelowInVariants1To4.Has(t) && v >= '1' && v <= '4');
 }
 
 std::string_view Field(const char* s, size_t width) { return std::string_view(s, strnlen(s, width)); }
@@ -118,8 +85,8 @@ void W_SystemDlg::ComputeChannelUse(int, bool forCheck) {
             const CardRecord& card = Card(u, s);
             const CardStreamRecord& stream = CardStream(u, s);
             const int t = card.U8(CardRecord::kCardType);
-            if (forCheck && (kNotCheckedTypes.Has(t) || (segments && !SharesSegment(u, s)))) continue;
-            const bool digital = forCheck && !kCheckAnalogLabelTypes.Has(t);
+            if (forCheck && (tr::kNotCheckedTypes.Has(t) || (segments && !SharesSegment(u, s)))) continue;
+            const bool digital = forCheck && !tr::kCheckAnalogLabelTypes.Has(t);
             const bool offA = card.U8(CardRecord::kFlags) & 0x10, offB = card.U8(CardRecord::kFlagsB) & 0x10;
             const std::string_view label = card.Ansi(CardRecord::kOutputChannel);
             const int k = RasterRowOfLabel(label, digital);
@@ -133,27 +100,27 @@ void W_SystemDlg::ComputeChannelUse(int, bool forCheck) {
             }
             if (k >= 0) {
                 if (!forCheck) {
-                    if (kRefillChannelAboveTypes.Has(t) && aboveAllowed(k, label)) MarkChannel(k + 1);
-                    if (t == 151)
+                    if (tr::kRefillChannelAboveTypes.Has(t) && aboveAllowed(k, label)) MarkChannel(k + 1);
+                    if (tr::kOutputsOnNextThreeChannels.Has(t))
                         for (int n = 1; n <= 3; ++n)
                             if (k + n < count) MarkChannel(k + n);
                 } else {
-                    if (kCheckChannelAboveTypes.Has(t) && !offB && aboveAllowed(k, label)) MarkChannel(k + 1);
-                    if (t == 88 && !(card.U8(CardRecord::kFlags2) & 0x10) && aboveAllowed(k, label)) MarkChannel(k + 1);
-                    if (t == 151 && OutputActive(stream, 2) && k + 2 < count) MarkChannel(k + 2);
-                    if (t == 151 && OutputActive(stream, 3) && k + 3 < count) MarkChannel(k + 3);
+                    if (tr::kCheckChannelAboveTypes.Has(t) && !offB && aboveAllowed(k, label)) MarkChannel(k + 1);
+                    if (tr::kSecondProgramOnNextChannel.Has(t) && !(card.U8(CardRecord::kFlags2) & 0x10) && aboveAllowed(k, label)) MarkChannel(k + 1);
+                    if (tr::kOutputsOnNextThreeChannels.Has(t) && OutputActive(stream, 2) && k + 2 < count) MarkChannel(k + 2);
+                    if (tr::kOutputsOnNextThreeChannels.Has(t) && OutputActive(stream, 3) && k + 3 < count) MarkChannel(k + 3);
                 }
             }
             const std::string_view labelB = card.Ansi(CardRecord::kOutputChannelB);
             const int kb = RasterRowOfLabel(labelB, digital);
-            if (t == 88 && kb >= 0) {
+            if (tr::kSecondProgramOnNextChannel.Has(t) && kb >= 0) {
                 if (!forCheck || !offB) MarkChannel(kb);
                 if (!forCheck ? kb + 1 < count
                               : !(card.U8(CardRecord::kFlags2B) & 0x10) && aboveAllowed(kb, labelB))
                     MarkChannel(kb + 1);
             }
-            if (kb >= 0 && !offB && (forCheck ? kCheckIndependentBTypes : kRefillIndependentBTypes).Has(t)) MarkChannel(kb);
-            if (kOutput3LabelTypes.Has(t)) {
+            if (kb >= 0 && !offB && (forCheck ? tr::kCheckIndependentBTypes : tr::kRefillIndependentBTypes).Has(t)) MarkChannel(kb);
+            if (tr::kOutput3LabelTypes.Has(t)) {
                 const int k3 = RasterRowOfLabel(stream.Ansi(Output3Label()), digital);
                 if (k3 >= 0) {
                     if (!forCheck || OutputActive(stream, 2)) MarkChannel(k3);
@@ -170,14 +137,15 @@ void W_SystemDlg::ComputeChannelUse(int, bool forCheck) {
 int W_SystemDlg::ProposeFreeChannel(int row, int type, ui::ComboBox& combo, bool channelB) {
     const CardRecord& card = Card(g_currentUnit, row);
     const bool blocksBelow = NotAdjacentCapable(card);
-    const bool digital = kFullDigitalTypes.Has(type) || kTwinDigitalTypes.Has(type) || type == 96;
+    const bool digital =
+        tr::kFullDigitalTypes.Has(type) || tr::kTwinDigitalTypes.Has(type) || tr::kDigitalOutputRows31To49.Has(type);
     for (int i = 0; i < combo.GetCount(); ++i) {
         const int r = RasterRowOfLabel(EntryLabel(combo.GetLBText(i)).toStdString(), digital);
         if (r >= 0 && (ChannelUsed(r) || (blocksBelow && ChannelUsed(r - 1)))) continue;
         if (r >= 0) {
             MarkChannel(r);
-            if (kProposalTakesNextTypes.Has(type) && r + 1 < RasterCount()) MarkChannel(r + 1);
-            if (type == 151)
+            if (tr::kProposalTakesNextTypes.Has(type) && r + 1 < RasterCount()) MarkChannel(r + 1);
+            if (tr::kOutputsOnNextThreeChannels.Has(type))
                 for (int n = 1; n <= 3; ++n)
                     if (r + n < RasterCount()) MarkChannel(r + n);
         }
@@ -198,9 +166,9 @@ int W_SystemDlg::RefillOutputChannelList(int row, ui::ComboBox& a, ui::ComboBox&
     const int last = RasterCount() - 1;
     a.ResetContent();
     b.ResetContent();
-    a.Enable(t != 1);
-    b.Enable(kOutputBEnabledTypes.Has(t));
-    if (kNoOutputChannelTypes.Has(t)) {
+    a.Enable(!tr::kOutputListDisabled.Has(t));
+    b.Enable(tr::kOutputBEnabledTypes.Has(t));
+    if (tr::kNoOutputChannelTypes.Has(t)) {
         a.Enable(false);
         return 1;
     }
@@ -208,26 +176,26 @@ int W_SystemDlg::RefillOutputChannelList(int row, ui::ComboBox& a, ui::ComboBox&
     auto fill = [&](ui::ComboBox& combo, int first, int lastRow, bool digital, bool channelB) {
         FillOutputChannelCombo(first, lastRow, channelB, combo, digital, 1);
     };
-    if (t == 65 || t == 69) fill(a, 53, 101, false, false);
-    else if (t == 66 || t == 74) fill(a, 8, 34, false, false);
-    else if (t == 67) v == '6' ? fill(a, 53, 72, false, false) : fill(a, 73, last + 1, false, false);
-    else if (t == 64 || t == 68) fill(a, 10, 37, false, false);
-    else if (t == 75) {
+    if (tr::kOutputRows53To101.Has(t)) fill(a, 53, 101, false, false);
+    else if (tr::kOutputRows8To34.Has(t)) fill(a, 8, 34, false, false);
+    else if (tr::kOutputRowsByVariant6.Has(t)) v == '6' ? fill(a, 53, 72, false, false) : fill(a, 73, last + 1, false, false);
+    else if (tr::kOutputRows10To37.Has(t)) fill(a, 10, 37, false, false);
+    else if (tr::kOutputRowsByVariant.Has(t)) {
         if (v == '1' || v == '3' || v == '7') fill(a, 10, 37, false, false);
         else if (v == '2' || v == '4') fill(a, 53, last, false, false);
         else if (v == '8') fill(a, 53, 72, false, false);
         else if (v == '9') fill(a, 73, last, false, false);
-    } else if (kFullAnalogTypes.Has(t)) fill(a, 0, last, false, false);
-    else if (t == 96) fill(a, 31, 49, true, false);
-    else if (kFullDigitalTypes.Has(t)) fill(a, 0, last, true, false);
-    else if (t == 102) fill(a, 1, 0, false, false);
-    else if (kTwinAnalogTypes.Has(t)) {
+    } else if (tr::kFullAnalogTypes.Has(t)) fill(a, 0, last, false, false);
+    else if (tr::kDigitalOutputRows31To49.Has(t)) fill(a, 31, 49, true, false);
+    else if (tr::kFullDigitalTypes.Has(t)) fill(a, 0, last, true, false);
+    else if (tr::kClosingEntryOnlyA.Has(t)) fill(a, 1, 0, false, false);
+    else if (tr::kTwinAnalogTypes.Has(t)) {
         fill(a, 0, last, false, false);
         fill(b, 0, last, false, true);
-    } else if (kTwinDigitalTypes.Has(t)) {
+    } else if (tr::kTwinDigitalTypes.Has(t)) {
         fill(a, 0, last, true, false);
         fill(b, 0, last, true, true);
-    } else if (kClosingEntryOnlyTypes.Has(t)) {
+    } else if (tr::kClosingEntryOnlyTypes.Has(t)) {
         fill(a, 1, 0, false, false);
         fill(b, 1, 0, false, true);
         a.Enable(false);
@@ -236,12 +204,12 @@ int W_SystemDlg::RefillOutputChannelList(int row, ui::ComboBox& a, ui::ComboBox&
 
     const QString text = FormatOutputChannelText(u, row, 0);
     if (!text.startsWith(QLatin1Char('f'))) {
-        if (kFmOutputChannelTypes.Has(t)) {
+        if (tr::kFmOutputChannelTypes.Has(t)) {
             card.SetAnsi(CardRecord::kOutputChannel, "FM");
             card.SetAnsi(CardRecord::kOutputChannelB, "FM");
             a.ResetContent();
             a.SetCurSel(a.AddString(text));
-            if (t != 102) {
+            if (!tr::kFmWithoutChannelB.Has(t)) {
                 b.ResetContent();
                 b.SetCurSel(b.AddString(FormatOutputChannelText(u, row, 1)));
             }
@@ -255,7 +223,7 @@ int W_SystemDlg::RefillOutputChannelList(int row, ui::ComboBox& a, ui::ComboBox&
             if (a.GetCount() == 0 || !ProposeFreeChannel(row, t, a, false)) return 0;
         }
     }
-    if (kTwoChannelProposalTypes.Has(t)) {
+    if (tr::kTwoChannelProposalTypes.Has(t)) {
         const QString textB = FormatOutputChannelText(u, row, 1);
         if (!textB.startsWith(QLatin1Char('f')) && (textB.isEmpty() || b.FindStringExact(textB) == ui::CB_ERR))
             if (!ProposeFreeChannel(row, t, b, true)) return 0;
@@ -292,12 +260,12 @@ void W_SystemDlg::SelectRowOutputChannels(int row, ui::ComboBox& a, ui::ComboBox
         combo.SelectString(text);
     };
     select(a, FormatOutputChannelText(g_currentUnit, row, 0), true);
-    if (((t >= 209 && t <= 216) || (t >= 224 && t <= 231)) && (card.U8(CardRecord::kFlags) & 0xA0)) {
+    if (tr::kChannelBSeeDetails.Has(t) && (card.U8(CardRecord::kFlags) & 0xA0)) {
         b.ResetContent();
         b.SetCurSel(b.AddString(QStringLiteral("siehe Details")));
         return;
     }
-    select(b, FormatOutputChannelText(g_currentUnit, row, 1), t != 151);
+    select(b, FormatOutputChannelText(g_currentUnit, row, 1), !tr::kKeepsLastChannelBEntry.Has(t));
 }
 
 // --- The check of a chosen channel ----------------------------------------------------
@@ -307,10 +275,10 @@ int W_SystemDlg::CheckOutputChannel(int row, int channel, ui::ComboBox& combo, i
     CardRecord& card = Card(u, row);
     CardStreamRecord& stream = CardStream(u, row);
     const int t = card.U8(CardRecord::kCardType);
-    if (kNotCheckedTypes.Has(t) || (fromSelection == 0 && m_channelListBuilt == 0)) return 1;
+    if (tr::kNotCheckedTypes.Has(t) || (fromSelection == 0 && m_channelListBuilt == 0)) return 1;
     const int sel = combo.GetCurSel();
     if (sel < 0) return 1;
-    const bool output3 = channel == 1 && kOutput3LabelTypes.Has(t);
+    const bool output3 = channel == 1 && tr::kOutput3LabelTypes.Has(t);
     auto setField = [&](std::string_view v) {
         if (output3)
             stream.SetAnsi(Output3Label(), v);
@@ -324,14 +292,14 @@ int W_SystemDlg::CheckOutputChannel(int row, int channel, ui::ComboBox& combo, i
 
     setField("");
     QByteArray offeredB;
-    if (channel == 0 && kKeepsOwnChannelBTypes.Has(t))
+    if (channel == 0 && tr::kKeepsOwnChannelBTypes.Has(t))
         offeredB = QByteArray(card.Ansi(CardRecord::kOutputChannelB).data(), static_cast<qsizetype>(card.Ansi(CardRecord::kOutputChannelB).size()));
-    else if (channel == 0 && kOffersChannelBTypes.Has(t) && sel + 1 < combo.GetCount())
+    else if (channel == 0 && tr::kOffersChannelBTypes.Has(t) && sel + 1 < combo.GetCount())
         offeredB = EntryLabel(combo.GetLBText(sel + 1));
 
     g_currentSlot = row;
     ComputeChannelUse(row, true);
-    const bool digital = !kCheckAnalogLabelTypes.Has(t);
+    const bool digital = !tr::kCheckAnalogLabelTypes.Has(t);
     const int found = RasterRowOfLabel(label.toStdString(), digital);
     const int r = std::max(found, 0);
     m_channelListBuilt = 0;
@@ -355,8 +323,8 @@ int W_SystemDlg::CheckOutputChannel(int row, int channel, ui::ComboBox& combo, i
                                .arg(AnsiToWide(label)));
         const bool nextTaken = channel == 0 && label != "K 4" && !(card.U8(CardRecord::kFlagsB) & 0x10) &&
                                ChannelUsed(r + 1) &&
-                               ((IsTwinFamily(t) && !kNoNextChannelCheckTypes.Has(t)) || kNextChannelCheckLowTypes.Has(t));
-        const bool outputs34Taken = t == 151 && ((OutputActive(stream, 2) && ChannelUsed(r + 2)) ||
+                               ((IsTwinFamily(t) && !tr::kNoNextChannelCheckTypes.Has(t)) || tr::kNextChannelCheckLowTypes.Has(t));
+        const bool outputs34Taken = tr::kOutputsOnNextThreeChannels.Has(t) && ((OutputActive(stream, 2) && ChannelUsed(r + 2)) ||
                                                  (OutputActive(stream, 3) && ChannelUsed(r + 3)));
         if (!refused && (nextTaken || outputs34Taken)) refused = !ask(cardQuestion);
         if (!refused && channel == 1 && output3 && OutputActive(stream, 3) && ChannelUsed(r + 1)) refused = !ask(cardQuestion);
@@ -370,14 +338,14 @@ int W_SystemDlg::CheckOutputChannel(int row, int channel, ui::ComboBox& combo, i
         return 0;
     }
     setField(std::string_view(label.constData(), static_cast<size_t>(label.size())));
-    if (channel == 0 && !kKeepsOwnChannelBTypes.Has(t) && card.Ansi(CardRecord::kOutputChannelB).empty())
+    if (channel == 0 && !tr::kKeepsOwnChannelBTypes.Has(t) && card.Ansi(CardRecord::kOutputChannelB).empty())
         card.SetAnsi(CardRecord::kOutputChannelB, std::string_view(offeredB.constData(), static_cast<size_t>(offeredB.size())));
     return 1;
 }
 
 void W_SystemDlg::AskForOutputChannel(int row, ui::ComboBox& combo) {
     const CardRecord& card = Card(g_currentUnit, row);
-    if (!card.Ansi(CardRecord::kOutputChannel).empty() || kNoAskForChannelTypes.Has(card.U8(CardRecord::kCardType))) return;
+    if (!card.Ansi(CardRecord::kOutputChannel).empty() || tr::kNoAskForChannelTypes.Has(card.U8(CardRecord::kCardType))) return;
     SetStatusText(sys::QFormatC("Bitte ordnen Sie der %d. Karte einen Augangskanal zu!", row + 1));
     combo.SetFocus();
     combo.ShowDropDown(true);

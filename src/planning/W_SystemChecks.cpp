@@ -10,54 +10,16 @@
 #include "model/Store.h"
 #include "model/TvNorm.h"
 #include "model/ValueText.h"
+#include "model/typerules/SystemDialog.h"
 #include "planning/CardEditorSupport.h"
-#include "model/CodeSet.h"
 #include "planning/PlanningGlobals.h"
 #include "planning/PlanningIds.h"
 #include "planning/W_SystemDlg.h"
 #include "satellite/ProgramLists.h"
 
+namespace tr = cardtypes::system;
+
 namespace {
-
-// --- Program choice ---
-constexpr CodeSet kNoProgramCheckTypes{74,         76,  77,  91,  92,         105, 106, {109, 111}, 122, 128,
-                                       132,        {144, 148}, 160, 161, 208, {212, 216}, 218, 220, {222, 225}, 227,
-                                       229,        231};
-constexpr CodeSet kTunerChoiceTypes{196, 248, 250, 252};
-constexpr CodeSet kNoDuplicateCheckTypes{104, 107, 108, {128, 132}, 162, 196, {198, 203}, 206, {209, 211}, {216, 223},
-                                         226, {228, 230}};
-constexpr CodeSet kSingleOutputBTypes{117, 118, 244, 247};
-constexpr CodeSet kXyConflictLowTypes{80, 81, 85, 87};
-constexpr CodeSet kExactSymbolRateTypes{102, 104, 107, 108, {128, 132}, 162, {209, 211}, 216, 217, {219, 221}, 226,
-                                        {228, 230}};
-constexpr CodeSet kFifthDigitTypes{102, 104, 107, 108, {129, 132}, 162, {209, 211}, 216, 217, {219, 221}, 226, {228, 230}};
-constexpr CodeSet kFifthDigitInRateBTypes{102, 104, 107, 108};
-constexpr CodeSet kS2FlagModeTypes{98, 129, 242, {244, 247}};
-constexpr CodeSet kS2FlagModeBTypes{129, 242, {244, 247}};
-constexpr CodeSet kInputWordModeTypes{196, 198, 199, 202, 203, {248, 252}};
-constexpr CodeSet kPalDefaultsATypes{102, 104, 107, 108, {209, 211}, 216, 218, 219, 226, 228, 230};
-constexpr CodeSet kPalDefaultsBTypes{{209, 216}, 218, 219, {224, 231}};
-constexpr CodeSet kNoQamDefaultsATypes{{128, 132}, 162, {209, 211}, {216, 221}, 226, 228, 230};
-constexpr CodeSet kNoQamDefaultsBTypes{{128, 132}, 162, 196, {209, 211}, {216, 221}, 226, 228, 230};
-constexpr CodeSet kNoProgramNamesATypes{128, {130, 132}, 162, 193, 194, 220, 221, 248};
-constexpr CodeSet kNoProgramNamesBTypes{{128, 132}, 162, 193, 194, 196, {209, 221}, {224, 231}, 248};
-constexpr CodeSet kFmProgramTypes{128, {130, 132}, 162, 220, 221};
-
-// --- Output-channel choice ---
-constexpr CodeSet kVisionColumnTypes{{0, 95}, {104, 108}, {198, 206}, {209, 216}, {224, 231}};
-constexpr CodeSet kPalModeTypes{109, 160, 161};
-constexpr CodeSet kOwnOutputTypes{160, 161, 193, 194, {202, 205}, 228, 229, {248, 252}};
-constexpr CodeSet kTwinLowTypes{80, 83, 85, 87, 88, 91, 92};
-constexpr CodeSet kNextChannelTypes{80, 83, 85, 87, 91, 92, {198, 206}, {209, 216}, {224, 231}};
-constexpr CodeSet kPalTwinTypes{{209, 216}, {224, 231}};
-constexpr CodeSet kBandGapTypes{85, 87, {198, 206}, {209, 216}, {224, 231}};
-constexpr CodeSet kQamTwinTypes{{112, 116}, {120, 124}, {144, 156}, {192, 195}, 208, 242, {245, 252}};
-constexpr CodeSet kKeepsDistanceTypes{113, {120, 123}, {144, 150}, {152, 156}, 192, 195, 208, 242, 245, 246};
-constexpr CodeSet kSingleOutputTypes{117, 118, 244};
-constexpr CodeSet kOwnChannelBNameTypes{193, 194, {248, 252}};
-constexpr CodeSet kOutput3StreamTypes{149, 150, 192, 195};
-constexpr CodeSet kOutput3TcTypes{{198, 201}, 206};
-constexpr CodeSet kVisionColumnBTypes{{0, 95}, {104, 108}, {202, 205}, {209, 216}, {224, 231}};
 
 std::string_view Fixed(const char* s, size_t width) { return std::string_view(s, strnlen(s, width)); }
 
@@ -134,12 +96,12 @@ void SetPalDefaults(CardRecord& card, size_t palParams, int t) {
     if (card.U8(palParams) != 0) return;
     card.SetU8(palParams, 0x01);
     card.SetU8(palParams + 1, 0x01);
-    card.SetU8(palParams + 2, t == 218 || t == 219 ? 0x12 : 0x14);
+    card.SetU8(palParams + 2, tr::kPalThirdDefault12.Has(t) ? 0x12 : 0x14);
 }
 
 void SetQamDefaults(CardRecord& card, size_t modulation, size_t symbolRate, int t) {
     card.SetU8(modulation, 0x30);
-    card.SetBcd(symbolRate, IntToBcdWord(t == 114 ? 7146 : 6900));
+    card.SetBcd(symbolRate, IntToBcdWord(tr::kQamDefaultRate7146.Has(t) ? 7146 : 6900));
 }
 
 void CopyProgramNames(CardRecord& card, TextField first, const ProgramListEntry& e) {
@@ -155,8 +117,8 @@ void ApplyAnalogProgram(CardRecord& card, const ChannelFields& ch, const Program
     uint8_t mode = e.soundBandwidth == '5' ? 0x40 : e.soundBandwidth == 'P' ? 0xC0 : 0x00;
     if (e.deemphasis == 'J') mode |= 0x30;
     if (e.deemphasis == 'P') mode |= 0x10;
-    if (channelA && t < 80) mode |= 8;
-    if (t == 81 || t == 82) {
+    if (channelA && tr::kSoundModeBit3OnChannelA.Has(t)) mode |= 8;
+    if (tr::kRadioTwinSoundMode.Has(t)) {
         card.SetU8(ch.flags, card.U8(ch.flags) & ~0x40);
         if (e.soundMode == '2') mode |= 1;
         if (e.soundMode == 'A') {
@@ -181,9 +143,9 @@ void ApplyAnalogProgram(CardRecord& card, const ChannelFields& ch, const Program
 void SetInputMode(CardRecord& card, CardStreamRecord& stream, const ChannelFields& ch, const ProgramListEntry& e, int t,
                   int channel) {
     const bool s2 = e.kind == kProgramDvbS2;
-    if ((channel == 0 ? kS2FlagModeTypes : kS2FlagModeBTypes).Has(t)) {
+    if ((channel == 0 ? tr::kS2FlagModeTypes : tr::kS2FlagModeBTypes).Has(t)) {
         card.SetU8(ch.inputMode, s2 ? 0xFF : 0x00);
-    } else if (kInputWordModeTypes.Has(t)) {
+    } else if (tr::kInputWordModeTypes.Has(t)) {
         const size_t word = CardStreamRecord::InputOptionWord(channel);
         stream.SetU16(word, static_cast<uint16_t>((stream.U16(word) & ~0x0Cu) | (s2 ? 2u : 1u) << 2));
     } else {
@@ -202,7 +164,7 @@ void W_SystemDlg::CheckProgramSelection(int r, int c, ui::ComboBox& a, ui::Combo
     CardStreamRecord& stream = CardStream(U, r);
     const int t = card.U8(CardRecord::kCardType);
     const int tuner = stream.U8(c == 0 ? CardStreamRecord::kTunerA : CardStreamRecord::kTunerB) & 0x0F;
-    if (kNoProgramCheckTypes.Has(t) || (kTunerChoiceTypes.Has(t) && (tuner == 4 || tuner == 5))) return;
+    if (tr::kNoProgramCheckTypes.Has(t) || (tr::kProgramCheckNeedsSatTuner.Has(t) && (tuner == 4 || tuner == 5))) return;
     g_currentSlot = r;
     MarkProjectModified();
     ui::ComboBox& combo = c == 0 ? a : b;
@@ -230,15 +192,15 @@ void W_SystemDlg::CheckProgramSelection(int r, int c, ui::ComboBox& a, ui::Combo
 
     const QByteArray chosen = WideToAnsi(text);
     const std::string_view chosenName(chosen.constData(), static_cast<size_t>(chosen.size()));
-    if (!(c == 1 && kSingleOutputBTypes.Has(t)) && !kNoDuplicateCheckTypes.Has(t))
+    if (!(c == 1 && tr::kSingleOutputBTypes.Has(t)) && !tr::kNoDuplicateCheckTypes.Has(t))
         for (int u = 0; u < kMaxUnits; ++u)
             for (int s = 0; s < kSlotsPerUnit; ++s) {
                 if (u == U && s == r) continue;
                 const CardRecord& other = Card(u, s);
                 const int t2 = other.U8(CardRecord::kCardType);
-                if (kNoDuplicateCheckTypes.Has(t2)) continue;
+                if (tr::kNoDuplicateCheckTypes.Has(t2)) continue;
                 const bool duplicate = chosenName == other.Ansi(CardRecord::kName) ||
-                                       ((c == 1 || !kSingleOutputBTypes.Has(t2)) && chosenName == other.Ansi(CardRecord::kNameB));
+                                       ((c == 1 || !tr::kSingleOutputBTypes.Has(t2)) && chosenName == other.Ansi(CardRecord::kNameB));
                 if (!duplicate || !g_warnDuplicatePrograms) continue;
                 const QString question = QStringLiteral("Das Programm '") + text + QStringLiteral("' wird schon\n\n") +
                                          QStringLiteral("von der %1. Karte in der %2. Grundeinheit umgesetzt!\n\n").arg(s + 1).arg(u + 1) +
@@ -262,7 +224,7 @@ void W_SystemDlg::CheckProgramSelection(int r, int c, ui::ComboBox& a, ui::Combo
     for (int i = 0; i < g_programListCounts[U] && !e; ++i) {
         const ProgramListEntry* p = g_programLists[U][i];
         if (!p || Fixed(p->name, sizeof p->name) != chosenName) continue;
-        if (p->kind == kProgramAnalog && t >= 96) continue;
+        if (p->kind == kProgramAnalog && !IsAnalogueFamily(t)) continue;
         if (r <= 1 && (p->input == 12 || p->input == 13) && (unitFlags & 0x01) && !(unitFlags & 0x02)) continue;
         e = p;
     }
@@ -270,7 +232,7 @@ void W_SystemDlg::CheckProgramSelection(int r, int c, ui::ComboBox& a, ui::Combo
 
     const int device = header.U8(UnitHeader::kDeviceType);
     const bool xyUnit = device == kDeviceFiveSlot || device == kDeviceTwoSlotTwin;
-    if (xyUnit && (IsTwinFamily(t) || kXyConflictLowTypes.Has(t)) && e->input <= 1) {
+    if (xyUnit && (IsTwinFamily(t) || tr::kXyConflictLowTypes.Has(t)) && e->input <= 1) {
         const ChannelFields& otherCh = c == 0 ? kChannelB : kChannelA;
         const int otherInput = card.U8(otherCh.flags) & 0x03;
         if (otherInput < 2 && (otherInput & 1) != (e->input & 1) && !card.Ansi(otherCh.name).empty())
@@ -284,7 +246,7 @@ void W_SystemDlg::CheckProgramSelection(int r, int c, ui::ComboBox& a, ui::Combo
     card.SetAnsi(ch.name, Fixed(e->name, 20));
     card.SetBcd(ch.inputFrequency, TextToWord(Fixed(e->ifFrequency, sizeof e->ifFrequency)));
     card.SetU8(ch.flags, card.U8(ch.flags) & ~0x03);
-    if (c == 1 && kSingleOutputBTypes.Has(t)) card.SetU8(CardRecord::kFlagsB, 0x10);
+    if (c == 1 && tr::kSingleOutputBTypes.Has(t)) card.SetU8(CardRecord::kFlagsB, 0x10);
     if (xyUnit)
         card.SetU8(ch.flags, static_cast<uint8_t>(card.U8(ch.flags) | (e->input < 4 ? e->input : 3)));
     else
@@ -296,7 +258,7 @@ void W_SystemDlg::CheckProgramSelection(int r, int c, ui::ComboBox& a, ui::Combo
     }
     // The symbol rate in units of 10 kS/s, rounded unless the card takes the fifth digit.
     long rate = std::strtol(std::string(Fixed(e->symbolRate, sizeof e->symbolRate)).c_str(), nullptr, 10);
-    if (!kExactSymbolRateTypes.Has(t) && rate % 10 >= 5) rate += 10;
+    if (!tr::kExactSymbolRateTypes.Has(t) && rate % 10 >= 5) rate += 10;
     std::string digits = rate < 10000 ? "0" : "";
     digits += std::to_string(rate);
     const BcdWord rateWord = TextToWord(digits);
@@ -304,27 +266,27 @@ void W_SystemDlg::CheckProgramSelection(int r, int c, ui::ComboBox& a, ui::Combo
     const uint16_t onId = static_cast<uint16_t>(std::atoi(e->onId));
     if (c == 0) {
         card.SetBcd(CardRecord::kInputSymbolRate, rateWord);
-        if (kFifthDigitTypes.Has(t) && digits.size() >= 5) {
-            const size_t low = kFifthDigitInRateBTypes.Has(t) ? CardRecord::kInputSymbolRateB : CardRecord::kOutputSymbolRate;
+        if (tr::kFifthDigitTypes.Has(t) && digits.size() >= 5) {
+            const size_t low = tr::kFifthDigitInRateBTypes.Has(t) ? CardRecord::kInputSymbolRateB : CardRecord::kOutputSymbolRate;
             card.SetU8(low, static_cast<uint8_t>((digits[4] - '0') * 16));
         }
         card.SetU16(CardRecord::kTsId, tsId);
         card.SetU16(CardRecord::kOnId, onId);
         SetInputMode(card, stream, kChannelA, *e, t, 0);
-        if (kPalDefaultsATypes.Has(t)) SetPalDefaults(card, CardRecord::kPalParams, t);
-        if (card.U8(CardRecord::kPalOptions) == 0 && !kNoQamDefaultsATypes.Has(t))
+        if (tr::kPalDefaultsATypes.Has(t)) SetPalDefaults(card, CardRecord::kPalParams, t);
+        if (card.U8(CardRecord::kPalOptions) == 0 && !tr::kNoQamDefaultsATypes.Has(t))
             SetQamDefaults(card, CardRecord::kOutputModulation, CardRecord::kOutputSymbolRate, t);
-        if (!kNoProgramNamesATypes.Has(t)) CopyProgramNames(card, CardRecord::kProgramNames, *e);
+        if (!tr::kNoProgramNamesATypes.Has(t)) CopyProgramNames(card, CardRecord::kProgramNames, *e);
         return;
     }
     card.SetU16(CardRecord::kTsIdB, tsId);
     card.SetU16(CardRecord::kOnIdB, onId);
     card.SetBcd(CardRecord::kInputSymbolRateB, rateWord);
     SetInputMode(card, stream, kChannelB, *e, t, 1);
-    if (card.U8(CardRecord::kPalOptionsB) == 0 && !kNoQamDefaultsBTypes.Has(t))
+    if (card.U8(CardRecord::kPalOptionsB) == 0 && !tr::kNoQamDefaultsBTypes.Has(t))
         SetQamDefaults(card, CardRecord::kOutputModulationB, CardRecord::kOutputSymbolRateB, t);
-    if (kPalDefaultsBTypes.Has(t)) SetPalDefaults(card, CardRecord::kPalParamsB, t);
-    if (kFmProgramTypes.Has(t))
+    if (tr::kPalDefaultsBTypes.Has(t)) SetPalDefaults(card, CardRecord::kPalParamsB, t);
+    if (tr::kFmProgramTypes.Has(t))
         for (int p = 0; p < 8; ++p) {
             if (!card.Ansi(CardRecord::kFmProgramNames.Entry(p)).empty()) continue;
             card.SetU8(CardRecord::kFmPrograms + 4 * static_cast<size_t>(p), 0x01);
@@ -338,7 +300,7 @@ void W_SystemDlg::CheckProgramSelection(int r, int c, ui::ComboBox& a, ui::Combo
                 card.SetU8(CardRecord::kAudioOptionsB, 0x28);
             }
         }
-    if (!kNoProgramNamesBTypes.Has(t)) CopyProgramNames(card, CardRecord::kProgramNamesB, *e);
+    if (!tr::kNoProgramNamesBTypes.Has(t)) CopyProgramNames(card, CardRecord::kProgramNamesB, *e);
 }
 
 void W_SystemDlg::ApplyOutputChannelA(int r, ui::ComboBox& combo) {
@@ -351,21 +313,21 @@ void W_SystemDlg::ApplyOutputChannelA(int r, ui::ComboBox& combo) {
     const QString text = combo.GetLBText(sel);
     const std::string label = EntryLabel(text).substr(0, 4);
     card.SetAnsi(CardRecord::kOutputChannel, label);
-    if (t != 114) {
-        const bool vision = kVisionColumnTypes.Has(t) || (kPalModeTypes.Has(t) && (card.U8(CardRecord::kFlags) & 0x20));
+    if (!tr::kNoRasterOutputFrequency.Has(t)) {
+        const bool vision = tr::kVisionColumnTypes.Has(t) || (tr::kPalModeOutputColumn.Has(t) && (card.U8(CardRecord::kFlags) & 0x20));
         BcdWord w;
         if (RasterWord(label, vision, w)) card.SetBcd(CardRecord::kOutputFrequency, w);
     }
     SetStatusText(QString());
 
-    if (label == "frei" || kOwnOutputTypes.Has(t)) {
+    if (label == "frei" || tr::kOwnOutputTypes.Has(t)) {
         if (text.size() > 5) return;
-        if (t != 88) card.SetBcd(CardRecord::kOutputFrequency, BcdWord{});
-        if (!kOwnOutputTypes.Has(t) && t != 88) {
+        if (!tr::kFreeKeepsFrequencies.Has(t)) card.SetBcd(CardRecord::kOutputFrequency, BcdWord{});
+        if (!tr::kOwnOutputTypes.Has(t) && !tr::kFreeKeepsFrequencies.Has(t)) {
             card.SetAnsi(CardRecord::kOutputChannelB, "frei");
             card.SetBcd(CardRecord::kOutputFrequencyB, BcdWord{});
         }
-        if (t == 151) {
+        if (tr::kOutputs34FollowChannelA.Has(t)) {
             CardStreamRecord& stream = CardStream(g_currentUnit, r);
             for (int o : {2, 3}) {
                 stream.SetAnsi(TextField{static_cast<uint32_t>(CardStreamRecord::OutputPrograms(o)), 5}, "frei");
@@ -381,29 +343,29 @@ void W_SystemDlg::ApplyOutputChannelA(int r, ui::ComboBox& combo) {
         card.SetBcd(CardRecord::kOutputFrequencyB, BcdWord{});
         return;
     }
-    if (t < 112 && !kTwinLowTypes.Has(t)) return;
+    if (!IsTwinFamily(t) && !tr::kTwinLowTypes.Has(t)) return;
     const int f = WordValue(card.Bcd(CardRecord::kOutputFrequency));
     int g = f;
-    if (kNextChannelTypes.Has(t)) {
-        g = kPalTwinTypes.Has(t) && (card.U8(CardRecord::kFlags) & 0xA0) ? f : NextChannel(f, kBandGapTypes.Has(t));
-    } else if (t == 88) {
+    if (tr::kNextChannelTypes.Has(t)) {
+        g = tr::kPalTwinTypes.Has(t) && (card.U8(CardRecord::kFlags) & 0xA0) ? f : NextChannel(f, tr::kBandGapTypes.Has(t));
+    } else if (tr::kSecondProgramOnNextChannel.Has(t)) {
         g = NextChannel(f, true);
         card.SetBcd(CardRecord::kOutputFrequency2, IntToBcdWord(g));
         NameByVision(card, CardRecord::kOutputChannel2, g);
         return;
-    } else if (kQamTwinTypes.Has(t)) {
+    } else if (tr::kQamTwinTypes.Has(t)) {
         const int d = WordValue(card.Bcd(CardRecord::kOutputFrequencyB)) - f0;
-        g = kKeepsDistanceTypes.Has(t) && d >= 1 && d <= 100 ? f + d : f + 80;
-        if (t == 114) g += 2;
-        if (t != 122 && t != 156 && card.Bcd(CardRecord::kInputFrequencyB) == BcdWord{})
+        g = tr::kKeepsDistanceTypes.Has(t) && d >= 1 && d <= 100 ? f + d : f + 80;
+        if (tr::kChannelBOffsetBy2.Has(t)) g += 2;
+        if (!tr::kNoQamDefaultsFromChannelA.Has(t) && card.Bcd(CardRecord::kInputFrequencyB) == BcdWord{})
             SetQamDefaults(card, CardRecord::kOutputModulationB, CardRecord::kOutputSymbolRateB, t);
-    } else if (kSingleOutputTypes.Has(t)) {
+    } else if (tr::kSingleOutputTypes.Has(t)) {
         g = 0;
     }
-    if (kOwnChannelBNameTypes.Has(t) && !card.Ansi(CardRecord::kOutputChannelB).empty()) return;
+    if (tr::kOwnChannelBNameTypes.Has(t) && !card.Ansi(CardRecord::kOutputChannelB).empty()) return;
     card.SetBcd(CardRecord::kOutputFrequencyB, IntToBcdWord(g));
-    if (t != 114) UpdateOutputChannelName(g_currentUnit, r, 1, kVisionColumnTypes.Has(t) ? 0 : 1);
-    if (t == 151) {
+    if (!tr::kNoRasterOutputFrequency.Has(t)) UpdateOutputChannelName(g_currentUnit, r, 1, tr::kVisionColumnTypes.Has(t) ? 0 : 1);
+    if (tr::kOutputs34FollowChannelA.Has(t)) {
         CardStreamRecord& stream = CardStream(g_currentUnit, r);
         stream.SetBcd(CardStreamRecord::OutputTuning(2), IntToBcdWord(g + 80));
         stream.SetBcd(CardStreamRecord::OutputTuning(3), IntToBcdWord(g + 160));
@@ -418,38 +380,38 @@ void W_SystemDlg::ApplyOutputChannelB(int r, ui::ComboBox& combo) {
     CardRecord& card = Card(g_currentUnit, r);
     CardStreamRecord& stream = CardStream(g_currentUnit, r);
     const int t = card.U8(CardRecord::kCardType);
-    if (sel < 0 || t == 151) return;
+    if (sel < 0 || tr::kOutputs34FollowChannelA.Has(t)) return;
     const std::string label = EntryLabel(combo.GetLBText(sel)).substr(0, 4);
     const TextField output3Label{static_cast<uint32_t>(CardStreamRecord::OutputPrograms(2)), 5};
     const size_t tc3 = CardStreamRecord::kTcOutputs + 2 * TcOutputEntry::kSize + TcOutputEntry::kPictureCarrier;
     const size_t tc4 = tc3 + TcOutputEntry::kSize;
     int f0 = 0;
-    if (kOutput3StreamTypes.Has(t)) {
+    if (tr::kOutput3StreamTypes.Has(t)) {
         stream.SetAnsi(output3Label, label);
         f0 = WordValue(stream.Bcd(CardStreamRecord::OutputTuning(2)));
-    } else if (kOutput3TcTypes.Has(t)) {
+    } else if (tr::kOutput3TcTypes.Has(t)) {
         stream.SetAnsi(output3Label, label);
         f0 = WordValue(stream.Bcd(tc3));
     } else {
         card.SetAnsi(CardRecord::kOutputChannelB, label);
     }
-    if (t == 114) return;
+    if (tr::kNoRasterOutputFrequency.Has(t)) return;
     BcdWord w;
-    if (kVisionColumnBTypes.Has(t) || (kPalModeTypes.Has(t) && (card.U8(CardRecord::kFlagsB) & 0x20))) {
+    if (tr::kVisionColumnBTypes.Has(t) || (tr::kPalModeOutputColumn.Has(t) && (card.U8(CardRecord::kFlagsB) & 0x20))) {
         if (!RasterWord(label, true, w)) return;
         card.SetBcd(CardRecord::kOutputFrequencyB, w);
-        if (t == 88) {
+        if (tr::kSecondProgramOnNextChannel.Has(t)) {
             const int g = NextChannel(WordValue(w), true);
             card.SetBcd(CardRecord::kOutputFrequency2B, IntToBcdWord(g));
             NameByVision(card, CardRecord::kOutputChannel2B, g);
         }
-    } else if (kOutput3StreamTypes.Has(t)) {
+    } else if (tr::kOutput3StreamTypes.Has(t)) {
         if (!RasterWord(label, false, w)) return;
         const int d = WordValue(stream.Bcd(CardStreamRecord::OutputTuning(3))) - f0;
         stream.SetBcd(CardStreamRecord::OutputTuning(2), w);
         stream.SetBcd(CardStreamRecord::OutputTuning(3), IntToBcdWord(WordValue(w) + (d >= 1 && d <= 100 ? d : 80)));
         UpdateOutputChannelName(g_currentUnit, r, 3, 1);
-    } else if (kOutput3TcTypes.Has(t)) {
+    } else if (tr::kOutput3TcTypes.Has(t)) {
         if (!RasterWord(label, true, w)) return;
         stream.SetBcd(tc3, w);
         stream.SetBcd(tc4, IntToBcdWord(NextChannel(WordValue(w), true)));

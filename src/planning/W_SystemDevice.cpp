@@ -5,21 +5,18 @@
 #include "bus/BusUtilities.h"
 #include "bus/CardLevels.h"
 #include "bus/ConfigTable.h"
-#include "model/CodeSet.h"
 #include "platform/sys/Clock.h"
 #include "model/Store.h"
+#include "model/typerules/SystemDialog.h"
 #include "planning/PlanningGlobals.h"
 #include "planning/PlanningIds.h"
 #include "planning/W_SystemDlg.h"
 #include "platform/ui/Desktop.h"
 
+namespace tr = cardtypes::system;
+
 namespace {
 
-// Cards whose identity and status the unit's status read fetches.
-constexpr CodeSet kStatusReadTypes{{80, 88}, 91, 92, 98, {112, 255}};
-constexpr CodeSet kFourInputStatusTypes{{192, 195}};
-// Cards whose status table follows.
-constexpr CodeSet kStatusTableTypes{110, 111, {149, 156}, {192, 196}, {248, 252}};
 constexpr int kMaxStatusRereads = 10;
 
 // A dropped slot reads as empty: record and stream record alike.
@@ -110,7 +107,7 @@ int W_SystemDlg::ReadUnitCardStatus(int unit) {
     for (int slot = 0; slot < std::min(g_unitSlotCount, kSlotsPerUnit); ++slot) {
         CardRecord& card = Card(u, slot);
         const int planned = card.U8(CardRecord::kCardType);
-        if (planned == 0 || planned == 1 || planned == 103) continue;
+        if (tr::kNotReadByStatusRead.Has(planned)) continue;
         const int target = (slot + 1) * g_progressFactor * 10;
         bar.SetPos(std::min(target, 100));
         // The copy comes as the record's fields from the card type on.
@@ -134,7 +131,7 @@ int W_SystemDlg::ReadUnitCardStatus(int unit) {
         const int t = scratch.U8(CardRecord::kCardType);
         card.SetU8(CardRecord::kCardType, static_cast<uint8_t>(t));
         card.SetU8(CardRecord::kVariant, scratch.U8(CardRecord::kVariant));
-        if (!kStatusReadTypes.Has(t)) continue;
+        if (!tr::kStatusReadTypes.Has(t)) continue;
         if (BusTransact(this, CmdReadCardIdentity, u, slot, g_hardwareInfo[u].At(HardwareInfo::CardEntry(slot)), address,
                         HardwareInfo::kCardEntrySize) != 0)
             continue;
@@ -154,7 +151,7 @@ int W_SystemDlg::ReadUnitCardStatus(int unit) {
             return false;
         };
         bool failed = false;
-        if (kFourInputStatusTypes.Has(t) && tuning(false)) {
+        if (tr::kFourInputStatusTypes.Has(t) && tuning(false)) {
             do {
                 if (rereads >= kMaxStatusRereads) break;
                 ++rereads;
@@ -163,7 +160,7 @@ int W_SystemDlg::ReadUnitCardStatus(int unit) {
             } while (!failed && tuning(true));
         }
         if (failed) continue;
-        if (kStatusTableTypes.Has(t)) TransferConfigTable(this, u, slot, TmRead, kTableStatus, TagStatus, 0, 0, nullptr, 0);
+        if (tr::kStatusTableTypes.Has(t)) TransferConfigTable(this, u, slot, TmRead, kTableStatus, TagStatus, 0, 0, nullptr, 0);
     }
     return 1;
 }

@@ -8,6 +8,7 @@
 #include "model/Bcd.h"
 #include "model/CardTypeSettings.h"
 #include "model/Store.h"
+#include "model/typerules/SystemDialog.h"
 #include "planning/CardTypeChoice.h"
 #include "planning/FrameMessage.h"
 #include "planning/PlanningGlobals.h"
@@ -17,6 +18,8 @@
 #include "planning/TimerId.h"
 #include "platform/sys/Numbers.h"
 #include "platform/ui/Desktop.h"
+
+namespace tr = cardtypes::system;
 
 namespace {
 
@@ -312,7 +315,7 @@ void W_SystemDlg::ClearDroppedSlot(int slot) {
 void W_SystemDlg::DropSlots(int firstDropped, const char* question, Layout layout, int deviceType) {
     bool used = false;
     for (int s = firstDropped; s < 8; ++s)
-        if (Card(g_currentUnit, s).U8(CardRecord::kCardType) != 0) used = true;
+        if (!tr::kUnknownType.Has(Card(g_currentUnit, s).U8(CardRecord::kCardType))) used = true;
     if (used && ui::MessageBox(this, QString::fromUtf8(question), QStringLiteral("Achtung, möglicher Datenverlust!"),
                                ui::MB_YESNO | ui::MB_ICONQUESTION) != ui::IDYES) {
         if (layout == Layout::Five) g_unitSlotCount = 8;
@@ -354,9 +357,7 @@ void W_SystemDlg::OnUnitTypeChange() {
 void W_SystemDlg::OnCardTypeChange(int row) {
     int type = 0, variant = 0;
     SelectedCardType(TypeCombo(row), type, variant);
-    static constexpr int kFourOutputStartTypes[] = {149, 150, 151, 192, 195, 198, 199, 200, 201, 206};
-    if (type != Card(g_currentUnit, row).U8(CardRecord::kCardType) &&
-        std::find(std::begin(kFourOutputStartTypes), std::end(kFourOutputStartTypes), type) != std::end(kFourOutputStartTypes)) {
+    if (type != Card(g_currentUnit, row).U8(CardRecord::kCardType) && tr::kOutputs34OnAtChange.Has(type)) {
         CardStreamRecord& stream = CardStream(g_currentUnit, row);
         for (int output : {2, 3})
             stream.SetU16(CardStreamRecord::OutputFlags(output), stream.U16(CardStreamRecord::OutputFlags(output)) | 1);

@@ -4,25 +4,13 @@
 #include <QPixmap>
 
 #include "model/Store.h"
-#include "model/CodeSet.h"
+#include "model/typerules/SystemDialog.h"
 #include "planning/PlanningIds.h"
 #include "planning/W_SystemDlg.h"
 
-namespace {
+namespace tr = cardtypes::system;
 
-// Channel lamps of the receivers, converters and QAM twins.
-constexpr CodeSet kChannelLampTypes{76,         77,         {80, 87},   91,         92,  {96, 98}, 102, {104, 109},
-                                    {112, 118}, {120, 124}, 128,        129,        132, {144, 148}, {152, 156}, 160,
-                                    161,        196,        {208, 219}, {221, 231}, 242, {244, 247}};
-constexpr CodeSet kChannelBLampTypes{{80, 87}, 91, 92, {112, 255}};
-constexpr CodeSet kAlwaysOnChannelB{117, 118, 244, 247};
-constexpr CodeSet kFmProgramLampTypes{128, 132, 221};
-// Output lamps of the cards with output words in their stream record.
-constexpr CodeSet kOutputLampTypes{110, 111, {149, 151}, {192, 195}, {198, 206}, {248, 252}};
-constexpr CodeSet kFourOutputLampTypes{{149, 151}, 192, 195, {198, 201}, 206};
-constexpr CodeSet kInputFaultLampTypes{193, 194, 248};
-// Program lamps of the multi-programme FM cards.
-constexpr CodeSet kProgramLampTypes{130, 131, 162, 220};
+namespace {
 
 QColor LampColour(int image) {
     switch (image) {
@@ -81,10 +69,10 @@ void W_SystemDlg::UpdateRowLamps(int row) {
     const int t = card.U8(CardRecord::kCardType);
     const bool offA = card.U8(CardRecord::kFlags) & 0x10, offB = card.U8(CardRecord::kFlagsB) & 0x10;
 
-    if (kChannelLampTypes.Has(t)) {
+    if (tr::kChannelLampTypes.Has(t)) {
         show(0, byStatus(offA, valid(0) != 0, status(0) != 0));
-        if (kChannelBLampTypes.Has(t)) show(1, byStatus(offB && !kAlwaysOnChannelB.Has(t), valid(1) != 0, status(1) != 0));
-        if (kFmProgramLampTypes.Has(t)) {
+        if (tr::kChannelBLampTypes.Has(t)) show(1, byStatus(offB && !tr::kAlwaysOnChannelB.Has(t), valid(1) != 0, status(1) != 0));
+        if (tr::kFmProgramLampTypes.Has(t)) {
             bool allOff = true;
             for (int p = 0; p < 8; ++p)
                 if (!(card.U8(CardRecord::kFmPrograms + 4 * static_cast<size_t>(p)) & 0x80)) allOff = false;
@@ -93,13 +81,13 @@ void W_SystemDlg::UpdateRowLamps(int row) {
                 SetLamp(row, 0, IDB_LAMP_OFF);
             }
         }
-    } else if (t == 88) {
+    } else if (tr::kChannelPairLamps.Has(t)) {
         const size_t offFlags[4] = {CardRecord::kFlags, CardRecord::kFlags2, CardRecord::kFlagsB, CardRecord::kFlags2B};
         for (int k = 0; k < 4; ++k) {
             const int nibble = (status(k / 2) >> (k % 2 == 0 ? 0 : 4)) & 0x0F;
             show(k, byStatus(card.U8(offFlags[k]) & 0x10, valid(0) != 0, nibble != 0));
         }
-    } else if (kOutputLampTypes.Has(t)) {
+    } else if (tr::kOutputLampTypes.Has(t)) {
         const size_t word1 = CardStreamRecord::OutputFlags(0), word2 = CardStreamRecord::OutputFlags(1);
         const uint16_t savedWord1 = stream.U16(word1);
         stream.SetU16(word1, static_cast<uint16_t>((savedWord1 & ~1u) | (offA ? 0 : 1)));
@@ -111,25 +99,25 @@ void W_SystemDlg::UpdateRowLamps(int row) {
             return byStatus(!on, valid(o) == 1, faulty);
         };
         show(0, outputImage(0));
-        if (t != 110 && t != 111) show(1, outputImage(1));
-        if (kFourOutputLampTypes.Has(t)) {
+        if (!tr::kOneOutputLamp.Has(t)) show(1, outputImage(1));
+        if (tr::kFourOutputLampTypes.Has(t)) {
             show(2, outputImage(2));
             show(3, outputImage(3));
         }
-        if (kInputFaultLampTypes.Has(t))
+        if (tr::kInputFaultLampTypes.Has(t))
             for (int o = 2; o < 4; ++o) {
                 const bool inputUsed = stream.U16(CardStreamRecord::InputOptionWord(o)) & 1;
                 const bool inputFault = (st.U8(UnitStatusRecord::kErrorsA + cell + o) & 3) != 0 ||
                                         (st.U8(UnitStatusRecord::kLockState + cell + o) & 0x80) != 0;
-                if ((inputUsed && inputFault) || (t == 248 && st.U8(UnitStatusRecord::kErrorsB + cell + o) != 0))
+                if ((inputUsed && inputFault) || (tr::kRouterErrorLamp.Has(t) && st.U8(UnitStatusRecord::kErrorsB + cell + o) != 0))
                     show(o, IDB_LAMP_FAULT);
             }
-        if (t == 110 || t == 111) stream.SetU16(word1, savedWord1);
-    } else if (kProgramLampTypes.Has(t)) {
-        const int programs = (t == 130 || t == 220) ? 2 : 4;
+        if (tr::kRestoresOutputWordAfterLamps.Has(t)) stream.SetU16(word1, savedWord1);
+    } else if (tr::kProgramLampTypes.Has(t)) {
+        const int programs = tr::kTwoProgramLamps.Has(t) ? 2 : 4;
         for (int p = 0; p < programs; ++p) {
             const bool off = card.U8(CardRecord::kFmPrograms + 4 * static_cast<size_t>(p)) & 0x80;
-            if (t == 131 && p >= 2)
+            if (tr::kProgramLamps34FromExtraStatus.Has(t) && p >= 2)
                 show(p, byStatus(off, valid(0) != 0, (st.U8(UnitStatusRecord::kStatusExtra + cell) >> p) & 1));
             else
                 show(p, byStatus(off, valid(p) != 0, status(p) != 0));

@@ -5,56 +5,16 @@
 #include "model/CardTypeRules.h"
 #include "model/Store.h"
 #include "model/ValueText.h"
+#include "model/typerules/SystemDialog.h"
 #include "planning/CardTypeChoice.h"
-#include "model/CodeSet.h"
 #include "planning/PlanningGlobals.h"
 #include "planning/PlanningIds.h"
 #include "planning/W_SystemDlg.h"
 #include "satellite/ProgramLists.h"
 
+namespace tr = cardtypes::system;
+
 namespace {
-
-// --- Card-type change ---
-constexpr CodeSet kPalDefaultTypes{105, 106};
-// Old types whose channel-B program names survive a change to a type below 112.
-constexpr CodeSet kKeepsProgramNamesB{{0, 96}, 102, {104, 108}, {128, 132}, 162, 196, {209, 231}};
-// A change from these types to a QAM type sets the QAM output defaults.
-constexpr CodeSet kFromNonQamTypes{{0, 95}, {128, 143}, {160, 207}, {209, 239}};
-constexpr CodeSet kToQamTypes{{112, 126}, {144, 148}, 208, {240, 254}};
-constexpr CodeSet kQam64DefaultTypes{113, {120, 123}, {144, 148}, {208, 255}};
-
-// --- What the program combos of a row hold ---
-constexpr CodeSet kSingleProgramTypes{{2, 73},    78,         79,         89,         90,  {93, 104}, 107,        108,
-                                      119,        {125, 127}, {133, 143}, {157, 159}, {163, 191}, 197, 207,   {232, 241},
-                                      243,        {253, 255}};
-constexpr CodeSet kFixedNameTypes{74,         76,  77,  105, 106,        {109, 111}, 122, 128,        132, {144, 148},
-                                  {154, 156}, 160, 161, 204, 205,        208,        {212, 216}, 218, 220, {222, 225},
-                                  227,        229, 231};
-constexpr CodeSet kFixedNameBTypes{122, 128, 132, {144, 148}, {154, 156}, 160, 161, 204, 205, 208, {212, 216}, 218, 220,
-                                   {222, 225}, 227, 229, 231};
-constexpr CodeSet kFixedNamesLockedTypes{122, {144, 148}, {154, 156}, 208};
-constexpr CodeSet kNameOnlyTypes{75, {82, 84}, 86, 91, 92};
-constexpr CodeSet kNameOnlyWithBTypes{{82, 84}, 86, 91, 92};
-constexpr CodeSet kFourOutputLabelTypes{{149, 151}, {192, 195}, 200, 201};
-constexpr CodeSet kTunerChoiceTypes{196, {248, 252}};
-constexpr CodeSet kTakeoverTypes{{209, 215}, 218, 219, {224, 231}};
-// Channel B's half of the record that single-program cards do not use.
-constexpr CodeSet kShortChannelBTypes{102, 104, 107, 108};
-
-// --- Which programs of the list a row offers ---
-constexpr CodeSet kDvbSOnlyTypes{96,  97,  102, 104, 107, 108, {112, 118}, 120, 121, 123, 124, 130, 131, {209, 211},
-                                 217, 219, 221, 226, 228, 230};
-constexpr CodeSet kDvbSAndS2Types{98, 103, 129, 152, 153, 242, {244, 247}};
-constexpr CodeSet kDvbBothCombosTypes{198, 199, 202, 203, 206};
-constexpr CodeSet kAnalogTwinTypes{{80, 82}, 85, 87};
-
-// --- Names the rows never write back ---
-constexpr CodeSet kJoinedLabelTypes{88, {149, 151}, 162, {192, 195}, 200, 201};
-
-// --- Program names copied from the list ---
-constexpr CodeSet kCopiesProgramNames{{96, 191}, {196, 247}, {253, 255}};
-constexpr CodeSet kNoProgramNamesA{128, {130, 132}, 162, 220, 221};
-constexpr CodeSet kNoProgramNamesB{{96, 111}, {128, 132}, 162, 196, {209, 231}};
 
 int TunerNibble(int slot, bool channelB) {
     return CardStream(g_currentUnit, slot).U8(channelB ? CardStreamRecord::kTunerB : CardStreamRecord::kTunerA) & 0x0F;
@@ -163,14 +123,14 @@ void W_SystemDlg::ApplyCardTypeSelection(int row, ui::ComboBox& typeCombo, ui::C
     card.SetU8(CardRecord::kCardType, static_cast<uint8_t>(t));
     card.SetU8(CardRecord::kVariant, static_cast<uint8_t>(variant));
 
-    if (kPalDefaultTypes.Has(t) && t != old) {
+    if (tr::kPalDefaultTypes.Has(t) && t != old) {
         card.SetU8(CardRecord::kPalParams, 0x01);
         card.SetU8(CardRecord::kPalParams + 1, 0x01);
         card.SetU8(CardRecord::kPalParams + 2, 0x14);
     }
-    if (!kKeepsProgramNamesB.Has(old) && t < 112) card.Fill(CardRecord::kProgramNamesB.offset, 181, 0);
-    if (kFromNonQamTypes.Has(old) && kToQamTypes.Has(t)) {
-        const uint8_t modulation = kQam64DefaultTypes.Has(t) ? 0x33 : 0x30;
+    if (!tr::kKeepsProgramNamesB.Has(old) && !IsTwinFamily(t)) card.Fill(CardRecord::kProgramNamesB.offset, 181, 0);
+    if (tr::kFromNonQamTypes.Has(old) && tr::kToQamTypes.Has(t)) {
+        const uint8_t modulation = tr::kQam64DefaultTypes.Has(t) ? 0x33 : 0x30;
         card.SetU8(CardRecord::kOutputModulation, modulation);
         card.SetBcd(CardRecord::kOutputSymbolRate, IntToBcdWord(6900));
         card.SetU8(CardRecord::kOutputModulationB, modulation);
@@ -185,46 +145,46 @@ void W_SystemDlg::ApplyCardTypeSelection(int row, ui::ComboBox& typeCombo, ui::C
     b.ResetContent();
     a.Enable(true);
 
-    if (t == 0 || t == 1) {
+    if (tr::kNoProgramChoice.Has(t)) {
         Empty(a, false);
         Empty(b, false);
-        if (t == 0) {
+        if (tr::kUnknownType.Has(t)) {
             a.Enable(row < g_unitSlotCount);
             card.Clear();
             CardStream(g_currentUnit, row).Clear();
         }
         ClearCardStatus(row);
-    } else if (kSingleProgramTypes.Has(t)) {
+    } else if (tr::kSingleProgramTypes.Has(t)) {
         FillProgramCombos(row, a, b);
         Empty(b, false);
         SelectProgramName(row, a, name, true);
-        card.Fill(CardRecord::kNameB.offset, kShortChannelBTypes.Has(t) ? 30 : 808, 0);
-    } else if (kFixedNameTypes.Has(t) || kNameOnlyTypes.Has(t)) {
+        card.Fill(CardRecord::kNameB.offset, tr::kShortChannelBTypes.Has(t) ? 30 : 808, 0);
+    } else if (tr::kFixedNameTypes.Has(t) || tr::kNameOnlyTypes.Has(t)) {
         SetSingleEntry(a, nameText, true);
-        if (kFixedNameBTypes.Has(t) || kNameOnlyWithBTypes.Has(t))
+        if (tr::kFixedNameBTypes.Has(t) || tr::kNameOnlyWithBTypes.Has(t))
             SetSingleEntry(b, nameBText, true);
         else
             Empty(b, false);
-        if (kFixedNamesLockedTypes.Has(t)) {
+        if (tr::kFixedNamesLockedTypes.Has(t)) {
             a.Enable(false);
             b.Enable(false);
         }
-        if (t == 74 || t == 75) ClearCardStatus(row);
-    } else if (t == 88) {
+        if (tr::kFixedNameClearsStatus.Has(t)) ClearCardStatus(row);
+    } else if (tr::kChannelPairNames.Has(t)) {
         SetSingleEntry(a, Wide(JoinChannelLabels(card.Ansi(CardRecord::kName), card.Ansi(CardRecord::kProgramNames.Entry(0)))), false);
         SetSingleEntry(b, Wide(JoinChannelLabels(card.Ansi(CardRecord::kNameB), card.Ansi(CardRecord::kProgramNamesB.Entry(0)))), false);
-    } else if (kFourOutputLabelTypes.Has(t)) {
+    } else if (tr::kFourOutputLabelTypes.Has(t)) {
         const CardStreamRecord& stream = CardStream(g_currentUnit, row);
         SetSingleEntry(a, Wide(JoinChannelLabels(card.Ansi(CardRecord::kName), card.Ansi(CardRecord::kNameB))), false);
         SetSingleEntry(b, Wide(JoinChannelLabels(stream.Ansi(CardStreamRecord::OutputName(2)), stream.Ansi(CardStreamRecord::OutputName(3)))), false);
-    } else if (t == 162) {
+    } else if (tr::kFourProgrammeNames.Has(t)) {
         const TextField names = CardRecord::kProgramNames;
         SetSingleEntry(a, Wide(JoinChannelLabels(card.Ansi(names.Entry(0)), card.Ansi(names.Entry(1)))), false);
         SetSingleEntry(b, Wide(JoinChannelLabels(card.Ansi(names.Entry(2)), card.Ansi(names.Entry(3)))), false);
     } else {
         // Twin and transport-stream cards: a cable, terrestrial or ASI input has a fixed name.
-        const bool fixedA = kTunerChoiceTypes.Has(t) && FixedTuner(TunerNibble(row, false));
-        const bool fixedB = kTunerChoiceTypes.Has(t) && FixedTuner(TunerNibble(row, true));
+        const bool fixedA = tr::kRowTunerChoice.Has(t) && FixedTuner(TunerNibble(row, false));
+        const bool fixedB = tr::kRowTunerChoice.Has(t) && FixedTuner(TunerNibble(row, true));
         FillProgramCombos(row, a, b);
         if (fixedA) {
             SetSingleEntry(a, nameText, false);
@@ -239,7 +199,7 @@ void W_SystemDlg::ApplyCardTypeSelection(int row, ui::ComboBox& typeCombo, ui::C
             SelectProgramName(row, b, nameB, true);
         }
     }
-    if (kTakeoverTypes.Has(t) && (card.U8(CardRecord::kFlagsB) & 0x20)) Empty(b, false);
+    if (tr::kTakeoverTypes.Has(t) && (card.U8(CardRecord::kFlagsB) & 0x20)) Empty(b, false);
 }
 
 void W_SystemDlg::FillProgramCombos(int row, ui::ComboBox& a, ui::ComboBox& b) {
@@ -257,26 +217,26 @@ void W_SystemDlg::FillProgramCombos(int row, ui::ComboBox& a, ui::ComboBox& b) {
         if (row <= 1) return input != 12 && input != 13;
         return input <= 13;
     };
-    const bool tunerChoice = kTunerChoiceTypes.Has(t);
+    const bool tunerChoice = tr::kRowTunerChoice.Has(t);
     for (int i = 0; i < g_programListCounts[u]; ++i) {
         const ProgramListEntry* e = g_programLists[u][i];
         if (!e || !inputOffered(e->input)) continue;
         const bool dvbS = e->kind == kProgramDvbS, dvb = e->kind != kProgramAnalog;
         bool toA = false, toB = false;
-        if (kDvbSOnlyTypes.Has(t)) {
+        if (tr::kDvbSOnlyTypes.Has(t)) {
             toA = dvbS;
             toB = toA && IsTwinFamily(t);
-        } else if (kDvbSAndS2Types.Has(t)) {
+        } else if (tr::kDvbSAndS2Types.Has(t)) {
             toA = dvb;
             toB = toA && IsTwinFamily(t);
         } else if (tunerChoice) {
             toA = dvb && TunerNibble(row, false) == 0;
             toB = dvb && TunerNibble(row, true) == 0;
-        } else if (kDvbBothCombosTypes.Has(t)) {
+        } else if (tr::kDvbBothCombosTypes.Has(t)) {
             toA = toB = dvb;
         } else {
             toA = !dvb;
-            toB = toA && kAnalogTwinTypes.Has(t);
+            toB = toA && tr::kAnalogTwinTypes.Has(t);
         }
         const QString name = AnsiToWide(std::string_view(e->name, strnlen(e->name, 20)));
         if (toA) a.AddString(name);
@@ -315,7 +275,7 @@ void W_SystemDlg::StoreRowTexts() {
     if (!IsCreated()) return;
     for (int r = 0; r < 8; ++r) {
         CardRecord& card = Card(g_currentUnit, r);
-        if (kJoinedLabelTypes.Has(card.U8(CardRecord::kCardType))) continue;
+        if (tr::kJoinedLabelTypes.Has(card.U8(CardRecord::kCardType))) continue;
         for (int c = 0; c < 2; ++c) {
             const ui::ComboBox& combo = ProgramCombo(r, c);
             const int sel = combo.GetCurSel();
@@ -341,11 +301,11 @@ void W_SystemDlg::StoreRowTexts() {
 void W_SystemDlg::CopyProgramTexts(int slot) {
     CardRecord& card = Card(g_currentUnit, slot);
     const int t = card.U8(CardRecord::kCardType);
-    if (!kCopiesProgramNames.Has(t) || g_programListCounts[g_currentUnit] == 0) return;
+    if (!tr::kCopiesProgramNames.Has(t) || g_programListCounts[g_currentUnit] == 0) return;
     const std::string name(card.Ansi(CardRecord::kName));
-    if (const ProgramListEntry* e = FindProgram(name.c_str()); e && e->kind != kProgramAnalog && !kNoProgramNamesA.Has(t))
+    if (const ProgramListEntry* e = FindProgram(name.c_str()); e && e->kind != kProgramAnalog && !tr::kNoCopiedProgramNamesA.Has(t))
         CopyNames(card, CardRecord::kProgramNames, *e);
-    if (kNoProgramNamesB.Has(t)) return;
+    if (tr::kNoCopiedProgramNamesB.Has(t)) return;
     const std::string nameB(card.Ansi(CardRecord::kNameB));
     if (const ProgramListEntry* e = FindProgram(nameB.c_str())) CopyNames(card, CardRecord::kProgramNamesB, *e);
 }
