@@ -3,9 +3,12 @@
 #include "model/CardTypeSettings.h"
 #include "model/CardTypeTable.h"
 #include "model/Store.h"
+#include "model/typerules/Store.h"
 
 #include <algorithm>
 #include <span>
+
+namespace tr = cardtypes::store;
 
 namespace {
 
@@ -34,18 +37,16 @@ int AddCheckGroup(DialogTemplate& t, const QString& title, int y, const std::vec
     t.controls.push_back({-1, Kind::GroupBox, title, 7, y, kColumns * kCheckWidth + 10, height, 0, 0});
     for (size_t i = 0; i < checks.size(); ++i) {
         const int col = int(i) % kColumns, row = int(i) / kColumns;
-        const unsigned style = checks[i].code == 206 ? ui::S_HIDDEN : 0u;
+        const unsigned style = tr::kHiddenInCardTypeChoice.Has(checks[i].code) ? ui::S_HIDDEN : 0u;
         t.controls.push_back({checks[i].control, Kind::CheckBox, CheckText(checks[i]), 12 + col * kCheckWidth,
                               y + 12 + row * (kCheckHeight + 2), kCheckWidth - 4, kCheckHeight, style, 0});
     }
     return y + height + 5;
 }
 
-bool IsAnalogueInput(int code) {
-    return code == 1 || (code >= 66 && code <= 77) || (code >= 80 && code <= 88) || code == 110 || code == 111;
-}
-bool IsAsiInput(int code) { return (code >= 149 && code <= 156) || (code >= 192 && code <= 206); }
-bool IsAsiOutput(int code) { return code >= 248 && code <= 252; }
+bool IsAnalogueInput(int code) { return tr::kChoiceGroupAnalogueInput.Has(code); }
+bool IsAsiInput(int code) { return tr::kChoiceGroupAsiInput.Has(code); }
+bool IsAsiOutput(int code) { return tr::kChoiceGroupAsiOutput.Has(code); }
 bool IsDigitalInput(int code) { return !IsAnalogueInput(code) && !IsAsiInput(code) && !IsAsiOutput(code); }
 
 // A group box of the dialog and the card types that stand in it.
@@ -140,7 +141,7 @@ bool IsPlanned(int code, int variant) {
         for (int s = 0; s < kSlotsPerUnit; ++s) {
             const CardRecord& card = Card(u, s);
             if (card.U8(CardRecord::kCardType) != code) continue;
-            if (code != 67 || card.U8(CardRecord::kVariant) == variant) return true;
+            if (!tr::kPlannedByVariant.Has(code) || card.U8(CardRecord::kVariant) == variant) return true;
         }
     }
     return false;

@@ -3,6 +3,7 @@
 #include "model/CardTypeTable.h"
 #include "model/PcSettings.h"
 #include "model/SectionFile.h"
+#include "model/typerules/Store.h"
 
 #include <QFile>
 
@@ -40,7 +41,7 @@ QString ReadProjectFolder(SectionFile& f) {
 // Without a list every type is offered but the two oldest ones.
 void EnableAllButOldestTypes() {
     for (CardTypeRow& row : g_cardTypeTable) {
-        if (row.code != 64 && row.code != 65) row.enabled = 1;
+        if (!cardtypes::store::kNotOfferedByDefault.Has(row.code)) row.enabled = 1;
     }
 }
 

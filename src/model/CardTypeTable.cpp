@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "model/typerules/Store.h"
+
+namespace tr = cardtypes::store;
+
 namespace {
 
 struct NamedType {
@@ -154,19 +158,6 @@ int CompareNames(const char16_t* a, const char16_t* b) {
     }
 }
 
-bool HasVariantRows(int code) { return code == 67 || code == 75; }
-
-// Codes that may match a row at all; 149 is among them though no row has it.
-bool IsLookupCode(int code) {
-    return code == 1 || (code >= 64 && code <= 69) || (code >= 74 && code <= 77) ||
-           (code >= 80 && code <= 88) || code == 91 || code == 92 || (code >= 96 && code <= 98) ||
-           (code >= 102 && code <= 118) || (code >= 120 && code <= 124) ||
-           (code >= 128 && code <= 132) || (code >= 144 && code <= 156) ||
-           (code >= 160 && code <= 162) || (code >= 192 && code <= 196) ||
-           (code >= 198 && code <= 206) || (code >= 208 && code <= 231) || code == 242 ||
-           (code >= 244 && code <= 252);
-}
-
 bool RowMatches(const CardTypeRow& row, int code, int variant) {
     return row.code == code && row.variant == variant;
 }
@@ -192,8 +183,8 @@ void SortCardTypeTable() {
 }
 
 int FindCardTypeRow(int code, int variant) {
-    if (!IsLookupCode(code)) return 0;
-    const bool byVariant = HasVariantRows(code);
+    if (!tr::kMayMatchTableRow.Has(code)) return 0;
+    const bool byVariant = tr::kHasVariantRows.Has(code);
     if (byVariant && (variant < '0' || variant > '9')) return 0;
     for (int i = 0; i < kCardTypeRowCount; ++i) {
         const CardTypeRow& row = g_cardTypeTable[size_t(i)];
@@ -211,10 +202,4 @@ bool IsCardTypeEnabled(int code, int variant) {
     return std::any_of(g_cardTypeTable.begin(), g_cardTypeTable.end(), [&](const CardTypeRow& row) {
         return RowMatches(row, code, variant) && row.enabled;
     });
-}
-
-bool IsStreamCardType(int code) {
-    return code == 110 || code == 111 || (code >= 149 && code <= 156) ||
-           (code >= 192 && code <= 196) || (code >= 198 && code <= 206) ||
-           (code >= 248 && code <= 252);
 }

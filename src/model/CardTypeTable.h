@@ -36,6 +36,3 @@ int FindCardTypeRow(int code, int variant);
 void SetCardTypeEnabled(int code, int variant, bool on);
 // True when a row with that code and variant is enabled.
 bool IsCardTypeEnabled(int code, int variant);
-
-// The codes that own a CardStreamRecord and its project-file sections.
-bool IsStreamCardType(int code);

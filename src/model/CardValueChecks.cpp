@@ -6,22 +6,18 @@
 #include "model/CardTypeSettings.h"
 #include "model/CardTypeTable.h"
 #include "model/Store.h"
+#include "model/typerules/Store.h"
 #include "platform/ui/Desktop.h"
+
+namespace tr = cardtypes::store;
 
 namespace {
 
-// Card types whose spacing code is also stored with the output modulation.
-bool KeepsSpacingInModulation(int type) {
-    return (type >= 149 && type <= 156) || type == 192 || type == 195;
-}
-
-// Card types with the firmware that needs an update below software 0x35,
-// in the order the hint lists them.
-constexpr std::array<int, 6> kFirmwareUpdateTypes = {98, 113, 120, 245, 146, 208};
+// The first software without the need of a firmware update.
 constexpr uint8_t kFirstFixedSoftware = 0x35;
 
 bool IsFirmwareUpdateType(int type) {
-    for (int t : kFirmwareUpdateTypes)
+    for (int t : tr::kNeedsFirmwareUpdate)
         if (t == type) return true;
     return false;
 }
@@ -70,7 +66,7 @@ int GetChannelSpacingCode(int source) {
     if (alternative) return AlternativeSpacingCode(d);
 
     const int code = d == 20 ? 0 : d == 40 ? 1 : d == 60 ? 2 : 3;
-    if (KeepsSpacingInModulation(card.U8(CardRecord::kCardType))) {
+    if (tr::kSpacingAlsoInModulation.Has(card.U8(CardRecord::kCardType))) {
         const size_t off = source == kSpacingOutputs34 ? firstTuning + 4 : CardRecord::kOutputModulation;
         uint8_t* mod = source == kSpacingOutputs34 ? stream.At(off) : card.At(off);
         *mod = static_cast<uint8_t>((*mod & 0xFC) | code);
@@ -92,20 +88,20 @@ void CheckCardFirmwareUpdate(ui::Window* owner, int unit, int slot, bool onlyThi
         if ((!onlyThisSlot || s == slot) && SlotNeedsUpdate(unit, s)) needed = true;
     if (!needed) return;
 
-    std::array<bool, kFirmwareUpdateTypes.size()> found{};
+    std::array<bool, tr::kNeedsFirmwareUpdate.size()> found{};
     const int units = std::clamp(static_cast<int>(g_project.I32(ProjectBlock::kUnitCount)), 0, kMaxUnits);
     for (int u = 0; u < units; ++u)
         for (int s = 0; s < kSlotsPerUnit; ++s) {
             const int type = Card(u, s).U8(CardRecord::kCardType);
             if (SoftwareByte(u, s) >= kFirstFixedSoftware) continue;
-            for (size_t i = 0; i < kFirmwareUpdateTypes.size(); ++i)
-                if (kFirmwareUpdateTypes[i] == type) found[i] = true;
+            for (size_t i = 0; i < tr::kNeedsFirmwareUpdate.size(); ++i)
+                if (tr::kNeedsFirmwareUpdate[i] == type) found[i] = true;
         }
 
     QString text = QStringLiteral("Bitte führen Sie bei den folgenden\nKartentypen ein Firmwareupdate aus:\n\n");
-    for (size_t i = 0; i < kFirmwareUpdateTypes.size(); ++i) {
+    for (size_t i = 0; i < tr::kNeedsFirmwareUpdate.size(); ++i) {
         if (!found[i]) continue;
-        const CardTypeRow& row = g_cardTypeTable[static_cast<size_t>(FindCardTypeRow(kFirmwareUpdateTypes[i], 0))];
+        const CardTypeRow& row = g_cardTypeTable[static_cast<size_t>(FindCardTypeRow(tr::kNeedsFirmwareUpdate[i], 0))];
         text += QString::fromUtf16(row.name) + QLatin1Char('\n');
     }
     ui::MessageBox(owner, text, QStringLiteral("Information"), ui::MB_OK | ui::MB_ICONINFORMATION);

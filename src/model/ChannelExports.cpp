@@ -1,14 +1,16 @@
 #include "model/ChannelExports.h"
 
-#include "model/CodeSet.h"
 #include "model/Store.h"
 #include "model/TvNorm.h"
 #include "model/ValueText.h"
+#include "model/typerules/Store.h"
 #include "platform/sys/Numbers.h"
 
 #include <algorithm>
 #include <functional>
 #include <initializer_list>
+
+namespace tr = cardtypes::store;
 
 namespace {
 
@@ -23,14 +25,6 @@ QByteArray Field(const CardRecord& card, TextField f) {
 
 // --- label data ---------------------------------------------------------------------
 
-bool HasFmFrequency(int t) { return CodeSet{{81, 82}, 84, 102, 128, {130, 132}, 162, {218, 221}}.Has(t); }
-bool IsAsiCard(int t) { return CodeSet{129, 196, 217, {222, 223}}.Has(t); }
-bool HasNoChannelBOutput(int t) { return CodeSet{{117, 118}, 244, 247}.Has(t); }
-bool NamesServiceText(int t) {
-    return CodeSet{102, {104, 108}, 128, {130, 132}, 162, {209, 216}, {218, 221}, {224, 231}}.Has(t);
-}
-bool HasNoChannelB(int t) { return CodeSet{{0, 79}, {89, 90}, {93, 111}}.Has(t); }
-
 QByteArray BandText(char band) {
     switch (band) {
     case 'H': return QByteArrayLiteral("horiz. / high");
@@ -42,7 +36,7 @@ QByteArray BandText(char band) {
 }
 
 QByteArray FrequencyText(BcdWord w, int t) {
-    if (HasFmFrequency(t)) return (FormatBcdFrequency(w, true) + QStringLiteral(" MHz")).toLatin1();
+    if (tr::kLabelShowsFmFrequency.Has(t)) return (FormatBcdFrequency(w, true) + QStringLiteral(" MHz")).toLatin1();
     const int v = BcdToInt(w.HighPair(), w.LowPair());
     return QByteArray::fromStdString(sys::FormatC("%d,%d MHz", v / 10, v % 10));
 }
@@ -52,7 +46,7 @@ void WriteChannelLabel(QByteArray& out, int unit, int slot, bool channelB) {
     const int t = card.U8(CardRecord::kCardType);
     const int slotCode = (channelB ? 0x80 : 0) + slot + 1;
     const QByteArray name = Field(card, channelB ? CardRecord::kNameB : CardRecord::kName);
-    if (t == 0 || name.isEmpty() || (channelB && HasNoChannelB(t))) {
+    if (tr::kNoCardInSlot.Has(t) || name.isEmpty() || (channelB && tr::kLabelHasNoChannelB.Has(t))) {
         WriteLabelLine(out, unit + 1, slotCode, 0, {}, 0, {}, {});
         return;
     }
@@ -71,9 +65,9 @@ void WriteChannelLabel(QByteArray& out, int unit, int slot, bool channelB) {
     }
 
     QByteArray channel;
-    if (IsAsiCard(t)) {
+    if (tr::kLabelShowsAsiOutput.Has(t)) {
         channel = QByteArrayLiteral("ASI");
-    } else if (!(channelB && HasNoChannelBOutput(t))) {
+    } else if (!(channelB && tr::kLabelHasNoChannelBOutput.Has(t))) {
         channel = Field(card, channelB ? CardRecord::kOutputChannelB : CardRecord::kOutputChannel);
         if (channel.isEmpty() || channel == "frei" || channel == "FM")
             channel = FrequencyText(card.Bcd(channelB ? CardRecord::kOutputFrequencyB : CardRecord::kOutputFrequency), t);
@@ -83,7 +77,7 @@ void WriteChannelLabel(QByteArray& out, int unit, int slot, bool channelB) {
     QByteArray program;
     if (off)
         program = QByteArrayLiteral("no HF");
-    else if (NamesServiceText(t))
+    else if (tr::kLabelNamesService.Has(t))
         program = Field(card, channelB ? CardRecord::kServiceNameB : CardRecord::kServiceName);
     else
         program = name;
@@ -98,43 +92,35 @@ struct ChannelOutput {
     char kind;
 };
 
-bool IsAnalogueA(int t) { return CodeSet{{0, 95}, {104, 108}, {198, 206}, {209, 216}, {224, 231}}.Has(t); }
-bool IsAnalogueB(int t) { return CodeSet{{0, 95}, {198, 206}, {209, 216}, {224, 231}}.Has(t); }
-bool HasListedChannelB(int t) {
-    return CodeSet{80, 83, 85, {87, 88}, {91, 92}, {112, 123}, {144, 156}, {192, 195}, {198, 206}, {209, 216},
-                   {224, 231}}.Has(t);
-}
-bool HasAddOnChannelB(int t) { return CodeSet{80, 83, 85, {87, 88}, {91, 92}, {112, 255}}.Has(t); }
-bool IsTransmodulatorToPal(int t) { return CodeSet{{198, 201}, 206}.Has(t); }
-bool IsServiceFilterWithFourOutputs(int t) { return CodeSet{{149, 151}, 192, 195}.Has(t); }
-
 // Calls take for each switched-on output of the card, in the order the
 // lists have them; take returns false to stop.
 void ForEachOutput(int unit, int slot, bool addOn, const std::function<bool(const ChannelOutput&)>& take) {
     const CardRecord& card = Card(unit, slot);
     const int t = card.U8(CardRecord::kCardType);
-    if (t == 0) return;
+    if (tr::kNoCardInSlot.Has(t)) return;
     auto on = [&card](size_t flags) { return !(card.U8(flags) & 0x10); };
     auto channel = [&card](TextField label, size_t frequency, char kind) {
         return ChannelOutput{Field(card, label), card.Bcd(frequency), kind};
     };
 
-    if (on(CardRecord::kFlags) &&
-        !take(channel(CardRecord::kOutputChannel, CardRecord::kOutputFrequency, IsAnalogueA(t) ? 'A' : 'D')))
+    const bool secondOutput = tr::kListsSecondOutputPerChannel.Has(t);
+    if (on(CardRecord::kFlags) && !take(channel(CardRecord::kOutputChannel, CardRecord::kOutputFrequency,
+                                                tr::kListsChannelAAsAnalogue.Has(t) ? 'A' : 'D')))
         return;
-    if (t == 88 && on(CardRecord::kFlags2) && !take(channel(CardRecord::kOutputChannel2, CardRecord::kOutputFrequency2, 'A')))
+    if (secondOutput && on(CardRecord::kFlags2) &&
+        !take(channel(CardRecord::kOutputChannel2, CardRecord::kOutputFrequency2, 'A')))
         return;
-    if (addOn ? HasAddOnChannelB(t) : HasListedChannelB(t)) {
-        if (on(CardRecord::kFlagsB) &&
-            !take(channel(CardRecord::kOutputChannelB, CardRecord::kOutputFrequencyB, IsAnalogueB(t) ? 'A' : 'D')))
+    if (addOn ? tr::kAddOnTransferHasChannelB.Has(t) : tr::kChannelListHasChannelB.Has(t)) {
+        if (on(CardRecord::kFlagsB) && !take(channel(CardRecord::kOutputChannelB, CardRecord::kOutputFrequencyB,
+                                                     tr::kListsChannelBAsAnalogue.Has(t) ? 'A' : 'D')))
             return;
-        if (t == 88 && on(CardRecord::kFlags2B) &&
+        if (secondOutput && on(CardRecord::kFlags2B) &&
             !take(channel(CardRecord::kOutputChannel2B, CardRecord::kOutputFrequency2B, 'A')))
             return;
     }
 
-    const bool transmodulator = IsTransmodulatorToPal(t);
-    const bool serviceFilter = !addOn && IsServiceFilterWithFourOutputs(t);
+    const bool transmodulator = tr::kListsTcOutputs34.Has(t);
+    const bool serviceFilter = !addOn && tr::kListsStreamOutputs34.Has(t);
     if (!transmodulator && !serviceFilter) return;
     const CardStreamRecord& stream = CardStream(unit, slot);
     for (int output = 2; output < 4; ++output) {

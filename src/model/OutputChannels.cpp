@@ -1,38 +1,21 @@
 #include "model/OutputChannels.h"
 
 #include "model/CardTypeRules.h"
-#include "model/CodeSet.h"
 #include "model/Store.h"
+#include "model/typerules/Store.h"
 #include "platform/sys/Numbers.h"
 
 #include <utility>
 
+namespace tr = cardtypes::store;
+
 namespace {
-
-// Cards with a QAM or COFDM output of their own.
-bool HasModulatorOutput(int t) {
-    return CodeSet{{96, 98}, 103, 110, {112, 115}, 118, {120, 123}, {144, 156}, {192, 195}, 208, 242,
-                   {244, 252}}.Has(t);
-}
-
-// Cards whose output identity always lives in the stream record.
-bool AlwaysUsesStreamIds(int t) { return CodeSet{193, 194, 248}.Has(t); }
-
-// Cards whose output identity lives in the stream record once it is flagged there.
-bool UsesFlaggedStreamIds(int t) { return CodeSet{192, 195, {249, 252}}.Has(t); }
-
-// Service-filter cards with two additional outputs.
-bool HasAdditionalOutputs(int t) { return CodeSet{{149, 151}, 192, 195}.Has(t); }
-
-// COFDM cards keep their modulation as a whole byte of bit fields.
-bool KeepsWholeModulationByte(int t) { return CodeSet{251, 252}.Has(t); }
 
 // Cards whose packages get a default name: fixed cable tuners, and the
 // service filters while their first input is a cable/terrestrial tuner.
 bool NamesTransponderByDefault(int t, const CardStreamRecord& stream) {
-    if (CodeSet{122, {144, 148}, {154, 156}, 208}.Has(t)) return true;
-    const bool serviceFilter = CodeSet{196, {249, 252}}.Has(t);
-    return serviceFilter && (stream.U8(CardStreamRecord::kTunerA) & 0x0F) == 5;
+    if (tr::kNamesTransponderByDefault.Has(t)) return true;
+    return tr::kNamesTransponderWithCableTuner.Has(t) && (stream.U8(CardStreamRecord::kTunerA) & 0x0F) == 5;
 }
 
 bool ChannelOn(const CardRecord& card, size_t flagsOffset) { return (card.U8(flagsOffset) & 0x10) == 0; }
@@ -72,10 +55,12 @@ public:
         e->SetU8(OutputChannelEntry::kFrequency2, frequency.LowPair());
         // This card's frequencies in 0.1 MHz stand for a quarter MHz more.
         const int lastDigit = frequency.LowPair() & 0x0F;
-        e->SetU8(OutputChannelEntry::kFrequency3, t == 114 && (lastDigit == 2 || lastDigit == 7) ? 5 : 0);
+        const bool quarterAbove = tr::kFrequencyQuarterMhzAbove.Has(t) && (lastDigit == 2 || lastDigit == 7);
+        e->SetU8(OutputChannelEntry::kFrequency3, quarterAbove ? 5 : 0);
         const size_t ids = CardStreamRecord::StreamId(ch.streamIdEntry);
-        const bool fromStream = AlwaysUsesStreamIds(t) ||
-                                (UsesFlaggedStreamIds(t) && stream.U32(ids + CardStreamRecord::kIdFlag) != 0);
+        const bool fromStream =
+            tr::kOutputIdsAlwaysFromStream.Has(t) ||
+            (tr::kOutputIdsFromStreamWhenFlagged.Has(t) && stream.U32(ids + CardStreamRecord::kIdFlag) != 0);
         e->SetU32(OutputChannelEntry::kTsId, fromStream ? stream.U16(ids + CardStreamRecord::kIdTsId)
                                                         : card.U16(ch.tsId));
         e->SetU32(OutputChannelEntry::kOnId, fromStream ? stream.U16(ids + CardStreamRecord::kIdOnId)
@@ -83,7 +68,7 @@ public:
         e->SetU8(OutputChannelEntry::kSymbolRate1, symbolRate.HighPair());
         e->SetU8(OutputChannelEntry::kSymbolRate2, symbolRate.LowPair());
         const uint8_t modulation = card.U8(ch.modulation);
-        e->SetU8(OutputChannelEntry::kModulation, KeepsWholeModulationByte(t) ? modulation : modulation >> 4);
+        e->SetU8(OutputChannelEntry::kModulation, tr::kKeepsWholeModulationByte.Has(t) ? modulation : modulation >> 4);
         SetPlace(*e, unit, slot, ch.outputCodeBase, t);
     }
 
@@ -158,12 +143,12 @@ void BuildOutputChannelTable() {
         for (int slot = 0; slot < kSlotsPerUnit; ++slot) {
             const CardRecord& card = Card(unit, slot);
             const int t = card.U8(CardRecord::kCardType);
-            if (!HasModulatorOutput(t)) continue;
+            if (!tr::kInOutputChannelTable.Has(t)) continue;
             if (ChannelOn(card, CardRecord::kFlags)) SetDefaultTransponderName(CardRecord::kName, unit, slot, 0);
             if (ChannelOn(card, CardRecord::kFlagsB)) SetDefaultTransponderName(CardRecord::kNameB, unit, slot, 1);
             table.AddChannel(unit, slot, kChannelA);
             if (IsTwinFamily(t)) table.AddChannel(unit, slot, kChannelB);
-            if (HasAdditionalOutputs(t)) {
+            if (tr::kTableHasOutputs34.Has(t)) {
                 table.AddAdditionalOutput(unit, slot, 0);
                 table.AddAdditionalOutput(unit, slot, 1);
             }

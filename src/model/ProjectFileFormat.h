@@ -52,10 +52,6 @@ inline QString WithExtension(const QString& path, const char* extension) {
     return path.chopped(std::min<qsizetype>(3, path.size())) + QLatin1String(extension);
 }
 
-// Card-type lists of the project file's card sections.
-inline bool HasCamInfoSection(int type) { return type == 196 || (type >= 249 && type <= 252); }
-inline bool HasXmlSection(int type) { return type >= 198 && type <= 206; }
-
 // A configuration table's length from its head: 24 bits big-endian behind the kind byte.
 inline size_t TableBodyLength(const uint8_t* head) {
     return (size_t(head[1]) << 16) | (size_t(head[2]) << 8) | size_t(head[3]);

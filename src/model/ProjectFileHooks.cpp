@@ -2,6 +2,7 @@
 #include "model/ProjectFileFormat.h"
 #include "model/SectionFile.h"
 #include "model/Store.h"
+#include "model/typerules/Store.h"
 
 #include <array>
 
@@ -53,7 +54,8 @@ const QByteArray* KeptSection(CardSection section, int unit, int slot) {
     // when it is later saved under the same name.
     if (kept.owner.isEmpty() || kept.owner != g_projectPath || g_projectUntitled) return nullptr;
     const KeptBytes& k = kept.Of(section)[size_t(unit * kSlotsPerUnit + slot)];
-    if (k.cardType == 0 || k.cardType != Card(unit, slot).U8(CardRecord::kCardType)) return nullptr;
+    if (cardtypes::store::kNoCardInSlot.Has(k.cardType) || k.cardType != Card(unit, slot).U8(CardRecord::kCardType))
+        return nullptr;
     return &k.bytes;
 }
 

@@ -4,12 +4,12 @@
 // checked before anything of the open project is touched, and every length
 // the file announces is held to the buffer that receives it.
 #include "model/CardTypeSettings.h"
-#include "model/CardTypeTable.h"
 #include "model/ProjectFileFormat.h"
 #include "model/SectionFile.h"
 #include "model/DeviceSlots.h"
 #include "model/Store.h"
 #include "model/TvNorm.h"
+#include "model/typerules/Store.h"
 #include "platform/ui/Desktop.h"
 
 #include <QFileInfo>
@@ -19,6 +19,8 @@
 #include <cstring>
 #include <string>
 #include <vector>
+
+namespace tr = cardtypes::store;
 
 namespace {
 
@@ -263,7 +265,7 @@ void ProjectReader::ReadCard(int unit, int slot) {
     ReadOrMarkCut(card.Bytes(), kRecordSize, kRecordSize - CardOverread());
     const int type = card.U8(CardRecord::kCardType);
 
-    if (IsStreamCardType(type)) {
+    if (tr::kOwnsStreamRecord.Has(type)) {
         g_showIdsHex = 1;
         CardStreamRecord& stream = CardStream(unit, slot);
         if (FindDataSection(f_, CardTag(unit, slot, kRouterSuffix))) {
@@ -272,10 +274,10 @@ void ProjectReader::ReadCard(int unit, int slot) {
             f_.Seek(start);
         }
         if (FindDataSection(f_, CardTag(unit, slot, kTableSuffix))) ReadConfigTable(unit, slot, type);
-        if (HasCamInfoSection(type) && FindDataSection(f_, CardTag(unit, slot, kCamInfoSuffix)))
+        if (tr::kHasCamInfoSection.Has(type) && FindDataSection(f_, CardTag(unit, slot, kCamInfoSuffix)))
             f_.Read(stream.Span(CardStreamRecord::kCamInfo, kCamInfoSize), kCamInfoSize);
     }
-    if (HasXmlSection(type)) ReadCardXml(unit, slot, type);
+    if (tr::kHasXmlSection.Has(type)) ReadCardXml(unit, slot, type);
     ConvertOldCardLayout(card);
 }
 
@@ -436,14 +438,6 @@ void TakePlanningUnit() {
     g_currentUnit = (planning & 0x80) && unit < kMaxUnits ? unit : 0;
 }
 
-// Card types whose operating parameters the program reads from the card
-// after a project was loaded without them.
-bool NeedsStoredParameters(int t) {
-    auto in = [t](int lo, int hi) { return t >= lo && t <= hi; };
-    return t == 87 || t == 88 || t == 98 || t == 108 || t == 113 || in(120, 123) || t == 128 || in(130, 132) ||
-           in(144, 148) || in(208, 216) || in(218, 221) || in(224, 231) || t == 242 || in(244, 247);
-}
-
 QString CutFileText(const std::vector<int>& units) {
     QStringList numbers;
     for (int unit : units) numbers << QString::number(unit + 1);
@@ -465,7 +459,8 @@ bool ProjectNeedsCardSync() {
         if (kind == kDeviceExternal) continue;
         for (int slot = 0; slot < SlotsOfDeviceType(kind); ++slot) {
             const CardRecord& card = Card(unit, slot);
-            if (NeedsStoredParameters(card.U8(CardRecord::kCardType)) && card.U8(CardRecord::kParamsStored) != 1)
+            if (tr::kReadsParametersAfterLoad.Has(card.U8(CardRecord::kCardType)) &&
+                card.U8(CardRecord::kParamsStored) != 1)
                 return true;
         }
     }

@@ -3,15 +3,17 @@
 // when all of it was written, so a failed save never costs the user the last
 // good file.
 #include "model/CardTypeSettings.h"
-#include "model/CardTypeTable.h"
 #include "model/ProjectFileFormat.h"
 #include "model/Store.h"
+#include "model/typerules/Store.h"
 #include "platform/sys/Clock.h"
 #include "platform/ui/Desktop.h"
 
 #include <QDateTime>
 #include <QSaveFile>
 #include <algorithm>
+
+namespace tr = cardtypes::store;
 
 namespace {
 
@@ -70,17 +72,17 @@ void AppendCard(QByteArray& out, int unit, int slot) {
     AppendRecord(out, card);
 
     const int type = card.U8(CardRecord::kCardType);
-    if (!IsStreamCardType(type)) return;
+    if (!tr::kOwnsStreamRecord.Has(type)) return;
     const CardStreamRecord& stream = CardStream(unit, slot);
     AppendTag(out, CardTag(unit, slot, kRouterSuffix));
     Append(out, stream.Bytes(), CardStreamRecord::kRouterBlockSize);
     AppendTag(out, CardTag(unit, slot, kTableSuffix));
     out.append(ConfigTableBlock(unit, slot));
-    if (HasCamInfoSection(type)) {
+    if (tr::kHasCamInfoSection.Has(type)) {
         AppendTag(out, CardTag(unit, slot, kCamInfoSuffix), false);
         Append(out, stream.At(CardStreamRecord::kCamInfo), kCamInfoSize);
     }
-    if (HasXmlSection(type)) {
+    if (tr::kHasXmlSection.Has(type)) {
         const QByteArray text = CardXmlText(unit, slot);
         AppendTag(out, CardTag(unit, slot, kXmlSuffix));
         AppendU32(out, uint32_t(text.size()));
@@ -137,7 +139,7 @@ qsizetype ProjectFileCapacity(int units) {
     qsizetype size = kFixed + units * kUnit;
     for (int unit = 0; unit < units; ++unit)
         for (int slot = 0; slot < kSlotsPerUnit; ++slot)
-            if (IsStreamCardType(Card(unit, slot).U8(CardRecord::kCardType))) size += kStreamSections;
+            if (tr::kOwnsStreamRecord.Has(Card(unit, slot).U8(CardRecord::kCardType))) size += kStreamSections;
     return size;
 }
 

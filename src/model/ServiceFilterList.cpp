@@ -4,20 +4,17 @@
 
 #include "model/Store.h"
 #include "model/StreamBlocks.h"
+#include "model/typerules/Store.h"
 #include "platform/ui/Desktop.h"
+
+namespace tr = cardtypes::store;
 
 HeadEndServiceFilters g_headEndServiceFilters;
 
 namespace {
 
-// QAM cards with transport-stream processing: their own service-id list.
-bool ListsServiceIds(int t) { return t == 118 || t == 244 || t == 247; }
-
-// Router and service-filter cards: their service-filter blocks.
-bool HasServiceFilterBlocks(int t) { return t == 248 || t == 249 || t == 250 || (t >= 192 && t <= 195); }
-
 // Outputs C and D carry filters only on the four-output types.
-int FilteredOutputs(int t) { return t == 192 || t == 195 ? 4 : 2; }
+int FilteredOutputs(int t) { return tr::kFiltersFourOutputs.Has(t) ? 4 : 2; }
 
 constexpr uint8_t kSiProcessingOff = 0x01;   // bit 0 of the card's option byte at kBarkerFlags
 
@@ -67,9 +64,9 @@ int CollectProjectServiceFilters(ui::Window* owner, int unit, int slot, bool qui
             if (u == unit && s == slot) continue;
             const int type = Card(u, s).U8(CardRecord::kCardType);
             bool complete = true;
-            if (ListsServiceIds(type))
+            if (tr::kCollectsServiceIdList.Has(type))
                 complete = CollectServiceIdList(out, Card(u, s));
-            else if (HasServiceFilterBlocks(type))
+            else if (tr::kCollectsServiceFilterBlocks.Has(type))
                 complete = CollectFilterBlocks(out, CardStream(u, s), type);
             if (complete) continue;
             if (!quiet)

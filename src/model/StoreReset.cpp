@@ -7,21 +7,15 @@
 #include <iterator>
 #include <vector>
 
-#include "model/CodeSet.h"
 #include "model/Store.h"
+#include "model/typerules/Store.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace {
+namespace tr = cardtypes::store;
 
-// Card-type lists of the stream-record reset, one per decision.
-bool KeepsTunerCodes(int t) { return CodeSet{154, 155, 196, {249, 252}}.Has(t); }
-bool KeepsInputOptionWords34(int t) { return CodeSet{{149, 151}, 192, 195}.Has(t); }
-bool KeepsOutputIdFlags12(int t) { return CodeSet{192, 195, {249, 252}}.Has(t); }
-bool KeepsOutputIdFlags34(int t) { return t == 192 || t == 195; }
-bool KeepsStreamOptionBits(int t) { return CodeSet{196, {249, 252}}.Has(t); }
-bool KeepsOutputFlags34(int t) { return CodeSet{{149, 151}, 192, 195, 196}.Has(t); }
+namespace {
 
 void CheckCard([[maybe_unused]] int unit, [[maybe_unused]] int slot) {
     assert(unit >= 0 && unit < kMaxUnits && slot >= 0 && slot < kSlotsPerUnit);
@@ -200,29 +194,29 @@ int ResetCardStreamRecord(int unit, int slot) {
     const int t = Card(unit, slot).U8(CardRecord::kCardType);
     S& r = CardStream(unit, slot);
 
-    if (!KeepsTunerCodes(t)) {
+    if (!tr::kResetKeepsTunerCodes.Has(t)) {
         r.SetU8(S::kTunerA, 0);
         r.SetU8(S::kTunerB, 0);
     }
     // Inputs 3 and 4 share one u32 of option words.
-    if (!KeepsInputOptionWords34(t)) r.SetU32(S::InputOptionWord(2), 0);
-    if (!KeepsOutputIdFlags12(t)) {
+    if (!tr::kResetKeepsInputOptionWords34.Has(t)) r.SetU32(S::InputOptionWord(2), 0);
+    if (!tr::kResetKeepsOutputIdFlags12.Has(t)) {
         r.SetU32(S::StreamId(4) + S::kIdFlag, 0);
         r.SetU32(S::StreamId(5) + S::kIdFlag, 0);
     }
-    if (!KeepsOutputIdFlags34(t)) {
+    if (!tr::kResetKeepsOutputIdFlags34.Has(t)) {
         r.SetU32(S::StreamId(6) + S::kIdFlag, 0);
         r.SetU32(S::StreamId(7) + S::kIdFlag, 0);
     }
 
-    r.SetU8(S::kStreamOptions, KeepsStreamOptionBits(t) ? (r.U8(S::kStreamOptions) & 0xD0) : 0);
+    r.SetU8(S::kStreamOptions, tr::kResetKeepsStreamOptionBits.Has(t) ? (r.U8(S::kStreamOptions) & 0xD0) : 0);
     r.SetU8(S::kStreamOptions2, 0);
     r.SetU8(S::kAsiOutputA, 0);
     r.SetU8(S::kAsiOutputB, 0);
 
     for (int o = 0; o < 4; ++o) r.SetU16(S::Repetition(o), 0);   // repetition mode back to "auto"
 
-    if (!KeepsOutputFlags34(t)) {
+    if (!tr::kResetKeepsOutputFlags34.Has(t)) {
         r.SetU16(S::OutputFlags(2), 0);
         r.SetU16(S::OutputFlags(3), 0);
     }

@@ -9,24 +9,16 @@
 
 #include "model/Bcd.h"
 #include "model/CardTypeRules.h"
-#include "model/CodeSet.h"
 #include "model/Store.h"
+#include "model/typerules/Satellite.h"
 #include "platform/sys/CodePage.h"
 #include "platform/sys/Numbers.h"
 #include "platform/ui/Desktop.h"
 #include "satellite/ProgramLists.h"
 
+namespace tr = cardtypes::satellite;
+
 namespace {
-
-// Card types whose programs never come from a satellite database.
-constexpr int kNotMatched[] = {74,  75,  76,  77,  82,  83,  84,  86,  88,  91,  92,  105, 106, 109, 122, 128, 144, 145,
-                               146, 147, 148, 154, 155, 160, 161, 208, 212, 213, 214, 215, 218, 220, 224, 225, 227, 231};
-
-bool IsFourChannel(int type) { return CodeSet{149, 150, 151, 192, 195}.Has(type); }
-bool HasStandardWord(int type) {
-    return CodeSet{{149, 153}, {192, 195}, {248, 252}}.Has(type);
-}
-bool HasS2CodeRate(int type) { return CodeSet{242, 244, 245, 246, 247}.Has(type); }
 
 // Where one channel's fields lie in the card record.
 struct ChannelFields {
@@ -111,7 +103,7 @@ uint8_t SoundByteOf(char mode, char bandwidth, char deemphasis, int type) {
     case 'P': v |= 0x10; break;
     default: break;
     }
-    if (type == 81) {
+    if (tr::kRadioSoundBits.Has(type)) {
         if (mode == '2') v |= 0x01;
         if (mode == 'A' || mode == 'S') v |= 0x02;
     } else {
@@ -161,7 +153,7 @@ public:
         for (int u = 0; u < units; ++u) {
             for (int s = 0; s < kSlotsPerUnit; ++s) {
                 const int type = Card(u, s).U8(CardRecord::kCardType);
-                if (std::find(std::begin(kNotMatched), std::end(kNotMatched), type) != std::end(kNotMatched)) continue;
+                if (tr::kNeverMatched.Has(type)) continue;
                 for (int i = 0; i < g_programListCounts[u]; ++i) MatchEntry(u, s, *g_programLists[u][i]);
             }
         }
@@ -179,19 +171,19 @@ private:
         CardRecord& card = Card(unit, slot);
         CardStreamRecord& stream = CardStream(unit, slot);
         const int type = card.U8(CardRecord::kCardType);
-        const bool fourChannel = IsFourChannel(type);
+        const bool fourChannel = tr::kMatchesFourChannels.Has(type);
 
         if (Matches(card.Ansi(kChannelA.name), ChannelInput(unit, card, stream, kChannelA), e)) {
-            const char* channel = fourChannel                                                         ? " (Kanal A1) "
-                                  : CodeSet{80, 81, 85, 87}.Has(type) || IsTwinFamily(type) ? " (Kanal A) "
-                                                                                  : " ";
+            const char* channel = fourChannel                                               ? " (Kanal A1) "
+                                  : tr::kTitlesChannelA.Has(type) || IsTwinFamily(type) ? " (Kanal A) "
+                                                                                        : " ";
             CompareChannel(card, stream, kChannelA, e, IsAnalogueFamily(type),
                            sys::QFormatC("%d. Einheit, %d. Karte%s/ Programm: ", unit + 1, slot + 1, channel) +
                                sys::FromCp1252(card.Ansi(kChannelA.name)));
         }
-        if ((CodeSet{80, 81}.Has(type) || IsTwinFamily(type)) &&
+        if ((tr::kMatchesChannelB.Has(type) || IsTwinFamily(type)) &&
             Matches(card.Ansi(kChannelB.name), ChannelInput(unit, card, stream, kChannelB), e)) {
-            CompareChannel(card, stream, kChannelB, e, CodeSet{80, 81}.Has(type),
+            CompareChannel(card, stream, kChannelB, e, tr::kChannelBIsAnalogue.Has(type),
                            sys::QFormatC("%d. Einheit, %d. Karte (Kanal %s) / Programm: ", unit + 1, slot + 1,
                                          fourChannel ? "A2" : "B") +
                                sys::FromCp1252(card.Ansi(kChannelB.name)));
@@ -211,8 +203,9 @@ private:
             c.U16(stream.At(x.entry + 24), static_cast<uint16_t>(TextInt(e.tsId, sizeof e.tsId)));
             c.U16(stream.At(x.entry + 26), static_cast<uint16_t>(TextInt(e.onId, sizeof e.onId)));
             const QString title =
-                (type == 151 ? sys::QFormatC("%d. Einheit, %d. Karte (Kanal A%d) / Programm: ", unit + 1, slot + 1, k + 3)
-                             : sys::QFormatC("%d. Einheit, %d. Karte (Kanal B%d) / Programm: ", unit + 1, slot + 1, k + 1)) +
+                (tr::kNamesChannels34AsA.Has(type)
+                     ? sys::QFormatC("%d. Einheit, %d. Karte (Kanal A%d) / Programm: ", unit + 1, slot + 1, k + 3)
+                     : sys::QFormatC("%d. Einheit, %d. Karte (Kanal B%d) / Programm: ", unit + 1, slot + 1, k + 1)) +
                 sys::FromCp1252(name);
             Ask(c, title);
         }
@@ -225,7 +218,7 @@ private:
     static int ChannelInput(int unit, const CardRecord& card, const CardStreamRecord& stream, const ChannelFields& f) {
         const int device = g_units[unit].header.U8(UnitHeader::kDeviceType);
         if (device == 0 || device == 4) return card.U8(f.flags) & 0x03;
-        if (IsFourChannel(card.U8(CardRecord::kCardType))) return StreamInput(stream, f.standardWord);
+        if (tr::kMatchesFourChannels.Has(card.U8(CardRecord::kCardType))) return StreamInput(stream, f.standardWord);
         return card.U8(f.inputIndex);
     }
 
@@ -242,13 +235,14 @@ private:
             CarrierToBcd(e.sound2, pairs);
             c.Word(card.At(f.sound2), pairs);
             c.Byte(card.At(f.soundByte), SoundByte(e, type), 0x08);
-            if (type == 81) c.Byte(card.At(f.flags), e.soundMode == 'A' ? 0x40 : 0x00, static_cast<uint8_t>(~0x40));
+            if (tr::kRadioSoundBits.Has(type))
+                c.Byte(card.At(f.flags), e.soundMode == 'A' ? 0x40 : 0x00, static_cast<uint8_t>(~0x40));
         } else {
             SymbolRateTextToBcd(e.symbolRate, pairs);
             c.Word(card.At(f.symbolRate), pairs);
-            if (HasS2CodeRate(type)) {
+            if (tr::kMarksS2ByCodeRate.Has(type)) {
                 if (card.U8(f.fec) != 0x80) c.Byte(card.At(f.fec), e.kind == kProgramDvbS2 ? 0xFF : 0x00);
-            } else if (HasStandardWord(type)) {
+            } else if (tr::kMarksS2ByStandardWord.Has(type)) {
                 AdoptStandard(stream, f.standardWord, e);
             } else if (uint8_t code = 0; FecTextToCode(e.fec, code)) {
                 c.Byte(card.At(f.fec), code);
