@@ -178,7 +178,7 @@ int WriteNetworkName(ui::Window* owner, int unit, int slot);
 int ReadNetworkName(ui::Window* owner, int unit, int slot);
 // The first 64 entries of the head-end service-filter list; 1 success, 0 failure.
 int WriteServiceFilterTable(ui::Window* owner, int unit, int slot);
-// Switches the card's online mode (card types 118, 244, 247 and 248); 1 success, 0 failure.
+// Switches the card's online mode (the types of cardtypes::bus::kHasOnlineMode); 1 success, 0 failure.
 int SetCardOnlineMode(ui::Window* owner, int unit, int slot, int on, int force);
 // The online mode last set by SetCardOnlineMode (1 on, 0 off); the router
 // editor switches it off on closing only while it is on.

@@ -22,7 +22,7 @@ enum TableKind : int {
     kTableStatus = 2,       // the card status read
     kTableConfig = 3,       // configuration records
     kTableLiveLevels = 4,   // live level writes of the level dialogs
-    kTableOnlineMode = 6,   // online-mode switch of card type 248
+    kTableOnlineMode = 6,   // online-mode switch (cardtypes::bus::kOnlineModeByTable)
 };
 
 enum TableDirection : int { kTableParse = 0, kTableBuild = 1 };

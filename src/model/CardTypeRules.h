@@ -8,8 +8,9 @@
 // No library compares a type code with a number of its own.
 //
 // To add a type code that behaves like an existing one (say 248):
-//   1. add its row to the card-type table (and its editor to the dispatch
-//      table in planning/CardEditorDispatch.cpp);
+//   1. add its row to the card-type table, its check box to the type-choice
+//      dialog (model/CardTypeDialogs.h) and its editor to the dispatch table
+//      (planning/CardEditorDispatch.cpp);
 //   2. grep the existing code in src/model/typerules/ and add the new code
 //      to every set that names it; sets are written as codes and ranges
 //      {first, last}, so look at the ranges around it as well;

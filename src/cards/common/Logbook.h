@@ -26,8 +26,8 @@ inline constexpr int kLogbookCapacity = 1024;
 inline constexpr int kLogbookReadLimit = 1000;
 
 enum class LogbookFamily {
-    Router,      // 193, 194, 248: read and cleared as a table
-    FourInput,   // 149-156: card function pages of 8 entries, byte offsets
+    Router,      // kLogbookReadAsTable: read and cleared as a table
+    FourInput,   // kLogbookPagesOfEight: card function pages of 8 entries, byte offsets
     Other,       // card function pages of 2 entries, page numbers
 };
 LogbookFamily LogbookFamilyOf(int cardType);
@@ -42,7 +42,7 @@ bool HasClockDate(uint16_t day);
 QString LogbookDateText(uint16_t day);   // "%02d.%02d.%04d" or "no RTC"
 QString LogbookTimeText(uint16_t time);  // "%02d:%02d:%02d"
 
-// The event text of table A (types 149-156, 193, 194, 248) or B (all others).
+// The event text of table A (cardtypes::editors::kLogbookEventsOfTableA) or B (all others).
 QString LogbookEventText(int cardType, const LogbookEntry& e);
 
 // One line of a *.log file: number, date field of 10 characters, time, event, CR LF.
