@@ -31,8 +31,8 @@ public:
     bool confirmAtOnce = false;   // the remote start confirms the dialog as soon as it is shown
 };
 
-// The one login dialog object, created on first use (no widget may exist
-// before the application object).
+// g_loginDialog: the one login dialog object, created on first use (no
+// widget may exist before the application object).
 NK_Login& LoginDialog();
 
 // The four parts of an IP address text "a.b.c.d"; missing or invalid parts are 0.

@@ -37,9 +37,9 @@ int ReadTvNorm();
 // Rewrites NORM_TV.CFG with g_tvNormName when the file exists; returns 1
 // when it was written.
 int WriteTvNorm();
-// Reads "<g_tvNormName>.tvn": the spacing values and the rows. Returns the
-// number of channel rows, or 0 when the file is missing or holds no channel
-// row (the table then keeps or gets the built-in raster).
+// Reads the ChannelRasterFile "<g_tvNormName>.tvn": the spacing values and
+// the rows. Returns the number of channel rows, or 0 when the file is missing
+// or holds no channel row (the table then keeps or gets the built-in raster).
 int ReadChannelRaster();
 // With readPcNorm, the PC's norm first; then the spacing defaults and the raster.
 void LoadTvNorm(int readPcNorm);

@@ -136,7 +136,7 @@ protected:
     std::unique_ptr<W_SystemDlg> planningWindow;
     std::unique_ptr<W_KanalProgTabDlg> channelOverview;
     std::unique_ptr<Projektuebersicht> projectOverview;
-    std::unique_ptr<RemoteProgrammingWindow> remoteWindow;   // created at the first menu command
+    std::unique_ptr<RemoteProgrammingWindow> remoteWindow;   // remoteDialog; created at the first menu command
     bool RemoteWindowExists() const;
     QString interfacePaneText;
     QString onlinePaneText;

@@ -9,8 +9,8 @@ inline constexpr int IDC_PRINT_DIGITAL = 1139;
 inline constexpr int IDC_PRINT_LCN = 1140;
 inline constexpr int IDC_PRINT_CAM = 1141;
 inline constexpr int IDC_PRINT_RADIO = 1143;
-inline constexpr int IDC_PRINT_FIRST_UNIT = 1358;
-inline constexpr int IDC_PRINT_LAST_UNIT = 1359;
+inline constexpr int IDC_PRINT_FIRST_UNIT = 1358;   // m_firstUnitCombo
+inline constexpr int IDC_PRINT_LAST_UNIT = 1359;    // m_lastUnitCombo
 
 class DruckausgabeDlg : public ui::Dialog {
 public:

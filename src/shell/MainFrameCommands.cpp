@@ -83,7 +83,7 @@ void CMainFrame::RegisterCommands() {
     On(ID_PROJECT_DATA, N::Clicked, [this] { EditProjectData(false); });
     On(ID_BUS_ADDRESSES_UNITS, N::Clicked, [this] { OnBusAddressesUnits(); });
     On(ID_BUS_ADDRESSES_SATIF, N::Clicked, [this] { OnBusAddressesSatIf(); });
-    On(ID_NETWORK_SETTINGS, N::Clicked, [this] { RunNetworkSettingsDialog(this); });
+    On(ID_NETWORK_SETTINGS, N::Clicked, [this] { RunNetworkSettingsDialog(this); });   // OnNetworkSettings
     for (int u = 0; u < kMaxUnits; ++u) {
         On(kShowUnitCommands[u], N::Clicked, [this, u] {
             if (u == 0 && UnitCount() == 0) EditProjectData(true);
@@ -91,27 +91,28 @@ void CMainFrame::RegisterCommands() {
         });
     }
 
-    On(ID_BUS_CONTROLLER_CONFIG, N::Clicked, [this] { RunBusControllerConfigDialog(this); });
+    On(ID_BUS_CONTROLLER_CONFIG, N::Clicked, [this] { RunBusControllerConfigDialog(this); });   // OnBusControllerConfig
     On(ID_TRANSFER_PROJECT_NK4, N::Clicked, [this] { OnTransferProjectToBusController(this); });
     On(ID_IMPORT_PROJECT_NK4, N::Clicked, [this] { OnImportProjectFromBusController(this); });
     On(ID_NK4_LOGIN, N::Clicked, [this] { OnBusControllerLogin(this); });
     On(ID_NK4_LOGOUT, N::Clicked, [this] { OnBusControllerLogout(this); });
-    On(ID_SATIF_DISTRIBUTION, N::Clicked, [this] { RunSatIfDistributionDialog(this); });
+    On(ID_SATIF_DISTRIBUTION, N::Clicked, [this] { RunSatIfDistributionDialog(this); });   // OnSatIfDistribution
 
-    On(ID_EDIT_ANALOG_PROGRAMS, N::Clicked, [this] { OnSatelliteEditor(false, false); });
-    On(ID_EDIT_DIGITAL_PROGRAMS, N::Clicked, [this] { OnSatelliteEditor(true, false); });
+    On(ID_EDIT_ANALOG_PROGRAMS, N::Clicked, [this] { OnSatelliteEditor(false, false); });   // OnEditAnalogPrograms
+    On(ID_EDIT_DIGITAL_PROGRAMS, N::Clicked, [this] { OnSatelliteEditor(true, false); });   // OnEditDigitalPrograms
+    // OnEditImportedAnalogPrograms and OnEditImportedDigitalPrograms: the same editors on the imported database.
     On(ID_EDIT_IMPORTED_ANALOG_PROGRAMS, N::Clicked, [this] { OnSatelliteEditor(false, true); });
     On(ID_EDIT_IMPORTED_DIGITAL_PROGRAMS, N::Clicked, [this] { OnSatelliteEditor(true, true); });
-    On(ID_FTP_DOWNLOAD, N::Clicked, [this] { RunFtpDownloadDialog(this); });
+    On(ID_FTP_DOWNLOAD, N::Clicked, [this] { RunFtpDownloadDialog(this); });   // OnFtpDownload
     On(ID_TOGGLE_IMPORTED_SAT_DB, N::Clicked, [this] { OnToggleImportedSatDb(); });
 
     On(ID_MODEM_CONNECTION, N::Clicked, [this] { OnModemConnection(); });
-    On(ID_SPARE_CARDS, N::Clicked, [this] { RunAndRefresh(&RunSpareCardsDialog); });
-    On(ID_HEADEND_STATUS, N::Clicked, [this] { RunAndRefresh(&RunHeadEndStatusDialog); });
-    On(ID_PREFERRED_CARD_TYPES, N::Clicked, [this] {
+    On(ID_SPARE_CARDS, N::Clicked, [this] { RunAndRefresh(&RunSpareCardsDialog); });   // OnSpareCards
+    On(ID_HEADEND_STATUS, N::Clicked, [this] { RunAndRefresh(&RunHeadEndStatusDialog); });   // OnHeadEndStatus
+    On(ID_PREFERRED_CARD_TYPES, N::Clicked, [this] {   // OnPreferredCardTypes
         RunAndRefresh([](ui::Window* owner) { return KartenauswahlDlg(owner).DoModal(); });
     });
-    On(ID_MTP_PASSWORD, N::Clicked, [this] { RunMtpPasswordDialog(this); });
+    On(ID_MTP_PASSWORD, N::Clicked, [this] { RunMtpPasswordDialog(this); });   // OnMtpPassword
     On(ID_MATCH_PROGRAM_DATA, N::Clicked, [this] { MatchProgramData(this); });
     On(ID_SELECT_INTERFACE, N::Clicked, [this] { OnSelectInterface(); });
 
@@ -133,20 +134,20 @@ void CMainFrame::RegisterCommands() {
     On(ID_READ_UNIT, N::Clicked, [this] { RunUnitCommand(true, &planning::ReadUnit); });
     On(ID_PROGRAM_UNIT, N::Clicked, [this] { RunUnitCommand(true, &planning::ProgramUnit); });
 
-    On(ID_TRACE_ON, N::Clicked, [] { g_traceFrames = 1; });
-    On(ID_TRACE_OFF, N::Clicked, [this] {
+    On(ID_TRACE_ON, N::Clicked, [] { g_traceFrames = 1; });   // OnTraceOn
+    On(ID_TRACE_OFF, N::Clicked, [this] {   // OnTraceOff
         overlay->Clear();
         ClearFrameLogs();
         g_traceFrames = 0;
         g_debugInfoReading = 0;
     });
-    On(ID_DEBUG_INFO_READING, N::Clicked, [] { g_debugInfoReading = 1; });
-    On(ID_CONTINUOUS_TEST, N::Clicked, [this] {
+    On(ID_DEBUG_INFO_READING, N::Clicked, [] { g_debugInfoReading = 1; });   // OnDebugInfoReading
+    On(ID_CONTINUOUS_TEST, N::Clicked, [this] {   // OnContinuousTest
         g_continuousTest = 1 - g_continuousTest;
         g_traceFrames = g_continuousTest;
         overlay->Clear();
     });
-    On(ID_REPLACEMENT_TEST, N::Clicked, [this] {
+    On(ID_REPLACEMENT_TEST, N::Clicked, [this] {   // OnReplacementTest
         g_replacementTest = 1;
         ui::MessageBox(this, QStringLiteral("Replacement Testfunktion aktiviert!"));
     });
@@ -177,6 +178,8 @@ void CMainFrame::RegisterUpdateHandlers() {
     });
     for (int id : {ID_EDIT_IMPORTED_ANALOG_PROGRAMS, ID_EDIT_IMPORTED_DIGITAL_PROGRAMS})
         OnUpdate(id, [](ui::CmdUI& ui) { ui.Enable(g_importedSatDbAvailable != 0); });
+    // OnUpdateShowBaseUnit: unit 1 is always enabled, the others while the project has them;
+    // the shown unit is checked.
     for (int u = 0; u < kMaxUnits; ++u) {
         OnUpdate(kShowUnitCommands[u], [this, u](ui::CmdUI& ui) {
             ui.Enable(u == 0 || UnitCount() >= u + 1);

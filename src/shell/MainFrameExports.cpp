@@ -73,10 +73,10 @@ struct ArchiveFile {
     QString entry;
 };
 
-// The archive's files with entry names relative to the import folder, so
-// that an archive unpacks the same on every PC. Names that are no plain file
-// names (they would lead out of their folder) are left out, and so are
-// files that do not exist.
+// ProjectArchive: the archive's files with entry names relative to the
+// import folder, so that an archive unpacks the same on every PC. Names that
+// are no plain file names (they would lead out of their folder) are left
+// out, and so are files that do not exist.
 std::vector<ArchiveFile> ArchiveFiles() {
     const bool imported = g_useImportedSatDb != 0;
     const QString dataDir = imported ? QDir(sys::ProgramDir()).filePath(QLatin1String(kImportFolder)) : sys::ProgramDir();

@@ -242,23 +242,23 @@ void CMainFrame::RebuildOnlinePane() {
 
 void CMainFrame::OnMessage(unsigned msg, uintptr_t, intptr_t) {
     switch (msg) {
-        case FmUnitViewClosed:
+        case FmUnitViewClosed:   // OnUnitViewClosed
             DestroyPlanningWindow();
             ClearShowUnitChecks();
             reopenChannelOverview = 1;
             break;
-        case FmProjectModified:
+        case FmProjectModified:   // OnProjectModified
             g_projectModified = 1;
             RepaintChannelOverview();
             break;
-        case FmProjectUnmodified:
+        case FmProjectUnmodified:   // OnProjectUnmodified
             g_projectModified = 0;
             break;
-        case FmChannelViewClosed:
+        case FmChannelViewClosed:   // OnChannelViewClosed
             channelOverviewShown = 0;
             if (channelOverview->IsCreated()) channelOverview->DestroyWindow();
             break;
-        case FmRemoteDlgClosed:
+        case FmRemoteDlgClosed:   // OnRemoteDlgClosed
             remoteDialogShown = 0;
             if (RemoteWindowExists()) remoteWindow->Destroy();
             break;

@@ -36,7 +36,7 @@ inline constexpr CodeSet kPlannedByVariant{67};
 
 // --- stream record and project file --------------------------------------------------
 
-// Cards that own a stream record and its project-file sections.
+// StreamCardTypes: cards that own a stream record and its project-file sections.
 inline constexpr CodeSet kOwnsStreamRecord{110, 111, {149, 156}, {192, 196}, {198, 206}, {248, 252}};
 // Cards whose CAM information is saved as a section of its own.
 inline constexpr CodeSet kHasCamInfoSection{196, {249, 252}};

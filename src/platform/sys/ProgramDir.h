@@ -5,7 +5,7 @@
 
 namespace sys {
 
-QString ProgramDir();
+QString ProgramDir();   // g_programDir
 void SetProgramDir(const QString& absolutePath);
 // Absolute path of a file in a folder, matched without regard to case
 // (files copied from Windows); the plain joined path when none exists.

@@ -27,10 +27,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override {
         if (watched != label_) return false;
         if (e->type() == QEvent::Paint) {
+            // CLabel::CtlColor: the background fill; the label draws its text on top in its own colour and font.
             QPainter p(label_);
             p.fillRect(label_->rect(), background_);
         } else if (e->type() == QEvent::MouseButtonPress && notify_ &&
                    static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
+            // CLabel::OnLButtonDown: opens the label's text with the desktop.
             sys::ShellOpen(label_->text());
         }
         return false;   // the label goes on with its own handling

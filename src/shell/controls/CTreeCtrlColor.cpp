@@ -14,7 +14,8 @@ constexpr int kColorFontRole = Qt::UserRole + 16;
 
 QTreeWidgetItem* ItemOf(ui::TreeItem h) { return reinterpret_cast<QTreeWidgetItem*>(h); }
 
-// Draws items with an entry in their own colour and font unless they are selected.
+// CTreeCtrlColor::OnPaint: draws items with an entry in their own colour and
+// font unless they are selected.
 class ColorTreeDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
