@@ -65,6 +65,8 @@ QString CardTypeName(int code) {
 
 // --- registration -----------------------------------------------------------------
 
+// The frame's command handlers; where a handler is a lambda, the comment on
+// its line gives the CMainFrame handler's name.
 void CMainFrame::RegisterCommands() {
     using N = ui::Notify;
     On(ID_FILE_NEW_PROJECT, N::Clicked, [this] { OnNewProject(); });

@@ -240,6 +240,7 @@ void CMainFrame::RebuildOnlinePane() {
     SetPaneText(3, onlinePaneText);
 }
 
+// The messages of the owned windows; each case names its CMainFrame handler.
 void CMainFrame::OnMessage(unsigned msg, uintptr_t, intptr_t) {
     switch (msg) {
         case FmUnitViewClosed:   // OnUnitViewClosed
