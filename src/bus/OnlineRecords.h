@@ -7,7 +7,7 @@
 
 #include "model/StreamBlocks.h"
 
-// One component of a service, and one PID of an input's whole stream.
+// ComponentEntry: one component of a service, and one PID of an input's whole stream.
 struct StreamEntry {
     void* treeItem = nullptr;
     int passed = 0;
@@ -15,10 +15,10 @@ struct StreamEntry {
     int referenced = 0;       // PID tables only: the PID belongs to a service of the input
     int blocked = 0;
     uint16_t streamType = 0;  // stream_type, or kind | class << 8 (256 PMT, 257 PCR, 258 ECM)
-    uint8_t occurrence = 0;   // earlier components of the service with the same type
+    uint8_t occurrence = 0;   // typeOrdinal: earlier components of the service with the same type
     uint16_t pid = 0;
     int scrambled = 0;
-    int remapped = 0;
+    int remapped = 0;         // pidRemapped
     uint16_t newPid = 0;
     uint16_t caSystemId = 0;
     uint32_t rate = 0;        // bit/s
@@ -33,6 +33,7 @@ enum : uint16_t {
     kStreamTypeEmm = 0x103,
 };
 
+// ServiceInfoEntry: one service of an input with its components.
 struct InputServiceEntry {
     static constexpr int kMaxNameLength = 75;
     static constexpr int kMaxStreams = 64;
@@ -40,11 +41,11 @@ struct InputServiceEntry {
     void* treeItem = nullptr;
     char name[kMaxNameLength + 1] = {};
     int passed = 0;
-    int newStreams = 0;
+    int newStreams = 0;       // hasNewComponents: some component is new
     uint16_t serviceId = 0;
     uint8_t serviceType = 0;
     int scrambled = 0;
-    int idRemapped = 0;
+    int idRemapped = 0;       // sidRemapped: newServiceId replaces the id
     uint16_t newServiceId = 0;
     uint32_t serviceRate = 0;
     int streamCount = 0;
@@ -61,7 +62,7 @@ struct InputServiceTable {
     uint8_t filled = 0;
     uint16_t tsId = 0;
     uint16_t onId = 0;
-    int rootPassed = 0;
+    int rootPassed = 0;   // rootChecked
     int rootNew = 0;
     uint32_t totalRate = 0;
     int emmCount = 0;
@@ -123,7 +124,7 @@ inline constexpr int kOnlineInputs = 4;
 extern InputServiceTable g_inputServices[kOnlineSets][kOnlineInputs];
 extern InputPidTable g_inputPids[kOnlineSets][kOnlineInputs];
 extern SignalMeasurement g_signalMeasurement;
-extern PidRateTable g_onlinePidLists[kOnlineInputs];
+extern PidRateTable g_onlinePidLists[kOnlineInputs];   // g_pidRateLists: index = input number - 1
 extern PidRemapBlock g_onlinePidRemaps[4][4];        // [output][input] as the card reports them
 extern ServiceComponentBlock g_onlineComponents[2];  // per CAM slot
-extern int g_requestServiceDetails;                  // the service request also asks for types and languages
+extern int g_requestServiceDetails;                  // g_extendedServiceInfo: the service request also asks for types and languages

@@ -22,6 +22,7 @@ struct StreamAudioEntry {
     char type[4];
 };
 
+// ServiceEntry: one service of a "streaminfo" answer.
 struct StreamServiceEntry {
     static constexpr int kMaxAudios = 16;
     static constexpr int kMaxSubtitles = 16;
@@ -37,7 +38,7 @@ struct StreamServiceEntry {
     } subtitles[kMaxSubtitles];
 };
 
-// The services of one input as a "streaminfo" answer lists them.
+// ServiceList: the services of one input as a "streaminfo" answer lists them.
 struct StreamInfoRecord {
     static constexpr int kMaxServices = 128;
 

@@ -94,7 +94,7 @@ void OnlineEngine::Reset() {
             Zero(g_inputPids[set][i]);
         }
     settleAllowanceMs = 0;
-    readDone = newsArmed = measurementOn = sendLists = ratesValid = false;
+    readDone = newsArmed = measurementOn = rateListsPending = ratesValid = false;
     std::fill(std::begin(reported), std::end(reported), 0);
 }
 
@@ -293,7 +293,7 @@ void OnlineEngine::SetMeasuredLists(const std::array<std::vector<uint16_t>, 4>& 
         table.count = n;
         std::copy(list.begin(), list.begin() + n, table.pids);
         std::fill(std::begin(table.values), std::end(table.values), 0);
-        sendLists = true;
+        rateListsPending = true;
     }
 }
 
@@ -301,7 +301,7 @@ void OnlineEngine::SetMeasurement(bool on) {
     if (on == measurementOn) return;
     measurementOn = on;
     if (on) {
-        sendLists = true;
+        rateListsPending = true;
         host_.StartTimer(kTimerRates, kRatesPeriodMs);
     } else {
         StopMeasurement();
@@ -310,13 +310,13 @@ void OnlineEngine::SetMeasurement(bool on) {
 
 void OnlineEngine::StopMeasurement() {
     host_.StopTimer(kTimerRates);
-    sendLists = false;
+    rateListsPending = false;
     ratesValid = false;
     host_.RatesChanged(false);
 }
 
 void OnlineEngine::SendLists() {
-    sendLists = false;
+    rateListsPending = false;
     if (!SetCardOnlineMode(host_.EngineOwner(), Unit(), Slot(), 1, 0)) return;
     // One table with the four lists; failures are not reported.
     const int last = family_.rateInputs;
@@ -341,7 +341,7 @@ void OnlineEngine::DeviceTick(int timerId) {
     int& busy = *family_.busyFlag;
     if (busy) return;
     busy = 1;
-    if (sendLists && readDone)
+    if (rateListsPending && readDone)
         SendLists();
     else if (timerId == kTimerRates)
         ReadRates();

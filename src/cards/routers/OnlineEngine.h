@@ -81,12 +81,12 @@ public:
     void AcceptDynamicPidRemaps();
 
     uint32_t settleAllowanceMs = 0;
-    bool readDone = false;
+    bool readDone = false;           // streamInfoRead: read at least once since the page opened
     bool newsArmed = false;
-    bool measurementOn = false;
-    bool sendLists = false;
+    bool measurementOn = false;      // rateMeasurement: the data-rate box at the last evaluation
+    bool rateListsPending = false;   // the measured lists changed and go to the card
     bool ratesValid = false;
-    uint8_t reported[4] = {};
+    uint8_t reported[4] = {};        // noSignalSeen: per input, bit 7 last seen without signal
 
 private:
     int Unit() const;

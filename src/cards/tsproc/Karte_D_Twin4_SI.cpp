@@ -490,6 +490,8 @@ void Karte_D_Twin4_SI::FillTrees() {
             s.item = left_->InsertItem(sys::QFormatC("0x%.4X - ", s.id) + s.name);
             left_->SetCheck(s.item, s.dropped);
             SetTreeItemStyle(*left_, s.item, s.dropped, s.isNew, true);
+            // FillServicePids: the stream items are made with their service,
+            // so expanding a service has nothing left to fill.
             for (Stream& st : s.streams) {
                 st.item = left_->InsertItem(routers::FormatPidDescription(st.type, st.pid, 0, 0, 0, 0.0, 0, nullptr), s.item);
                 left_->SetCheck(st.item, st.ticked);

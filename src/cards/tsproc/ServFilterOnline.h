@@ -52,7 +52,8 @@ public:
     int exportPending = 0;
     int rateBoxChanged = 0;
     int rateBoxTicked = 0;
-    // The items of the output tree: root, then per entry the service and its components.
+    // The items of the output tree: root, then per entry the service and its
+    // componentItems (its passing components, in the service's order).
     ui::TreeItem outputRoot = 0;
     std::vector<std::pair<ui::TreeItem, std::vector<ui::TreeItem>>> outputItems;
 

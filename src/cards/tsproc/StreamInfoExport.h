@@ -12,7 +12,7 @@ namespace ui { class Window; }
 
 namespace servfilter {
 
-// The file's bytes for the four inputs of one table set and the names of
+// StreamInfoFile: the file's bytes for the four inputs of one table set and the names of
 // the outputs they feed (A1, A2, B1, B2), with CR LF line ends; names are
 // the bytes the card delivered.
 QByteArray StreamInfoText(const InputServiceTable (&inputs)[kOnlineInputs], const std::array<QByteArray, 4>& outputNames);
