@@ -52,6 +52,8 @@ int ExchangeModemText(ui::Window* owner, const char* portName, const uint8_t* co
 // 247 no modem port open.
 int SendFrameModem(const BusFrame& request, BusFrame& answer);
 
+// g_modemPortHandle: the modem's COM port is io::modemPort(); whether it is
+// open, and closing it (the next command opens it again).
 bool ModemPortOpen();
 void CloseModemPort();
 

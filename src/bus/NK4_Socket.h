@@ -30,7 +30,7 @@ public:
     // The socket while one exists, else null.
     io::TcpSocket* Socket() const { return socket_.get(); }
 
-    int closed = 0;      // the connection is to be ended by the main window's tick
+    int closed = 0;      // g_lanLogoutRequest: the connection is to be ended by the main window's tick
     int connected = 0;   // set when the connect succeeded
 
 protected:

@@ -126,5 +126,5 @@ extern InputPidTable g_inputPids[kOnlineSets][kOnlineInputs];
 extern SignalMeasurement g_signalMeasurement;
 extern PidRateTable g_onlinePidLists[kOnlineInputs];   // g_pidRateLists: index = input number - 1
 extern PidRemapBlock g_onlinePidRemaps[4][4];        // [output][input] as the card reports them
-extern ServiceComponentBlock g_onlineComponents[2];  // per CAM slot
+extern ServiceComponentBlock g_onlineComponents[2];  // g_camSlotInfo: the CamSlotInfo record of each CAM slot
 extern int g_requestServiceDetails;                  // g_extendedServiceInfo: the service request also asks for types and languages

@@ -280,6 +280,7 @@ void DocumentWriter::Modulator(int n) {
     const uint8_t channelFlags = n < 2 ? card_.U8(n == 0 ? CardRecord::kFlags : CardRecord::kFlagsB) : 0;
 
     OnOff("rf_on", n < 2 ? !(channelFlags & 0x10) : (outputFlags & 1));
+    // audio1_modulation and audio2_modulation both carry the sound-standard mode byte.
     const uint8_t modulation = stream_.U8(o + TcOutputEntry::kAudioModulation);
     struct Carrier {
         const char* prefix;

@@ -295,13 +295,13 @@ struct SatIfFieldRecord : ByteRecord<SatIfFieldRecord> {
 struct UnitStatusRecord : ByteRecord<UnitStatusRecord> {
     uint8_t b[600];
 
-    static constexpr size_t kStatusValid = 0;          // u32 [8][4]
+    static constexpr size_t kStatusValid = 0;          // u32 [8][4] inputValid
     static constexpr size_t kInputStatus = 128;        // u8 [8][4]
     static constexpr size_t kStatusExtra = 160;        // u8 [8][4]
-    static constexpr size_t kUnitStatusFlags = 192;    // u8
-    static constexpr size_t kLockState = 193;          // u8 [8][4]
-    static constexpr size_t kErrorsA = 225;            // u8 [8][4]
-    static constexpr size_t kErrorsB = 257;            // u8 [8][4]
+    static constexpr size_t kUnitStatusFlags = 192;    // u8 unitStatusByte
+    static constexpr size_t kLockState = 193;          // u8 [8][4] tableStatus65
+    static constexpr size_t kErrorsA = 225;            // u8 [8][4] tableStatus97
+    static constexpr size_t kErrorsB = 257;            // u8 [8][4] tableStatus129
     static constexpr size_t kOutputErrorsA = 289;      // u8 [8][2]
     static constexpr size_t kOutputErrorsB = 305;      // u8 [8][2]
     static constexpr size_t kFailedPending = 321;      // u8[8]

@@ -30,7 +30,7 @@ struct CardStreamRecord : ByteRecord<CardStreamRecord> {
     static constexpr size_t kAsiOutputA = 0x4c;         // u8
     static constexpr size_t kAsiOutputB = 0x4d;         // u8
     static constexpr size_t kInputOptionWords = 0x4e;   // u16[4]
-    static constexpr size_t kOutputNames = 0x56;        // 4 x 28: name char[22], then {inputCode, TS-ID, ON-ID}
+    static constexpr size_t kOutputNames = 0x56;        // 4 x 28 ChannelNameBlock: name char[22], then {inputCode, TS-ID, ON-ID}
     static constexpr size_t kInputRecords = 0x56;
     static constexpr size_t kChannelBlockSize = 28;
     static constexpr size_t kInputCode = 22;            // u16 within a channel block
@@ -103,7 +103,8 @@ private:
     static constexpr size_t Pair(int o, int i) { return 4 * static_cast<size_t>(o) + static_cast<size_t>(i); }
 };
 
-// Analogue output of a transmodulator to PAL (output n at kTcOutputs + 40 n).
+// OutputParameterBlock: analogue output of a transmodulator to PAL (output n
+// at kTcOutputs + 40 n).
 struct TcOutputEntry {
     static constexpr size_t kSize = 40;
     static constexpr size_t kPictureCarrier = 0;         // BcdWord, 0.1 MHz, low pair first
@@ -119,7 +120,7 @@ struct TcOutputEntry {
     static constexpr size_t kAudio2CarrierLevel = 36;    // i32, 0.1 dB
 };
 
-// Decoder settings of one transmodulator output (output n at kTcOutputSettings + 380 n).
+// DecoderSettings of one transmodulator output (output n at kTcOutputSettings + 380 n).
 struct TcOutputSettingsEntry {
     static constexpr size_t kSize = 380;
     static constexpr size_t kDecoderFlags = 0;           // u32

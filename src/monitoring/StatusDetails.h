@@ -24,8 +24,9 @@ SupplyLines UnitSupplyLines(int unit);
 // Whether card row slot + 1 belongs to a unit of this device type.
 bool CardRowShown(int deviceType, int slot);
 
-// Channels A and B of the card in the slot. Decoding a status byte works on
-// the current card, so g_currentUnit and g_currentSlot are left on it.
+// ShowCardChannelStatus: channels A and B of the card in the slot. Decoding a
+// status byte works on the current card, so g_currentUnit and g_currentSlot
+// are left on it.
 struct ChannelStates {
     LabelState a, b;
 };

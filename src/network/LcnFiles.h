@@ -30,7 +30,8 @@ struct LcnGridRow {
 
 // The project's LCN file; empty when the project has no path to derive it from.
 QString LcnFilePath();
-// The pool file in the (local or imported) satellite folder, found without regard to case.
+// The pool file (LcnDatabaseFile) in the (local or imported) satellite folder,
+// found without regard to case.
 QString LcnDatabasePath();
 
 // Type number of a type text and back ("?" for numbers without a text).

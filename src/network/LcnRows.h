@@ -32,7 +32,8 @@ void DeleteTableRow(std::vector<LcnGridRow>& table, int row);
 // false, changing nothing, when either is no data row.
 bool MoveTableRow(std::vector<LcnGridRow>& table, int row, int direction);
 
-// Orders the pool by name (string comparison); equal names keep their order.
+// LCN_Dlg::SortSelection: orders the pool by name (string comparison); equal
+// names keep their order.
 void SortPool(std::vector<LcnGridRow>& pool);
 
 // An id cell read in the shown format and written in the other one

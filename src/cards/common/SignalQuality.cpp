@@ -82,7 +82,8 @@ QString MeanText(double mean, double floor, const QString& below) {
     return mean <= floor ? below : ScientificText(mean);
 }
 
-void StreamPath(SingleView& v, const SignalMeasurement& m, int type, int input, int kind, const QString& label) {
+void ShowStreamCardQuality(SingleView& v, const SignalMeasurement& m, int type, int input, int kind,
+                           const QString& label) {
     const uint8_t st = m.streamStatus;
     const bool capable = tr::kDvbsOnEveryInput.Has(type) || input < 2;
     if ((st & 0x01) && capable) {
@@ -143,6 +144,7 @@ void DirectPath(SingleView& v, Averager& avg, int type, int w1, int w2, int w3, 
     const double mean = avg.Mean(60);
     v.errorRate = MeanText(mean, 1.0e-8, tr::kBerFloorTenToMinusTen.Has(type) ? QStringLiteral("< 1.0E-010")
                                                                         : QStringLiteral("< 1.0E-008"));
+    // ShowLevelAndPer: level and packet errors in the reserve, MODCOD and pilot rows.
     if (tr::kShowsLevelAndPer.Has(type)) {
         v.rows.reserveCaption = QStringLiteral("Pegel:");
         v.rows.modcodCaption = QStringLiteral("PER:");
@@ -168,7 +170,7 @@ QString CnTableText(int c) {
     return sys::QFormatC("%.1f dB", cn / 10.0);
 }
 
-void SatellitePath(SingleView& v, Averager& avg, int type, uint8_t st, int w1, int w2, int c) {
+void ShowSatelliteQuality(SingleView& v, Averager& avg, int type, uint8_t st, int w1, int w2, int c) {
     if (st & 0x01) {
         v.title = QStringLiteral("Signalqualität (DVB-S2)");
         ArrangeRows(v.rows, type, 1, 1);
@@ -218,7 +220,7 @@ void SatellitePath(SingleView& v, Averager& avg, int type, uint8_t st, int w1, i
     v.errorRate = MeanText(avg.Mean(128), 1.0e-18, QStringLiteral("< 1.0E-010"));
 }
 
-void RawPath(SingleView& v, Averager& avg, int type, int w1, int w3) {
+void ShowCnFromRawReading(SingleView& v, Averager& avg, int type, int w1, int w3) {
     ArrangeRows(v.rows, type, 1, 0);
     v.cn = w3 < 2400 ? QStringLiteral("> 20.0 dB") : DbText(Cn(kRawCn, w3));
     avg.Push(float(w1 / 8388608.0));
@@ -316,17 +318,19 @@ void ShowReading(SingleView& v, Averager& avg, const SignalMeasurement& m, int t
     const int w1 = a ? m.wordA1 : m.wordB1, w2 = a ? m.wordA2 : m.wordB2, w3 = a ? m.wordA3 : m.wordB3;
     uint8_t status = st;
     if (tr::kStreamQuality.Has(type)) {
-        StreamPath(v, m, type, input, kind, label);
+        ShowStreamCardQuality(v, m, type, input, kind, label);
         status = m.streamStatus;
     } else if (tr::kOwnCnCurveOnChannelA.Has(type) && input == 0) {
         Type104Path(v, avg, w1, w3, type);
     } else if (tr::kDirectQualityWords.Has(type) && (input == 0 || !tr::kDirectQualityOnChannelAOnly.Has(type))) {
         DirectPath(v, avg, type, w1, w2, w3, m);
     } else if (tr::kSatelliteQuality.Has(type) || (input == 0 && tr::kSatelliteQualityOnChannelA.Has(type))) {
-        SatellitePath(v, avg, type, st, w1, w2, w3);
+        ShowSatelliteQuality(v, avg, type, st, w1, w2, w3);
     } else {
-        RawPath(v, avg, type, w1, w3);
+        ShowCnFromRawReading(v, avg, type, w1, w3);
     }
+    // ShowNoSignal: with status bit 1 (no signal) every text becomes "Kein Signal!"
+    // and the readings gathered so far are dropped.
     if (!(status & 0x02)) return;
     v.rows.errorRate = tr::kKeepsErrorRowWithoutSignal.Has(type);
     v.rows.reserve = v.rows.modcod = v.rows.pilot = v.rows.resetPer = false;
