@@ -18,7 +18,9 @@ namespace {
 constexpr uint32_t kShortTimeoutMs = 800;
 constexpr uint32_t kAnswerStartPauseMs = 2;   // gives the device time to start its answer
 
-bool g_comOpen = false;
+// Whether the bus's COM port (g_comHandle, io::serialPort()) is open; it
+// stays open between exchanges.
+bool g_comPortOpen = false;
 
 // A line that keeps sending 0xAA bytes would restart the wait for the start
 // at every one of them and hold the program for as long as it babbles. One
@@ -111,24 +113,24 @@ uint32_t ExchangeTimeout(const BusFrame& request, bool usb) {
     return (request[4] & 1) ? 5000 : 3000;
 }
 
-bool ComPortOpen() { return g_comOpen; }
+bool ComPortOpen() { return g_comPortOpen; }
 
 void CloseComPort(bool resetBaudRate) {
     io::serialPort().Close();
-    g_comOpen = false;
+    g_comPortOpen = false;
     if (resetBaudRate) g_comBaudRate = 19200;
 }
 
 int SendFrameCom(const char* interfaceName, const BusFrame& request, BusFrame& answer) {
     io::SerialPort& port = io::serialPort();
     const QString name = QString::fromLatin1(interfaceName).trimmed();
-    const bool ready = g_comOpen ? port.SetBaudRate(g_comBaudRate) : port.Open(name, g_comBaudRate);
+    const bool ready = g_comPortOpen ? port.SetBaudRate(g_comBaudRate) : port.Open(name, g_comBaudRate);
     g_comIdleTicks = 0;
     if (!ready) {
         CloseComPort(false);
         return ResPortError;
     }
-    g_comOpen = true;
+    g_comPortOpen = true;
     port.DiscardInput();
     const uint32_t requestTick = sys::GetTickCount();
     if (!port.Write(request.b, request.Size())) {

@@ -104,17 +104,17 @@ struct SignalMeasurement {
     uint8_t statusB = 0;
     uint16_t wordB1 = 0, wordB2 = 0, wordB3 = 0;
     uint8_t tableInput = 0;     // echo byte of a table reading
-    uint8_t streamStatus = 0;   // as statusA
-    uint8_t levelDbuv = 0;
+    uint8_t streamStatus = 0;   // lockStatus: as statusA
+    uint8_t levelDbuv = 0;      // signalLevel
     uint16_t cnTenths = 0;      // 0.1 dB; signed for DVB-S2
     uint8_t berExponent = 0, berMantissa = 0;   // mantissa in tenths x 10^-exponent
     uint16_t levelTenths = 0;   // 0.1 dBµV
-    uint32_t perCount = 0;
+    uint32_t perCount = 0;      // packetErrors
     uint32_t perSeconds = 0;
-    double berValue = 0;
+    double berValue = 0;        // bitErrorRate
     float temperature = 0;
     char upTime[16] = {};
-    uint16_t symbolRateKs = 0;
+    uint16_t symbolRateKs = 0;  // measuredSymbolRate, kS/s
     uint8_t modeByte = 0;       // DVB-C bits 4-6 constellation; DVB-T bits 4-5 FFT, 6-7 constellation, 0-2 guard
 };
 
@@ -123,8 +123,13 @@ inline constexpr int kOnlineInputs = 4;
 
 extern InputServiceTable g_inputServices[kOnlineSets][kOnlineInputs];
 extern InputPidTable g_inputPids[kOnlineSets][kOnlineInputs];
-extern SignalMeasurement g_signalMeasurement;
-extern PidRateTable g_onlinePidLists[kOnlineInputs];   // g_pidRateLists: index = input number - 1
+extern SignalMeasurement g_signalMeasurement;        // g_onlineInputStatus
+// g_pidRates, g_pidRateLists: one list per input A to D (index = input number - 1).
+extern PidRateTable g_onlinePidLists[kOnlineInputs];
+// g_dynamicPidRemaps: the DynamicRemapTable of the four-channel router cards,
+// a count and the (input PID, output PID) pairs per output and input.
 extern PidRemapBlock g_onlinePidRemaps[4][4];        // [output][input] as the card reports them
 extern ServiceComponentBlock g_onlineComponents[2];  // g_camSlotInfo: the CamSlotInfo record of each CAM slot
-extern int g_requestServiceDetails;                  // g_extendedServiceInfo: the service request also asks for types and languages
+// g_detailedServiceInfo, g_extendedServiceInfo: the service request also asks
+// for types and languages.
+extern int g_requestServiceDetails;

@@ -10,9 +10,9 @@
 
 #include "bus/XmlSection.h"
 
-// The "cam_info" reading keeps the CAM's module name in the slot's online
-// component block, behind the service count; bits 6, 5 and 4 of its first
-// byte tell installed, initialised and decoding fault.
+// The "cam_info" reading keeps the CAM's module name (moduleName) in the
+// slot's online component block, behind the service count; bits 6, 5 and 4
+// of its first byte tell installed, initialised and decoding fault.
 inline constexpr size_t kCamModuleName = 7;
 inline constexpr size_t kCamModuleNameSize = 260;
 

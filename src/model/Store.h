@@ -57,8 +57,10 @@ extern int g_importedSatDbAvailable;
 extern int g_useImportedSatDb;           // satellite paths lead into the import folder
 extern int g_busSystemBoxState;
 extern int g_probeMode;                  // short time-outs, no retry dialogs
+// g_cardStatusQuiet: card editors set it while they poll a channel or service search.
 extern int g_rawStatus;                  // any non-zero answer status returns at once
 extern int g_mtpUnlocked;
+// g_cardDebugEnabled: set by Ctrl+F7; the DVB to PAL options show their debug buttons.
 extern int g_debugInfoReading;
 
 // --- Globals that outlive a project --------------------------------------------

@@ -43,6 +43,8 @@ struct ProjectBlock : ByteRecord<ProjectBlock> {
     static constexpr size_t kMtpPasswordLength = 7;
     static constexpr size_t kNitPid = 286;                  // u16
     static constexpr size_t kNitSourceAddress = 288;        // u8 bus address of the NIT's source unit
+    // nitPidFlags: bit 7 (channel B) also sets the NIT mode word of the SI
+    // configuration to 10 instead of 9.
     static constexpr size_t kNitSourceSlot = 289;           // u8 slot 1-8, +0x40 outputs C/D, +0x80 channel B
     static constexpr size_t kNitFrequencyOrderCount = 290;  // u8 entries of the NIT frequency order
     static constexpr size_t kNitFrequencies = 292;          // i32[112], MHz as three BCD digits
@@ -291,7 +293,9 @@ struct SatIfFieldRecord : ByteRecord<SatIfFieldRecord> {
     }
 };
 
-// Polled status of a unit; never stored. s is the slot, i the input.
+// Polled status of a unit; never stored. s is the slot, i the input. The
+// fields of one slot (valid words, status codes, further status and error
+// bytes) make up that slot's CardStatusSlot, which the card editors read.
 struct UnitStatusRecord : ByteRecord<UnitStatusRecord> {
     uint8_t b[600];
 

@@ -112,6 +112,8 @@ struct ServiceFilterBlock : ByteRecord<ServiceFilterBlock> {
     static constexpr size_t kTsId = 2;
     static constexpr size_t kOnId = 4;
     static constexpr size_t kCount = 6;
+    // ServiceFilterEntry, 132 bytes each: service id, selection byte, then
+    // the components (stream type, occurrence) of a partly passed service.
     static constexpr size_t kEntries = 8;
     static constexpr size_t kEntrySize = 132;
     static constexpr size_t kEntrySelection = 2;    // bits 0-6 component count, bit 7 PCR selected

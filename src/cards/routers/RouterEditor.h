@@ -74,6 +74,9 @@ public:
 
 protected:
     void AddPages() override;
+    // Karte_Router_Sheet::ShowCardType and Karte_Quad_R_Sheet::ShowCardType:
+    // the type label comes with the frame's refresh, which also shows the
+    // input page again; then the status labels.
     void RefreshAll() override;
     void OnTick() override;
     bool StoreAll() override;

@@ -5,7 +5,7 @@
 
 namespace io {
 
-SerialPort& modemPort();
+SerialPort& modemPort();   // g_modemHandle: stays open between commands until its owner closes it
 void SetModemPort(SerialPort* port);   // nullptr returns to the real port
 
 }  // namespace io
