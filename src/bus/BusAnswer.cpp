@@ -195,7 +195,7 @@ int StoreBusAnswer(const BusCall& call, const BusFrame& /*request*/, const BusFr
         if (a[6] != 0) TextToBuffer(call, a, 6, 35, false);
         return ResOk;
     case CmdReadCardIdentity:
-        if (tr::kNoCardAnswered.Has(a[7])) return ResCardNotAnswering;
+        if (tr::kNoCardInSlot.Has(a[7])) return ResCardNotAnswering;
         if (call.buffer && call.bufferSize >= 5) {
             std::memcpy(call.buffer, a.b + 7, 5);
             if (tr::kMisreportsVersion17a.Has(a[7]) && a[9] == 0x17 && a[10] == 0x61) {

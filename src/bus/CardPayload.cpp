@@ -1,7 +1,6 @@
 #include "bus/BusCodec.h"
 
 #include <algorithm>
-#include <initializer_list>
 
 #include "model/CardTypeRules.h"
 #include "model/Store.h"
@@ -84,7 +83,7 @@ int BuildCardPayload(int unit, int slot, uint8_t* request) {
 
 int ParseCardAnswer(int unit, int slot, const BusFrame& answer, uint8_t* dest, int destSize) {
     const int t = answer[7];
-    if (tr::kNoCardAnswered.Has(t)) return ResCardNotAnswering;
+    if (tr::kNoCardInSlot.Has(t)) return ResCardNotAnswering;
     const bool toRecord = dest == nullptr;
     CardRecord& card = Card(unit, slot);
     uint8_t* c = card.Bytes();

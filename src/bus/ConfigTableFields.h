@@ -11,7 +11,7 @@
 namespace configtable {
 
 // TS-processing QAM cards: an extra byte per output, channel B's level next to A's.
-constexpr bool IsTsProcessingQam(int t) { return cardtypes::bus::kTsProcessingQamRecords.Has(t); }
+constexpr bool IsTsProcessingQam(int t) { return cardtypes::bus::kTsProcessingQam.Has(t); }
 // Cards whose channel-B level is the byte after channel A's.
 constexpr bool HasAdjacentLevelB(int t) {
     return IsTsProcessingQam(t) || cardtypes::bus::kRoutersWithAdjacentLevelB.Has(t);

@@ -112,7 +112,7 @@ void W_SystemDlg::OpenCardEditor(int row) {
         return;
     }
     bool typeRead = false;
-    if (tr::kUnknownType.Has(type)) {
+    if (tr::kNoCardInSlot.Has(type)) {
         const QString caption = QStringLiteral("Unbekannter Kartentyp!");
         if (ui::MessageBox(this, QStringLiteral("Soll der Kartentyp ausgelesen werden?"), caption,
                            ui::MB_YESNO | ui::MB_ICONQUESTION) != ui::IDYES)
@@ -128,7 +128,7 @@ void W_SystemDlg::OpenCardEditor(int row) {
         }
         typeRead = true;
     }
-    if (!typeRead && !tr::kOutputsInEditor.Has(type) && !tr::kUnknownType.Has(type) && !tr::kNoOwnOutputChannel.Has(type) &&
+    if (!typeRead && !tr::kOutputsInEditor.Has(type) && !tr::kNoCardInSlot.Has(type) && !tr::kNoOwnOutputChannel.Has(type) &&
         card.Ansi(CardRecord::kOutputChannel).empty()) {
         ui::MessageBox(this, QStringLiteral("Bitte ordnen Sie der Einsteckkarte einen Ausgangskanal zu!"), info,
                        ui::MB_OK | ui::MB_ICONWARNING);

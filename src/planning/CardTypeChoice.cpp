@@ -67,7 +67,7 @@ void FillCardTypeCombo(int unit, ui::ComboBox& combo) {
 void SelectCardTypeInCombo(ui::ComboBox& combo, int type, int variant) {
     EnableUsedCardTypes();
     FillCardTypeCombo(g_currentUnit, combo);
-    if (tr::kUnknownType.Has(type)) {
+    if (tr::kNoCardInSlot.Has(type)) {
         combo.SetCurSel(0);
         return;
     }

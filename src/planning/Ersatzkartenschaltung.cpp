@@ -211,7 +211,7 @@ bool Ersatzkartenschaltung::ReadFailedCard() {
 
     if (tr::kSpareParameter.Has(t)) {
         SetProgress(15);
-        if (tr::kSpareOwnDecoderParameterCodes.Has(t)) {
+        if (tr::kOwnDecoderParameterCodes.Has(t)) {
             if (!code(18)) return false;
         } else if (tr::kSpareOnline.Has(t)) {
             if (!(SetCardOnlineMode(this, u, f, 1, 0) && ReadSidFilters(this, u, f, 0) && ReadPidFilters(this, u, f, 0) &&
@@ -221,12 +221,12 @@ bool Ersatzkartenschaltung::ReadFailedCard() {
             return false;
         }
         SetProgress(20);
-        if (tr::kSpareOwnDecoderParameterCodes.Has(t)) {
+        if (tr::kOwnDecoderParameterCodes.Has(t)) {
             if (!code(18, 128)) return false;
         } else if (tr::kSpareOnline.Has(t)) {
             if (!(ReadPidFilters(this, u, f, 1) && ReadPidRemaps(this, u, f, 1) && SetCardOnlineMode(this, u, f, 0, 0)))
                 return false;
-        } else if (!tr::kSpareNoChannelBParameters.Has(t) && !code(33)) {
+        } else if (!tr::kNoChannelBParameters.Has(t) && !code(33)) {
             return false;
         }
         if (tr::kSpareReadsNetworkName.Has(t)) {
@@ -383,7 +383,7 @@ bool Ersatzkartenschaltung::ProgramSpareCard() {
 
     if (tr::kSpareParameter.Has(t)) {
         SetProgress(47);
-        if (tr::kSpareOwnDecoderParameterCodes.Has(t)) {
+        if (tr::kOwnDecoderParameterCodes.Has(t)) {
             if (!code(19)) return false;
         } else if (tr::kSpareOnline.Has(t)) {
             if (!(SetCardOnlineMode(this, u, s, 1, 0) && CheckPidFilters(this, u, s, nullptr, 0) &&
@@ -394,11 +394,11 @@ bool Ersatzkartenschaltung::ProgramSpareCard() {
             return false;
         }
         SetProgress(50);
-        if (tr::kSpareOwnDecoderParameterCodes.Has(t)) {
+        if (tr::kOwnDecoderParameterCodes.Has(t)) {
             if (!code(19, 128)) return false;
         } else if (tr::kSpareOnline.Has(t)) {
             if (!(WritePidFilters(this, u, s, 1) && WritePidRemaps(this, u, s, 1))) return false;
-        } else if (!tr::kSpareNoChannelBParameters.Has(t) && !code(34)) {
+        } else if (!tr::kNoChannelBParameters.Has(t) && !code(34)) {
             return false;
         }
     }

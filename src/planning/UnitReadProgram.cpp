@@ -295,7 +295,7 @@ void UnitReader::UpdateOutputChannels(int s, int t) {
             UpdateOutputChannelName(unit_, s, 2, 0);
             UpdateOutputChannelName(unit_, s, 3, 0);
         }
-        if (tr::kFmOutputTypes.Has(t)) {
+        if (tr::kOutputsNamedFmOnRead.Has(t)) {
             card.SetAnsi(CardRecord::kOutputChannel, "FM");
             card.SetAnsi(CardRecord::kOutputChannelB, "FM");
         }

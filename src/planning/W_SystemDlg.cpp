@@ -315,7 +315,7 @@ void W_SystemDlg::ClearDroppedSlot(int slot) {
 void W_SystemDlg::DropSlots(int firstDropped, const char* question, Layout layout, int deviceType) {
     bool used = false;
     for (int s = firstDropped; s < 8; ++s)
-        if (!tr::kUnknownType.Has(Card(g_currentUnit, s).U8(CardRecord::kCardType))) used = true;
+        if (!tr::kNoCardInSlot.Has(Card(g_currentUnit, s).U8(CardRecord::kCardType))) used = true;
     if (used && ui::MessageBox(this, QString::fromUtf8(question), QStringLiteral("Achtung, möglicher Datenverlust!"),
                                ui::MB_YESNO | ui::MB_ICONQUESTION) != ui::IDYES) {
         if (layout == Layout::Five) g_unitSlotCount = 8;

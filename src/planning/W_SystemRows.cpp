@@ -148,7 +148,7 @@ void W_SystemDlg::ApplyCardTypeSelection(int row, ui::ComboBox& typeCombo, ui::C
     if (tr::kNoProgramChoice.Has(t)) {
         Empty(a, false);
         Empty(b, false);
-        if (tr::kUnknownType.Has(t)) {
+        if (tr::kNoCardInSlot.Has(t)) {
             a.Enable(row < g_unitSlotCount);
             card.Clear();
             CardStream(g_currentUnit, row).Clear();

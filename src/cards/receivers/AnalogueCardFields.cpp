@@ -138,10 +138,6 @@ QString AddMegahertz(const QString& text, double mhz) {
     return sys::QFormatC("%.1f", DecimalValue(text) + mhz).replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
-int StatusByte(int i) {
-    return cards::ChannelStatusCode(i);
-}
-
 bool InputInFlags() {
     const int d = g_units[g_currentUnit].header.U8(UnitHeader::kDeviceType);
     return d == kDeviceFiveSlot || d == kDeviceTwoSlotTwin;

@@ -65,9 +65,6 @@ QString AddMegahertz(const QString& text, double mhz);
 // A decimal text with comma or point as a number (0 when it is none).
 double DecimalValue(const QString& text);
 
-// Status byte i of the current slot (the code the card reports for channel i).
-int StatusByte(int i);
-
 // Device types that keep the input in the flag byte.
 bool InputInFlags();
 

@@ -210,7 +210,7 @@ void Karte_ADR_Twin_Page::Refresh() {
     FormatOutputFrequency(text, c.At(f.output), 1);
     SetItemText(IDC_RP_OUTPUT_FREQUENCY, text);
     CheckButton(IDC_RP_ACTIVE, (c.U8(f.flags) & kOff) ? ui::BST_UNCHECKED : ui::BST_CHECKED);
-    cards::ShowStatusBox(*this, channel_, StatusByte(channel_),
+    cards::ShowStatusBox(*this, channel_, cards::ChannelStatusCode(channel_),
                          {IDC_RP_STATUS_CODE, IDC_RP_STATUS_SHORT, IDC_RP_STATUS_ADVICE});
     needsEnabling_ = true;
 }

@@ -233,7 +233,7 @@ void Karte_A_Dlg::Refresh() {
     if (filter) Combo(IDC_A_FILTER).SetCurSel((c.U8(CardRecord::kFlags) & kFlag40) ? 0 : 1);
 
     if (ReportsStatus(t))
-        cards::ShowStatusBox(*this, 0, StatusByte(0), {IDC_A_STATUS_CODE, IDC_A_STATUS_SHORT, IDC_A_STATUS_ADVICE});
+        cards::ShowStatusBox(*this, 0, cards::ChannelStatusCode(0), {IDC_A_STATUS_CODE, IDC_A_STATUS_SHORT, IDC_A_STATUS_ADVICE});
 }
 
 void Karte_A_Dlg::OnInputChannelChanged() { TakeRasterChoice(*this, IDC_A_INPUT_CHANNEL, IDC_A_INPUT_FREQUENCY); }

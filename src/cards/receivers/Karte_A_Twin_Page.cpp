@@ -322,7 +322,7 @@ void Karte_A_Twin_Page::RefreshOutput() {
 
 void Karte_A_Twin_Page::RefreshStatus() {
     const bool packed = tr::kTwinFourOutputs.Has(Type());
-    const int a = StatusByte(0), b = StatusByte(1);
+    const int a = cards::ChannelStatusCode(0), b = cards::ChannelStatusCode(1);
     int valid = 1, code = 0;
     switch (output_) {
     case TwinOutput::A:

@@ -9,6 +9,7 @@
 #include "cards/common/CardChoiceLists.h"
 #include "cards/common/CardConversions.h"
 #include "cards/common/CardDialogHooks.h"
+#include "cards/common/CardStatus.h"
 #include "cards/common/SignalQualityDlg.h"
 #include "cards/receivers/DvbPalOptions.h"
 #include "cards/receivers/DvbReceiverFunctions.h"
@@ -730,10 +731,6 @@ int Karte_DVB_PAL_Twin_Sheet::StorePages() {
 
 // --- Status ----------------------------------------------------------------------------------------
 
-int Karte_DVB_PAL_Twin_Sheet::ChannelStatus(int ch) const {
-    return g_unitStatus[g_currentUnit].U8(UnitStatusRecord::kInputStatus + 4 * size_t(g_currentSlot) + size_t(ch));
-}
-
 // ShowStatusA (ch 0) and ShowStatusB (ch 1): while the channel's valid word is set,
 // its status code into the page's code, advice and short text.
 void Karte_DVB_PAL_Twin_Sheet::ShowStatus(int ch) {
@@ -742,7 +739,7 @@ void Karte_DVB_PAL_Twin_Sheet::ShowStatus(int ch) {
     if (!p.IsPageCreated() || st.U32(UnitStatusRecord::kStatusValid + 16 * size_t(g_currentSlot) + 4 * size_t(ch)) == 0)
         return;
     QString code, advice = p.GetItemText(IDC_TW_STATUS_ADVICE), shortText = p.GetItemText(IDC_TW_STATUS_SHORT);
-    FormatTwinPalStatus(ChannelStatus(ch), ch, code, advice, shortText);
+    FormatTwinPalStatus(cards::ChannelStatusCode(ch), ch, code, advice, shortText);
     p.SetItemText(IDC_TW_STATUS_CODE, code);
     p.SetItemText(IDC_TW_STATUS_SHORT, shortText);
     p.SetItemText(IDC_TW_STATUS_ADVICE, advice);
@@ -814,7 +811,7 @@ int Karte_DVB_PAL_Twin_Sheet::WaitChannelReady(bool wait, int ch) {
     for (int k = 0; k < kReadyReads; ++k) {
         if (k > 0) WaitWithAbort(300);
         if (ReadCardStatus(this, g_currentUnit, g_currentSlot, 0) != 0) return 0;
-        if (!wait || !(ChannelStatus(ch) & kNotDecoding)) return 1;
+        if (!wait || !(cards::ChannelStatusCode(ch) & kNotDecoding)) return 1;
     }
     return 1;
 }
@@ -935,7 +932,7 @@ int Karte_DVB_PAL_Twin_Sheet::ReadStatusAfterProgram() {
     ShowStatus(1);
     const int active = std::clamp(Sheet().GetActiveIndex(), 0, 1);
     const bool on = !(Rec().U8(kFields[active].flags) & kOff);
-    if ((ChannelStatus(active) & kNotDecoding) && on && searchPrompt)
+    if ((cards::ChannelStatusCode(active) & kNotDecoding) && on && searchPrompt)
         ui::MessageBox(this, QStringLiteral("Bitte starten Sie die Kanalsuche, um ein Programm auszuwählen!"),
                        QStringLiteral("Information"), ui::MB_OK | ui::MB_ICONINFORMATION);
     searchPrompt = false;
@@ -1029,7 +1026,7 @@ void Karte_DVB_PAL_Twin_Sheet::OpenSignalQuality() {
 void Karte_DVB_PAL_Twin_Sheet::StartChannelSearch(int ch) {
     searchPrompt = false;
     if (!StorePages() || !WaitChannelReady(false, ch)) return;
-    if (ChannelStatus(ch) & kNoSignal) {
+    if (cards::ChannelStatusCode(ch) & kNoSignal) {
         ui::MessageBox(this, QStringLiteral("Die Kanalsuche wird abgebrochen!"), QStringLiteral("Kein Eingangssignal!"),
                        ui::MB_OK | ui::MB_ICONWARNING);
         ShowStatus(0);

@@ -193,7 +193,6 @@ protected:
 
 private:
     void RunAction(int channel, unsigned action);
-    int ChannelStatus(int channel) const;
     void SearchAndList(int channel);
     // Reading the names of a search failed: the card numbers its programmes
     // anew, so the channel's list and the name table are emptied and the

@@ -6,6 +6,7 @@
 
 #include "cards/common/CardChoiceLists.h"
 #include "cards/common/CardConversions.h"
+#include "cards/routers/OutputSubSheet.h"
 #include "cards/routers/RouterEditor.h"
 #include "cards/routers/RouterPageFactories.h"
 #include "cards/routers/TsCardStatus.h"
@@ -287,7 +288,7 @@ void RouterOutputPage::RefreshRf(int o) {
 void RouterOutputPage::RefreshAsi(int k) {
     S& s = Stream();
     const int o = 2 + k;
-    const bool shown = k == 0 ? HasOutputC(g_currentUnit, g_currentSlot) : HasOutputD(g_currentUnit, g_currentSlot);
+    const bool shown = OutputPresent(o);
     static constexpr int kGroups[2][6] = {{1922, 1923, 1924, 1925, 1926, 1927}, {1928, 1929, 1933, 1930, 1931, 1932}};
     for (int id : kGroups[k]) ShowItem(id, shown);
     for (int id : {IDC_ASI_RATE[k], IDC_ASI_CONTINUOUS[k], IDC_ASI_BURST[k], IDC_ASI_188[k], IDC_ASI_204[k],
@@ -359,7 +360,7 @@ bool RouterOutputPage::StoreRf(int o) {
 bool RouterOutputPage::StoreAsi(int k) {
     S& s = Stream();
     const int o = 2 + k;
-    const bool shown = k == 0 ? HasOutputC(g_currentUnit, g_currentSlot) : HasOutputD(g_currentUnit, g_currentSlot);
+    const bool shown = OutputPresent(o);
     if (!shown) {
         // A hidden output's controls show nothing of the record: it keeps its
         // data rate and TS format, which the card still gets.

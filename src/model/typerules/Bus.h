@@ -3,6 +3,7 @@
 // Each set is named after the one decision it takes; two sets are kept apart
 // even where their codes match today, because their rules can part.
 #include "model/CodeSet.h"
+#include "model/typerules/Store.h"
 
 namespace cardtypes::bus {
 
@@ -18,12 +19,9 @@ inline constexpr CodeSet kSlowToAnswer{118, 244, 247};
 
 // --- Requests and answers --------------------------------------------------------------------
 
-// A planned card of this type means the slot is empty.
-inline constexpr CodeSet kNoCardInSlot{0};
+using cardtypes::store::kNoCardInSlot;  // the one "no card" rule, see Store.h
 // Cards whose LNC draw overloads a five-slot unit with every slot filled.
 inline constexpr CodeSet kOverloadsLncSupply{{0xD1, 0xD9}};
-// A card answer naming this type means no card answered.
-inline constexpr CodeSet kNoCardAnswered{0};
 // Cards whose identity at software 0x17 variant 'a' is a wrong version: read as hardware 0x10 without software.
 inline constexpr CodeSet kMisreportsVersion17a{0xF8};
 
@@ -112,7 +110,8 @@ inline constexpr CodeSet kNoExt8Block{102, 104};
 inline constexpr CodeSet kQamWithServiceInfo{110, 111};
 // Of those, the card whose output record is a QAM output (the other one's is COFDM).
 inline constexpr CodeSet kQamOutputRecord{110};
-// TS-processing QAM cards: one record per table, SI, PID and operator records per output.
+// TS-processing QAM cards: one record per table, SI, PID and operator records per
+// output, an extra byte per output and channel B's level next to A's.
 inline constexpr CodeSet kTsProcessingQam{{149, 156}};
 // Router and service-filter cards: one table of records for the whole card.
 inline constexpr CodeSet kRouterOrServiceFilter{{192, 196}, {248, 252}};
@@ -151,8 +150,6 @@ inline constexpr CodeSet kClearsUnusedSiConfig{248};
 
 // --- Configuration tables: how records are encoded -------------------------------------------
 
-// TS-processing QAM cards: an extra byte per output, channel B's level next to A's.
-inline constexpr CodeSet kTsProcessingQamRecords{{149, 156}};
 // Router cards whose channel-B level is the byte after channel A's.
 inline constexpr CodeSet kRoutersWithAdjacentLevelB{192, 195};
 // Cards whose NIT record carries its count but no entries.

@@ -3,11 +3,11 @@
 // Each set is named after the one decision it takes; two sets are kept apart
 // even where their codes match today, because their rules can part.
 #include "model/CodeSet.h"
+#include "model/typerules/Store.h"
 
 namespace cardtypes::network {
 
-// A slot without a card: it has no caption and needs no network segment.
-inline constexpr CodeSet kNoCardInSlot{0};
+using cardtypes::store::kNoCardInSlot;  // the one "no card" rule, see Store.h
 
 // --- Captions of the network segment matrix ---
 // The caption shows channel B's name as well (as every twin family does).

@@ -3,11 +3,11 @@
 // Each set is named after the one decision it takes; two sets are kept apart
 // even where their codes match today, because their rules can part.
 #include "model/CodeSet.h"
+#include "model/typerules/Store.h"
 
 namespace cardtypes::reports {
 
-// A slot without a card.
-inline constexpr CodeSet kNoCardInSlot{0};
+using cardtypes::store::kNoCardInSlot;  // the one "no card" rule, see Store.h
 
 // --- Analogue channel table ---
 // An empty slot and the special card without settings add no analogue channel.

@@ -10,7 +10,9 @@ namespace cardtypes::store {
 
 // --- the slot ------------------------------------------------------------------------
 
-// Code 0 stands for a slot without a card: nothing to export, list or keep.
+// Code 0 stands for a slot without a card (or one whose type is not known yet):
+// nothing to export, list, keep, read or show. Every library's rules use this
+// one set.
 inline constexpr CodeSet kNoCardInSlot{0};
 
 // --- card-type table and its choices -------------------------------------------------

@@ -3,13 +3,13 @@
 // Each set is named after the one decision it takes; two sets are kept apart
 // even where their codes match today, because their rules can part.
 #include "model/CodeSet.h"
+#include "model/typerules/Store.h"
 
 namespace cardtypes::system {
 
 // --- What a card row opens and offers ---
 
-// An empty slot, or a card whose type has not been read yet.
-inline constexpr CodeSet kUnknownType{0};
+using cardtypes::store::kNoCardInSlot;  // the one "no card" rule, see Store.h
 // A special card: nothing of it can be set in detail.
 inline constexpr CodeSet kNoDetailSettings{1};
 // Cards without an output channel of their own open without one.

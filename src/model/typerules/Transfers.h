@@ -3,13 +3,13 @@
 // Each set is named after the one decision it takes; two sets are kept apart
 // even where their codes match today, because their rules can part.
 #include "model/CodeSet.h"
+#include "model/typerules/Store.h"
 
 namespace cardtypes::transfers {
 
 // --- Reading and programming a unit, programming the head end -------------------------------
 
-// An empty planned slot: a card that does not answer there is no surprise.
-inline constexpr CodeSet kNoCardInSlot{0};
+using cardtypes::store::kNoCardInSlot;  // the one "no card" rule, see Store.h
 // Cards that are never read from the head end; their planned records stay.
 inline constexpr CodeSet kNotRead{1, 103};
 // Slots that unit and system programming leave out: nothing there can be programmed.
@@ -100,8 +100,8 @@ inline constexpr CodeSet kFourProgramMatchTypes{{149, 151}, {192, 195}};
 inline constexpr CodeSet kVisionCarrierTypes{{0, 95}, {128, 132}, 162, 196, {217, 223}};
 // Of those, the cards with analogue outputs 3 and 4 as well.
 inline constexpr CodeSet kFourVisionOutputs{88};
-// Of those, the cards whose outputs are "FM".
-inline constexpr CodeSet kFmOutputTypes{81, 82, 84, 128, {130, 132}, 162, {218, 221}};
+// Of those, the cards whose outputs are named "FM" after a unit read.
+inline constexpr CodeSet kOutputsNamedFmOnRead{81, 82, 84, 128, {130, 132}, 162, {218, 221}};
 // Cards with one output named as analogue carrier.
 inline constexpr CodeSet kOneOutputTypes{102, {104, 108}, {209, 216}, {224, 231}};
 // Of those, the cards with a second analogue output.
@@ -177,7 +177,8 @@ inline constexpr CodeSet kFourInputStatusTypes{{192, 195}};
 inline constexpr CodeSet kSpareListsNameB{{80, 85}, 87, 88, 91, 92, {112, 255}};
 // FM converters: output entries, programmes and RDS; switched off by channel.
 inline constexpr CodeSet kSpareFm{128, 130, 131, 132, 162, 220, 221};
-// Cards with the RDS block (codes 176 and 177 to read, 178 and 179 to write).
+// Single-channel cards with the RDS block (codes 176 and 177 to read, 178 and
+// 179 to write); the twin radio cards are kSpareTwinRdsBlock.
 inline constexpr CodeSet kSpareRdsBlock{81};
 // Cards whose identity is read before their parameters.
 inline constexpr CodeSet kSpareIdentityFirst{118};
@@ -189,10 +190,6 @@ inline constexpr CodeSet kSpareXml{{198, 206}};
 inline constexpr CodeSet kSpareStreamWords{149, 150, 151, 192, 195, 198, 199, 200, 201, 206};
 // Cards with decoder PIDs, parameter words and network name.
 inline constexpr CodeSet kSpareParameter{98, 112, 115, 117, 118, {120, 123}, {144, 148}, 208, 242, {244, 247}};
-// Of those, the cards whose decoder PIDs of both channels travel in their own blocks (codes 18 and 19).
-inline constexpr CodeSet kSpareOwnDecoderParameterCodes{117};
-// Of those, the cards without the decoder parameter block of channel B (codes 33 and 34).
-inline constexpr CodeSet kSpareNoChannelBParameters{98};
 // Cards whose network name is read from the failed card.
 inline constexpr CodeSet kSpareReadsNetworkName{98, 112, 115, 118, {120, 123}, {144, 148}, 208, 242, {244, 247}};
 // Cards given the network name and the cable NIT on the spare card.

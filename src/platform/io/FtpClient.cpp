@@ -153,8 +153,9 @@ public:
         TextSink text;
         if (Listing("MLSD", text)) {
             for (const QByteArray& line : text.text.split('\n')) {
+                if (files.size() >= maxFiles) break;
                 FtpListEntry e;
-                if (files.size() < maxFiles && ParseMlsdLine(line, e) && wanted(e.name)) files << e;
+                if (ParseMlsdLine(line, e) && wanted(e.name)) files << e;
             }
             return true;
         }

@@ -120,7 +120,6 @@ void SAT_ProgDigitalDlg::ShowIds(const SatDigitalRecord& r) {
 
 void SAT_ProgDigitalDlg::ShowIdFormat() {
     SetItemText(IDC_SPD_ID_FORMAT, g_showIdsHex ? QStringLiteral("hex.\n\nhex.") : QStringLiteral("dez.\n\ndez."));
-    SetIdRules();
 }
 
 void SAT_ProgDigitalDlg::SetIdRules() {
@@ -214,6 +213,8 @@ void SAT_ProgDigitalDlg::OnIdFormat() {
     // Without a package the ids belong to nothing: only the display switches.
     if (index >= 0) StoreIds(digital[index]);
     g_showIdsHex = g_showIdsHex ? 0 : 1;
+    // The fields' input rule follows the display; it changes only here.
+    SetIdRules();
     if (index >= 0) ShowIds(digital[index]);
     ShowIdFormat();
 }
