@@ -249,7 +249,7 @@ void Karte_D_Twin4_Page_Tree::SetFilters() {
                           int(HardwareInfo::kCardEntrySize)) == ResOk;
     ok = ok && WriteSidFilters(this, u, s, 0) && WritePidFilters(this, u, s, 0) && WritePidFilters(this, u, s, 1) &&
          WritePidRemaps(this, u, s, 1) && WriteCatSystemIds(this, u, s, 0) && WriteBarkerFlags(this, u, s) &&
-         TransferCardParameters(this, 67, u, s, 0);
+         TransferCardParameters(this, CfWriteCaDescriptor, u, s, 0);
     if (!ok) {
         ui::MessageBox(this, QStringLiteral("Service-/PID-Filter nicht gesetzt!"), QStringLiteral("Information"),
                        ui::MB_OK | ui::MB_ICONWARNING);

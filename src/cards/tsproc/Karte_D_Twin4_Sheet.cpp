@@ -314,9 +314,9 @@ void Karte_D_Twin4_Sheet::OnTick() {
 
 // --- Read ---------------------------------------------------------------------------
 
-// CfReadNetworkInfo: TS-ID, ON-ID and the flags of channel A.
+// TS-ID, ON-ID and the flags of channel A.
 int Karte_D_Twin4_Sheet::ReadNetworkInfoAnswer(uint8_t& flags) {
-    const int r = CardFunctionRequest(0x42).Send(this, Unit(), Slot());
+    const int r = CardFunctionRequest(CfReadNetworkInfo).Send(this, Unit(), Slot());
     if (r != ResOk) return r;
     flags = AnswerByte(AnswerDataIndex(kFlagsA));
     return ResOk;
@@ -330,12 +330,11 @@ int Karte_D_Twin4_Sheet::ReadFamily() {
     MatchProgramFromSatList(0, 1);
     MatchProgramFromSatList(1, 1);
     const int u = Unit(), s = Slot();
-    // Codes 18 and 68 are CfReadBarkerPidList and CfReadCaDescriptor.
     if (HasBarkerPage()) {
         SetProgress(60);
-        if (!Ok(TransferCardParameters(this, 18, u, s, 0))) return kFailed;
+        if (!Ok(TransferCardParameters(this, CfReadBarkerPidList, u, s, 0))) return kFailed;
         SetProgress(80);
-        return Ok(TransferCardParameters(this, 18, u, s, 0x80)) ? ResOk : kFailed;
+        return Ok(TransferCardParameters(this, CfReadBarkerPidList, u, s, 0x80)) ? ResOk : kFailed;
     }
     SetProgress(60);
     uint8_t flags = 0;
@@ -350,7 +349,7 @@ int Karte_D_Twin4_Sheet::ReadFamily() {
         {63, [&] { return ReadSidFilters(this, u, s, 0); }},   {65, [&] { return ReadPidFilters(this, u, s, 0); }},
         {70, [&] { return ReadPidFilters(this, u, s, 1); }},   {75, [&] { return ReadPidRemaps(this, u, s, 1); }},
         {80, [&] { return ReadCatSystemIds(this, u, s, 0); }}, {-1, [&] { return ReadBarkerFlags(this, u, s); }},
-        {-1, [&] { return TransferCardParameters(this, 68, u, s, 0); }},
+        {-1, [&] { return TransferCardParameters(this, CfReadCaDescriptor, u, s, 0); }},
     };
     for (const auto& [progress, step] : steps) {
         if (progress >= 0) SetProgress(progress);
@@ -365,12 +364,11 @@ int Karte_D_Twin4_Sheet::WriteFamily() {
     const int u = Unit(), s = Slot();
     SetPhase(IDS_PHASE_WRITING);
     if (Record().U8(CardRecord::kParamsStored) == 0 && ReadOutputLevels(this, u, s) != 0) return kFailed;
-    // Code 19 is CfWriteBarkerPidList.
     if (HasBarkerPage()) {
         SetProgress(30);
-        if (!Ok(TransferCardParameters(this, 19, u, s, 0))) return kFailed;
+        if (!Ok(TransferCardParameters(this, CfWriteBarkerPidList, u, s, 0))) return kFailed;
         SetProgress(35);
-        if (!Ok(TransferCardParameters(this, 19, u, s, 0x80))) return kFailed;
+        if (!Ok(TransferCardParameters(this, CfWriteBarkerPidList, u, s, 0x80))) return kFailed;
     } else {
         const int r = WriteMtpFamily();
         if (r != ResOk) return r;
@@ -388,20 +386,19 @@ int Karte_D_Twin4_Sheet::WriteMtpFamily() {
         {30, [&] { return WriteSidFilters(this, u, s, 0); }},   {35, [&] { return WritePidFilters(this, u, s, 0); }},
         {40, [&] { return WritePidFilters(this, u, s, 1); }},   {45, [&] { return WritePidRemaps(this, u, s, 1); }},
         {50, [&] { return WriteCatSystemIds(this, u, s, 0); }}, {55, [&] { return WriteBarkerFlags(this, u, s); }},
-        {-1, [&] { return WriteLockInfo(this, u, s, 0, 1, false); }},  {-1, [&] { return TransferCardParameters(this, 67, u, s, 0); }},
+        {-1, [&] { return WriteLockInfo(this, u, s, 0, 1, false); }},  {-1, [&] { return TransferCardParameters(this, CfWriteCaDescriptor, u, s, 0); }},
     };
     for (const auto& [progress, step] : steps) {
         if (progress >= 0) SetProgress(progress);
         if (!Ok(step())) return kFailed;
     }
-    // Code 67 is CfWriteCaDescriptor, code 53 CfWriteNitOptions; the
-    // network-information request is CfWriteNitOptions with 0x80 first.
+    // The network-information request is CfWriteNitOptions with 0x80 first.
     const uint8_t nit = g_project.U8(ProjectBlock::kNitOptions);
     if (!((nit & 0x01) && !(nit & 0x08) && !CardHasNitPid(u, s)))
-        return Ok(TransferCardParameters(this, 53, u, s, 0)) ? ResOk : kFailed;
+        return Ok(TransferCardParameters(this, CfWriteNitOptions, u, s, 0)) ? ResOk : kFailed;
 
     const uint16_t network = uint16_t(g_project.I32(ProjectBlock::kNetworkId) & 0xFFFF);
-    int r = CardFunctionRequest(0x35).U8(0x80).U8(networkRequestByte).U16(network).Send(this, u, s);
+    int r = CardFunctionRequest(CfWriteNitOptions).U8(0x80).U8(networkRequestByte).U16(network).Send(this, u, s);
     if (r != ResOk) return r;
     r = Transact(CmdWriteCard);
     if (r != ResOk) return r;
@@ -433,7 +430,7 @@ int Karte_D_Twin4_Sheet::WriteMtpFamily() {
     const int entries = WriteCableNitEntries(this, u, s);
     if (entries == 255) return kFailed;
     StepProgress(bar, 85);
-    return Ok(TransferCardParameters(this, 53, u, s, entries)) ? ResOk : kFailed;
+    return Ok(TransferCardParameters(this, CfWriteNitOptions, u, s, entries)) ? ResOk : kFailed;
 }
 
 int Karte_D_Twin4_Sheet::ReadStatusAfterProgram() {

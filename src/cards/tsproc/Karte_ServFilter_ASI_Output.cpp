@@ -62,6 +62,11 @@ Karte_ServFilter_ASI_Output::Karte_ServFilter_ASI_Output() : OutputPage(Resource
     On(routers::IDC_TS_ERROR_INFO, ui::Notify::Clicked, [this] { routers::ShowCardErrorInfo(this, g_currentUnit, g_currentSlot, 1); });
 }
 
+bool Karte_ServFilter_ASI_Output::OnInitDialog() {
+    for (int id : IDC_SFA_RATE) ui::SetInputRules(*this, {{id, kCommaValueRule}});
+    return OutputPage::OnInitDialog();
+}
+
 bool Karte_ServFilter_ASI_Output::OnSetActive() {
     Refresh();
     return OutputPage::OnSetActive();
@@ -71,7 +76,6 @@ bool Karte_ServFilter_ASI_Output::OnKillActive() { return Store() && OutputPage:
 
 void Karte_ServFilter_ASI_Output::Refresh() {
     S& s = Stream();
-    for (int id : IDC_SFA_RATE) ui::SetInputRules(*this, {{id, kCommaValueRule}});
     for (int i = 0; i < 4; ++i) {
         const AsiOutputState st = DecodeAsiOutputWord(s.U16(S::OutputFlags(i)), i);
         CheckRadioButton(IDC_SFA_STREAM_A[i], IDC_SFA_STREAM_B[i], st.streamB ? IDC_SFA_STREAM_B[i] : IDC_SFA_STREAM_A[i]);

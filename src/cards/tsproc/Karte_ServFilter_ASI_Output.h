@@ -21,6 +21,7 @@ class Karte_ServFilter_ASI_Output : public OutputPage {
 public:
     Karte_ServFilter_ASI_Output();
 
+    bool OnInitDialog() override;
     bool OnSetActive() override;
     bool OnKillActive() override;
     void Refresh() override;

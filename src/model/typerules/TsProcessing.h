@@ -8,12 +8,8 @@ namespace cardtypes::tsproc {
 
 // --- Twin QAM cards with barker channel -------------------------------------------------------
 
-// The twin QAM cards with barker channel, all edited by one sheet.
-inline constexpr CodeSet kTwin4Types{117, 118, 244, 247};
 // The barker page with the two 10-entry PID lists.
 inline constexpr CodeSet kBarkerPage{117};
-// The MTP page, the live dialog and the MTP card functions.
-inline constexpr CodeSet kMtpTypes{118, 244, 247};
 // Search mode instead of the code rate, and the level button.
 inline constexpr CodeSet kSearchMode{244, 247};
 // Channel A shows and stores the output channel filter.
