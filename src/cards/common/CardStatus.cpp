@@ -9,6 +9,7 @@
 #include "planning/PlanningGlobals.h"
 #include "platform/sys/Numbers.h"
 #include "platform/ui/Desktop.h"
+#include "platform/ui/Window.h"
 #include "shell/controls/CLabel.h"
 
 namespace {
