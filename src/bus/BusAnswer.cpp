@@ -82,9 +82,6 @@ int StorePhoneNumber(const BusFrame& a) {
 
 int StoreNitSettings(const BusFrame& a) {
     const int l = a.Length();
-    // Data bytes run from 6 to L+1; the LCN row count (data byte 8) must be
-    // among them, or it would be taken from the check byte.
-    if (l < 13) return ResInvalidData;
     if (l > 14 && a[16] > kMaxNitCardEntries) return ResInvalidData;
     g_project.SetU8(ProjectBlock::kNitOptions, a[6]);
     // The project keeps 112 entries of the frequency order; a longer list
@@ -114,10 +111,44 @@ int StoreCardFunction(const BusCall& call, const BusFrame& a) {
     return ResOk;
 }
 
+// The last answer byte a command's parse takes from a fixed place; 0 when it
+// reads only bytes the answer's length bounds. Data end at byte L+1: an
+// answer that ends before the bytes its parse reads (a late answer to an
+// earlier request, taken as the first complete frame) would hand over its
+// check byte and zeros behind it as data. A "nothing here" in byte 7 needs
+// only that byte.
+int LastByteRead(const BusCall& call, const BusFrame& a) {
+    switch (call.command) {
+    case CmdReadCard: case CmdReadCardCopy:
+        if (tr::kNoCardInSlot.Has(a[7])) return 7;
+        return CardAnswerLastByte(a[7], call.command == CmdReadCard);
+    case CmdReadCardIdentity: return tr::kNoCardInSlot.Has(a[7]) ? 7 : 11;
+    case CmdReadInputEntry: return a[7] == 0xFF ? 7 : 27;
+    case CmdReadUnitName: return a[7] == 0xFF ? 7 : 22;
+    case CmdReadAddress: return 6;
+    case CmdReadDeviceCode: case CmdReadVersion: case CmdReadInfo44: return 7;
+    case CmdReadControllerSettings: return 25;
+    case CmdReadDiseqcBox: return 14;
+    case CmdReadTimePartition: return 30;
+    case CmdReadSatIfField: return 19;
+    case CmdReadNitCardEntries: return 6 + 10 * kNitCardEntrySize;
+    case CmdReadLcnRows: return 6 + 10 * 8;
+    // At least the LCN row count (data byte 8); mode and entry count follow
+    // only in the longer answers.
+    case CmdReadNitSettings: return 14;
+    case CmdReadNitFrequencies: case CmdReadNitRecord: return 22;
+    case CmdReadCardStatus: return 10;
+    // The number's index and the supply byte; what follows them is bounded by L.
+    case CmdReadPhoneNumber: case CmdReadSupplyConfig: return 6;
+    default: return 0;
+    }
+}
+
 }  // namespace
 
 int StoreBusAnswer(const BusCall& call, const BusFrame& /*request*/, const BusFrame& a) {
     const int l = a.Length();
+    if (LastByteRead(call, a) > l + 1) return ResInvalidData;
     switch (call.command) {
     case CmdReadCard:
         return ParseCardAnswer(call.unit, call.value, a, nullptr, 0);
@@ -192,7 +223,8 @@ int StoreBusAnswer(const BusCall& call, const BusFrame& /*request*/, const BusFr
     case CmdReadPhoneNumber:
         return StorePhoneNumber(a);
     case CmdReadControllerName:
-        if (a[6] != 0) TextToBuffer(call, a, 6, 35, false);
+        // No byte 6 (an answer without data) names no more than a 0 there.
+        if (l >= 5 && a[6] != 0) TextToBuffer(call, a, 6, 35, false);
         return ResOk;
     case CmdReadCardIdentity:
         if (tr::kNoCardInSlot.Has(a[7])) return ResCardNotAnswering;

@@ -30,11 +30,14 @@ int AddressedCardType(const BusCall& call);
 void BuildBusRequest(const BusCall& call, BusFrame& request);
 
 // Stores the data of an answer with status 0. Returns ResOk, ResCardNotAnswering
-// for an empty slot, or ResInvalidData when the device named an index or a
-// length outside the record that would receive it (nothing is stored then).
+// for an empty slot, or ResInvalidData when the answer ends before the bytes
+// the command reads, or the device named an index or a length outside the
+// record that would receive it (nothing is stored then).
 int StoreBusAnswer(const BusCall& call, const BusFrame& request, const BusFrame& answer);
 
 // The card payload of CmdWriteCard (request bytes 6 ..) and its length L.
 int BuildCardPayload(int unit, int slot, uint8_t* request);
 // The card parse of CmdReadCard (into the record) or CmdReadCardCopy (into dest).
 int ParseCardAnswer(int unit, int slot, const BusFrame& answer, uint8_t* dest, int destSize);
+// The last answer byte that parse reads for the installed type (answer byte 7).
+int CardAnswerLastByte(int installedType, bool intoRecord);

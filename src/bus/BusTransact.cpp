@@ -148,7 +148,9 @@ int BusTransact(ui::Window* owner, int command, int unit, int slotOrValue, void*
 
         if (r == ResOk) {
             int status = answer[5];
-            if (command == CmdCardFunction && answer[7] == 1 && answer[8] == 0xFF) status = 2;
+            // Bytes 7 and 8 count only when the answer holds them (they end at L+1).
+            if (command == CmdCardFunction && answer.Length() + 1 >= 8 && answer[7] == 1 && answer[8] == 0xFF)
+                status = 2;
             if (status > 0x80) return status;
             if (status > 0 && g_rawStatus) return status;
             if (status == 4 && attempt < kStatus4Attempts && tr::kAsksAgainWhileStarting.Has(cardType)) {
@@ -170,7 +172,8 @@ int BusTransact(ui::Window* owner, int command, int unit, int slotOrValue, void*
                 continue;
             }
             r = StoreBusAnswer(call, request, answer);
-            // An index or length outside the store is an invalid answer: nothing was stored.
+            // An answer too short for the command, or an index or length outside
+            // the store, is an invalid answer: nothing was stored.
             if (r != ResInvalidData) return r;
             attempt = kSilentAttempts;
         }

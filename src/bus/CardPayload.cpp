@@ -123,6 +123,14 @@ int ParseCardAnswer(int unit, int slot, const BusFrame& answer, uint8_t* dest, i
     return ResOk;
 }
 
+int CardAnswerLastByte(int installedType, bool intoRecord) {
+    constexpr int kChannelA = 20;   // answer bytes 7 .. 20
+    constexpr int kChannelB = 33;   // answer bytes 21 .. 33
+    if (IsAnalogueFamily(installedType)) return tr::kAnalogueWithChannelB.Has(installedType) ? kChannelB : kChannelA;
+    // A copy takes only channel A's bytes of the digital families.
+    return intoRecord && IsTwinFamily(installedType) ? kChannelB : kChannelA;
+}
+
 namespace {
 
 void ApplyRecordOnlyBytes(int t, const uint8_t* a, uint8_t* c, int unit, int slot) {

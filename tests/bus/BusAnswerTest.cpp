@@ -1,5 +1,6 @@
 // What each command stores, checked against the head end's own image.
 #include "BusTestSupport.h"
+#include "bus/BusCodec.h"
 #include "platform/ui/Desktop.h"
 
 namespace {
@@ -342,6 +343,107 @@ TEST_F(BusTest, DeviceIndexesOutsideTheStoreAreInvalidAnswers) {
     EXPECT_EQ(g_project.U8(ProjectBlock::kNitOptions), 0x77);
     g_probeMode = 1;
     EXPECT_EQ(Transact(CmdReadTimePartition, 200, nullptr, kController), ResInvalidData);
+}
+
+// --- Answers that end before what their command reads --------------------------------------
+
+// Everything an answer may write into, to compare before and after.
+struct StoreImage {
+    StoreImage() : project(g_project), unit(g_units[0]), controller(g_busController), field(g_satIfFields[0]),
+                   lcn(g_lcnTable), entries(g_nitCardEntries) {}
+    bool operator==(const StoreImage& o) const {
+        return std::memcmp(&project, &o.project, sizeof project) == 0 && std::memcmp(&unit, &o.unit, sizeof unit) == 0 &&
+               std::memcmp(&controller, &o.controller, sizeof controller) == 0 &&
+               std::memcmp(&field, &o.field, sizeof field) == 0 && std::memcmp(&lcn, &o.lcn, sizeof lcn) == 0 &&
+               std::memcmp(&entries, &o.entries, sizeof entries) == 0;
+    }
+    ProjectBlock project;
+    UnitRecord unit;
+    BusControllerBlock controller;
+    SatIfFieldRecord field;
+    LcnTable lcn;
+    NitCardEntries entries;
+};
+
+// An answer with status 0 whose data run from byte 6 to byte `end` (L = end - 1):
+// byte 6 is 0 (the index the controller echoes), byte 7 `byte7`, the rest a pattern.
+BusFrame AnswerEndingAt(int end, uint8_t byte7) {
+    BusFrame a;
+    a[2] = static_cast<uint8_t>(end - 1);
+    a[3] = 1;
+    for (int i = 8; i <= end; ++i) a[i] = static_cast<uint8_t>('0' + i % 10);
+    if (end >= 7) a[7] = byte7;
+    a.SealAnswer();
+    return a;
+}
+
+int Store(int command, const BusFrame& answer, uint8_t* buffer) {
+    BusCall call;
+    call.command = command;
+    call.buffer = buffer;
+    BusFrame request;
+    return StoreBusAnswer(call, request, answer);
+}
+
+// Each command that copies a fixed range takes an answer that reaches its
+// last byte, and refuses one that ends a byte before, storing nothing.
+TEST_F(BusTest, AnswersEndingBeforeTheirFixedRangeAreInvalidAndStoreNothing) {
+    struct Case {
+        int command;
+        uint8_t byte7;   // the installed type of the card reads
+        int last;        // the last answer byte the command reads
+    };
+    const Case cases[] = {
+        {CmdReadCard, 0x40, 20},         {CmdReadCard, 0x55, 33},           {CmdReadCard, 0x61, 20},
+        {CmdReadCard, 0x80, 33},         {CmdReadCardCopy, 0x40, 20},       {CmdReadCardCopy, 0x55, 33},
+        {CmdReadCardCopy, 0x80, 20},     {CmdReadCardIdentity, 0x80, 11},   {CmdReadInputEntry, 'A', 27},
+        {CmdReadUnitName, 'A', 22},      {CmdReadAddress, 0, 6},            {CmdReadDeviceCode, 0, 7},
+        {CmdReadVersion, 0, 7},          {CmdReadInfo44, 0, 7},             {CmdReadControllerSettings, 0, 25},
+        {CmdReadDiseqcBox, 0, 14},       {CmdReadTimePartition, 0, 30},     {CmdReadSatIfField, 0, 19},
+        {CmdReadNitCardEntries, 0, 96},  {CmdReadLcnRows, 0, 86},           {CmdReadNitSettings, 0, 14},
+        {CmdReadNitFrequencies, 0, 22},  {CmdReadNitRecord, 0, 22},         {CmdReadCardStatus, 0, 10},
+        {CmdReadPhoneNumber, 0, 6},      {CmdReadSupplyConfig, 0, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "command 0x" << std::hex << c.command << " type 0x" << int(c.byte7));
+        Card(0, 0).SetU8(CardRecord::kCardType, c.byte7);
+        uint8_t buffer[kBusBufferSize];
+        std::memset(buffer, 0xEE, sizeof buffer);
+        buffer[0] = 1;   // input entries: the unit's own SAT input
+        const StoreImage before;
+        EXPECT_EQ(Store(c.command, AnswerEndingAt(c.last - 1, c.byte7), buffer), ResInvalidData);
+        EXPECT_TRUE(StoreImage() == before);
+        EXPECT_EQ(buffer[0], 1);
+        EXPECT_EQ(buffer[1], 0xEE);
+        EXPECT_EQ(Store(c.command, AnswerEndingAt(c.last, c.byte7), buffer), ResOk);
+    }
+}
+
+// "Nothing here" is told by byte 7 alone; an answer without byte 7 tells nothing.
+TEST_F(BusTest, NothingHereNeedsOnlyByteSeven) {
+    struct Case {
+        int command;
+        uint8_t nothing;
+        int result;
+    };
+    for (const Case c : {Case{CmdReadCard, 0, ResCardNotAnswering}, Case{CmdReadCardCopy, 0, ResCardNotAnswering},
+                         Case{CmdReadCardIdentity, 0, ResCardNotAnswering}, Case{CmdReadInputEntry, 0xFF, ResOk},
+                         Case{CmdReadUnitName, 0xFF, ResOk}}) {
+        SCOPED_TRACE(c.command);
+        Card(0, 0).SetU8(CardRecord::kCardType, 0x61);
+        uint8_t buffer[kBusBufferSize];
+        std::memset(buffer, 0xEE, sizeof buffer);
+        buffer[0] = 1;
+        const StoreImage before;
+        EXPECT_EQ(Store(c.command, AnswerEndingAt(7, c.nothing), buffer), c.result);
+        // The late answer of a write into slot 1: its check byte 0xF6 stands where byte 7 would.
+        BusFrame stale;
+        const uint8_t bytes[] = {0xAA, 0x55, 0x05, 0x01, 0x03, 0x00, 0x01, 0xF6};
+        std::memcpy(stale.b, bytes, sizeof bytes);
+        EXPECT_EQ(Store(c.command, stale, buffer), ResInvalidData);
+        EXPECT_TRUE(StoreImage() == before);
+        EXPECT_EQ(buffer[1], 0xEE);
+    }
 }
 
 }  // namespace

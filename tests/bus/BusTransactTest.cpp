@@ -205,6 +205,40 @@ TEST_F(BusTest, AnswersAreTakenWhateverAddressOrCommandTheyName) {
     }
 }
 
+// The late answer of a write, arriving after the read-back request went out,
+// is that request's first complete frame. Too short for the card read, it is
+// invalid data: the record stays, and the repeated read takes the real answer.
+TEST_F(BusTest, StaleWriteAnswerToACardReadIsInvalidDataThatCanBeRepeated) {
+    const QString invalid = QStringLiteral("Die empfangenen Daten sind ungültig!\n\nVorgang wiederholen?");
+    sim::SimHidDevice hid{headEnd};
+    g_usbAdapterPresent = 1;
+    PlugCard(0, 0x80);
+    for (const char* link : {"COM1", "USB"}) {
+        SCOPED_TRACE(link);
+        std::strcpy(g_interfaceName, link);
+        Card(0, 0).SetU8(27, 0x41);
+        ASSERT_EQ(Transact(CmdWriteCard, 0), ResOk);
+        Card(0, 0).Fill(27, 13, 0x5A);
+        const CardRecord before = Card(0, 0);
+        const size_t sent = headEnd.requests.size();
+        headEnd.Inject(Fault::StaleWriteAnswer, 2);
+        desktop.ExpectMessageBox(invalid, "Schnittstellenfehler!", kYesNoQuestion, ui::IDYES);
+        desktop.ExpectMessageBox(invalid, "Schnittstellenfehler!", kYesNoQuestion, ui::IDNO);
+        g_traceFrames = 1;
+        EXPECT_EQ(Transact(CmdReadCard, 0), ResInvalidData);
+        g_traceFrames = 0;
+        EXPECT_EQ(g_receivedFrames.last(), "<- AA-55-05-01-03-00-01-F6");
+        EXPECT_EQ(headEnd.requests.size(), sent + 2);   // no silent retries: the box comes at once
+        EXPECT_EQ(std::memcmp(before.Bytes(), Card(0, 0).Bytes(), sizeof before), 0);
+        desktop.ExpectMessageBox(invalid, "Schnittstellenfehler!", kYesNoQuestion, ui::IDYES);
+        headEnd.Inject(Fault::StaleWriteAnswer);
+        EXPECT_EQ(Transact(CmdReadCard, 0), ResOk);
+        EXPECT_EQ(Card(0, 0).U8(CardRecord::kCardType), 0x80);
+        EXPECT_EQ(Card(0, 0).U8(27), 0x41);
+        EXPECT_EQ(desktop.PendingExpectations(), 0u);
+    }
+}
+
 // Every 0xAA of a babbling line restarts the wait for the start; the
 // exchange still ends after three time-outs and the longest frame's wire
 // time, as a silent line's does, and the retry box comes.

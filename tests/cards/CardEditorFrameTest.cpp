@@ -2,12 +2,14 @@
 // planning window's dispatch, reading and programming the simulated head end.
 #include "cards/common/CardEditorFrame.h"
 
+#include <cstring>
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "TestEditors.h"
+#include "bus/BusGlobals.h"
 #include "bus/BusTypes.h"
 #include "cards/common/CardStatus.h"
 #include "CardsTestSupport.h"
@@ -307,6 +309,42 @@ TEST_F(CardEditorFrameTest, ProgramStoresWritesWaitsAndReadsTheStatus) {
         EXPECT_GE(clock.TotalSlept() - slept, 5000u);
         EXPECT_EQ(g_unitStatus[0].U8(UnitStatusRecord::kInputStatus), 0x02);
     }
+}
+
+// The answer of the card-record write comes late, after the read-back request
+// has gone out, and is taken as the read's answer: it is too short for the
+// card, so the record stays as programmed and the box offers to read again.
+TEST_F(CardEditorFrameTest, LateWriteAnswerToTheReadBackKeepsTheRecordAndOffersARetry) {
+    const QString invalid = QStringLiteral("Die empfangenen Daten sind ungültig!\n\nVorgang wiederholen?");
+    Prepare(0, 112, 112);
+    bool stale = false;
+    unit.onRequest = [&](const sim::Request& rq) {
+        if (rq.command == CmdReadCard && std::exchange(stale, false)) headEnd.Inject(sim::Fault::StaleWriteAnswer);
+    };
+    NextRun<SheetTestEditor>([&](SheetTestEditor& e) {
+        e.pageA.SetItemText(cardstest::kNameEdit, QStringLiteral("ZDF"));
+        e.Program();
+        const CardRecord programmed = Card(0, 0);
+        for (const int answer : {ui::IDNO, ui::IDYES}) {
+            stale = true;
+            g_traceFrames = 1;
+            desktop.ExpectMessageBox(invalid, QStringLiteral("Schnittstellenfehler!"),
+                                     ui::MB_YESNO | ui::MB_ICONQUESTION, answer);
+            e.Read();
+            g_traceFrames = 0;
+            ExpectIdle(e);
+            EXPECT_TRUE(g_receivedFrames.contains("<- AA-55-05-01-03-00-01-F6"));
+            EXPECT_EQ(e.pageA.GetItemText(cardstest::kNameEdit), "ZDF");
+            // Declined, the record is the one programmed; repeated, the card's own answer was read.
+            if (answer == ui::IDNO)
+                EXPECT_EQ(std::memcmp(programmed.Bytes(), Card(0, 0).Bytes(), sizeof(CardRecord)), 0);
+            EXPECT_EQ(Card(0, 0).U8(CardRecord::kCardType), 112);
+        }
+        EXPECT_EQ(CountCommand(CmdReadCard), 3);   // the read that was declined, then two for the repeated one
+    });
+    Details(0);
+    unit.onRequest = nullptr;
+    EXPECT_EQ(desktop.PendingExpectations(), 0u);
 }
 
 TEST_F(CardEditorFrameTest, TickInsideABoxStartsNoSecondExchange) {

@@ -351,6 +351,10 @@ std::vector<Delivery> HeadEnd::Respond(const uint8_t* frame, int size) {
     if (Take(Fault::OtherCommand, &param)) answerCommand = static_cast<uint8_t>(param);
     if (Take(Fault::Status, &param)) reply.status = static_cast<uint8_t>(param);
     Bytes answer = BuildAnswer(answerAddress, answerCommand, reply);
+    const Bytes realAnswer = answer;
+    if (Take(Fault::StaleWriteAnswer))
+        answer = lastWriteAnswer_.empty() ? BuildAnswer(answerAddress, 0x03, {0, {1}, false}) : lastWriteAnswer_;
+    if (rq.command & 1) lastWriteAnswer_ = realAnswer;
 
     if (Take(Fault::LongLength)) {
         Reply padded = reply;

@@ -165,6 +165,10 @@ enum class Fault {
     Status,             // the device answers with status `param`
     SlowAnswer,         // the answer comes after `param` milliseconds
     Babble,             // instead of an answer `param` bytes of garbage (64 KB when 0) at 19200 baud, 0xAA among them
+    // Instead of the answer, the late answer of the last write (odd command)
+    // the head end answered, as a relay that held it back delivers it; before
+    // any write, the device's answer to a write into slot 1 (AA 55 05 a 03 00 01 c).
+    StaleWriteAnswer,
 };
 
 // The bytes a link delivers for one request, in pieces after a delay each
@@ -214,6 +218,7 @@ private:
     std::map<int, std::shared_ptr<CardFamily>> families_;
     std::shared_ptr<CardFamily> defaultFamily_;
     std::vector<ActiveFault> faults_;
+    Bytes lastWriteAnswer_;
 };
 
 // An answer frame for a reply: AA 55 L address command status data check.
