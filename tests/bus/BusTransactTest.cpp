@@ -291,6 +291,26 @@ TEST_F(BusTest, ShortAnswerOverAnyLinkIsIncomplete) {
     g_sendFrameModem = nullptr;
 }
 
+// A card that is busy answers 1 and 0xFF in bytes 7 and 8; an answer that
+// ends at byte 7 has its check byte in place of byte 8, whatever its value.
+TEST_F(BusTest, CardFunctionIsBusyOnlyWithBothBytesInTheAnswer) {
+    g_modemOnline = 1;
+    g_probeMode = 1;
+    g_rawStatus = 1;   // a busy card would come back as status 2 at once
+    g_sendFrameModem = [](const BusFrame&, BusFrame& a) {
+        const uint8_t bytes[] = {0xAA, 0x55, 0x06, 0x01, 0xE7, 0x00, 0x12, 0x01};
+        std::memcpy(a.b, bytes, sizeof bytes);
+        a.SealAnswer();
+        return 0;
+    };
+    BusFrame shortAnswer;
+    g_sendFrameModem(BusFrame(), shortAnswer);
+    ASSERT_EQ(shortAnswer[8], 0xFF);
+    uint8_t buffer[kCardFunctionBufferSize] = {1, 0x01};
+    EXPECT_EQ(Transact(CmdCardFunction, 0, buffer, 1, 0, kCardFunctionBufferSize), ResInvalidData);
+    g_sendFrameModem = nullptr;
+}
+
 TEST_F(BusTest, BrokenRequestHeaderGetsNoAnswer) {
     headEnd.Inject(Fault::WrongHeaderCheck, 3);
     g_probeMode = 1;
