@@ -42,6 +42,12 @@ struct SavedAudio {
 };
 SavedAudio g_savedAudio[kMaxUnits][kSlotsPerUnit];
 
+// Spare slots whose switching named a failed slot without a card in the
+// project (a project read while the failed slot was not read): the spare
+// kept its own record, so the revert must not switch it off either. Kept
+// here, like the audio bytes, because the status record has no room.
+bool g_spareKeptOwnRecord[kMaxUnits][kSlotsPerUnit];
+
 int UnitCount() { return std::clamp(g_project.I32(ProjectBlock::kUnitCount), 0, kMaxUnits); }
 
 int SlotsOfUnit(int unit) { return SlotsOfDeviceType(g_units[unit].header.U8(UnitHeader::kDeviceType)); }
@@ -111,9 +117,19 @@ void Apply(int failedUnit, int f, int spareUnit, int s) {
     if (fm) SetFmChannelsOff(failed, true);
 
     UnitStatusRecord& sr = g_unitStatus[spareUnit];
+    const bool spareAlreadyTaken = sr.U8(At(UnitStatusRecord::kSparePending, s)) != 0;
     sr.SetU8(At(UnitStatusRecord::kSparePending, s), 1);
     sr.SetU8(At(UnitStatusRecord::kPartnerUnit, s), uint8_t(failedUnit));
     sr.SetU8(At(UnitStatusRecord::kPartnerSlot, s), uint8_t(f));
+
+    // Copying an empty slot would wipe the spare's own record; the spare
+    // then keeps what it has, unless an earlier switching already gave it
+    // a copy.
+    if (cardtypes::bus::kNoCardInSlot.Has(failed.U8(CardRecord::kCardType))) {
+        if (!spareAlreadyTaken) g_spareKeptOwnRecord[spareUnit][s] = true;
+        return;
+    }
+    g_spareKeptOwnRecord[spareUnit][s] = false;
 
     CardRecord& spare = Card(spareUnit, s);
     if (&spare != &failed) spare = failed;
@@ -194,10 +210,13 @@ void RevertWebReplacements() {
                 }
             }
             if (st.U8(At(UnitStatusRecord::kSparePending, s))) {
-                SetBits(card, kFlags, kOutputOff, true);
-                SetBits(card, kFlagsB, kOutputOff, true);
+                if (!g_spareKeptOwnRecord[u][s]) {
+                    SetBits(card, kFlags, kOutputOff, true);
+                    SetBits(card, kFlagsB, kOutputOff, true);
+                    if (fm) SetFmChannelsOff(card, true);
+                }
                 st.SetU8(At(UnitStatusRecord::kSparePending, s), 0);
-                if (fm) SetFmChannelsOff(card, true);
+                g_spareKeptOwnRecord[u][s] = false;
             }
         }
     }

@@ -116,10 +116,13 @@ int FindSection(SectionFile& file, std::string_view tag, int preferSecondCopy, i
         const qsizetype inWindow = QByteArrayView(data).sliced(from, windowEnd - from).indexOf(needle);
         const qsizetype copy = inWindow < 0 ? -1 : from + inWindow;
         if (copy >= 0) {
-            const qsizetype behind = copy + qsizetype(tag.size());
-            const bool emptyCopy = behind + 4 < data.size() && data[behind + 4] == '[';
+            const qsizetype copyData = BehindLineEnd(data, copy + qsizetype(tag.size()));
+            // The next section's tag stands behind its own line end, which
+            // follows the same rule as the one behind this copy's tag.
+            const qsizetype nextTag = BehindLineEnd(data, copyData);
+            const bool emptyCopy = nextTag != copyData && nextTag < data.size() && data[nextTag] == '[';
             if (!emptyCopy) {
-                file.Seek(BehindLineEnd(data, behind));
+                file.Seek(copyData);
                 return 1;
             }
         }

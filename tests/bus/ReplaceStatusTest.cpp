@@ -83,6 +83,66 @@ TEST_F(ReplaceStatusTest, SavedProjectHoldsThePlannedCardsAndTheSwitchedOffCopy)
     EXPECT_EQ(Card(1, 0).Text(CardRecord::kName), QStringLiteral("Ausfall"));
 }
 
+// A project read while logged in leaves the failed slot unread, so it holds
+// no card: the spare keeps its own record, through every save (each one
+// reverts and applies the switchings again) and in the saved file.
+TEST_F(ReplaceStatusTest, SpareOfASlotWithoutCardKeepsItsRecordThroughTwoSaves) {
+    Card(0, 2).Clear();
+    CardRecord& spare = Card(1, 0);
+    spare.SetU8(CardRecord::kFlags, 0x01);
+    spare.SetU8(CardRecord::kFlagsB, 0x02);
+    spare.SetU8(CardRecord::kOutputLevel, 20);
+    const CardRecord planned = spare;
+    WriteStatus("Card,5,3,7,1\n");
+    g_replacementsPending = 1;
+    ReadReplaceStatus();
+    EXPECT_EQ(std::memcmp(spare.Bytes(), planned.Bytes(), sizeof planned), 0) << "every byte as it was";
+    // The switching itself is still known, and the empty slot is off.
+    EXPECT_EQ(Status(0, UnitStatusRecord::kFailedPending, 2), 1);
+    EXPECT_EQ(Status(1, UnitStatusRecord::kSparePending, 0), 1);
+    EXPECT_EQ(Status(1, UnitStatusRecord::kPartnerSlot, 0), 2);
+    EXPECT_EQ(Card(0, 2).U8(CardRecord::kFlags), 0x10);
+
+    g_projectPath = programDir.FilePath(QStringLiteral("Anlage.m16"));
+    for (int save = 1; save <= 2; ++save) {
+        SCOPED_TRACE(save);
+        ASSERT_EQ(WriteProjectFile(), 1);
+        EXPECT_EQ(spare.U8(CardRecord::kOutputLevel), 20);
+        EXPECT_EQ(spare.U8(CardRecord::kFlags), 0x01);
+        EXPECT_EQ(spare.U8(CardRecord::kFlagsB), 0x02);
+        EXPECT_EQ(std::memcmp(spare.Bytes(), planned.Bytes(), sizeof planned), 0);
+        EXPECT_EQ(Status(1, UnitStatusRecord::kSparePending, 0), 1);
+    }
+
+    RevertWebReplacements();
+    EXPECT_EQ(std::memcmp(spare.Bytes(), planned.Bytes(), sizeof planned), 0) << "not switched off by the revert";
+    EXPECT_EQ(Card(0, 2).U8(CardRecord::kFlags), 0x00);
+    EXPECT_EQ(Status(1, UnitStatusRecord::kSparePending, 0), 0);
+
+    g_replacementsPending = 0;
+    ASSERT_EQ(ReadProjectFile(), 1);
+    EXPECT_EQ(std::memcmp(Card(1, 0).Bytes(), planned.Bytes(), sizeof planned), 0) << "the saved spare";
+    EXPECT_EQ(Card(0, 2).U8(CardRecord::kCardType), 0);
+}
+
+// One spare named by an empty slot and by a card: the card's copy is what
+// the spare holds, so the revert switches it off, in either order.
+TEST_F(ReplaceStatusTest, SpareThatGotACopyIsSwitchedOffWhateverOrder) {
+    for (const QByteArray& lines : {QByteArray("Card,5,4,7,1\nCard,5,3,7,1\n"), QByteArray("Card,5,3,7,1\nCard,5,4,7,1\n")}) {
+        SCOPED_TRACE(lines.constData());
+        Card(0, 3).Clear();
+        Card(1, 0).SetText(CardRecord::kName, QStringLiteral("Reserve"));
+        Card(1, 0).SetU8(CardRecord::kFlags, 0x01);
+        WriteStatus(lines);
+        ReadReplaceStatus();
+        EXPECT_EQ(Card(1, 0).Text(CardRecord::kName), QStringLiteral("Ausfall"));
+        EXPECT_EQ(Card(1, 0).U8(CardRecord::kFlags), 0x41);
+        RevertWebReplacements();
+        EXPECT_EQ(Card(1, 0).Text(CardRecord::kName), QStringLiteral("Ausfall"));
+        EXPECT_EQ(Card(1, 0).U8(CardRecord::kFlags), 0x51);
+    }
+}
+
 TEST_F(ReplaceStatusTest, FmCardGetsItsChannelAndAudioBytesBack) {
     CardRecord& failed = Card(0, 2);
     failed.SetU8(CardRecord::kCardType, 128);

@@ -72,9 +72,35 @@ TEST(FindSectionTest, PrefersFilledSecondCopy) {
     EXPECT_EQ(f.ReadLine(10), QByteArray("new"));
 
     // An empty second copy, directly followed by the next section, is ignored.
-    SectionFile g = Mem("[S]\r\nold[S]\r\n01[T]\r\n");
+    SectionFile g = Mem("[S]\r\nold[S]\r\n\r\n[T]\r\n");
     ASSERT_EQ(FindSection(g, "[S]", 1, 1), 1);
     EXPECT_EQ(g.ReadLine(3), QByteArray("old"));
+}
+
+// The empty copy is told by the same line ends as the skip behind a tag:
+// CR LF or a lone LF, in a file edited by hand also mixed.
+TEST(FindSectionTest, EmptySecondCopyWithEitherLineEnd) {
+    struct Case {
+        const char* name;
+        QByteArray file;
+        QByteArray read;   // what the section then starts with
+    };
+    const Case cases[] = {
+        {"LF, empty copy", "[S]\nold[S]\n\n[T]\nx", "old"},
+        {"LF then CR LF, empty copy", "[S]\nold[S]\n\r\n[T]\nx", "old"},
+        {"CR LF then LF, empty copy", "[S]\r\nold[S]\r\n\n[T]\nx", "old"},
+        {"LF, filled copy", "[S]\nold[S]\nnew\n[T]\nx", "new"},
+        {"LF, copy whose data begin with a tag", "[S]\nold[S]\n[T]\nx", "[T]"},
+        {"CR alone is no line end", "[S]\nold[S]\n\r[T]\nx", "\r[T]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SectionFile f(c.file);
+        ASSERT_EQ(FindSection(f, "[S]", 1, 1), 1);
+        QByteArray got(c.read.size(), '\0');
+        f.Read(got.data(), got.size());
+        EXPECT_EQ(got, c.read);
+    }
 }
 
 // A second copy counts only when it starts within 1,000 bytes behind the first.

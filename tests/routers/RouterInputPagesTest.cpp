@@ -2,6 +2,7 @@
 // frontend switch with its filter question, identifier formats, the card
 // inputs of the four-channel card and its package take-over.
 #include <cstring>
+#include <utility>
 
 #include "RouterTestSupport.h"
 #include "cards/routers/RouterInputPages.h"
@@ -208,6 +209,28 @@ TEST_F(RouterInputPagesTest, FourChannelPackagesComeFromTheWiredInputsAndAreTake
     EXPECT_EQ(c.U8(CardRecord::kInputIndexB), 5);
     EXPECT_EQ(c.Bcd(CardRecord::kInputFrequencyB), BcdWord::FromPairs(0x12, 0x04));
     EXPECT_EQ(s.U16(S::InputOptionWord(1)), 0x0100 | 0x0008 | kInputFrontendActive);
+}
+
+// The database's symbol rate in kS/s is shown in MS/s; a text that is no
+// finite number is not taken over as one.
+TEST_F(RouterInputPagesTest, FourChannelPackageSymbolRateTakesOnlyFiniteNumbers) {
+    Prepare(0, 193, 193);
+    SetSatInput(5, "Hotbird", 'V');
+    ProgramListEntry& p1 = AddProgram(5, kProgramDvbS, "Paket");
+    CardStream(0, 0).SetU16(S::ChannelBlock(1) + S::kInputCode, 6);
+    CardStream(0, 0).SetU16(S::InputOptionWord(1), kInputFrontendActive);
+    const std::pair<const char*, const char*> cases[] = {
+        {"27500", "27,50"}, {" 6900", "6,90"}, {"nan", "0,00"}, {"inf", "0,00"},
+        {"-inf", "0,00"},   {"NAN", "0,00"},   {"1e999", "0,00"}, {"", "0,00"},
+    };
+    for (const auto& [stored, shown] : cases) {
+        SCOPED_TRACE(stored);
+        std::strncpy(p1.symbolRate, stored, sizeof p1.symbolRate);
+        OnInputPage([&](RouterSheet&, ui::PropertyPage& p) {
+            p.Combo(IDC_PACKAGE_LIST_A + 1).SelectByUser(0);
+            EXPECT_EQ(p.GetItemText(1216), shown);
+        });
+    }
 }
 
 TEST_F(RouterInputPagesTest, FourChannelStoreCopiesChannelCAndDIdentifiersToOutputsCAndD) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 #include "cards/common/CardChoiceLists.h"
 #include "cards/common/CardConversions.h"
@@ -11,6 +12,7 @@
 #include "model/StreamBlocks.h"
 #include "model/typerules/Routers.h"
 #include "platform/sys/CodePage.h"
+#include "platform/sys/Numbers.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DialogTemplate.h"
 #include "satellite/ProgramLists.h"
@@ -492,8 +494,10 @@ void Karte_Quad_R_Input::PackageChosen(int channel) {
         SetItemText(kOnIdEdits[channel], IdText(static_cast<uint16_t>(text0(p->onId, sizeof p->onId).toInt())));
         SetItemText(c.frequency, text0(p->ifFrequency, sizeof p->ifFrequency));
         Combo(c.searchMode).SetCurSel(p->kind);
-        SetItemText(c.symbolRate, QString::number(text0(p->symbolRate, sizeof p->symbolRate).toDouble() / 1000.0, 'f', 2)
-                                      .replace(QLatin1Char('.'), QLatin1Char(',')));
+        // A rate in kS/s; a database text that is no finite number shows as 0.
+        const double rate = sys::ParseDouble(std::string_view(p->symbolRate, strnlen(p->symbolRate, sizeof p->symbolRate)))
+                                .value_or(0.0);
+        SetItemText(c.symbolRate, QString::number(rate / 1000.0, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(',')));
         for (int k = 0; k < 9; ++k) {
             const TextField f = ProgramName(channel, k);
             const std::string_view name(p->programs[k], strnlen(p->programs[k], 21));
