@@ -82,8 +82,8 @@ TEST_F(LcnFilesTest, FilesAreWrittenByteForByteInEitherIdFormatAndReadBack) {
             g_lcnHexDisplay = display;
             std::vector<LcnGridRow> table, pool;
             int mode = -1;
-            EXPECT_TRUE(ReadLcnFile(table, mode));
-            EXPECT_TRUE(ReadLcnDatabase(pool));
+            EXPECT_EQ(ReadLcnFile(table, mode), RewriteRead::Read);
+            EXPECT_EQ(ReadLcnDatabase(pool), RewriteRead::Read);
             EXPECT_EQ(mode, kLcnIec62216);
             EXPECT_EQ(table, Table(display)) << format << " read with hex " << display;
             EXPECT_EQ(pool, Pool(display)) << format << " read with hex " << display;
@@ -136,7 +136,7 @@ TEST_F(LcnFilesTest, ModeFormatAndFirstRowWithEitherLineEnd) {
         EXPECT_EQ(Upload(0), (std::vector<int>{12, 1, 2, 0x6d66, 2}));
         std::vector<LcnGridRow> table;
         int mode = -1;
-        EXPECT_TRUE(ReadLcnFile(table, mode));
+        EXPECT_EQ(ReadLcnFile(table, mode), RewriteRead::Read);
         EXPECT_EQ(mode, c.mode);
         ASSERT_EQ(table.size(), 1u);
         EXPECT_EQ(table[0].name, QStringLiteral("Erstes"));
@@ -157,8 +157,8 @@ TEST_F(LcnFilesTest, ReadAndWriteKeepLongNamesAndRowsWithoutType) {
         SCOPED_TRACE(round);
         std::vector<LcnGridRow> table, pool;
         int mode = -1;
-        ASSERT_TRUE(ReadLcnFile(table, mode));
-        ASSERT_TRUE(ReadLcnDatabase(pool));
+        ASSERT_EQ(ReadLcnFile(table, mode), RewriteRead::Read);
+        ASSERT_EQ(ReadLcnDatabase(pool), RewriteRead::Read);
         ASSERT_EQ(table.size(), 2u);
         ASSERT_EQ(pool.size(), 2u);
         for (const LcnGridRow* row : {&table[0], &table[1], &pool[0], &pool[1]})
@@ -173,6 +173,44 @@ TEST_F(LcnFilesTest, ReadAndWriteKeepLongNamesAndRowsWithoutType) {
         poolFile = dir.Read(QStringLiteral("Satelliten/lcn_database.dat"));
     }
     EXPECT_TRUE(tableFile.endsWith("0013;1;1;5;0;" + longName + "\r\n"));
+}
+
+// Lines are read whole up to their line end, however long. The longest line
+// a 259-character reader took whole (248 name characters behind "12;1;1;5;2;")
+// comes back two characters longer from the writer's "0012"; a line of
+// exactly 259 characters left its line end behind as a line of its own.
+TEST_F(LcnFilesTest, LongLinesReadWholeAndBlankLinesAreNoRows) {
+    ASSERT_TRUE(QDir().mkpath(dir.FilePath(QStringLiteral("Satelliten"))));
+    const QByteArray name248(248, 'N'), name400(400, 'L'), name246(246, 'P');
+    WriteLcnFile(kTableHead + "0\r\n" + FormatHead("dec") + "12;1;1;5;2;" + name248 + "\r\n0013;1;1;6;1;" + name400 +
+                 "\r\n\r\n");
+    const QByteArray line259 = "0001;1;1;5;1;" + name246;
+    ASSERT_EQ(line259.size(), 259);
+    dir.Write(QStringLiteral("Satelliten/lcn_database.dat"),
+              FormatHead("dec") + line259 + "\r\n\r\n0002;1;1;6;2;" + name400 + "\r\n");
+
+    const QByteArray tableAfterSave = kTableHead + "0\r\n" + FormatHead("dec") + "0012;1;1;5;2;" + name248 +
+                                      "\r\n0013;1;1;6;1;" + name400 + "\r\n";
+    const QByteArray poolAfterSave =
+        FormatHead("dec") + line259 + "\r\n0002;1;1;6;2;" + name400 + "\r\n";
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        std::vector<LcnGridRow> table, pool;
+        int mode = -1;
+        ASSERT_EQ(ReadLcnFile(table, mode), RewriteRead::Read);
+        ASSERT_EQ(ReadLcnDatabase(pool), RewriteRead::Read);
+        ASSERT_EQ(table.size(), 2u);
+        EXPECT_EQ(table[0].name, QString::fromLatin1(name248));
+        EXPECT_EQ(table[1].name, QString::fromLatin1(name400));
+        ASSERT_EQ(pool.size(), 2u);   // no service with ids 0 from a line end or a blank line
+        EXPECT_EQ(pool[0].name, QString::fromLatin1(name246));
+        EXPECT_EQ(pool[1].name, QString::fromLatin1(name400));
+        EXPECT_EQ(LoadLcnUploadTable(), 2);
+        EXPECT_EQ(Upload(1), (std::vector<int>{13, 1, 1, 6, 1}));
+        ASSERT_TRUE(WriteLcnFiles(nullptr, table, mode, pool));
+        EXPECT_EQ(dir.Read(QStringLiteral("Anlage.lcn")), tableAfterSave);
+        EXPECT_EQ(dir.Read(QStringLiteral("Satelliten/lcn_database.dat")), poolAfterSave);
+    }
 }
 
 TEST_F(LcnFilesTest, FileAboveSixteenMegabytesIsRefusedWithAMessage) {
