@@ -56,13 +56,14 @@ RewriteRead ReadFileToRewrite(ui::Window* owner, const QString& path, int64_t ma
     const FileRead read = ReadWholeFile(path, maxBytes, data);
     if (read == FileRead::Ok) return RewriteRead::Read;
     if (read == FileRead::CannotOpen && !QFileInfo::exists(path)) return RewriteRead::Missing;
-    const QString kept = QStringLiteral("\n\nDie Datei bleibt unverändert und wird nicht überschrieben.");
     ShowFileWarning(owner, (read == FileRead::TooLarge
                                 ? TooLargeText(path, maxBytes)
                                 : QStringLiteral("Die Datei kann nicht geöffnet werden!\n\n\"%1\"").arg(path)) +
-                               kept);
+                               QStringLiteral("\n\n") + KeptFileNote());
     return RewriteRead::Kept;
 }
+
+QString KeptFileNote() { return QStringLiteral("Die Datei bleibt unverändert und wird nicht überschrieben."); }
 
 bool SectionFile::Open(const QString& path) {
     Close();

@@ -36,6 +36,8 @@ enum class RewriteRead {
 // maxBytes, is reported under "Dateifehler!" with the sentence that it is
 // left as it is, and gives Kept; data stays as it was unless Read.
 RewriteRead ReadFileToRewrite(ui::Window* owner, const QString& path, int64_t maxBytes, QByteArray& data);
+// The sentence every such refusal ends with: the file stays as it is.
+QString KeptFileNote();
 
 class SectionFile {
 public:
