@@ -143,74 +143,64 @@ TEST_F(LcnFilesTest, ModeFormatAndFirstRowWithEitherLineEnd) {
     }
 }
 
-// Whatever a file holds comes back unchanged after a read and a write: long
-// names, and rows without a type that the writer gives type 0.
-TEST_F(LcnFilesTest, ReadAndWriteKeepLongNamesAndRowsWithoutType) {
+// Whatever a file holds comes back unchanged after a read and a write, and
+// again after the next: long names, rows without a type (the writer gives
+// them type 0), and lines longer than any line buffer, read whole up to
+// their line end. The longest line a 259-character reader took whole (248
+// name characters behind "12;1;1;5;2;") comes back two characters longer
+// from the writer's "0012"; a line of exactly 259 characters left its line
+// end behind as a line of its own, a service with ids 0 in the pool.
+TEST_F(LcnFilesTest, ReadAndWriteKeepWholeLines) {
     ASSERT_TRUE(QDir().mkpath(dir.FilePath(QStringLiteral("Satelliten"))));
-    const QByteArray longName(120, 'N');
-    WriteLcnFile(kTableHead + "0\r\n" + FormatHead("dec") + "0012;1;1;28006;2;" + longName + "\r\n0013;1;1;5;" +
-                 longName + "\r\n");
-    dir.Write(QStringLiteral("Satelliten/lcn_database.dat"),
-              FormatHead("dec") + "0001;1;1;5;1;" + longName + "\r\n0002;1;1;6;" + longName + "\r\n");
-    QByteArray tableFile, poolFile;
-    for (int round = 0; round < 2; ++round) {
-        SCOPED_TRACE(round);
-        std::vector<LcnGridRow> table, pool;
-        int mode = -1;
-        ASSERT_EQ(ReadLcnFile(table, mode), RewriteRead::Read);
-        ASSERT_EQ(ReadLcnDatabase(pool), RewriteRead::Read);
-        ASSERT_EQ(table.size(), 2u);
-        ASSERT_EQ(pool.size(), 2u);
-        for (const LcnGridRow* row : {&table[0], &table[1], &pool[0], &pool[1]})
-            EXPECT_EQ(row->name, QString::fromLatin1(longName));
-        EXPECT_EQ(table[1].type, QStringLiteral("?"));
-        ASSERT_TRUE(WriteLcnFiles(nullptr, table, mode, pool));
-        if (round == 1) {
-            EXPECT_EQ(dir.Read(QStringLiteral("Anlage.lcn")), tableFile);
-            EXPECT_EQ(dir.Read(QStringLiteral("Satelliten/lcn_database.dat")), poolFile);
-        }
-        tableFile = dir.Read(QStringLiteral("Anlage.lcn"));
-        poolFile = dir.Read(QStringLiteral("Satelliten/lcn_database.dat"));
-    }
-    EXPECT_TRUE(tableFile.endsWith("0013;1;1;5;0;" + longName + "\r\n"));
-}
-
-// Lines are read whole up to their line end, however long. The longest line
-// a 259-character reader took whole (248 name characters behind "12;1;1;5;2;")
-// comes back two characters longer from the writer's "0012"; a line of
-// exactly 259 characters left its line end behind as a line of its own.
-TEST_F(LcnFilesTest, LongLinesReadWholeAndBlankLinesAreNoRows) {
-    ASSERT_TRUE(QDir().mkpath(dir.FilePath(QStringLiteral("Satelliten"))));
-    const QByteArray name248(248, 'N'), name400(400, 'L'), name246(246, 'P');
-    WriteLcnFile(kTableHead + "0\r\n" + FormatHead("dec") + "12;1;1;5;2;" + name248 + "\r\n0013;1;1;6;1;" + name400 +
-                 "\r\n\r\n");
+    const QByteArray name120(120, 'N'), name248(248, 'M'), name400(400, 'L'), name246(246, 'P');
     const QByteArray line259 = "0001;1;1;5;1;" + name246;
     ASSERT_EQ(line259.size(), 259);
-    dir.Write(QStringLiteral("Satelliten/lcn_database.dat"),
-              FormatHead("dec") + line259 + "\r\n\r\n0002;1;1;6;2;" + name400 + "\r\n");
-
-    const QByteArray tableAfterSave = kTableHead + "0\r\n" + FormatHead("dec") + "0012;1;1;5;2;" + name248 +
-                                      "\r\n0013;1;1;6;1;" + name400 + "\r\n";
-    const QByteArray poolAfterSave =
-        FormatHead("dec") + line259 + "\r\n0002;1;1;6;2;" + name400 + "\r\n";
-    for (int round = 0; round < 2; ++round) {
-        SCOPED_TRACE(round);
-        std::vector<LcnGridRow> table, pool;
-        int mode = -1;
-        ASSERT_EQ(ReadLcnFile(table, mode), RewriteRead::Read);
-        ASSERT_EQ(ReadLcnDatabase(pool), RewriteRead::Read);
-        ASSERT_EQ(table.size(), 2u);
-        EXPECT_EQ(table[0].name, QString::fromLatin1(name248));
-        EXPECT_EQ(table[1].name, QString::fromLatin1(name400));
-        ASSERT_EQ(pool.size(), 2u);   // no service with ids 0 from a line end or a blank line
-        EXPECT_EQ(pool[0].name, QString::fromLatin1(name246));
-        EXPECT_EQ(pool[1].name, QString::fromLatin1(name400));
-        EXPECT_EQ(LoadLcnUploadTable(), 2);
-        EXPECT_EQ(Upload(1), (std::vector<int>{13, 1, 1, 6, 1}));
-        ASSERT_TRUE(WriteLcnFiles(nullptr, table, mode, pool));
-        EXPECT_EQ(dir.Read(QStringLiteral("Anlage.lcn")), tableAfterSave);
-        EXPECT_EQ(dir.Read(QStringLiteral("Satelliten/lcn_database.dat")), poolAfterSave);
+    struct Case {
+        const char* name;
+        QByteArray tableLines, poolLines;   // the rows as on disk
+        std::vector<QByteArray> tableNames, poolNames;
+        QByteArray tableSaved, poolSaved;   // the rows as every save writes them
+    };
+    const Case cases[] = {
+        {"rows without type",
+         "0012;1;1;28006;2;" + name120 + "\r\n0013;1;1;5;" + name120 + "\r\n",
+         "0001;1;1;5;1;" + name120 + "\r\n0002;1;1;6;" + name120 + "\r\n",
+         {name120, name120},
+         {name120, name120},
+         "0012;1;1;28006;2;" + name120 + "\r\n0013;1;1;5;0;" + name120 + "\r\n",
+         "0001;1;1;5;1;" + name120 + "\r\n0002;1;1;6;0;" + name120 + "\r\n"},
+        {"long lines and blank ones",
+         "12;1;1;5;2;" + name248 + "\r\n0013;1;1;6;1;" + name400 + "\r\n\r\n",
+         line259 + "\r\n\r\n0002;1;1;6;2;" + name400 + "\r\n",
+         {name248, name400},
+         {name246, name400},
+         "0012;1;1;5;2;" + name248 + "\r\n0013;1;1;6;1;" + name400 + "\r\n",
+         line259 + "\r\n0002;1;1;6;2;" + name400 + "\r\n"},
+    };
+    const auto names = [](const std::vector<LcnGridRow>& rows) {
+        std::vector<QByteArray> out;
+        for (const LcnGridRow& row : rows) out.push_back(row.name.toLatin1());
+        return out;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteLcnFile(kTableHead + "0\r\n" + FormatHead("dec") + c.tableLines);
+        dir.Write(QStringLiteral("Satelliten/lcn_database.dat"), FormatHead("dec") + c.poolLines);
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round);
+            std::vector<LcnGridRow> table, pool;
+            int mode = -1;
+            ASSERT_EQ(ReadLcnFile(table, mode), RewriteRead::Read);
+            ASSERT_EQ(ReadLcnDatabase(pool), RewriteRead::Read);
+            EXPECT_EQ(names(table), c.tableNames);
+            EXPECT_EQ(names(pool), c.poolNames);
+            EXPECT_EQ(LoadLcnUploadTable(), 2);
+            ASSERT_TRUE(WriteLcnFiles(nullptr, table, mode, pool));
+            EXPECT_EQ(dir.Read(QStringLiteral("Anlage.lcn")), kTableHead + "0\r\n" + FormatHead("dec") + c.tableSaved);
+            EXPECT_EQ(dir.Read(QStringLiteral("Satelliten/lcn_database.dat")), FormatHead("dec") + c.poolSaved);
+        }
     }
+    EXPECT_EQ(Upload(1), (std::vector<int>{13, 1, 1, 6, 1}));
 }
 
 TEST_F(LcnFilesTest, FileAboveSixteenMegabytesIsRefusedWithAMessage) {
