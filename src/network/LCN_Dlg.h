@@ -3,8 +3,9 @@
 // channel numbers on the right. Services are taken over into the table,
 // numbered, moved and deleted; the pool is kept by hand or filled from what
 // the transport-stream cards receive. Both files are written only when the
-// editor closes with "&Schließen", and only when they were read or missing. The rules over the rows are in LcnRows.h;
-// the dialog moves rows between its grids and those rules.
+// editor closes with "&Schließen", and only when they were read or missing.
+// The rules over the rows are in LcnRows.h; the dialog moves rows between
+// its grids and those rules.
 #include "network/LcnFiles.h"
 #include "platform/ui/Dialog.h"
 
