@@ -4,6 +4,7 @@
 #include "platform/ui/Desktop.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <algorithm>
 #include <cstring>
@@ -25,20 +26,44 @@ FileRead ReadWholeFile(const QString& path, int64_t maxBytes, QByteArray& data) 
     return FileRead::Ok;
 }
 
+namespace {
+
+QString TooLargeText(const QString& path, int64_t maxBytes) {
+    return QStringLiteral("Die Datei ist zu groß und wird nicht geladen!\n\n\"%1\"\n\n"
+                          "Es werden nur Dateien bis %2 MB geladen.")
+        .arg(path)
+        .arg(maxBytes >> 20);
+}
+
+void ShowFileWarning(ui::Window* owner, const QString& text) {
+    ui::MessageBox(owner, text, QStringLiteral("Dateifehler!"), ui::MB_OK | ui::MB_ICONWARNING);
+}
+
+}  // namespace
+
 bool ReadChosenFile(ui::Window* owner, const QString& path, QByteArray& data) {
     switch (ReadWholeFile(path, kMaxChosenFileBytes, data)) {
     case FileRead::Ok: return true;
     case FileRead::CannotOpen: return false;
     case FileRead::TooLarge: break;
     }
-    ui::MessageBox(owner,
-                   QStringLiteral("Die Datei ist zu groß und wird nicht geladen!\n\n\"%1\"\n\n"
-                                  "Es werden nur Dateien bis %2 MB geladen.")
-                       .arg(path)
-                       .arg(kMaxChosenFileBytes >> 20),
-                   QStringLiteral("Dateifehler!"), ui::MB_OK | ui::MB_ICONWARNING);
+    ShowFileWarning(owner, TooLargeText(path, kMaxChosenFileBytes));
     return false;
 }
+
+RewriteRead ReadFileToRewrite(ui::Window* owner, const QString& path, int64_t maxBytes, QByteArray& data) {
+    if (path.isEmpty()) return RewriteRead::Missing;
+    const FileRead read = ReadWholeFile(path, maxBytes, data);
+    if (read == FileRead::Ok) return RewriteRead::Read;
+    if (read == FileRead::CannotOpen && !QFileInfo::exists(path)) return RewriteRead::Missing;
+    ShowFileWarning(owner, (read == FileRead::TooLarge
+                                ? TooLargeText(path, maxBytes)
+                                : QStringLiteral("Die Datei kann nicht geöffnet werden!\n\n\"%1\"").arg(path)) +
+                               QStringLiteral("\n\n") + KeptFileNote());
+    return RewriteRead::Kept;
+}
+
+QString KeptFileNote() { return QStringLiteral("Die Datei bleibt unverändert und wird nicht überschrieben."); }
 
 bool SectionFile::Open(const QString& path) {
     Close();
@@ -129,6 +154,19 @@ int FindSection(SectionFile& file, std::string_view tag, int preferSecondCopy, i
         file.Seek(q);
     }
     return 1;
+}
+
+bool ReadWholeLine(SectionFile& file, QByteArray& line) {
+    if (file.AtEnd()) return false;
+    const QByteArray& data = file.Data();
+    const qsizetype from = qsizetype(file.Pos());
+    const qsizetype lf = data.indexOf('\n', from);
+    const qsizetype end = lf < 0 ? data.size() : lf + 1;
+    file.Seek(end);
+    line = data.mid(from, end - from);
+    if (const qsizetype nul = line.indexOf('\0'); nul >= 0) line.truncate(nul);
+    for (int i = 0; i < 2 && !line.isEmpty() && static_cast<unsigned char>(line.back()) < 16; ++i) line.chop(1);
+    return true;
 }
 
 int ReadTextField(int maxLength, char* buffer, SectionFile& file) {

@@ -26,6 +26,19 @@ FileRead ReadWholeFile(const QString& path, int64_t maxBytes, QByteArray& data);
 // without. False in both cases, and data stays as it was.
 bool ReadChosenFile(ui::Window* owner, const QString& path, QByteArray& data);
 
+// A file that a dialog reads when it opens and writes back when it closes.
+enum class RewriteRead {
+    Read,      // data holds the file
+    Missing,   // no such file: the dialog starts empty and creates it
+    Kept,      // the file exists but was not read: the dialog must not write it
+};
+// Reads such a file whole. One that exists but cannot be opened, or is above
+// maxBytes, is reported under "Dateifehler!" with the sentence that it is
+// left as it is, and gives Kept; data stays as it was unless Read.
+RewriteRead ReadFileToRewrite(ui::Window* owner, const QString& path, int64_t maxBytes, QByteArray& data);
+// The sentence every such refusal ends with: the file stays as it is.
+QString KeptFileNote();
+
 class SectionFile {
 public:
     SectionFile() = default;
@@ -62,6 +75,12 @@ private:
 // preferSecondCopy a filled second copy of the section within 1,000 bytes
 // wins. Not found: returns 0 and the position stays where it was.
 int FindSection(SectionFile& file, std::string_view tag, int preferSecondCopy, int skipLineEnd);
+
+// Reads the next line whole, however long (the file itself is bounded), as
+// a C string: cut at a NUL, and without its line end (up to two control
+// characters at its end go, so CR LF and a lone LF both end a line). False
+// at the end of the file.
+bool ReadWholeLine(SectionFile& file, QByteArray& line);
 
 // Reads one field that ends at '#' or CR (or the end of the file). At most
 // maxLength - 1 characters are kept and the buffer (maxLength bytes) is always

@@ -109,15 +109,19 @@ bool LCN_Dlg::OnInitDialog() {
                                                       : QStringLiteral("(..\\Satelliten\\lcn_database.dat)"));
     CheckButton(IDC_LCN_HEX, g_lcnHexDisplay ? ui::BST_CHECKED : ui::BST_UNCHECKED);
 
-    if (ReadLcnDatabase(pool_)) {
+    // A pool that is there but could not be read has been reported already;
+    // it is not the missing database the timer reports.
+    const RewriteRead pool = ReadLcnDatabase(pool_, this);
+    kept_.pool = pool == RewriteRead::Kept;
+    if (pool == RewriteRead::Read) {
         SortPool(pool_);
         SetTimer(TiGridRefresh, 100);
     } else {
-        poolMissing_ = true;
+        poolMissing_ = pool == RewriteRead::Missing;
         SetTimer(TiGridRefresh, 400);
     }
     int mode = kLcnNorDig;
-    ReadLcnFile(table_, mode);
+    kept_.table = ReadLcnFile(table_, mode, this) == RewriteRead::Kept;
     CheckRadioButton(IDC_LCN_NORDIG, IDC_LCN_IEC, mode == kLcnIec62216 ? IDC_LCN_IEC : IDC_LCN_NORDIG);
     FillPool();
     FillTable();
@@ -372,6 +376,6 @@ void LCN_Dlg::OnTimer(int timerId) {
 
 void LCN_Dlg::OnOK() {
     // A file that could not be written keeps the editor open, so nothing is lost.
-    if (!WriteLcnFiles(this, table_, Mode(), pool_)) return;
+    if (!WriteLcnFiles(this, table_, Mode(), pool_, kept_)) return;
     EndDialog(ui::IDOK);
 }

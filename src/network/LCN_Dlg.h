@@ -3,8 +3,9 @@
 // channel numbers on the right. Services are taken over into the table,
 // numbered, moved and deleted; the pool is kept by hand or filled from what
 // the transport-stream cards receive. Both files are written only when the
-// editor closes with "&Schließen". The rules over the rows are in LcnRows.h;
-// the dialog moves rows between its grids and those rules.
+// editor closes with "&Schließen", and only when they were read or missing.
+// The rules over the rows are in LcnRows.h; the dialog moves rows between
+// its grids and those rules.
 #include "network/LcnFiles.h"
 #include "platform/ui/Dialog.h"
 
@@ -51,6 +52,8 @@ private:
 
     std::vector<LcnGridRow> pool_, table_;
     bool poolMissing_ = false;
+    // Files found but not read: closing leaves them as they are.
+    LcnFilesKept kept_;
     int marked_[2] = {-1, -1};
     bool up_[2] = {}, down_[2] = {};
 };

@@ -11,17 +11,16 @@
 #include "platform/ui/Desktop.h"
 #include "satellite/SatelliteFile.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <cstdio>
 #include <algorithm>
-#include <cstring>
+#include <cstdlib>
+#include <string>
 
 int g_lcnHexDisplay = 0;
 
 namespace {
 
-constexpr int kLineBuffer = 260;           // lines of up to 259 characters
 constexpr int kShortestRowLine = 10;       // shorter lines carry no row
 constexpr int kUploadTypeChars = 4;
 constexpr int kTypeChars = 9;
@@ -47,20 +46,23 @@ struct ScannedLine {
     QByteArray rest;
 };
 
-ScannedLine ScanLine(const char* line, bool hexIds) {
+ScannedLine ScanLine(const QByteArray& line, bool hexIds) {
     ScannedLine s;
     unsigned short id[3] = {};
-    char rest[kLineBuffer] = {};
+    int restAt = -1;
     // Decimal ids are signed 16-bit numbers in the file; either way the 16 bits count.
-    s.fields = hexIds ? std::sscanf(line, "%hd;%hx;%hx;%hx;%259[^\n]", &s.number, &id[0], &id[1], &id[2], rest)
-                      : std::sscanf(line, "%hd;%hd;%hd;%hd;%259[^\n]", &s.number, reinterpret_cast<short*>(&id[0]),
-                                    reinterpret_cast<short*>(&id[1]), reinterpret_cast<short*>(&id[2]), rest);
+    s.fields = hexIds ? std::sscanf(line.constData(), "%hd;%hx;%hx;%hx;%n", &s.number, &id[0], &id[1], &id[2], &restAt)
+                      : std::sscanf(line.constData(), "%hd;%hd;%hd;%hd;%n", &s.number, reinterpret_cast<short*>(&id[0]),
+                                    reinterpret_cast<short*>(&id[1]), reinterpret_cast<short*>(&id[2]), &restAt);
     s.tsId = id[0];
     s.onId = id[1];
     s.serviceId = id[2];
     // The whole rest: the writer puts "type;" before the name, so any cut
     // here would shorten a long name on every save.
-    s.rest = QByteArray(rest);
+    if (restAt >= 0 && restAt < line.size()) {
+        s.rest = line.mid(restAt);
+        ++s.fields;
+    }
     return s;
 }
 
@@ -81,31 +83,21 @@ QByteArray NameOfRest(const QByteArray& rest) {
 // mode 3), anything else (an empty line, ":") the default NorDig.
 int ModeOfByte(int byte) { return byte >= '0' && byte <= '9' ? byte & 0x0F : kLcnNorDig; }
 
-// An open LCN file with its mode and id format taken from its sections,
+// An LCN file with its mode and id format taken from its sections,
 // positioned at the first line of its table (at the end when it has none).
 struct LcnFileReader {
     SectionFile file;
     int mode = kLcnNorDig;
     bool hexIds = false;
-    bool hasTable = false;
-    QBuffer lines;
 
-    bool Open(const QString& path) {
-        QByteArray data;
-        if (path.isEmpty() || !ReadChosenFile(nullptr, path, data)) return false;
-        file = SectionFile(std::move(data));
+    explicit LcnFileReader(QByteArray data) : file(std::move(data)) {
         if (FindSection(file, "[LCN-Mode]", 0, 1)) mode = ModeOfByte(file.GetByte());
         file.Seek(0);
         if (FindSection(file, "[ID-Format]", 0, 1)) hexIds = file.GetByte() == 'h';
         file.Seek(0);
-        hasTable = FindSection(file, "[LCN-Tab]", 0, 1) != 0;
-        lines.setData(file.Data());
-        lines.open(QIODevice::ReadOnly);
-        lines.seek(hasTable ? file.Pos() : file.Size());
-        return true;
+        if (!FindSection(file, "[LCN-Tab]", 0, 1)) file.Seek(file.Size());
     }
-    // The next line without its line end; false at the end of the file.
-    bool Next(char (&line)[kLineBuffer]) { return ReadTextLine(line, kLineBuffer, lines) == 0; }
+    bool Next(QByteArray& line) { return ReadWholeLine(file, line); }
 };
 
 QString IdCell(unsigned short id) {
@@ -189,35 +181,45 @@ QString LcnTypeText(int typeNumber) {
     }
 }
 
-bool ReadLcnFile(std::vector<LcnGridRow>& rows, int& mode) {
+RewriteRead ReadLcnFile(std::vector<LcnGridRow>& rows, int& mode, ui::Window* owner) {
     rows.clear();
     mode = kLcnNorDig;
-    LcnFileReader reader;
-    if (!reader.Open(LcnFilePath())) return false;
+    QByteArray data;
+    const RewriteRead read = ReadFileToRewrite(owner, LcnFilePath(), kMaxChosenFileBytes, data);
+    if (read != RewriteRead::Read) return read;
+    LcnFileReader reader(std::move(data));
     mode = reader.mode;
-    char line[kLineBuffer];
-    while (reader.hasTable && reader.Next(line)) {
-        if (std::strlen(line) < kShortestRowLine) continue;
+    for (QByteArray line; reader.Next(line);) {
+        if (line.size() < kShortestRowLine) continue;
         rows.push_back(GridRow(ScanLine(line, reader.hexIds), true));
     }
-    return true;
+    return read;
 }
 
-bool ReadLcnDatabase(std::vector<LcnGridRow>& rows) {
+RewriteRead ReadLcnDatabase(std::vector<LcnGridRow>& rows, ui::Window* owner) {
     rows.clear();
-    LcnFileReader reader;
-    if (!reader.Open(LcnDatabasePath())) return false;
-    char line[kLineBuffer];
-    while (reader.hasTable && reader.Next(line)) rows.push_back(GridRow(ScanLine(line, reader.hexIds), false));
-    return true;
+    QByteArray data;
+    const RewriteRead read = ReadFileToRewrite(owner, LcnDatabasePath(), kMaxChosenFileBytes, data);
+    if (read != RewriteRead::Read) return read;
+    LcnFileReader reader(std::move(data));
+    for (QByteArray line; reader.Next(line);) {
+        // A blank line carries no service: kept as a row it would come back
+        // as ids 0 with every save.
+        if (line.isEmpty()) continue;
+        rows.push_back(GridRow(ScanLine(line, reader.hexIds), false));
+    }
+    return read;
 }
 
 bool WriteLcnFiles(ui::Window* owner, const std::vector<LcnGridRow>& table, int mode,
-                   const std::vector<LcnGridRow>& pool) {
-    QByteArray file = QByteArray(kModeHeader) + QByteArray::number(mode) + kCrLf + FormatHeader();
-    for (const LcnGridRow& row : table) file += FormatLine(CellNumber(row.lcn), row);
-    if (!SaveSettingsFile(LcnFilePath(), file, QString::fromUtf8(kWriteFailure), owner)) return false;
+                   const std::vector<LcnGridRow>& pool, LcnFilesKept kept) {
+    if (!kept.table) {
+        QByteArray file = QByteArray(kModeHeader) + QByteArray::number(mode) + kCrLf + FormatHeader();
+        for (const LcnGridRow& row : table) file += FormatLine(CellNumber(row.lcn), row);
+        if (!SaveSettingsFile(LcnFilePath(), file, QString::fromUtf8(kWriteFailure), owner)) return false;
+    }
 
+    if (kept.pool) return true;
     if (pool.empty() && ui::MessageBox(owner, QStringLiteral("Komplette LCN-Auswahl löschen?"),
                                        QStringLiteral("LCN-Bearbeitung!"), ui::MB_YESNO) != ui::IDYES)
         return true;
@@ -235,14 +237,15 @@ bool WriteLcnFiles(ui::Window* owner, const std::vector<LcnGridRow>& table, int 
 
 int LoadLcnUploadTable() {
     g_lcnTable.Clear();
-    LcnFileReader reader;
-    if (!reader.Open(LcnFilePath())) return 0;
+    QByteArray data;
+    const QString path = LcnFilePath();
+    if (path.isEmpty() || !ReadChosenFile(nullptr, path, data)) return 0;
+    LcnFileReader reader(std::move(data));
     g_lcnTable.SetU8(kLcnMode, static_cast<uint8_t>(reader.mode));
     int count = 0;
-    char line[kLineBuffer];
-    while (reader.hasTable && count < kMaxLcnRows && reader.Next(line)) {
+    for (QByteArray line; count < kMaxLcnRows && reader.Next(line);) {
         // Blank and comment lines of a hand-edited file carry no service.
-        if (std::strlen(line) < kShortestRowLine) continue;
+        if (line.size() < kShortestRowLine) continue;
         const ScannedLine s = ScanLine(line, reader.hexIds);
         if (s.fields < 4) continue;
         const size_t row = kLcnRows + kLcnRowSize * size_t(count++);

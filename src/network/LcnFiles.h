@@ -7,6 +7,8 @@
 #include <QString>
 #include <vector>
 
+#include "model/SectionFile.h"
+
 namespace ui {
 class Window;
 }
@@ -38,20 +40,28 @@ QString LcnDatabasePath();
 int LcnTypeNumber(const QString& typeText);
 QString LcnTypeText(int typeNumber);
 
-// Reads the project's LCN file: its rows and mode (NorDig when the file has
-// none). A missing file gives no rows; false then. Every reader here refuses
-// a file above 16 MB with a message and treats it as missing.
-bool ReadLcnFile(std::vector<LcnGridRow>& rows, int& mode);
-// Reads the pool; false when the file cannot be opened.
-bool ReadLcnDatabase(std::vector<LcnGridRow>& rows);
+// The editor's readers: the project's LCN file with its rows and mode
+// (NorDig when the file has none), and the pool. A missing file gives no
+// rows (Missing). One that exists but cannot be opened or is above 16 MB
+// gives no rows either, is reported with the note that it stays as it is,
+// and gives Kept: the editor must not write it when it closes.
+RewriteRead ReadLcnFile(std::vector<LcnGridRow>& rows, int& mode, ui::Window* owner = nullptr);
+RewriteRead ReadLcnDatabase(std::vector<LcnGridRow>& rows, ui::Window* owner = nullptr);
+
+// The files the editor found but could not read; they are not written.
+struct LcnFilesKept {
+    bool table = false;
+    bool pool = false;
+};
 
 // Writes the project table with its mode, then, unless the pool is empty and
 // the user keeps it, the pool after copying the old one to
-// "lcn_database.old". A file that cannot be written is reported and stays as
-// it was; false then.
+// "lcn_database.old"; a file in kept is left out. A file that cannot be
+// written is reported and stays as it was; false then.
 bool WriteLcnFiles(ui::Window* owner, const std::vector<LcnGridRow>& table, int mode,
-                   const std::vector<LcnGridRow>& pool);
+                   const std::vector<LcnGridRow>& pool, LcnFilesKept kept = {});
 
 // Fills g_lcnTable from the project's LCN file; returns its row count (0
-// without a file or rows).
+// without a file or rows). A file above 16 MB is refused with a message and
+// counts as missing.
 int LoadLcnUploadTable();

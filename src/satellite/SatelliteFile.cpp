@@ -6,6 +6,7 @@
 #include <QSaveFile>
 #include <cstring>
 
+#include "model/SectionFile.h"
 #include "platform/sys/ProgramDir.h"
 #include "platform/ui/Desktop.h"
 #include "satellite/SatFileParser.h"
@@ -13,7 +14,9 @@
 namespace {
 
 const QString kFileError = QStringLiteral("Dateifehler!");
-const QString kNotASatFile = QStringLiteral("Keine gültige Satelliten-Datei!");
+// Only the program editors read through here, and they leave a file they
+// could not read as it is; the messages say so.
+const QString kNotASatFile = QStringLiteral("Keine gültige Satelliten-Datei!\n\n") + KeptFileNote();
 
 void FileBox(ui::Window* owner, const QString& text) {
     ui::MessageBox(owner, text, kFileError, ui::MB_OK | ui::MB_ICONWARNING);
@@ -22,7 +25,7 @@ void FileBox(ui::Window* owner, const QString& text) {
 bool ReadSatelliteFile(ui::Window* owner, const QString& path, SatAnalogRecord* analog, SatDigitalRecord* digital) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
-        FileBox(owner, QStringLiteral("Datei kann nicht geöffnet werden!"));
+        FileBox(owner, QStringLiteral("Datei kann nicht geöffnet werden!\n\n") + KeptFileNote());
         return false;
     }
     satfile::Parser p(f.readAll());

@@ -6,13 +6,10 @@
 #include "model/typerules/Reports.h"
 #include "platform/sys/CodePage.h"
 #include "platform/sys/LocalTime.h"
-#include "satellite/SatelliteFile.h"
 #include "shell/Reports.h"
 #include "shell/ReportSupport.h"
 
-#include <QBuffer>
 #include <cctype>
-#include <cstring>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -63,7 +60,6 @@ void CollectRadio(int u, int s, std::vector<RadioEntry>& out) {
 // --- LCN table -----------------------------------------------------------------------
 
 constexpr int kMaxLcnRows = 1000;
-constexpr int kLcnLineSize = 260;      // at most 259 characters a line
 constexpr int kMaxLcnNameChars = 64;
 
 struct LcnEntry {
@@ -126,12 +122,10 @@ std::vector<LcnEntry> ReadLcnFile() {
     if (FindSection(file, "[ID-Format]", 0, 1)) hexIds = file.GetByte() == 'h';
     if (!FindSection(file, "[LCN-Tab]", 0, 1)) return rows;
 
-    QByteArray rest = file.Data().mid(file.Pos());
-    QBuffer buffer(&rest);
-    buffer.open(QIODevice::ReadOnly);
-    char line[kLcnLineSize];
-    while (static_cast<int>(rows.size()) < kMaxLcnRows && ReadTextLine(line, kLcnLineSize, buffer) == 0) {
-        if (std::strlen(line) >= 10) rows.push_back(ScanLcnLine(line, hexIds));
+    // Lines are read whole: the tail of a long one would otherwise count as
+    // an entry without a name, and the report stops at the first of those.
+    for (QByteArray line; static_cast<int>(rows.size()) < kMaxLcnRows && ReadWholeLine(file, line);) {
+        if (line.size() >= 10) rows.push_back(ScanLcnLine(line.constData(), hexIds));
     }
     return rows;
 }

@@ -3,6 +3,8 @@
 // files written only when it closes with "&Schließen".
 #include "NitTestSupport.h"
 
+#include "harness/OversizedFile.h"
+#include "model/SectionFile.h"
 #include "network/LCN_Dlg.h"
 #include "network/LCN_InputDlg.h"
 #include "planning/TimerId.h"
@@ -226,6 +228,69 @@ TEST_F(LcnEditorTest, TheGenerationsLimitStopsOnlyAtItsExactSize) {
             EXPECT_EQ(int(d.Table().size()), c.refused ? c.rows : c.rows + 1) << c.generation << " " << c.rows;
             return ui::IDCANCEL;
         });
+    }
+}
+
+// A file that is there but could not be read (above 16 MB, or not to be
+// opened) is left as it is: the editor says so when it opens and does not
+// write it when it closes with "&Schließen"; the other file is written.
+TEST_F(LcnEditorTest, AFileFoundButNotReadIsNotWrittenOver) {
+    const QString kept = QStringLiteral("\n\nDie Datei bleibt unverändert und wird nicht überschrieben.");
+    struct Case {
+        const char* name;
+        bool pool;        // the pool's file, else the table's
+        bool tooLarge;    // else it cannot be opened (a folder stands in its name)
+    };
+    const Case cases[] = {{"table too large", false, true},
+                          {"table not to be opened", false, false},
+                          {"pool too large", true, true},
+                          {"pool not to be opened", true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString tablePath = programDir.FilePath(QStringLiteral("Anlage.lcn"));
+        const QString poolPath = programDir.FilePath(QStringLiteral("Satelliten/lcn_database.dat"));
+        QFile::remove(tablePath);
+        QDir(tablePath).removeRecursively();
+        QFile::remove(poolPath);
+        QDir(poolPath).removeRecursively();
+        QFile::remove(programDir.FilePath(QStringLiteral("Satelliten/lcn_database.old")));
+        WritePool("0001;1079;1;28006;1;ZDF\r\n");
+        WriteLcnFile(TableFile("0001;1025;1;11110;1;arte\r\n"));
+        const QString path = c.pool ? poolPath : tablePath;
+        if (c.tooLarge) {
+            ASSERT_TRUE(test::GrowPast(path, kMaxChosenFileBytes));
+        } else {
+            ASSERT_TRUE(QFile::remove(path));
+            ASSERT_TRUE(QDir().mkpath(path));
+        }
+        const QString refusal = c.tooLarge ? QStringLiteral("Die Datei ist zu groß und wird nicht geladen!\n\n\"%1\"\n\n"
+                                                            "Es werden nur Dateien bis 16 MB geladen.")
+                                                 .arg(path)
+                                           : QStringLiteral("Die Datei kann nicht geöffnet werden!\n\n\"%1\"").arg(path);
+        if (!dlg) Open();
+        desktop.OnModal<LCN_Dlg>(IDD_LCN, [&](LCN_Dlg& d) {
+            // The file found is no missing database: the timer has nothing to report.
+            d.OnTimer(TiGridRefresh);
+            EXPECT_EQ(d.Table().size(), c.pool ? 1u : 0u);
+            EXPECT_EQ(d.Pool().size(), c.pool ? 0u : 1u);
+            if (!c.pool) {   // a service taken over: the closing would have something to write
+                d.PoolGrid().SetRow(2);
+                d.ButtonItem(IDC_LCN_TAKE_OVER).Click();
+            }
+            return ui::IDOK;   // "&Schließen": no question about clearing the pool
+        });
+        desktop.ExpectMessageBox(refusal + kept, QStringLiteral("Dateifehler!"), ui::MB_OK | ui::MB_ICONWARNING);
+        dlg->ButtonItem(IDC_NETZ_LCN_EDIT).Click();
+        if (c.tooLarge)
+            EXPECT_EQ(QFileInfo(path).size(), kMaxChosenFileBytes + 1);
+        else
+            EXPECT_TRUE(QFileInfo(path).isDir());
+        if (c.pool) {
+            EXPECT_FALSE(programDir.Exists(QStringLiteral("Satelliten/lcn_database.old")));
+            EXPECT_EQ(Table(), TableFile("0001;1025;1;11110;1;arte\r\n"));
+        } else {
+            EXPECT_EQ(Pool(), FileHead() + "0001;1079;1;28006;1;ZDF\r\n");
+        }
     }
 }
 

@@ -82,8 +82,8 @@ TEST_F(LcnFilesTest, FilesAreWrittenByteForByteInEitherIdFormatAndReadBack) {
             g_lcnHexDisplay = display;
             std::vector<LcnGridRow> table, pool;
             int mode = -1;
-            EXPECT_TRUE(ReadLcnFile(table, mode));
-            EXPECT_TRUE(ReadLcnDatabase(pool));
+            EXPECT_EQ(ReadLcnFile(table, mode), RewriteRead::Read);
+            EXPECT_EQ(ReadLcnDatabase(pool), RewriteRead::Read);
             EXPECT_EQ(mode, kLcnIec62216);
             EXPECT_EQ(table, Table(display)) << format << " read with hex " << display;
             EXPECT_EQ(pool, Pool(display)) << format << " read with hex " << display;
@@ -136,43 +136,71 @@ TEST_F(LcnFilesTest, ModeFormatAndFirstRowWithEitherLineEnd) {
         EXPECT_EQ(Upload(0), (std::vector<int>{12, 1, 2, 0x6d66, 2}));
         std::vector<LcnGridRow> table;
         int mode = -1;
-        EXPECT_TRUE(ReadLcnFile(table, mode));
+        EXPECT_EQ(ReadLcnFile(table, mode), RewriteRead::Read);
         EXPECT_EQ(mode, c.mode);
         ASSERT_EQ(table.size(), 1u);
         EXPECT_EQ(table[0].name, QStringLiteral("Erstes"));
     }
 }
 
-// Whatever a file holds comes back unchanged after a read and a write: long
-// names, and rows without a type that the writer gives type 0.
-TEST_F(LcnFilesTest, ReadAndWriteKeepLongNamesAndRowsWithoutType) {
+// Whatever a file holds comes back unchanged after a read and a write, and
+// again after the next: long names, rows without a type (the writer gives
+// them type 0), and lines longer than any line buffer, read whole up to
+// their line end. The longest line a 259-character reader took whole (248
+// name characters behind "12;1;1;5;2;") comes back two characters longer
+// from the writer's "0012"; a line of exactly 259 characters left its line
+// end behind as a line of its own, a service with ids 0 in the pool.
+TEST_F(LcnFilesTest, ReadAndWriteKeepWholeLines) {
     ASSERT_TRUE(QDir().mkpath(dir.FilePath(QStringLiteral("Satelliten"))));
-    const QByteArray longName(120, 'N');
-    WriteLcnFile(kTableHead + "0\r\n" + FormatHead("dec") + "0012;1;1;28006;2;" + longName + "\r\n0013;1;1;5;" +
-                 longName + "\r\n");
-    dir.Write(QStringLiteral("Satelliten/lcn_database.dat"),
-              FormatHead("dec") + "0001;1;1;5;1;" + longName + "\r\n0002;1;1;6;" + longName + "\r\n");
-    QByteArray tableFile, poolFile;
-    for (int round = 0; round < 2; ++round) {
-        SCOPED_TRACE(round);
-        std::vector<LcnGridRow> table, pool;
-        int mode = -1;
-        ASSERT_TRUE(ReadLcnFile(table, mode));
-        ASSERT_TRUE(ReadLcnDatabase(pool));
-        ASSERT_EQ(table.size(), 2u);
-        ASSERT_EQ(pool.size(), 2u);
-        for (const LcnGridRow* row : {&table[0], &table[1], &pool[0], &pool[1]})
-            EXPECT_EQ(row->name, QString::fromLatin1(longName));
-        EXPECT_EQ(table[1].type, QStringLiteral("?"));
-        ASSERT_TRUE(WriteLcnFiles(nullptr, table, mode, pool));
-        if (round == 1) {
-            EXPECT_EQ(dir.Read(QStringLiteral("Anlage.lcn")), tableFile);
-            EXPECT_EQ(dir.Read(QStringLiteral("Satelliten/lcn_database.dat")), poolFile);
+    const QByteArray name120(120, 'N'), name248(248, 'M'), name400(400, 'L'), name246(246, 'P');
+    const QByteArray line259 = "0001;1;1;5;1;" + name246;
+    ASSERT_EQ(line259.size(), 259);
+    struct Case {
+        const char* name;
+        QByteArray tableLines, poolLines;   // the rows as on disk
+        std::vector<QByteArray> tableNames, poolNames;
+        QByteArray tableSaved, poolSaved;   // the rows as every save writes them
+    };
+    const Case cases[] = {
+        {"rows without type",
+         "0012;1;1;28006;2;" + name120 + "\r\n0013;1;1;5;" + name120 + "\r\n",
+         "0001;1;1;5;1;" + name120 + "\r\n0002;1;1;6;" + name120 + "\r\n",
+         {name120, name120},
+         {name120, name120},
+         "0012;1;1;28006;2;" + name120 + "\r\n0013;1;1;5;0;" + name120 + "\r\n",
+         "0001;1;1;5;1;" + name120 + "\r\n0002;1;1;6;0;" + name120 + "\r\n"},
+        {"long lines and blank ones",
+         "12;1;1;5;2;" + name248 + "\r\n0013;1;1;6;1;" + name400 + "\r\n\r\n",
+         line259 + "\r\n\r\n0002;1;1;6;2;" + name400 + "\r\n",
+         {name248, name400},
+         {name246, name400},
+         "0012;1;1;5;2;" + name248 + "\r\n0013;1;1;6;1;" + name400 + "\r\n",
+         line259 + "\r\n0002;1;1;6;2;" + name400 + "\r\n"},
+    };
+    const auto names = [](const std::vector<LcnGridRow>& rows) {
+        std::vector<QByteArray> out;
+        for (const LcnGridRow& row : rows) out.push_back(row.name.toLatin1());
+        return out;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteLcnFile(kTableHead + "0\r\n" + FormatHead("dec") + c.tableLines);
+        dir.Write(QStringLiteral("Satelliten/lcn_database.dat"), FormatHead("dec") + c.poolLines);
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round);
+            std::vector<LcnGridRow> table, pool;
+            int mode = -1;
+            ASSERT_EQ(ReadLcnFile(table, mode), RewriteRead::Read);
+            ASSERT_EQ(ReadLcnDatabase(pool), RewriteRead::Read);
+            EXPECT_EQ(names(table), c.tableNames);
+            EXPECT_EQ(names(pool), c.poolNames);
+            EXPECT_EQ(LoadLcnUploadTable(), 2);
+            ASSERT_TRUE(WriteLcnFiles(nullptr, table, mode, pool));
+            EXPECT_EQ(dir.Read(QStringLiteral("Anlage.lcn")), kTableHead + "0\r\n" + FormatHead("dec") + c.tableSaved);
+            EXPECT_EQ(dir.Read(QStringLiteral("Satelliten/lcn_database.dat")), FormatHead("dec") + c.poolSaved);
         }
-        tableFile = dir.Read(QStringLiteral("Anlage.lcn"));
-        poolFile = dir.Read(QStringLiteral("Satelliten/lcn_database.dat"));
     }
-    EXPECT_TRUE(tableFile.endsWith("0013;1;1;5;0;" + longName + "\r\n"));
+    EXPECT_EQ(Upload(1), (std::vector<int>{13, 1, 1, 6, 1}));
 }
 
 TEST_F(LcnFilesTest, FileAboveSixteenMegabytesIsRefusedWithAMessage) {

@@ -12,8 +12,10 @@
 
 #include "SatTestFiles.h"
 #include "harness/LoopbackFtp.h"
+#include "harness/OversizedFile.h"
 #include "harness/ScriptedDesktop.h"
 #include "harness/TempDir.h"
+#include "model/SectionFile.h"
 #include "platform/io/FtpClient.h"
 #include "satellite/dialogs/FTP_DownloadDlg.h"
 #include "satellite/dialogs/FTP_ServerDlg.h"
@@ -435,6 +437,32 @@ TEST_F(FtpDownload, ServerSettingsAreEditedBehindAPasswordField) {
     });
     EXPECT_EQ(dir.Read("ornix_pc_ftp.cfg"),
               "[FTP_Settings]\r\nServer=ftp.example\r\nDir=Neu\r\nUser=anonymous\r\nPassword=geheim\r\n");
+}
+
+// A settings file that is there but could not be read is left as it is: the
+// settings dialog says so, shows the defaults, and what is typed holds only
+// while the download dialog is open.
+TEST_F(FtpDownload, ASettingsFileThatCouldNotBeReadIsNotWrittenOver) {
+    Settings("ftp.example", "SAT", "geheim");
+    const QString path = dir.FilePath("ornix_pc_ftp.cfg");
+    ASSERT_TRUE(test::GrowPast(path, kMaxSectionFileBytes));
+    const QString refused = QStringLiteral("Die Datei ist zu groß und wird nicht geladen!\n\n\"%1\"\n\n"
+                                           "Es werden nur Dateien bis 64 MB geladen.\n\n"
+                                           "Die Datei bleibt unverändert und wird nicht überschrieben.")
+                                .arg(path);
+    Run(false, [&](FTP_DownloadDlg& d) {
+        for (const char* shown : {"", "Neu"}) {
+            desktop.ExpectMessageBox(refused, "Dateifehler!", ui::MB_OK | ui::MB_ICONWARNING);
+            desktop.OnModal<FTP_ServerDlg>(IDD_FTP_SERVER, [shown](FTP_ServerDlg& s) {
+                EXPECT_EQ(s.GetItemText(IDC_FTPS_PASSWORD), "tamis");
+                EXPECT_EQ(s.GetItemText(IDC_FTPS_FOLDER), *shown ? shown : "SAT");
+                s.SetItemText(IDC_FTPS_FOLDER, "Neu");
+                return ui::IDOK;
+            });
+            d.ButtonItem(IDC_FTP_SETTINGS).Click();
+        }
+    });
+    EXPECT_EQ(QFileInfo(path).size(), kMaxSectionFileBytes + 1);
 }
 
 // Servers that list or send without end, or too slowly: each limit ends the

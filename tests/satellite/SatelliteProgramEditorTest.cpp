@@ -145,6 +145,37 @@ TEST_F(SatelliteEditors, ANewSatelliteThatCannotBeWrittenKeepsTheShownOne) {
     EXPECT_EQ(dir.Read("Satelliten/Astra.sat"), SatFile({Analog("ABC"), Analog("beta")}, {}, {}));
 }
 
+// A satellite file that is there but could not be read whole is left as it
+// is: its message says so, and leaving the satellite, renaming it or closing
+// the editor never writes the part that was read over it.
+TEST_F(SatelliteEditors, AFileThatCouldNotBeReadIsNeverWrittenOver) {
+    // Its analogue programs read, then the digital section is missing.
+    const QByteArray cut = "SAT-Datei KORVA\r\n***Analoge Programme***" + Analog("Rai 1") + "\r\n***Digitale Prog";
+    dir.Write("Satelliten/Astra.sat", cut);
+    dir.Write("Satelliten/Hotbird.sat", SatFile({Analog("Rai 2")}, {}, {}));
+    const QString refused = "Keine gültige Satelliten-Datei!\n\nDie Datei bleibt unverändert und wird nicht überschrieben.";
+    desktop.OnModal<SAT_ProgAnalogDlg>(IDD_SAT_PROG_ANALOG, [&](SAT_ProgAnalogDlg& d) {
+        EXPECT_EQ(d.SatelliteName(), "Astra");
+        EXPECT_EQ(Lines(d, IDC_SPA_PROGRAMS), QStringList({"Rai 1"}));
+        Select(d, IDC_SPA_SATELLITES, 1);
+        EXPECT_EQ(d.SatelliteName(), "Hotbird");
+        EXPECT_EQ(dir.Read("Satelliten/Astra.sat"), cut);
+
+        desktop.ExpectMessageBox(refused, "Dateifehler!", ui::MB_OK | ui::MB_ICONWARNING);
+        Select(d, IDC_SPA_SATELLITES, 0);
+        Prompt("Bitte neuen Satellitennamen eingeben (max. 15 Zeichen):", "Astra 2");
+        d.ButtonItem(IDC_SPA_RENAME_SATELLITE).Click();   // the file moves as it is
+        EXPECT_FALSE(dir.Exists("Satelliten/Astra.sat"));
+        EXPECT_EQ(dir.Read("Satelliten/Astra 2.sat"), cut);
+        return ui::IDOK;
+    });
+    desktop.ExpectMessageBox(refused, "Dateifehler!", ui::MB_OK | ui::MB_ICONWARNING);
+    SAT_ProgAnalogDlg().DoModal();
+    EXPECT_EQ(desktop.PendingExpectations(), 0u);
+    EXPECT_EQ(dir.Read("Satelliten/Astra 2.sat"), cut);
+    EXPECT_EQ(dir.Read("Satelliten/Hotbird.sat"), SatFile({Analog("Rai 2")}, {}, {}));
+}
+
 TEST_F(SatelliteEditors, AnalogueProgramsStoreShowAndDelete) {
     dir.Write("Satelliten/Astra.sat", SatFile({Analog("Gamma"), Analog("ABC"), Analog("beta")}, {}, {}));
     Run<SAT_ProgAnalogDlg>(IDD_SAT_PROG_ANALOG, [&](SAT_ProgAnalogDlg& d) {

@@ -166,6 +166,16 @@ TEST_F(LcnReport, HexadecimalAndDecimalFilesPrintTheSameRowsInFileOrder) {
     }
 }
 
+// A line longer than any line buffer is one entry, its name cut to 64
+// characters; its tail is no entry of its own (one without a name would end
+// the report there).
+TEST_F(LcnReport, ALongLineIsOneEntry) {
+    WriteLcn("[LCN-Tab]\r\n1;1;1;1;1;" + QByteArray(300, 'L') + "\r\n2;1;1;1;1;Zwei\r\n");
+    ASSERT_TRUE(PrintLcnTable(nullptr, painter));
+    EXPECT_EQ(Column(painter, 750), Q({"1", "2"}));
+    EXPECT_EQ(Column(painter, 865), std::vector<QString>({QString(64, 'L'), "Zwei"}));
+}
+
 TEST_F(LcnReport, PagesOfNinetyAndTheThousandRowLimit) {
     QByteArray file = "[LCN-Tab]\r\n";
     for (int i = 1; i <= 1005; ++i) file += QByteArray::number(i) + ";1;1;1;1;Programm\r\n";

@@ -415,7 +415,11 @@ void FTP_DownloadDlg::OnDeleteLocal() {
 }
 
 void FTP_DownloadDlg::OnSettings() {
-    settings_ = ReadFtpDatabaseSettings();
+    // A settings file that is there but could not be read stays as it is:
+    // what is typed then holds until this dialog closes.
+    FtpDatabaseSettings read;
+    const bool kept = ReadFtpDatabaseSettings(this, read) == RewriteRead::Kept;
+    if (!kept) settings_ = read;
     FTP_ServerDlg dlg(this);
     dlg.server = settings_.server;
     dlg.folder = settings_.folder;
@@ -423,7 +427,7 @@ void FTP_DownloadDlg::OnSettings() {
     dlg.password = settings_.password;
     dlg.DoModal();
     settings_ = {dlg.server, dlg.folder, dlg.user, dlg.password};
-    WriteFtpDatabaseSettings(settings_);
+    if (!kept) WriteFtpDatabaseSettings(settings_);
 }
 
 void FTP_DownloadDlg::OnSelectNewer() {

@@ -34,9 +34,10 @@ FtpDatabaseSettings DefaultFtpDatabaseSettings() {
             QStringLiteral("tamis")};
 }
 
-FtpDatabaseSettings ReadFtpDatabaseSettings() {
-    SectionFile f;
-    if (!f.Open(SettingsPath()) || !FindSection(f, "[FTP_Settings]", 0, 0)) return DefaultFtpDatabaseSettings();
+namespace {
+
+FtpDatabaseSettings SettingsOf(SectionFile& f) {
+    if (!FindSection(f, "[FTP_Settings]", 0, 0)) return DefaultFtpDatabaseSettings();
     FtpDatabaseSettings s;
     s.server = ReadValue(f, "Server=");
     s.folder = ReadValue(f, "Dir=");
@@ -44,6 +45,21 @@ FtpDatabaseSettings ReadFtpDatabaseSettings() {
     s.password = ReadValue(f, "Password=");
     if (s.server.isEmpty() && s.password.isEmpty()) return DefaultFtpDatabaseSettings();
     return s;
+}
+
+}  // namespace
+
+FtpDatabaseSettings ReadFtpDatabaseSettings() {
+    SectionFile f;
+    return f.Open(SettingsPath()) ? SettingsOf(f) : DefaultFtpDatabaseSettings();
+}
+
+RewriteRead ReadFtpDatabaseSettings(ui::Window* owner, FtpDatabaseSettings& s) {
+    QByteArray data;
+    const RewriteRead read = ReadFileToRewrite(owner, SettingsPath(), kMaxSectionFileBytes, data);
+    SectionFile f(std::move(data));
+    s = read == RewriteRead::Read ? SettingsOf(f) : DefaultFtpDatabaseSettings();
+    return read;
 }
 
 bool WriteFtpDatabaseSettings(FtpDatabaseSettings& s) {

@@ -5,6 +5,8 @@
 #include <QDate>
 #include <QString>
 
+#include "model/SectionFile.h"
+
 struct FtpDatabaseSettings {
     QString server;     // "host" or "host:port"
     QString folder;     // the folder of the databases on the server
@@ -21,6 +23,10 @@ FtpDatabaseSettings DefaultFtpDatabaseSettings();
 // defaults when the file or the section is missing or server and password
 // are both empty.
 FtpDatabaseSettings ReadFtpDatabaseSettings();
+// The same for the settings dialog, which writes the file when it closes:
+// a file that is there but could not be read is reported as left as it is,
+// gives the defaults and Kept, and must not be written.
+RewriteRead ReadFtpDatabaseSettings(ui::Window* owner, FtpDatabaseSettings& s);
 // Writes the four values (the defaults when server and password are both
 // empty, and then s holds them too), replacing the file only when it was
 // written whole and readable by its owner alone. False when it could not be.

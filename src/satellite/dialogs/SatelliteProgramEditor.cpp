@@ -91,11 +91,22 @@ bool SatelliteProgramEditor::ReadSatellite() {
     // programs in the tables, to be written under this one's name.
     std::memset(analog, 0, sizeof analog);
     std::memset(digital, 0, sizeof digital);
-    return TransferSatelliteFile(this, kSatRead, path_, analog, digital);
+    const bool read = TransferSatelliteFile(this, kSatRead, path_, analog, digital);
+    kept_ = !read && QFileInfo::exists(path_);
+    return read;
 }
 
 bool SatelliteProgramEditor::WriteSatellite(const QString& path) {
     return TransferSatelliteFile(this, kSatWrite, path, analog, digital);
+}
+
+bool SatelliteProgramEditor::SaveSatellite() { return kept_ || WriteSatellite(path_); }
+
+bool SatelliteProgramEditor::RenameFile(const QString& from, const QString& to) {
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0) return true;
+    ui::MessageBox(this, QStringLiteral("Datei kann nicht geschrieben werden!\n\n%1\n\n").arg(to),
+                   QStringLiteral("Dateifehler!"), ui::MB_OK | ui::MB_ICONWARNING);
+    return false;
 }
 
 void SatelliteProgramEditor::SortEntries() {
@@ -139,6 +150,7 @@ void SatelliteProgramEditor::ShowSatellite(int line) {
     std::memset(digital, 0, sizeof digital);
     satellite_.clear();
     path_.clear();
+    kept_ = false;
     if (line >= 0) {
         ui::ListBox& satellites = List(ids_.satellites);
         satellites.SetCurSel(line);
@@ -156,7 +168,7 @@ void SatelliteProgramEditor::OnSatelliteChange() {
     const int line = satellites.GetCurSel();
     // A value that does not store, or a file that does not write, keeps
     // the satellite shown: leaving it would lose its changes.
-    if (!StoreEntry(selected_) || (!satellite_.isEmpty() && !WriteSatellite(path_))) {
+    if (!StoreEntry(selected_) || (!satellite_.isEmpty() && !SaveSatellite())) {
         satellites.SetCurSel(satellites.FindStringExact(satellite_));
         return;
     }
@@ -209,7 +221,7 @@ void SatelliteProgramEditor::ListSatellite(const QString& name) {
 }
 
 void SatelliteProgramEditor::OnNewSatellite() {
-    if (!satellite_.isEmpty() && (!StoreEntry(selected_) || !WriteSatellite(path_))) return;
+    if (!satellite_.isEmpty() && (!StoreEntry(selected_) || !SaveSatellite())) return;
     ReplaceLine(selected_);
     QString name;
     if (!AskSatelliteName(QStringLiteral("Bitte Satellitennamen eingeben (max. 15 Zeichen):"), name) ||
@@ -255,12 +267,7 @@ void SatelliteProgramEditor::OnRenameSatellite() {
         // Only the case changes: on a folder that ignores case the new name
         // is the old file itself, so it is renamed in place, never deleted.
         if (QFileInfo::exists(exact) && !SameFile(exact, path_) && !ConfirmOverwrite()) return;
-        if (!WriteSatellite(path_)) return;
-        if (std::rename(QFile::encodeName(path_).constData(), QFile::encodeName(exact).constData()) != 0) {
-            ui::MessageBox(this, QStringLiteral("Datei kann nicht geschrieben werden!\n\n%1\n\n").arg(exact),
-                           QStringLiteral("Dateifehler!"), ui::MB_OK | ui::MB_ICONWARNING);
-            return;
-        }
+        if (!SaveSatellite() || !RenameFile(path_, exact)) return;
         satellites.DeleteString(satellites.FindStringExact(satellite_));
         ListSatellite(name);
         path_ = exact;
@@ -268,9 +275,10 @@ void SatelliteProgramEditor::OnRenameSatellite() {
     }
     const QString path = PathOf(name);
     if (QFileInfo::exists(path) && !ConfirmOverwrite()) return;
-    if (!WriteSatellite(path)) return;
+    // A file that was not read moves as it is: the tables never held it.
+    if (kept_ ? !RenameFile(path_, path) : !WriteSatellite(path)) return;
     satellites.DeleteString(satellites.FindStringExact(satellite_));
-    QFile::remove(path_);
+    if (!kept_) QFile::remove(path_);
     const QString existing = QFileInfo(path).completeBaseName();
     ListSatellite(existing.compare(name, Qt::CaseInsensitive) == 0 ? existing : name);
     path_ = path;
@@ -350,6 +358,6 @@ void SatelliteProgramEditor::OnOK() {
     // Nothing is lost by closing: a value that does not store or a file
     // that does not write keeps the editor open.
     if (!StoreEntry(selected_)) return;
-    if (!satellite_.isEmpty() && !WriteSatellite(path_)) return;
+    if (!satellite_.isEmpty() && !SaveSatellite()) return;
     EndDialog(ui::IDOK);
 }

@@ -65,6 +65,11 @@ private:
     QString Folder() const;
     bool ReadSatellite();
     bool WriteSatellite(const QString& path);
+    // Writes the shown satellite's file, unless it was there but could not
+    // be read: that file is left as it is (its message said so).
+    bool SaveSatellite();
+    // Renames a satellite file as it is; false (with the message) when it cannot.
+    bool RenameFile(const QString& from, const QString& to);
     void SortEntries();
     void FillEntryList();
     void ReplaceLine(int index);
@@ -88,6 +93,7 @@ private:
     Ids ids_;
     QString satellite_;    // empty: none selected
     QString path_;
+    bool kept_ = false;    // path_ is there but was not read: never written
     int selected_ = 0;     // -1: no entry
 };
 
