@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
 #include <sys/stat.h>
 #include <unzip.h>
 #include <zip.h>
@@ -16,8 +17,6 @@ namespace {
 
 constexpr qint64 kChunk = 64 * 1024;
 constexpr uLong kUtf8NameFlag = 1u << 11;
-// More entries than any archive of ours holds; a directory beyond this is refused.
-constexpr quint64 kMaxEntries = 100000;
 
 zip_fileinfo FileInfoOf(const QFileInfo& source) {
     zip_fileinfo info{};
@@ -86,14 +85,20 @@ bool ZipWriter::Close() {
 
 ZipReader::~ZipReader() { Close(); }
 
-bool ZipReader::Open(const QString& path) {
+bool ZipReader::Open(const QString& path, quint64 maxEntries) {
     Close();
+    maxEntries = std::min(maxEntries, kMaxZipEntries);
     unzFile unz = unzOpen64(QFile::encodeName(path).constData());
     if (!unz) return false;
     unz_ = unz;
     unz_global_info64 global{};
-    if (unzGetGlobalInfo64(unz, &global) != UNZ_OK || global.number_entry > kMaxEntries) {
+    if (unzGetGlobalInfo64(unz, &global) != UNZ_OK) {
         Close();
+        return false;
+    }
+    if (global.number_entry > maxEntries) {
+        Close();
+        tooManyEntries_ = true;
         return false;
     }
     int result = unzGoToFirstFile(unz);
@@ -113,7 +118,13 @@ bool ZipReader::Open(const QString& path) {
         e.isFolder = e.name.endsWith(QLatin1Char('/'));
         entries_.push_back(e);
         positions_.emplace_back(pos.pos_in_zip_directory, pos.num_of_file);
-        if (entries_.size() > kMaxEntries) break;
+        // A directory of 65535 entries or more may list beyond its count
+        // (the old count field overflows); the listing stops at the limit too.
+        if (entries_.size() > maxEntries) {
+            Close();
+            tooManyEntries_ = true;
+            return false;
+        }
         result = unzGoToNextFile(unz);
     }
     if (result != UNZ_END_OF_LIST_OF_FILE && result != UNZ_OK) {
@@ -162,6 +173,7 @@ bool ZipReader::Extract(int i, const QString& targetPath, qint64 maxBytes, qint6
 void ZipReader::Close() {
     if (unz_) unzClose(static_cast<unzFile>(unz_));
     unz_ = nullptr;
+    tooManyEntries_ = false;
     entries_.clear();
     positions_.clear();
 }

@@ -29,6 +29,9 @@ private:
     void* zip_ = nullptr;
 };
 
+// More entries than any archive of ours holds; a directory beyond this is refused.
+inline constexpr quint64 kMaxZipEntries = 100000;
+
 struct ZipEntry {
     QString name;          // as stored, '/' between folders
     quint64 size = 0;      // the size the archive lists, not trusted
@@ -44,8 +47,11 @@ public:
     ZipReader& operator=(const ZipReader&) = delete;
 
     // Opens the archive and reads its directory; false when it is no
-    // readable zip archive.
-    bool Open(const QString& path);
+    // readable zip archive or its directory counts more than maxEntries
+    // entries. The count is checked before a name is read, so an archive
+    // that claims too many costs nothing; TooManyEntries() then says so.
+    bool Open(const QString& path, quint64 maxEntries = kMaxZipEntries);
+    bool TooManyEntries() const { return tooManyEntries_; }
     int Count() const { return int(entries_.size()); }
     const ZipEntry& Entry(int i) const { return entries_[size_t(i)]; }
     // Unpacks entry i to targetPath through a temporary file in the same
@@ -57,6 +63,7 @@ public:
 
 private:
     void* unz_ = nullptr;
+    bool tooManyEntries_ = false;
     std::vector<ZipEntry> entries_;
     std::vector<std::pair<quint64, quint64>> positions_;
 };

@@ -166,11 +166,25 @@ void CAboutDlg::ShowWriteError() {
                    QStringLiteral("Dateifehler!"), ui::MB_ICONWARNING);
 }
 
+void CAboutDlg::ShowDownloadFailure(const QString& reason) {
+    QString text = QStringLiteral("Der Download ist fehlgeschlagen!");
+    if (!reason.isEmpty()) text += QStringLiteral("\n\n") + reason;
+    ui::MessageBox(this, text, kConnectionError, ui::MB_ICONERROR);
+}
+
 // Downloads into a new folder of the temporary folder that only the user
 // can read, and unpacks there; nothing of it is started.
 bool CAboutDlg::DownloadAndUnpack(io::FtpClient& ftp, const QString& name, qint64 length) {
     SetItemText(IDC_ABOUT_STATUS, QStringLiteral("Update downloaden.."));
     ShowTransfer(true);
+    // More than the server listed, or than an update may unpack to, ends the
+    // transfer; a listing above that is refused before it starts.
+    const qint64 maxBytes = io::FtpDownloadBound(length, kMaxUpdateBytes);
+    if (maxBytes < 0) {
+        ftp.Close();
+        ShowDownloadFailure(io::FtpFileTooLargeText(kMaxUpdateBytes));
+        return false;
+    }
     ui::ProgressBar& bar = Progress(IDC_ABOUT_PROGRESS);
     bar.SetRange(0, int(std::clamp<qint64>(length, 0, INT_MAX)));
     bar.SetPos(0);
@@ -193,12 +207,10 @@ bool CAboutDlg::DownloadAndUnpack(io::FtpClient& ftp, const QString& name, qint6
             return !writeFailed;
         },
         [&bar] { bar.SetPos(bar.GetPos() + BlockCopier::kBlock); }, [&bar] { return bar.GetPos(); });
-    // More than the server listed, or than an update may unpack to, ends the transfer.
-    const qint64 maxBytes = length >= 0 ? length : kMaxUpdateBytes;
     const bool downloaded =
         ftp.Download(name, maxBytes, [&copier](const char* data, qint64 size) { return copier.Feed(data, size); }) &&
         copier.Finish();
-    const QString limitText = ftp.LimitHit() ? QStringLiteral("\n\n") + ftp.LastError() : QString();
+    const QString limitText = ftp.LimitHit() ? ftp.LastError() : QString();
     local.close();
     ftp.Close();
     if (writeFailed || local.error() != QFileDevice::NoError) {
@@ -208,8 +220,7 @@ bool CAboutDlg::DownloadAndUnpack(io::FtpClient& ftp, const QString& name, qint6
     }
     if (!downloaded || copier.Copied() < length) {
         QDir(folder).removeRecursively();
-        ui::MessageBox(this, QStringLiteral("Der Download ist fehlgeschlagen!") + limitText, kConnectionError,
-                       ui::MB_ICONERROR);
+        ShowDownloadFailure(limitText);
         return false;
     }
 

@@ -31,5 +31,7 @@ public:
 private:
     void ShowTransfer(bool show);
     void ShowWriteError();
+    // "Der Download ist fehlgeschlagen!", with the reason when there is one.
+    void ShowDownloadFailure(const QString& reason);
     bool DownloadAndUnpack(io::FtpClient& ftp, const QString& name, qint64 length);
 };

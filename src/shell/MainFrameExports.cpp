@@ -126,6 +126,11 @@ bool HasImportableExtension(const QString& name) {
     return kExtensions.contains(QFileInfo(name).suffix(), Qt::CaseInsensitive);
 }
 
+// An archive beyond the import's limits: reason says which.
+void RefuseImport(ui::Window* owner, const QString& reason) {
+    ui::MessageBox(owner, reason + QStringLiteral("\n\nEs wurde nichts importiert."), kAttention, ui::MB_ICONWARNING);
+}
+
 }  // namespace
 
 // --- exports ----------------------------------------------------------------------------
@@ -223,10 +228,15 @@ void CMainFrame::OnImportProjectArchive() {
     if (!QueryCloseProject()) return;
     if (!ui::desktop().FileDialog(this, req)) return;
 
+    // An archive of too many entries is refused by the count in its
+    // directory, before a single name is read.
     zip::ZipReader archive;
-    if (!archive.Open(req.fileName)) {
-        ui::MessageBox(this, QStringLiteral("Das Archiv konnte nicht geöffnet werden!"), kInformation,
-                       ui::MB_ICONINFORMATION);
+    if (!archive.Open(req.fileName, kMaxImportEntries)) {
+        if (archive.TooManyEntries())
+            RefuseImport(this, QStringLiteral("Das Archiv enthält zu viele Einträge (mehr als %1)!").arg(kMaxImportEntries));
+        else
+            ui::MessageBox(this, QStringLiteral("Das Archiv konnte nicht geöffnet werden!"), kInformation,
+                           ui::MB_ICONINFORMATION);
         return;
     }
     const QDir importDir(QDir(sys::ProgramDir()).filePath(QLatin1String(kImportFolder)));
@@ -244,14 +254,10 @@ void CMainFrame::OnImportProjectArchive() {
     // when it inflates to exactly its listed size, so the listed sizes bound
     // what is written; the unpacking counts as well.
     quint64 listedTotal = 0;
-    for (int i = 0; i < archive.Count() && i <= kMaxImportEntries; ++i)
+    for (int i = 0; i < archive.Count(); ++i)
         if (taken(archive.Entry(i))) listedTotal += archive.Entry(i).size;
-    if (archive.Count() > kMaxImportEntries || listedTotal > quint64(kMaxImportBytes)) {
-        const QString text =
-            archive.Count() > kMaxImportEntries
-                ? QStringLiteral("Das Archiv enthält zu viele Einträge (mehr als %1)!").arg(kMaxImportEntries)
-                : QStringLiteral("Das Archiv ist zu groß (entpackt mehr als %1 MB)!").arg(kMaxImportBytes / (1024 * 1024));
-        ui::MessageBox(this, text + QStringLiteral("\n\nEs wurde nichts importiert."), kAttention, ui::MB_ICONWARNING);
+    if (listedTotal > quint64(kMaxImportBytes)) {
+        RefuseImport(this, QStringLiteral("Das Archiv ist zu groß (entpackt mehr als %1 MB)!").arg(kMaxImportBytes / (1024 * 1024)));
         return;
     }
     importDir.mkpath(QLatin1String(kSatelliteFolder));

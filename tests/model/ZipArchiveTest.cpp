@@ -67,6 +67,33 @@ TEST(ZipArchive, ForgedEntriesLeaveNothingBehind) {
     EXPECT_EQ(QDir(dir.Path()).entryList(QDir::Files | QDir::Hidden).size(), 2);   // h.zip and x3, no leftovers
 }
 
+// A reader's limit on entries is checked against the count in the
+// archive's directory before any name is read.
+TEST(ZipArchive, EntryCountIsCheckedBeforeTheNames) {
+    test::TempDir dir;
+    const QString archive = dir.FilePath(QStringLiteral("n.zip"));
+    ASSERT_TRUE(test::WriteRawZip(archive, {{"a.m16", "a"}, {"b.sat", "b"}, {"c.sat", "c"}}));
+    zip::ZipReader r;
+    ASSERT_TRUE(r.Open(archive, 3));
+    EXPECT_EQ(r.Count(), 3);
+    EXPECT_FALSE(r.TooManyEntries());
+    EXPECT_FALSE(r.Open(archive, 2));
+    EXPECT_TRUE(r.TooManyEntries());
+    EXPECT_EQ(r.Count(), 0);
+    ASSERT_TRUE(r.Open(archive));
+    EXPECT_FALSE(r.TooManyEntries());
+
+    // A directory of one entry that claims 1001: refused for its count with
+    // a limit of 1000, damaged without one.
+    const QString claims = dir.FilePath(QStringLiteral("claims.zip"));
+    ASSERT_TRUE(test::WriteRawZip(claims, {{"a.m16", "a"}}));
+    ASSERT_TRUE(test::SetDirectoryCount(claims, 1001));
+    EXPECT_FALSE(r.Open(claims, 1000));
+    EXPECT_TRUE(r.TooManyEntries());
+    EXPECT_FALSE(r.Open(claims));
+    EXPECT_FALSE(r.TooManyEntries());
+}
+
 TEST(ZipArchive, EntryNameRules) {
     struct Case {
         const char* name;

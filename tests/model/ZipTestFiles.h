@@ -38,4 +38,19 @@ inline bool WriteRawZip(const QString& path, const std::vector<RawZipEntry>& ent
     return zipClose(z, comment) == ZIP_OK && ok;
 }
 
+// Makes the end record of an archive without comment claim count entries,
+// whatever its directory holds; true on success.
+inline bool SetDirectoryCount(const QString& path, quint16 count) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadWrite) || f.size() < 22) return false;
+    QByteArray bytes = f.readAll();
+    const qsizetype end = bytes.size() - 22;
+    if (!bytes.mid(end).startsWith("PK\x05\x06")) return false;
+    for (qsizetype at : {end + 8, end + 10}) {   // entries on this disk, entries in all
+        bytes[at] = char(count & 0xff);
+        bytes[at + 1] = char(count >> 8);
+    }
+    return f.seek(0) && f.write(bytes) == bytes.size();
+}
+
 }  // namespace test

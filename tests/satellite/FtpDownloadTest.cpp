@@ -15,6 +15,7 @@
 #include "harness/OversizedFile.h"
 #include "harness/ScriptedDesktop.h"
 #include "harness/TempDir.h"
+#include "harness/VirtualClock.h"
 #include "model/SectionFile.h"
 #include "platform/io/FtpClient.h"
 #include "satellite/dialogs/FTP_DownloadDlg.h"
@@ -534,6 +535,107 @@ TEST_F(FtpDownload, HostileServersMeetTheLimits) {
         EXPECT_EQ(QDir(dir.FilePath("Satelliten")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                   QStringList({".keep", "Astra.sat"}));
     }
+}
+
+// A database is never more than 1 MiB, whatever size the server lists: a
+// larger listing is refused before the transfer, and the local file stays.
+TEST_F(FtpDownload, ListedSizesAboveTheCeilingAreRefusedBeforeTheTransfer) {
+    test::LoopbackFtp ftp;
+    ASSERT_GT(ftp.Port(), 0) << "python3-pyftpdlib is needed for this test";
+    Settings(ftp.Address());
+    QByteArray atLimit = SatFile({}, {}, {});
+    atLimit += QByteArray(1024 * 1024 - atLimit.size(), '\n');
+    ftp.Publish("SAT/Gross.sat", atLimit + '\n', kServerTime);
+    ftp.Publish("SAT/Passt.sat", atLimit, kServerTime);
+    LocalFile("Gross.sat", "SAT-Datei KORVA eigene", kServerTime);
+    Run(true, [&](FTP_DownloadDlg& d) {
+        ASSERT_EQ(Names(d.ServerFiles()), QStringList({"Gross.sat", "Passt.sat"}));
+        d.ButtonItem(IDC_FTP_SELECT_ALL).Click();
+        desktop.ExpectMessageBox("Die folgende Satellitendatenbank konnte nicht geladen werden:\n\nGross.sat\n\nDie "
+                                 "Datei ist größer als erwartet (mehr als 1048576 Bytes)!",
+                                 "Information!", ui::MB_OK | ui::MB_ICONWARNING);
+        desktop.ExpectMessageBox("Es wurde 1 Satellitendatenbank erfolgreich heruntergeladen!", "Information!");
+        d.ButtonItem(IDC_FTP_DOWNLOAD).Click();
+    });
+    EXPECT_EQ(dir.Read("Satelliten/Gross.sat"), "SAT-Datei KORVA eigene");
+    EXPECT_EQ(dir.Read("Satelliten/Passt.sat"), atLimit);
+    EXPECT_EQ(QDir(dir.FilePath("Satelliten")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList({".keep", "Gross.sat", "Passt.sat"}));
+    const QStringList commands = ftp.Commands();
+    EXPECT_TRUE(commands.contains("RETR Passt.sat")) << commands.join(' ').toStdString();
+    EXPECT_FALSE(commands.contains("RETR Gross.sat")) << commands.join(' ').toStdString();
+}
+
+// A download is ended once the last minute brought less than 1 KiB a second
+// on average; times in ms from the start of the transfer.
+TEST(FtpTransferPace, EndsWhatStaysBelowAKibPerSecondForAMinute) {
+    struct Step {
+        qint64 ms;
+        qint64 bytes;
+    };
+    // Samples every period ms up to endMs, the bytes given by f.
+    auto every = [](qint64 period, qint64 endMs, const std::function<qint64(qint64)>& f) {
+        std::vector<Step> steps;
+        for (qint64 t = 0; t <= endMs; t += period) steps.push_back({t, f(t)});
+        return steps;
+    };
+    const struct {
+        const char* name;
+        std::vector<Step> steps;
+        qint64 endsAt;   // the time of the step that ends it; -1: it runs on
+    } cases[] = {
+        {"Stalled", {{0, 0}, {30'000, 0}, {59'999, 0}, {60'000, 0}}, 60'000},
+        {"OneByteASecond", every(1000, 120'000, [](qint64 t) { return t / 1000; }), 60'000},
+        {"JustBelowAfterAMinute", {{0, 0}, {60'000, 61'439}}, 60'000},
+        {"JustEnough", {{0, 0}, {60'000, 61'440}, {120'000, 122'880}}, -1},
+        {"SteadyKibASecond", every(250, 180'000, [](qint64 t) { return t * 1024 / 1000; }), -1},
+        // A fast start does not carry a minute of trickle after it.
+        {"FastThenTrickle",
+         every(1000, 180'000, [](qint64 t) { return t == 0 ? 0 : (1 << 20) + t / 1000; }), 61'000},
+        // Bursts of 20 KiB every ten seconds: 2 KiB a second on average.
+        {"Bursts", every(500, 300'000, [](qint64 t) { return (t / 10'000 + 1) * 20 * 1024; }), -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        io::FtpTransferPace pace;
+        qint64 endedAt = -1;
+        for (const Step& s : c.steps) {
+            if (!pace.Keep(s.ms, s.bytes)) {
+                endedAt = s.ms;
+                break;
+            }
+        }
+        EXPECT_EQ(endedAt, c.endsAt);
+    }
+}
+
+// A server that trickles 100 bytes a second: the download ends after a
+// minute on the program's clock, with the time-out message, and the local
+// file stays.
+TEST_F(FtpDownload, ATrickleEndsAfterAMinuteBelowAKibASecond) {
+    test::LoopbackFtp::Options options;
+    options.bytesPerSecond = 100;
+    test::LoopbackFtp ftp(options);
+    ASSERT_GT(ftp.Port(), 0) << "python3-pyftpdlib is needed for this test";
+    Settings(ftp.Address());
+    ftp.Publish("SAT/Astra.sat", SatFile({}, {}, {}) + QByteArray(3000, '\n'), kServerTime);
+    LocalFile("Astra.sat", "SAT-Datei KORVA eigene", kServerTime);
+    test::ScopedVirtualClock clock;
+    // Each look at the clock is 15 s later: a minute passes in a few calls.
+    clock.SetStepPerRead(15'000);
+    QElapsedTimer took;
+    took.start();
+    Run(true, [&](FTP_DownloadDlg& d) {
+        ASSERT_EQ(Names(d.ServerFiles()), QStringList({"Astra.sat"}));
+        d.ButtonItem(IDC_FTP_SELECT_ALL).Click();
+        desktop.ExpectMessageBox("Die folgende Satellitendatenbank konnte nicht geladen werden:\n\nAstra.sat\n\nDer "
+                                 "FTP-Server hat den Vorgang nicht innerhalb von 60 Sekunden abgeschlossen!");
+        d.ButtonItem(IDC_FTP_DOWNLOAD).Click();
+    });
+    EXPECT_LT(took.elapsed(), 20000);
+    EXPECT_EQ(dir.Read("Satelliten/Astra.sat"), "SAT-Datei KORVA eigene");
+    EXPECT_EQ(QDir(dir.FilePath("Satelliten")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList({".keep", "Astra.sat"}));
 }
 
 // Two downloads of one database on the same day: the backup folder keeps the

@@ -236,19 +236,37 @@ TEST_F(AboutBox, FailuresSayWhatWentWrongAndKeepTheBoxOpen) {
 }
 
 // A download may bring the listed size, or without one what an update may
-// unpack to.
-TEST_F(AboutBox, DownloadsAreBoundByTheListedSizeOrTheUnpackingLimit) {
+// unpack to; a listed size above that is refused before the transfer.
+TEST_F(AboutBox, DownloadsAreBoundByTheListedSizeAndTheUnpackingLimit) {
     io::SetFtpClientFactory(&MakeFake);
-    for (const bool unknown : {false, true}) {
-        SCOPED_TRACE(unknown ? "Unknown" : "Listed");
+    const QByteArray archive = UpdateArchive(dir);
+    const struct {
+        const char* name;
+        qint64 listed;     // -1: the server gives no size
+        qint64 maxBytes;   // the bound the download got; 0: no download
+        QString message;   // empty: the update is unpacked
+    } cases[] = {
+        {"Listed", archive.size(), archive.size(), {}},
+        {"Unknown", -1, kMaxUpdateBytes, {}},
+        // The archive is shorter than listed: the download fails after it.
+        {"AtTheLimit", kMaxUpdateBytes, kMaxUpdateBytes, "Der Download ist fehlgeschlagen!"},
+        {"AboveTheLimit", kMaxUpdateBytes + 1, 0,
+         "Der Download ist fehlgeschlagen!\n\nDie Datei ist größer als erwartet (mehr als 1073741824 Bytes)!"},
+        {"Huge", 100'000'000'000LL, 0,
+         "Der Download ist fehlgeschlagen!\n\nDie Datei ist größer als erwartet (mehr als 1073741824 Bytes)!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         g_server = FakeServer{};
         g_server.names = {kSetupName};
-        g_server.content = UpdateArchive(dir);
-        g_server.sizeUnknown = unknown;
+        g_server.content = archive;
+        g_server.sizeUnknown = c.listed < 0;
+        g_server.listedSize = c.listed;
         ExpectOffer("7.41", ui::IDYES);
-        Box("Das Programmupdate wurde heruntergeladen und entpackt:");
-        RunCheck(true);
-        EXPECT_EQ(g_server.maxBytes, unknown ? kMaxUpdateBytes : g_server.content.size());
+        Box(c.message.isEmpty() ? QStringLiteral("Das Programmupdate wurde heruntergeladen und entpackt:") : c.message,
+            c.message.isEmpty() ? QString() : QStringLiteral("Verbindungsfehler!"));
+        RunCheck(c.message.isEmpty());
+        EXPECT_EQ(g_server.maxBytes, c.maxBytes);
     }
 }
 

@@ -310,6 +310,10 @@ TEST_F(Exports, ArchivesBeyondTheImportLimitsAreRefusedWhole) {
              return WriteRawZip(path, entries);
          },
          "Das Archiv enthält zu viele Einträge (mehr als 1000)!\n\nEs wurde nichts importiert."},
+        // The count of the directory decides, before its names are read.
+        {"DirectoryCountsTooMany",
+         [](const QString& path) { return WriteRawZip(path, {{"Neu.m16", "x"}}) && SetDirectoryCount(path, 1001); },
+         "Das Archiv enthält zu viele Einträge (mehr als 1000)!\n\nEs wurde nichts importiert."},
         // Five entries below the limit of one entry, above the limit of all.
         {"TooLarge",
          [](const QString& path) {

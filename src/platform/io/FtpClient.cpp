@@ -1,5 +1,7 @@
 #include "platform/io/FtpClient.h"
 
+#include "platform/sys/Clock.h"
+
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QLibrary>
@@ -88,6 +90,21 @@ size_t PassToSink(char* data, size_t size, size_t count, void* user) {
     }
     bounded.received += n;
     return (*bounded.sink)(data, n) ? size * count : 0;
+}
+
+// The pace of a download, measured on the program's clock.
+struct PaceCheck {
+    FtpTransferPace pace;
+    uint32_t started = sys::GetTickCount();
+    bool tooSlow = false;
+};
+
+int CheckPace(void* user, curl_off_t /*dltotal*/, curl_off_t dlnow, curl_off_t /*ultotal*/, curl_off_t /*ulnow*/) {
+    PaceCheck& check = *static_cast<PaceCheck*>(user);
+    const qint64 elapsed = qint64(uint32_t(sys::GetTickCount() - check.started));
+    if (check.pace.Keep(elapsed, qint64(dlnow))) return 0;
+    check.tooSlow = true;
+    return 1;   // anything but 0 makes curl end the transfer with an error
 }
 
 QString TooLongListingText() {
@@ -190,11 +207,21 @@ public:
         // curl would end quietly at the size SIZE names; the bound above
         // decides, so that a server sending more is told as such.
         Curl().easy_setopt(curl_, CURLOPT_IGNORE_CONTENT_LENGTH, 1L);
+        PaceCheck pace;
+        Curl().easy_setopt(curl_, CURLOPT_XFERINFOFUNCTION, &CheckPace);
+        Curl().easy_setopt(curl_, CURLOPT_XFERINFODATA, &pace);
+        Curl().easy_setopt(curl_, CURLOPT_NOPROGRESS, 0L);
         const bool ok = Run(false);
+        Curl().easy_setopt(curl_, CURLOPT_NOPROGRESS, 1L);
+        Curl().easy_setopt(curl_, CURLOPT_XFERINFOFUNCTION, nullptr);
+        Curl().easy_setopt(curl_, CURLOPT_XFERINFODATA, nullptr);
         Curl().easy_setopt(curl_, CURLOPT_IGNORE_CONTENT_LENGTH, 0L);
         if (!ok && bounded.overflow) {
             limitHit_ = true;
-            error_ = QStringLiteral("Die Datei ist größer als erwartet (mehr als %1 Bytes)!").arg(maxBytes);
+            error_ = FtpFileTooLargeText(maxBytes);
+        } else if (!ok && pace.tooSlow) {
+            limitHit_ = true;
+            error_ = FtpTooSlowText(kFtpSlowSpanMs);
         }
         return ok;
     }
@@ -252,8 +279,7 @@ private:
             error_ = TooLongListingText();
         } else if (code == CURLE_OPERATION_TIMEDOUT && started_.hasExpired(operationMs_)) {
             limitHit_ = true;
-            error_ = QStringLiteral("Der FTP-Server hat den Vorgang nicht innerhalb von %1 Sekunden abgeschlossen!")
-                         .arg((operationMs_ + 999) / 1000);
+            error_ = FtpTooSlowText(operationMs_);
         }
         return false;
     }
@@ -332,6 +358,30 @@ qint64 FtpDownloadTimeoutMs(qint64 maxBytes) {
     const qint64 bytes = std::max<qint64>(maxBytes, 0);
     // Whole seconds first: a size near the largest qint64 times 1000 would overflow.
     return l.downloadFloorMs + bytes / perByte * 1000 + bytes % perByte * 1000 / perByte;
+}
+
+qint64 FtpDownloadBound(qint64 listed, qint64 ceiling) {
+    if (listed < 0) return ceiling;
+    return listed <= ceiling ? listed : -1;
+}
+
+QString FtpFileTooLargeText(qint64 maxBytes) {
+    return QStringLiteral("Die Datei ist größer als erwartet (mehr als %1 Bytes)!").arg(maxBytes);
+}
+
+QString FtpTooSlowText(qint64 ms) {
+    return QStringLiteral("Der FTP-Server hat den Vorgang nicht innerhalb von %1 Sekunden abgeschlossen!")
+        .arg((ms + 999) / 1000);
+}
+
+bool FtpTransferPace::Keep(qint64 nowMs, qint64 bytes) {
+    if (samples_.empty() || nowMs - samples_.back().ms >= 1000) samples_.push_back({nowMs, bytes});
+    // The newest sample at least a span old starts the span measured.
+    while (samples_.size() > 1 && nowMs - samples_[1].ms >= spanMs_) samples_.pop_front();
+    const Sample& from = samples_.front();
+    const qint64 span = nowMs - from.ms;
+    if (span < spanMs_) return true;
+    return (bytes - from.bytes) * 1000 >= minBytesPerSecond_ * span;
 }
 
 bool FtpClient::ListFiles(QList<FtpListEntry>& files, const std::function<bool(const QString&)>& wanted,

@@ -4,6 +4,7 @@
 // chunks. The program gets the libcurl client; tests install a fake.
 #include <QString>
 #include <QStringList>
+#include <deque>
 #include <functional>
 #include <memory>
 
@@ -43,7 +44,8 @@ public:
     virtual bool GetFileInfo(const QString& name, FtpFileInfo& info) = 0;
     // Hands the file's bytes to sink as they come, byte-exact; false when
     // the transfer fails, sink returns false or more than maxBytes come.
-    // The whole transfer may take FtpDownloadTimeoutMs(maxBytes).
+    // The whole transfer may take FtpDownloadTimeoutMs(maxBytes), and ends
+    // earlier when it is slower than FtpTransferPace allows.
     virtual bool Download(const QString& name, qint64 maxBytes,
                           const std::function<bool(const char* data, qint64 size)>& sink) = 0;
     virtual void Close() = 0;
@@ -83,6 +85,43 @@ const FtpTimeLimits& CurrentFtpTimeLimits();
 // Tests: shorter limits. Returns the limits in use before.
 FtpTimeLimits SetFtpTimeLimits(const FtpTimeLimits& limits);
 qint64 FtpDownloadTimeoutMs(qint64 maxBytes);
+
+// The bound of a download whose server lists listed bytes (-1: none) and
+// that can never be more than ceiling: the listed size, or the ceiling when
+// none is listed; -1 when the listed size is above the ceiling, so that the
+// file is refused before anything is transferred.
+qint64 FtpDownloadBound(qint64 listed, qint64 ceiling);
+// For the user: a file that is, or would be, larger than maxBytes.
+QString FtpFileTooLargeText(qint64 maxBytes);
+// For the user: an operation that has not ended within ms.
+QString FtpTooSlowText(qint64 ms);
+
+// A download that brings less than this on average over kFtpSlowSpanMs is
+// ended: a server that trickles a byte now and then passes the receive
+// time-out, and the time limit of a large file is hours.
+inline constexpr qint64 kFtpMinBytesPerSecond = 1024;
+inline constexpr qint64 kFtpSlowSpanMs = 60'000;
+
+// Watches the pace of one download; the caller tells it the time and the
+// bytes so far as the transfer goes on.
+class FtpTransferPace {
+public:
+    explicit FtpTransferPace(qint64 minBytesPerSecond = kFtpMinBytesPerSecond, qint64 spanMs = kFtpSlowSpanMs)
+        : minBytesPerSecond_(minBytesPerSecond), spanMs_(spanMs) {}
+    // nowMs: milliseconds since any fixed moment before the transfer began.
+    // False once the last spanMs (or a little more) brought less than
+    // minBytesPerSecond on average: the transfer is to end.
+    bool Keep(qint64 nowMs, qint64 bytes);
+
+private:
+    struct Sample {
+        qint64 ms;
+        qint64 bytes;
+    };
+    qint64 minBytesPerSecond_;
+    qint64 spanMs_;
+    std::deque<Sample> samples_;   // about one a second over the last span
+};
 
 // A new client: libcurl's, or what the test factory makes.
 std::unique_ptr<FtpClient> CreateFtpClient();

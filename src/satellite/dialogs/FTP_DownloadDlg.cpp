@@ -27,9 +27,9 @@ namespace {
 constexpr int kTimerTick = 106;
 constexpr int kTickMs = 50;
 constexpr int kResponseTimeoutMs = 1000;
-// A satellite database whose size the server does not give is taken up to
-// this size; real ones are far smaller.
-constexpr qint64 kMaxUnlistedDatabaseBytes = 1024 * 1024;
+// No satellite database is larger than this, whatever size the server
+// lists; real ones are far smaller.
+constexpr qint64 kMaxDatabaseBytes = 1024 * 1024;
 const QColor kServerChecked(0, 176, 80);
 const QColor kLocalChecked(255, 0, 0);
 const QColor kUnchecked(0, 0, 0);
@@ -290,12 +290,25 @@ void FTP_DownloadDlg::OnRefresh() {
     refreshing_ = false;
 }
 
+void FTP_DownloadDlg::ShowLoadFailure(const QString& name, const QString& reason) {
+    QString text = QStringLiteral("Die folgende Satellitendatenbank konnte nicht geladen werden:\n\n%1").arg(name);
+    if (!reason.isEmpty()) text += QStringLiteral("\n\n") + reason;
+    ui::MessageBox(this, text, kInformationMark, ui::MB_OK | ui::MB_ICONWARNING);
+}
+
 bool FTP_DownloadDlg::DownloadFile(io::FtpClient& ftp, const FileRow& row, int& moved) {
     io::FtpFileInfo info;
     if (!ftp.GetFileInfo(row.name, info) || (info.size < 0 && info.modified < 0)) {
         QString text = QStringLiteral("Das folgende Satellitendatenbank wurde nicht gefunden:\n\n%1").arg(row.name);
         if (ftp.LimitHit()) text += QStringLiteral("\n\n") + ftp.LastError();
         ui::MessageBox(this, text, kInformationMark, ui::MB_OK | ui::MB_ICONWARNING);
+        return false;
+    }
+    // More than the server listed, or than a database can be, ends the
+    // transfer; a listing above that is refused before it starts.
+    const qint64 maxBytes = io::FtpDownloadBound(info.size, kMaxDatabaseBytes);
+    if (maxBytes < 0) {
+        ShowLoadFailure(row.name, io::FtpFileTooLargeText(kMaxDatabaseBytes));
         return false;
     }
     const QString target = sys::FindFileNoCase(folder_, row.name);
@@ -326,8 +339,6 @@ bool FTP_DownloadDlg::DownloadFile(io::FtpClient& ftp, const FileRow& row, int& 
         size, [&out](const QByteArray& block) { return out.write(block) == block.size(); },
         [&progress] { progress.SetPos(progress.GetPos() + BlockCopier::kBlock); }, [&progress] { return progress.GetPos(); });
     QByteArray head;
-    // More than the server listed, or than a database can be, ends the transfer.
-    const qint64 maxBytes = info.size >= 0 ? info.size : kMaxUnlistedDatabaseBytes;
     bool ok = ftp.Download(row.name, maxBytes, [&](const char* data, qint64 n) {
         if (head.size() < 9) head.append(data, static_cast<qsizetype>(std::min<qint64>(n, 9 - head.size())));
         return copier.Feed(data, n);
@@ -336,9 +347,7 @@ bool FTP_DownloadDlg::DownloadFile(io::FtpClient& ftp, const FileRow& row, int& 
     if (!ok || !head.startsWith("SAT-Datei")) {
         out.cancelWriting();
         SetItemText(IDC_FTP_STATUS, QString());
-        QString text = QStringLiteral("Die folgende Satellitendatenbank konnte nicht geladen werden:\n\n%1").arg(row.name);
-        if (ftp.LimitHit()) text += QStringLiteral("\n\n") + ftp.LastError();
-        ui::MessageBox(this, text, kInformationMark, ui::MB_OK | ui::MB_ICONWARNING);
+        ShowLoadFailure(row.name, ftp.LimitHit() ? ftp.LastError() : QString());
         return false;
     }
     progress.SetPos(static_cast<int>(std::min<qint64>(size, INT_MAX)));

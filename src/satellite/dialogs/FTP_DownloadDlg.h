@@ -44,6 +44,8 @@ private:
     void CheckAllServerFiles(bool on);
     // Downloads one server file into the local folder; true when it is in place.
     bool DownloadFile(io::FtpClient& ftp, const FileRow& row, int& moved);
+    // "... konnte nicht geladen werden" for name, with the reason when there is one.
+    void ShowLoadFailure(const QString& name, const QString& reason);
 
     void OnRefresh();
     void OnDownload();
