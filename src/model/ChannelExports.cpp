@@ -110,7 +110,7 @@ void ForEachOutput(int unit, int slot, bool addOn, const std::function<bool(cons
     if (secondOutput && on(CardRecord::kFlags2) &&
         !take(channel(CardRecord::kOutputChannel2, CardRecord::kOutputFrequency2, 'A')))
         return;
-    if (addOn ? tr::kAddOnTransferHasChannelB.Has(t) : tr::kChannelListHasChannelB.Has(t)) {
+    if (tr::kChannelExportsHaveChannelB.Has(t)) {
         if (on(CardRecord::kFlagsB) && !take(channel(CardRecord::kOutputChannelB, CardRecord::kOutputFrequencyB,
                                                      tr::kListsChannelBAsAnalogue.Has(t) ? 'A' : 'D')))
             return;

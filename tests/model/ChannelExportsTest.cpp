@@ -161,6 +161,34 @@ TEST_F(ChannelExportsTest, AddOnTransferTakesTheFirstOutputAndNamesTheProject) {
     EXPECT_EQ(BuildAddOnTransfer(0, QStringLiteral("x")).left(18), QByteArray("{\"K2\", 48.25, 0}\r\n"));
 }
 
+TEST_F(ChannelExportsTest, BothExportsTakeChannelBOfTheSameCards) {
+    // Channel B of a card in an otherwise empty slot on the raster channel
+    // nobody else uses: the list and the transfer name it or leave it free
+    // together, for every type code.
+    auto onK5 = [](const QByteArray& file) { return !file.contains("{\"K5\", 62.25, 0}"); };
+    for (int type = 1; type < 256; ++type) {
+        CardRecord& c = Channel(0, 5, type, "Karte", "", 0);
+        c.SetU8(CardRecord::kFlags, 0x10);
+        ChannelB(c, "Kanal B", "K 5", 622);
+        EXPECT_EQ(onK5(BuildChannelList()), onK5(BuildAddOnTransfer(2, QStringLiteral("x")))) << type;
+    }
+    // The router (248) and the service filters (249-252) put channel B out
+    // as a digital channel; the cards without a channel B leave it free.
+    struct Case {
+        int type;
+        bool listed;
+    };
+    for (const Case k : {Case{248, true}, Case{249, true}, Case{250, true}, Case{251, true}, Case{252, true},
+                         Case{124, true}, Case{111, false}, Case{90, false}}) {
+        CardRecord& c = Channel(0, 5, k.type, "Karte", "", 0);
+        c.SetU8(CardRecord::kFlags, 0x10);
+        ChannelB(c, "Kanal B", "K 5", 622);
+        const QByteArray list = BuildChannelList();
+        EXPECT_EQ(list.contains("{\"K5\", 62.20, D}"), k.listed) << k.type;
+        EXPECT_EQ(list.contains("{\"K5\", 62.25, 0}"), !k.listed) << k.type;
+    }
+}
+
 TEST(ChannelExportLines, FieldsAndRecordsAtTheirEdges) {
     struct LabelCase {
         int unit, slotCode, input;

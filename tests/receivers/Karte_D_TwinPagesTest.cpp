@@ -163,6 +163,65 @@ TEST_F(TwinPagesTest, RemapPairsByType) {
     }
 }
 
+TEST_F(TwinPagesTest, PidsAboveThirteenBitsAreRefusedOnTheirPage) {
+    using cards::IDC_OPT_PID_FILTER1;
+    using cards::IDC_OPT_REMAP_FROM1;
+    const QString kInvalidPid = QStringLiteral("Die eingegebene PID ist ungültig!\n\nGültige Eingaben: 0000 bis 1FFF");
+    struct Case {
+        int type, channel, id;
+        const char* text;
+        int stored;   // -1: refused
+    };
+    const Case cases[] = {
+        {120, 0, IDC_OPT_PID_FILTER1, "1FFF", 0x1FFF},      {120, 1, IDC_OPT_PID_FILTER1 + 3, "0", 0},
+        {120, 1, IDC_OPT_REMAP_FROM1 + 7, "1FFF", 0x1FFF},  {120, 0, IDC_OPT_PID_FILTER1 + 2, "2000", -1},
+        {120, 1, IDC_OPT_PID_FILTER1, "FFFF", -1},          {120, 0, IDC_OPT_REMAP_FROM1, "8000", -1},
+        {120, 1, IDC_OPT_REMAP_FROM1 + 7, "2000", -1},      {112, 0, IDC_OPT_REMAP_FROM1 + 1, "FFFF", -1},
+        {144, 1, IDC_OPT_REMAP_FROM1 + 2, "E000", -1},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::to_string(k.type) + " / " + std::to_string(k.channel) + " / " + k.text);
+        CardRecord& c = Install(0, k.type);
+        const bool filter = k.id < IDC_OPT_REMAP_FROM1;
+        const size_t field = (filter ? (k.channel ? CardRecord::kDecoderPidsB : CardRecord::kDecoderPids)
+                                     : (k.channel ? CardRecord::kExtraPidsB : CardRecord::kExtraPids)) +
+                             2 * size_t(k.id - (filter ? IDC_OPT_PID_FILTER1 : IDC_OPT_REMAP_FROM1));
+        c.SetU16(field, 0x0100);
+        const bool refused = k.stored < 0;
+        Run<Sheet>(0, [&](Sheet& e) {
+            Karte_D_Twin_Page_opt& page = k.channel ? e.optionsB : e.optionsA;
+            page.SetItemText(k.id, QString::fromLatin1(k.text));
+            if (refused) desktop.ExpectMessageBox(kInvalidPid, QStringLiteral("Information"), ui::MB_OK | ui::MB_ICONWARNING);
+            e.OnOK();
+            EXPECT_EQ(e.IsModalRunning(), refused);
+            if (refused) {
+                EXPECT_EQ(e.Sheet().GetActivePage(), &page);
+            }
+        });
+        EXPECT_EQ(c.U16(field), refused ? 0x0100 : k.stored);
+    }
+
+    // A locked filter shows the record's own value and does not stop the store.
+    CardRecord& locked = Install(1, 116);
+    locked.SetU16(CardRecord::kDecoderPids, 0xE000);
+    Run<Sheet>(1, [](Sheet& e) {
+        ASSERT_FALSE(e.optionsA.EditItem(IDC_OPT_PID_FILTER1).IsEnabled());
+        e.OnOK();
+        EXPECT_FALSE(e.IsModalRunning());
+    });
+
+    // Programming stops before anything goes out.
+    Install(0, 120);
+    Run<Sheet>(0, [&](Sheet& e) {
+        e.optionsB.SetItemText(IDC_OPT_PID_FILTER1 + 1, QStringLiteral("FFFF"));
+        desktop.ExpectMessageBox(kInvalidPid);
+        e.Program();
+        EXPECT_TRUE(e.IsModalRunning());
+        EXPECT_EQ(e.Sheet().GetActivePage(), &e.optionsB);
+    });
+    EXPECT_TRUE(headEnd.requests.empty());
+}
+
 TEST_F(TwinPagesTest, DecHexTurnsTheIdsOfBothChannels) {
     CardRecord& c = Install(0, 144);
     c.SetU16(CardRecord::kTsId, 4660);

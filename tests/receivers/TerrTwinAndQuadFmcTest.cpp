@@ -172,6 +172,68 @@ TEST_F(TerrTwinAndQuadFmcTest, FmConverterFrequenciesDeviationAndChannelBits) {
     Details(0);
 }
 
+TEST_F(TerrTwinAndQuadFmcTest, FmConverterRefusesFrequenciesOutsideTheFmBand) {
+    // Low digit pair of each input's and output's frequency word; outputs 1
+    // and 2 are shown from their copies.
+    static constexpr size_t kInputWord[4] = {27, 40, 833, 842};
+    static constexpr size_t kOutputWord[4] = {288, 292, 296, 300};
+    static constexpr size_t kOutputCopy[2] = {36, 848};
+    auto word = [](const CardRecord& c, size_t low) { return c.U8(low + 1) << 8 | c.U8(low); };
+    struct Case {
+        bool output;
+        int index;
+        const char* text;
+        int stored;   // the word as BCD digits; -1: refused
+    };
+    const Case cases[] = {
+        {false, 0, "87,5", 0x8750}, {false, 3, "108,0", 0x0800}, {true, 1, "87,50", 0x8750}, {true, 3, "108,00", 0x0800},
+        {false, 2, "87,4", -1},     {false, 1, "108,1", -1},     {true, 0, "87,49", -1},     {true, 3, "108,1", -1},
+        {false, 0, "200", -1},      {true, 2, "", -1},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.output ? "Ausgang " : "Eingang ") + std::to_string(k.index + 1) + " " + k.text);
+        CardRecord& c = Prepare(0, 162);
+        for (size_t low : {27, 40, 833, 842, 288, 292, 296, 300, 36, 848}) {
+            c.SetU8(low, 0x00);
+            c.SetU8(low + 1, 0x90);   // 90,00 MHz
+        }
+        const bool refused = k.stored < 0;
+        NextRun<Fmc>([&](Fmc& e) {
+            cards::CardEditorPage& page = k.output ? static_cast<cards::CardEditorPage&>(e.outputPage) : e.inputPage;
+            e.Sheet().SetActivePage(k.output ? 0 : 1);
+            page.SetItemText(k.output ? kFmcOutputs[k.index].frequency : kFmcInputs[k.index].frequency, QString::fromLatin1(k.text));
+            if (refused)
+                desktop.ExpectMessageBox(QStringLiteral("Die Frequenz von %1 %2 ist ungültig!\n\nGültige Eingaben: 87,50 bis 108,00 MHz")
+                                             .arg(k.output ? "Ausgang" : "Eingang")
+                                             .arg(k.index + 1),
+                                         QStringLiteral("Fehleingabe!"), ui::MB_OK);
+            e.OnOK();
+            EXPECT_EQ(e.IsModalRunning(), refused);
+            if (refused) {
+                EXPECT_EQ(e.Sheet().GetActivePage(), &page);
+            }
+        });
+        Details(0);
+        const size_t low = k.output ? kOutputWord[k.index] : kInputWord[k.index];
+        EXPECT_EQ(word(c, low), refused ? 0x9000 : k.stored);
+        if (k.output && k.index < 2) {
+            EXPECT_EQ(word(c, kOutputCopy[k.index]), refused ? 0x9000 : k.stored);
+        }
+    }
+
+    // A refused store ends the program cycle before anything goes out.
+    Prepare(0, 162);
+    NextRun<Fmc>([this](Fmc& e) {
+        e.outputPage.SetItemText(kFmcOutputs[3].frequency, QStringLiteral("108,1"));
+        desktop.ExpectMessageBox(QStringLiteral("Die Frequenz von Ausgang 4 ist ungültig!"), QStringLiteral("Fehleingabe!"), ui::MB_OK);
+        e.Program();
+        EXPECT_EQ(e.GetItemText(cards::IDC_CARD_PHASE), QString());
+        EXPECT_TRUE(e.IsModalRunning());
+    });
+    Details(0);
+    EXPECT_TRUE(headEnd.requests.empty());
+}
+
 TEST_F(TerrTwinAndQuadFmcTest, FmConverterLongNamesStayUnlessTyped) {
     CardRecord& c = Prepare(0, 162);
     c.SetAnsi(TextField{88, 21}, "Ein sehr langer Name");

@@ -205,6 +205,13 @@ int StoreOutputSymbolRate(ui::Window* parent, const ui::ComboBox& combo, int out
     return 1;
 }
 
+bool CheckPid(ui::Window* parent, unsigned pid) {
+    if (pid <= 0x1FFF) return true;
+    ui::MessageBox(parent, QStringLiteral("Die eingegebene PID ist ungültig!\n\nGültige Eingaben: 0000 bis 1FFF"),
+                   QStringLiteral("Information"), ui::MB_OK | ui::MB_ICONWARNING);
+    return false;
+}
+
 void StoreCodeRate(const ui::ComboBox& combo, int channelB) {
     static constexpr uint8_t kRates[] = {0x00, 0x12, 0x23, 0x34, 0x56, 0x78};
     const int i = combo.GetCurSel();

@@ -62,6 +62,12 @@ int StoreOutputSymbolRate(ui::Window* parent, const ui::ComboBox& combo, int out
 // The code rate chosen in a list that starts with "auto"; no selection is 3/4.
 void StoreCodeRate(const ui::ComboBox& combo, int channelB);
 
+// PIDs have 13 bits: the cards keep bit 15 of a PID word as the entry's
+// valid flag, so a value above 1FFF would change the word that goes out.
+// Such a value shows the refusal ("Gültige Eingaben: 0000 bis 1FFF") and
+// gives false.
+bool CheckPid(ui::Window* parent, unsigned pid);
+
 // TS-ID, ON-ID, service ID or PID typed by the user: the first six
 // characters read as a number (decimal, or hexadecimal with hex set; a
 // leading sign and blanks allowed) and kept to its low 16 bits, so 32768 to

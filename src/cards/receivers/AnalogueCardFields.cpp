@@ -8,6 +8,7 @@
 #include "platform/sys/Numbers.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/Window.h"
+#include "resources/CardEditorStrings.h"
 #include "resources/MainFrameResources.h"
 
 namespace analogue {
@@ -132,6 +133,13 @@ double DecimalValue(const QString& text) {
     for (char& c : s)
         if (c == ',') c = '.';
     return sys::ParseLeadingDecimal<double>(s).value_or(0.0);
+}
+
+bool CheckFmFrequency(ui::Window* owner, const QString& text, const QString& message) {
+    const double mhz = DecimalValue(text);
+    if (mhz >= 87.5 && mhz <= 108.0) return true;
+    ui::MessageBox(owner, message, res::LoadString(IDS_WRONG_ENTRY), ui::MB_OK);
+    return false;
 }
 
 QString AddMegahertz(const QString& text, double mhz) {

@@ -65,6 +65,10 @@ QString AddMegahertz(const QString& text, double mhz);
 // A decimal text with comma or point as a number (0 when it is none).
 double DecimalValue(const QString& text);
 
+// An FM frequency text must lie in 87,5..108 MHz (both ends included); else
+// message shows under "Fehleingabe!" and the result is false.
+bool CheckFmFrequency(ui::Window* owner, const QString& text, const QString& message);
+
 // Device types that keep the input in the flag byte.
 bool InputInFlags();
 

@@ -29,8 +29,6 @@ using ui::Kind;
 constexpr int kExchangeFailed = 1;
 constexpr uint8_t kOff = 0x10;
 constexpr uint8_t kAdr = 0x40;
-constexpr double kFmLowest = 87.5;
-constexpr double kFmHighest = 108.0;
 // The RDS programme-service name keeps eight characters.
 constexpr size_t kRdsNameLength = 8;
 
@@ -132,13 +130,9 @@ cards::CycleSettings Cycles() {
 
 // An FM frequency of a channel's edit in 87,5..108 MHz, or false after the box.
 bool CheckFm(ui::Window* owner, const QString& text, const char* what, int channel) {
-    const double mhz = DecimalValue(text);
-    if (mhz >= kFmLowest && mhz <= kFmHighest) return true;
-    ui::MessageBox(owner,
-                   QStringLiteral("Die %1 von Kanal %2 ist ungültig!")
-                       .arg(QString::fromLatin1(what), QString(QLatin1Char(channel == 0 ? 'A' : 'B'))),
-                   res::LoadString(IDS_WRONG_ENTRY), ui::MB_OK);
-    return false;
+    return CheckFmFrequency(owner, text,
+                            QStringLiteral("Die %1 von Kanal %2 ist ungültig!")
+                                .arg(QString::fromLatin1(what), QString(QLatin1Char(channel == 0 ? 'A' : 'B'))));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "bus/BusTransact.h"
 #include "bus/BusTypes.h"
@@ -139,7 +140,7 @@ void Karte_D_TWIN_Sheet::SignalQuality() {
 bool Karte_D_TWIN_Sheet::Store() {
     if (!pageA.StoreChannel()) return false;
     if (twoChannels_ && !pageB.StoreChannel()) return false;
-    if (optionPages_) StoreOptions();
+    if (optionPages_ && !StoreOptions()) return false;
     const int t = Type();
     if (tr::kQamTwinCatOfChannelA.Has(t)) {
         CardRecord& r = Record();
@@ -153,7 +154,35 @@ bool Karte_D_TWIN_Sheet::Store() {
     return true;
 }
 
-void Karte_D_TWIN_Sheet::StoreOptions() {
+// The PID filters and remap values the page stores.
+std::vector<int> Karte_D_TWIN_Sheet::StoredPidEdits() const {
+    const int t = Type();
+    std::vector<int> ids;
+    for (int k = 0; k < 4; ++k) ids.push_back(IDC_OPT_PID_FILTER1 + k);
+    if (tr::kQamTwinStoresRemaps.Has(t)) {
+        const int stored = tr::kQamTwinStoresOneRemapPair.Has(t) ? 1 : 4;
+        for (int k = 0; k < stored * 2; ++k) ids.push_back(IDC_OPT_REMAP_FROM1 + k);
+    }
+    return ids;
+}
+
+bool Karte_D_TWIN_Sheet::CheckPids(Karte_D_Twin_Page_opt& page) {
+    for (int id : StoredPidEdits()) {
+        // A locked edit shows the record's own value, which the user cannot change here.
+        if (!page.EditItem(id).IsEnabled()) continue;
+        uint16_t v = 0;
+        ParseHexWord(page.GetItemText(id), v);
+        if (CheckPid(this, v)) continue;
+        Sheet().SetActivePage(&page);
+        page.EditItem(id).SetFocus();
+        return false;
+    }
+    return true;
+}
+
+bool Karte_D_TWIN_Sheet::StoreOptions() {
+    // Nothing of the options is stored while a PID does not fit its 13 bits.
+    if (!CheckPids(optionsA) || (twoChannels_ && !CheckPids(optionsB))) return false;
     CardRecord& r = Record();
     const int t = Type();
     auto hex = [](const ui::Window& page, int id) {
@@ -185,13 +214,14 @@ void Karte_D_TWIN_Sheet::StoreOptions() {
         r.SetU8(CardRecord::kLockMode, 0);
         if (tr::kQamTwinStoresCat.Has(t)) storeCat(optionsA);
     }
-    if (!twoChannels_) return;
+    if (!twoChannels_) return true;
     storeChannel(optionsB);
     if (tr::kQamTwinNamedInputs.Has(t)) {
         if (!(r.U8(CardRecord::kFlags) & 0x10)) SetDefaultTransponderName(CardRecord::kName, Unit(), Slot(), 0);
         if (!(r.U8(CardRecord::kFlagsB) & 0x10)) SetDefaultTransponderName(CardRecord::kNameB, Unit(), Slot(), 1);
     }
     if (tr::kQamTwinStoresCat.Has(t)) storeCat(optionsB);
+    return true;
 }
 
 // --- Timer --------------------------------------------------------------------------------

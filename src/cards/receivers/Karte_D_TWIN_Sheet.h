@@ -5,6 +5,7 @@
 // as a QAM channel. A sheet of a channel page per channel and an option
 // page (PID filters, remapping, TS-ID/ON-ID, CAT parameters) per channel.
 #include <QString>
+#include <vector>
 
 #include "cards/common/CardEditorFrame.h"
 
@@ -136,7 +137,13 @@ protected:
     void AfterProgram() override;
 
 private:
-    void StoreOptions();
+    // False (nothing of the options stored) after the refusal of a PID.
+    bool StoreOptions();
+    // The ids of the PID filter and remap edits the option pages store.
+    std::vector<int> StoredPidEdits() const;
+    // Refuses a PID above 1FFF on the page: the message, then the page is
+    // shown with the focus in that edit.
+    bool CheckPids(Karte_D_Twin_Page_opt& page);
     void ApplyChannelSpacing();
     void ToggleIdDisplay();
     // Program: the IDs the card finds in its input streams, asked for until

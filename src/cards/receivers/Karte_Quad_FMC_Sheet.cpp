@@ -10,6 +10,7 @@
 #include "cards/common/CardDialogHooks.h"
 #include "cards/common/CardStatus.h"
 #include "cards/common/OutputTab.h"
+#include "cards/receivers/AnalogueCardFields.h"
 #include "cards/receivers/DvbReceiverFunctions.h"
 #include "cards/receivers/ReceiverSheetSupport.h"
 #include "model/Store.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/DialogTemplate.h"
+#include "platform/ui/PropertySheet.h"
 #include "shell/controls/CLabel.h"
 
 using ui::Kind;
@@ -38,6 +40,22 @@ constexpr uint8_t kChannelOff = 0x10;
 constexpr int kDeviationOffset = 21;
 
 CardRecord& Rec() { return Card(g_currentUnit, g_currentSlot); }
+
+// The page's four FM frequencies must lie in the FM band before any of them
+// is stored: a refused one shows its message, then its page with the focus
+// in its edit.
+template <class Ids> bool CheckFrequencies(cards::CardEditorPage& page, const Ids (&ids)[4], const char* what) {
+    for (int i = 0; i < 4; ++i) {
+        const QString message = QStringLiteral("Die Frequenz von %1 %2 ist ungültig!\n\nGültige Eingaben: 87,50 bis 108,00 MHz")
+                                    .arg(QString::fromLatin1(what))
+                                    .arg(i + 1);
+        if (analogue::CheckFmFrequency(&page, page.GetItemText(ids[i].frequency), message)) continue;
+        if (page.Sheet()) page.Sheet()->SetActivePage(&page);
+        page.EditItem(ids[i].frequency).SetFocus();
+        return false;
+    }
+    return true;
+}
 
 // Input i's programme name (the record's two copies of inputs 1 and 2 are kept alike).
 constexpr TextField kNames[4] = {CardRecord::kName, CardRecord::kNameB, TextField{88, 21}, TextField{109, 21}};
@@ -184,6 +202,7 @@ void Karte_Quad_FMC_Input::Refresh() {
 }
 
 bool Karte_Quad_FMC_Input::Store() {
+    if (!CheckFrequencies(*this, kFmcInputs, "Eingang")) return false;
     CardRecord& r = Rec();
     for (int i = 0; i < 4; ++i) {
         const FmcInputIds& d = kFmcInputs[i];
@@ -275,6 +294,7 @@ void Karte_Quad_FMC_Output::Refresh() {
 }
 
 bool Karte_Quad_FMC_Output::Store() {
+    if (!CheckFrequencies(*this, kFmcOutputs, "Ausgang")) return false;
     CardRecord& r = Rec();
     for (int i = 0; i < 4; ++i) {
         const FmcOutputIds& d = kFmcOutputs[i];

@@ -6,6 +6,7 @@
 
 #include "bus/BusTypes.h"
 #include "bus/CardFunctions.h"
+#include "cards/common/CardConversions.h"
 #include "cards/tsproc/Karte_D_Twin4_Sheet.h"
 #include "cards/tsproc/MtpLists.h"
 #include "cards/tsproc/TwinQamTypes.h"
@@ -27,7 +28,6 @@ namespace {
 using ui::Kind;
 constexpr int kEntries = 10;
 constexpr uint16_t kInUse = 0x8000;
-constexpr uint16_t kMaxPid = 0x1FFF;
 
 ui::DialogTemplate BuildTemplate() {
     ui::DialogTemplate t;
@@ -133,11 +133,7 @@ void Karte_D_Twin4_Page_Opt::Add(bool pass) {
     if (prompt.DoModal() != ui::IDOK) return;
     const uint16_t value = mtp::ParseHex(prompt.input);
     // Bit 15 marks an entry in use: a PID cannot reach it.
-    if (value > kMaxPid) {
-        ui::MessageBox(this, QStringLiteral("Die eingegebene PID ist ungültig!\n\nGültige Eingaben: 0000 bis 1FFF"),
-                       QStringLiteral("Information"), ui::MB_OK | ui::MB_ICONWARNING);
-        return;
-    }
+    if (!CheckPid(this, value)) return;
     const bool empty = c.GetCount() > 0 && c.GetLBText(0) == QLatin1String("keine");
     const int n = empty ? 0 : c.GetCount();
     Rec().SetU16(ListAt(pass) + 2 * size_t(n), uint16_t(value | kInUse));

@@ -100,11 +100,11 @@ inline constexpr CodeSet kLabelHasNoChannelB{{0, 79}, {89, 90}, {93, 111}};
 inline constexpr CodeSet kListsChannelAAsAnalogue{{0, 95}, {104, 108}, {198, 206}, {209, 216}, {224, 231}};
 // and channel B of these.
 inline constexpr CodeSet kListsChannelBAsAnalogue{{0, 95}, {198, 206}, {209, 216}, {224, 231}};
-// The channel list takes channel B of these cards,
-inline constexpr CodeSet kChannelListHasChannelB{80,         83,         85,         {87, 88},   {91, 92},  {112, 123},
-                                                 {144, 156}, {192, 195}, {198, 206}, {209, 216}, {224, 231}};
-// the add-on transfer that of these.
-inline constexpr CodeSet kAddOnTransferHasChannelB{80, 83, 85, {87, 88}, {91, 92}, {112, 255}};
+// The channel list and the add-on transfer take channel B of these cards.
+// One set for both: the two exports describe the same plant and must not
+// disagree about which outputs are in use (the router and the service
+// filters from 248 on have a channel B of their own).
+inline constexpr CodeSet kChannelExportsHaveChannelB{80, 83, 85, {87, 88}, {91, 92}, {112, 255}};
 // Each channel of these cards has a second analogue output.
 inline constexpr CodeSet kListsSecondOutputPerChannel{88};
 // Transmodulators to PAL: outputs 3 and 4 are listed from their TC output table.
