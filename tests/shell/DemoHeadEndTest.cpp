@@ -2,6 +2,7 @@
 // three units, each read by its planning window, then the card editors, the
 // status poll and the controller's files. What the cards report agrees with
 // itself and with what the controller says about them.
+#include "DemoProjectSupport.h"
 #include "MainFrameFixture.h"
 
 #include "bus/ReplaceStatus.h"
@@ -19,7 +20,6 @@
 #include "planning/PlanningIds.h"
 #include "planning/W_KanalProgTabDlg.h"
 #include "resources/MainFrameIds.h"
-#include "resources/ProjektdatenDlgResource.h"
 #include "shell/TreeTestSupport.h"
 #include "shell/controls/CLabel.h"
 #include "sim/DemoHeadEnd.h"
@@ -33,6 +33,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace test {
@@ -48,14 +49,7 @@ protected:
     TestFrame& ReadAllUnits() {
         std::strcpy(g_interfaceName, "COM1");
         TestFrame& f = Start();
-        desktop.OnModal(IDD_PROJEKTDATEN, [](ui::Dialog& d) {
-            d.Combo(IDC_PROJDATA_UNIT_COUNT).SelectByUser(3);
-            return ui::IDOK;
-        });
-        f.SendCommand(ID_FILE_NEW_PROJECT);
-        Deliver();
-        for (int unit : {0, 1, 2}) g_project.SetBusAddress(unit, uint8_t(unit + 1));
-        desktop.AllowMessageBox(QStringLiteral("Geräte-Typ \"W-5 Serie\" erkannt!"), ui::IDYES);
+        NewDemoProject(f, desktop);
         for (int unit : {0, 1, 2}) {
             f.SendCommand(kShowUnitCommands[unit]);
             Deliver();
@@ -193,9 +187,11 @@ TEST_F(DemoHeadEndTest, OutputsHaveChannelsOfTheirOwnAndAgreeWithTheCableNit) {
             << it->second.unit + 1 << "/" << it->second.slot + 1;
         EXPECT_EQ(it->second.modulation, r.modulation) << it->second.unit + 1 << "/" << it->second.slot + 1;
     }
-    for (int slot : {0, 2}) {   // the DVB-S to QAM card and the cable service filter: 256-QAM at 6,900 MS/s
-        EXPECT_EQ(Card(0, slot).U8(CardRecord::kOutputModulation) >> 4, 5) << slot;
-        EXPECT_EQ(Card(0, slot).Bcd(CardRecord::kOutputSymbolRate).value, 0x6900) << slot;
+    // The QAM outputs but the routers' are at 256-QAM and 6,900 MS/s, the
+    // DVB-S to QAM card and the cable service filter among them.
+    for (auto [unit, slot] : {std::pair{0, 0}, {0, 2}, {0, 4}, {1, 0}, {1, 1}, {1, 2}, {1, 7}}) {
+        EXPECT_EQ(Card(unit, slot).U8(CardRecord::kOutputModulation) >> 4, 5) << unit + 1 << "/" << slot + 1;
+        EXPECT_EQ(Card(unit, slot).Bcd(CardRecord::kOutputSymbolRate).value, 0x6900) << unit + 1 << "/" << slot + 1;
     }
 
     W_KanalProgTabDlg& overview = f.Channels();

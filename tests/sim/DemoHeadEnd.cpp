@@ -84,10 +84,18 @@ void QamOutput(SimCard& card, bool channelB) {
     PutWord(card, block + 8, 6900);      // output symbol rate, 0.001 MS/s (+44)
 }
 
-// A few PIDs of a router input with their measured rates (units of 752 bit/s).
-void ScriptPids(StreamCard::CardState& state, StreamCard::CardState::Input& in, std::vector<uint16_t> pids) {
+// The stream on input k of a router: its TS-ID (ON-ID 1), its services and
+// its PIDs with their measured rates (units of 752 bit/s).
+StreamCard::CardState::Input& ScriptRouterInput(StreamCard::CardState& state, int k, uint16_t tsId,
+                                                std::vector<StreamCard::CardState::Service> services,
+                                                std::vector<uint16_t> pids) {
+    StreamCard::CardState::Input& in = state.inputs[k];
+    in.tsId = tsId;
+    in.onId = 0x0001;
+    in.services = std::move(services);
     in.pids = std::move(pids);
     for (uint16_t pid : in.pids) state.pidRates[pid] = uint16_t(pid == 0x1FFF ? 900 : 40 + pid % 64);
+    return in;
 }
 
 // The satellite input records of a card whose inputs 1, 2, ... are in use,
@@ -119,28 +127,25 @@ UnitCards BuildDemoHeadEnd(HeadEnd& headEnd) {
     SimCard& router = cards.Insert(first, 3, 248);   // router
     StreamCard::CardState& routerState = cards.Family(248).State(router);
     // Input A of the router receives a small stream: a free and a scrambled service.
-    StreamCard::CardState::Input& in = routerState.inputs[1];
-    in.tsId = 0x0401;
-    in.onId = 0x0001;
-    in.emms = {{0x0B00, 0x0300}};
     StreamCard::CardState::Service free{0x0101, 1, "Nordlicht", {2, 4, 4}, 0x100, 0x101, {0x101, 0x102, 0x103},
                                         {"", "deu", "eng"}, {}};
     StreamCard::CardState::Service pay{0x0102, 1, "Pay TV", {27, 4}, 0x110, 0x111, {0x111, 0x112}, {}, {{0x0B00, 0x120}}};
-    in.services = {free, pay};
-    ScriptPids(routerState, in, {0x0000, 0x0001, 0x0010, 0x0011, 0x0012, 0x0014, 0x0100, 0x0101, 0x0102, 0x0103,
-                                 0x0110, 0x0111, 0x0112, 0x0120, 0x0300, 0x1FFF});
+    ScriptRouterInput(routerState, 1, 0x0401, {free, pay},
+                      {0x0000, 0x0001, 0x0010, 0x0011, 0x0012, 0x0014, 0x0100, 0x0101, 0x0102, 0x0103, 0x0110, 0x0111,
+                       0x0112, 0x0120, 0x0300, 0x1FFF})
+        .emms = {{0x0B00, 0x0300}};
     // Input B receives one free service.
-    StreamCard::CardState::Input& inB = routerState.inputs[2];
-    inB.tsId = 0x0402;
-    inB.onId = 0x0001;
-    inB.services = {{0x0201, 1, "Talblick", {2, 4}, 0x200, 0x201, {0x201, 0x202}, {"", "deu"}, {}}};
-    ScriptPids(routerState, inB, {0x0000, 0x0010, 0x0011, 0x0012, 0x0200, 0x0201, 0x0202, 0x1FFF});
+    ScriptRouterInput(routerState, 2, 0x0402,
+                      {{0x0201, 1, "Talblick", {2, 4}, 0x200, 0x201, {0x201, 0x202}, {"", "deu"}, {}}},
+                      {0x0000, 0x0010, 0x0011, 0x0012, 0x0200, 0x0201, 0x0202, 0x1FFF});
     // Both routers read as cards in service: every RF output has a drop filter,
     // and each puts its two streams out on channels of its own.
     SetRouterCardInService(router, routerState, {0x0401, 0x0402, uint16_t(Centre(53)), uint16_t(Centre(54))});
     // A service-filter card with CI hardware (software 41.20, which carries it).
     SimCard& serviceFilter = cards.Insert(first, 4, 250);
     Tune(serviceFilter, 1101, Centre(27), 1101, Centre(28));
+    QamOutput(serviceFilter, false);
+    QamOutput(serviceFilter, true);
     serviceFilter.identity[1] = 0x41;
     cards.Family(250).State(serviceFilter).Put(4, {0x00, 0x00, 0x80, 0x00, 0x00, 0x00});
     ScriptServiceFilterInputs(cards.Family(250).State(serviceFilter), 2);
@@ -155,17 +160,14 @@ UnitCards BuildDemoHeadEnd(HeadEnd& headEnd) {
     Tune(cards.Insert(second, 3, 0xD5), 1019, Vision(35), 1057, Vision(37));
     SimCard& quadRouter = cards.Insert(second, 4, 193);  // four-channel router
     StreamCard::CardState& quadRouterState = cards.Family(193).State(quadRouter);
-    StreamCard::CardState::Input& quadA = quadRouterState.inputs[1];
-    quadA.tsId = 0x0406;
-    quadA.onId = 0x0001;
-    quadA.services = {{0x0601, 1, "Seenland", {2, 4}, 0x600, 0x601, {0x601, 0x602}, {"", "deu"}, {}},
-                      {0x0602, 2, "Radio Hafen", {4}, 0x610, 0x611, {0x611}, {"deu"}, {}}};
-    ScriptPids(quadRouterState, quadA, {0x0000, 0x0010, 0x0011, 0x0012, 0x0600, 0x0601, 0x0602, 0x0610, 0x0611, 0x1FFF});
-    StreamCard::CardState::Input& quadB = quadRouterState.inputs[2];
-    quadB.tsId = 0x0407;
-    quadB.onId = 0x0001;
-    quadB.services = {{0x0701, 1, "Bergfunk TV", {2, 4}, 0x700, 0x701, {0x701, 0x702}, {"", "deu"}, {}}};
-    ScriptPids(quadRouterState, quadB, {0x0000, 0x0010, 0x0011, 0x0012, 0x0700, 0x0701, 0x0702, 0x1FFF});
+    // Its inputs A and B receive streams of their own.
+    ScriptRouterInput(quadRouterState, 1, 0x0406,
+                      {{0x0601, 1, "Seenland", {2, 4}, 0x600, 0x601, {0x601, 0x602}, {"", "deu"}, {}},
+                       {0x0602, 2, "Radio Hafen", {4}, 0x610, 0x611, {0x611}, {"deu"}, {}}},
+                      {0x0000, 0x0010, 0x0011, 0x0012, 0x0600, 0x0601, 0x0602, 0x0610, 0x0611, 0x1FFF});
+    ScriptRouterInput(quadRouterState, 2, 0x0407,
+                      {{0x0701, 1, "Bergfunk TV", {2, 4}, 0x700, 0x701, {0x701, 0x702}, {"", "deu"}, {}}},
+                      {0x0000, 0x0010, 0x0011, 0x0012, 0x0700, 0x0701, 0x0702, 0x1FFF});
     SetRouterCardInService(quadRouter, quadRouterState, {0x0406, 0x0407, uint16_t(Centre(55)), uint16_t(Centre(56))});
     // Twin QAM cards with barker channel: one with barker lists, one with MTP
     // function whose useful channel carries two services.
@@ -224,6 +226,8 @@ UnitCards BuildDemoHeadEnd(HeadEnd& headEnd) {
     cards.xml->busyReadsAfterWrite = 2;
     SimCard& quadFilter = cards.Insert(second, 7, 192);  // four-input service filter
     Tune(quadFilter, 1236, Centre(51), 1194, Centre(52));
+    QamOutput(quadFilter, false);
+    QamOutput(quadFilter, true);
     StreamCard::CardState& quadFilterState = cards.Family(192).State(quadFilter);
     ScriptServiceFilterInputs(quadFilterState, 4);
     // Its channels A1, A2, B1 and B2 take the card inputs In1 to In4, which
