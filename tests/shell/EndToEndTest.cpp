@@ -1,6 +1,7 @@
 // The main road through the program, headless: a new project with two units,
 // two planned cards, Save As, reopening, programming unit 1 into the simulated
 // head end, switching units and exit.
+#include "DemoProjectSupport.h"
 #include "MainFrameFixture.h"
 
 #include "planning/PlanningIds.h"
@@ -177,17 +178,8 @@ TEST_F(EndToEnd, ReadTheDemoHeadEndSaveAndReopen) {
     std::strcpy(g_interfaceName, "COM1");
     TestFrame& f = Start();
 
-    desktop.OnModal(IDD_PROJEKTDATEN, [](ui::Dialog& d) {
-        d.Combo(IDC_PROJDATA_UNIT_COUNT).SelectByUser(3);
-        return ui::IDOK;
-    });
-    f.SendCommand(ID_FILE_NEW_PROJECT);
-    Deliver();
+    NewDemoProject(f, desktop);
     ASSERT_EQ(g_project.I32(ProjectBlock::kUnitCount), 3);
-    for (int unit : {0, 1, 2}) g_project.SetBusAddress(unit, uint8_t(unit + 1));
-
-    // Unit 1 is a five-slot unit, not the eight-slot unit the new project assumed.
-    desktop.AllowMessageBox(QStringLiteral("Geräte-Typ \"W-5 Serie\" erkannt!"), ui::IDYES);
     QStringList afterRead;
     PaintCounter overview(f.Channels().Canvas());
     for (int unit : {0, 1, 2}) {

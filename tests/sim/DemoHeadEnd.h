@@ -2,15 +2,22 @@
 // The small head end that headend-sim offers and the end-to-end tests read:
 // the bus controller with the cable NIT of the digital outputs, a five-slot
 // unit at address 1, an eight-slot unit at address 2, a five-slot unit of
-// analogue satellite receivers at address 3, and one SAT-IF field. Its cards
-// carry the inputs, output channels, services and filters of a head end in
-// service and answer as the unit read and programming meet them
-// (sim/UnitReadProgramCards.h).
+// analogue satellite receivers at address 3 (one of them the spare of
+// another), and one SAT-IF field. Its cards carry the inputs, output
+// channels, services and filters of a head end in service and answer as the
+// unit read and programming meet them (sim/UnitReadProgramCards.h).
+#include <string>
+
 #include "sim/HeadEnd.h"
 #include "sim/UnitReadProgramCards.h"
 
 namespace sim {
 
 UnitCards BuildDemoHeadEnd(HeadEnd& headEnd);
+
+// The controller's replace_status.txt of that head end: one spare-card
+// switching made on its web interface, card 1 of unit 3 replaced by the
+// spare of its type in card 4.
+std::string DemoReplaceStatus();
 
 }  // namespace sim

@@ -6,13 +6,12 @@ namespace {
 
 // Values of the two channels A and B.
 struct Channel {
-    uint16_t tsId, onId;
+    uint16_t onId;
     uint16_t satIf;          // SAT IF frequency, MHz
     uint16_t symbolRate;     // input symbol rate, 0.01 MS/s
-    uint16_t outputFreq;     // output frequency, 0.1 MHz
     uint8_t satInputIndex;   // the unit's SAT input, counted from 0
 };
-constexpr Channel kChannels[2] = {{0x0401, 0x0001, 1180, 2750, 4740, 0}, {0x0402, 0x0001, 1200, 2750, 4820, 1}};
+constexpr Channel kChannels[2] = {{0x0001, 1180, 2750, 0}, {0x0001, 1200, 2750, 1}};
 constexpr uint16_t kOutputSymbolRate = 6900;   // 0.001 MS/s
 constexpr uint8_t k64Qam = 0x30;               // modulation index 3 in the high four bits
 constexpr uint8_t kInUse = 0x01;               // bit 0 of an input word
@@ -30,9 +29,10 @@ void PushWord(Bytes& b, uint16_t v) {
     b.push_back(uint8_t(v));
 }
 
-// A satellite input record (tag 0x48): index, TS-ID, ON-ID, input word,
-// SAT IF frequency, symbol rate in 0.001 MS/s, code rate (0 auto).
-Bytes SatInput(int k, uint16_t tsId, uint16_t onId, uint16_t word, uint16_t satIf, uint16_t symbolRate) {
+}  // namespace
+
+// Index, TS-ID, ON-ID, input word, SAT IF frequency, symbol rate in 0.001 MS/s, code rate.
+Bytes SatInputRecord(int k, uint16_t tsId, uint16_t onId, uint16_t word, uint16_t satIf, uint16_t symbolRate) {
     Bytes v = {uint8_t(k)};
     PushWord(v, tsId);
     PushWord(v, onId);
@@ -43,10 +43,9 @@ Bytes SatInput(int k, uint16_t tsId, uint16_t onId, uint16_t word, uint16_t satI
     return v;
 }
 
-}  // namespace
-
-void SetRouterCardInService(SimCard& card, StreamCard::CardState& state) {
+void SetRouterCardInService(SimCard& card, StreamCard::CardState& state, const RouterTuning& tuning) {
     const bool router = card.type == 248;
+    const uint16_t tsIds[2] = {tuning.tsIdA, tuning.tsIdB};
     // Tuners of inputs A and B satellite, no global processing, no bypass.
     state.Put(0x04, {0, 0, 0, 0, 0, 0});
     if (!router) state.Put(0x10, {1, 2, 0, 0});   // In1 and In2 take the unit's SAT inputs 1 and 2
@@ -54,20 +53,20 @@ void SetRouterCardInService(SimCard& card, StreamCard::CardState& state) {
         const Channel& c = kChannels[k - 1];
         // The four-channel cards feed channel B from In2 (bits 8-9).
         const uint16_t word = uint16_t(kInUse | kDvbS2 | (router ? 0 : (k - 1) << 8));
-        state.Put(0x48, SatInput(k, c.tsId, c.onId, word, c.satIf, c.symbolRate));
+        state.Put(0x48, SatInputRecord(k, tsIds[k - 1], c.onId, word, c.satIf, c.symbolRate));
     }
     for (int k = 3; k <= 4; ++k) {
         if (router)
             state.Put(0x4B, {uint8_t(k), 0, 0, 0, 0, 0, 0});   // ASI inputs C and D out of use
         else
-            state.Put(0x48, SatInput(k, 0, 0, 0, 0, 0));
+            state.Put(0x48, SatInputRecord(k, 0, 0, 0, 0, 0));
     }
     // RF output A drops through input A, output B through input B; an empty
     // drop list passes the whole stream.
     for (int o = 1; o <= 2; ++o) {
         const Channel& c = kChannels[o - 1];
         Bytes filter = {uint8_t(o), uint8_t(o), kDrop};
-        PushWord(filter, c.tsId);
+        PushWord(filter, tsIds[o - 1]);
         PushWord(filter, c.onId);
         filter.push_back(0);
         state.Put(0x81, filter);
@@ -81,13 +80,13 @@ void SetRouterCardInService(SimCard& card, StreamCard::CardState& state) {
     PutBcd(p, 4, kChannels[0].symbolRate);    // +40/+41
     p[7] = k64Qam;                            // +43
     PutBcd(p, 8, kOutputSymbolRate);          // +44/+45
-    PutBcd(p, 10, kChannels[0].outputFreq);   // +36/+37
+    PutBcd(p, 10, tuning.outputA);            // +36/+37
     p[12] = kChannels[0].satInputIndex;       // +38
     PutBcd(p, 14, kChannels[1].satIf);        // +833/+834
     PutBcd(p, 17, kChannels[1].symbolRate);   // +842/+843
     p[20] = k64Qam;                           // +845
     PutBcd(p, 21, kOutputSymbolRate);         // +846/+847
-    PutBcd(p, 23, kChannels[1].outputFreq);   // +848/+849
+    PutBcd(p, 23, tuning.outputB);            // +848/+849
     p[25] = kChannels[1].satInputIndex;       // +850
 }
 

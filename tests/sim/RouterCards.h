@@ -5,12 +5,26 @@
 // tuning of the inputs and the frequencies of the outputs in the card record.
 // A read card then passes the program's check that every RF output has a
 // drop filter, as a card that was programmed before does.
+#include <cstdint>
+
 #include "sim/StreamCard.h"
 
 namespace sim {
 
+// The transport streams inputs A and B lock on and the output frequencies
+// (0.1 MHz) of RF outputs A and B, which put them out.
+struct RouterTuning {
+    uint16_t tsIdA = 0x0401, tsIdB = 0x0402;
+    uint16_t outputA = 4740, outputB = 4820;
+};
+
+// A satellite input record (tag 0x48) of input k: the transport stream it
+// locks on, its input word, SAT IF frequency (MHz) and symbol rate
+// (0.01 MS/s), code rate auto.
+Bytes SatInputRecord(int k, uint16_t tsId, uint16_t onId, uint16_t word, uint16_t satIf, uint16_t symbolRate);
+
 // Puts the configuration records into the card's state and the matching
 // tuning into its card record. Inputs C and D stay out of use.
-void SetRouterCardInService(SimCard& card, StreamCard::CardState& state);
+void SetRouterCardInService(SimCard& card, StreamCard::CardState& state, const RouterTuning& tuning = {});
 
 }  // namespace sim

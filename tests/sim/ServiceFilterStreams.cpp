@@ -17,7 +17,7 @@ StreamInput ServiceFilterStream(int input) {
     in.tsId = uint16_t(0x0400 + input);
     in.onId = 0x0085;
     in.emms = {{0x0B00, uint16_t(base + 0x90)}};
-    StreamCard::CardState::Service tv{uint16_t(sid + 1), 1, "Das Erste " + std::to_string(input), {2, 4, 4},
+    StreamCard::CardState::Service tv{uint16_t(sid + 1), 1, "Nordlicht " + std::to_string(input), {2, 4, 4},
                                       base, uint16_t(base + 1), {uint16_t(base + 1), uint16_t(base + 2), uint16_t(base + 3)},
                                       {"", "deu", "eng"}, {}};
     StreamCard::CardState::Service pay{uint16_t(sid + 2), 1, "Pay TV", {27, 4}, uint16_t(base + 0x10), uint16_t(base + 0x11),

@@ -107,6 +107,13 @@ void XmlTransmodulatorCard::ScriptDecoderInfo(uint8_t address, int slot, int out
     State(address, slot).sections["<decoder_info num=\"" + std::to_string(output + 1) + "\">"] = content;
 }
 
+void XmlTransmodulatorCard::ScriptDecoder(uint8_t address, int slot, int output, int input, uint16_t sid,
+                                          const std::string& serviceName, const std::string& audioMode) {
+    State(address, slot).sections["<decoder num=\"" + std::to_string(output + 1) + "\">"] =
+        Element("input_sel", std::to_string(input)) + Element("mode", "auto") + Element("audio_mode", audioMode) +
+        Element("serv_name", Escaped(serviceName)) + Element("sid", std::to_string(sid));
+}
+
 void XmlTransmodulatorCard::ScriptCamInfo(uint8_t address, int slot, const Cam& a, const Cam& b) {
     std::string cams;
     const Cam* both[2] = {&a, &b};

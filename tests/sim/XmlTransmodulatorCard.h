@@ -76,6 +76,10 @@ public:
     void ScriptDecoderInfo(uint8_t address, int slot, int output, uint32_t errorFlags, const std::string& date = {},
                            const std::string& time = {}, const std::string& syncDate = {},
                            const std::string& syncTime = {});
+    // What the decoder of an output (from 0) decodes: the service of an input
+    // (from 1) and its sound as the card names the mode ("mono", "stereo", "dual", ...).
+    void ScriptDecoder(uint8_t address, int slot, int output, int input, uint16_t sid, const std::string& serviceName,
+                       const std::string& audioMode);
     struct Cam {
         bool installed = false;
         bool running = false;

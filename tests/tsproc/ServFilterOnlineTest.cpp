@@ -121,7 +121,7 @@ TEST_F(ServFilterOnlineTest, OnlyInputsInUseAreReadAndAnInputWithoutSignalIsRepo
     RunOnline(1, [&](ServFilterSheet&, ServFilterOnline& page) {
         EXPECT_EQ(page.Inner().GetPageTitle(1), QStringLiteral("Ausgang B"));
         page.ReadStreamInfo();
-        EXPECT_NE(TreeText(page.Tab(1).ServiceTree()).indexOf(QStringLiteral("0x0201 - Das Erste 2")), -1);
+        EXPECT_NE(TreeText(page.Tab(1).ServiceTree()).indexOf(QStringLiteral("0x0201 - Nordlicht 2")), -1);
     });
     EXPECT_EQ(AskedInputs(1), (std::vector<int>{1, 2}));
 
@@ -186,14 +186,14 @@ TEST_F(ServFilterOnlineTest, InputsStillCollectingAreAskedAgainWithinTheWindow) 
 TEST_F(ServFilterOnlineTest, TickedComponentsReachTheOutputStreamAndTheFilterBlock) {
     Prepare(0, 250, {0, 1});
     sim::ScriptServiceFilterInputs(State(0), 2);
-    // Output A passes what is listed; its SDT id of Pay TV is remapped onto Das Erste's.
+    // Output A passes what is listed; its SDT id of Pay TV is remapped onto Nordlicht's.
     ServiceRemapOf(CardStream(0, 0), 0, 0).SetPair(0, 0x0102, 0x0101);
     ServiceRemapOf(CardStream(0, 0), 0, 0).SetCount(1);
     RunOnline(0, [&](ServFilterSheet& e, ServFilterOnline& page) {
         page.ReadStreamInfo();
         EXPECT_EQ(page.Tab(0).GetItemText(IDC_SFO_SELECTION_GROUP), QStringLiteral("Serviceauswahl (Pass-Filter-Mode)"));
         CTreeCtrlColor& tree = page.Tab(0).ServiceTree();
-        Click(page, 0, QStringLiteral("0x0101 - Das Erste 1"), true);
+        Click(page, 0, QStringLiteral("0x0101 - Nordlicht 1"), true);
         Click(page, 0, QStringLiteral("(0x0103) - Audio"), false);
         const ui::TreeItem service = Find(tree, QStringLiteral("0x0101 - "));
         EXPECT_EQ(tree.GetItemTextColor(service), QColor(47, 79, 47));   // passes in part
@@ -203,7 +203,7 @@ TEST_F(ServFilterOnlineTest, TickedComponentsReachTheOutputStreamAndTheFilterBlo
                                  QStringLiteral("Information"), ui::MB_OK | ui::MB_ICONINFORMATION);
         Click(page, 0, QStringLiteral("(0x0100)"), false);
         EXPECT_TRUE(tree.GetCheck(Find(tree, QStringLiteral("(0x0100)"))));
-        // Pay TV passes too; the store remaps its id onto Das Erste's, which the next
+        // Pay TV passes too; the store remaps its id onto Nordlicht's, which the next
         // activation shows: both are red.
         Click(page, 0, QStringLiteral("0x0102 - Pay TV"), true);
         e.Sheet().SetActivePage(0);
@@ -212,15 +212,15 @@ TEST_F(ServFilterOnlineTest, TickedComponentsReachTheOutputStreamAndTheFilterBlo
         EXPECT_EQ(b.ServiceId(0), 0x0101);
         EXPECT_EQ(b.Selection(0), 0x82);
         EXPECT_TRUE(b.WholeService(1));
-        EXPECT_EQ(Card(0, 0).Ansi(CardRecord::kProgramNames.Entry(0)), "Das Erste 1");
+        EXPECT_EQ(Card(0, 0).Ansi(CardRecord::kProgramNames.Entry(0)), "Nordlicht 1");
         e.Sheet().SetActivePage(e.OnlineIndex());
         Tick(page);
         const QString out = TreeText(page.Tab(0).OutputTree());
-        EXPECT_TRUE(out.startsWith(QStringLiteral("TS-ID:0x0401   ON-ID:0x0085\n0x0101 - Das Erste 1\n(0x0100) - PMT\n")))
+        EXPECT_TRUE(out.startsWith(QStringLiteral("TS-ID:0x0401   ON-ID:0x0085\n0x0101 - Nordlicht 1\n(0x0100) - PMT\n")))
             << out.toStdString();
         EXPECT_EQ(out.indexOf(QStringLiteral("(0x0103)")), -1);
         CTreeCtrlColor& outTree = page.Tab(0).OutputTree();
-        EXPECT_EQ(outTree.GetItemTextColor(Find(outTree, QStringLiteral("0x0101 - Das Erste"))), QColor(255, 0, 0));
+        EXPECT_EQ(outTree.GetItemTextColor(Find(outTree, QStringLiteral("0x0101 - Nordlicht"))), QColor(255, 0, 0));
         EXPECT_EQ(outTree.GetItemTextColor(Find(outTree, QStringLiteral("0x0102 ==> 0x0101 - Pay TV"))), QColor(255, 0, 0));
         // Coming back shows the same marks from the store.
         e.Sheet().SetActivePage(e.OnlineIndex());
@@ -246,7 +246,7 @@ TEST_F(ServFilterOnlineTest, QuadTabsPassWholeServicesAndShowABypass) {
         const ServiceFilterBlock& b = ServiceFilterOf(CardStream(0, 0), 0, 0);
         ASSERT_EQ(b.Count(), 1);
         EXPECT_TRUE(b.WholeService(0));
-        EXPECT_EQ(Card(0, 0).Ansi(CardRecord::kProgramNames.Entry(0)), "Das Erste 1");
+        EXPECT_EQ(Card(0, 0).Ansi(CardRecord::kProgramNames.Entry(0)), "Nordlicht 1");
     });
 }
 
@@ -279,7 +279,7 @@ TEST_F(ServFilterOnlineTest, RatesAreMeasuredWhileTheBoxIsTicked) {
         Tick(page, TiPeriodicRead);
         EXPECT_TRUE(page.Engine().ratesValid);
         EXPECT_NE(TreeText(tab.ServiceTree()).indexOf(QStringLiteral("(0x0103 - 0.075 Mbps) - ")), -1);
-        EXPECT_NE(TreeText(tab.OutputTree()).indexOf(QStringLiteral(" Mbs - Das Erste 1")), -1);
+        EXPECT_NE(TreeText(tab.OutputTree()).indexOf(QStringLiteral(" Mbs - Nordlicht 1")), -1);
         EXPECT_TRUE(tab.Get<ui::Control>(tab.AllowedLabelId()).IsVisible());
         EXPECT_EQ(tab.GetItemText(tab.AllowedLabelId()), QStringLiteral("Zulässige Datenrate:\n50.871 Mbps"));
 

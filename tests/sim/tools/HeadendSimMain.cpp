@@ -31,10 +31,8 @@ int main() {
     }
     sim::BusControllerSim controller(headEnd);
     {
-        // One spare-card switching made on the controller's web interface:
-        // the two-output transmodulator of unit 2 has failed and the
-        // four-output one stands in for it.
-        const std::string replaceStatus = "Card,2,6,2,7\r\n";
+        // One spare-card switching made on the controller's web interface.
+        const std::string replaceStatus = sim::DemoReplaceStatus();
         std::lock_guard<std::mutex> lock(controller.mutex);
         controller.files["replace_status.txt"] = sim::Bytes(replaceStatus.begin(), replaceStatus.end());
     }
