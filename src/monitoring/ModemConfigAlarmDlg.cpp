@@ -60,6 +60,7 @@ ModemConfigAlarmDlg::ModemConfigAlarmDlg(ui::Window* parent) : ui::Dialog(Regist
 
 bool ModemConfigAlarmDlg::OnInitDialog() {
     m_opening = g_busController;
+    ui::SetInputRules(*this, {{IDC_ALARM_THRESHOLD, ui::IR_DIGITS, 2}});   // whole degrees
     Load();
     UpdateData(false);
     return true;

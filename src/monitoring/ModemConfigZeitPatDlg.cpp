@@ -92,6 +92,8 @@ bool ModemConfigZeitPatDlg::OnInitDialog() {
     ShowReferenceInfo();
 
     for (int r = 0; r < B::kSwitchingTimes; ++r) {
+        // A switching time is hours and minutes; the store reads digits only.
+        EditItem(IDC_ZEITPAT_TIME_FIRST + r).SetInputRule(ui::IR_COLON, 5);
         ui::ComboBox& row = Combo(IDC_ZEITPAT_CARD_FIRST + r);
         row.AddString(QStringLiteral("unbelegt"));
         for (const SwitchingCandidate& c : m_lists.switching) row.AddString(CandidateText(c));

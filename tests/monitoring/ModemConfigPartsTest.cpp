@@ -13,6 +13,7 @@
 #include "monitoring/MonitoringIds.h"
 #include "platform/sys/LocalTime.h"
 #include "sim/ClockCard.h"
+#include "harness/TypeText.h"
 
 namespace {
 
@@ -99,6 +100,19 @@ TEST_F(ModemConfigParts, AlarmBitsThresholdAndInfoTextHalves) {
         EXPECT_EQ(int(g_busController.Ansi(F::kInfoTextSecond).size()), c.second) << c.textLength;
         alarm->DestroyWindow();
     }
+}
+
+// Letters typed as the threshold never reach the field: what is typed is what is stored.
+TEST_F(ModemConfigParts, ThresholdTakesTwoDigitsAsTyped) {
+    g_busController.SetU8(F::kTemperatureThreshold, 33);
+    ModemConfigAlarmDlg& d = OpenAlarm();
+    for (const auto& [typed, shown] : {std::pair{"4x5", "45"}, std::pair{"abc", ""}, std::pair{"123", "12"}}) {
+        test::TypeText(d, IDC_ALARM_THRESHOLD, QString::fromLatin1(typed));
+        EXPECT_EQ(d.GetItemText(IDC_ALARM_THRESHOLD), QString::fromLatin1(shown)) << typed;
+    }
+    test::TypeText(d, IDC_ALARM_THRESHOLD, QStringLiteral("4x5"));
+    d.OnOK();
+    EXPECT_EQ(g_busController.U8(F::kTemperatureThreshold), 45);
 }
 
 // --- Time partitioning -------------------------------------------------------------------------
@@ -213,6 +227,22 @@ TEST_F(TimePartitioning, StoringParsesOrdersAndClearsTheReference) {
     e.OnOK();
     EXPECT_EQ(g_busController.U8(F::kTimeReferenceAddress), 1);
     EXPECT_EQ(g_projectModified, 1);
+}
+
+// A switching time takes digits and ":" only, at most five characters; the
+// store's own rules ("25:00" is midnight, "630" is 6:30) stay.
+TEST_F(TimePartitioning, SwitchingTimesTakeDigitsAndTheColonOnly) {
+    ModemConfigZeitPatDlg& d = OpenTimes();
+    struct Case {
+        const char* typed;
+        const char* shown;
+    };
+    const Case cases[] = {{"ab:cd", ":"}, {"1x2:3y0", "12:30"}, {"06:305", "06:30"}, {"630", "630"}};
+    for (const Case& c : cases) {
+        Choose(d, 0, Entry(k5, "Eins"), QString());
+        test::TypeText(d, IDC_ZEITPAT_TIME_FIRST, QString::fromLatin1(c.typed));
+        EXPECT_EQ(d.GetItemText(IDC_ZEITPAT_TIME_FIRST), QString::fromLatin1(c.shown)) << c.typed;
+    }
 }
 
 TEST_F(TimePartitioning, ReferenceClockWithAndWithoutTime) {

@@ -420,3 +420,34 @@ TEST_F(ControlsFixture, InputRuleLeavesProgramTextsAndLetsTheUserCorrectThem) {
     Type(IDC_EDIT, QStringLiteral(",5"));
     EXPECT_EQ(dlg.GetItemText(IDC_EDIT), QStringLiteral("7,5"));
 }
+
+// A clock time takes digits and the colon between hours and minutes, nothing else.
+TEST_F(ControlsFixture, ClockTimeRuleTakesDigitsAndTheColon) {
+    ui::SetInputRules(dlg, {{IDC_EDIT, ui::IR_COLON, 5}});
+    dlg.SetItemText(IDC_EDIT, QString());
+    Type(IDC_EDIT, QStringLiteral("ab:cd"));
+    EXPECT_EQ(dlg.GetItemText(IDC_EDIT), QStringLiteral(":"));
+    dlg.SetItemText(IDC_EDIT, QString());
+    Type(IDC_EDIT, QStringLiteral("12:30x7"));
+    EXPECT_EQ(dlg.GetItemText(IDC_EDIT), QStringLiteral("12:30"));
+}
+
+// A limit binds typing only: a longer text the program sets stands whole, the
+// user may shorten it but not lengthen it, and once within the limit it holds.
+TEST_F(ControlsFixture, ALimitNeverCutsATextTheProgramSets) {
+    for (bool byRule : {false, true}) {
+        if (byRule) ui::SetInputRules(dlg, {{IDC_EDIT, ui::IR_COMMA, 5}});
+        else dlg.EditItem(IDC_EDIT).SetLimitText(5);
+        dlg.SetItemText(IDC_EDIT, QStringLiteral("855,25"));
+        EXPECT_EQ(dlg.GetItemText(IDC_EDIT), QStringLiteral("855,25")) << byRule;
+        Type(IDC_EDIT, QStringLiteral("1"));
+        EXPECT_EQ(dlg.GetItemText(IDC_EDIT), QStringLiteral("855,25")) << byRule;
+        QKeyEvent k(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+        QCoreApplication::sendEvent(dlg.Item(IDC_EDIT)->Widget(), &k);
+        Type(IDC_EDIT, QStringLiteral("12"));
+        EXPECT_EQ(dlg.GetItemText(IDC_EDIT), QStringLiteral("855,2")) << byRule;
+        dlg.SetItemText(IDC_EDIT, QString());
+        Type(IDC_EDIT, QStringLiteral("123456"));
+        EXPECT_EQ(dlg.GetItemText(IDC_EDIT), QStringLiteral("12345")) << byRule;
+    }
+}

@@ -7,6 +7,7 @@
 
 #include "AnalogueEditorTestSupport.h"
 #include "model/TvNorm.h"
+#include "harness/TypeText.h"
 
 namespace {
 
@@ -214,6 +215,27 @@ TEST_F(KarteATwinSheetTest, SwitchingTimesGoToTheCardAndComeBack) {
         EXPECT_EQ(e.options.GetItemText(IDC_OPT_VPS_IF), "1234");
         EXPECT_EQ(e.options.IsButtonChecked(IDC_OPT_TIMED), ui::BST_CHECKED);
     });
+}
+
+// Switching times are hours and minutes: digits and ":" only, five at most.
+TEST_F(KarteATwinSheetTest, SwitchingTimesTakeDigitsAndTheColonOnly) {
+    CardRecord& c = PrepareTwin(0, 85, 85);
+    Edit(0, [](Karte_A_TWIN_Sheet& e) {
+        Karte_A_Twin_Page_opt& o = e.options;
+        e.Sheet().SetActivePage(&o);
+        o.CheckItem(IDC_OPT_TIMED).Click();
+        test::TypeText(o, IDC_OPT_TIME_1, QStringLiteral("ab:cd"));
+        EXPECT_EQ(o.GetItemText(IDC_OPT_TIME_1), ":");
+        test::TypeText(o, IDC_OPT_TIME_1, QStringLiteral("0x7:4y5"));
+        EXPECT_EQ(o.GetItemText(IDC_OPT_TIME_1), "07:45");
+        test::TypeText(o, IDC_OPT_TIME_2, QStringLiteral("21:150"));
+        EXPECT_EQ(o.GetItemText(IDC_OPT_TIME_2), "21:15");
+        e.OnOK();
+    });
+    EXPECT_EQ(c.U8(256), 0x07);
+    EXPECT_EQ(c.U8(255), 0x45);
+    EXPECT_EQ(c.U8(258), 0x21);
+    EXPECT_EQ(c.U8(257), 0x15);
 }
 
 TEST_F(KarteATwinSheetTest, VpsTimeReadOnTheNextTick) {

@@ -8,6 +8,7 @@
 
 #include "bus/XmlSection.h"
 #include "harness/ScriptedDesktop.h"
+#include "harness/TypeText.h"
 #include "model/Store.h"
 #include "platform/ui/Controls.h"
 
@@ -163,3 +164,27 @@ TEST_F(TcOptionsTest, CopiesSkipSlotsBeyondEachUnitsKind) {
 }
 
 }  // namespace
+
+// The running text's period and duration and the test-line numbers are whole
+// numbers of at most three digits: letters never reach them, so nothing typed
+// is stored as 0.
+TEST_F(TcOptionsTest, MinutesAndTestLinesTakeDigitsOnly) {
+    UseType(198);
+    Run(0, [](Dlg& d) {
+        d.CheckItem(IDC_TCX_OSD_ON).Click();
+        d.CheckItem(IDC_TCX_OSD_TIMED).Click();
+        d.CheckItem(IDC_TCX_TEST_ON[0]).Click();
+        for (int id : {IDC_TCX_PERIOD, IDC_TCX_DURATION, IDC_TCX_TEST_LINE[0]}) {
+            test::TypeText(d, id, QStringLiteral("1x5y"));
+            EXPECT_EQ(d.GetItemText(id), QStringLiteral("15")) << id;
+            test::TypeText(d, id, QStringLiteral("12345"));
+            EXPECT_EQ(d.GetItemText(id), QStringLiteral("123")) << id;
+        }
+        test::TypeText(d, IDC_TCX_PERIOD, QStringLiteral("a1b0"));
+        test::TypeText(d, IDC_TCX_DURATION, QStringLiteral("x2"));
+        test::TypeText(d, IDC_TCX_TEST_LINE[0], QStringLiteral("1y7"));
+        d.OnOK();
+    });
+    EXPECT_EQ(CardStream(0, 0).U16(TcSettings(0) + T::kOsdPeriod), 10);
+    EXPECT_EQ(CardStream(0, 0).U16(TcSettings(0) + T::kOsdDuration), 2);
+}

@@ -17,6 +17,7 @@
 #include "platform/ui/MenuTemplate.h"
 #include "satellite/ProgramLists.h"
 #include "sim/XmlTransmodulatorCard.h"
+#include "harness/TypeText.h"
 
 namespace {
 
@@ -374,6 +375,24 @@ TEST_F(TcSheetTest, OutputPageOfATwoOutputCardChecksItsFrequencies) {
     EXPECT_EQ(card.Bcd(CardRecord::kOutputFrequency).value, 0x8700);
     EXPECT_EQ(card.Bcd(CardRecord::kOutputFrequencyB).value, 0x0470);
     EXPECT_EQ(card.U8(CardRecord::kFlagsB) & 0x10, 0);
+}
+
+// A typed output frequency holds what the store reads, five characters; a
+// vision-carrier text the program sets from the raster stands whole.
+TEST_F(TcSheetTest, OutputFrequencyTakesWhatTheStoreReads) {
+    Prepare(0, 204, 204);
+    NextRun([&](Sheet& e) {
+        Karte_Quad_TC_Output& p = e.output;
+        Choose(p.Combo(IDC_TCO_CHANNEL[0]), "frei ");
+        test::TypeText(p, IDC_TCO_FREQUENCY[0], QStringLiteral("9999,9"));
+        EXPECT_EQ(p.GetItemText(IDC_TCO_FREQUENCY[0]), "9999,");
+        test::TypeText(p, IDC_TCO_FREQUENCY[0], QStringLiteral("855,25"));
+        EXPECT_EQ(p.GetItemText(IDC_TCO_FREQUENCY[0]), "855,2");
+        p.SetItemText(IDC_TCO_FREQUENCY[0], "855,25");
+        EXPECT_EQ(p.GetItemText(IDC_TCO_FREQUENCY[0]), "855,25");
+        e.EndDialog(ui::IDCANCEL);
+    });
+    Details(0);
 }
 
 TEST_F(TcSheetTest, OutputPagePartnerChannelFollowsTheRaster) {

@@ -445,7 +445,9 @@ void Karte_A_Twin_Page_opt::EnableTimes() {
 }
 
 void Karte_A_Twin_Page_opt::Refresh() {
-    ui::SetInputRules(*this, {{IDC_OPT_VPS_IF, ui::IR_DIGITS}});   // a SAT-IF in whole MHz
+    ui::SetInputRules(*this, {{IDC_OPT_VPS_IF, ui::IR_DIGITS},   // a SAT-IF in whole MHz
+                              {IDC_OPT_TIME_1, ui::IR_COLON, 5},
+                              {IDC_OPT_TIME_2, ui::IR_COLON, 5}});
     const CardRecord& c = Current();
     CheckButton(IDC_OPT_TIMED, (c.U8(254) & 1) ? ui::BST_CHECKED : ui::BST_UNCHECKED);
     EnableTimes();

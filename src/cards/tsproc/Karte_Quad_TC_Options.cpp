@@ -213,9 +213,10 @@ bool Karte_Quad_TC_Options::OnInitDialog() {
     Combo(IDC_TCX_LINE_WIDTH).AddString(QStringLiteral("keine"));
     for (int w = 1; w <= (expert ? 3 : 10); ++w) Combo(IDC_TCX_LINE_WIDTH).AddString(sys::QFormatC("Linienstärke %d", w));
     EditItem(IDC_TCX_CNI).SetLimitText(4);
-    for (int id : IDC_TCX_TEST_LINE) EditItem(id).SetLimitText(3);
+    // Test-line numbers and the running text's period and duration are whole numbers.
+    for (int id : IDC_TCX_TEST_LINE) EditItem(id).SetInputRule(ui::IR_DIGITS, 3);
     for (int id : IDC_TCX_PID) EditItem(id).SetLimitText(4);
-    for (int id : {IDC_TCX_PERIOD, IDC_TCX_DURATION}) EditItem(id).SetLimitText(3);
+    for (int id : {IDC_TCX_PERIOD, IDC_TCX_DURATION}) EditItem(id).SetInputRule(ui::IR_DIGITS, 3);
     for (int id : {IDC_TCX_TEXT, IDC_TCX_ERROR_TEXT}) EditItem(id).SetLimitText(127);
     LoadOptions();
     return true;

@@ -113,7 +113,8 @@ bool Karte_Quad_TC_Output::OnInitDialog() {
     channelFilter = false;
     const QStringList levels = tc::RfLevelLabels();
     for (int o = 0; o < 4; ++o) {
-        ui::SetInputRules(*this, {{IDC_TCO_FREQUENCY[o], kDecimalFrequencyRule}});
+        // The store reads five characters of a frequency ("855,2").
+        ui::SetInputRules(*this, {{IDC_TCO_FREQUENCY[o], kDecimalFrequencyRule, 5}});
         ui::ComboBox& channel = Combo(IDC_TCO_CHANNEL[o]);
         for (int row = 0; row <= 100 && row < g_tvChannelCount; ++row) {
             const QString label = QString::fromLatin1(g_tvChannelTable[static_cast<size_t>(row)].label);

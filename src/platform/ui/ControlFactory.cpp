@@ -171,13 +171,14 @@ std::unique_ptr<Control> CreateControl(Window& owner, const ControlTemplate& t, 
             w = e;
         } else {
             auto* e = Make<QLineEdit>(host);
+            if (t.limit > 0) LimitTyping(e, t.limit);
+            FitLimitToProgramText(e, t.text);
             e->setText(t.text);
             e->setReadOnly(st & S_READONLY);
             e->setAlignment(TextAlignment(st) | Qt::AlignVCenter);
             if (st & S_PASSWORD) e->setEchoMode(QLineEdit::Password);
             if (st & S_NUMBER)
                 e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
-            if (t.limit > 0) e->setMaxLength(t.limit);
             QObject::connect(e, &QLineEdit::textChanged, e, owner.Notifier(id, Notify::EditChange));
             w = e;
         }

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+class QLineEdit;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -24,6 +25,11 @@ inline constexpr const char* kRadioGroupProperty = "ui_radio_group";
 // last set or saw, so that only the user's tick counts as a change.
 inline constexpr int kItemDataRole = Qt::UserRole;
 inline constexpr int kKnownCheckRole = Qt::UserRole + 1;
+
+// Limits what the user types into a line edit to maxChars; a longer text the
+// program sets stands whole (FitLimitToProgramText, called before setting it).
+void LimitTyping(QLineEdit* e, int maxChars);
+void FitLimitToProgramText(QLineEdit* e, const QString& text);
 
 // A multi-line edit that honours a text limit like the single-line one.
 class MultiLineEdit : public QPlainTextEdit {

@@ -3,6 +3,8 @@
 #include "platform/ui/ControlWidgets.h"
 #include "platform/ui/Window.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
@@ -52,7 +54,7 @@ private:
         for (qsizetype i = 0; i < text.size(); ++i) {
             const QChar c = text[i];
             const bool ok = (c >= u'0' && c <= u'9') || (c == u',' && (accept_ & IR_COMMA)) ||
-                            (c == u'.' && (accept_ & IR_POINT)) || (c == u'-' && i == 0 && (accept_ & IR_MINUS)) ||
+                            (c == u'.' && (accept_ & IR_POINT)) || (c == u':' && (accept_ & IR_COLON)) || (c == u'-' && i == 0 && (accept_ & IR_MINUS)) ||
                             ((accept_ & IR_HEX) && ((c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F')));
             if (!ok) ++n;
         }
@@ -75,7 +77,7 @@ void SetLineEditRule(QLineEdit* e, unsigned accept, int maxChars) {
     QValidator* old = const_cast<QValidator*>(e->validator());
     e->setValidator(new InputRuleValidator(accept, e));
     if (old && old->parent() == e) delete old;
-    if (maxChars > 0) e->setMaxLength(maxChars);
+    if (maxChars > 0) LimitTyping(e, maxChars);
 }
 
 bool StartsWithNoCase(const QString& text, const QString& prefix) {
@@ -114,6 +116,29 @@ intptr_t VariantData(const QVariant& v) { return static_cast<intptr_t>(v.toLongL
 
 }  // namespace
 
+// A character limit binds what the user types, never a text the program sets:
+// such a text stands whole, and typing may shorten it but not lengthen it
+// until it is back within the limit, as the platform's edits behave.
+namespace {
+const char* const kTypingLimit = "ui_typing_limit";
+void ApplyTypingLimit(QLineEdit* e, qsizetype length) {
+    const int limit = e->property(kTypingLimit).toInt();
+    if (limit > 0) e->setMaxLength(std::max(limit, int(length)));
+}
+}  // namespace
+
+void LimitTyping(QLineEdit* e, int maxChars) {
+    if (!e) return;
+    if (!e->property(kTypingLimit).isValid())
+        QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& t) { ApplyTypingLimit(e, t.size()); });
+    e->setProperty(kTypingLimit, maxChars);
+    ApplyTypingLimit(e, e->text().size());
+}
+
+void FitLimitToProgramText(QLineEdit* e, const QString& text) {
+    if (e && e->property(kTypingLimit).isValid()) ApplyTypingLimit(e, text.size());
+}
+
 // ---- Control -------------------------------------------------------------
 
 void Control::SetText(const QString& text) {
@@ -148,6 +173,7 @@ void Control::Redraw() { widget_->repaint(); }
 void Edit::SetText(const QString& text) {
     if (auto* e = qobject_cast<QLineEdit*>(widget_)) {
         ExpectProgramText(e, text);
+        FitLimitToProgramText(e, text);
         e->setText(text);
     } else if (auto* p = qobject_cast<QPlainTextEdit*>(widget_)) {
         QString t = text;
@@ -167,7 +193,7 @@ QString Edit::GetText() const {
 }
 
 void Edit::SetLimitText(int n) {
-    if (auto* e = qobject_cast<QLineEdit*>(widget_)) e->setMaxLength(n > 0 ? n : 32767);
+    if (auto* e = qobject_cast<QLineEdit*>(widget_)) LimitTyping(e, n > 0 ? n : 32767);
     else if (auto* p = dynamic_cast<MultiLineEdit*>(widget_)) p->SetLimit(n);
 }
 

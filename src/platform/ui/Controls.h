@@ -29,6 +29,7 @@ enum InputRule : unsigned {
     IR_POINT = 1u << 1,     // the decimal point, where the conversion reads it
     IR_MINUS = 1u << 2,     // one leading minus (values that may be negative)
     IR_HEX = 1u << 3,       // the hex digits a-f and A-F
+    IR_COLON = 1u << 4,     // the colon between hours and minutes of a clock time
 };
 
 class Control {
