@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "PalReceiversTestSupport.h"
+#include "harness/TypeText.h"
 
 namespace {
 
@@ -126,6 +127,25 @@ TEST_F(DvbPalOptionsTest, TestLinesAreCheckedBeforeTheRestIsStored) {
         EXPECT_EQ(b1[9], c.stored ? Options::EncodeLine(QString::fromLatin1(c.line).toInt()) : 0x11);
         EXPECT_EQ(desktop.PendingExpectations(), 0u);
     }
+}
+
+TEST_F(DvbPalOptionsTest, TestLineFieldsTakeLineNumbersOfThreeDigitsOnly) {
+    PlanOptions(0, 106);
+    const struct {
+        int check, edit;
+        const char *typed, *kept;
+    } cases[] = {{IDC_OPT_CCIR17, IDC_OPT_LINE_CCIR17, "1a7", "17"},     {IDC_OPT_CCIR18, IDC_OPT_LINE_CCIR18, "-18", "18"},
+                 {IDC_OPT_SINX, IDC_OPT_LINE_SINX, "33,0", "330"},      {IDC_OPT_CCIR331, IDC_OPT_LINE_CCIR331, "3.31", "331"},
+                 {IDC_OPT_RAMP, IDC_OPT_LINE_RAMP, "Zeile 3325", "332"}};
+    Run(0, [&](Options& o) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.typed);
+            if (!o.IsButtonChecked(c.check)) o.CheckItem(c.check).Click();
+            ASSERT_TRUE(o.EditItem(c.edit).IsEnabled());
+            test::TypeText(o, c.edit, QString::fromLatin1(c.typed));
+            EXPECT_EQ(o.GetItemText(c.edit), QString::fromLatin1(c.kept));
+        }
+    });
 }
 
 TEST_F(DvbPalOptionsTest, TwoTestLinesInOneLineKeepTheDialogOpen) {

@@ -201,13 +201,19 @@ void Karte_DVBT_PAL_Optionen::WriteDefaultsIfUnset() {
 
 bool Karte_DVBT_PAL_Optionen::OnInitDialog() {
     ui::Dialog::OnInitDialog();
-    // The CNI code and the PIDs are hexadecimal words.
+    // The CNI code and the PIDs are hexadecimal words; the test lines are
+    // read as decimal line numbers.
     ui::SetInputRules(*this, {{IDC_OPT_CNI_CODE, ui::IR_HEX},
                               {IDC_OPT_VIDEO_PID, ui::IR_HEX},
                               {IDC_OPT_AUDIO_PID, ui::IR_HEX},
                               {IDC_OPT_PCR_PID, ui::IR_HEX},
                               {IDC_OPT_TELETEXT_PID, ui::IR_HEX},
-                              {IDC_OPT_AUDIO2_PID, ui::IR_HEX}});
+                              {IDC_OPT_AUDIO2_PID, ui::IR_HEX},
+                              {IDC_OPT_LINE_CCIR17, ui::IR_DIGITS, kLineEditLimit},
+                              {IDC_OPT_LINE_CCIR18, ui::IR_DIGITS, kLineEditLimit},
+                              {IDC_OPT_LINE_CCIR331, ui::IR_DIGITS, kLineEditLimit},
+                              {IDC_OPT_LINE_RAMP, ui::IR_DIGITS, kLineEditLimit},
+                              {IDC_OPT_LINE_SINX, ui::IR_DIGITS, kLineEditLimit}});
     WriteDefaultsIfUnset();
     if (const ui::AcceleratorTable* keys = ui::FindAccelerators(IDR_DVBT_PAL_OPTIONS_KEYS); keys && Widget())
         ui::InstallAccelerators(Widget(), *keys, [this](int id) { SendNotify(id, ui::Notify::Clicked); });
