@@ -8,6 +8,7 @@
 #include "cards/routers/TsrFile.h"
 #include "cards/routers/TsrRules.h"
 #include "harness/TempDir.h"
+#include "harness/TypeText.h"
 
 namespace {
 
@@ -246,6 +247,28 @@ TEST_F(TsrPageTest, InvalidRateKeepsTheUserOnThePage) {
     });
     EXPECT_EQ(RepetitionOf(0, 0, 0).Word(Rep::kPat), 200);
     EXPECT_EQ(RepetitionOf(0, 0, 0).Word(Rep::kMode), 1);
+}
+
+TEST_F(TsrPageTest, RateFieldsTakeWholeMillisecondsOnly) {
+    Prepare(0, 248, 248);
+    g_showIdsHex = 1;   // the rates stay decimal while the ids are shown in hex
+    SiConfigOf(0, 0, 0).Set(Si::kFlags, Si::kSiPsiCaching);
+    const struct {
+        int edit;
+        const char *typed, *kept;
+    } cases[] = {{IDC_TSR_RATE_PAT, "2a00", "200"},        {IDC_TSR_RATE_PMT, "-150", "150"},
+                 {IDC_TSR_RATE_CAT, "1.000", "1000"},      {IDC_TSR_RATE_SDT_ACTUAL, "2,5e3", "253"},
+                 {IDC_TSR_RATE_BAT, "1 000 ms", "1000"}};
+    OnTsrPage([&](RouterSheet&, TsrConfigSheet& sheet) {
+        TsrOutputPage& p = sheet.Page(0);
+        p.Combo(IDC_TSR_RATE_MODE).SelectByUser(1);
+        sheet.OnTimer(TiCardRefresh);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.typed);
+            test::TypeText(p, c.edit, QString::fromLatin1(c.typed));
+            EXPECT_EQ(p.GetItemText(c.edit), QString::fromLatin1(c.kept));
+        }
+    });
 }
 
 TEST_F(TsrPageTest, HexToggleNitRefusalAndCatDialog) {

@@ -191,6 +191,9 @@ void TsrOutputPage::Show(const TsrView& v) {
                               {IDC_TSR_PID_NIT, idRule},
                               {IDC_TSR_PID_EIT_ACTUAL_PF, idRule},
                               {IDC_TSR_PID_EIT_OTHER_PF, idRule}});
+    // Repetition rates are whole milliseconds, always decimal.
+    for (const Row& r : kRows)
+        if (r.rate) ui::SetInputRules(*this, {{r.rate, ui::IR_DIGITS}});
     ShowItem(IDC_TSR_LOAD, v.fileButtons);
     ShowItem(IDC_TSR_SAVE, v.fileButtons);
     CheckItem(IDC_TSR_SIPSI_CACHING).SetCheck(v.siPsiCaching);
