@@ -1,5 +1,8 @@
 #include "bus/NK_Login.h"
 
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QStringList>
 
 #include "model/Store.h"
@@ -48,6 +51,12 @@ IpParts ParseIpAddress(const QString& text) {
     return ip;
 }
 
+void AcceptIpAddressOnly(ui::Edit& edit) {
+    if (auto* e = qobject_cast<QLineEdit*>(edit.Widget()))
+        e->setValidator(new QRegularExpressionValidator(
+            QRegularExpression(QStringLiteral("[0-9]{0,3}(\\.[0-9]{0,3}){0,3}")), e));
+}
+
 NK_Login::NK_Login() : ui::Dialog(LoginTemplate()) {}
 
 NK_Login::~NK_Login() = default;
@@ -64,6 +73,7 @@ void NK_Login::DoDataExchange(bool save) {
 
 bool NK_Login::OnInitDialog() {
     ui::Dialog::OnInitDialog();
+    AcceptIpAddressOnly(EditItem(IDC_LOGIN_IP));
     if (IsIpGateway()) {
         SetWindowText(QStringLiteral("NK 3 (IP-Gateway) Login"));
         EnableItem(IDC_LOGIN_USER, false);

@@ -4,6 +4,7 @@
 // is offered again at the next login; the password stays in memory only.
 #include <QString>
 
+#include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
 
 inline constexpr int IDD_NK_LOGIN = 244;
@@ -42,3 +43,7 @@ struct IpParts {
     QString Text() const;
 };
 IpParts ParseIpAddress(const QString& text);
+
+// An IP address field takes four numbers of up to three digits separated by
+// points, nothing else, as typed or pasted; texts the program sets stand.
+void AcceptIpAddressOnly(ui::Edit& edit);

@@ -2,6 +2,7 @@
 
 #include "bus/LanLinks.h"
 #include "bus/NK4_Socket.h"
+#include "bus/NK_Login.h"
 #include "model/SectionFile.h"
 #include "model/Store.h"
 #include "model/TvNorm.h"
@@ -11,8 +12,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QLineEdit>
-#include <QRegularExpressionValidator>
 #include <algorithm>
 #include <cstring>
 
@@ -58,10 +57,7 @@ ProjektdatenDlg::ProjektdatenDlg(ui::Window* owner) : ui::Dialog(RegisteredTempl
 
 bool ProjektdatenDlg::OnInitDialog() {
     FillChoices();
-    // The address control takes four numbers separated by points, nothing else.
-    if (auto* ip = qobject_cast<QLineEdit*>(EditItem(IDC_PROJDATA_CONTROLLER_IP).Widget()))
-        ip->setValidator(new QRegularExpressionValidator(
-            QRegularExpression(QStringLiteral("[0-9]{0,3}(\\.[0-9]{0,3}){0,3}")), ip));
+    AcceptIpAddressOnly(EditItem(IDC_PROJDATA_CONTROLLER_IP));
     Dialog::OnInitDialog();
     UpdateEnabling();
     return true;

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "LanTestSupport.h"
+#include "harness/TypeText.h"
 #include "model/ProjectFile.h"
 
 namespace {
@@ -239,6 +240,21 @@ TEST_F(LanTest, LoginDialogRefusesIncompleteInput) {
                                      QStringLiteral("Information"), ui::MB_OK | ui::MB_ICONINFORMATION);
         LoginDialog().DoModal();
     }
+}
+
+TEST_F(LanTest, LoginAddressFieldTakesFourNumbersAndThreePoints) {
+    const struct {
+        const char *typed, *kept;
+    } cases[] = {{"192.168.0.10", "192.168.0.10"}, {"1o.0.0.7", "1.0.0.7"}, {"10,1", "101"},
+                 {"10.0.0.7.8", "10.0.0.78"},      {"1000.1.2.3", "100.1.2.3"}, {" -10.0.0.1", "10.0.0.1"}};
+    desktop.OnModal<NK_Login>(IDD_NK_LOGIN, [&](NK_Login& d) {
+        for (const auto& c : cases) {
+            test::TypeText(d, IDC_LOGIN_IP, QString::fromLatin1(c.typed));
+            EXPECT_EQ(d.GetItemText(IDC_LOGIN_IP), QString::fromLatin1(c.kept)) << c.typed;
+        }
+        return ui::IDCANCEL;
+    });
+    LoginDialog().DoModal();
 }
 
 TEST_F(LanTest, RemoteStartConfirmsTheDialogAtOnce) {
