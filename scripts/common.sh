@@ -6,7 +6,7 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
 
 PACKAGES=(
-  build-essential cmake ninja-build pkg-config lld
+  build-essential cmake ninja-build pkg-config lld ccache
   qt6-base-dev qt6-serialport-dev qt6-translations-l10n libgl-dev
   libhidapi-dev libudev-dev libcurl4-openssl-dev zlib1g-dev libminizip-dev
   python3-pyftpdlib
@@ -42,12 +42,16 @@ ensure_german_locale() {
   fi
 }
 
+# PCH=OFF builds without the precompiled header, as cmake's defaults do, so
+# that a file which does not include what it uses fails to build.
 configure_and_build() {
   local gen=()
-  command -v ninja >/dev/null 2>&1 && gen=(-G Ninja)
   if [ ! -f "$BUILD_DIR/CMakeCache.txt" ]; then
-    cmake -S "$ROOT" -B "$BUILD_DIR" "${gen[@]}" -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-Debug}" -DORNIX_PCH=ON \
+    command -v ninja >/dev/null 2>&1 && gen=(-G Ninja)
+    cmake -S "$ROOT" -B "$BUILD_DIR" "${gen[@]}" -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-Debug}" -DORNIX_PCH="${PCH:-ON}" \
       -DORNIX_DEBUG_INFO="${DEBUG_INFO:-ON}"
+  elif ! grep -qx "ORNIX_PCH:BOOL=${PCH:-ON}" "$BUILD_DIR/CMakeCache.txt"; then
+    cmake -S "$ROOT" -B "$BUILD_DIR" -DORNIX_PCH="${PCH:-ON}"
   fi
   cmake --build "$BUILD_DIR" --parallel "$(nproc)" "$@"
 }

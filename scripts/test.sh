@@ -2,6 +2,12 @@
 # Installs what is missing, builds and runs every test headless.
 # The tests need no debug information; leaving it out halves the link times.
 export DEBUG_INFO="${DEBUG_INFO:-OFF}"
+# Without the precompiled header, as a build configured by hand: a file that
+# builds only through it fails here. ccache keeps later runs quick; paths below
+# the checkout count relative to it, so clones in other folders share entries.
+export PCH="${PCH:-OFF}"
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}"
+export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-true}"
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 install_packages
