@@ -1,8 +1,11 @@
 #include "shell/controls/TexteingabeDlg.h"
 
 #include "platform/sys/CodePage.h"
+#include "platform/ui/Controls.h"
 #include "resources/SharedDialogs.h"
 #include "resources/resource_ids.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -16,6 +19,12 @@ int RegisteredTemplate(int id) {
 
 TexteingabeDlg::TexteingabeDlg(ui::Window* parent) : ui::Dialog(RegisteredTemplate(IDD_TEXTEINGABE), parent) {}
 
+void TexteingabeDlg::SetInputRule(unsigned accept, int maxChars) {
+    ruled_ = true;
+    accept_ = accept;
+    maxChars_ = maxChars;
+}
+
 void TexteingabeDlg::DoDataExchange(bool save) {
     if (save) {
         prompt = GetItemText(IDC_TEXTEINGABE_PROMPT);
@@ -28,6 +37,10 @@ void TexteingabeDlg::DoDataExchange(bool save) {
 
 bool TexteingabeDlg::OnInitDialog() {
     if (useCaption) SetWindowText(sys::FromCp1252(caption, sizeof caption));
+    // The rule is set before the preset input is shown, which it lets stand.
+    if (ruled_)
+        EditItem(IDC_TEXTEINGABE_INPUT)
+            .SetInputRule(accept_, maxChars_ > 0 ? std::max(maxChars_, int(input.size())) : 0);
     Dialog::OnInitDialog();
     return true;
 }
