@@ -5,8 +5,6 @@
 #include "resources/SharedDialogs.h"
 #include "resources/resource_ids.h"
 
-#include <algorithm>
-
 namespace {
 
 // The template must be registered before the base class looks it up.
@@ -38,9 +36,7 @@ void TexteingabeDlg::DoDataExchange(bool save) {
 bool TexteingabeDlg::OnInitDialog() {
     if (useCaption) SetWindowText(sys::FromCp1252(caption, sizeof caption));
     // The rule is set before the preset input is shown, which it lets stand.
-    if (ruled_)
-        EditItem(IDC_TEXTEINGABE_INPUT)
-            .SetInputRule(accept_, maxChars_ > 0 ? std::max(maxChars_, int(input.size())) : 0);
+    if (ruled_) EditItem(IDC_TEXTEINGABE_INPUT).SetInputRule(accept_, maxChars_);
     Dialog::OnInitDialog();
     return true;
 }
