@@ -9,6 +9,7 @@
 #include "network/LcnRows.h"
 #include "network/NitGrid.h"
 #include "planning/TimerId.h"
+#include "platform/ui/Controls.h"
 #include "resources/LcnDialogResources.h"
 #include "shell/controls/CMSFlexGrid.h"
 #include "shell/controls/TexteingabeDlg.h"
@@ -226,6 +227,7 @@ void LCN_Dlg::EditLcn() {
     TexteingabeDlg prompt(this);
     prompt.prompt = QStringLiteral("Neuer LCN:");
     prompt.input = table_[size_t(row)].lcn;
+    prompt.SetInputRule(ui::IR_DIGITS, 5);
     if (prompt.DoModal() != ui::IDOK) return;
     // Anything but a channel number 0-65535 leaves the table as it was.
     const std::optional<int> n = ParseTypedLcn(prompt.input);

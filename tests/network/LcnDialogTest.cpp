@@ -2,6 +2,7 @@
 // services over, numbering, the pool kept by hand, the id format, and the
 // files written only when it closes with "&Schließen".
 #include "NitTestSupport.h"
+#include "harness/TypeText.h"
 
 #include "harness/OversizedFile.h"
 #include "model/SectionFile.h"
@@ -107,11 +108,14 @@ TEST_F(LcnEditorTest, EditMoveAndDeleteWorkOnTheSelectedRow) {
         EXPECT_EQ(d.Mode(), kLcnIec62216);
         CMSFlexGrid& table = d.TableGrid();
         table.SetRow(3);
-        for (const char* typed : {"abc", "70000", "20"}) {
+        // The prompt takes five digits at most; letters are refused as typed.
+        const std::pair<const char*, const char*> typedKept[] = {{"abc", ""}, {"700001", "70000"}, {"2x0", "20"}};
+        for (const auto& [typed, kept] : typedKept) {
             desktop.OnModal<TexteingabeDlg>(IDD_TEXTEINGABE, [&](TexteingabeDlg& t) {
                 EXPECT_EQ(t.GetItemText(IDC_TEXTEINGABE_PROMPT), QStringLiteral("Neuer LCN:"));
                 EXPECT_EQ(t.GetItemText(IDC_TEXTEINGABE_INPUT), QStringLiteral("2"));
-                t.SetItemText(IDC_TEXTEINGABE_INPUT, QString::fromLatin1(typed));
+                test::TypeText(t, IDC_TEXTEINGABE_INPUT, QString::fromLatin1(typed));
+                EXPECT_EQ(t.GetItemText(IDC_TEXTEINGABE_INPUT), QString::fromLatin1(kept));
                 return ui::IDOK;
             });
             d.ButtonItem(IDC_LCN_EDIT).Click();

@@ -381,7 +381,12 @@ TEST_F(ControlsFixture, InputRulesLetThroughOnlyTheCharactersTheFieldReads) {
     const Case cases[] = {
         {ui::IR_DIGITS, "1a2x", "12"},
         {ui::IR_COMMA, "12,5.", "12,5"},
-        {ui::IR_COMMA | ui::IR_POINT, "1.2,3", "1.2,3"},
+        {ui::IR_COMMA | ui::IR_POINT, "1.2,3", "1.23"},
+        {ui::IR_COMMA | ui::IR_POINT, "7,,5", "7,5"},
+        {ui::IR_COMMA | ui::IR_POINT, "1,2.3", "1,23"},
+        {ui::IR_COMMA, "7,,5", "7,5"},
+        {ui::IR_POINT, "1..2", "1.2"},
+        {ui::IR_COMMA | ui::IR_MINUS, "-0,2,5", "-0,25"},
         {ui::IR_COMMA | ui::IR_MINUS, "-3,5-", "-3,5"},
         {ui::IR_COMMA, "-3", "3"},
         {ui::IR_HEX, "0aFgz", "0aF"},
@@ -450,4 +455,24 @@ TEST_F(ControlsFixture, ALimitNeverCutsATextTheProgramSets) {
         Type(IDC_EDIT, QStringLiteral("123456"));
         EXPECT_EQ(dlg.GetItemText(IDC_EDIT), QStringLiteral("12345")) << byRule;
     }
+}
+
+// A decimal field holds one value: a second separator is refused wherever it
+// is typed, also next to a refused point the program left standing, and also
+// when pasted.
+TEST_F(ControlsFixture, DecimalRuleTakesOneSeparatorInAll) {
+    auto* e = qobject_cast<QLineEdit*>(dlg.Item(IDC_EDIT)->Widget());
+    ui::SetInputRules(dlg, {{IDC_EDIT, ui::IR_COMMA | ui::IR_POINT}});
+    dlg.SetItemText(IDC_EDIT, QStringLiteral("7,5"));
+    e->setCursorPosition(1);
+    Type(IDC_EDIT, QStringLiteral(",."));
+    EXPECT_EQ(dlg.GetItemText(IDC_EDIT), QStringLiteral("7,5"));
+    dlg.SetItemText(IDC_EDIT, QString());
+    e->insert(QStringLiteral("1,2.3"));
+    EXPECT_EQ(dlg.GetItemText(IDC_EDIT), QString());
+
+    ui::SetInputRules(dlg, {{IDC_EDIT, ui::IR_COMMA}});
+    dlg.SetItemText(IDC_EDIT, QStringLiteral("7.0"));
+    Type(IDC_EDIT, QStringLiteral(","));
+    EXPECT_EQ(dlg.GetItemText(IDC_EDIT), QStringLiteral("7.0"));
 }

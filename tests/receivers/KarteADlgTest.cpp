@@ -3,6 +3,7 @@
 #include "cards/receivers/Karte_A_Dlg.h"
 
 #include "AnalogueEditorTestSupport.h"
+#include "harness/TypeText.h"
 #include "resources/CardEditorStrings.h"
 #include "resources/LevelDialogResources.h"
 #include "resources/MainFrameResources.h"
@@ -210,6 +211,27 @@ TEST_F(KarteADlgTest, SoundCarriersAreCheckedWhateverTheInputAndOutput) {
         }
         EXPECT_EQ(desktop.PendingExpectations(), 0u);
     }
+}
+
+// A sound carrier takes one decimal comma: a second one typed is refused, so
+// the card is programmed with the carrier the field shows.
+TEST_F(KarteADlgTest, TypedSoundCarrierKeepsOneCommaUpToTheCard) {
+    CardRecord& c = Prepare(0, 67, 67, '3');
+    c.SetBcd(30, BcdWord{0x6500});
+    c.SetBcd(32, BcdWord{0x7020});
+    sim::SetRecordVersionByte(Installed(0), 0xA2);
+    Installed(0).payload[39 - 26] = '3';
+    Edit(0, [](Karte_A_Dlg& e) {
+        test::TypeText(e, IDC_A_CARRIER_1, QStringLiteral("7,,5"));
+        EXPECT_EQ(e.GetItemText(IDC_A_CARRIER_1), "7,5");
+        e.Program();
+        ExpectIdle(e);
+    });
+    EXPECT_EQ(CountCommand(CmdWriteCard), 1);
+    EXPECT_EQ(c.Bcd(30), BcdWord{0x7500});
+    EXPECT_EQ(Installed(0).payload[30 - 26], c.U8(30));
+    EXPECT_EQ(Installed(0).payload[31 - 26], c.U8(31));
+    EXPECT_EQ(desktop.PendingExpectations(), 0u);
 }
 
 TEST_F(KarteADlgTest, ReadFillsTheRecordAndShowsTheStatus) {

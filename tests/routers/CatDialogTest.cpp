@@ -4,6 +4,7 @@
 
 #include "cards/routers/CatDialog.h"
 #include "cards/routers/OfflineRouting.h"
+#include "harness/TypeText.h"
 #include "harness/ScriptedDesktop.h"
 #include "model/Store.h"
 #include "model/StreamBlocks.h"
@@ -27,7 +28,7 @@ protected:
     ~CatDialogTest() override { r.Clear(); }
     void Type(const QString& text) {
         desktop.OnModal<TexteingabeDlg>(IDD_TEXTEINGABE, [text](TexteingabeDlg& d) {
-            d.SetItemText(IDC_TEXTEINGABE_INPUT, text);
+            test::TypeText(d, IDC_TEXTEINGABE_INPUT, text);
             return ui::IDOK;
         });
     }
@@ -76,7 +77,7 @@ TEST_F(CatDialogTest, DescriptorMustBePassedBeforeClosing) {
         EXPECT_TRUE(d.IsButtonChecked(IDC_CAT_INPUT_A));
         Type(QStringLiteral("0500"));
         d.ButtonItem(IDC_CAT_PASS_ADD).Click();
-        Type(QStringLiteral("500"));   // the same id once
+        Type(QStringLiteral("5x0y0"));   // the same id once; the letters are refused
         d.ButtonItem(IDC_CAT_PASS_ADD).Click();
         EXPECT_EQ(Entries(d.Combo(IDC_CAT_PASS_LIST)), (QStringList{"0100", "0500"}));
         d.OnOK();

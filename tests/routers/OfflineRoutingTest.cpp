@@ -6,6 +6,7 @@
 #include "cards/routers/IdListHelpers.h"
 #include "cards/routers/OfflineRouting.h"
 #include "cards/routers/OfflineRoutingPages.h"
+#include "harness/TypeText.h"
 #include "resources/resource_ids.h"
 #include "shell/controls/TexteingabeDlg.h"
 
@@ -181,7 +182,7 @@ protected:
     }
     void Type(const QString& text, int answer = ui::IDOK) {
         desktop.OnModal<TexteingabeDlg>(IDD_TEXTEINGABE, [text, answer](TexteingabeDlg& d) {
-            d.SetItemText(IDC_TEXTEINGABE_INPUT, text);
+            test::TypeText(d, IDC_TEXTEINGABE_INPUT, text);
             return answer;
         });
     }
@@ -205,7 +206,7 @@ TEST_F(OfflinePageTest, ListsAddAndDeleteWithPlaceholder) {
         EXPECT_EQ(Entries(services), QStringList{"2345"});
         Type(QString());
         p.ButtonItem(IDC_OFF_SERVICE_ADD).Click();
-        Type(QStringLiteral("2345"));   // present already
+        Type(QStringLiteral("2q3r4s5"));   // the letters are refused: 2345, present already
         p.ButtonItem(IDC_OFF_SERVICE_ADD).Click();
         EXPECT_EQ(Entries(services), (QStringList{"0000", "2345"}));
         Type(QStringLiteral("x"), ui::IDCANCEL);

@@ -1,6 +1,7 @@
 // The output tabs of the online routing page: ticking in the pass list, its
 // refusals and questions, remapping, the output stream and bypass outputs.
 #include "OnlineRoutingTestSupport.h"
+#include "harness/TypeText.h"
 #include "cards/common/TreeCursor.h"
 #include "cards/routers/OfflineRouting.h"
 #include "resources/resource_ids.h"
@@ -180,13 +181,29 @@ TEST_F(PassListTest, RemappingAPidAndRefusingAnInvalidValue) {
         out.SendNotify(IDC_OUT_REMAP, ui::Notify::Clicked);
         page.OnTimer(106);
 
+        // A service id takes hex digits only: letters leave the text empty,
+        // which removes the remap instead of remapping to 0x0000.
+        const ui::TreeItem first = ServiceItem(0, 0);
+        cards::SetTreeCursor([first](ui::TreeCtrl&) { return first; });
+        const QString before = out.PassTree().GetItemText(first);
+        desktop.OnModal<TexteingabeDlg>(IDD_TEXTEINGABE, [](TexteingabeDlg& d) {
+            EXPECT_EQ(d.prompt, QStringLiteral("Neue Service-ID (hex):"));
+            test::TypeText(d, IDC_TEXTEINGABE_INPUT, QStringLiteral("QQ"));
+            EXPECT_EQ(d.GetItemText(IDC_TEXTEINGABE_INPUT), QString());
+            return ui::IDOK;
+        });
+        out.SendNotify(IDC_OUT_REMAP, ui::Notify::Clicked);
+        page.OnTimer(106);
+        EXPECT_EQ(g_inputServices[0][0].services[0].idRemapped, 0);
+        EXPECT_EQ(out.PassTree().GetItemText(first), before);
+
         // A double click on a stream opens the prompt for it.
         const ui::TreeItem audio = StreamItem(0, 0, 3);
         cards::SetTreeCursor([audio](ui::TreeCtrl&) { return audio; });
         desktop.OnModal<TexteingabeDlg>(IDD_TEXTEINGABE, [](TexteingabeDlg& d) {
             EXPECT_EQ(QString::fromLatin1(d.caption), QStringLiteral("Remapping für Service-PID (0x0102)"));
             EXPECT_EQ(d.prompt, QStringLiteral("Neue Service-PID (hex):"));
-            d.SetItemText(IDC_TEXTEINGABE_INPUT, QStringLiteral("1ff"));
+            test::TypeText(d, IDC_TEXTEINGABE_INPUT, QStringLiteral("1Qff"));
             return ui::IDOK;
         });
         out.SendNotify(IDC_OUT_PASS_TREE, ui::Notify::DblClick);
@@ -202,7 +219,7 @@ TEST_F(PassListTest, RemappingAPidAndRefusingAnInvalidValue) {
         const ui::TreeItem pid = PidItem(0, 0x0102);
         cards::SetTreeCursor([pid](ui::TreeCtrl&) { return pid; });
         desktop.OnModal<TexteingabeDlg>(IDD_TEXTEINGABE, [](TexteingabeDlg& d) {
-            d.SetItemText(IDC_TEXTEINGABE_INPUT, QStringLiteral("2000"));
+            test::TypeText(d, IDC_TEXTEINGABE_INPUT, QStringLiteral("2000"));
             return ui::IDOK;
         });
         desktop.ExpectMessageBox(QStringLiteral("Die eingegebene PID (0x2000) ist ungültig!\n\nZulässige PID-Werte: 0x0001 bis 0x1FFF"),

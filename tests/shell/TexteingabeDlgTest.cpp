@@ -1,6 +1,8 @@
 // The text prompt driven as a modal dialog: title, prompt, preset input,
-// OK and Cancel.
+// OK and Cancel, and the input rule a caller gives it.
 #include "harness/ScriptedDesktop.h"
+#include "harness/TypeText.h"
+#include "platform/ui/Controls.h"
 #include "resources/resource_ids.h"
 #include "shell/controls/TexteingabeDlg.h"
 
@@ -38,4 +40,44 @@ TEST(TexteingabeDlg, CaptionReplacesTheTitleAndCancelKeepsTheInput) {
     });
     EXPECT_EQ(dlg.DoModal(), ui::IDCANCEL);
     EXPECT_EQ(dlg.input, "Astra");
+}
+
+// A prompt that asks for a number takes only the characters its reader reads
+// and, where the reader takes a few, no more than those; a preset the program
+// gives stands whole. Without a rule the prompt takes any text.
+TEST(TexteingabeDlg, InputRuleRefusesWhatTheReaderCannotRead) {
+    struct Case {
+        unsigned accept;
+        int maxChars;
+        const char* preset;
+        const char* typed;
+        const char* kept;
+    } cases[] = {
+        {ui::IR_HEX, 0, "", "1aXyz2F", "1a2F"},
+        {ui::IR_HEX, 0, "", "12345", "12345"},
+        {ui::IR_HEX, 4, "", "123456", "1234"},
+        {ui::IR_HEX, 0, "", "QQ", ""},
+        {ui::IR_DIGITS, 5, "", "1a2345678", "12345"},
+        {ui::IR_DIGITS, 5, "1234567", nullptr, "1234567"},
+    };
+    for (const Case& c : cases) {
+        test::ScriptedDesktop desktop;
+        TexteingabeDlg dlg;
+        dlg.input = QString::fromLatin1(c.preset);
+        dlg.SetInputRule(c.accept, c.maxChars);
+        desktop.OnModal<TexteingabeDlg>(IDD_TEXTEINGABE, [&c](TexteingabeDlg& d) {
+            if (c.typed) test::TypeText(d, IDC_TEXTEINGABE_INPUT, QString::fromLatin1(c.typed));
+            return ui::IDOK;
+        });
+        EXPECT_EQ(dlg.DoModal(), ui::IDOK);
+        EXPECT_EQ(dlg.input, QString::fromLatin1(c.kept)) << c.typed;
+    }
+    test::ScriptedDesktop desktop;
+    TexteingabeDlg free;
+    desktop.OnModal<TexteingabeDlg>(IDD_TEXTEINGABE, [](TexteingabeDlg& d) {
+        test::TypeText(d, IDC_TEXTEINGABE_INPUT, QStringLiteral("Astra 1,2.3"));
+        return ui::IDOK;
+    });
+    free.DoModal();
+    EXPECT_EQ(free.input, QStringLiteral("Astra 1,2.3"));
 }

@@ -7,6 +7,7 @@
 #include "cards/common/OutputTab.h"
 #include "cards/routers/IdListHelpers.h"
 #include "cards/tsproc/Karte_ServFilter_Config_Sheet.h"
+#include "harness/TypeText.h"
 #include "model/StreamBlocks.h"
 #include "planning/TimerId.h"
 #include "platform/ui/Controls.h"
@@ -305,7 +306,7 @@ protected:
     }
     void Type(const QString& text, int answer = ui::IDOK) {
         desktop.OnModal<TexteingabeDlg>(IDD_TEXTEINGABE, [text, answer](TexteingabeDlg& d) {
-            d.SetItemText(IDC_TEXTEINGABE_INPUT, text);
+            test::TypeText(d, IDC_TEXTEINGABE_INPUT, text);
             return answer;
         });
     }
@@ -355,11 +356,18 @@ TEST_F(ConfigSheetTest, ListEntriesTypedOnThePage) {
     EXPECT_EQ(ListTexts(services), QStringList{"keine"});
     Type("1a2b");
     p.ButtonItem(IDC_CFG_SERVICE_ADD).Click();
-    Type("123456");
+    // The reader takes four hex digits: the prompt takes no more, and no letter beyond F.
+    desktop.OnModal<TexteingabeDlg>(IDD_TEXTEINGABE, [](TexteingabeDlg& d) {
+        test::TypeText(d, IDC_TEXTEINGABE_INPUT, QStringLiteral("123456"));
+        EXPECT_EQ(d.GetItemText(IDC_TEXTEINGABE_INPUT), QStringLiteral("1234"));
+        return ui::IDOK;
+    });
+    p.ButtonItem(IDC_CFG_SERVICE_ADD).Click();
+    Type("12g4");
     p.ButtonItem(IDC_CFG_SERVICE_ADD).Click();
     Type("1234", ui::IDCANCEL);
     p.ButtonItem(IDC_CFG_SERVICE_ADD).Click();
-    EXPECT_EQ(ListTexts(services), (QStringList{"1234", "1A2B"}));
+    EXPECT_EQ(ListTexts(services), (QStringList{"0124", "1234", "1A2B"}));
 
     // Four-input family: typed PIDs keep 13 bits; an equal pair is refused, the same old PID twice is not.
     for (const char* to : {"2000", "2000", "0001"}) {

@@ -280,6 +280,14 @@ TEST_F(Twin4LiveTest, Remapping) {
         d.MarkClickPending();
         d.OnTimer(TiTreeHover);
         EXPECT_EQ(right.GetItemText(d.BarkerPids()[0].item), QStringLiteral("PID (0x0200)"));
+        // Letters are refused as typed: the empty text asks for no remapping, not for PID 0.
+        right.SelectItem(d.BarkerPids()[0].item);
+        d.OnTimer(TiTreeHover);
+        d.SetLastClickedTree(true);
+        Type(QStringLiteral("QQ"));
+        d.RemapSelected();
+        EXPECT_FALSE(d.BarkerPids()[0].remapped);
+        EXPECT_EQ(right.GetItemText(d.BarkerPids()[0].item), QStringLiteral("PID (0x0200)"));
         d.ButtonItem(ui::IDOK).Click();
     });
     EXPECT_EQ(mtp::Count(Rec(), mtp::kRemap), 7);

@@ -30,8 +30,8 @@ TEST_F(Twin4PagesTest, BarkerListsAddDeleteAndLimits) {
         desktop.ExpectMessageBox(QStringLiteral("Max. 10 PIDs möglich!"), QStringLiteral("Information"),
                                  ui::MB_OK | ui::MB_ICONINFORMATION);
         p.ButtonItem(IDC_BK_DROP_ADD).Click();
-        // The first entry of an empty list.
-        Type(QStringLiteral("0105"));
+        // The first entry of an empty list; the prompt refuses letters beyond F.
+        Type(QStringLiteral("01XYZ05"));
         p.ButtonItem(IDC_BK_PASS_ADD).Click();
         EXPECT_EQ(c.U16(CardRecord::kParamWordsB), 0x8105);
         p.Combo(IDC_BK_DROP_LIST).SetCurSel(0);
@@ -106,8 +106,8 @@ TEST_F(Twin4PagesTest, MtpListLimitsAndRemapping) {
                                  ui::MB_OK | ui::MB_ICONINFORMATION);
         p.ButtonItem(IDC_MTP_SID_ADD).Click();
         EXPECT_FALSE(p.changed);
-        // A remapping adds its PID to an empty pass list.
-        Type(QStringLiteral("0100"));
+        // A remapping adds its PID to an empty pass list; letters beyond F are refused.
+        Type(QStringLiteral("01QQ00"));
         Type(QStringLiteral("0200"));
         p.ButtonItem(IDC_MTP_REMAP_ADD).Click();
         EXPECT_EQ(p.Combo(IDC_MTP_PASS_LIST).GetLBText(0), QStringLiteral("0100"));

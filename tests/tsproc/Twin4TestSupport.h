@@ -10,6 +10,7 @@
 #include "cards/tsproc/Karte_D_Twin4_SI.h"
 #include "cards/tsproc/Karte_D_Twin4_Sheet.h"
 #include "cards/tsproc/TsProcEditors.h"
+#include "harness/TypeText.h"
 #include "model/CardTypeSettings.h"
 #include "planning/MtpPassword.h"
 #include "planning/TimerId.h"
@@ -80,7 +81,7 @@ protected:
     // Answers the next text prompt with the text.
     void Type(const QString& text) {
         desktop.OnModal<TexteingabeDlg>(IDD_TEXTEINGABE, [text](TexteingabeDlg& t) {
-            t.SetItemText(IDC_TEXTEINGABE_INPUT, text);
+            test::TypeText(t, IDC_TEXTEINGABE_INPUT, text);
             return ui::IDOK;
         });
     }

@@ -36,7 +36,8 @@ uint16_t ReadHexId(const QString& text);
 // Adds text unless an entry beginning with it exists; a placeholder list is
 // emptied first. The first entry is selected.
 void AddListEntry(ui::ComboBox& list, const QString& text);
-// The text prompt for a hexadecimal ID; false when the user cancelled.
+// The text prompt for a hexadecimal ID, taking hex digits only; false when the
+// user cancelled.
 bool PromptHexId(ui::Window* owner, const QString& prompt, uint16_t& value);
 // The list shows texts, or "keine" when there are none; the first entry is selected.
 void FillList(ui::ComboBox& list, const QStringList& texts);

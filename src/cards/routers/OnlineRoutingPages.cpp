@@ -8,6 +8,7 @@
 #include "cards/routers/IdListHelpers.h"
 #include "model/Store.h"
 #include "model/StreamBlocks.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/DialogTemplate.h"
 #include "shell/controls/CLabel.h"
@@ -728,6 +729,7 @@ void OnlineRouting::RemapSelectedItem(OutputRoutingPage& page) {
         std::strncpy(dlg.caption, c.constData(), sizeof dlg.caption - 1);
         dlg.useCaption = 1;
         dlg.prompt = prompt;
+        dlg.SetInputRule(ui::IR_HEX);   // empty: the remap is removed
         *ok = dlg.DoModal() == ui::IDOK;
         const QString text = dlg.input.trimmed();
         if (!*ok || text.isEmpty()) return std::nullopt;

@@ -130,6 +130,7 @@ void Karte_D_Twin4_Page_Opt::Add(bool pass) {
     }
     TexteingabeDlg prompt(this);
     prompt.prompt = pass ? QStringLiteral("Neue Pass-PID (hex):") : QStringLiteral("Neue Drop-PID (hex):");
+    prompt.SetInputRule(ui::IR_HEX);
     if (prompt.DoModal() != ui::IDOK) return;
     const uint16_t value = mtp::ParseHex(prompt.input);
     // Bit 15 marks an entry in use: a PID cannot reach it.

@@ -23,6 +23,7 @@
 #include "planning/TimerId.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/Numbers.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/DialogTemplate.h"
 #include "shell/controls/CLabel.h"
@@ -595,6 +596,7 @@ void Karte_D_Twin4_SI::RemapSelected() {
     qstrncpy(prompt.caption, caption.constData(), sizeof prompt.caption);
     prompt.useCaption = 1;
     prompt.prompt = QStringLiteral("Neue PID (hex):");
+    prompt.SetInputRule(ui::IR_HEX);   // empty: no remapping
     if (prompt.DoModal() != ui::IDOK) return;
     clickPending_ = true;
     const bool none = prompt.input.trimmed().isEmpty();

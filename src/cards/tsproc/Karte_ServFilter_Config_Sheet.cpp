@@ -222,6 +222,8 @@ void ServFilterConfigPage::AddListEntry(int listId, int maximum, ListKind kind) 
     const auto prompt = [this, kind](const QString& text, uint16_t& value) {
         TexteingabeDlg dlg(this);
         dlg.prompt = text;
+        // The reader takes the first four characters only.
+        dlg.SetInputRule(ui::IR_HEX, 4);
         if (dlg.DoModal() != ui::IDOK) return false;
         value = ReadTypedValue(family, kind, dlg.input);
         return true;

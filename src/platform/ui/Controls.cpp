@@ -33,7 +33,8 @@ namespace {
 // Checks every change of a line edit against an input rule. A text the
 // program set may hold characters the rule refuses ("---", a stored "7.0");
 // such a field can still be corrected, as a change may keep but never add a
-// refused character.
+// refused character. A decimal field holds one value: after its first
+// separator, comma or point, every further one is refused ("7,,5", "1,2.3").
 class InputRuleValidator : public QValidator {
 public:
     InputRuleValidator(unsigned accept, QLineEdit* edit) : QValidator(edit), accept_(accept), known_(edit->text()) {
@@ -50,12 +51,20 @@ public:
 
 private:
     int Refused(const QString& text) const {
+        const bool decimal = (accept_ & (IR_COMMA | IR_POINT)) != 0;
+        bool separatorSeen = false;
         int n = 0;
         for (qsizetype i = 0; i < text.size(); ++i) {
             const QChar c = text[i];
-            const bool ok = (c >= u'0' && c <= u'9') || (c == u',' && (accept_ & IR_COMMA)) ||
-                            (c == u'.' && (accept_ & IR_POINT)) || (c == u':' && (accept_ & IR_COLON)) || (c == u'-' && i == 0 && (accept_ & IR_MINUS)) ||
-                            ((accept_ & IR_HEX) && ((c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F')));
+            const bool separator = c == u',' || c == u'.';
+            bool ok = (c >= u'0' && c <= u'9') || (c == u',' && (accept_ & IR_COMMA)) ||
+                      (c == u'.' && (accept_ & IR_POINT)) || (c == u':' && (accept_ & IR_COLON)) ||
+                      (c == u'-' && i == 0 && (accept_ & IR_MINUS)) ||
+                      ((accept_ & IR_HEX) && ((c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F')));
+            if (decimal && separator) {
+                ok = ok && !separatorSeen;
+                separatorSeen = true;
+            }
             if (!ok) ++n;
         }
         return n;

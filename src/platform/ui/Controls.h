@@ -23,6 +23,7 @@ inline constexpr int CB_ERR = -1;
 // What a number field lets the user type: digits, and besides them exactly
 // the characters the field's conversion reads. A rule is set per field by the
 // dialog or page that owns it; texts the program itself sets are not checked.
+// A decimal rule (comma, point or both) takes one separator in all.
 enum InputRule : unsigned {
     IR_DIGITS = 0,          // digits only
     IR_COMMA = 1u << 0,     // the decimal comma

@@ -1,6 +1,7 @@
 #include "shell/controls/TexteingabeDlg.h"
 
 #include "platform/sys/CodePage.h"
+#include "platform/ui/Controls.h"
 #include "resources/SharedDialogs.h"
 #include "resources/resource_ids.h"
 
@@ -16,6 +17,12 @@ int RegisteredTemplate(int id) {
 
 TexteingabeDlg::TexteingabeDlg(ui::Window* parent) : ui::Dialog(RegisteredTemplate(IDD_TEXTEINGABE), parent) {}
 
+void TexteingabeDlg::SetInputRule(unsigned accept, int maxChars) {
+    ruled_ = true;
+    accept_ = accept;
+    maxChars_ = maxChars;
+}
+
 void TexteingabeDlg::DoDataExchange(bool save) {
     if (save) {
         prompt = GetItemText(IDC_TEXTEINGABE_PROMPT);
@@ -28,6 +35,8 @@ void TexteingabeDlg::DoDataExchange(bool save) {
 
 bool TexteingabeDlg::OnInitDialog() {
     if (useCaption) SetWindowText(sys::FromCp1252(caption, sizeof caption));
+    // The rule is set before the preset input is shown, which it lets stand.
+    if (ruled_) EditItem(IDC_TEXTEINGABE_INPUT).SetInputRule(accept_, maxChars_);
     Dialog::OnInitDialog();
     return true;
 }

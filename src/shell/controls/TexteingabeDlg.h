@@ -14,6 +14,16 @@ public:
     QString prompt;
     QString input;
 
+    // A prompt that asks for a number takes only what its reader reads: the
+    // input rule (ui::InputRule flags) and, when maxChars > 0, a length that
+    // never cuts the preset input. Without a rule the prompt takes any text.
+    void SetInputRule(unsigned accept, int maxChars = 0);
+
     void DoDataExchange(bool save) override;
     bool OnInitDialog() override;
+
+private:
+    bool ruled_ = false;
+    unsigned accept_ = 0;
+    int maxChars_ = 0;
 };
