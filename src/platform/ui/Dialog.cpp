@@ -158,6 +158,9 @@ QRect Dialog::MapDialogRect(int x, int y, int cx, int cy) const {
 
 void Dialog::BuildControls(QWidget* host) {
     host->setFont(DialogFont());
+    // Which template a window shows, for whoever walks the widgets (the
+    // layout test finds the pages of nested sheets by it).
+    host->setProperty(kTemplateIdProperty, tmpl_.resourceId);
     int group = 0;
     for (const ControlTemplate& ct : tmpl_.controls) {
         if (ct.style & S_GROUP) ++group;
