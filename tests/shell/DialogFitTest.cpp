@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -31,8 +32,8 @@
 #include <QTableWidget>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
-#include <iostream>
 #include <map>
 #include <set>
 #include <string>
@@ -42,17 +43,26 @@
 #include "cards/CardLibraries.h"
 #include "cards/common/CardEditorFrame.h"
 #include "harness/ScriptedDesktop.h"
+#include "model/CardTypeDialogs.h"
 #include "model/CardTypeTable.h"
 #include "model/Store.h"
 #include "monitoring/MonitoringDialogs.h"
+#include "network/LCN_Dlg.h"
+#include "network/NIT_Analyse.h"
 #include "network/NetworkDialogs.h"
 #include "planning/CardEditorDispatch.h"
+#include "planning/PasswortschutzMTPDlg.h"
 #include "planning/PlanningSeams.h"
+#include "planning/ProjektdatenDlg.h"
+#include "planning/W_SystemProgDlg.h"
 #include "planning/UnitReadProgramTestSupport.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/Grid.h"
 #include "satellite/dialogs/SatelliteDialogs.h"
+#include "shell/CAboutDlg.h"
+#include "shell/DruckausgabeDlg.h"
+#include "shell/Seri_Portdlg.h"
 #include "shell/ShellSeams.h"
 #include "shell/controls/TexteingabeDlg.h"
 
@@ -165,13 +175,15 @@ std::vector<std::string> TextProblems(const QWidget* w, const ControlIndex& inde
         for (const QString& text : texts)
             if (!text.isEmpty()) tooNarrow(text, fm.horizontalAdvance(text), room);
     } else if (auto* t = qobject_cast<const QTableWidget*>(w)) {
-        const int margin = 2 * style->pixelMetric(QStyle::PM_FocusFrameHMargin) + 2;
+        // A cell shows its text inside the grid line, with the style's margin on either side.
+        const int margin = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+        const int line = t->showGrid() ? 1 : 0;
         auto cellFits = [&](int r, int c) {
             const QTableWidgetItem* item = t->item(r, c);
             if (!item || item->text().isEmpty() || t->isColumnHidden(c) || t->columnWidth(c) == 0) return;
-            tooNarrow(item->text(),
-                      QFontMetrics(item->font().resolve(t->font())).horizontalAdvance(item->text()) + margin,
-                      t->columnWidth(c));
+            // Elided as soon as the exact width does not fit.
+            const qreal advance = QFontMetricsF(item->font().resolve(t->font())).horizontalAdvance(item->text());
+            tooNarrow(item->text(), int(std::ceil(advance)) + margin, t->columnWidth(c) - line);
         };
         auto it = index.controls.find(w);
         if (auto* grid = it == index.controls.end() ? nullptr : dynamic_cast<const ui::Grid*>(it->second)) {
@@ -380,10 +392,21 @@ public:
     // Checks a dialog that is already built (a modeless one) and presses its buttons.
     void Explore(ui::Dialog& dlg) {
         if (!dlg.Widget()) return;
+        const bool modal = dlg.IsModalRunning();
         index.Add(dlg);
         AddPages(dlg);
         QWidget* root = dlg.Widget();
         const std::string where = Title(dlg) + (cardType >= 0 ? " of card type " + std::to_string(cardType) : "");
+        checker_.CheckTree(root, where, index);
+        // What the dialog's timers fill in (grids filled after a delay): each
+        // running timer ticks twice, at once.
+        for (int round = 0; round < 2; ++round)
+            for (int id = 0; id < kTimerIds; ++id)
+                if (dlg.Widget() && dlg.HasTimer(id)) {
+                    dlg.OnTimer(id);
+                    QCoreApplication::sendPostedEvents();
+                }
+        if (!dlg.Widget() || (modal && !dlg.IsModalRunning())) return;
         checker_.CheckTree(root, where, index);
         // Every tab once; a page's own sheets appear when the page is built.
         std::set<std::pair<const QTabBar*, int>> shown;
@@ -406,14 +429,13 @@ public:
                 if (more) break;
             }
         }
-        if (depth_ > kMaxDepth) return;
+        if (depth_ > maxDepth) return;
         // The buttons of each tab's state, once per dialog, card type and set of tabs.
         std::string key = std::to_string(dlg.ResourceId()) + "/" + std::to_string(everyType ? cardType : 0);
         for (QTabBar* tabs : VisibleTabBars(root))
             for (int i = 0; i < tabs->count(); ++i) key += "/" + tabs->tabText(i).toStdString();
         if (!explored_.insert(key).second) return;
         std::set<const QWidget*> pressed;
-        const bool modal = dlg.IsModalRunning();
         for (const std::function<void()>& state : states) {
             // A button may have ended the dialog.
             if (!dlg.Widget() || (modal && !dlg.IsModalRunning())) break;
@@ -441,9 +463,10 @@ public:
     // Presses the buttons of a dialog once for each card type that opens it
     // (their layouts differ), or once in all.
     bool everyType = true;
+    // How deep the walk presses buttons: 1 those of the dialogs it opens, 0 none.
+    int maxDepth = 3;
 
 private:
-    static constexpr int kMaxDepth = 3;
 
     // Buttons that end their dialog: OK, Cancel and the like.
     bool Closes(const QPushButton* b) const {
@@ -461,6 +484,7 @@ private:
             if (ui::PropertyPage* p = sheet->Sheet().GetPage(i); p && p->Widget()) index.Add(*p);
     }
 
+    static constexpr int kTimerIds = 2000;   // above every timer id the program uses
     FitChecker& checker_;
     int depth_ = 0;
     std::set<std::string> explored_;
@@ -548,6 +572,20 @@ protected:
         planning::RunHardwareConfiguration(dlg);
         planning::RunNetworkSegments(dlg);
         fit.Explore(dlg);
+        // The LCN editor of the network dialog, with the dialogs behind its buttons.
+        LCN_Dlg().DoModal();
+        // The dialogs of the main window's menus, as it opens them. Their
+        // buttons reach ports, files and the LAN: they are not pressed.
+        fit.maxDepth = 0;
+        CAboutDlg().DoModal();
+        DruckausgabeDlg().DoModal();
+        Seri_Portdlg().DoModal();
+        ProjektdatenDlg().DoModal();
+        W_SystemProgDlg().DoModal();
+        KartenauswahlDlg().DoModal();
+        PasswortschutzMTPDlg().DoModal();
+        NIT_Analyse().DoModal();
+        fit.maxDepth = 3;
         g_projectPath.clear();
     }
 
@@ -597,7 +635,6 @@ TEST_F(DialogFitTest, TheWalkOpensEveryTemplate) {
         OpenMenuDialogs(fit);
     }
     const std::set<int>& opened = checker.shown;
-    std::cerr << "opened: " << ::testing::PrintToString(opened) << "\n";
     // Two dialogs asking for one id with different templates: the one that
     // comes second shows the other's controls.
     EXPECT_TRUE(ui::TemplateIdClashes().empty())
