@@ -54,6 +54,8 @@
 #include "planning/PasswortschutzMTPDlg.h"
 #include "planning/PlanningSeams.h"
 #include "planning/ProjektdatenDlg.h"
+#include "planning/Projektuebersicht.h"
+#include "planning/W_KanalProgTabDlg.h"
 #include "planning/W_SystemProgDlg.h"
 #include "planning/UnitReadProgramTestSupport.h"
 #include "platform/ui/Controls.h"
@@ -232,6 +234,11 @@ QRect ShownArea(const QWidget* host) {
     return shown;
 }
 
+bool IsBlank(const QWidget* w) {
+    auto* l = qobject_cast<const QLabel*>(w);
+    return l && l->text().isEmpty() && l->pixmap().isNull();
+}
+
 // The widgets that are controls of a dialog or page: its direct children,
 // without the frame a property sheet builds around its pages.
 bool IsSheetFrame(const QWidget* w) {
@@ -277,8 +284,8 @@ public:
                     box = g;
             if (!box) continue;
             boxOf[w] = box;
-            const QFontMetrics fm(box->font());
-            const QRect inner = box->geometry().adjusted(2, fm.height() / 2, -2, -2);
+            // A mark may sit in the title's row; the sides and the bottom are the frame.
+            const QRect inner = box->geometry().adjusted(2, 0, -2, -2);
             if (!inner.contains(w->geometry()))
                 add(Describe(w, index) + " runs over the frame of " + Describe(box, index));
         }
@@ -293,7 +300,9 @@ public:
                 return it != boxOf.end() && it->second == controls[g];
             };
             for (size_t i = g + 1; i < end; ++i) {
-                if (inBox(i) || controls[i]->geometry().intersects(controls[g]->geometry())) continue;
+                // Inside the box, touching it, or inside another box it was placed in.
+                if (inBox(i) || boxOf.count(controls[i]) || controls[i]->geometry().intersects(controls[g]->geometry()))
+                    continue;
                 bool before = false, after = false;
                 for (size_t j = g + 1; j < i; ++j) before = before || inBox(j);
                 for (size_t j = i + 1; j < end; ++j) after = after || inBox(j);
@@ -306,6 +315,8 @@ public:
                 const QWidget* a = controls[i];
                 const QWidget* b = controls[j];
                 if (!Overlap(a->geometry(), b->geometry())) continue;
+                // A label without text or picture shows nothing to cover.
+                if (IsBlank(a) || IsBlank(b)) continue;
                 // A control inside a group box belongs to it; one that starts
                 // in it and runs across its frame is told above.
                 if (isGroup(a) && (Inside(b->geometry(), a->geometry()) || boxOf[b] == a)) continue;
@@ -585,6 +596,14 @@ protected:
         KartenauswahlDlg().DoModal();
         PasswortschutzMTPDlg().DoModal();
         NIT_Analyse().DoModal();
+        // The two windows the main window keeps open beside the planning window.
+        W_KanalProgTabDlg channels(&this->owner);
+        Projektuebersicht overview(&this->owner);
+        for (ui::Dialog* window : {static_cast<ui::Dialog*>(&channels), static_cast<ui::Dialog*>(&overview)}) {
+            ASSERT_TRUE(window == &channels ? channels.CreateModeless() : overview.CreateModeless());
+            fit.Explore(*window);
+            window->DestroyWindow();
+        }
         fit.maxDepth = 3;
         g_projectPath.clear();
     }
