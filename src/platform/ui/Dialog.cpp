@@ -3,6 +3,7 @@
 
 #include "platform/ui/ControlWidgets.h"
 #include "platform/ui/Desktop.h"
+#include "platform/ui/DialogUnits.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -99,10 +100,6 @@ QFont Dialog::DialogFont() const {
 }
 
 namespace {
-
-int BaseUnitX(const QFontMetrics& fm) {
-    return (fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 26 + 1) / 2;
-}
 
 constexpr double kMaxWidthScale = 1.3;
 
