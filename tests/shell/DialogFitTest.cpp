@@ -61,6 +61,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/Grid.h"
+#include "satellite/dialogs/FTP_ServerDlg.h"
 #include "satellite/dialogs/SatelliteDialogs.h"
 #include "shell/CAboutDlg.h"
 #include "shell/DruckausgabeDlg.h"
@@ -574,7 +575,12 @@ protected:
         RunSatIfDistributionDialog(owner);
         for (bool digital : {false, true})
             for (bool imported : {false, true}) RunSatelliteProgramsDialog(owner, digital, imported);
+        // The database download's buttons reach its FTP server: the walk
+        // opens its settings dialog itself instead.
+        fit.maxDepth = 0;
         RunFtpDownloadDialog(owner);
+        FTP_ServerDlg().DoModal();
+        fit.maxDepth = 3;
         RunSpareCardsDialog(owner);
         RunHeadEndStatusDialog(owner);
         RunMtpPasswordDialog(owner);
