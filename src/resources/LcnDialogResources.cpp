@@ -23,7 +23,7 @@ DialogTemplate LcnTemplate() {
     DialogTemplate t;
     t.resourceId = IDD_LCN;
     t.caption = QStringLiteral("LCN-Bearbeitung");
-    t.cx = 620;
+    t.cx = 632;
     t.cy = 330;
     t.controls = {
         Text(-1, "LCN-Auswahl:", 7, 7, 60),
@@ -35,19 +35,19 @@ DialogTemplate LcnTemplate() {
         Push(IDC_LCN_IMPORT, "Programme &importieren", 7, 292, 85, S_HIDDEN),
         {IDC_LCN_HEX, Kind::CheckBox, QStringLiteral("hexadezimale Darstellung"), 96, 294, 120, 10, 0, 0},
 
-        Push(IDC_LCN_TAKE_OVER, "&>> übernehmen >>", 282, 120, 60),
+        Push(IDC_LCN_TAKE_OVER, "&>> übernehmen >>", 281, 120, 74),
 
-        Text(IDC_LCN_TABLE_LABEL, "Projektierte LCN-Tabelle:", 347, 7, 260),
-        {IDC_LCN_TABLE, Kind::Grid, QString(), 347, 19, 266, 250, 0, 0},
-        Push(IDC_LCN_EDIT, "&LCN bearbeiten", 347, 274, 70),
-        Push(IDC_LCN_DELETE, "Programm &löschen", 421, 274, 70),
-        Text(-1, "Position verschieben: ", 497, 277, 76),
-        Push(IDC_LCN_POS_DOWN, "Pos--", 575, 274, 18),
-        Push(IDC_LCN_POS_UP, "Pos++", 595, 274, 18),
-        Group(-1, "LCN-Modus", 347, 292, 170, 30),
-        {IDC_LCN_NORDIG, Kind::Radio, QStringLiteral("NorDig v1"), 354, 305, 60, 10, S_GROUP, 0},
-        {IDC_LCN_IEC, Kind::Radio, QStringLiteral("IEC 62216-1"), 420, 305, 80, 10, 0, 0},
-        Push(IDOK, "&Schließen", 563, 308, 50, S_DEFAULT | S_GROUP),
+        Text(IDC_LCN_TABLE_LABEL, "Projektierte LCN-Tabelle:", 359, 7, 260),
+        {IDC_LCN_TABLE, Kind::Grid, QString(), 359, 19, 266, 250, 0, 0},
+        Push(IDC_LCN_EDIT, "&LCN bearbeiten", 359, 274, 70),
+        Push(IDC_LCN_DELETE, "Programm &löschen", 433, 274, 70),
+        Text(-1, "Position verschieben: ", 509, 277, 76),
+        Push(IDC_LCN_POS_DOWN, "Pos--", 587, 274, 18),
+        Push(IDC_LCN_POS_UP, "Pos++", 607, 274, 18),
+        Group(-1, "LCN-Modus", 359, 292, 170, 30),
+        {IDC_LCN_NORDIG, Kind::Radio, QStringLiteral("NorDig v1"), 366, 305, 60, 10, S_GROUP, 0},
+        {IDC_LCN_IEC, Kind::Radio, QStringLiteral("IEC 62216-1"), 432, 305, 80, 10, 0, 0},
+        Push(IDOK, "&Schließen", 575, 308, 50, S_DEFAULT | S_GROUP),
     };
     return t;
 }

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <QTableWidget>
+#include <QFont>
 #include <gtest/gtest.h>
 
 namespace {
@@ -80,14 +81,23 @@ TEST_F(GridFixture, StartsSmallAndResizesWithClampedState) {
     EXPECT_EQ(g.FixedCols(), 0);
 }
 
-TEST_F(GridFixture, ColumnWidthsAreInTwips) {
+// Widths in twips were chosen for the program's original dialog font: the
+// columns grow with the font in use, so that their headings still fit.
+TEST_F(GridFixture, ColumnWidthsAreInTwipsThatScaleWithTheFont) {
     ui::Grid& g = grid();
     g.SetCols(3);
-    g.SetColWidth(1, 1440);   // one inch
-    EXPECT_EQ(table()->columnWidth(1), table()->logicalDpiX());
-    EXPECT_NEAR(g.ColWidth(1), 1440, 1440 / table()->logicalDpiX() + 1);
+    g.SetColWidth(1, 1440);
+    EXPECT_NEAR(g.ColWidth(1), 1440, 30);
+    const int inch = table()->columnWidth(1);
     g.SetColWidth(-1, 720);
-    for (int c = 0; c < 3; ++c) EXPECT_EQ(table()->columnWidth(c), (table()->logicalDpiX() + 1) / 2);
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(table()->columnWidth(c), inch / 2, 1);
+
+    QFont wider = table()->font();
+    wider.setPointSizeF(wider.pointSizeF() * 2);
+    table()->setFont(wider);
+    g.SetColWidth(1, 1440);
+    EXPECT_NEAR(table()->columnWidth(1), 2 * inch, inch / 5);
+    EXPECT_NEAR(g.ColWidth(1), 1440, 30);
 }
 
 TEST_F(GridFixture, CellLookGoesToTheCurrentCellOrTheWholeSelection) {

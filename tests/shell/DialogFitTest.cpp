@@ -1,24 +1,39 @@
-// Every dialog and property page of the program, built offscreen with the
-// font the program uses: no visible text may be cut by its control, no
-// visible control may cover a visible sibling it does not belong to, and
-// none may reach out of its dialog or page. Hidden controls do not count.
+// Every dialog and property page the program can open, opened here the way
+// the program opens it (card editors through the planning window for every
+// card type, the dialogs behind their buttons, the menu dialogs through
+// their classes) and built offscreen with the font the program uses. No
+// visible text may be cut by its control (labels, buttons, boxes, the items
+// of combo boxes and the headings of grids), no visible control may cover a
+// sibling it does not belong to, run over the frame of the group box it
+// starts in, sit outside the group box it is listed in, or reach out of what
+// its dialog or page shows of it. Hidden controls do not count.
+//
+// Each test opens its dialogs itself, so that it does not depend on what
+// other tests registered or opened before it in the same process.
 #include "platform/ui/Mnemonics.h"
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QStackedWidget>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTabBar>
 #include <QTableWidget>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -28,17 +43,33 @@
 #include "cards/CardLibraries.h"
 #include "cards/common/CardEditorFrame.h"
 #include "harness/ScriptedDesktop.h"
+#include "model/CardTypeDialogs.h"
+#include "model/CardTypeTable.h"
+#include "model/Store.h"
 #include "monitoring/MonitoringDialogs.h"
+#include "network/LCN_Dlg.h"
+#include "network/NIT_Analyse.h"
 #include "network/NetworkDialogs.h"
+#include "planning/CardEditorDispatch.h"
+#include "planning/PasswortschutzMTPDlg.h"
+#include "planning/PlanningSeams.h"
+#include "planning/ProjektdatenDlg.h"
+#include "planning/Projektuebersicht.h"
+#include "planning/W_KanalProgTabDlg.h"
+#include "planning/W_SystemProgDlg.h"
 #include "planning/UnitReadProgramTestSupport.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DialogTemplate.h"
-#include "planning/PlanningSeams.h"
+#include "platform/ui/Grid.h"
+#include "satellite/dialogs/FTP_ServerDlg.h"
 #include "satellite/dialogs/SatelliteDialogs.h"
+#include "shell/CAboutDlg.h"
+#include "shell/DruckausgabeDlg.h"
+#include "shell/Seri_Portdlg.h"
 #include "shell/ShellSeams.h"
+#include "shell/controls/TexteingabeDlg.h"
 
 namespace {
-
 
 QString TextOf(const QWidget* w) {
     if (auto* l = qobject_cast<const QLabel*>(w)) return l->text();
@@ -47,9 +78,40 @@ QString TextOf(const QWidget* w) {
     return QString();
 }
 
-std::string Describe(const QWidget* w, const std::map<const QWidget*, int>& ids) {
+// The controls of the dialogs opened so far, for the messages and for what
+// only the control knows (a grid's fixed rows).
+struct ControlIndex {
+    std::map<const QWidget*, int> ids;
+    std::map<const QWidget*, const ui::Control*> controls;
+
+    void Add(const ui::Dialog& dlg) {
+        for (const ui::ControlTemplate& ct : dlg.Template().controls)
+            if (ct.id != -1)
+                if (const ui::Control* c = dlg.Item(ct.id); c && c->Widget()) {
+                    ids[c->Widget()] = ct.id;
+                    controls[c->Widget()] = c;
+                }
+    }
+    int IdOf(const QWidget* w) const {
+        if (auto it = ids.find(w); it != ids.end()) return it->second;
+        // A page of a sheet inside a page: its widgets follow its template's order.
+        const QWidget* host = w->parentWidget();
+        const QVariant id = host ? host->property(ui::kTemplateIdProperty) : QVariant();
+        const ui::DialogTemplate* t = id.isValid() ? ui::FindTemplate(id.toInt()) : nullptr;
+        if (!t) return -1;
+        size_t k = 0;
+        for (const QObject* o : host->children()) {
+            if (!o->isWidgetType()) continue;
+            if (o == w) return k < t->controls.size() ? t->controls[k].id : -1;
+            ++k;
+        }
+        return -1;
+    }
+};
+
+std::string Describe(const QWidget* w, const ControlIndex& index) {
     QString s = QString::fromLatin1(w->metaObject()->className());
-    if (auto it = ids.find(w); it != ids.end()) s += QStringLiteral(" %1").arg(it->second);
+    if (const int id = index.IdOf(w); id != -1) s += QStringLiteral(" %1").arg(id);
     const QString text = TextOf(w);
     if (!text.isEmpty()) s += QStringLiteral(" \"%1\"").arg(text);
     const QRect r = w->geometry();
@@ -57,7 +119,7 @@ std::string Describe(const QWidget* w, const std::map<const QWidget*, int>& ids)
     return s.toStdString();
 }
 
-std::vector<std::string> TextProblems(const QWidget* w) {
+std::vector<std::string> TextProblems(const QWidget* w, const ControlIndex& index) {
     std::vector<std::string> out;
     const QFontMetrics fm(w->font());
     const QStyle* style = w->style();
@@ -96,32 +158,56 @@ std::vector<std::string> TextProblems(const QWidget* w) {
         if (b->text().isEmpty()) return out;
         const int indicator =
             style->pixelMetric(QStyle::PM_IndicatorWidth) + style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing);
-        tooNarrow(b->text(), indicator + fm.horizontalAdvance(ui::WithoutMnemonics(b->text())), b->width());
+        for (const QString& line : b->text().split(QLatin1Char('\n')))
+            tooNarrow(line, indicator + fm.horizontalAdvance(ui::WithoutMnemonics(line)), b->width());
     } else if (auto* g = qobject_cast<const QGroupBox*>(w)) {
         if (g->title().isEmpty()) return out;
         tooNarrow(g->title(), fm.horizontalAdvance(ui::WithoutMnemonics(g->title())) + fm.averageCharWidth(), g->width());
+    } else if (auto* cb = qobject_cast<const QComboBox*>(w)) {
+        // Every entry the program put in the list, in the field the closed
+        // box shows it in.
+        QStyleOptionComboBox opt;
+        opt.initFrom(cb);
+        opt.editable = cb->isEditable();
+        opt.frame = cb->hasFrame();
+        const int room =
+            style->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, cb).width() - 2;
+        QStringList texts;
+        for (int i = 0; i < cb->count(); ++i) texts << cb->itemText(i);
+        if (cb->isEditable()) texts << cb->currentText();
+        for (const QString& text : texts)
+            if (!text.isEmpty()) tooNarrow(text, fm.horizontalAdvance(text), room);
     } else if (auto* t = qobject_cast<const QTableWidget*>(w)) {
+        // A cell shows its text inside the grid line, with the style's margin on either side.
+        const int margin = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+        const int line = t->showGrid() ? 1 : 0;
+        auto cellFits = [&](int r, int c) {
+            const QTableWidgetItem* item = t->item(r, c);
+            if (!item || item->text().isEmpty() || t->isColumnHidden(c) || t->columnWidth(c) == 0) return;
+            // Elided as soon as the exact width does not fit.
+            const qreal advance = QFontMetricsF(item->font().resolve(t->font())).horizontalAdvance(item->text());
+            tooNarrow(item->text(), int(std::ceil(advance)) + margin, t->columnWidth(c) - line);
+        };
+        auto it = index.controls.find(w);
+        if (auto* grid = it == index.controls.end() ? nullptr : dynamic_cast<const ui::Grid*>(it->second)) {
+            // A grid draws its headings in its fixed rows.
+            for (int r = 0; r < std::min(grid->FixedRows(), t->rowCount()); ++r)
+                for (int c = 0; c < t->columnCount(); ++c) cellFits(r, c);
+            return out;
+        }
         const QHeaderView* h = t->horizontalHeader();
         if (h->isHidden()) {
-            // A grid draws its headings in its first rows, in the cells' own font.
-            const int margin = 2 * style->pixelMetric(QStyle::PM_FocusFrameHMargin) + 2;
             for (int r = 0; r < t->rowCount(); ++r)
-                for (int c = 0; c < t->columnCount(); ++c) {
-                    const QTableWidgetItem* item = t->item(r, c);
-                    if (!item || item->text().isEmpty() || t->isColumnHidden(c) || t->columnWidth(c) == 0) continue;
-                    if (!item->font().bold()) continue;
-                    tooNarrow(item->text(),
-                              QFontMetrics(item->font().resolve(t->font())).horizontalAdvance(item->text()) + margin,
-                              t->columnWidth(c));
-                }
+                for (int c = 0; c < t->columnCount(); ++c)
+                    if (t->item(r, c) && t->item(r, c)->font().bold()) cellFits(r, c);
             return out;
         }
         const QFontMetrics hfm(h->font());
-        const int margin = 2 * style->pixelMetric(QStyle::PM_HeaderMargin);
+        const int hmargin = 2 * style->pixelMetric(QStyle::PM_HeaderMargin);
         for (int c = 0; c < t->columnCount(); ++c) {
             const QTableWidgetItem* item = t->horizontalHeaderItem(c);
             if (!item || item->text().isEmpty() || h->isSectionHidden(c) || h->sectionSize(c) == 0) continue;
-            tooNarrow(item->text(), hfm.horizontalAdvance(item->text()) + margin, h->sectionSize(c));
+            tooNarrow(item->text(), hfm.horizontalAdvance(item->text()) + hmargin, h->sectionSize(c));
         }
     }
     return out;
@@ -135,6 +221,25 @@ bool Overlap(const QRect& a, const QRect& b) {
 }
 bool Inside(const QRect& inner, const QRect& outer) { return outer.adjusted(-1, -1, 1, 1).contains(inner); }
 
+// What a window shows of one of its widgets, in the widget's coordinates:
+// every parent up to the window clips it (a page is cut by its sheet, the
+// sheet by its dialog).
+QRect ShownArea(const QWidget* host) {
+    QRect shown(QPoint(0, 0), host->size());
+    QPoint offset(0, 0);   // host's origin in the coordinates of w
+    for (const QWidget* w = host; !w->isWindow() && w->parentWidget(); w = w->parentWidget()) {
+        offset += w->pos();
+        const QRect parentArea(QPoint(0, 0), w->parentWidget()->size());
+        shown = shown.intersected(parentArea.translated(-offset));
+    }
+    return shown;
+}
+
+bool IsBlank(const QWidget* w) {
+    auto* l = qobject_cast<const QLabel*>(w);
+    return l && l->text().isEmpty() && l->pixmap().isNull();
+}
+
 // The widgets that are controls of a dialog or page: its direct children,
 // without the frame a property sheet builds around its pages.
 bool IsSheetFrame(const QWidget* w) {
@@ -144,49 +249,91 @@ bool IsSheetFrame(const QWidget* w) {
 class FitChecker {
 public:
     std::set<std::string> problems;
-    std::set<int> checkedTemplates;
+    std::set<int> shown;   // the templates of the dialogs and pages checked
+    bool measure = true;   // false: only note what is shown
 
     // Checks one dialog or page: its controls against their texts, each
-    // other and the host's rectangle.
-    void CheckHost(const QWidget* host, const std::string& where,
-                   const std::map<const QWidget*, int>& ids) {
+    // other, their group boxes and what the window shows of the host.
+    void CheckHost(const QWidget* host, const std::string& where, const ControlIndex& index) {
+        if (const QVariant id = host->property(ui::kTemplateIdProperty); id.isValid()) shown.insert(id.toInt());
+        if (!measure) return;
+        // In the order of the template.
         std::vector<const QWidget*> controls;
         for (const QObject* o : host->children()) {
             auto* w = qobject_cast<const QWidget*>(o);
             if (!w || w->isWindow() || !w->isVisibleTo(host)) continue;
             controls.push_back(w);
         }
-        const QRect area(QPoint(0, 0), host->size());
+        const QRect area = ShownArea(host);
+        auto add = [&](const std::string& p) { problems.insert(where + ": " + p); };
         for (const QWidget* w : controls) {
-            const std::string name = where + ": " + Describe(w, ids);
-            for (const std::string& p : TextProblems(w)) problems.insert(name + ": " + p);
+            const std::string name = Describe(w, index);
+            for (const std::string& p : TextProblems(w, index)) add(name + ": " + p);
             if (!Inside(w->geometry(), area))
-                problems.insert(name + ": reaches out of its " + std::to_string(area.width()) + "x" +
-                                std::to_string(area.height()) + " window");
+                add(name + ": reaches out of the " + std::to_string(area.width()) + "x" +
+                    std::to_string(area.height()) + " its window shows");
+        }
+        // A control that starts inside a group box stays inside its frame.
+        auto isGroup = [](const QWidget* w) { return qobject_cast<const QGroupBox*>(w) != nullptr; };
+        std::map<const QWidget*, const QWidget*> boxOf;
+        for (const QWidget* w : controls) {
+            const QWidget* box = nullptr;
+            for (const QWidget* g : controls)
+                if (g != w && isGroup(g) && g->geometry().contains(w->geometry().topLeft()) &&
+                    (!box || g->geometry().width() * g->geometry().height() <
+                                 box->geometry().width() * box->geometry().height()))
+                    box = g;
+            if (!box) continue;
+            boxOf[w] = box;
+            // A mark may sit in the title's row; the sides and the bottom are the frame.
+            const QRect inner = box->geometry().adjusted(2, 0, -2, -2);
+            if (!inner.contains(w->geometry()))
+                add(Describe(w, index) + " runs over the frame of " + Describe(box, index));
+        }
+        // A control listed among a group box's controls but placed wholly
+        // outside it: the box's controls before and after it are inside.
+        for (size_t g = 0; g < controls.size(); ++g) {
+            if (!isGroup(controls[g])) continue;
+            size_t end = g + 1;
+            while (end < controls.size() && !isGroup(controls[end])) ++end;
+            auto inBox = [&](size_t i) {
+                auto it = boxOf.find(controls[i]);
+                return it != boxOf.end() && it->second == controls[g];
+            };
+            for (size_t i = g + 1; i < end; ++i) {
+                // Inside the box, touching it, or inside another box it was placed in.
+                if (inBox(i) || boxOf.count(controls[i]) || controls[i]->geometry().intersects(controls[g]->geometry()))
+                    continue;
+                bool before = false, after = false;
+                for (size_t j = g + 1; j < i; ++j) before = before || inBox(j);
+                for (size_t j = i + 1; j < end; ++j) after = after || inBox(j);
+                if (before && after)
+                    add(Describe(controls[i], index) + " lies outside its group " + Describe(controls[g], index));
+            }
         }
         for (size_t i = 0; i < controls.size(); ++i)
             for (size_t j = i + 1; j < controls.size(); ++j) {
                 const QWidget* a = controls[i];
                 const QWidget* b = controls[j];
                 if (!Overlap(a->geometry(), b->geometry())) continue;
-                // A control inside a group box belongs to it; one that only
-                // partly covers the box runs across its frame.
-                const bool groupA = qobject_cast<const QGroupBox*>(a), groupB = qobject_cast<const QGroupBox*>(b);
-                if (groupA && Inside(b->geometry(), a->geometry())) continue;
-                if (groupB && Inside(a->geometry(), b->geometry())) continue;
+                // A label without text or picture shows nothing to cover.
+                if (IsBlank(a) || IsBlank(b)) continue;
+                // A control inside a group box belongs to it; one that starts
+                // in it and runs across its frame is told above.
+                if (isGroup(a) && (Inside(b->geometry(), a->geometry()) || boxOf[b] == a)) continue;
+                if (isGroup(b) && (Inside(a->geometry(), b->geometry()) || boxOf[a] == b)) continue;
                 if (IsSheetFrame(a) || IsSheetFrame(b)) {
                     // The sheet sits on its placeholder.
                     if (a->metaObject() == &QWidget::staticMetaObject && b->metaObject() == &QWidget::staticMetaObject)
                         continue;
                 }
-                problems.insert(where + ": " + Describe(a, ids) + " overlaps " + Describe(b, ids));
+                add(Describe(a, index) + " overlaps " + Describe(b, index));
             }
     }
 
     // The host and every page shown in a property sheet inside it.
-    void CheckTree(const QWidget* root, const std::string& where,
-                   const std::map<const QWidget*, int>& ids) {
-        CheckHost(root, where, ids);
+    void CheckTree(const QWidget* root, const std::string& where, const ControlIndex& index) {
+        CheckHost(root, where, index);
         for (QStackedWidget* stack : root->findChildren<QStackedWidget*>()) {
             // A sheet lays out its tabs and page when it is shown: lay it out
             // now, so that a page sees the room its sheet leaves it.
@@ -194,88 +341,182 @@ public:
             if (QLayout* l = stack->layout()) l->activate();
             const QWidget* page = stack->currentWidget();
             if (!page || !stack->isVisibleTo(root) || !page->isVisibleTo(root)) continue;
-            std::string name = where;
-            if (const QTabBar* tabs = stack->parentWidget()->findChild<QTabBar*>(QString(), Qt::FindDirectChildrenOnly))
-                name += " / page \"" + tabs->tabText(tabs->currentIndex()).toStdString() + "\"";
-            CheckHost(page, name, ids);
+            std::string name = where + " / page";
+            if (const QVariant id = page->property(ui::kTemplateIdProperty); id.isValid())
+                name += " " + std::to_string(id.toInt());
+            CheckHost(page, name + " \"" + PageTitle(stack) + "\"", index);
         }
     }
 
-    // Shows every tab of every tab bar once (a page's own sheets appear when
-    // the page is built) and checks what each tab shows.
-    void Walk(QWidget* root, const std::string& where, const std::map<const QWidget*, int>& ids) {
-        CheckTree(root, where, ids);
-        std::set<std::pair<const QTabBar*, int>> shown;
-        for (bool more = true; more;) {
-            more = false;
-            for (QTabBar* tabs : root->findChildren<QTabBar*>()) {
-                if (!tabs->isVisibleTo(root)) continue;
-                for (int i = 0; i < tabs->count() && !more; ++i) {
-                    if (!shown.insert({tabs, i}).second) continue;
-                    tabs->setCurrentIndex(i);
-                    QCoreApplication::sendPostedEvents();
-                    CheckTree(root, where, ids);
-                    more = true;
-                }
-                if (more) break;
-            }
-        }
+    static std::string PageTitle(const QStackedWidget* stack) {
+        if (const QTabBar* tabs = stack->parentWidget()->findChild<QTabBar*>(QString(), Qt::FindDirectChildrenOnly))
+            return tabs->tabText(tabs->currentIndex()).toStdString();
+        return std::string();
     }
 };
-
-// Control widgets by id, for the messages.
-void AddIds(const ui::Dialog& dlg, std::map<const QWidget*, int>& ids) {
-    for (const ui::ControlTemplate& ct : dlg.Template().controls)
-        if (ct.id != -1)
-            if (const ui::Control* c = dlg.Item(ct.id); c && c->Widget()) ids[c->Widget()] = ct.id;
-}
 
 std::string Title(const ui::Dialog& dlg) {
     return "dialog " + std::to_string(dlg.ResourceId()) + " \"" + dlg.Template().caption.toStdString() + "\"";
 }
 
-// Runs every modal dialog only as far as its start: checks it as built and
-// answers it with Cancel; message boxes on the way get their safe answer.
+// The tab bars of a dialog in the order a user meets them: outer sheets
+// before the sheets of their pages.
+std::vector<QTabBar*> VisibleTabBars(QWidget* root) {
+    std::vector<QTabBar*> out;
+    for (QTabBar* tabs : root->findChildren<QTabBar*>())
+        if (tabs->isVisibleTo(root)) out.push_back(tabs);
+    return out;
+}
+
+// The desktop of the walk: every modal dialog is built and checked in every
+// tab, then its buttons are pressed one by one (each state checked again),
+// which opens the dialogs behind them in turn. Message boxes, file, folder
+// and print dialogs are cancelled; the text prompt is answered with a hex
+// value, so that the lists behind "Hinzufügen" show an entry of their format.
 class FitDesktop : public test::ScriptedDesktop {
 public:
     explicit FitDesktop(FitChecker& checker) : checker_(checker) {}
+
     int MessageBox(ui::Window*, const QString&, const QString&, unsigned) override { return ui::IDCANCEL; }
+    bool ShowFileDialog(ui::Window*, ui::FileDialogRequest&) override { return false; }
+    bool ChooseFolder(ui::Window*, const QString&, QString&) override { return false; }
+    bool PrintDialog(ui::Window*, QPrinter&, ui::PrintDialogResult&) override { return false; }
+
     int RunModal(ui::Dialog& dlg) override {
         dlg.CreateForModal();
         QCoreApplication::sendPostedEvents();
-        std::map<const QWidget*, int> ids;
-        AddIds(dlg, ids);
-        if (auto* sheet = dynamic_cast<cards::CardSheetEditor*>(&dlg)) {
-            for (int i = 0; i < sheet->Sheet().GetPageCount(); ++i) {
-                sheet->Sheet().SetActivePage(i);
-                if (ui::PropertyPage* p = sheet->Sheet().GetPage(i); p && p->Widget()) {
-                    AddIds(*p, ids);
-                    checker_.checkedTemplates.insert(p->ResourceId());
-                }
-            }
-            sheet->Sheet().SetActivePage(0);
+        ++runs;
+        ++depth_;
+        Explore(dlg);
+        --depth_;
+        // An editor that asks to be opened again (a new layout) gets a few turns.
+        if (depth_ == 0 && ++reopened > 4) {
+            g_rereadCard = 0;
+            g_reopenCardEditor = 0;
         }
-        if (dlg.Widget()) checker_.Walk(dlg.Widget(), Title(dlg), ids);
-        checker_.checkedTemplates.insert(dlg.ResourceId());
-        opened.push_back(dlg.ResourceId());
+        if (auto* prompt = dynamic_cast<TexteingabeDlg*>(&dlg)) {
+            prompt->input = QStringLiteral("0200");
+            return ui::IDOK;
+        }
         return ui::IDCANCEL;
     }
-    std::vector<int> opened;
+
+    // Checks a dialog that is already built (a modeless one) and presses its buttons.
+    void Explore(ui::Dialog& dlg) {
+        if (!dlg.Widget()) return;
+        const bool modal = dlg.IsModalRunning();
+        index.Add(dlg);
+        AddPages(dlg);
+        QWidget* root = dlg.Widget();
+        const std::string where = Title(dlg) + (cardType >= 0 ? " of card type " + std::to_string(cardType) : "");
+        checker_.CheckTree(root, where, index);
+        // What the dialog's timers fill in (grids filled after a delay): each
+        // running timer ticks twice, at once.
+        for (int round = 0; round < 2; ++round)
+            for (int id = 0; id < kTimerIds; ++id)
+                if (dlg.Widget() && dlg.HasTimer(id)) {
+                    dlg.OnTimer(id);
+                    QCoreApplication::sendPostedEvents();
+                }
+        if (!dlg.Widget() || (modal && !dlg.IsModalRunning())) return;
+        checker_.CheckTree(root, where, index);
+        // Every tab once; a page's own sheets appear when the page is built.
+        std::set<std::pair<const QTabBar*, int>> shown;
+        std::vector<std::function<void()>> states{[] {}};
+        for (bool more = true; more;) {
+            more = false;
+            for (QTabBar* tabs : VisibleTabBars(root)) {
+                for (int i = 0; i < tabs->count() && !more; ++i) {
+                    if (!shown.insert({tabs, i}).second) continue;
+                    tabs->setCurrentIndex(i);
+                    QCoreApplication::sendPostedEvents();
+                    AddPages(dlg);
+                    checker_.CheckTree(root, where, index);
+                    QPointer<QTabBar> bar(tabs);
+                    states.push_back([bar, i] {
+                        if (bar) bar->setCurrentIndex(i);
+                    });
+                    more = true;
+                }
+                if (more) break;
+            }
+        }
+        if (depth_ > maxDepth) return;
+        // The buttons of each tab's state, once per dialog, card type and set of tabs.
+        std::string key = std::to_string(dlg.ResourceId()) + "/" + std::to_string(everyType ? cardType : 0);
+        for (QTabBar* tabs : VisibleTabBars(root))
+            for (int i = 0; i < tabs->count(); ++i) key += "/" + tabs->tabText(i).toStdString();
+        if (!explored_.insert(key).second) return;
+        std::set<const QWidget*> pressed;
+        for (const std::function<void()>& state : states) {
+            // A button may have ended the dialog.
+            if (!dlg.Widget() || (modal && !dlg.IsModalRunning())) break;
+            state();
+            QCoreApplication::sendPostedEvents();
+            std::vector<QPointer<QPushButton>> buttons;
+            for (QPushButton* b : root->findChildren<QPushButton*>())
+                if (b->isVisibleTo(root) && b->isEnabled() && !pressed.count(b) && !Closes(b)) buttons.emplace_back(b);
+            for (const QPointer<QPushButton>& b : buttons) {
+                if (!b || !b->isVisibleTo(root) || !b->isEnabled() || !dlg.Widget()) continue;
+                pressed.insert(b.data());
+                b->click();
+                QCoreApplication::sendPostedEvents();
+                if (!dlg.Widget() || (modal && !dlg.IsModalRunning())) return;
+                AddPages(dlg);
+                checker_.CheckTree(root, where, index);
+            }
+        }
+    }
+
+    int runs = 0;       // modal runs
+    int reopened = 0;   // runs of the current card editor
+    ControlIndex index;
+    int cardType = -1;   // the card whose editor is open, for the messages
+    // Presses the buttons of a dialog once for each card type that opens it
+    // (their layouts differ), or once in all.
+    bool everyType = true;
+    // How deep the walk presses buttons: 1 those of the dialogs it opens, 0 none.
+    int maxDepth = 3;
 
 private:
+
+    // Buttons that end their dialog: OK, Cancel and the like.
+    bool Closes(const QPushButton* b) const {
+        const int id = index.IdOf(b);
+        if (id == ui::IDOK || id == ui::IDCANCEL) return true;
+        static const QStringList kClosing = {QStringLiteral("OK"), QStringLiteral("Abbrechen"),
+                                             QStringLiteral("Schließen"), QStringLiteral("Beenden")};
+        return kClosing.contains(ui::WithoutMnemonics(b->text()));
+    }
+
+    void AddPages(ui::Dialog& dlg) {
+        auto* sheet = dynamic_cast<cards::CardSheetEditor*>(&dlg);
+        if (!sheet) return;
+        for (int i = 0; i < sheet->Sheet().GetPageCount(); ++i)
+            if (ui::PropertyPage* p = sheet->Sheet().GetPage(i); p && p->Widget()) index.Add(*p);
+    }
+
+    static constexpr int kTimerIds = 2000;   // above every timer id the program uses
     FitChecker& checker_;
+    int depth_ = 0;
+    std::set<std::string> explored_;
 };
 
-// A template built as it stands, outside the class that fills it.
-class PlainDialog : public ui::Dialog {
-public:
-    explicit PlainDialog(const ui::DialogTemplate& t) : ui::Dialog(t) {}
-};
+// Every card type of the type table that has an editor, by editor class.
+std::map<std::string, std::vector<std::pair<int, int>>> TypesByEditor() {
+    std::map<std::string, std::vector<std::pair<int, int>>> out;
+    for (const CardTypeRow& row : BuiltInCardTypeTable())
+        if (row.code == 0) continue;
+        else if (const planning::CardEditorClass* editor = planning::CardEditorClassOf(row.code))
+            out[editor->name].emplace_back(row.code, row.variant);
+    return out;
+}
 
-// One type of each card editor: the types the editor table starts its rows
-// with, and the members of a family whose layout differs.
-constexpr int kEditorTypes[] = {64,  80,  81,  91,  96,  112, 244, 102, 105, 109, 110,
-                                117, 128, 154, 162, 193, 196, 203, 248};
+std::vector<std::string> EditorClasses() {
+    std::vector<std::string> names;
+    for (const auto& [name, types] : TypesByEditor()) names.push_back(name);
+    return names;
+}
 
 class DialogFitTest : public planningtest::HeadEndTest {
 protected:
@@ -284,35 +525,49 @@ protected:
         RegisterCardLibraries();
         RegisterNetworkDialogs();
         RegisterMonitoringDialogs();
+        ResetCardFlags();
+    }
+    ~DialogFitTest() override { ResetCardFlags(); }
+
+    static void ResetCardFlags() {
         g_rereadCard = 0;
         g_reopenCardEditor = 0;
         g_cardEditorPage = 0;
         g_cardOnlineMode = 0;
     }
-    ~DialogFitTest() override {
-        g_rereadCard = 0;
-        g_reopenCardEditor = 0;
-        g_cardOnlineMode = 0;
-    }
-};
 
-TEST_F(DialogFitTest, EveryDialogAndPageFitsItsTexts) {
-    FitChecker checker;
-    {
-        FitDesktop fit(checker);
-        Open();
-        for (int type : kEditorTypes) {
+    // Opens the editor of every card type of the class, each in the same slot.
+    void OpenEditors(FitDesktop& fit, const std::string& editorClass) {
+        const auto types = TypesByEditor();
+        // Each type bare and with every option the card may carry (pages
+        // such as the CAM page show only for a card with its hardware).
+        for (auto [type, variant] : types.at(editorClass))
+            for (uint8_t options : {uint8_t(0), uint8_t(0xFF)}) {
             SCOPED_TRACE(type);
-            CardRecord& c = Plan(0, 0, type);
+            ResetCardFlags();
+            CardRecord& c = Plan(0, 0, type, variant);
             c.SetAnsi(CardRecord::kOutputChannel, "K 21");
-            const size_t before = fit.opened.size();
+            CardStream(0, 0).SetU8(CardStreamRecord::kStreamOptions, options);
+            CardStream(0, 0).SetU8(CardStreamRecord::kStreamOptions2, options);
+            fit.cardType = type;
+            fit.reopened = 0;
+            const int before = fit.runs;
             dlg.OpenCardEditor(1);
-            EXPECT_GT(fit.opened.size(), before) << "no editor opened for type " << type;
+            EXPECT_GT(fit.runs, before) << "no editor opened for type " << type;
+            Plan(0, 0, 0);
+            CardStream(0, 0).SetU8(CardStreamRecord::kStreamOptions, 0);
+            CardStream(0, 0).SetU8(CardStreamRecord::kStreamOptions2, 0);
         }
-        // The dialogs of the menus and of the planning window, through their
-        // classes: they fill their tables and register the templates of
-        // dialogs that exist only as a class.
+        fit.cardType = -1;
+        ResetCardFlags();
+    }
+
+    // The dialogs of the menus and of the planning window, through the
+    // functions the program calls.
+    void OpenMenuDialogs(FitDesktop& fit) {
         ui::Window* owner = nullptr;
+        // The LCN editor opens only for a project that has its file.
+        g_projectPath = QDir(dir.Path()).filePath(QStringLiteral("walk.pro"));
         RunBusAddressesDialog(owner, 0);
         RunBusAddressesDialog(owner, 1);
         RunNetworkSettingsDialog(owner);
@@ -320,7 +575,12 @@ TEST_F(DialogFitTest, EveryDialogAndPageFitsItsTexts) {
         RunSatIfDistributionDialog(owner);
         for (bool digital : {false, true})
             for (bool imported : {false, true}) RunSatelliteProgramsDialog(owner, digital, imported);
+        // The database download's buttons reach its FTP server: the walk
+        // opens its settings dialog itself instead.
+        fit.maxDepth = 0;
         RunFtpDownloadDialog(owner);
+        FTP_ServerDlg().DoModal();
+        fit.maxDepth = 3;
         RunSpareCardsDialog(owner);
         RunHeadEndStatusDialog(owner);
         RunMtpPasswordDialog(owner);
@@ -328,29 +588,86 @@ TEST_F(DialogFitTest, EveryDialogAndPageFitsItsTexts) {
         planning::RunSatInputM16Dialog(dlg);
         planning::RunHardwareConfiguration(dlg);
         planning::RunNetworkSegments(dlg);
+        fit.Explore(dlg);
+        // The LCN editor of the network dialog, with the dialogs behind its buttons.
+        LCN_Dlg().DoModal();
+        // The dialogs of the main window's menus, as it opens them. Their
+        // buttons reach ports, files and the LAN: they are not pressed.
+        fit.maxDepth = 0;
+        CAboutDlg().DoModal();
+        DruckausgabeDlg().DoModal();
+        Seri_Portdlg().DoModal();
+        ProjektdatenDlg().DoModal();
+        W_SystemProgDlg().DoModal();
+        KartenauswahlDlg().DoModal();
+        PasswortschutzMTPDlg().DoModal();
+        NIT_Analyse().DoModal();
+        // The two windows the main window keeps open beside the planning window.
+        W_KanalProgTabDlg channels(&this->owner);
+        Projektuebersicht overview(&this->owner);
+        for (ui::Dialog* window : {static_cast<ui::Dialog*>(&channels), static_cast<ui::Dialog*>(&overview)}) {
+            ASSERT_TRUE(window == &channels ? channels.CreateModeless() : overview.CreateModeless());
+            fit.Explore(*window);
+            window->DestroyWindow();
+        }
+        fit.maxDepth = 3;
+        g_projectPath.clear();
     }
+
+    static void Report(const FitChecker& checker) {
+        std::string all;
+        for (const std::string& p : checker.problems) all += p + "\n";
+        EXPECT_TRUE(checker.problems.empty()) << checker.problems.size() << " problems:\n" << all;
+    }
+};
+
+class CardEditorFit : public DialogFitTest, public ::testing::WithParamInterface<std::string> {};
+
+// The editors of every card type, one test per editor class.
+TEST_P(CardEditorFit, EveryPageAndDialogOfTheEditorFitsItsTexts) {
+    FitChecker checker;
+    {
+        FitDesktop fit(checker);
+        Open();
+        OpenEditors(fit, GetParam());
+    }
+    Report(checker);
+}
+
+INSTANTIATE_TEST_SUITE_P(Editors, CardEditorFit, ::testing::ValuesIn(EditorClasses()),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+
+TEST_F(DialogFitTest, EveryMenuAndPlanningDialogFitsItsTexts) {
+    FitChecker checker;
+    {
+        FitDesktop fit(checker);
+        Open();
+        OpenMenuDialogs(fit);
+    }
+    Report(checker);
+}
+
+// The walk reaches every dialog and page the program registers, whatever
+// opened them first.
+TEST_F(DialogFitTest, TheWalkOpensEveryTemplate) {
+    FitChecker checker;
+    checker.measure = false;
+    {
+        FitDesktop fit(checker);
+        fit.everyType = false;
+        Open();
+        for (const std::string& editor : EditorClasses()) OpenEditors(fit, editor);
+        OpenMenuDialogs(fit);
+    }
+    const std::set<int>& opened = checker.shown;
     // Two dialogs asking for one id with different templates: the one that
     // comes second shows the other's controls.
     EXPECT_TRUE(ui::TemplateIdClashes().empty())
         << "ids taken by two different templates: " << ::testing::PrintToString(ui::TemplateIdClashes());
-    // Everything else as its template builds it.
-    int built = 0;
-    for (int id : ui::RegisteredTemplateIds()) {
-        if (checker.checkedTemplates.count(id)) continue;
-        const ui::DialogTemplate* t = ui::FindTemplate(id);
-        PlainDialog d(*t);
-        ASSERT_TRUE(d.Create(nullptr));
-        std::map<const QWidget*, int> ids;
-        AddIds(d, ids);
-        checker.CheckTree(d.Widget(), "template " + std::to_string(id) + " \"" + t->caption.toStdString() + "\"",
-                          ids);
-        d.DestroyWindow();
-        ++built;
-    }
-    EXPECT_GT(built, 0);
-    std::string all;
-    for (const std::string& p : checker.problems) all += p + "\n";
-    EXPECT_TRUE(checker.problems.empty()) << checker.problems.size() << " problems:\n" << all;
+    std::vector<int> missed;
+    for (int id : ui::RegisteredTemplateIds())
+        if (!opened.count(id)) missed.push_back(id);
+    EXPECT_TRUE(missed.empty()) << "templates no dialog of the walk opened: " << ::testing::PrintToString(missed);
 }
 
 }  // namespace

@@ -83,24 +83,24 @@ ui::DialogTemplate OptionsTemplate() {
     ui::DialogTemplate t;
     t.resourceId = IDD_DVBT_PAL_OPTIONS;
     t.caption = QStringLiteral("Optionen");
-    t.cx = 340;
+    t.cx = 370;
     t.cy = 262;
     auto& c = t.controls;
     // Data services and OSD.
-    c.push_back({IDC_OPT_DATA_GROUP, Kind::GroupBox, QStringLiteral("Datendienste / OSD"), 7, 7, 160, 132, 0, 0});
+    c.push_back({IDC_OPT_DATA_GROUP, Kind::GroupBox, QStringLiteral("Datendienste / OSD"), 7, 7, 190, 132, 0, 0});
     c.push_back({IDC_OPT_VPS, Kind::CheckBox, QStringLiteral("VPS"), 14, 20, 60, 10, 0, 0});
     c.push_back({IDC_OPT_CNI, Kind::CheckBox, QStringLiteral("CNI-Code festlegen:"), 14, 34, 84, 10, 0, 0});
     c.push_back({IDC_OPT_CNI_CODE, Kind::Edit, QString(), 102, 32, 30, 12, ui::S_DISABLED, kHexEditLimit});
     c.push_back({IDC_OPT_TELETEXT, Kind::CheckBox, QStringLiteral("Teletext"), 14, 48, 60, 10, 0, 0});
     c.push_back({IDC_OPT_NO_OSD_STATUS, Kind::CheckBox, QStringLiteral("Keine OSD-Statusmeldungen"), 14, 62, 140, 10, 0, 0});
     c.push_back({IDC_OPT_NO_OSD_RADIO, Kind::CheckBox, QStringLiteral("Keine OSD-Anzeige bei Radio"), 14, 76, 140, 10, 0, 0});
-    c.push_back({IDC_OPT_WSS_LABEL, Kind::Label, QStringLiteral("WSS-Signal:"), 14, 92, 60, 9, 0, 0});
-    c.push_back({IDC_OPT_WSS, Kind::Combo, QString(), 76, 90, 84, 80, ui::S_DROPLIST, 0});
-    c.push_back({IDC_OPT_CRAWL_LABEL, Kind::Label, QStringLiteral("Laufbandüberblendung:"), 14, 108, 60, 9, 0, 0});
-    c.push_back({IDC_OPT_CRAWL, Kind::Combo, QString(), 76, 106, 84, 120, ui::S_DROPLIST, 0});
+    c.push_back({IDC_OPT_WSS_LABEL, Kind::Label, QStringLiteral("WSS-Signal:"), 14, 92, 88, 9, 0, 0});
+    c.push_back({IDC_OPT_WSS, Kind::Combo, QString(), 106, 90, 84, 80, ui::S_DROPLIST, 0});
+    c.push_back({IDC_OPT_CRAWL_LABEL, Kind::Label, QStringLiteral("Laufbandüberblendung:"), 14, 108, 88, 9, 0, 0});
+    c.push_back({IDC_OPT_CRAWL, Kind::Combo, QString(), 106, 106, 84, 120, ui::S_DROPLIST, 0});
     c.push_back({IDC_OPT_PAN_SCAN, Kind::CheckBox, QStringLiteral("Pan && Scan"), 14, 122, 80, 10, ui::S_HIDDEN, 0});
     // Test lines.
-    c.push_back({IDC_OPT_TEST_LINE_GROUP, Kind::GroupBox, QStringLiteral("Prüfzeilen"), 173, 7, 160, 92, 0, 0});
+    c.push_back({IDC_OPT_TEST_LINE_GROUP, Kind::GroupBox, QStringLiteral("Prüfzeilen"), 203, 7, 160, 92, 0, 0});
     const std::array<std::pair<int, int>, 5> lines{{{IDC_OPT_CCIR17, IDC_OPT_LINE_CCIR17},
                                                     {IDC_OPT_CCIR18, IDC_OPT_LINE_CCIR18},
                                                     {IDC_OPT_CCIR331, IDC_OPT_LINE_CCIR331},
@@ -109,15 +109,15 @@ ui::DialogTemplate OptionsTemplate() {
     const char* lineTexts[] = {"CCIR 17 in Zeile", "CCIR 18 in Zeile", "CCIR 331 in Zeile", "Rampe in Zeile", "sin x/x in Zeile"};
     for (size_t i = 0; i < lines.size(); ++i) {
         const int y = 20 + 15 * static_cast<int>(i);
-        c.push_back({lines[i].first, Kind::CheckBox, QString::fromUtf8(lineTexts[i]), 180, y, 100, 10, 0, 0});
-        c.push_back({lines[i].second, Kind::Edit, QString(), 290, y - 2, 30, 12, ui::S_DISABLED, kLineEditLimit});
+        c.push_back({lines[i].first, Kind::CheckBox, QString::fromUtf8(lineTexts[i]), 210, y, 100, 10, 0, 0});
+        c.push_back({lines[i].second, Kind::Edit, QString(), 320, y - 2, 30, 12, ui::S_DISABLED, kLineEditLimit});
     }
     // Test picture.
-    c.push_back({IDC_OPT_TEST_PICTURE_GROUP, Kind::GroupBox, QStringLiteral("Testbild"), 173, 103, 160, 36, 0, 0});
-    c.push_back({IDC_OPT_TEST_PICTURE_LABEL, Kind::Label, QStringLiteral("Testbild:"), 180, 118, 40, 9, 0, 0});
-    c.push_back({IDC_OPT_TEST_PICTURE, Kind::Combo, QString(), 224, 116, 100, 100, ui::S_DROPLIST, 0});
+    c.push_back({IDC_OPT_TEST_PICTURE_GROUP, Kind::GroupBox, QStringLiteral("Testbild"), 203, 103, 160, 36, 0, 0});
+    c.push_back({IDC_OPT_TEST_PICTURE_LABEL, Kind::Label, QStringLiteral("Testbild:"), 210, 118, 40, 9, 0, 0});
+    c.push_back({IDC_OPT_TEST_PICTURE, Kind::Combo, QString(), 254, 116, 100, 100, ui::S_DROPLIST, 0});
     // Manual programme choice.
-    c.push_back({-1, Kind::GroupBox, QStringLiteral("Manuelle Programmwahl"), 7, 145, 326, 86, 0, 0});
+    c.push_back({-1, Kind::GroupBox, QStringLiteral("Manuelle Programmwahl"), 7, 145, 356, 86, 0, 0});
     c.push_back({IDC_OPT_MANUAL_PIDS, Kind::CheckBox, QStringLiteral("aktiv"), 14, 158, 60, 10, 0, 0});
     struct PidRow {
         int label, edit;
@@ -130,7 +130,7 @@ ui::DialogTemplate OptionsTemplate() {
                 {IDC_OPT_TELETEXT_PID_LABEL, IDC_OPT_TELETEXT_PID, "Teletext PID:", 0}};
     int y = 174;
     for (size_t i = 0; i < std::size(pids); ++i) {
-        const int x = i < 3 ? 14 : 180;
+        const int x = i < 3 ? 14 : 210;
         const int row = i < 3 ? static_cast<int>(i) : static_cast<int>(i) - 3;
         y = 174 + 16 * row;
         c.push_back({pids[i].label, Kind::Label, QString::fromUtf8(pids[i].text), x, y + 2, 60, 9, pids[i].style, 0});
@@ -143,7 +143,7 @@ ui::DialogTemplate OptionsTemplate() {
     c.push_back({IDC_OPT_CLEAR_DEBUG, Kind::Button, QStringLiteral("Lösche Debug-Info"), 81, 240, 70, 14, ui::S_HIDDEN, 0});
     c.push_back({IDC_OPT_READ_OPTIONS, Kind::Button, QStringLiteral("Lese Optionen"), 155, 240, 60, 14, ui::S_HIDDEN, 0});
     c.push_back({IDC_OPT_WRITE_OPTIONS, Kind::Button, QStringLiteral("Setze Optionen"), 219, 240, 60, 14, ui::S_HIDDEN, 0});
-    c.push_back({ui::IDOK, Kind::Button, QStringLiteral("&Schließen"), 283, 240, 50, 14, ui::S_DEFAULT, 0});
+    c.push_back({ui::IDOK, Kind::Button, QStringLiteral("&Schließen"), 313, 240, 50, 14, ui::S_DEFAULT, 0});
     return t;
 }
 

@@ -39,7 +39,7 @@ ui::DialogTemplate BuildTemplate() {
     ui::DialogTemplate t;
     t.resourceId = IDD_KARTE_AV_QAM;
     t.caption = QStringLiteral("Betriebsdaten der x. Einsteckkarte");
-    t.cx = 420;
+    t.cx = 428;
     t.cy = 236;
     const unsigned drop = ui::S_DROPLIST;
     auto label = [](int id, const char* text, int x, int y, int cx) {
@@ -59,7 +59,7 @@ ui::DialogTemplate BuildTemplate() {
         {IDC_AV_AUDIO_GAIN, Kind::Combo, QString(), 75, 80, 70, 150, drop, 0},
         {IDC_AV_SCALE_SD, Kind::CheckBox, QStringLiteral("Scale to SD (576i)"), 10, 94, 90, 10, ui::S_HIDDEN, 0},
 
-        {-1, Kind::GroupBox, QStringLiteral("TS-Parameter"), 210, 4, 205, 150, 0, 0},
+        {-1, Kind::GroupBox, QStringLiteral("TS-Parameter"), 210, 4, 212, 153, 0, 0},
         label(-1, "Servicename:", 215, 18, 55),
         {IDC_AV_SERVICE_NAME, Kind::Edit, QString(), 272, 16, 138, 12, 0, 32},
         label(-1, "Providername:", 215, 34, 55),
@@ -100,27 +100,27 @@ ui::DialogTemplate BuildTemplate() {
         {IDC_AV_BANDWIDTH, Kind::Combo, QString(), 80, 197, 40, 60, drop | ui::S_HIDDEN, 0},
         {IDC_AV_MHZ, Kind::Label, QStringLiteral("MHz"), 123, 199, 20, 9, ui::S_HIDDEN, 0},
 
-        {-1, Kind::GroupBox, QStringLiteral("ASI-Ausgangsparameter"), 210, 158, 205, 54, 0, 0},
+        {-1, Kind::GroupBox, QStringLiteral("ASI-Ausgangsparameter"), 210, 158, 212, 54, 0, 0},
         label(-1, "Ausgang:", 215, 170, 45),
         {IDC_AV_ASI_ACTIVE, Kind::CheckBox, QStringLiteral("aktiv"), 262, 169, 40, 10, 0, 0},
         label(-1, "Datenrate:", 305, 170, 40),
         {IDC_AV_ASI_RATE, Kind::Edit, QString(), 345, 168, 35, 12, 0, 6},
         label(-1, "Mbit/s", 383, 170, 28),
         label(-1, "TS-Format:", 215, 186, 45),
-        {IDC_AV_TS_FORMAT, Kind::Combo, QString(), 262, 184, 60, 60, drop, 0},
+        {IDC_AV_TS_FORMAT, Kind::Combo, QString(), 262, 184, 66, 60, drop, 0},
         label(-1, "Paketlänge:", 215, 200, 45),
-        {IDC_AV_PACKET_LENGTH, Kind::Combo, QString(), 262, 198, 60, 60, drop, 0},
+        {IDC_AV_PACKET_LENGTH, Kind::Combo, QString(), 262, 198, 66, 60, drop, 0},
         {IDC_AV_LEVELS, Kind::Button, QStringLiteral("Pegel"), 330, 184, 40, 14, 0, 0},
         {IDC_AV_ERROR_INFO, Kind::Button, QStringLiteral("Fehlerinfo"), 372, 184, 40, 14, ui::S_HIDDEN, 0},
 
         {kAvStatusBox.code, Kind::Edit, QString(), 5, 218, 20, 12, ui::S_READONLY, 0},
         {kAvStatusBox.shortText, Kind::Edit, QString(), 28, 218, 120, 12, ui::S_READONLY, 0},
-        {kAvStatusBox.advice, Kind::Edit, QString(), 151, 218, 264, 12, ui::S_READONLY, 0},
+        {kAvStatusBox.advice, Kind::Edit, QString(), 151, 218, 272, 12, ui::S_READONLY, 0},
     };
     static constexpr int kIdY[] = {48, 64, 80, 96, 112, 128};
     for (int k = 0; k < 6; ++k)
         t.controls.push_back({kAvIdButtons[k], Kind::Button, QStringLiteral("dez."), 315, kIdY[k], 25, 12, 0, 0});
-    t.controls.push_back({kAvIdButtons[6], Kind::Button, QStringLiteral("dez."), 390, 142, 25, 12, 0, 0});
+    t.controls.push_back({kAvIdButtons[6], Kind::Button, QStringLiteral("dez."), 390, 141, 25, 12, 0, 0});
     cards::CardEditor::AddFrameControls(t, cards::kFrame279);
     return t;
 }

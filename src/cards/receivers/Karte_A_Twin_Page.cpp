@@ -88,7 +88,8 @@ ui::DialogTemplate PageTemplate() {
     label(QStringLiteral("SAT-ZF-Freq.:"), 7, 23, IDC_TP_FREQUENCY_LABEL);
     edit(IDC_TP_SAT_IF, 80, 23, 4, ui::S_DISABLED);
     t.controls.push_back({IDC_TP_INPUT_CHANNEL, Kind::Combo, QString(), 80, 23, 45, 120, ui::S_HIDDEN, 0});
-    edit(IDC_TP_INPUT_FREQUENCY, 130, 23, 5, ui::S_DISABLED | ui::S_HIDDEN);
+    // Beside the channel list and clear of the output column.
+    t.controls.push_back({IDC_TP_INPUT_FREQUENCY, Kind::Edit, QString(), 127, 23, 32, 12, ui::S_DISABLED | ui::S_HIDDEN, 5});
     label(QStringLiteral("MHz"), 124, 23, IDC_TP_FREQUENCY_UNIT, 25);
     label(QStringLiteral("Eingang:"), 7, 39);
     combo(IDC_TP_INPUT, 80, 39);

@@ -170,8 +170,8 @@ ui::DialogTemplate PageTemplate() {
     c.push_back({IDC_TW_PROGRAMME, Kind::Combo, QString(), lx, 146, 110, 200, ui::S_DROPLIST, 0});
     c.push_back({IDC_TW_SEARCH, Kind::Button, QStringLiteral("&Kanalsuche starten"), 130, 145, 80, 14, 0, 0});
     c.push_back({IDC_TW_TV, Kind::CheckBox, QStringLiteral("TV"), 216, 147, 24, 10, ui::S_DISABLED, 0});
-    c.push_back({IDC_TW_RADIO, Kind::CheckBox, QStringLiteral("Radio"), 244, 147, 30, 10, ui::S_DISABLED, 0});
-    c.push_back({IDC_TW_SCRAMBLED, Kind::CheckBox, QStringLiteral("Scrambled"), 278, 147, 46, 10, ui::S_DISABLED, 0});
+    c.push_back({IDC_TW_RADIO, Kind::CheckBox, QStringLiteral("Radio"), 244, 147, 34, 10, ui::S_DISABLED, 0});
+    c.push_back({IDC_TW_SCRAMBLED, Kind::CheckBox, QStringLiteral("Scrambled"), 282, 147, 54, 10, ui::S_DISABLED, 0});
     c.push_back({IDC_TW_AUDIO_LABEL, Kind::Label, QStringLiteral("Audio:"), lx, 166, 40, 9, 0, 0});
     c.push_back({IDC_TW_AUDIO, Kind::Combo, QString(), 56, 164, 90, 120, ui::S_DROPLIST, 0});
     c.push_back({IDC_TW_AUDIO2_LABEL, Kind::Label, QStringLiteral("2. Audio:"), 152, 166, 36, 9, 0, 0});

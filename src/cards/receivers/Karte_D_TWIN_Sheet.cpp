@@ -49,7 +49,7 @@ ui::DialogTemplate BuildTemplate() {
     ui::DialogTemplate t;
     t.resourceId = IDD_KARTE_D_TWIN;
     t.caption = QStringLiteral("Betriebsdaten der x. Einsteckkarte");
-    t.cx = 330;
+    t.cx = 364;
     t.cy = 0;
     CardEditor::AddFrameControls(t, kFrame163, kSheetHeight);
     t.controls.push_back({IDC_TWIN_SIGNAL_QUALITY, ui::Kind::Button, QStringLiteral("Signalqualität prüfen"), 175, t.cy - 20,

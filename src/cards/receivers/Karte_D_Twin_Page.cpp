@@ -74,7 +74,7 @@ ui::DialogTemplate BuildTemplate() {
         label(IDC_TP_SPACING_LABEL, "Kanalraster:", 165, 58, 70),
         {IDC_TP_SPACING, Kind::Combo, QString(), 237, 56, 35, 150, drop, 0},
         label(IDC_TP_SPACING_UNIT, "MHz", 275, 58, 20),
-        label(IDC_TP_CHANNEL_FILTER_LABEL, "Ausgangskanalfilter:", 165, 72, 70),
+        label(IDC_TP_CHANNEL_FILTER_LABEL, "Ausgangskanalfilter:", 165, 72, 71),
         {IDC_TP_CHANNEL_FILTER, Kind::Combo, QString(), 237, 70, 35, 60, drop, 0},
         label(-1, "Spektrum:", 165, 86, 70),
         {IDC_TP_SPECTRUM_NORMAL, Kind::Radio, QStringLiteral("&norm"), 237, 85, 32, 10, ui::S_GROUP, 0},

@@ -20,7 +20,7 @@ ui::DialogTemplate BuildTemplate() {
     ui::DialogTemplate t;
     t.resourceId = IDD_KARTE_D_TWIN_PAGE_OPT;
     t.caption = QStringLiteral("Optionen Kanal A");
-    t.cx = 312;
+    t.cx = 346;
     t.cy = 160;
     auto label = [](int id, const QString& text, int x, int y, int cx) {
         return ui::ControlTemplate{id, Kind::Label, text, x, y, cx, 9, 0, 0};
@@ -38,7 +38,7 @@ ui::DialogTemplate BuildTemplate() {
         {IDC_TO_ON_ID, Kind::Edit, QString(), 87, 120, 30, 12, ui::S_DISABLED, 5},
         {IDC_TO_ON_ID_FORMAT, Kind::Button, QStringLiteral("dez"), 120, 120, 28, 12, 0, 0},
         {IDC_OPT_CAT_GROUP, Kind::GroupBox, QStringLiteral("Parameter des zu bearbeitenden CA_descriptors()"), 160, 92,
-         147, 64, 0, 0},
+         181, 64, 0, 0},
         {IDC_OPT_CAT_CHECK, Kind::CheckBox, QStringLiteral("CAT bearbeiten"), 165, 104, 90, 10, 0, 0},
         label(IDC_OPT_CA_SYSTEM_LABEL, QStringLiteral("CA_system_ID:"), 165, 120, 60),
         {IDC_OPT_CA_SYSTEM_ID, Kind::Edit, QString(), 227, 118, 30, 12, 0, 4},

@@ -73,7 +73,8 @@ ui::DialogTemplate SheetTemplate() {
     ui::DialogTemplate t;
     t.resourceId = IDD_KARTE_QUAD_FMC;
     t.caption = QStringLiteral("Betriebsdaten der x. Einsteckkarte");
-    t.cx = 380;
+    // The sheet holds the 366 units of its pages inside its own frame.
+    t.cx = 386;
     t.cy = 0;
     cards::CardEditor::AddFrameControls(t, cards::kFrame212, 170);
     return t;

@@ -108,7 +108,7 @@ void AddCommonControls(ui::DialogTemplate& t, bool dvbt) {
     c.push_back({IDC_RX_TV_NORM, Kind::Combo, QString(), 60, 168, 70, 60, ui::S_DROPLIST, 0});
     if (dvbt) {
         c.push_back({IDC_DVBT_FILTER_LABEL, Kind::Label, QStringLiteral("HF-Kanalfilter:"), 14, 186, 50, 9, ui::S_HIDDEN, 0});
-        c.push_back({IDC_DVBT_FILTER, Kind::Combo, QString(), 60, 184, 40, 60, ui::S_DROPLIST | ui::S_HIDDEN, 0});
+        c.push_back({IDC_DVBT_FILTER, Kind::Combo, QString(), 66, 184, 40, 60, ui::S_DROPLIST | ui::S_HIDDEN, 0});
         c.push_back({IDC_DVBT_LEVELS, Kind::Button, QStringLiteral("Pegel"), 140, 152, 50, 14, ui::S_HIDDEN, 0});
         c.push_back({IDC_DVBT_OPTIONS, Kind::Button, QStringLiteral("Optionen"), 140, 168, 50, 14, 0, 0});
     } else {

@@ -33,7 +33,7 @@ ui::DialogTemplate OutputTemplate() {
     ui::DialogTemplate t;
     t.resourceId = IDD_OFFLINE_OUTPUT;
     t.caption = QStringLiteral("Ausgang");
-    t.cx = 400;
+    t.cx = 440;
     t.cy = 230;
     const unsigned list = ui::S_DROPLIST | ui::S_SORT;
     t.controls = {
@@ -41,10 +41,10 @@ ui::DialogTemplate OutputTemplate() {
         {IDC_OFF_INPUT_B, Kind::Radio, QStringLiteral("Eingang B"), 80, 8, 60, 10, 0, 0},
         {IDC_OFF_INPUT_C, Kind::Radio, QStringLiteral("Eingang C"), 150, 8, 60, 10, 0, 0},
         {IDC_OFF_INPUT_D, Kind::Radio, QStringLiteral("Eingang D"), 220, 8, 60, 10, 0, 0},
-        {IDC_OFF_INPUT_GROUP, Kind::GroupBox, kInputText, 5, 24, 390, 200, 0, 0},
+        {IDC_OFF_INPUT_GROUP, Kind::GroupBox, kInputText, 5, 24, 430, 200, 0, 0},
         {IDC_OFF_DROP, Kind::Radio, QStringLiteral("Drop-Filter"), 12, 38, 60, 10, ui::S_GROUP, 0},
         {IDC_OFF_PASS, Kind::Radio, QStringLiteral("Pass-Filter"), 80, 38, 60, 10, 0, 0},
-        {IDC_OFF_FILTER_GROUP, Kind::GroupBox, QStringLiteral("SID/PID-Filter"), 12, 52, 185, 70, 0, 0},
+        {IDC_OFF_FILTER_GROUP, Kind::GroupBox, QStringLiteral("SID/PID-Filter"), 12, 52, 193, 70, 0, 0},
         {-1, Kind::Label, QStringLiteral("Service-IDs:"), 18, 66, 45, 9, 0, 0},
         {IDC_OFF_SERVICES, Kind::Combo, QString(), 65, 64, 46, 80, list, 0},
         {IDC_OFF_SERVICE_ADD, Kind::Button, QStringLiteral("&Hinzufügen"), 113, 63, 46, 14, 0, 0},
@@ -53,21 +53,21 @@ ui::DialogTemplate OutputTemplate() {
         {IDC_OFF_PIDS, Kind::Combo, QString(), 65, 90, 46, 80, list, 0},
         {IDC_OFF_PID_ADD, Kind::Button, QStringLiteral("&Hinzufügen"), 113, 89, 46, 14, 0, 0},
         {IDC_OFF_PID_DELETE, Kind::Button, QStringLiteral("&Löschen"), 161, 89, 34, 14, 0, 0},
-        {-1, Kind::GroupBox, QStringLiteral("SID/PID-Remapping"), 202, 52, 188, 70, 0, 0},
-        {-1, Kind::Label, QStringLiteral("Service-IDs:"), 208, 66, 46, 9, 0, 0},
-        {IDC_OFF_SERVICE_REMAPS, Kind::Combo, QString(), 256, 64, 50, 80, list, 0},
-        {IDC_OFF_SERVICE_REMAP_ADD, Kind::Button, QStringLiteral("&Hinzufügen"), 308, 63, 46, 14, 0, 0},
-        {IDC_OFF_SERVICE_REMAP_DELETE, Kind::Button, QStringLiteral("&Löschen"), 354, 63, 32, 14, 0, 0},
-        {-1, Kind::Label, QStringLiteral("PIDs:"), 208, 92, 46, 9, 0, 0},
-        {IDC_OFF_PID_REMAPS, Kind::Combo, QString(), 256, 90, 50, 80, list, 0},
-        {IDC_OFF_PID_REMAP_ADD, Kind::Button, QStringLiteral("&Hinzufügen"), 308, 89, 46, 14, 0, 0},
-        {IDC_OFF_PID_REMAP_DELETE, Kind::Button, QStringLiteral("&Löschen"), 354, 89, 32, 14, 0, 0},
-        {IDC_OFF_RATE_GROUP, Kind::GroupBox, QStringLiteral("Datenratenbegrenzung"), 12, 130, 185, 40, 0, 0},
+        {-1, Kind::GroupBox, QStringLiteral("SID/PID-Remapping"), 210, 52, 222, 70, 0, 0},
+        {-1, Kind::Label, QStringLiteral("Service-IDs:"), 216, 66, 46, 9, 0, 0},
+        {IDC_OFF_SERVICE_REMAPS, Kind::Combo, QString(), 264, 64, 80, 80, list, 0},
+        {IDC_OFF_SERVICE_REMAP_ADD, Kind::Button, QStringLiteral("&Hinzufügen"), 346, 63, 46, 14, 0, 0},
+        {IDC_OFF_SERVICE_REMAP_DELETE, Kind::Button, QStringLiteral("&Löschen"), 394, 63, 32, 14, 0, 0},
+        {-1, Kind::Label, QStringLiteral("PIDs:"), 216, 92, 46, 9, 0, 0},
+        {IDC_OFF_PID_REMAPS, Kind::Combo, QString(), 264, 90, 80, 80, list, 0},
+        {IDC_OFF_PID_REMAP_ADD, Kind::Button, QStringLiteral("&Hinzufügen"), 346, 89, 46, 14, 0, 0},
+        {IDC_OFF_PID_REMAP_DELETE, Kind::Button, QStringLiteral("&Löschen"), 394, 89, 32, 14, 0, 0},
+        {IDC_OFF_RATE_GROUP, Kind::GroupBox, QStringLiteral("Datenratenbegrenzung"), 12, 130, 193, 40, 0, 0},
         {IDC_OFF_SECONDARY_LABEL, Kind::Label, QStringLiteral("Sekundäre PID:"), 18, 146, 54, 9, 0, 0},
-        {IDC_OFF_SECONDARY, Kind::Combo, QString(), 73, 144, 32, 80, list, 0},
-        {IDC_OFF_SECONDARY_HEX, Kind::Label, QStringLiteral("hex"), 106, 146, 14, 9, 0, 0},
-        {IDC_OFF_SECONDARY_ADD, Kind::Button, QStringLiteral("&Hinzufügen"), 122, 143, 41, 14, 0, 0},
-        {IDC_OFF_SECONDARY_DELETE, Kind::Button, QStringLiteral("&Löschen"), 165, 143, 30, 14, 0, 0},
+        {IDC_OFF_SECONDARY, Kind::Combo, QString(), 73, 144, 40, 80, list, 0},
+        {IDC_OFF_SECONDARY_HEX, Kind::Label, QStringLiteral("hex"), 114, 146, 14, 9, 0, 0},
+        {IDC_OFF_SECONDARY_ADD, Kind::Button, QStringLiteral("&Hinzufügen"), 130, 143, 41, 14, 0, 0},
+        {IDC_OFF_SECONDARY_DELETE, Kind::Button, QStringLiteral("&Löschen"), 173, 143, 30, 14, 0, 0},
     };
     return t;
 }
@@ -284,7 +284,7 @@ void OfflineOutputPage::Add(ListKind kind) {
 // --- Sheet --------------------------------------------------------------------------------
 
 OfflineRoutingSheet::OfflineRoutingSheet(bool router)
-    : PerOutputSheet(IDD_ROUTER_OFFLINE, QStringLiteral("Offline-Routing"), 410, 280, router) {
+    : PerOutputSheet(IDD_ROUTER_OFFLINE, QStringLiteral("Offline-Routing"), 450, 280, router) {
     for (int o = 0; o < 4; ++o) pages_[size_t(o)] = std::make_unique<OfflineOutputPage>(*this, o);
     SetOutputPages({pages_[0].get(), pages_[1].get(), pages_[2].get(), pages_[3].get()});
 }

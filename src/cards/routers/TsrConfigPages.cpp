@@ -74,9 +74,9 @@ ui::DialogTemplate OutputTemplate() {
     c.push_back({IDC_TSR_RATE_MODE, Kind::Combo, QString(), 305, 5, 50, 40, ui::S_DROPLIST, 0});
     c.push_back({IDC_TSR_DEFAULT_RATES, Kind::Button, QStringLiteral("Standardwiederholraten setzen"), 357, 5, 111, 12, 0, 0});
     c.push_back({-1, Kind::Label, QStringLiteral("Mode"), 223, 22, 40, 9, 0, 0});
-    c.push_back({-1, Kind::Label, QStringLiteral("PID"), 273, 22, 30, 9, 0, 0});
-    c.push_back({IDC_TSR_RATE_HEADER, Kind::Label, QStringLiteral("Wiederholrate [ms]"), 313, 22, 70, 9, 0, 0});
-    c.push_back({IDC_TSR_PRIORITY_HEADER, Kind::Label, QStringLiteral("Priorität"), 388, 22, 40, 9, 0, 0});
+    c.push_back({-1, Kind::Label, QStringLiteral("PID"), 280, 22, 30, 9, 0, 0});
+    c.push_back({IDC_TSR_RATE_HEADER, Kind::Label, QStringLiteral("Wiederholrate [ms]"), 320, 22, 70, 9, 0, 0});
+    c.push_back({IDC_TSR_PRIORITY_HEADER, Kind::Label, QStringLiteral("Priorität"), 392, 22, 40, 9, 0, 0});
     int y = 34;
     for (int k = 0; k < int(std::size(kRows)); ++k, y += 16) {
         const Row& r = kRows[k];
@@ -85,18 +85,18 @@ ui::DialogTemplate OutputTemplate() {
             const unsigned style = r.mode == IDC_TSR_BAT || r.mode == IDC_TSR_EIT_ACTUAL_SCH || r.mode == IDC_TSR_EIT_OTHER_SCH
                                        ? ui::S_DROPLIST | ui::S_DISABLED
                                        : ui::S_DROPLIST;
-            c.push_back({r.mode, Kind::Combo, QString(), 223, y, 45, 80, style, 0});
+            c.push_back({r.mode, Kind::Combo, QString(), 223, y, 54, 80, style, 0});
         }
-        if (r.pid) c.push_back({r.pid, Kind::Edit, QString(), 273, y, 32, 12, 0, 5});
+        if (r.pid) c.push_back({r.pid, Kind::Edit, QString(), 280, y, 32, 12, 0, 5});
         if (r.rate)
-            c.push_back({r.rate, Kind::Edit, QString(), 313, y, 40, 12,
+            c.push_back({r.rate, Kind::Edit, QString(), 320, y, 40, 12,
                          r.rate == IDC_TSR_RATE_EIT_OTHER_SCH ? ui::S_DISABLED : 0u, 0});
         if (r.priority)
-            c.push_back({r.priority, Kind::Combo, QString(), 388, y, 45, 80,
+            c.push_back({r.priority, Kind::Combo, QString(), 392, y, 45, 80,
                          r.priority == IDC_TSR_PRIORITY_SCH ? ui::S_DROPLIST | ui::S_DISABLED : ui::S_DROPLIST, 0});
         if (r.mode == IDC_TSR_CAT) {
-            c.push_back({IDC_TSR_CAT_EDITING, Kind::CheckBox, QString(), 358, y + 1, 10, 10, 0, 0});
-            c.push_back({IDC_TSR_CAT_DIALOG, Kind::Button, QStringLiteral("CAT-Konfiguration"), 388, y, 80, 12, 0, 0});
+            c.push_back({IDC_TSR_CAT_EDITING, Kind::CheckBox, QString(), 365, y + 1, 10, 10, 0, 0});
+            c.push_back({IDC_TSR_CAT_DIALOG, Kind::Button, QStringLiteral("CAT-Konfiguration"), 388, y, 78, 12, 0, 0});
         }
     }
     return t;

@@ -52,10 +52,12 @@ ui::DialogTemplate BuildTemplate() {
     auto label = [](int id, const char* text, int x, int y, int cx) {
         return ui::ControlTemplate{id, Kind::Label, QString::fromUtf8(text), x, y, cx, 9, 0, 0};
     };
-    auto row = [&](int x, int y, const char* text, int listId, int add, int del, const char* addText, const char* delText) {
+    // A list of pairs ("0200 ==> 0000") needs a wider box than a list of ids.
+    auto row = [&](int x, int y, const char* text, int listId, int add, int del, const char* addText, const char* delText,
+                   int listWidth = 60) {
         t.controls.push_back(label(-1, text, x + 5, y + 2, 42));
-        t.controls.push_back({listId, Kind::Combo, QString(), x + 48, y, 60, 120, list, 0});
-        t.controls.push_back(label(-1, "hex", x + 111, y + 2, 15));
+        t.controls.push_back({listId, Kind::Combo, QString(), x + 48, y, listWidth, 120, list, 0});
+        t.controls.push_back(label(-1, "hex", x + 51 + listWidth, y + 2, 15));
         t.controls.push_back({add, Kind::Button, QString::fromUtf8(addText), x + 5, y + 16, 55, 13, 0, 0});
         t.controls.push_back({del, Kind::Button, QString::fromUtf8(delText), x + 65, y + 16, 55, 13, 0, 0});
     };
@@ -65,7 +67,7 @@ ui::DialogTemplate BuildTemplate() {
     t.controls.push_back({-1, Kind::GroupBox, QStringLiteral("Pass-Filter Barker"), 160, 4, 147, 40, 0, 0});
     row(160, 14, "PIDs:", IDC_MTP_PASS_LIST, IDC_MTP_PASS_ADD, IDC_MTP_PASS_DELETE, "H&inzufügen", "&L&öschen");
     t.controls.push_back({-1, Kind::GroupBox, QStringLiteral("PID-Remapping Barker"), 160, 46, 147, 40, 0, 0});
-    row(160, 56, "PIDs:", IDC_MTP_REMAP_LIST, IDC_MTP_REMAP_ADD, IDC_MTP_REMAP_DELETE, "&Hinzufügen", "&Löschen");
+    row(160, 56, "PIDs:", IDC_MTP_REMAP_LIST, IDC_MTP_REMAP_ADD, IDC_MTP_REMAP_DELETE, "&Hinzufügen", "&Löschen", 76);
     t.controls.push_back({-1, Kind::GroupBox, QStringLiteral("Pass-Filter CA_system_ID (CAT)"), 5, 88, 150, 40, 0, 0});
     row(5, 98, "CA IDs:", IDC_MTP_CA_LIST, IDC_MTP_CA_ADD, IDC_MTP_CA_DELETE, "&Hinzufügen", "&Löschen");
     t.controls.push_back({IDC_OPT_CAT_GROUP, Kind::GroupBox, QStringLiteral("Parameter des zu bearbeitenden CA_descriptors()"),

@@ -33,7 +33,8 @@ namespace {
 using S = CardStreamRecord;
 using ui::Kind;
 
-constexpr int kSheetHeight = 260;
+// Room for the tallest page: the four-input page of the types with four inputs.
+constexpr int kSheetHeight = 356;
 // A step that failed after the called function showed its own message.
 constexpr int kStopped = ResCancelled;
 constexpr uint8_t kOutputOff = 0x10;         // +29 and +835

@@ -30,7 +30,7 @@ ui::DialogTemplate SheetTemplate() {
     ui::DialogTemplate t;
     t.resourceId = IDD_SF_CAM_SHEET;
     t.caption = QStringLiteral("CAM");
-    t.cx = 380;
+    t.cx = 412;
     t.cy = 300;
     t.controls.push_back({IDC_CAM_MODE_LABEL, Kind::Label, QString(), 7, 8, 250, 10, 0, 0});
     t.controls.push_back({IDC_CAM_NEWS, Kind::Label, QString(), 7, 20, 200, 9, ui::S_HIDDEN, 0});
@@ -48,22 +48,22 @@ ui::DialogTemplate PageTemplate() {
     ui::DialogTemplate t;
     t.resourceId = IDD_SF_CAM_PAGE;
     t.caption = QStringLiteral("CAM");
-    t.cx = 372;
+    t.cx = 404;
     t.cy = 262;
     t.controls.push_back({IDC_CAM_SERVICE_GROUP, Kind::GroupBox,
-                          QStringLiteral("Service-/ PES-Übersicht zur CAM-Auswahl (rot = verschlüsselt)"), 4, 4, 190, 226, 0, 0});
-    t.controls.push_back({IDC_CAM_SERVICE_TREE, Kind::Tree, QString(), 9, 15, 180, 210, ui::S_CHECKBOXES, 0});
-    t.controls.push_back({-1, Kind::GroupBox, QStringLiteral("CAM-Entschlüsselung"), 198, 4, 170, 140, 0, 0});
-    t.controls.push_back({IDC_CAM_DECRYPTION_TREE, Kind::Tree, QString(), 203, 15, 160, 124, 0, 0});
-    t.controls.push_back({-1, Kind::GroupBox, QStringLiteral("CA-Mode Signalisierung"), 198, 148, 170, 36, 0, 0});
-    t.controls.push_back({IDC_CAM_MODE1, Kind::Radio, QStringLiteral("Mode 1 (normkonform)"), 204, 159, 120, 10, ui::S_GROUP, 0});
-    t.controls.push_back({IDC_CAM_MODE2, Kind::Radio, QStringLiteral("Mode 2"), 204, 171, 120, 10, 0, 0});
+                          QStringLiteral("Service-/ PES-Übersicht zur CAM-Auswahl (rot = verschlüsselt)"), 4, 4, 222, 226, 0, 0});
+    t.controls.push_back({IDC_CAM_SERVICE_TREE, Kind::Tree, QString(), 9, 15, 212, 210, ui::S_CHECKBOXES, 0});
+    t.controls.push_back({-1, Kind::GroupBox, QStringLiteral("CAM-Entschlüsselung"), 230, 4, 170, 140, 0, 0});
+    t.controls.push_back({IDC_CAM_DECRYPTION_TREE, Kind::Tree, QString(), 235, 15, 160, 124, 0, 0});
+    t.controls.push_back({-1, Kind::GroupBox, QStringLiteral("CA-Mode Signalisierung"), 230, 148, 170, 36, 0, 0});
+    t.controls.push_back({IDC_CAM_MODE1, Kind::Radio, QStringLiteral("Mode 1 (normkonform)"), 236, 159, 120, 10, ui::S_GROUP, 0});
+    t.controls.push_back({IDC_CAM_MODE2, Kind::Radio, QStringLiteral("Mode 2"), 236, 171, 120, 10, 0, 0});
     const char* const lampTexts[3] = {"Installation", "Initialisierung", "Decodierung"};
     for (int k = 0; k < 3; ++k) {
-        t.controls.push_back({IDC_CAM_LAMPS[k], Kind::Label, QString(), 200, 190 + 13 * k, 20, 11, 0, 0});
-        t.controls.push_back({-1, Kind::Label, QString::fromLatin1(lampTexts[k]), 224, 191 + 13 * k, 64, 9, 0, 0});
+        t.controls.push_back({IDC_CAM_LAMPS[k], Kind::Label, QString(), 232, 190 + 13 * k, 20, 11, 0, 0});
+        t.controls.push_back({-1, Kind::Label, QString::fromLatin1(lampTexts[k]), 256, 191 + 13 * k, 64, 9, 0, 0});
     }
-    t.controls.push_back({IDC_CAM_REFRESH, Kind::Button, QStringLiteral("Status aktualisieren"), 290, 200, 78, 14, 0, 0});
+    t.controls.push_back({IDC_CAM_REFRESH, Kind::Button, QStringLiteral("Status aktualisieren"), 322, 200, 78, 14, 0, 0});
     t.controls.push_back({IDC_CAM_OVERVIEW, Kind::Label, QStringLiteral("CAM-Übersicht"), 9, 238, 60, 9, 0, 0});
     t.controls.push_back({IDC_CAM_SERVICES, Kind::Label, QStringLiteral("0 Services"), 75, 238, 60, 9, 0, 0});
     t.controls.push_back({IDC_CAM_PIDS, Kind::Label, QStringLiteral("0 PIDs"), 140, 238, 60, 9, 0, 0});
@@ -267,7 +267,7 @@ void Karte_ServFilter_CAM_Page::BuildDecryptionTree(const CamWorkTable& table) {
 // --- Sheet --------------------------------------------------------------------------------
 
 Karte_ServFilter_CAM_Sheet::Karte_ServFilter_CAM_Sheet()
-    : CamSheet(SheetResource(), QStringLiteral("CAM"), 380, 300, false) {
+    : CamSheet(SheetResource(), QStringLiteral("CAM"), 412, 300, false) {
     for (int k = 0; k < 2; ++k) pages_[size_t(k)] = std::make_unique<Karte_ServFilter_CAM_Page>(k);
     SetOutputPages({pages_[0].get(), pages_[1].get(), nullptr, nullptr});
 }

@@ -38,7 +38,7 @@ ui::DialogTemplate PageTemplate(bool quad) {
     ui::DialogTemplate t;
     t.resourceId = quad ? IDD_QUAD_SF_CONFIG_PAGE : IDD_SF_CONFIG_PAGE;
     t.caption = QStringLiteral("Ausgang A");
-    t.cx = 368;
+    t.cx = 382;
     t.cy = 198;
     const unsigned list = ui::S_DROPLIST | ui::S_SORT;
     // Dialog 254 leaves its explanations unnumbered.
@@ -64,7 +64,7 @@ ui::DialogTemplate PageTemplate(bool quad) {
          QStringLiteral("Es werden ausschließlich die zum Zeitpunkt der Programmierung ausgewählten Services übertragen!"),
          12, 150, 150, 26, 0, 0},
         {IDC_CFG_CA_GROUP, Kind::GroupBox, QStringLiteral("Parameter des zu bearbeitenden CA_descriptors()"), 172, 4,
-         191, 56, 0, 0},
+         205, 56, 0, 0},
         {IDC_CFG_CAT_EDIT, Kind::CheckBox, QStringLiteral("CAT bearbeiten"), 178, 16, 100, 10, 0, 0},
         {-1, Kind::Label, QStringLiteral("CA_system_ID:"), 178, 31, 53, 9, 0, 0},
         {IDC_CFG_CA_SYSTEM_ID, Kind::Edit, QString(), 232, 29, 30, 12, 0, 4},
@@ -72,13 +72,13 @@ ui::DialogTemplate PageTemplate(bool quad) {
         {-1, Kind::Label, QStringLiteral("Operator_ID:"), 178, 45, 50, 9, 0, 0},
         {IDC_CFG_OPERATOR_ID, Kind::Edit, QString(), 232, 43, 30, 12, 0, 4},
         {-1, Kind::Label, QStringLiteral("hex"), 265, 45, 14, 9, 0, 0},
-        {-1, Kind::GroupBox, quad ? QStringLiteral("PID-Remapping") : QStringLiteral("SID/PID-Remapping"), 172, 64, 191,
+        {-1, Kind::GroupBox, quad ? QStringLiteral("PID-Remapping") : QStringLiteral("SID/PID-Remapping"), 172, 64, 205,
          quad ? 56 : 62, 0, 0},
         {-1, Kind::Label, QStringLiteral("PIDs:"), 178, 78, 22, 9, 0, 0},
-        {IDC_CFG_PID_REMAPS, Kind::Combo, QString(), 200, 76, 62, 90, list, 0},
-        {IDC_CFG_PID_REMAP_ADD, Kind::Button, QStringLiteral("&Hinzufügen"), 266, 75, 46, 14, 0, 0},
-        {IDC_CFG_PID_REMAP_DELETE, Kind::Button, QStringLiteral("&Löschen"), 314, 75, 44, 14, 0, 0},
-        {IDC_CFG_TS_GROUP, Kind::GroupBox, QStringLiteral("TS-Identifikation"), 172, 130, 191, 62, 0, 0},
+        {IDC_CFG_PID_REMAPS, Kind::Combo, QString(), 200, 76, 76, 90, list, 0},
+        {IDC_CFG_PID_REMAP_ADD, Kind::Button, QStringLiteral("&Hinzufügen"), 280, 75, 46, 14, 0, 0},
+        {IDC_CFG_PID_REMAP_DELETE, Kind::Button, QStringLiteral("&Löschen"), 328, 75, 44, 14, 0, 0},
+        {IDC_CFG_TS_GROUP, Kind::GroupBox, QStringLiteral("TS-Identifikation"), 172, 130, 205, 62, 0, 0},
         {kTsIdLabel, Kind::Label, QStringLiteral("TS-ID:"), 178, 144, 30, 9, 0, 0},
         {IDC_CFG_TS_ID, Kind::Edit, QString(), 210, 142, 30, 12, 0, 5},
         {kTsIdHex, Kind::Label, QStringLiteral("hex"), 243, 144, 14, 9, 0, 0},
@@ -92,9 +92,9 @@ ui::DialogTemplate PageTemplate(bool quad) {
                               178, 100, 150, 9, 0, 0});
     } else {
         t.controls.push_back({-1, Kind::Label, QStringLiteral("SIDs:"), 178, 98, 22, 9, 0, 0});
-        t.controls.push_back({IDC_CFG_SERVICE_REMAPS, Kind::Combo, QString(), 200, 96, 62, 90, list, 0});
-        t.controls.push_back({IDC_CFG_SERVICE_REMAP_ADD, Kind::Button, QStringLiteral("&Hinzufügen"), 266, 95, 46, 14, 0, 0});
-        t.controls.push_back({IDC_CFG_SERVICE_REMAP_DELETE, Kind::Button, QStringLiteral("&Löschen"), 314, 95, 44, 14, 0, 0});
+        t.controls.push_back({IDC_CFG_SERVICE_REMAPS, Kind::Combo, QString(), 200, 96, 76, 90, list, 0});
+        t.controls.push_back({IDC_CFG_SERVICE_REMAP_ADD, Kind::Button, QStringLiteral("&Hinzufügen"), 280, 95, 46, 14, 0, 0});
+        t.controls.push_back({IDC_CFG_SERVICE_REMAP_DELETE, Kind::Button, QStringLiteral("&Löschen"), 328, 95, 44, 14, 0, 0});
     }
     return t;
 }
@@ -246,7 +246,7 @@ void ServFilterConfigPage::AddListEntry(int listId, int maximum, ListKind kind) 
 // --- Sheet --------------------------------------------------------------------------------
 
 ServFilterConfigSheet::ServFilterConfigSheet(const ConfigFamily& f)
-    : PerOutputSheet(f.sheetResource, QStringLiteral("SI-/PSI-Konfiguration"), 374, 250, false), family_(f) {
+    : PerOutputSheet(f.sheetResource, QStringLiteral("SI-/PSI-Konfiguration"), 388, 250, false), family_(f) {
     const size_t count = f.quad ? 4 : 2;
     for (size_t o = 0; o < count; ++o) pages_[o] = std::make_unique<ServFilterConfigPage>(f);
     SetOutputPages({pages_[0].get(), pages_[1].get(), pages_[2].get(), pages_[3].get()});

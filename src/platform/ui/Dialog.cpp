@@ -3,6 +3,7 @@
 
 #include "platform/ui/ControlWidgets.h"
 #include "platform/ui/Desktop.h"
+#include "platform/ui/DialogUnits.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -100,10 +101,6 @@ QFont Dialog::DialogFont() const {
 
 namespace {
 
-int BaseUnitX(const QFontMetrics& fm) {
-    return (fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 26 + 1) / 2;
-}
-
 constexpr double kMaxWidthScale = 1.3;
 
 }  // namespace
@@ -158,6 +155,9 @@ QRect Dialog::MapDialogRect(int x, int y, int cx, int cy) const {
 
 void Dialog::BuildControls(QWidget* host) {
     host->setFont(DialogFont());
+    // Which template a window shows, for whoever walks the widgets (the
+    // layout test finds the pages of nested sheets by it).
+    host->setProperty(kTemplateIdProperty, tmpl_.resourceId);
     int group = 0;
     for (const ControlTemplate& ct : tmpl_.controls) {
         if (ct.style & S_GROUP) ++group;

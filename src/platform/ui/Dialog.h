@@ -12,6 +12,9 @@ class QDialog;
 
 namespace ui {
 
+// The widget property that holds the template id of a dialog's or page's widget.
+inline constexpr char kTemplateIdProperty[] = "templateId";
+
 class Dialog : public Window {
 public:
     explicit Dialog(int resourceId, Window* parent = nullptr);

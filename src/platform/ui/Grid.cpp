@@ -1,9 +1,11 @@
 #include "platform/ui/Grid.h"
 
 #include "platform/ui/ControlWidgets.h"
+#include "platform/ui/DialogUnits.h"
 #include "platform/ui/Window.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QWheelEvent>
 #include <QHeaderView>
@@ -246,9 +248,17 @@ QString Grid::TextMatrix(int row, int col) const {
     return it ? it->text() : QString();
 }
 
+// Pixels per twip. The widths were chosen for a dialog font whose letters
+// average 6 pixels across at 96 dpi; columns grow and shrink with the font in
+// use, so that the headings they were made for still fit.
+static double PixelsPerTwip(const QWidget* w) {
+    const double referenceBaseX = 6.0 * w->logicalDpiX() / 96.0;
+    return w->logicalDpiX() / 1440.0 * BaseUnitX(QFontMetrics(w->font())) / referenceBaseX;
+}
+
 void Grid::SetColWidth(int col, int twips) {
     QTableWidget* t = TableOf(widget_);
-    const int px = int(std::lround(double(twips) * widget_->logicalDpiX() / 1440.0));
+    const int px = int(std::lround(twips * PixelsPerTwip(widget_)));
     if (col == -1) {
         for (int c = 0; c < t->columnCount(); ++c) t->setColumnWidth(c, px);
     } else if (col >= 0 && col < t->columnCount()) {
@@ -258,7 +268,7 @@ void Grid::SetColWidth(int col, int twips) {
 
 int Grid::ColWidth(int col) const {
     const int px = TableOf(widget_)->columnWidth(col);
-    return int(std::lround(double(px) * 1440.0 / widget_->logicalDpiX()));
+    return int(std::lround(px / PixelsPerTwip(widget_)));
 }
 
 // ---- current cell and selection -------------------------------------------

@@ -39,9 +39,9 @@ int RegisteredTemplate() {
             const SatInputRow r = Row(n);
             t.controls.push_back({M16InputLabel(n), Kind::Label, QStringLiteral("%1:").arg(n), x + 4, y + 2, 14, 8, 0, 0});
             t.controls.push_back({r.satellite, Kind::Combo, QString(), x + 20, y, 76, 120, ui::S_DROPLIST | ui::S_VSCROLL, 0});
-            t.controls.push_back({r.band, Kind::Combo, QString(), x + 100, y, 64, 60, ui::S_DROPLIST, 0});
-            t.controls.push_back({r.oscillator, Kind::Combo, QString(), x + 168, y, 40, 60, ui::S_DROPDOWN, 0});
-            t.controls.push_back({M16MhzLabel(n), Kind::Label, QStringLiteral("MHz"), x + 210, y + 2, 16, 8, 0, 0});
+            t.controls.push_back({r.band, Kind::Combo, QString(), x + 100, y, 70, 60, ui::S_DROPLIST, 0});
+            t.controls.push_back({r.oscillator, Kind::Combo, QString(), x + 174, y, 36, 60, ui::S_DROPDOWN, 0});
+            t.controls.push_back({M16MhzLabel(n), Kind::Label, QStringLiteral("MHz"), x + 212, y + 2, 14, 8, 0, 0});
         }
         const std::vector<ui::ControlTemplate> more{
             {IDC_M16_FIELD_GROUP, Kind::GroupBox, QStringLiteral("SAT-Verteilfeld (KWL 616)"), 4, 160, 230, 82, 0, 0},
