@@ -336,8 +336,9 @@ TEST_F(CardEditorFrameTest, LateWriteAnswerToTheReadBackKeepsTheRecordAndOffersA
             EXPECT_TRUE(g_receivedFrames.contains("<- AA-55-05-01-03-00-01-F6"));
             EXPECT_EQ(e.pageA.GetItemText(cardstest::kNameEdit), "ZDF");
             // Declined, the record is the one programmed; repeated, the card's own answer was read.
-            if (answer == ui::IDNO)
+            if (answer == ui::IDNO) {
                 EXPECT_EQ(std::memcmp(programmed.Bytes(), Card(0, 0).Bytes(), sizeof(CardRecord)), 0);
+            }
             EXPECT_EQ(Card(0, 0).U8(CardRecord::kCardType), 112);
         }
         EXPECT_EQ(CountCommand(CmdReadCard), 3);   // the read that was declined, then two for the repeated one
