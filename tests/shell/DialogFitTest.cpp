@@ -47,6 +47,7 @@
 #include "model/CardTypeTable.h"
 #include "model/Store.h"
 #include "monitoring/MonitoringDialogs.h"
+#include "RegisteredTemplates.h"
 #include "network/LCN_Dlg.h"
 #include "network/NIT_Analyse.h"
 #include "network/NetworkDialogs.h"
@@ -648,7 +649,7 @@ TEST_F(DialogFitTest, EveryMenuAndPlanningDialogFitsItsTexts) {
 }
 
 // The walk reaches every dialog and page the program registers, whatever
-// opened them first.
+// opened them first and whether or not anything has built them yet.
 TEST_F(DialogFitTest, TheWalkOpensEveryTemplate) {
     FitChecker checker;
     checker.measure = false;
@@ -664,9 +665,15 @@ TEST_F(DialogFitTest, TheWalkOpensEveryTemplate) {
     // comes second shows the other's controls.
     EXPECT_TRUE(ui::TemplateIdClashes().empty())
         << "ids taken by two different templates: " << ::testing::PrintToString(ui::TemplateIdClashes());
-    std::vector<int> missed;
-    for (int id : ui::RegisteredTemplateIds())
-        if (!opened.count(id)) missed.push_back(id);
+    // Every template the sources register by name (read from them at build
+    // time, so a dialog nothing has built yet counts too), and every one
+    // registered so far.
+    std::map<int, std::string> all;
+    for (const generated::RegisteredTemplate& t : generated::kRegisteredTemplates) all[t.id] = t.name;
+    for (int id : ui::RegisteredTemplateIds()) all.emplace(id, std::to_string(id));
+    std::vector<std::string> missed;
+    for (const auto& [id, name] : all)
+        if (!opened.count(id)) missed.push_back(name + " (" + std::to_string(id) + ")");
     EXPECT_TRUE(missed.empty()) << "templates no dialog of the walk opened: " << ::testing::PrintToString(missed);
 }
 
