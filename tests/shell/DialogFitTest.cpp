@@ -1,7 +1,7 @@
 // Every dialog and property page the program can open, opened here the way
 // the program opens it (card editors through the planning window for every
-// card type, the dialogs behind their buttons, the menu dialogs through
-// their classes) and built offscreen with the font the program uses. No
+// card type, the dialogs behind their buttons and behind what their timers
+// serve, the menu dialogs through their classes) and built offscreen with the font the program uses. No
 // visible text may be cut by its control (labels, buttons, boxes, the items
 // of combo boxes and the headings of grids), no visible control may cover a
 // sibling it does not belong to, run over the frame of the group box it
@@ -585,9 +585,10 @@ protected:
             c.SetAnsi(CardRecord::kOutputChannel, "K 21");
             CardStream(0, 0).SetU8(CardStreamRecord::kStreamOptions, options);
             CardStream(0, 0).SetU8(CardStreamRecord::kStreamOptions2, options);
-            // With every option every input's frontend is on as well: an
-            // input's buttons (its signal quality) answer only then.
-            // and every output caches and processes its SI, with CAT editing.
+            // With every option, every input's frontend is on as well (an
+            // input's buttons, its signal quality, answer only then), and every
+            // output caches and processes its SI with CAT editing (which shows
+            // the CAT dialog's button).
             for (int i = 0; i < 4; ++i) {
                 CardStream(0, 0).SetU16(CardStreamRecord::InputOptionWord(i), options ? kInputFrontendActive : 0);
                 SiConfigOf(CardStream(0, 0), i).Set(SiConfigRecord::kFlags, options ? kEverySiFlag : 0);
@@ -639,7 +640,8 @@ protected:
         RunSpareCardsDialog(owner);
         RunHeadEndStatusDialog(owner);
         // The details of a base unit and of a SAT-IF field, as a row's
-        // "Details" opens them once a poll has read the row.
+        // "Details" opens them once a poll has read a fault in the row (the
+        // walk does not poll: "Status aktualisieren" is the dialog's Cancel).
         g_project.SetU8(ProjectBlock::kSatIfFieldCount, 1);
         RunStatusDetailDialog(owner, 0, 1);
         RunStatusDetailDialog(owner, 1, 1);
