@@ -72,3 +72,22 @@ function(ornix_test name dir)
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ORNIX_TEST=1"
                TIMEOUT 120)
 endfunction()
+
+# Gives a test executable the generated header RegisteredTemplates.h: every
+# dialog template the sources under src/ register by name, read from the
+# sources at build time (cmake/RegisteredTemplates.cmake), so that a new
+# dialog joins the list on the next build.
+function(ornix_registered_templates name)
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/*.cpp ${PROJECT_SOURCE_DIR}/src/*.h)
+  set(dir ${CMAKE_CURRENT_BINARY_DIR}/${name}_generated)
+  set(out ${dir}/RegisteredTemplates.h)
+  set(script ${PROJECT_SOURCE_DIR}/cmake/RegisteredTemplates.cmake)
+  add_custom_command(
+    OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR}/src -DOUTPUT=${out} -P ${script}
+    DEPENDS ${script} ${srcs}
+    COMMENT "Listing the registered dialog templates"
+    VERBATIM)
+  target_sources(${name} PRIVATE ${out})
+  target_include_directories(${name} PRIVATE ${dir})
+endfunction()

@@ -1,7 +1,7 @@
 // Every dialog and property page the program can open, opened here the way
 // the program opens it (card editors through the planning window for every
-// card type, the dialogs behind their buttons, the menu dialogs through
-// their classes) and built offscreen with the font the program uses. No
+// card type, the dialogs behind their buttons and behind what their timers
+// serve, the menu dialogs through their classes) and built offscreen with the font the program uses. No
 // visible text may be cut by its control (labels, buttons, boxes, the items
 // of combo boxes and the headings of grids), no visible control may cover a
 // sibling it does not belong to, run over the frame of the group box it
@@ -35,6 +35,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -46,11 +47,16 @@
 #include "model/CardTypeDialogs.h"
 #include "model/CardTypeTable.h"
 #include "model/Store.h"
+#include "model/StreamBlocks.h"
+#include "model/typerules/Network.h"
+#include "monitoring/KopfstellenstatusdetailDlg.h"
 #include "monitoring/MonitoringDialogs.h"
+#include "RegisteredTemplates.h"
 #include "network/LCN_Dlg.h"
 #include "network/NIT_Analyse.h"
 #include "network/NetworkDialogs.h"
 #include "planning/CardEditorDispatch.h"
+#include "planning/MtpPassword.h"
 #include "planning/PasswortschutzMTPDlg.h"
 #include "planning/PlanningSeams.h"
 #include "planning/ProjektdatenDlg.h"
@@ -65,6 +71,7 @@
 #include "satellite/dialogs/SatelliteDialogs.h"
 #include "shell/CAboutDlg.h"
 #include "shell/DruckausgabeDlg.h"
+#include "shell/RemoteProgrammingWindow.h"
 #include "shell/Seri_Portdlg.h"
 #include "shell/ShellSeams.h"
 #include "shell/controls/TexteingabeDlg.h"
@@ -412,12 +419,7 @@ public:
         checker_.CheckTree(root, where, index);
         // What the dialog's timers fill in (grids filled after a delay): each
         // running timer ticks twice, at once.
-        for (int round = 0; round < 2; ++round)
-            for (int id = 0; id < kTimerIds; ++id)
-                if (dlg.Widget() && dlg.HasTimer(id)) {
-                    dlg.OnTimer(id);
-                    QCoreApplication::sendPostedEvents();
-                }
+        Tick(dlg);
         if (!dlg.Widget() || (modal && !dlg.IsModalRunning())) return;
         checker_.CheckTree(root, where, index);
         // Every tab once; a page's own sheets appear when the page is built.
@@ -430,6 +432,10 @@ public:
                     if (!shown.insert({tabs, i}).second) continue;
                     tabs->setCurrentIndex(i);
                     QCoreApplication::sendPostedEvents();
+                    // What a page does on its timers once it is shown (the MTP
+                    // page opens its live dialog).
+                    Tick(dlg);
+                    if (!dlg.Widget() || (modal && !dlg.IsModalRunning())) return;
                     AddPages(dlg);
                     checker_.CheckTree(root, where, index);
                     QPointer<QTabBar> bar(tabs);
@@ -442,10 +448,13 @@ public:
             }
         }
         if (depth_ > maxDepth) return;
-        // The buttons of each tab's state, once per dialog, card type and set of tabs.
+        // The buttons of each tab's state, once per dialog, card type, set of
+        // tabs and set of buttons offered (a GSM modem offers its alarm).
         std::string key = std::to_string(dlg.ResourceId()) + "/" + std::to_string(everyType ? cardType : 0);
         for (QTabBar* tabs : VisibleTabBars(root))
             for (int i = 0; i < tabs->count(); ++i) key += "/" + tabs->tabText(i).toStdString();
+        for (QPushButton* b : root->findChildren<QPushButton*>())
+            if (b->isVisibleTo(root) && b->isEnabled()) key += "|" + b->text().toStdString();
         if (!explored_.insert(key).second) return;
         std::set<const QWidget*> pressed;
         for (const std::function<void()>& state : states) {
@@ -461,6 +470,8 @@ public:
                 pressed.insert(b.data());
                 b->click();
                 QCoreApplication::sendPostedEvents();
+                // A button whose work the page's timer serves (the CAT dialog of a router output).
+                if (dlg.Widget() && (!modal || dlg.IsModalRunning())) Tick(dlg);
                 if (!dlg.Widget() || (modal && !dlg.IsModalRunning())) return;
                 AddPages(dlg);
                 checker_.CheckTree(root, where, index);
@@ -487,6 +498,26 @@ private:
         static const QStringList kClosing = {QStringLiteral("OK"), QStringLiteral("Abbrechen"),
                                              QStringLiteral("Schließen"), QStringLiteral("Beenden")};
         return kClosing.contains(ui::WithoutMnemonics(b->text()));
+    }
+
+    // Each running timer of the dialog and of its pages ticks twice, at once.
+    void Tick(ui::Dialog& dlg) {
+        const bool modal = dlg.IsModalRunning();
+        auto ended = [&] { return !dlg.Widget() || (modal && !dlg.IsModalRunning()); };
+        for (int round = 0; round < 2; ++round) {
+            std::vector<ui::Window*> windows{&dlg};
+            if (auto* sheet = dynamic_cast<cards::CardSheetEditor*>(&dlg))
+                for (int i = 0; i < sheet->Sheet().GetPageCount(); ++i)
+                    if (ui::PropertyPage* p = sheet->Sheet().GetPage(i); p && p->Widget()) windows.push_back(p);
+            for (ui::Window* w : windows)
+                for (int id = 0; id < kTimerIds; ++id) {
+                    if (ended()) return;
+                    if (w->Widget() && w->HasTimer(id)) {
+                        w->OnTimer(id);
+                        QCoreApplication::sendPostedEvents();
+                    }
+                }
+        }
     }
 
     void AddPages(ui::Dialog& dlg) {
@@ -536,6 +567,11 @@ protected:
         g_cardOnlineMode = 0;
     }
 
+    static constexpr uint16_t kEverySiFlag =
+        SiConfigRecord::kSiPsiProcessing | SiConfigRecord::kEitProcessing | SiConfigRecord::kNitProcessing |
+        SiConfigRecord::kCatEditing | SiConfigRecord::kSiPsiCaching | SiConfigRecord::kEitCaching |
+        SiConfigRecord::kNitCaching;
+
     // Opens the editor of every card type of the class, each in the same slot.
     void OpenEditors(FitDesktop& fit, const std::string& editorClass) {
         const auto types = TypesByEditor();
@@ -549,6 +585,14 @@ protected:
             c.SetAnsi(CardRecord::kOutputChannel, "K 21");
             CardStream(0, 0).SetU8(CardStreamRecord::kStreamOptions, options);
             CardStream(0, 0).SetU8(CardStreamRecord::kStreamOptions2, options);
+            // With every option, every input's frontend is on as well (an
+            // input's buttons, its signal quality, answer only then), and every
+            // output caches and processes its SI with CAT editing (which shows
+            // the CAT dialog's button).
+            for (int i = 0; i < 4; ++i) {
+                CardStream(0, 0).SetU16(CardStreamRecord::InputOptionWord(i), options ? kInputFrontendActive : 0);
+                SiConfigOf(CardStream(0, 0), i).Set(SiConfigRecord::kFlags, options ? kEverySiFlag : 0);
+            }
             fit.cardType = type;
             fit.reopened = 0;
             const int before = fit.runs;
@@ -557,6 +601,10 @@ protected:
             Plan(0, 0, 0);
             CardStream(0, 0).SetU8(CardStreamRecord::kStreamOptions, 0);
             CardStream(0, 0).SetU8(CardStreamRecord::kStreamOptions2, 0);
+            for (int i = 0; i < 4; ++i) {
+                CardStream(0, 0).SetU16(CardStreamRecord::InputOptionWord(i), 0);
+                SiConfigOf(CardStream(0, 0), i).Set(SiConfigRecord::kFlags, 0);
+            }
         }
         fit.cardType = -1;
         ResetCardFlags();
@@ -572,6 +620,14 @@ protected:
         RunBusAddressesDialog(owner, 1);
         RunNetworkSettingsDialog(owner);
         RunBusControllerConfigDialog(owner);
+        {
+            // A second-generation controller with a GSM modem offers the SMS alarm.
+            const BusControllerBlock kept = g_busController;
+            g_busController.SetU8(BusControllerBlock::kModemType, 1);
+            g_busController.SetU8(BusControllerBlock::kControllerGeneration, 1);
+            RunBusControllerConfigDialog(owner);
+            g_busController = kept;
+        }
         RunSatIfDistributionDialog(owner);
         for (bool digital : {false, true})
             for (bool imported : {false, true}) RunSatelliteProgramsDialog(owner, digital, imported);
@@ -583,14 +639,38 @@ protected:
         fit.maxDepth = 3;
         RunSpareCardsDialog(owner);
         RunHeadEndStatusDialog(owner);
+        // The details of a base unit and of a SAT-IF field, as a row's
+        // "Details" opens them once a poll has read a fault in the row (the
+        // walk does not poll: "Status aktualisieren" is the dialog's Cancel).
+        g_project.SetU8(ProjectBlock::kSatIfFieldCount, 1);
+        RunStatusDetailDialog(owner, 0, 1);
+        RunStatusDetailDialog(owner, 1, 1);
+        g_project.SetU8(ProjectBlock::kSatIfFieldCount, 0);
         RunMtpPasswordDialog(owner);
+        // What an MTP function asks for when the project's MTP functions are protected.
+        g_project.SetU8(ProjectBlock::kMtpPasswordSet, 1);
+        g_mtpUnlocked = 0;
+        CheckMtpPassword(owner);
+        g_project.SetU8(ProjectBlock::kMtpPasswordSet, 0);
+        // With both multiswitches installed, their buttons open the DiSEqC dialog.
+        for (int sw = 0; sw < 2; ++sw)
+            g_units[g_currentUnit].multiswitch.SetU8(MultiswitchData::Offset(sw, MultiswitchData::kInstalled), 1);
         planning::RunSatInputDialog(dlg);
+        for (int sw = 0; sw < 2; ++sw)
+            g_units[g_currentUnit].multiswitch.SetU8(MultiswitchData::Offset(sw, MultiswitchData::kInstalled), 0);
         planning::RunSatInputM16Dialog(dlg);
         planning::RunHardwareConfiguration(dlg);
         planning::RunNetworkSegments(dlg);
         fit.Explore(dlg);
-        // The LCN editor of the network dialog, with the dialogs behind its buttons.
+        // The LCN editor of the network dialog, with the dialogs behind its
+        // buttons; a card that lists its services offers the import.
+        for (const CardTypeRow& row : BuiltInCardTypeTable())
+            if (cardtypes::network::kLcnImportOffered.Has(row.code)) {
+                PlanTuned(0, 0, row.code, row.variant, 20).SetAnsi(CardRecord::kName, "Transponder 1");
+                break;
+            }
         LCN_Dlg().DoModal();
+        Plan(0, 0, 0);
         // The dialogs of the main window's menus, as it opens them. Their
         // buttons reach ports, files and the LAN: they are not pressed.
         fit.maxDepth = 0;
@@ -610,6 +690,12 @@ protected:
             fit.Explore(*window);
             window->DestroyWindow();
         }
+        // The remote programming window of the modem menu, modeless too.
+        int connected = 0;
+        std::unique_ptr<RemoteProgrammingWindow> remote = NewRemoteProgrammingWindow();
+        ASSERT_TRUE(remote && remote->Create(&this->owner, &connected));
+        if (auto* window = dynamic_cast<ui::Dialog*>(remote.get())) fit.Explore(*window);
+        remote->Destroy();
         fit.maxDepth = 3;
         g_projectPath.clear();
     }
@@ -648,7 +734,7 @@ TEST_F(DialogFitTest, EveryMenuAndPlanningDialogFitsItsTexts) {
 }
 
 // The walk reaches every dialog and page the program registers, whatever
-// opened them first.
+// opened them first and whether or not anything has built them yet.
 TEST_F(DialogFitTest, TheWalkOpensEveryTemplate) {
     FitChecker checker;
     checker.measure = false;
@@ -664,9 +750,15 @@ TEST_F(DialogFitTest, TheWalkOpensEveryTemplate) {
     // comes second shows the other's controls.
     EXPECT_TRUE(ui::TemplateIdClashes().empty())
         << "ids taken by two different templates: " << ::testing::PrintToString(ui::TemplateIdClashes());
-    std::vector<int> missed;
-    for (int id : ui::RegisteredTemplateIds())
-        if (!opened.count(id)) missed.push_back(id);
+    // Every template the sources register by name (read from them at build
+    // time, so a dialog nothing has built yet counts too), and every one
+    // registered so far.
+    std::map<int, std::string> all;
+    for (const generated::RegisteredTemplate& t : generated::kRegisteredTemplates) all[t.id] = t.name;
+    for (int id : ui::RegisteredTemplateIds()) all.emplace(id, std::to_string(id));
+    std::vector<std::string> missed;
+    for (const auto& [id, name] : all)
+        if (!opened.count(id)) missed.push_back(name + " (" + std::to_string(id) + ")");
     EXPECT_TRUE(missed.empty()) << "templates no dialog of the walk opened: " << ::testing::PrintToString(missed);
 }
 
