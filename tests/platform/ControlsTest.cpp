@@ -440,6 +440,14 @@ TEST_F(ControlsFixture, ClockTimeRuleTakesDigitsAndTheColon) {
 // A limit binds typing only: a longer text the program sets stands whole, the
 // user may shorten it but not lengthen it, and once within the limit it holds.
 TEST_F(ControlsFixture, ALimitNeverCutsATextTheProgramSets) {
+    // An editable combo's edit keeps to the same rule.
+    ui::SetInputRules(dlg, {{IDC_COMBO_EDIT, ui::IR_COMMA, 5}});
+    dlg.SetItemText(IDC_COMBO_EDIT, QStringLiteral("855,25"));
+    EXPECT_EQ(dlg.GetItemText(IDC_COMBO_EDIT), QStringLiteral("855,25"));
+    dlg.SetItemText(IDC_COMBO_EDIT, QString());
+    Type(IDC_COMBO_EDIT, QStringLiteral("123456"));
+    EXPECT_EQ(dlg.GetItemText(IDC_COMBO_EDIT), QStringLiteral("12345"));
+
     for (bool byRule : {false, true}) {
         if (byRule) ui::SetInputRules(dlg, {{IDC_EDIT, ui::IR_COMMA, 5}});
         else dlg.EditItem(IDC_EDIT).SetLimitText(5);

@@ -355,6 +355,7 @@ void ComboBox::SetText(const QString& text) {
     // A drop list has no text of its own to set.
     if (!AsCombo(widget_)->isEditable()) return;
     ExpectProgramText(AsCombo(widget_)->lineEdit(), text);
+    FitLimitToProgramText(AsCombo(widget_)->lineEdit(), text);
     AsCombo(widget_)->setEditText(text);
 }
 
