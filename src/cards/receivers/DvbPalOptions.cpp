@@ -157,10 +157,14 @@ int OptionsResource() {
 }  // namespace
 
 Karte_DVBT_PAL_Optionen::Karte_DVBT_PAL_Optionen(ui::Window* parent) : ui::Dialog(OptionsResource(), parent) {
-    for (auto [check, edit] : {std::pair{IDC_OPT_CCIR17, IDC_OPT_LINE_CCIR17}, std::pair{IDC_OPT_CCIR18, IDC_OPT_LINE_CCIR18},
-                               std::pair{IDC_OPT_SINX, IDC_OPT_LINE_SINX}, std::pair{IDC_OPT_CCIR331, IDC_OPT_LINE_CCIR331},
-                               std::pair{IDC_OPT_RAMP, IDC_OPT_LINE_RAMP}, std::pair{IDC_OPT_CNI, IDC_OPT_CNI_CODE}})
+    for (const std::pair<int, int> boxAndEdit :
+         {std::pair{IDC_OPT_CCIR17, IDC_OPT_LINE_CCIR17}, std::pair{IDC_OPT_CCIR18, IDC_OPT_LINE_CCIR18},
+          std::pair{IDC_OPT_SINX, IDC_OPT_LINE_SINX}, std::pair{IDC_OPT_CCIR331, IDC_OPT_LINE_CCIR331},
+          std::pair{IDC_OPT_RAMP, IDC_OPT_LINE_RAMP}, std::pair{IDC_OPT_CNI, IDC_OPT_CNI_CODE}}) {
+        const int check = boxAndEdit.first;
+        const int edit = boxAndEdit.second;
         On(check, ui::Notify::Clicked, [this, check, edit] { OnClickEnable(check, edit); });
+    }
     On(IDC_OPT_MANUAL_PIDS, ui::Notify::Clicked, [this] {
         StoreOptions();
         ShowOptions();
