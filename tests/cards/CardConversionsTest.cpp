@@ -3,11 +3,7 @@
 
 #include "CardsTestSupport.h"
 #include "cards/common/CardChoiceLists.h"
-
-#include <QComboBox>
-#include <QCoreApplication>
-#include <QKeyEvent>
-#include <QLineEdit>
+#include "harness/TypeText.h"
 
 namespace {
 
@@ -205,12 +201,7 @@ TEST_F(Conversions, TypedOutputSymbolRateOverASelectedPreset) {
         Combo().ResetContent();
         FillSymbolRatePresets(Combo(), 0);
         Combo().SetCurSel(2);   // "5,175"
-        auto* box = static_cast<QComboBox*>(Combo().Widget());
-        box->lineEdit()->selectAll();
-        for (QChar ch : QString::fromLatin1(c.typed)) {
-            QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
-            QCoreApplication::sendEvent(box->lineEdit(), &key);
-        }
+        test::TypeText(*host, kCombo, QString::fromLatin1(c.typed));
         if (c.refused)
             desktop.ExpectMessageBox(QStringLiteral("Die eingegebene Ausgangssymbolrate ist ungültig!\n\n"
                                                     "Gültige Eingaben: 1,000 bis 7,500 MS/s"),

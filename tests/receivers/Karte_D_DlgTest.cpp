@@ -2,12 +2,8 @@
 #include "cards/receivers/Karte_D_Dlg.h"
 
 #include "QamTestSupport.h"
+#include "harness/TypeText.h"
 #include "model/Bcd.h"
-
-#include <QComboBox>
-#include <QCoreApplication>
-#include <QKeyEvent>
-#include <QLineEdit>
 
 namespace {
 
@@ -140,15 +136,11 @@ TEST_F(KarteDDlgTest, ARefusedOutputSymbolRateSendsNothing) {
 TEST_F(KarteDDlgTest, TypedSymbolRatesAreStoredAndProgrammed) {
     CardRecord& card = Transmodulator();
     card.SetAnsi(CardRecord::kName, "Das Erste");
+    g_directEntryEnabled = 1;   // the input fields take typing
     Run<Karte_D_Dlg>(0, [](Karte_D_Dlg& e) {
         ASSERT_EQ(Selected(e), "6,900");
-        e.SetItemText(IDC_KD_SYMBOL_RATE, QStringLiteral("22"));
-        auto* rates = static_cast<QComboBox*>(e.Combo(IDC_KD_OUTPUT_SYMBOL_RATE).Widget());
-        rates->lineEdit()->selectAll();
-        for (QChar ch : QStringLiteral("6,875")) {
-            QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
-            QCoreApplication::sendEvent(rates->lineEdit(), &key);
-        }
+        test::TypeText(e, IDC_KD_SYMBOL_RATE, QStringLiteral("22"));
+        test::TypeText(e, IDC_KD_OUTPUT_SYMBOL_RATE, QStringLiteral("6,875"));
         e.Program();
     });
     EXPECT_EQ(card.Bcd(CardRecord::kInputSymbolRate), BcdWord{0x2200});
@@ -184,16 +176,11 @@ TEST_F(KarteDDlgTest, ATypedRateOutOfRangeIsRefusedWithItsRange) {
         CardRecord& card = Transmodulator();
         card.SetAnsi(CardRecord::kName, "Das Erste");
         Run<Karte_D_Dlg>(0, [&](Karte_D_Dlg& e) {
-            e.SetItemText(IDC_KD_SYMBOL_RATE, QString::fromLatin1(c.input));
+            test::TypeText(e, IDC_KD_SYMBOL_RATE, QString::fromLatin1(c.input));
             QWidget* field = e.Item(IDC_KD_SYMBOL_RATE)->Widget();
             if (c.output) {
-                auto* rates = static_cast<QComboBox*>(e.Combo(IDC_KD_OUTPUT_SYMBOL_RATE).Widget());
-                rates->lineEdit()->selectAll();
-                for (QChar ch : QString::fromLatin1(c.output)) {
-                    QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
-                    QCoreApplication::sendEvent(rates->lineEdit(), &key);
-                }
-                field = rates;
+                test::TypeText(e, IDC_KD_OUTPUT_SYMBOL_RATE, QString::fromLatin1(c.output));
+                field = e.Item(IDC_KD_OUTPUT_SYMBOL_RATE)->Widget();
             }
             desktop.ExpectMessageBox(QString::fromUtf8(c.message), QString::fromLatin1(c.caption),
                                      c.output ? ui::MB_OK : ui::MB_OK | ui::MB_ICONINFORMATION);

@@ -1,13 +1,10 @@
 // The router editors' pages against the simulated cards: what the pages
 // store goes to the card and comes back identical; the status the card
 // reports shows on the input and output pages.
-#include <QComboBox>
-#include <QCoreApplication>
-#include <QKeyEvent>
-#include <QLineEdit>
 #include <QWidget>
 
 #include "RouterTestSupport.h"
+#include "harness/TypeText.h"
 #include "cards/common/SignalQualityDlg.h"
 #include "cards/routers/MultiStandardInput.h"
 #include "cards/routers/RouterInputPages.h"
@@ -204,16 +201,10 @@ TEST_F(RouterPagesEndToEndTest, ARefusedSymbolRateKeepsItsPageAndSendsNothing) {
                     else
                         desktop.ExpectMessageBox(inputRange, QStringLiteral("Eingang A"), ui::MB_OK | ui::MB_ICONINFORMATION);
                 };
-                if (onOutput) {
-                    auto* rates = static_cast<QComboBox*>(page.Combo(IDC_OUT_SYMBOL_RATE[0]).Widget());
-                    rates->lineEdit()->selectAll();
-                    for (QChar ch : QStringLiteral("10")) {
-                        QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
-                        QCoreApplication::sendEvent(rates->lineEdit(), &key);
-                    }
-                } else {
-                    page.SetItemText(kRouterSatInputs[0].symbolRate, QStringLiteral("100"));
-                }
+                if (onOutput)
+                    test::TypeText(page, IDC_OUT_SYMBOL_RATE[0], QStringLiteral("10"));
+                else
+                    test::TypeText(page, kRouterSatInputs[0].symbolRate, QStringLiteral("100"));
                 expectRefusal();
                 EXPECT_FALSE(e.Sheet().SetActivePage(onOutput ? e.InputPageIndex() : pageIndex + 1));
                 expectRefusal();
