@@ -2,6 +2,8 @@
 #include "cards/common/CardConversions.h"
 
 #include "CardsTestSupport.h"
+#include "cards/common/CardChoiceLists.h"
+#include "harness/TypeText.h"
 
 namespace {
 
@@ -100,38 +102,25 @@ TEST_F(Conversions, SoundCarrierTextsWhateverTheChannelFlags) {
 }
 
 TEST_F(Conversions, InputSymbolRates) {
-    struct Case {
-        const char* text;
-        int valid;
-        const char* normalized;
-    } cases[] = {{"0,5", 0, nullptr}, {"100", 0, nullptr}, {"6,9", 1, "06,90"},
-                 {"99", 1, "99,00"},  {"27", 1, "27,00"},  {"6", 1, "06,00"}};
-    for (const Case& c : cases) {
-        QString text = QString::fromLatin1(c.text);
-        EXPECT_EQ(NormalizeSymbolRateText(text), c.valid) << c.text;
-        if (c.valid) {
-            EXPECT_EQ(text, QString::fromLatin1(c.normalized)) << c.text;
-        }
-    }
-
     // The fifth digit sits in +842 below type 112 and in +44 from 112 on.
     struct Store {
         int type;
         int input;
-        const char* text;
+        uint32_t kSps;
+        const char* text;   // as shown again
         size_t word;
         uint16_t value;
         size_t fifthByte;
         uint8_t fifth;
     } stores[] = {
-        {96, 0, "27,505", CardRecord::kInputSymbolRate, 0x2750, CardRecord::kInputSymbolRateB, 0x50},
-        {120, 0, "06,901", CardRecord::kInputSymbolRate, 0x0690, CardRecord::kOutputSymbolRate, 0x10},
-        {120, 1, "22,003", CardRecord::kInputSymbolRateB, 0x2200, CardRecord::kOutputSymbolRateB, 0x30},
+        {96, 0, 27505, "27,505", CardRecord::kInputSymbolRate, 0x2750, CardRecord::kInputSymbolRateB, 0x50},
+        {120, 0, 6901, "06,901", CardRecord::kInputSymbolRate, 0x0690, CardRecord::kOutputSymbolRate, 0x10},
+        {120, 1, 22003, "22,003", CardRecord::kInputSymbolRateB, 0x2200, CardRecord::kOutputSymbolRateB, 0x30},
     };
     for (const Store& s : stores) {
         Current().Clear();
         SetType(s.type);
-        StoreSymbolRate(QString::fromLatin1(s.text), s.input, 1);
+        StoreSymbolRate(s.kSps, s.input, 1);
         EXPECT_EQ(Current().Bcd(s.word).value, s.value) << s.text;
         EXPECT_EQ(Current().U8(s.fifthByte), s.fifth) << s.text;
         QString shown;
@@ -176,7 +165,7 @@ TEST_F(Conversions, OutputSymbolRateRangeWithTheOutputsLabel) {
             desktop.ExpectMessageBox(QStringLiteral("Die eingegebene Ausgangssymbolrate ist ungültig!\n\n"
                                                     "Gültige Eingaben: 1,000 bis 7,500 MS/s"),
                                      QString::fromLatin1(c.title), ui::MB_OK);
-        EXPECT_EQ(StoreOutputSymbolRate(host.get(), Combo(), c.output), c.stored) << c.entry;
+        EXPECT_EQ(StoreOutputSymbolRate(Combo(), c.output), c.stored) << c.entry;
         QString digits = QString::fromLatin1(c.entry).remove(',');
         const uint16_t packed = static_cast<uint16_t>(digits.toUInt(nullptr, 16));
         const uint16_t word = c.output == 0   ? Current().Bcd(CardRecord::kOutputSymbolRate).value
@@ -184,13 +173,42 @@ TEST_F(Conversions, OutputSymbolRateRangeWithTheOutputsLabel) {
                                               : CardStream(0, 0).Bcd(CardStreamRecord::OutputTuning(c.output) + 2).value;
         EXPECT_EQ(word, c.stored ? packed : 0) << c.entry;
     }
-    // The selected entry counts before the edit text; "6,9" fills up to 6900.
+    // The selected entry counts before the edit text; "6,9" is 6,900 MS/s.
     Current().Clear();
     Combo().ResetContent();
     Combo().AddString(QStringLiteral("6,9"));
     Combo().SetCurSel(0);
-    EXPECT_EQ(StoreOutputSymbolRate(host.get(), Combo(), 0), 1);
+    EXPECT_EQ(StoreOutputSymbolRate(Combo(), 0), 1);
     EXPECT_EQ(Current().Bcd(CardRecord::kOutputSymbolRate).value, 0x6900);
+}
+
+// What the user types over a selected preset is the rate stored, or the
+// range message with the rate left as it was: never the preset, never a
+// silent return to the default.
+TEST_F(Conversions, TypedOutputSymbolRateOverASelectedPreset) {
+    struct Case {
+        const char* typed;
+        uint16_t word;   // after the store
+        bool refused;
+    };
+    const Case cases[] = {{"6,875", 0x6875, false}, {"7", 0x7000, false}, {"6,9", 0x6900, false},
+                          {"99999", 0x5175, true}, {"10", 0x5175, true}, {"0,5", 0x5175, true}};
+    for (const Case& c : cases) {
+        Current().Clear();
+        SetType(112);
+        Current().SetAnsi(CardRecord::kName, "ARD");
+        Current().SetBcd(CardRecord::kOutputSymbolRate, BcdWord{0x5175});
+        Combo().ResetContent();
+        FillSymbolRatePresets(Combo(), 0);
+        Combo().SetCurSel(2);   // "5,175"
+        test::TypeText(*host, kCombo, QString::fromLatin1(c.typed));
+        if (c.refused)
+            desktop.ExpectMessageBox(QStringLiteral("Die eingegebene Ausgangssymbolrate ist ungültig!\n\n"
+                                                    "Gültige Eingaben: 1,000 bis 7,500 MS/s"),
+                                     QStringLiteral("Fehler bei HF-Ausgang A !"), ui::MB_OK);
+        EXPECT_EQ(StoreOutputSymbolRate(Combo(), 0), c.refused ? 0 : 1) << c.typed;
+        EXPECT_EQ(Current().Bcd(CardRecord::kOutputSymbolRate).value, c.word) << c.typed;
+    }
 }
 
 TEST_F(Conversions, CodeRateByListIndex) {

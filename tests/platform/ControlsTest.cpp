@@ -2,6 +2,7 @@
 #include "UiTestTemplates.h"
 #include "platform/ui/Dialog.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -70,6 +71,54 @@ TEST_F(ControlsFixture, ComboSelectionNotifiesOnlyForTheUser) {
     c.ShowDropDown(true);
     c.ShowDropDown(false);
     EXPECT_EQ(Count(IDC_COMBO, Notify::DropDown), 1);
+}
+
+// What the user types into an editable combo is its text, never completed
+// from the list. With the list closed the typing leaves no entry selected,
+// so a store reads the text; with the list open it selects the first entry
+// that starts with the text, and keys pressed in the open list reach the
+// edit part. The program's EditChange handler already sees that selection.
+TEST_F(ControlsFixture, EditableComboTypingSelectsOnlyWithTheListOpen) {
+    ui::ComboBox& e = dlg.Combo(IDC_COMBO_EDIT);
+    auto* box = static_cast<QComboBox*>(e.Widget());
+    for (const char* s : {"5,175", "6,875", "6,900"}) e.AddString(s);
+    int selAtNotify = -2;
+    dlg.On(IDC_COMBO_EDIT, Notify::EditChange, [&] { selAtNotify = e.GetCurSel(); });
+    auto typeInto = [](QWidget* w, const QString& keys) {
+        for (QChar ch : keys) {
+            const int key = ch == u'\b' ? int(Qt::Key_Backspace) : 0;
+            QKeyEvent k(QEvent::KeyPress, key, Qt::NoModifier, ch == u'\b' ? QString() : QString(ch));
+            QCoreApplication::sendEvent(w, &k);
+        }
+    };
+
+    e.SetCurSel(0);
+    box->lineEdit()->selectAll();
+    typeInto(box->lineEdit(), "6,8");
+    EXPECT_EQ(e.GetText(), "6,8");   // not completed to 6,875
+    EXPECT_EQ(e.GetCurSel(), ui::CB_ERR);
+    EXPECT_EQ(selAtNotify, ui::CB_ERR);
+    typeInto(box->lineEdit(), "75");   // the very text of an entry selects none either
+    EXPECT_EQ(e.GetText(), "6,875");
+    EXPECT_EQ(e.GetCurSel(), ui::CB_ERR);
+
+    struct Step {
+        const char* keys;
+        const char* text;
+        int sel;
+    };
+    e.ShowDropDown(true);
+    ASSERT_TRUE(box->view()->isVisible());
+    box->lineEdit()->selectAll();
+    for (const Step& s : {Step{"6", "6", 1}, Step{",9", "6,9", 2}, Step{"\b", "6,", 1}, Step{"7", "6,7", ui::CB_ERR},
+                          Step{"\b\b\b5", "5", 0}}) {
+        typeInto(box->view(), s.keys);   // the open list has the keyboard
+        EXPECT_EQ(e.GetText(), s.text) << s.keys;
+        EXPECT_EQ(e.GetCurSel(), s.sel) << s.keys;
+        EXPECT_EQ(selAtNotify, s.sel) << s.keys;
+    }
+    e.ShowDropDown(false);
+    EXPECT_EQ(e.GetCount(), 3);
 }
 
 TEST_F(ControlsFixture, SortedComboKeepsCaseInsensitiveOrder) {

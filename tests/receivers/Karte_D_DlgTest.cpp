@@ -2,6 +2,7 @@
 #include "cards/receivers/Karte_D_Dlg.h"
 
 #include "QamTestSupport.h"
+#include "harness/TypeText.h"
 #include "model/Bcd.h"
 
 namespace {
@@ -127,6 +128,75 @@ TEST_F(KarteDDlgTest, ARefusedOutputSymbolRateSendsNothing) {
     });
     EXPECT_TRUE(headEnd.requests.empty());
     EXPECT_EQ(card.Bcd(CardRecord::kOutputSymbolRate), BcdWord{0x6900});
+}
+
+// What the user types is what the card gets: an input rate typed as "22" is
+// 22,00 MS/s, and a rate typed over the selected output preset is that rate,
+// not the preset.
+TEST_F(KarteDDlgTest, TypedSymbolRatesAreStoredAndProgrammed) {
+    CardRecord& card = Transmodulator();
+    card.SetAnsi(CardRecord::kName, "Das Erste");
+    g_directEntryEnabled = 1;   // the input fields take typing
+    Run<Karte_D_Dlg>(0, [](Karte_D_Dlg& e) {
+        ASSERT_EQ(Selected(e), "6,900");
+        test::TypeText(e, IDC_KD_SYMBOL_RATE, QStringLiteral("22"));
+        test::TypeText(e, IDC_KD_OUTPUT_SYMBOL_RATE, QStringLiteral("6,875"));
+        e.Program();
+    });
+    EXPECT_EQ(card.Bcd(CardRecord::kInputSymbolRate), BcdWord{0x2200});
+    EXPECT_EQ(card.Bcd(CardRecord::kOutputSymbolRate), BcdWord{0x6875});
+    const sim::SimCard& programmed = unit.cards[0];
+    EXPECT_EQ(programmed.payload[4], 0x00);   // +40, +41: 22,00 MS/s in
+    EXPECT_EQ(programmed.payload[5], 0x22);
+    EXPECT_EQ(programmed.payload[8], 0x75);   // +44, +45: 6,875 MS/s out
+    EXPECT_EQ(programmed.payload[9], 0x68);
+}
+
+// A typed rate outside its range gets the range message, keeps the editor
+// open with the focus in the field, stores nothing of it and sends nothing.
+TEST_F(KarteDDlgTest, ATypedRateOutOfRangeIsRefusedWithItsRange) {
+    struct Case {
+        const char* input;
+        const char* output;   // typed over the selection; nullptr: the preset stays
+        const char* message;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {"6950", nullptr, "Die eingegebene Eingangssymbolrate ist ungültig!\n\nGültige Eingaben: 1,00 bis 99,99 MS/s",
+         "Eingang A"},
+        {"0,5", nullptr, "Die eingegebene Eingangssymbolrate ist ungültig!\n\nGültige Eingaben: 1,00 bis 99,99 MS/s",
+         "Eingang A"},
+        {"27,50", "99999", "Die eingegebene Ausgangssymbolrate ist ungültig!\n\nGültige Eingaben: 1,000 bis 7,500 MS/s",
+         "Fehler bei HF-Ausgang A !"},
+        {"27,50", "10", "Die eingegebene Ausgangssymbolrate ist ungültig!\n\nGültige Eingaben: 1,000 bis 7,500 MS/s",
+         "Fehler bei HF-Ausgang A !"},
+    };
+    g_directEntryEnabled = 1;   // the input fields take typing
+    for (const Case& c : cases) {
+        CardRecord& card = Transmodulator();
+        card.SetAnsi(CardRecord::kName, "Das Erste");
+        Run<Karte_D_Dlg>(0, [&](Karte_D_Dlg& e) {
+            test::TypeText(e, IDC_KD_SYMBOL_RATE, QString::fromLatin1(c.input));
+            QWidget* field = e.Item(IDC_KD_SYMBOL_RATE)->Widget();
+            if (c.output) {
+                test::TypeText(e, IDC_KD_OUTPUT_SYMBOL_RATE, QString::fromLatin1(c.output));
+                field = e.Item(IDC_KD_OUTPUT_SYMBOL_RATE)->Widget();
+            }
+            desktop.ExpectMessageBox(QString::fromUtf8(c.message), QString::fromLatin1(c.caption),
+                                     c.output ? ui::MB_OK : ui::MB_OK | ui::MB_ICONINFORMATION);
+            e.Program();
+            EXPECT_TRUE(e.IsModalRunning()) << c.input;
+            QWidget* focused = field->window()->focusWidget();
+            EXPECT_TRUE(focused == field || field->isAncestorOf(focused)) << c.input;
+            desktop.ExpectMessageBox(QString::fromUtf8(c.message), QString::fromLatin1(c.caption),
+                                     c.output ? ui::MB_OK : ui::MB_OK | ui::MB_ICONINFORMATION);
+            e.OnOK();
+            EXPECT_TRUE(e.IsModalRunning()) << c.input;
+        });
+        EXPECT_TRUE(headEnd.requests.empty()) << c.input;
+        EXPECT_EQ(card.Bcd(CardRecord::kInputSymbolRate), BcdWord{0x2750}) << c.input;
+        EXPECT_EQ(card.Bcd(CardRecord::kOutputSymbolRate), BcdWord{0x6900}) << c.input;
+    }
 }
 
 TEST_F(KarteDDlgTest, ReadTakesTheVersionOfOldCardsFromTheRecord) {

@@ -5,6 +5,7 @@
 #include "cards/receivers/Karte_DVB_PAL_Twin_Sheet.h"
 
 #include "TwinConverterTestSupport.h"
+#include "cards/common/CardConversions.h"
 #include "cards/receivers/DvbReceiverFunctions.h"
 #include "cards/receivers/TwinPalTypes.h"
 #include "model/TvNorm.h"
@@ -469,6 +470,58 @@ TEST_F(TwinPalEditorTest, AudioVideoTypesStoreLevelsAndModulationButNoTuning) {
     EXPECT_EQ(c.U8(41), 0x5A);
     EXPECT_EQ(c.U8(35), 20);   // the new card's audio level, from the audio level list
     EXPECT_EQ(c.U8(34), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The tuning rates are kept as typed: a cable rate is whole kS/s ("69" is
+// 69 kS/s, not 6900), a satellite rate MS/s with the fifth digit ("033,5"
+// is 33,500). A satellite rate above 99 MS/s on channel B is refused under
+// "Eingang B" with channel B's page in front, and nothing is programmed.
+TEST_F(TwinPalEditorTest, TypedSymbolRatesAsTypedOrRefusedOnTheirPage) {
+    int satellite = 0;
+    for (int type : receiverstest::kTwinPalTypes)
+        if (!satellite && tp::Find(type)->input == tp::Input::Satellite) satellite = type;
+    ASSERT_NE(satellite, 0);
+
+    PrepareTwin(0, 213);
+    NextRun<Sheet>([](Sheet& e) {
+        e.pageA.SetItemText(IDC_TW_CABLE_RATE, QStringLiteral("69"));
+        e.OnOK();
+    });
+    Details(0);
+    EXPECT_EQ(Card(0, 0).Bcd(CardRecord::kInputSymbolRate), BcdWord{0x0069});
+
+    PrepareTwin(0, satellite);
+    NextRun<Sheet>([](Sheet& e) {
+        e.pageA.SetItemText(IDC_TW_SAT_RATE, QStringLiteral("033,5"));
+        e.OnOK();
+    });
+    Details(0);
+    QString shown;
+    g_currentUnit = 0;   // the card the conversion shows
+    g_currentSlot = 0;
+    FormatSymbolRate(shown, 0, 1);
+    EXPECT_EQ(shown, QStringLiteral("33,500")) << satellite;
+
+    CardRecord& c = PrepareTwin(0, satellite);
+    c.SetBcd(CardRecord::kInputSymbolRateB, BcdWord{0x2200});
+    NextRun<Sheet>([&](Sheet& e) {
+        e.Sheet().SetActivePage(&e.pageB);
+        e.pageB.SetItemText(IDC_TW_SAT_RATE, QStringLiteral("100"));
+        e.Sheet().SetActivePage(&e.pageA);
+        desktop.ExpectMessageBox(
+            QStringLiteral("Die eingegebene Eingangssymbolrate ist ungültig!\n\nGültige Eingaben: 1,000 bis 99,999 MS/s"),
+            QStringLiteral("Eingang B"), ui::MB_OK | ui::MB_ICONINFORMATION);
+        e.Program();
+        EXPECT_TRUE(e.IsModalRunning());
+        EXPECT_EQ(e.Sheet().GetActivePage(), &e.pageB);
+    });
+    Details(0);
+    EXPECT_TRUE(headEnd.requests.empty());
+    EXPECT_EQ(Card(0, 0).Bcd(CardRecord::kInputSymbolRateB), BcdWord{0x2200});
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "RouterTestSupport.h"
+#include "harness/TypeText.h"
 #include "cards/common/SignalQualityDlg.h"
 #include "cards/routers/MultiStandardInput.h"
 #include "cards/routers/RouterInputPages.h"
@@ -168,6 +169,57 @@ TEST_F(RouterPagesEndToEndTest, SignalQualityAsksTheEditorToShowTheInputAgain) {
         });
         Details(0);
         EXPECT_EQ(desktop.PendingExpectations(), 0u);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A symbol rate outside its range, typed on the input page or over the
+// output page's preset, gets its range message; the page stays in front
+// (leaving it, programming and OK are all refused) and nothing reaches the card.
+TEST_F(RouterPagesEndToEndTest, ARefusedSymbolRateKeepsItsPageAndSendsNothing) {
+    const QString inputRange =
+        QStringLiteral("Die eingegebene Eingangssymbolrate ist ungültig!\n\nGültige Eingaben: 1,00 bis 99,99 MS/s");
+    const QString outputRange =
+        QStringLiteral("Die eingegebene Ausgangssymbolrate ist ungültig!\n\nGültige Eingaben: 1,000 bis 7,500 MS/s");
+    for (Family f : {Family::Router, Family::FourChannel}) {
+        for (bool onOutput : {false, true}) {
+            SCOPED_TRACE(testing::Message() << TypeOf(f) << (onOutput ? " output" : " input"));
+            Prepare(0, TypeOf(f), TypeOf(f));
+            Card(0, 0).SetAnsi(CardRecord::kName, "Das Erste");
+            Card(0, 0).SetBcd(CardRecord::kInputSymbolRate, BcdWord{0x2750});
+            Card(0, 0).SetBcd(CardRecord::kOutputSymbolRate, BcdWord{0x6900});
+            NextRun([&](RouterSheet& e) {
+                const int pageIndex = e.InputPageIndex() + (onOutput ? 1 : 0);
+                ASSERT_TRUE(e.Sheet().SetActivePage(pageIndex));
+                ui::PropertyPage& page = *e.Sheet().GetPage(pageIndex);
+                auto expectRefusal = [&] {
+                    if (onOutput)
+                        desktop.ExpectMessageBox(outputRange, QStringLiteral("Fehler bei HF-Ausgang A !"), ui::MB_OK);
+                    else
+                        desktop.ExpectMessageBox(inputRange, QStringLiteral("Eingang A"), ui::MB_OK | ui::MB_ICONINFORMATION);
+                };
+                if (onOutput)
+                    test::TypeText(page, IDC_OUT_SYMBOL_RATE[0], QStringLiteral("10"));
+                else
+                    test::TypeText(page, kRouterSatInputs[0].symbolRate, QStringLiteral("100"));
+                expectRefusal();
+                EXPECT_FALSE(e.Sheet().SetActivePage(onOutput ? e.InputPageIndex() : pageIndex + 1));
+                expectRefusal();
+                e.Program();
+                EXPECT_EQ(e.Sheet().GetActivePage(), &page);
+                expectRefusal();
+                e.OnOK();
+                EXPECT_TRUE(e.IsModalRunning());
+                EXPECT_EQ(e.Sheet().GetActivePage(), &page);
+            });
+            Details(0);
+            EXPECT_TRUE(headEnd.requests.empty());
+            EXPECT_EQ(Card(0, 0).Bcd(CardRecord::kInputSymbolRate), BcdWord{0x2750});
+            EXPECT_EQ(Card(0, 0).Bcd(CardRecord::kOutputSymbolRate), BcdWord{0x6900});
+        }
     }
 }
 

@@ -263,3 +263,38 @@ TEST_F(Twin4SheetTest, ProgramAsksForTheMtpPassword) {
 }
 
 }  // namespace
+
+namespace {
+
+// Channel A's input symbol rate is read as typed ("033" is 33,00 MS/s, not
+// 00,33); a rate outside 1 to 99 MS/s on channel B is refused under
+// "Eingang B": its page comes to the front, the editor stays open and
+// nothing goes to the card.
+TEST_F(Twin4SheetTest, InputSymbolRatesAsTypedOrRefusedOnTheirPage) {
+    CardRecord& c = Install(0, 244);
+    c.SetBcd(CardRecord::kInputSymbolRateB, BcdWord{0x2200});
+    Run(0, [&](Sheet& e) {
+        e.pageA.SetItemText(IDC_T4_SYMBOL_RATE, QStringLiteral("033"));
+        e.OnOK();
+    });
+    EXPECT_EQ(c.Bcd(CardRecord::kInputSymbolRate), BcdWord{0x3300});
+
+    const QString range =
+        QStringLiteral("Die eingegebene Eingangssymbolrate ist ungültig!\n\nGültige Eingaben: 1,00 bis 99,99 MS/s");
+    Install(0, 244).SetBcd(CardRecord::kInputSymbolRateB, BcdWord{0x2200});
+    Run(0, [&](Sheet& e) {
+        e.Sheet().SetActivePage(&e.pageB);
+        e.pageB.SetItemText(IDC_T4_SYMBOL_RATE, QStringLiteral("0,5"));
+        e.Sheet().SetActivePage(&e.pageA);
+        desktop.ExpectMessageBox(range, QStringLiteral("Eingang B"), ui::MB_OK | ui::MB_ICONINFORMATION);
+        e.Program();
+        EXPECT_EQ(e.Sheet().GetActivePage(), &e.pageB);
+        desktop.ExpectMessageBox(range, QStringLiteral("Eingang B"), ui::MB_OK | ui::MB_ICONINFORMATION);
+        e.OnOK();
+        EXPECT_TRUE(e.IsModalRunning());
+    });
+    EXPECT_TRUE(headEnd.requests.empty());
+    EXPECT_EQ(Card(0, 0).Bcd(CardRecord::kInputSymbolRateB), BcdWord{0x2200});
+}
+
+}  // namespace

@@ -5,9 +5,11 @@
 #include <cstring>
 #include <string_view>
 
+#include "cards/common/CardConversions.h"
 #include "model/CardTypeSettings.h"
 #include "model/Store.h"
 #include "model/TvNorm.h"
+#include "model/TypedSymbolRate.h"
 #include "model/ValueText.h"
 #include "model/typerules/Editors.h"
 #include "platform/sys/Numbers.h"
@@ -99,6 +101,8 @@ void SelectCodeRateCombo(ui::ComboBox& combo, int channelB, int reset) {
 }
 
 void FillSymbolRatePresets(ui::ComboBox& combo, int set) {
+    // The user types no more than the store reads ("7,500").
+    combo.SetInputRule(kCommaValueRule, kOutputSymbolRateChars);
     if (set)
         AddAll(combo, {"4,375", "5,000", "6,500", "6,875", "6,950", "7,000", "7,146"});
     else

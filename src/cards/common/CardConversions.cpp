@@ -8,9 +8,13 @@
 #include "model/Store.h"
 #include "model/ValueText.h"
 #include "model/CardTypeRules.h"
+#include "model/TypedNumber.h"
+#include "model/TypedSymbolRate.h"
 #include "platform/sys/Numbers.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Desktop.h"
+#include "platform/ui/PropertySheet.h"
+#include "platform/ui/Window.h"
 
 namespace {
 
@@ -95,6 +99,20 @@ QString OutputLabel(int type, int k) {
     return tr::kOutputsNamedA1ToA4.Has(type) ? QStringLiteral("A%1 !").arg(k + 1) : QStringLiteral("B%1 !").arg(k - 1);
 }
 
+// A refused field of a sheet's page brings its page to the front first, so
+// the focus lands where the user can retype.
+bool RefuseOnPage(ui::Window* page, int fieldId, const QString& heading, const QString& range, const QString& caption,
+                  unsigned flags) {
+    if (auto* p = dynamic_cast<ui::PropertyPage*>(page); p && p->Sheet()) p->Sheet()->SetActivePage(p);
+    return RefuseTyped(page, fieldId, heading, range, caption, flags);
+}
+
+// The refusal of an input's typed value, under "Eingang A" to "Eingang D".
+bool RefuseInput(ui::Window* page, int fieldId, int input, const QString& heading, const QString& range) {
+    return RefuseOnPage(page, fieldId, heading, range, sys::QFormatC("Eingang %X", 10 + input),
+                        ui::MB_OK | ui::MB_ICONINFORMATION);
+}
+
 }  // namespace
 
 void FrequencyTextToBcd(QString& text, uint8_t* highPair, int fm) {
@@ -153,27 +171,24 @@ void StoreInputFrequencyDecimal(const QString& text, int channelB) {
                          Pack(std::string_view(t).substr(0, 4)));
 }
 
-int NormalizeSymbolRateText(QString& text) {
-    const int v = LeadingInt(text);
-    if (v < 1 || v > 99) return 0;
-    if (text.size() <= 2) text += QLatin1Char(',');
-    if (text.indexOf(QLatin1Char(',')) == 1) text.prepend(QLatin1Char('0'));
-    while (text.size() < 5) text += QLatin1Char('0');
-    return 1;
+void StoreSymbolRate(uint32_t kSps, int input, int fifth) {
+    if (!ValidIndex(input)) return;
+    WriteWord(InputSymbolRateWord(input), IntToBcdWord(static_cast<int>(kSps / 10 % 10000)));
+    if (fifth) CurrentCard().SetU8(FifthDigitByte(input), static_cast<uint8_t>(kSps % 10 << 4));
 }
 
-void StoreSymbolRate(const QString& text, int input, int fifth) {
-    if (!ValidIndex(input)) return;
-    std::string t = Narrow(text);
-    RemoveAll(t, ',');
-    RemoveAll(t, '.');
-    t = t.substr(0, 5);
-    WriteWord(InputSymbolRateWord(input), Pack(std::string_view(t).substr(0, 4)));
-    if (fifth) {
-        const char c = t.size() > 4 ? t[4] : '0';
-        const uint8_t digit = (c >= '0' && c <= '9') ? static_cast<uint8_t>(c - '0') : 0;
-        CurrentCard().SetU8(FifthDigitByte(input), static_cast<uint8_t>(digit << 4));
-    }
+bool StoreTypedSymbolRate(ui::Window* page, int fieldId, int input, int fifth) {
+    const Typed<uint32_t> rate = ReadInputSymbolRate(page->GetItemText(fieldId), fifth != 0);
+    if (!rate) return RefuseInput(page, fieldId, input, QString::fromUtf8(kInputSymbolRateHeading), rate.range);
+    StoreSymbolRate(*rate, input, fifth);
+    return true;
+}
+
+bool StoreTypedCableSymbolRate(ui::Window* page, int fieldId, int input) {
+    const Typed<uint32_t> rate = ReadCableSymbolRate(page->GetItemText(fieldId));
+    if (!rate) return RefuseInput(page, fieldId, input, QString::fromUtf8(kInputSymbolRateHeading), rate.range);
+    if (ValidIndex(input)) WriteWord(InputSymbolRateWord(input), IntToBcdWord(static_cast<int>(*rate)));
+    return true;
 }
 
 void FormatSymbolRate(QString& text, int input, int fifth) {
@@ -184,24 +199,22 @@ void FormatSymbolRate(QString& text, int input, int fifth) {
     text = QString::fromLatin1(digits);
 }
 
-int StoreOutputSymbolRate(ui::Window* parent, const ui::ComboBox& combo, int output) {
+int StoreOutputSymbolRate(ui::ComboBox& combo, int output) {
     if (!ValidIndex(output)) return 0;
+    // Typing leaves the combo without a selection: then its text counts.
     const int sel = combo.GetCurSel();
-    std::string t = Narrow(sel >= 0 ? combo.GetLBText(sel) : combo.GetText());
-    RemoveAll(t, ',');
-    while (t.size() < 4) t += '0';
-    const int v = sys::TruncToInt(LeadingNumber(t)).value_or(0);
+    const QString text = sel >= 0 ? combo.GetLBText(sel) : combo.GetText();
     const CardRecord& card = CurrentCard();
     const std::string_view name = output == 0   ? card.Ansi(CardRecord::kName)
                                   : output == 1 ? card.Ansi(CardRecord::kNameB)
                                                 : CurrentStream().Ansi(TextField{static_cast<uint32_t>(CardStreamRecord::ChannelBlock(output)), 21});
-    if (!name.empty() && (v < 1000 || v > 7500)) {
-        ui::MessageBox(parent,
-                       QStringLiteral("Die eingegebene Ausgangssymbolrate ist ungültig!\n\nGültige Eingaben: 1,000 bis 7,500 MS/s"),
-                       QStringLiteral("Fehler bei HF-Ausgang ") + OutputLabel(card.U8(CardRecord::kCardType), output), ui::MB_OK);
+    const Typed<uint32_t> rate = ReadOutputSymbolRate(text, !name.empty());
+    if (!rate) {
+        RefuseOnPage(&combo.Owner(), combo.Id(), QString::fromUtf8(kOutputSymbolRateHeading), rate.range,
+                    QStringLiteral("Fehler bei HF-Ausgang ") + OutputLabel(card.U8(CardRecord::kCardType), output), ui::MB_OK);
         return 0;
     }
-    WriteWord(OutputSymbolRateWord(output), Pack(t));
+    WriteWord(OutputSymbolRateWord(output), IntToBcdWord(static_cast<int>(*rate)));
     return 1;
 }
 

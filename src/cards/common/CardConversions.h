@@ -48,17 +48,24 @@ void StoreInputFrequency(const QString& text, int selector);
 // A decimal text in 0.1 MHz ("123,4") into channel A's or B's input word.
 void StoreInputFrequencyDecimal(const QString& text, int channelB);
 
-// Input symbol rate 1..99 MS/s to two digits, comma, two digits ("6,9" gives
-// "06,90"); 0 when out of range.
-int NormalizeSymbolRateText(QString& text);
-// Input symbol rate of input k (0..3); with fifth the fifth digit too.
-void StoreSymbolRate(const QString& text, int input, int fifth);
+// Input symbol rate of input k (0..3) in kS/s into its word of 10 kS/s;
+// with fifth the last digit too, into the card's fifth-digit byte.
+void StoreSymbolRate(uint32_t kSps, int input, int fifth);
+// The input symbol rate typed into fieldId of page (ReadInputSymbolRate,
+// with or without the fifth digit) into input k; a text that is not a rate
+// of 1 to 99 MS/s is refused under "Eingang A".."D" with the focus back in
+// the field, and false is returned with nothing stored.
+bool StoreTypedSymbolRate(ui::Window* page, int fieldId, int input, int fifth);
+// The same for a cable tuner's rate in kS/s (ReadCableSymbolRate), into the
+// symbol-rate word of input 0 or 1.
+bool StoreTypedCableSymbolRate(ui::Window* page, int fieldId, int input);
 void FormatSymbolRate(QString& text, int input, int fifth);
 
 // Output symbol rate 1,000..7,500 MS/s of output k from the combo's
-// selection or edit text; 1 stored, 0 after the error box (outputs without
-// a name store whatever was entered).
-int StoreOutputSymbolRate(ui::Window* parent, const ui::ComboBox& combo, int output);
+// selection, or its edit text when nothing is selected (typing leaves no
+// selection); 1 stored, 0 after the refusal, which puts the focus back into
+// the combo (outputs without a name take any rate their word can keep).
+int StoreOutputSymbolRate(ui::ComboBox& combo, int output);
 // The code rate chosen in a list that starts with "auto"; no selection is 3/4.
 void StoreCodeRate(const ui::ComboBox& combo, int channelB);
 

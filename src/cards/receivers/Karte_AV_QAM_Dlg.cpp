@@ -314,7 +314,7 @@ bool Karte_AV_QAM_Dlg::Store() {
     const uint8_t mod = r.U8(CardRecord::kOutputModulation);
     if (!Cofdm()) {
         if (IsButtonChecked(IDC_AV_SPECTRUM_INVERTED)) r.SetU8(CardRecord::kFlags, r.U8(CardRecord::kFlags) | 0x20);
-        if (!StoreOutputSymbolRate(this, Combo(IDC_AV_SYMBOL_RATE), 0)) return false;
+        if (!StoreOutputSymbolRate(Combo(IDC_AV_SYMBOL_RATE), 0)) return false;
         if (modulation >= 0) r.SetU8(CardRecord::kOutputModulation, static_cast<uint8_t>(modulation << 4));
     } else {
         const int bandwidth = Combo(IDC_AV_BANDWIDTH).GetCurSel();

@@ -651,9 +651,7 @@ int Karte_DVB_PAL_Twin_Sheet::StorePages() {
         // Input. A list with no selection leaves its field as it was.
         if (Sat()) {
             StoreInputFrequency(p.GetItemText(IDC_TW_IF_FREQUENCY), ch);
-            QString rate = p.GetItemText(IDC_TW_SAT_RATE);
-            NormalizeSymbolRateText(rate);
-            StoreSymbolRate(rate, ch, 1);
+            if (!StoreTypedSymbolRate(&Page(ch), IDC_TW_SAT_RATE, ch, 1)) return 0;
             if (tr::kTwinPalSearchModeInput.Has(t)) {
                 constexpr uint8_t kModes[3] = {0x80, 0x00, 0xFF};
                 if (const int k = Selected(p.Combo(IDC_TW_SEARCH_MODE)); k >= 0 && k < 3) r.SetU8(f.codeRate, kModes[k]);
@@ -667,10 +665,7 @@ int Karte_DVB_PAL_Twin_Sheet::StorePages() {
             if (Av()) {
                 if (const int k = Selected(p.Combo(IDC_TW_SECOND)); k >= 0) r.SetU8(f.videoLevel, static_cast<uint8_t>(k + 80));
             } else if (Cable()) {
-                uint8_t rate[2];
-                DecimalTextToBcd(p.GetItemText(IDC_TW_CABLE_RATE).left(5).toStdString(), rate);
-                r.SetU8(f.rate + 1, rate[0]);
-                r.SetU8(f.rate, rate[1]);
+                if (!StoreTypedCableSymbolRate(&Page(ch), IDC_TW_CABLE_RATE, ch)) return 0;
                 if (const int k = Selected(p.Combo(IDC_TW_LOWER)); k >= 0) r.SetU8(f.modulation, static_cast<uint8_t>(k));
             } else if (Terrestrial()) {
                 const int bw = Selected(p.Combo(IDC_TW_BANDWIDTH)), mode = Selected(p.Combo(IDC_TW_MODE)),

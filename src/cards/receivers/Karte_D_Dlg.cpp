@@ -229,9 +229,7 @@ bool Karte_D_Dlg::Store() {
     r.SetU8(CardRecord::kFlags, flags);
     StoreInputSelection(Combo(IDC_KD_INPUT), 0);
 
-    QString symbolRate = GetItemText(IDC_KD_SYMBOL_RATE);
-    NormalizeSymbolRateText(symbolRate);
-    StoreSymbolRate(symbolRate, 0, 0);
+    if (!StoreTypedSymbolRate(this, IDC_KD_SYMBOL_RATE, 0, 0)) return false;
     static constexpr uint8_t kCodeRates[] = {0x00, 0x12, 0x23, 0x34, 0x56, 0x78};
     const int codeRate = Combo(IDC_KD_CODE_RATE).GetCurSel();
     r.SetU8(CardRecord::kInputMode, codeRate >= 0 && codeRate < 6 ? kCodeRates[codeRate] : 0x34);
@@ -240,7 +238,7 @@ bool Karte_D_Dlg::Store() {
     FrequencyTextToBcd(frequency, r.At(CardRecord::kOutputFrequency + 1), 0);
     UpdateOutputChannelName(Unit(), Slot(), 0, 1);
 
-    if (!StoreOutputSymbolRate(this, Combo(IDC_KD_OUTPUT_SYMBOL_RATE), 0)) return false;
+    if (!StoreOutputSymbolRate(Combo(IDC_KD_OUTPUT_SYMBOL_RATE), 0)) return false;
     const int modulation = Combo(IDC_KD_MODULATION).GetCurSel();
     if (modulation >= 0) r.SetU8(CardRecord::kOutputModulation, static_cast<uint8_t>(modulation << 4));
     return true;

@@ -349,17 +349,13 @@ bool Karte_D_Twin_Page::StoreChannel() {
             const int guard = pick(Combo(IDC_TP_GUARD), old & 7);
             r.SetU8(f.inputRate + 1, static_cast<uint8_t>(bandwidth << 4 | fft << 6 | guard));
         } else {
-            uint8_t word[2];
-            DecimalTextToBcd(GetItemText(IDC_TP_CABLE_RATE).toLatin1().toStdString(), word);
-            r.SetBcd(f.inputRate, BcdWord::FromPairs(word[0], word[1]));
+            if (!StoreTypedCableSymbolRate(this, IDC_TP_CABLE_RATE, channel_)) return false;
             if (const int m = Combo(IDC_TP_CABLE_MODULATION).GetCurSel(); m >= 0) r.SetU8(f.inputMode, static_cast<uint8_t>(m));
         }
     } else {
         r.SetText(f.name, GetItemText(IDC_TP_PACKAGE));
         StoreInputFrequency(GetItemText(IDC_TP_IF_FREQUENCY), channel_);
-        QString rate = GetItemText(IDC_TP_SYMBOL_RATE);
-        NormalizeSymbolRateText(rate);
-        StoreSymbolRate(rate, channel_, 0);
+        if (!StoreTypedSymbolRate(this, IDC_TP_SYMBOL_RATE, channel_, 0)) return false;
         if (tr::kQamTwinSearchModeInput.Has(t)) {
             static constexpr uint8_t kModes[] = {0x80, 0x00, 0xFF};
             const int mode = Combo(IDC_TP_SEARCH_MODE).GetCurSel();
@@ -381,7 +377,7 @@ bool Karte_D_Twin_Page::StoreChannel() {
     FrequencyTextToBcd(frequency, r.At(f.outputFrequency + 1), 0);
     UpdateOutputChannelName(g_currentUnit, g_currentSlot, channel_, 1);
 
-    if (!StoreOutputSymbolRate(Editor(), Combo(IDC_TP_OUTPUT_SYMBOL_RATE), channel_)) return false;
+    if (!StoreOutputSymbolRate(Combo(IDC_TP_OUTPUT_SYMBOL_RATE), channel_)) return false;
 
     const int chosen = Combo(IDC_TP_MODULATION).GetCurSel();
     uint8_t modulation = static_cast<uint8_t>((chosen >= 0 ? chosen : r.U8(f.modulation) >> 4) << 4);

@@ -714,18 +714,13 @@ bool Karte_DVBT_PAL::Store() {
     const int t = Type();
     if (Satellite()) {
         StoreInputFrequency(GetItemText(IDC_DVBT_IF_FREQUENCY), 0);
-        QString rate = GetItemText(IDC_DVBT_SAT_RATE);
-        NormalizeSymbolRateText(rate);
-        StoreSymbolRate(rate, 0, 1);
+        if (!StoreTypedSymbolRate(this, IDC_DVBT_SAT_RATE, 0, 1)) return false;
         if (const int k = Combo(IDC_DVBT_CODE_RATE).GetCurSel(); k >= 0) r.SetU8(CardRecord::kInputMode, kCodeRates[k]);
     } else {
         r.SetText(CardRecord::kName, GetItemText(IDC_DVBT_PACKAGE_EDIT));
         StoreInputFrequencyDecimal(GetItemText(IDC_DVBT_FREQUENCY), 0);
         if (tr::kSinglePalCableInput.Has(t)) {
-            uint8_t rate[2];
-            DecimalTextToBcd(GetItemText(IDC_DVBT_CABLE_RATE).toStdString(), rate);
-            r.SetU8(CardRecord::kInputSymbolRate + 1, rate[0]);
-            r.SetU8(CardRecord::kInputSymbolRate, rate[1]);
+            if (!StoreTypedCableSymbolRate(this, IDC_DVBT_CABLE_RATE, 0)) return false;
             if (const int k = Combo(IDC_DVBT_MODULATION).GetCurSel(); k >= 0)
                 r.SetU8(CardRecord::kOutputModulation, static_cast<uint8_t>(k));
         } else {
@@ -909,9 +904,7 @@ bool Karte_QPSK_PAL::Store() {
     r.SetU8(CardRecord::kFlags, static_cast<uint8_t>((r.U8(CardRecord::kFlags) & kSupplyBit) |
                                                      (IsButtonChecked(IDC_RX_ACTIVE) ? 0 : kOutputOff)));
     StoreInputSelection(Combo(IDC_QPSK_INPUT), 0);
-    QString rate = GetItemText(IDC_QPSK_SYMBOL_RATE);
-    NormalizeSymbolRateText(rate);
-    StoreSymbolRate(rate, 0, 1);
+    if (!StoreTypedSymbolRate(this, IDC_QPSK_SYMBOL_RATE, 0, 1)) return false;
     StoreCodeRate(Combo(IDC_QPSK_CODE_RATE), 0);
     QString frequency = GetItemText(IDC_RX_OUTPUT_FREQUENCY);
     FrequencyTextToBcd(frequency, r.At(CardRecord::kOutputFrequency + 1), radio ? 1 : 0);

@@ -255,8 +255,7 @@ void Karte_Tentrix_Page::Refresh() {
 }
 
 bool Karte_Tentrix_Page::Store() {
-    Owner().StoreInputPage();
-    return true;
+    return Owner().StoreInputPage();
 }
 
 void Karte_Tentrix_Page::InputChannelChanged(int channel) {
@@ -492,7 +491,7 @@ void Karte_Tentrix_Sheet::LoadInputPage() {
     }
 }
 
-void Karte_Tentrix_Sheet::StoreInputPage() {
+bool Karte_Tentrix_Sheet::StoreInputPage() {
     ui::Window& p = inputPage;
     CardRecord& r = Rec();
     for (int k = 0; k < 2; ++k) {
@@ -502,21 +501,18 @@ void Karte_Tentrix_Sheet::StoreInputPage() {
         } else if (Cable()) {
             r.SetText(k ? CardRecord::kNameB : CardRecord::kName, p.GetItemText(d.packageEdit));
             StoreInputFrequencyDecimal(p.GetItemText(d.frequency), k);
-            uint8_t rate[2];
-            DecimalTextToBcd(p.GetItemText(d.cableRate).left(4).toStdString(), rate);
-            const size_t at = k ? CardRecord::kInputSymbolRateB : CardRecord::kInputSymbolRate;
-            r.SetU8(at + 1, rate[0]);
-            r.SetU8(at, rate[1]);
+            if (!StoreTypedCableSymbolRate(&p, d.cableRate, k)) return false;
             if (const int m = p.Combo(d.modulation).GetCurSel(); m >= 0)
                 r.SetU8(k ? CardRecord::kOutputModulationB : CardRecord::kOutputModulation, static_cast<uint8_t>(m));
         } else {
             // The package names come from the satellite list on a read, not from here.
             StoreInputFrequency(p.GetItemText(d.ifFrequency), k);
             StoreInputSelection(p.Combo(d.satInput), k);
-            StoreSymbolRate(p.GetItemText(d.satRate), k, 1);
+            if (!StoreTypedSymbolRate(&p, d.satRate, k, 1)) return false;
             StoreCodeRate(p.Combo(d.codeRate), k);
         }
     }
+    return true;
 }
 
 // --- Output rows -------------------------------------------------------------------------------

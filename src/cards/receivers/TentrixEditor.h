@@ -122,7 +122,8 @@ public:
 
     // The pages from the record and back.
     void LoadInputPage();
-    void StoreInputPage();
+    // false after a refused symbol rate (the page shows with the focus in it).
+    bool StoreInputPage();
     void LoadOutputPage();
     void StoreOutputRows();
     void LoadOutputRow(int i);

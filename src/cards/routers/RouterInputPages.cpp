@@ -173,12 +173,6 @@ int QuadPageResource() {
 bool Checked(const ui::Window& w, int id) { return w.IsButtonChecked(id) != 0; }
 int Sel(const ui::Window& w, int id) { return std::max(0, w.Combo(id).GetCurSel()); }
 
-void StoreSymbolRateText(const QString& shown, int input) {
-    QString text = shown;
-    NormalizeSymbolRateText(text);
-    StoreSymbolRate(text, input, 0);
-}
-
 }  // namespace
 
 int RouterInputPageResource() { return RouterPageResource(); }
@@ -282,7 +276,7 @@ bool Karte_Router_Page::Store() {
         } else {
             StoreInputFrequency(GetItemText(c.frequency), i);
             StoreInputSelection(Combo(c.input), i);
-            StoreSymbolRateText(GetItemText(c.symbolRate), i);
+            if (!StoreTypedSymbolRate(this, c.symbolRate, i, 0)) return false;
             word = static_cast<uint16_t>(Sel(*this, c.searchMode) << 2);
             StoreCodeRate(Combo(c.codeRate), i);
         }
@@ -455,7 +449,7 @@ bool Karte_Quad_R_Input::Store() {
         SetWord(i, static_cast<uint16_t>((Sel(*this, c.input) << 8) | (Sel(*this, c.searchMode) << 2) |
                                          (Checked(*this, kFrontendBoxes[i]) ? kInputFrontendActive : 0) |
                                          (Checked(*this, kLockBoxes[i]) ? kInputLockOnIds : 0)));
-        StoreSymbolRateText(GetItemText(c.symbolRate), i);
+        if (!StoreTypedSymbolRate(this, c.symbolRate, i, 0)) return false;
         // The code rate is always "auto": channel A's into its field, the
         // others' into channel B's.
         StoreCodeRate(Combo(c.codeRate), i == 0 ? 0 : 1);

@@ -337,7 +337,7 @@ bool RouterOutputPage::StoreRf(int o) {
     QString text = GetItemText(IDC_OUT_FREQUENCY[o]);
     FrequencyTextToBcd(text, c.At(f.frequency + 1), 0);
     UpdateOutputChannelName(g_currentUnit, g_currentSlot, o, 1);
-    if (!StoreOutputSymbolRate(this, Combo(IDC_OUT_SYMBOL_RATE[o]), o)) return false;
+    if (!StoreOutputSymbolRate(Combo(IDC_OUT_SYMBOL_RATE[o]), o)) return false;
     const bool noFilter = Combo(IDC_OUT_FILTER[o]).GetCurSel() == 0;
     const bool inverted = IsButtonChecked(IDC_OUT_INVERTED[o]) != 0;
     const bool active = IsButtonChecked(IDC_OUT_ACTIVE[o]) != 0;

@@ -214,12 +214,12 @@ bool Karte_D_Twin4_Sheet::StoreChannelPages() {
             StoreCodeRate(p.Combo(IDC_T4_CODE_RATE), channel);
         }
     };
-    StoreSymbolRate(a.GetItemText(IDC_T4_SYMBOL_RATE), 0, 0);
+    if (!StoreTypedSymbolRate(&a, IDC_T4_SYMBOL_RATE, 0, 0)) return false;
     storeInputMode(a, 0);
     QString frequency = a.GetItemText(IDC_T4_OUTPUT_FREQUENCY);
     FrequencyTextToBcd(frequency, r.At(CardRecord::kOutputFrequency + 1), 0);
     UpdateOutputChannelName(Unit(), Slot(), 0, 1);
-    if (!StoreOutputSymbolRate(this, a.Combo(IDC_T4_OUTPUT_SYMBOL_RATE), 0)) return false;
+    if (!StoreOutputSymbolRate(a.Combo(IDC_T4_OUTPUT_SYMBOL_RATE), 0)) return false;
     if (const int m = a.Combo(IDC_T4_MODULATION).GetCurSel(); m >= 0)
         r.SetU8(CardRecord::kOutputModulation, uint8_t(m << 4));
 
@@ -229,9 +229,7 @@ bool Karte_D_Twin4_Sheet::StoreChannelPages() {
     r.SetText(CardRecord::kNameB, b.GetItemText(IDC_T4_PACKAGE));
     StoreInputFrequency(b.GetItemText(IDC_T4_IF_FREQUENCY), 1);
     flagsOf(b, CardRecord::kFlagsB, false);
-    QString rate = b.GetItemText(IDC_T4_SYMBOL_RATE);
-    NormalizeSymbolRateText(rate);
-    StoreSymbolRate(rate, 1, 0);
+    if (!StoreTypedSymbolRate(&b, IDC_T4_SYMBOL_RATE, 1, 0)) return false;
     storeInputMode(b, 1);
     frequency = b.GetItemText(IDC_T4_OUTPUT_FREQUENCY);
     FrequencyTextToBcd(frequency, r.At(CardRecord::kOutputFrequencyB + 1), 0);

@@ -225,7 +225,7 @@ bool Karte_Quad_SF_Output::StoreOutput(int k, bool& stopped) {
     QString text = GetItemText(IDC_QSO_FREQUENCY[k]);
     FrequencyTextToBcd(text, Byte(f, f.frequency + 1), 0);
     UpdateOutputChannelName(g_currentUnit, g_currentSlot, k, 1);
-    if (!StoreOutputSymbolRate(this, Combo(IDC_QSO_SYMBOL_RATE[k]), k)) {
+    if (!StoreOutputSymbolRate(Combo(IDC_QSO_SYMBOL_RATE[k]), k)) {
         // Its message has shown; the outputs after it stay unstored, and
         // once the editor is open the page stays too.
         stopped = true;

@@ -103,9 +103,7 @@ bool Karte_Quad_TC_Input::Store() {
         const InputIds& c = kInputs[i];
         StoreInputFrequency(GetItemText(c.frequency), i);
         StoreInputSelection(Combo(c.input), i);
-        QString rate = GetItemText(c.symbolRate);
-        NormalizeSymbolRateText(rate);
-        StoreSymbolRate(rate, i, 0);
+        if (!StoreTypedSymbolRate(this, c.symbolRate, i, 0)) return false;
         const int search = Combo(c.searchMode).GetCurSel();
         const uint16_t old = s.U16(S::InputOptionWord(i));
         uint16_t word = search >= 0 ? static_cast<uint16_t>(search << 2) : static_cast<uint16_t>(old & kSearchModeBits);

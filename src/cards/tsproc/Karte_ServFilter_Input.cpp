@@ -124,9 +124,7 @@ bool Karte_ServFilter_Input::Store() {
         if (!HasAsiOption() || nibble == kTunerSatellite) {
             StoreInputFrequency(GetItemText(c.frequency), i);
             StoreInputSelection(Combo(c.input), i);
-            QString rate = GetItemText(c.symbolRate);
-            NormalizeSymbolRateText(rate);
-            StoreSymbolRate(rate, i, 0);
+            if (!StoreTypedSymbolRate(this, c.symbolRate, i, 0)) return false;
             word = ChosenBits(Combo(c.searchMode), old, 2, 0x000C);
             StoreCodeRate(Combo(c.codeRate), i);
         }

@@ -162,7 +162,7 @@ bool Karte_ServFilter_Output::StoreOutput(int o) {
         return true;
     }
     c.SetU8(f.param1, QamParameterByte(c.U8(f.param1), Combo(IDC_OUT_MODULATION[o]).GetCurSel(), 0));
-    if (!StoreOutputSymbolRate(this, Combo(IDC_OUT_SYMBOL_RATE[o]), o)) return false;
+    if (!StoreOutputSymbolRate(Combo(IDC_OUT_SYMBOL_RATE[o]), o)) return false;
     if (IsButtonChecked(IDC_OUT_INVERTED[o])) c.SetU8(f.flags, static_cast<uint8_t>(c.U8(f.flags) | kInverted));
     return true;
 }

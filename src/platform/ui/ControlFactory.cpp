@@ -4,9 +4,12 @@
 #include "platform/ui/Grid.h"
 #include "platform/ui/Window.h"
 
+#include <QAbstractItemView>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -56,6 +59,42 @@ void CheckWidget::nextCheckState() {
 void ComboWidget::showPopup() {
     if (onDropDown) onDropDown();
     QComboBox::showPopup();
+}
+
+void ComboWidget::TypeAsEditText() {
+    setCompleter(nullptr);
+    connect(lineEdit(), &QLineEdit::textEdited, this, &ComboWidget::SelectForTypedText);
+    view()->installEventFilter(this);
+}
+
+void ComboWidget::SelectForTypedText(const QString& text) {
+    int index = -1;
+    if (view()->isVisible() && !text.isEmpty()) {
+        for (int i = 0; i < count() && index < 0; ++i)
+            if (itemText(i).startsWith(text, Qt::CaseInsensitive)) index = i;
+    }
+    if (index >= 0) view()->setCurrentIndex(model()->index(index, modelColumn()));
+    if (index == currentIndex()) return;
+    // Changing the selection sets the entry's text; the typed text stays.
+    QLineEdit* edit = lineEdit();
+    const int cursor = edit->cursorPosition();
+    setCurrentIndex(index);
+    edit->setText(text);
+    edit->setCursorPosition(cursor);
+}
+
+bool ComboWidget::eventFilter(QObject* watched, QEvent* event) {
+    // While the list is open it has the keyboard; the keys that change the
+    // text belong to the edit part.
+    if (watched == view() && event->type() == QEvent::KeyPress && lineEdit()) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool textKey = !key->text().isEmpty() && key->text().at(0).isPrint();
+        if (textKey || key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete) {
+            QCoreApplication::sendEvent(lineEdit(), event);
+            return true;
+        }
+    }
+    return QComboBox::eventFilter(watched, event);
 }
 
 QStyleOptionViewItem TreeItemStyleOption(QTreeWidget* tree, QTreeWidgetItem* item) {
@@ -221,6 +260,7 @@ std::unique_ptr<Control> CreateControl(Window& owner, const ControlTemplate& t, 
         cb->setProperty(kSortedProperty, bool(st & S_SORT));
         cb->onDropDown = owner.Notifier(id, Notify::DropDown);
         QObject::connect(cb, &QComboBox::activated, cb, owner.Notifier(id, Notify::SelChange));
+        if (editable) cb->TypeAsEditText();
         if (editable) QObject::connect(cb->lineEdit(), &QLineEdit::textEdited, cb, owner.Notifier(id, Notify::EditChange));
         // The template's height includes the dropped list; the closed box keeps its own height.
         rect.setHeight(cb->sizeHint().height());

@@ -59,6 +59,20 @@ public:
     using QComboBox::QComboBox;
     std::function<void()> onDropDown;
     void showPopup() override;
+
+    // An editable combo as the program's users know it: what they type is
+    // the text, never completed from the list. Typing with the list closed
+    // leaves no entry selected, so the edit text is what counts; typing with
+    // the list open selects the first entry that starts with the text, and
+    // the keys go on into the edit part. Set up before the combo's
+    // notifications, which then see the selection the typing left.
+    void TypeAsEditText();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void SelectForTypedText(const QString& text);
 };
 
 // The style option a tree's delegate paints an item with; hit tests use it.

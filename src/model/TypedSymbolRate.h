@@ -1,0 +1,30 @@
+#pragma once
+// Symbol rates the user types. Input rates of satellite tuners are typed in
+// MS/s with two decimals, or three on the cards that keep a fifth digit;
+// cable tuners take theirs in kS/s; QAM outputs theirs in MS/s with three
+// decimals. Every reader gives the rate in kS/s, or the refusal's range.
+#include "model/TypedNumber.h"
+
+#include <QString>
+#include <cstdint>
+
+// A satellite tuner's rate, 1 to 99 MS/s ("27,5" is 27500, "6,9" 6900).
+// Decimals beyond the field's are dropped, as the word cannot keep them
+// ("27,505" without the fifth digit is 27500). A rate of 0 stays allowed:
+// it is how a tuner never given a rate shows ("00,00"), and is stored as 0.
+Typed<uint32_t> ReadInputSymbolRate(const QString& text, bool fifthDigit);
+// The characters the reader reads: "99,99", or "99,999" with the fifth digit.
+int InputSymbolRateChars(bool fifthDigit);
+inline constexpr const char* kInputSymbolRateHeading = "Die eingegebene Eingangssymbolrate ist ungültig!";
+
+// A cable tuner's rate, four digits in kS/s ("6900"; "69" is 69 kS/s).
+Typed<uint32_t> ReadCableSymbolRate(const QString& text);
+inline constexpr int kCableSymbolRateChars = 4;
+
+// A QAM output's rate, 1,000 to 7,500 MS/s ("6,9" is 6900, "7" 7000). An
+// output without a name is not checked against that range, but its rate
+// still has to fit the four digits of its word (up to 9,999 MS/s).
+Typed<uint32_t> ReadOutputSymbolRate(const QString& text, bool checked);
+// The characters the reader reads: "7,500".
+inline constexpr int kOutputSymbolRateChars = 5;
+inline constexpr const char* kOutputSymbolRateHeading = "Die eingegebene Ausgangssymbolrate ist ungültig!";

@@ -1,0 +1,76 @@
+// The readers of typed symbol rates: the rate typed, or a refusal with its range.
+#include <gtest/gtest.h>
+
+#include "model/TypedSymbolRate.h"
+
+namespace {
+
+constexpr uint32_t kRefused = 0xFFFFFFFF;
+
+uint32_t Value(const Typed<uint32_t>& t) { return t ? *t : kRefused; }
+
+TEST(TypedSymbolRate, InputRateIsTheRateTypedInKsps) {
+    struct Case {
+        const char* text;
+        bool fifth;
+        uint32_t kSps;
+    };
+    const Case cases[] = {
+        {"0,5", false, kRefused},     // below 1 MS/s
+        {"100", false, kRefused},     // above 99 MS/s
+        {"6950", false, kRefused},
+        {"033", false, 33000},        // a leading zero is no digit
+        {"6,9", false, 6900},
+        {"27,5", false, 27500},
+        {"99", false, 99000},
+        {"99,99", false, 99990},
+        {"1", false, 1000},
+        {"0,99", false, kRefused},
+        {"00,00", false, 0},          // a tuner never given a rate
+        {"27,505", false, 27500},     // the word keeps two decimals
+        {"27,505", true, 27505},
+        {"99,999", true, 99999},
+        {"0,999", true, kRefused},
+        {"100", true, kRefused},
+        {"6.9", false, kRefused},     // the field takes a comma only
+        {"", false, kRefused},
+        {",", false, kRefused},
+        {"6,9,1", false, kRefused},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Value(ReadInputSymbolRate(QString::fromLatin1(c.text), c.fifth)), c.kSps) << c.text << c.fifth;
+    EXPECT_EQ(ReadInputSymbolRate(QStringLiteral("100"), false).range, QStringLiteral("Gültige Eingaben: 1,00 bis 99,99 MS/s"));
+    EXPECT_EQ(ReadInputSymbolRate(QStringLiteral("100"), true).range, QStringLiteral("Gültige Eingaben: 1,000 bis 99,999 MS/s"));
+    // The fields take as many characters as the reader reads.
+    EXPECT_EQ(InputSymbolRateChars(false), 5);
+    EXPECT_EQ(InputSymbolRateChars(true), 6);
+}
+
+TEST(TypedSymbolRate, CableRateIsWholeKsps) {
+    struct Case {
+        const char* text;
+        uint32_t kSps;
+    };
+    const Case cases[] = {{"6900", 6900}, {"69", 69}, {"0690", 690}, {"9999", 9999}, {"10000", kRefused},
+                          {"", kRefused}, {"6,9", kRefused}};
+    for (const Case& c : cases) EXPECT_EQ(Value(ReadCableSymbolRate(QString::fromLatin1(c.text))), c.kSps) << c.text;
+    EXPECT_EQ(ReadCableSymbolRate(QString()).range, QStringLiteral("Gültige Eingaben: 0 bis 9999 kS/s"));
+}
+
+TEST(TypedSymbolRate, OutputRateIsTheRateTypedOrRefused) {
+    struct Case {
+        const char* text;
+        bool checked;   // the output has a name
+        uint32_t kSps;
+    };
+    const Case cases[] = {
+        {"6,875", true, 6875}, {"6,9", true, 6900},      {"7", true, 7000},         {"1,000", true, 1000},
+        {"7,500", true, 7500}, {"06,900", true, 6900},   {"10", true, kRefused},    {"99999", true, kRefused},
+        {"0,999", true, kRefused}, {"7,501", true, kRefused}, {"", true, kRefused}, {"0,999", false, 999},
+        {"9,999", false, 9999}, {"10", false, kRefused},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Value(ReadOutputSymbolRate(QString::fromLatin1(c.text), c.checked)), c.kSps) << c.text << c.checked;
+    EXPECT_EQ(ReadOutputSymbolRate(QStringLiteral("10"), true).range, QStringLiteral("Gültige Eingaben: 1,000 bis 7,500 MS/s"));
+}
+
+}  // namespace
