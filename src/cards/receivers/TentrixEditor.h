@@ -122,11 +122,11 @@ public:
 
     // The pages from the record and back.
     void LoadInputPage();
-    void StoreInputPage();
+    bool StoreInputPage();
     void LoadOutputPage();
-    void StoreOutputRows();
+    bool StoreOutputRows();
     void LoadOutputRow(int i);
-    void StoreOutputRow(int i);
+    bool StoreOutputRow(int i);
     void ShowOutputRows(bool show);
     // The tuner status boxes of a page: ShowTunerStatusInput for the input
     // page, ShowTunerStatusOutput for the output page.

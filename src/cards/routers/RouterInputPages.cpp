@@ -202,7 +202,8 @@ void TsInputPage::FrontendClicked(int input, int outputs) {
         CheckButton(kFrontendBoxes[input], 1);
         return;
     }
-    Store();
+    // A refused entry keeps its field as typed.
+    if (!Store()) return;
     Refresh();
 }
 
@@ -280,7 +281,7 @@ bool Karte_Router_Page::Store() {
         if ((s.U8(i == 0 ? S::kTunerA : S::kTunerB) & 0x0F) == kTunerAsi) {
             SetStoredName(i, GetItemText(c.nameEdit).left(20));
         } else {
-            StoreInputFrequency(GetItemText(c.frequency), i);
+            if (!StoreSatIfFrequency(*this, i, c.frequency)) return false;
             StoreInputSelection(Combo(c.input), i);
             StoreSymbolRateText(GetItemText(c.symbolRate), i);
             word = static_cast<uint16_t>(Sel(*this, c.searchMode) << 2);
@@ -451,7 +452,7 @@ bool Karte_Quad_R_Input::Store() {
     for (int i = 0; i < 4; ++i) {
         const SatIds& c = kQuadSat[i];
         Karte_Quad_SF_Input::StorePackageName(Combo(IDC_PACKAGE_LIST_A + i), NameBytes(i));
-        StoreInputFrequency(GetItemText(c.frequency), i);
+        if (!StoreSatIfFrequency(*this, i, c.frequency)) return false;
         SetWord(i, static_cast<uint16_t>((Sel(*this, c.input) << 8) | (Sel(*this, c.searchMode) << 2) |
                                          (Checked(*this, kFrontendBoxes[i]) ? kInputFrontendActive : 0) |
                                          (Checked(*this, kLockBoxes[i]) ? kInputLockOnIds : 0)));
@@ -464,7 +465,8 @@ bool Karte_Quad_R_Input::Store() {
 }
 
 void Karte_Quad_R_Input::SourceChanged() {
-    Store();
+    // A refused entry keeps its field as typed.
+    if (!Store()) return;
     FillPackageLists();
     Refresh();
 }
