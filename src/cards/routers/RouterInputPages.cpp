@@ -10,6 +10,7 @@
 #include "cards/routers/TsCardStatus.h"
 #include "cards/routers/TsInputFunctions.h"
 #include "model/StreamBlocks.h"
+#include "model/TypedFrequency.h"
 #include "model/typerules/Routers.h"
 #include "platform/sys/CodePage.h"
 #include "platform/sys/Numbers.h"
@@ -95,8 +96,9 @@ void AddGroup(ui::DialogTemplate& t, const GroupIds& g, int i, int x, int y, boo
     if (satellite) {
         auto line = [&](int lid, const char* text, int cid, Kind kind, int unit, const char* unitText) {
             t.controls.push_back({lid, Kind::Label, QString::fromUtf8(text), x + 6, row + 2, 56, 9, 0, 0});
+            const int limit = kind != Kind::Edit ? 0 : cid == g.freq ? kInputFrequencyChars : 5;
             t.controls.push_back({cid, kind, QString(), x + 64, row, 60, kind == Kind::Combo ? 100 : 12,
-                                  kind == Kind::Combo ? unsigned(ui::S_DROPLIST) : 0u, kind == Kind::Edit ? 5 : 0});
+                                  kind == Kind::Combo ? unsigned(ui::S_DROPLIST) : 0u, limit});
             if (unit) t.controls.push_back({unit, Kind::Label, QString::fromUtf8(unitText), x + 128, row + 2, 30, 9, 0, 0});
             row += 13;
         };
