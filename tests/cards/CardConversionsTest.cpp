@@ -1,6 +1,8 @@
 // The conversions between packed card values and the texts of the editors.
 #include "cards/common/CardConversions.h"
 
+#include <cstring>
+
 #include "CardsTestSupport.h"
 #include "cards/common/CardChoiceLists.h"
 #include "harness/TypeText.h"
@@ -10,35 +12,64 @@ namespace {
 using cardstest::CardsTest;
 using Conversions = CardsTest;
 
-TEST_F(Conversions, FrequencyTextsPackAndFormat) {
+// A frequency field on the host: the text typed there and the refusal's words.
+class FrequencyConversions : public CardsTest {
+protected:
+    FrequencyConversions() { host->SetItemText(kCombo, QString()); }
+    FrequencyField Field(const char* text) {
+        host->SetItemText(kCombo, QString::fromLatin1(text));
+        return FrequencyField{host.get(), kCombo, QStringLiteral("Die eingegebene Frequenz ist ungültig!"), QStringLiteral("Test")};
+    }
+};
+
+TEST_F(FrequencyConversions, OutputFrequenciesPackAsReadAndFormatBack) {
     struct Case {
         const char* text;
         int fm;
         uint16_t word;
-        const char* textAfter;   // the caller's text after packing
         const char* formatted;   // the word shown again
     } cases[] = {
-        {"855,25", 0, 0x8552, "855,2", "855,2"},
-        {"48,25", 0, 0x0482, "48,25", "048,2"},   // C-locale rounding: 48,25 gives 048.2
-        {"5", 0, 0x0050, "5", "005,0"},
-        {"87,5", 1, 0x8750, "87,5", "87,50"},
-        {"87,50", 1, 0x8750, "87,50", "87,50"},
-        {"104,5", 1, 0x0450, "104,5", "104,50"},
-        {"108,00", 1, 0x0800, "108,00", "108,00"},
-        {"99,6", 1, 0x9960, "99,6", "99,60"},
+        {"855,25", 0, 0x8552, "855,2"},
+        {"48,25", 0, 0x0482, "048,2"},
+        {"0855", 0, 0x8550, "855,0"},
+        {"5", 0, 0x0050, "005,0"},
+        {"87,5", 1, 0x8750, "87,50"},
+        {"087,5", 1, 0x8750, "87,50"},
+        {"104,5", 1, 0x0450, "104,50"},
+        {"108,00", 1, 0x0800, "108,00"},
+        {"99,6", 1, 0x9960, "99,60"},
     };
     for (const Case& c : cases) {
-        QString text = QString::fromLatin1(c.text);
-        FrequencyTextToBcd(text, Current().At(CardRecord::kOutputFrequency + 1), c.fm);
+        EXPECT_TRUE(FrequencyTextToBcd(Field(c.text), Current().At(CardRecord::kOutputFrequency + 1), c.fm)) << c.text;
         EXPECT_EQ(Current().Bcd(CardRecord::kOutputFrequency).value, c.word) << c.text;
-        EXPECT_EQ(text, QString::fromLatin1(c.textAfter)) << c.text;
         QString shown;
         FormatOutputFrequency(shown, Current().At(CardRecord::kOutputFrequency), c.fm);
         EXPECT_EQ(shown, QString::fromLatin1(c.formatted)) << c.text;
     }
 }
 
-TEST_F(Conversions, InputFrequencies) {
+// A text the reader refuses leaves the word as it was and names the range.
+TEST_F(FrequencyConversions, RefusedTextsLeaveTheWordAndShowTheRange) {
+    struct Case {
+        const char* text;
+        int fm;
+        const char* range;
+    } cases[] = {
+        {"1200,55", 0, "Gültige Eingaben: 0,0 bis 999,9 MHz"},
+        {"9999,5", 0, "Gültige Eingaben: 0,0 bis 999,9 MHz"},
+        {"110,5", 1, "Gültige Eingaben: 87,50 bis 108,00 MHz"},
+        {"200", 1, "Gültige Eingaben: 87,50 bis 108,00 MHz"},
+    };
+    for (const Case& c : cases) {
+        Current().SetBcd(CardRecord::kOutputFrequency, BcdWord{0x4712});
+        desktop.ExpectMessageBox(QStringLiteral("Die eingegebene Frequenz ist ungültig!\n\n") + QString::fromUtf8(c.range),
+                                 QStringLiteral("Test"), ui::MB_OK);
+        EXPECT_FALSE(FrequencyTextToBcd(Field(c.text), Current().At(CardRecord::kOutputFrequency + 1), c.fm)) << c.text;
+        EXPECT_EQ(Current().Bcd(CardRecord::kOutputFrequency).value, 0x4712) << c.text;
+    }
+}
+
+TEST_F(FrequencyConversions, InputFrequencies) {
     QString text = QStringLiteral("x");
     FormatInputFrequency(text, 0);
     EXPECT_EQ(text, "0000");   // unset
@@ -52,11 +83,12 @@ TEST_F(Conversions, InputFrequencies) {
     } stores[] = {
         {"950", 0, CardRecord::kInputFrequency, 0x0950, "950"},
         {"95", 0, CardRecord::kInputFrequency, 0x0095, "095"},
+        {"9", 0, CardRecord::kInputFrequency, 0x0009, "009"},
         {"1234", 1, CardRecord::kInputFrequencyB, 0x1234, "1234"},
         {"1100", kInputFrequencySelectorAlt, 259, 0x1100, nullptr},
     };
     for (const Store& s : stores) {
-        StoreInputFrequency(QString::fromLatin1(s.text), s.selector);
+        EXPECT_TRUE(StoreInputFrequency(Field(s.text), s.selector)) << s.text;
         EXPECT_EQ(Current().Bcd(s.offset).value, s.word) << s.text;
         if (s.shown) {
             FormatInputFrequency(text, s.selector);
@@ -64,20 +96,27 @@ TEST_F(Conversions, InputFrequencies) {
         }
     }
     // Stream inputs 2 and 3 keep their words in the stream record.
-    StoreInputFrequency(QStringLiteral("1550"), 3);
+    EXPECT_TRUE(StoreInputFrequency(Field("1550"), 3));
     EXPECT_EQ(CardStream(0, 0).Bcd(CardStreamRecord::ExtraInputTuning(3)).value, 0x1550);
     FormatInputFrequency(text, 3);
     EXPECT_EQ(text, "1550");
     // Any other selector writes nothing.
     const CardRecord before = Current();
-    StoreInputFrequency(QStringLiteral("1200"), 5);
+    EXPECT_TRUE(StoreInputFrequency(Field("1200"), 5));
     EXPECT_EQ(std::memcmp(before.Bytes(), Current().Bytes(), sizeof(CardRecord)), 0);
+    // Five digits are no input frequency: refused, the word stays.
+    desktop.ExpectMessageBox(QStringLiteral("Gültige Eingaben: 0 bis 9999 MHz"));
+    EXPECT_FALSE(StoreInputFrequency(Field("12345"), 0));
+    EXPECT_EQ(Current().Bcd(CardRecord::kInputFrequency).value, 0x0009);
 
-    StoreInputFrequencyDecimal(QStringLiteral("123,4"), 0);
+    EXPECT_TRUE(StoreInputFrequencyDecimal(Field("123,4"), 0));
     EXPECT_EQ(Current().Bcd(CardRecord::kInputFrequency).value, 0x1234);
-    StoreInputFrequencyDecimal(QStringLiteral("48,25"), 1);
+    EXPECT_TRUE(StoreInputFrequencyDecimal(Field("48,25"), 1));
     EXPECT_EQ(Current().Bcd(CardRecord::kInputFrequencyB).value, 0x0482);
-    StoreInputFrequencyDecimal(QStringLiteral("123"), 0);
+    EXPECT_TRUE(StoreInputFrequencyDecimal(Field("123"), 0));
+    EXPECT_EQ(Current().Bcd(CardRecord::kInputFrequency).value, 0x1230);
+    desktop.ExpectMessageBox(QStringLiteral("Gültige Eingaben: 0,0 bis 999,9 MHz"));
+    EXPECT_FALSE(StoreInputFrequencyDecimal(Field("1200,5"), 0));
     EXPECT_EQ(Current().Bcd(CardRecord::kInputFrequency).value, 0x1230);
 }
 

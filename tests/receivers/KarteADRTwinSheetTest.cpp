@@ -3,8 +3,11 @@
 // head end.
 #include "cards/receivers/Karte_ADR_Twin_Sheet.h"
 
+#include <tuple>
+
 #include "AnalogueEditorTestSupport.h"
 #include "cards/common/CardDialogHooks.h"
+#include "harness/TypeText.h"
 
 namespace {
 
@@ -43,8 +46,11 @@ TEST_F(KarteADRTwinSheetTest, OutputFrequenciesWithinTheFmBand) {
     } cases[] = {
         {0, "87,5", BcdWord{0x8750}, {}},
         {1, "108,0", BcdWord{0x0800}, {}},
-        {0, "87,4", {}, "Die Ausgangsfrequenz von Kanal A ist ungültig!"},
-        {1, "108,1", {}, "Die Ausgangsfrequenz von Kanal B ist ungültig!"},
+        {0, "087,5", BcdWord{0x8750}, {}},   // a leading zero is no digit
+        {1, "0088", BcdWord{0x8800}, {}},
+        {0, "87,4", {}, "Die Ausgangsfrequenz von Kanal A ist ungültig!\n\nGültige Eingaben: 87,50 bis 108,00 MHz"},
+        {1, "108,1", {}, "Die Ausgangsfrequenz von Kanal B ist ungültig!\n\nGültige Eingaben: 87,50 bis 108,00 MHz"},
+        {0, "110,5", {}, "Die Ausgangsfrequenz von Kanal A ist ungültig!"},
     };
     for (const Case& k : cases) {
         CardRecord& c = PrepareRadio(0, 82);
@@ -57,6 +63,19 @@ TEST_F(KarteADRTwinSheetTest, OutputFrequenciesWithinTheFmBand) {
         });
         if (k.message.isEmpty()) { EXPECT_EQ(c.Bcd(k.channel ? 848 : 36), k.stored); }
         EXPECT_EQ(desktop.PendingExpectations(), 0u);
+    }
+}
+
+// The input field takes what its reader reads: a SAT-IF of four digits on
+// type 81, an FM frequency of six characters on the converters.
+TEST_F(KarteADRTwinSheetTest, InputFieldTakesWhatItsReaderReads) {
+    for (auto [type, typed, kept] : {std::tuple{81, "123456", "1234"}, std::tuple{84, "104,505", "104,50"}}) {
+        PrepareRadio(0, type);
+        Edit(0, [typed = typed, kept = kept](Karte_ADR_Twin_Sheet& e) {
+            e.pageA.EnableItem(IDC_RP_INPUT_FREQUENCY, true);
+            test::TypeText(e.pageA, IDC_RP_INPUT_FREQUENCY, QString::fromLatin1(typed));
+            EXPECT_EQ(e.pageA.GetItemText(IDC_RP_INPUT_FREQUENCY), QString::fromLatin1(kept)) << typed;
+        });
     }
 }
 

@@ -238,6 +238,21 @@ TEST_F(KarteATwinSheetTest, SwitchingTimesTakeDigitsAndTheColonOnly) {
     EXPECT_EQ(c.U8(257), 0x15);
 }
 
+// The output frequency takes the five characters its reader reads, and the
+// number typed is the number stored.
+TEST_F(KarteATwinSheetTest, OutputFrequencyTakesFiveCharactersAndIsStoredAsTyped) {
+    CardRecord& c = PrepareTwin(0, 85, 85);
+    c.SetAnsi(CardRecord::kOutputChannel, "frei");
+    Edit(0, [](Karte_A_TWIN_Sheet& e) {
+        test::TypeText(e.pageA, IDC_TP_OUTPUT_FREQUENCY, QStringLiteral("855,25"));
+        EXPECT_EQ(e.pageA.GetItemText(IDC_TP_OUTPUT_FREQUENCY), "855,2");
+        test::TypeText(e.pageA, IDC_TP_OUTPUT_FREQUENCY, QStringLiteral("0855"));
+        e.OnOK();
+        EXPECT_FALSE(e.IsModalRunning());
+    });
+    EXPECT_EQ(c.Bcd(36).value, 0x8550);
+}
+
 TEST_F(KarteATwinSheetTest, VpsTimeReadOnTheNextTick) {
     PrepareTwin(0, 80, 80);
     Edit(0, [&](Karte_A_TWIN_Sheet& e) {

@@ -189,6 +189,8 @@ TEST_F(TerrTwinAndQuadFmcTest, FmConverterRefusesFrequenciesOutsideTheFmBand) {
         {false, 0, "87,5", 0x8750}, {false, 3, "108,0", 0x0800}, {true, 1, "87,50", 0x8750}, {true, 3, "108,00", 0x0800},
         {false, 2, "87,4", -1},     {false, 1, "108,1", -1},     {true, 0, "87,49", -1},     {true, 3, "108,1", -1},
         {false, 0, "200", -1},      {true, 2, "", -1},
+        // A leading zero is no digit: the band check and the store read the same number.
+        {false, 1, "087,5", 0x8750}, {true, 0, "0088", 0x8800},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(std::string(k.output ? "Ausgang " : "Eingang ") + std::to_string(k.index + 1) + " " + k.text);

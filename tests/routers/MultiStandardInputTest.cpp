@@ -1,6 +1,8 @@
 // The multi-standard input page on its own sheet, for the card types that
 // use it: layout by type and tuner mode, the stores of DVB-C, DVB-T and
 // DVB-T2 with PLP and lock, the frontend question, and the checks.
+#include <utility>
+
 #include "cards/CardsTestSupport.h"
 #include "cards/routers/MultiStandardInput.h"
 #include "cards/routers/TsInputFunctions.h"
@@ -147,18 +149,25 @@ TEST_F(MultiStandardInputTest, RefusedPlpAndFrequencyKeepThePage) {
         EXPECT_TRUE(page.OnKillActive());
         sheet.RemovePage(&page);
     }
-    // The frequency check of the transmodulators, once their editor asks for it.
+    // The frequency check of the transmodulators, once their editor asks for
+    // it; without it a frequency is stored as typed, and a text that is no
+    // frequency is refused either way.
+    const QString heading = QStringLiteral("Die eingegebene Eingangssfrequenz ist ungültig!\n\n");
     for (bool check : {false, true}) {
         ui::PropertyPage& p = Open(205, 1);
         page.frequencyCheck = check;
-        for (const char* text : {"46,9", "870,1", "abc"}) {
+        for (auto [text, tenths] : {std::pair{"46,9", 0x0469}, std::pair{"870,1", 0x8701}}) {
             p.SetItemText(IDC_MS_FREQUENCY[0], QString::fromLatin1(text));
-            if (check)
-                desktop.ExpectMessageBox(QStringLiteral("Die eingegebene Eingangssfrequenz ist ungültig!\n\nGültige "
-                                                        "Eingaben: 47,0 bis 870,0 MHz"),
-                                         QStringLiteral("Eingang A"));
+            Card(0, 0).SetBcd(CardRecord::kInputFrequency, BcdWord{0x1234});
+            if (check) desktop.ExpectMessageBox(heading + QStringLiteral("Gültige Eingaben: 47,0 bis 870,0 MHz"), QStringLiteral("Eingang A"));
             EXPECT_EQ(page.OnKillActive(), !check) << text;
+            EXPECT_EQ(Card(0, 0).Bcd(CardRecord::kInputFrequency).value, check ? 0x1234 : tenths) << text;
         }
+        p.SetItemText(IDC_MS_FREQUENCY[0], ",");
+        desktop.ExpectMessageBox(heading + (check ? QStringLiteral("Gültige Eingaben: 47,0 bis 870,0 MHz")
+                                                  : QStringLiteral("Gültige Eingaben: 0,0 bis 999,9 MHz")),
+                                 QStringLiteral("Eingang A"));
+        EXPECT_FALSE(page.OnKillActive());
         p.SetItemText(IDC_MS_FREQUENCY[0], "47,0");
         EXPECT_TRUE(page.OnKillActive());
         sheet.RemovePage(&page);

@@ -7,6 +7,7 @@
 #include "RouterTestSupport.h"
 #include "cards/routers/RouterInputPages.h"
 #include "cards/routers/TsInputFunctions.h"
+#include "harness/TypeText.h"
 #include "planning/ProgramInputTestSupport.h"
 #include "satellite/ProgramLists.h"
 
@@ -66,6 +67,26 @@ TEST_F(RouterInputPagesTest, RouterTunerCodesChooseTheFormOfInputsAAndB) {
         EXPECT_EQ(s.U16(S::InputOptionWord(0)), asi ? 0x0003 : 0x000B);
         EXPECT_EQ(s.U8(S::kTunerA), code);
     }
+}
+
+// The SAT-IF frequency takes the four digits its reader reads; a field left
+// empty holds no frequency and is refused under its input.
+TEST_F(RouterInputPagesTest, SatIfFrequencyTakesFourDigitsAndAnEmptyOneIsRefused) {
+    Prepare(0, 248, 248);
+    OnInputPage([&](RouterSheet& e, ui::PropertyPage& p) {
+        test::TypeText(p, 1212, QStringLiteral("12345"));
+        EXPECT_EQ(p.GetItemText(1212), "1234");
+        test::TypeText(p, 1211, QString());
+        desktop.ExpectMessageBox(QStringLiteral("Die eingegebene SAT-ZF-Frequenz ist ungültig!\n\nGültige Eingaben: 0 bis 9999 MHz"),
+                                 QStringLiteral("Eingang A"), ui::MB_OK | ui::MB_ICONINFORMATION);
+        e.OnOK();
+        EXPECT_TRUE(e.IsModalRunning());
+        test::TypeText(p, 1211, QStringLiteral("0950"));
+        e.OnOK();
+        EXPECT_FALSE(e.IsModalRunning());
+    });
+    EXPECT_EQ(Card(0, 0).Bcd(CardRecord::kInputFrequency).value, 0x0950);
+    EXPECT_EQ(Card(0, 0).Bcd(CardRecord::kInputFrequencyB).value, 0x1234);
 }
 
 TEST_F(RouterInputPagesTest, InputDIsHiddenAndOutOfUseWhileItsPortsCarryTheGlobalStream) {

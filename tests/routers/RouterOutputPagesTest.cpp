@@ -1,6 +1,7 @@
 // The output pages of both router families: output channel and frequency,
 // the channel filter by type, the ASI outputs with bypass and data rate, and
 // a refused output symbol rate before and after the editor's opening.
+#include <QWidget>
 #include <cstring>
 
 #include "RouterTestSupport.h"
@@ -132,6 +133,37 @@ TEST_F(RouterOutputPagesTest, NumberFieldsTakeOnlyWhatTheirConversionReads) {
             EXPECT_EQ(p.GetItemText(k.id), QString::fromLatin1(k.kept)) << k.typed;
         }
     });
+}
+
+// A frequency the reader refuses keeps the output page, with the focus in
+// the field, and programming sends nothing; the number typed is the number
+// stored.
+TEST_F(RouterOutputPagesTest, RefusedFrequencyKeepsThePageAndProgramsNothing) {
+    Prepare(0, 248, 248);
+    Card(0, 0).SetBcd(CardRecord::kOutputFrequency, BcdWord{0x4712});
+    const QString refusal = QStringLiteral("Die eingegebene Ausgangsfrequenz ist ungültig!\n\nGültige Eingaben: 0,0 bis 999,9 MHz");
+    OnOutputPage(2, [&](RouterSheet& e, ui::PropertyPage& p) {
+        ui::ComboBox& channel = p.Combo(IDC_OUT_CHANNEL[0]);
+        channel.SelectByUser(channel.GetCount() - 1);   // "frei"
+        test::TypeText(p, IDC_OUT_FREQUENCY[0], QStringLiteral("1000,5"));
+        EXPECT_EQ(p.GetItemText(IDC_OUT_FREQUENCY[0]), "1000,");
+        desktop.ExpectMessageBox(refusal, QStringLiteral("Ausgang A"), ui::MB_OK | ui::MB_ICONINFORMATION);
+        EXPECT_FALSE(e.Sheet().SetActivePage(0));
+        EXPECT_EQ(e.Sheet().GetActiveIndex(), 2);
+        headEnd.requests.clear();
+        desktop.ExpectMessageBox(refusal, QStringLiteral("Ausgang A"), ui::MB_OK | ui::MB_ICONINFORMATION);
+        e.Program();
+        EXPECT_TRUE(headEnd.requests.empty());
+        EXPECT_TRUE(e.IsModalRunning());
+        QWidget* field = p.Item(IDC_OUT_FREQUENCY[0])->Widget();
+        EXPECT_EQ(field->window()->focusWidget(), field);
+        EXPECT_EQ(Card(0, 0).Bcd(CardRecord::kOutputFrequency).value, 0x4712);
+        test::TypeText(p, IDC_OUT_FREQUENCY[0], QStringLiteral("0855"));
+        e.OnOK();
+        EXPECT_FALSE(e.IsModalRunning());
+    });
+    EXPECT_EQ(Card(0, 0).Bcd(CardRecord::kOutputFrequency).value, 0x8550);
+    EXPECT_EQ(desktop.PendingExpectations(), 0u);
 }
 
 TEST_F(RouterOutputPagesTest, RefusedAsiRateKeepsThePageAndStopsOk) {

@@ -1,6 +1,8 @@
 // The twin QAM editor against the simulated head end: pages by type, the
 // barker lists against the MTP functions, the network-information poll,
 // the close with changed filters, the status boxes and channel B's store.
+#include <QWidget>
+
 #include "Twin4TestSupport.h"
 
 namespace {
@@ -239,6 +241,36 @@ TEST_F(Twin4SheetTest, StoreOfBothChannels) {
     // Channel B's untouched output controls: off and inverted, no modulation.
     EXPECT_EQ(c.U8(CardRecord::kFlagsB) & 0x38, 0x38);
     EXPECT_EQ(c.U8(CardRecord::kOutputModulationB), 0xF0);
+}
+
+// A frequency its reader refuses shows the range on its page with the
+// focus in the field, and programming sends nothing; the number typed is
+// the number stored.
+TEST_F(Twin4SheetTest, RefusedFrequencyKeepsItsPageAndProgramsNothing) {
+    CardRecord& c = Install(0, 244);
+    c.SetAnsi(CardRecord::kOutputChannel, "frei");
+    c.SetBcd(CardRecord::kOutputFrequency, BcdWord{0x4712});
+    Run(0, [&](Sheet& e) {
+        ASSERT_TRUE(e.pageA.Item(IDC_T4_OUTPUT_FREQUENCY)->IsEnabled());
+        test::TypeText(e.pageA, IDC_T4_OUTPUT_FREQUENCY, QStringLiteral("1000,5"));
+        EXPECT_EQ(e.pageA.GetItemText(IDC_T4_OUTPUT_FREQUENCY), "1000,");
+        e.Sheet().SetActivePage(&e.pageB);
+        headEnd.requests.clear();
+        desktop.ExpectMessageBox(QStringLiteral("Die eingegebene Ausgangsfrequenz ist ungültig!\n\nGültige Eingaben: 0,0 bis 999,9 MHz"),
+                                 QStringLiteral("Fehleingabe Kanal A!"), ui::MB_OK);
+        e.OnProgramCard();
+        EXPECT_TRUE(headEnd.requests.empty());
+        EXPECT_TRUE(e.IsModalRunning());
+        EXPECT_EQ(e.Sheet().GetActivePage(), &e.pageA);
+        QWidget* field = e.pageA.Item(IDC_T4_OUTPUT_FREQUENCY)->Widget();
+        EXPECT_EQ(field->window()->focusWidget(), field);
+        EXPECT_EQ(c.Bcd(CardRecord::kOutputFrequency).value, 0x4712);
+        test::TypeText(e.pageA, IDC_T4_OUTPUT_FREQUENCY, QStringLiteral("0855"));
+        e.OnOK();
+        EXPECT_FALSE(e.IsModalRunning());
+    });
+    EXPECT_EQ(c.Bcd(CardRecord::kOutputFrequency).value, 0x8550);
+    EXPECT_EQ(desktop.PendingExpectations(), 0u);
 }
 
 TEST_F(Twin4SheetTest, IdsShownDecimalAndHex) {

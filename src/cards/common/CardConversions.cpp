@@ -6,6 +6,8 @@
 
 #include "model/Bcd.h"
 #include "model/Store.h"
+#include "model/TypedFrequency.h"
+#include "model/TypedNumber.h"
 #include "model/ValueText.h"
 #include "model/CardTypeRules.h"
 #include "model/TypedNumber.h"
@@ -23,35 +25,9 @@ namespace tr = cardtypes::editors;
 CardRecord& CurrentCard() { return Card(g_currentUnit, g_currentSlot); }
 CardStreamRecord& CurrentStream() { return CardStream(g_currentUnit, g_currentSlot); }
 
-// The number at the start of a text, as atof reads it but always with a
-// decimal point whatever the process locale says.
-double LeadingNumber(const std::string& s) {
-    size_t i = 0;
-    while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
-    bool negative = false;
-    if (i < s.size() && (s[i] == '-' || s[i] == '+')) negative = s[i++] == '-';
-    double v = 0;
-    while (i < s.size() && s[i] >= '0' && s[i] <= '9') v = v * 10 + (s[i++] - '0');
-    if (i < s.size() && s[i] == '.') {
-        double scale = 0.1;
-        for (++i; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i, scale /= 10) v += (s[i] - '0') * scale;
-    }
-    return negative ? -v : v;
-}
-
-// The value of the leading digits, as atoi reads it.
-// A number beyond int's range counts as none (0).
-int LeadingInt(const QString& text) { return sys::TruncToInt(LeadingNumber(text.toStdString())).value_or(0); }
-
 std::string Narrow(const QString& text) { return text.toLatin1().toStdString(); }
 
 void RemoveAll(std::string& s, char c) { s.erase(std::remove(s.begin(), s.end(), c), s.end()); }
-
-BcdWord Pack(std::string_view digits) {
-    uint8_t out[2];
-    DecimalTextToBcd(digits, out);
-    return BcdWord::FromPairs(out[0], out[1]);
-}
 
 // Where the words of input or output k lie: channel A and B in the card
 // record, inputs and outputs 2 and 3 in the stream record.
@@ -115,26 +91,35 @@ bool RefuseInput(ui::Window* page, int fieldId, int input, const QString& headin
 
 }  // namespace
 
-void FrequencyTextToBcd(QString& text, uint8_t* highPair, int fm) {
-    std::string copy = Narrow(text);
-    std::replace(copy.begin(), copy.end(), ',', '.');
-    double x;
-    if (!fm) {
-        if (text.size() > 5) text.truncate(5);
-        x = LeadingNumber(copy.substr(0, 5));
-        if (x < 100) copy = sys::FormatC("%05.1f", x);
-        while (copy.size() < 4) copy += '0';
-    } else {
-        x = LeadingNumber(copy.substr(0, 6));
-        while (x >= 1000) x /= 10;
-        if (x >= 100) copy = sys::FormatC("%05.2f", x - 100);
-        while (copy.size() < 5) copy += '0';
-    }
-    RemoveAll(copy, '.');
-    uint8_t out[2];
-    DecimalTextToBcd(copy, out);
-    highPair[0] = out[0];
-    highPair[-1] = out[1];
+FrequencyField FrequencyField::Output(ui::Window* owner, int id, const QString& caption, unsigned flags) {
+    return {owner, id, QStringLiteral("Die eingegebene Ausgangsfrequenz ist ungültig!"), caption, flags};
+}
+
+FrequencyField FrequencyField::SatIf(ui::Window* owner, int id, const QString& caption, unsigned flags) {
+    return {owner, id, QStringLiteral("Die eingegebene SAT-ZF-Frequenz ist ungültig!"), caption, flags};
+}
+
+FrequencyField FrequencyField::Input(ui::Window* owner, int id, const QString& caption, unsigned flags) {
+    return {owner, id, QStringLiteral("Die eingegebene Eingangsfrequenz ist ungültig!"), caption, flags};
+}
+
+FrequencyField FrequencyField::StreamOutput(ui::Window* owner, int id, int output) {
+    return Output(owner, id, sys::QFormatC("Ausgang %X", 10 + output), ui::MB_OK | ui::MB_ICONINFORMATION);
+}
+
+bool RefuseFrequency(const FrequencyField& field, const QString& range) {
+    if (auto* page = dynamic_cast<ui::PropertyPage*>(field.owner); page && page->Sheet()) page->Sheet()->SetActivePage(page);
+    return RefuseTyped(field.owner, field.id, field.heading, range, field.caption, field.flags);
+}
+
+bool FrequencyTextToBcd(const FrequencyField& field, uint8_t* highPair, int fm) {
+    const QString text = field.owner->GetItemText(field.id);
+    const Typed<uint16_t> f = fm ? ReadFmFrequency(text) : ReadTvFrequency(text);
+    if (!f) return RefuseFrequency(field, f.range);
+    const BcdWord w = fm ? FmFrequencyWord(*f) : IntToBcdWord(*f);
+    highPair[0] = w.HighPair();
+    highPair[-1] = w.LowPair();
+    return true;
 }
 
 void FormatOutputFrequency(QString& text, const uint8_t* lowPair, int fm) {
@@ -150,25 +135,22 @@ void FormatInputFrequency(QString& text, int input) {
     text = QString::fromLatin1(digits);
 }
 
-void StoreInputFrequency(const QString& text, int selector) {
-    std::string t = Narrow(text);
-    if (LeadingInt(text) < 1000 && t.size() < 4) t.insert(0, 1, '0');
-    const BcdWord w = Pack(std::string_view(t).substr(0, 5));
+bool StoreInputFrequency(const FrequencyField& field, int selector) {
+    const Typed<uint16_t> f = ReadInputFrequency(field.owner->GetItemText(field.id));
+    if (!f) return RefuseFrequency(field, f.range);
+    const BcdWord w = IntToBcdWord(*f);
     if (selector == kInputFrequencySelectorAlt)
         CurrentCard().SetBcd(259, w);
     else if (ValidIndex(selector))
         WriteWord(InputFrequencyWord(selector), w);
+    return true;
 }
 
-void StoreInputFrequencyDecimal(const QString& text, int channelB) {
-    std::string t = Narrow(text.left(5));
-    std::replace(t.begin(), t.end(), ',', '.');
-    const double x = LeadingNumber(t);
-    if (x < 100) t = sys::FormatC("%05.1f", x);
-    RemoveAll(t, '.');
-    if (t.size() < 4) t += '0';
-    CurrentCard().SetBcd(channelB ? CardRecord::kInputFrequencyB : CardRecord::kInputFrequency,
-                         Pack(std::string_view(t).substr(0, 4)));
+bool StoreInputFrequencyDecimal(const FrequencyField& field, int channelB) {
+    const Typed<uint16_t> f = ReadDecimalInputFrequency(field.owner->GetItemText(field.id));
+    if (!f) return RefuseFrequency(field, f.range);
+    CurrentCard().SetBcd(channelB ? CardRecord::kInputFrequencyB : CardRecord::kInputFrequency, IntToBcdWord(*f));
+    return true;
 }
 
 void StoreSymbolRate(uint32_t kSps, int input, int fifth) {

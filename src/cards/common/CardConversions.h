@@ -29,12 +29,37 @@ unsigned IdInputRule();
 // Selector of StoreInputFrequency for the word at +259/+260.
 inline constexpr int kInputFrequencySelectorAlt = 10;
 
-// Packs a frequency text into the word whose digits 1-2 byte is highPair (the
-// digits 3-4 byte is the one before it). TV form (fm 0): 0.1 MHz, a text
-// longer than 5 characters is cut to 5 in place ("855,25" gives 8552). FM
-// form: 0.01 MHz, minus 100 MHz from 100 MHz on ("87,5" gives 8750,
-// "104,5" gives 0450).
-void FrequencyTextToBcd(QString& text, uint8_t* highPair, int fm);
+// A frequency field of a card editor and the words of its refusal: the
+// heading ("Die eingegebene Ausgangsfrequenz ist ungültig!"), the caption and
+// the message box flags. The valid range comes from the field's reader.
+struct FrequencyField {
+    ui::Window* owner;
+    int id;
+    QString heading;
+    QString caption;
+    unsigned flags = 0;
+
+    // Fields under the program's usual headings: "Die eingegebene
+    // Ausgangsfrequenz ist ungültig!", "... SAT-ZF-Frequenz ...",
+    // "... Eingangsfrequenz ...".
+    static FrequencyField Output(ui::Window* owner, int id, const QString& caption, unsigned flags = 0);
+    static FrequencyField SatIf(ui::Window* owner, int id, const QString& caption, unsigned flags = 0);
+    static FrequencyField Input(ui::Window* owner, int id, const QString& caption, unsigned flags = 0);
+    // An output of a transport-stream card, under "Ausgang A" (output 0) to
+    // "Ausgang D" with the information icon.
+    static FrequencyField StreamOutput(ui::Window* owner, int id, int output);
+};
+// Shows the field's refusal with range on its page (a page of a sheet is
+// shown first) and puts the focus back into the field. Always false.
+bool RefuseFrequency(const FrequencyField& field, const QString& range);
+
+// The output frequency of the field into the word whose digits 1-2 byte is
+// highPair (the digits 3-4 byte is the one before it), as its reader reads
+// it: TV form (fm 0) in 0.1 MHz, 0,0 to 999,9 MHz ("855,25" gives 8552); FM
+// form in 0.01 MHz within 87,50 to 108,00 MHz, less 100 MHz from 100 MHz on
+// ("87,5" gives 8750, "104,5" gives 0450). A text the reader refuses leaves
+// the word as it was: false after the refusal.
+bool FrequencyTextToBcd(const FrequencyField& field, uint8_t* highPair, int fm);
 // The word whose digits 3-4 byte is lowPair as text: "855,2", or in FM form
 // "87,50" / "104,50".
 void FormatOutputFrequency(QString& text, const uint8_t* lowPair, int fm);
@@ -42,11 +67,13 @@ void FormatOutputFrequency(QString& text, const uint8_t* lowPair, int fm);
 // The four digits of input k's frequency word, the leading zero dropped for
 // 1..999 ("950"); an unset word shows "0000".
 void FormatInputFrequency(QString& text, int input);
-// An integer MHz text into the input word of selector 0 (channel A), 1
-// (channel B), 2 or 3 (stream inputs) or 10 (+259/+260); others write nothing.
-void StoreInputFrequency(const QString& text, int selector);
-// A decimal text in 0.1 MHz ("123,4") into channel A's or B's input word.
-void StoreInputFrequencyDecimal(const QString& text, int channelB);
+// The field's SAT-IF frequency, whole MHz 0 to 9999, into the input word of
+// selector 0 (channel A), 1 (channel B), 2 or 3 (stream inputs) or 10
+// (+259/+260); others write nothing. False after the refusal.
+bool StoreInputFrequency(const FrequencyField& field, int selector);
+// The field's input frequency with one decimal, 0,0 to 999,9 MHz, into
+// channel A's or B's input word in 0.1 MHz. False after the refusal.
+bool StoreInputFrequencyDecimal(const FrequencyField& field, int channelB);
 
 // Input symbol rate of input k (0..3) in kS/s into its word of 10 kS/s;
 // with fifth the last digit too, into the card's fifth-digit byte.

@@ -5,6 +5,8 @@
 #include "cards/common/CardConversions.h"
 #include "cards/common/CardStatus.h"
 #include "model/TvNorm.h"
+#include "model/TypedFrequency.h"
+#include "model/TypedNumber.h"
 #include "platform/sys/Numbers.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/Window.h"
@@ -135,11 +137,21 @@ double DecimalValue(const QString& text) {
     return sys::ParseLeadingDecimal<double>(s).value_or(0.0);
 }
 
-bool CheckFmFrequency(ui::Window* owner, const QString& text, const QString& message) {
-    const double mhz = DecimalValue(text);
-    if (mhz >= 87.5 && mhz <= 108.0) return true;
-    ui::MessageBox(owner, message, res::LoadString(IDS_WRONG_ENTRY), ui::MB_OK);
-    return false;
+namespace {
+
+FrequencyField FmField(ui::Window* owner, int fieldId, const QString& heading) {
+    return FrequencyField{owner, fieldId, heading, res::LoadString(IDS_WRONG_ENTRY), ui::MB_OK};
+}
+
+}  // namespace
+
+bool CheckFmFrequency(ui::Window* owner, int fieldId, const QString& heading) {
+    const Typed<uint16_t> f = ReadFmFrequency(owner->GetItemText(fieldId));
+    return f || RefuseFrequency(FmField(owner, fieldId, heading), f.range);
+}
+
+bool StoreFmFrequency(ui::Window* owner, int fieldId, const QString& heading, uint8_t* highPair) {
+    return CheckFmFrequency(owner, fieldId, heading) && FrequencyTextToBcd(FmField(owner, fieldId, heading), highPair, 1);
 }
 
 QString AddMegahertz(const QString& text, double mhz) {

@@ -65,9 +65,13 @@ QString AddMegahertz(const QString& text, double mhz);
 // A decimal text with comma or point as a number (0 when it is none).
 double DecimalValue(const QString& text);
 
-// An FM frequency text must lie in 87,5..108 MHz (both ends included); else
-// message shows under "Fehleingabe!" and the result is false.
-bool CheckFmFrequency(ui::Window* owner, const QString& text, const QString& message);
+// An FM frequency field must hold a frequency of the band, 87,50 to 108,00
+// MHz, as the FM reader reads it; else heading and the band show under
+// "Fehleingabe!", the field gets the focus and the result is false.
+bool CheckFmFrequency(ui::Window* owner, int fieldId, const QString& heading);
+// The field's FM frequency, once CheckFmFrequency has passed it, into the
+// word whose digits 1-2 byte is highPair; false after the refusal.
+bool StoreFmFrequency(ui::Window* owner, int fieldId, const QString& heading, uint8_t* highPair);
 
 // Device types that keep the input in the flag byte.
 bool InputInFlags();

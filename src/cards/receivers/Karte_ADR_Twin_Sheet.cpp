@@ -11,6 +11,7 @@
 #include "cards/common/CardDialogHooks.h"
 #include "cards/receivers/AnalogueCardFields.h"
 #include "cards/receivers/AnalogueReceiverIds.h"
+#include "model/TypedFrequency.h"
 #include "model/typerules/Receivers.h"
 #include "planning/CardEditorSupport.h"
 #include "platform/ui/Desktop.h"
@@ -69,7 +70,7 @@ ui::DialogTemplate PageTemplate() {
     t.controls.push_back({IDC_RP_NAME_EDIT, Kind::Edit, QString(), 80, 7, 78, 12, ui::S_HIDDEN, 20});
     label(QStringLiteral("SAT-ZF-Freq.:"), 7, 23, IDC_RP_IF_LABEL);
     label(QStringLiteral("Eingangsfreq.:"), 7, 23, IDC_RP_INPUT_LABEL, ui::S_HIDDEN);
-    t.controls.push_back({IDC_RP_INPUT_FREQUENCY, Kind::Edit, QString(), 80, 23, 40, 12, ui::S_DISABLED, 6});
+    t.controls.push_back({IDC_RP_INPUT_FREQUENCY, Kind::Edit, QString(), 80, 23, 40, 12, ui::S_DISABLED, kFmFrequencyChars});
     label(QStringLiteral("Eingang:"), 7, 39);
     combo(IDC_RP_INPUT, 80, 39);
     label(QStringLiteral("Modulation:"), 7, 55);
@@ -83,7 +84,7 @@ ui::DialogTemplate PageTemplate() {
     label(QStringLiteral("Deemphase:"), 7, 119);
     combo(IDC_RP_DEEMPHASIS, 80, 119);
     label(QStringLiteral("Ausgangsfreq.:"), 160, 7);
-    t.controls.push_back({IDC_RP_OUTPUT_FREQUENCY, Kind::Edit, QString(), 240, 7, 45, 12, ui::S_DISABLED, 6});
+    t.controls.push_back({IDC_RP_OUTPUT_FREQUENCY, Kind::Edit, QString(), 240, 7, 45, 12, ui::S_DISABLED, kFmFrequencyChars});
     t.controls.push_back({IDC_RP_ACTIVE, Kind::CheckBox, QStringLiteral("aktiv"), 240, 23, 50, 10, 0, 0});
     label(QStringLiteral("Audio-Modus:"), 160, 39);
     combo(IDC_RP_AUDIO_MODE, 240, 39);
@@ -128,11 +129,12 @@ cards::CycleSettings Cycles() {
     return s;
 }
 
-// An FM frequency of a channel's edit in 87,5..108 MHz, or false after the box.
-bool CheckFm(ui::Window* owner, const QString& text, const char* what, int channel) {
-    return CheckFmFrequency(owner, text,
+// An FM frequency of a channel's edit in the FM band into its word, or false after the box.
+bool StoreFm(ui::Window* owner, int fieldId, const char* what, int channel, uint8_t* highPair) {
+    return StoreFmFrequency(owner, fieldId,
                             QStringLiteral("Die %1 von Kanal %2 ist ungültig!")
-                                .arg(QString::fromLatin1(what), QString(QLatin1Char(channel == 0 ? 'A' : 'B'))));
+                                .arg(QString::fromLatin1(what), QString(QLatin1Char(channel == 0 ? 'A' : 'B'))),
+                            highPair);
 }
 
 }  // namespace
@@ -146,8 +148,9 @@ Karte_ADR_Twin_Page::Karte_ADR_Twin_Page(int channel) : cards::CardEditorPage(Pa
 
 bool Karte_ADR_Twin_Page::OnInitDialog() {
     // The ADR input is a SAT-IF in whole MHz on type 81, an FM frequency on the others.
-    const unsigned inputRule = tr::kRadioFromSatIf.Has(Type()) ? unsigned(ui::IR_DIGITS) : kDecimalFrequencyRule;
-    ui::SetInputRules(*this, {{IDC_RP_INPUT_FREQUENCY, inputRule},
+    const bool satIf = tr::kRadioFromSatIf.Has(Type());
+    ui::SetInputRules(*this, {{IDC_RP_INPUT_FREQUENCY, satIf ? unsigned(ui::IR_DIGITS) : kDecimalFrequencyRule,
+                               satIf ? kInputFrequencyChars : kFmFrequencyChars},
                               {IDC_RP_CARRIER_1, kCommaValueRule},
                               {IDC_RP_CARRIER_2, kCommaValueRule},
                               {IDC_RP_OUTPUT_FREQUENCY, kDecimalFrequencyRule}});
@@ -235,15 +238,14 @@ bool Karte_ADR_Twin_Page::Store() {
     const RadioFields& f = kFields[channel_];
     c.SetText(f.name, GetItemText(tr::kRadioFromSatIf.Has(t) ? IDC_RP_NAME_LABEL : IDC_RP_NAME_EDIT));
 
-    QString output = GetItemText(IDC_RP_OUTPUT_FREQUENCY);
-    if (!CheckFm(this, output, "Ausgangsfrequenz", channel_)) return false;
-    FrequencyTextToBcd(output, c.At(f.output + 1), 1);
-    if (tr::kRadioFromSatIf.Has(t)) StoreInputFrequency(GetItemText(IDC_RP_INPUT_FREQUENCY), channel_);
-    if (tr::kRadioFmInput.Has(t)) {
-        QString input = GetItemText(IDC_RP_INPUT_FREQUENCY);
-        if (!CheckFm(this, input, "Eingangsfrequenz", channel_)) return false;
-        FrequencyTextToBcd(input, c.At(f.input + 1), 1);
-    }
+    if (!StoreFm(this, IDC_RP_OUTPUT_FREQUENCY, "Ausgangsfrequenz", channel_, c.At(f.output + 1))) return false;
+    if (tr::kRadioFromSatIf.Has(t) &&
+        !StoreInputFrequency(FrequencyField::SatIf(this, IDC_RP_INPUT_FREQUENCY,
+                                                   res::LoadString(channel_ == 0 ? IDS_WRONG_ENTRY_A : IDS_WRONG_ENTRY_B)),
+                             channel_))
+        return false;
+    if (tr::kRadioFmInput.Has(t) && !StoreFm(this, IDC_RP_INPUT_FREQUENCY, "Eingangsfrequenz", channel_, c.At(f.input + 1)))
+        return false;
 
     const bool active = IsButtonChecked(IDC_RP_ACTIVE) == ui::BST_CHECKED;
     uint8_t flags = c.U8(f.flags) & 0x08;

@@ -19,6 +19,8 @@
 #include "platform/sys/Numbers.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/DialogTemplate.h"
+#include "resources/CardEditorStrings.h"
+#include "resources/MainFrameResources.h"
 #include "shell/ShellGlobals.h"
 
 namespace tr = cardtypes::receivers;
@@ -303,8 +305,9 @@ bool Karte_AV_QAM_Dlg::Store() {
     s.SetText(kProviderNameField, GetItemText(IDC_AV_PROVIDER_NAME));
     StoreIds();
 
-    QString frequency = GetItemText(IDC_AV_OUTPUT_FREQUENCY);
-    FrequencyTextToBcd(frequency, r.At(CardRecord::kOutputFrequency + 1), 0);
+    if (!FrequencyTextToBcd(FrequencyField::Output(this, IDC_AV_OUTPUT_FREQUENCY, res::LoadString(IDS_WRONG_ENTRY)),
+                            r.At(CardRecord::kOutputFrequency + 1), 0))
+        return false;
     UpdateOutputChannelName(Unit(), Slot(), 0, 1);
     uint8_t flags = r.U8(CardRecord::kFlags) & 0x08;
     if (!IsButtonChecked(IDC_AV_ACTIVE)) flags |= 0x10;

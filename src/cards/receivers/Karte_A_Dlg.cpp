@@ -255,8 +255,9 @@ bool Karte_A_Dlg::Store() {
     c.SetText(CardRecord::kName, GetItemText(IsSatellite(t) ? IDC_A_NAME_LABEL : IDC_A_NAME_EDIT));
 
     const bool active = IsButtonChecked(IDC_A_ACTIVE) == ui::BST_CHECKED;
+    const QString wrongEntry = res::LoadString(IDS_WRONG_ENTRY);
     if (IsSatellite(t)) {
-        StoreInputFrequency(GetItemText(IDC_A_SAT_IF), 0);
+        if (!StoreInputFrequency(FrequencyField::SatIf(this, IDC_A_SAT_IF, wrongEntry), 0)) return false;
         // Both carriers are checked whatever the input and output: a carrier
         // stored unchecked would reach the card as a wrong frequency.
         if (!StoreSoundCarrier(this, GetItemText(IDC_A_CARRIER_1), true, 30, IDS_SOUND_CARRIER_1_INVALID,
@@ -274,14 +275,15 @@ bool Karte_A_Dlg::Store() {
         c.SetU8(CardRecord::kAudioMode, audio);
         c.SetU8(CardRecord::kAudioOptions, DeviationFrom(Combo(IDC_A_DEVIATION)));
     }
-    if (HasInputChannel(t)) StoreInputFrequencyDecimal(GetItemText(IDC_A_INPUT_FREQUENCY), 0);
+    if (HasInputChannel(t) && !StoreInputFrequencyDecimal(FrequencyField::Input(this, IDC_A_INPUT_FREQUENCY, wrongEntry), 0))
+        return false;
 
     uint8_t flags = c.U8(CardRecord::kFlags) & static_cast<uint8_t>(~kOutputOff);
     if (!active && !(tr::kOutputAlwaysOnOnVariant2.Has(t) && Variant() == '2')) flags |= kOutputOff;
     c.SetU8(CardRecord::kFlags, flags);
 
-    QString output = GetItemText(IDC_A_OUTPUT_FREQUENCY);
-    FrequencyTextToBcd(output, c.At(CardRecord::kOutputFrequency + 1), 0);
+    if (!FrequencyTextToBcd(FrequencyField::Output(this, IDC_A_OUTPUT_FREQUENCY, wrongEntry), c.At(CardRecord::kOutputFrequency + 1), 0))
+        return false;
     UpdateOutputChannelName(Unit(), Slot(), 0, 0);
 
     if (tr::kAnalogueOutputFilterSwitch.Has(t)) {

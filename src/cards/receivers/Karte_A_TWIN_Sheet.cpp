@@ -98,7 +98,8 @@ void Karte_A_TWIN_Sheet::OnNewOirtHardware() {
     const bool on = IsButtonChecked(IDC_TWIN_NEW_OIRT) == ui::BST_CHECKED;
     for (Karte_A_Twin_Page* p : {&pageA, &pageB, &page2A, &page2B})
         if (p->IsPageCreated()) p->ShowOirt(on);
-    StoreAll();
+    // A refused entry stays in its field rather than the record's value.
+    if (!StoreAll()) return;
     for (Karte_A_Twin_Page* p : {&pageA, &pageB, &page2A, &page2B})
         if (p->IsPageCreated()) p->Refresh();
 }

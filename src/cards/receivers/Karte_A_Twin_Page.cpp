@@ -8,11 +8,13 @@
 #include "cards/receivers/AnalogueReceiverIds.h"
 #include "cards/receivers/Karte_A_TWIN_Sheet.h"
 #include "model/TvNorm.h"
+#include "model/TypedFrequency.h"
 #include "model/typerules/Receivers.h"
 #include "planning/CardEditorSupport.h"
 #include "planning/Pegelanpassung.h"
 #include "platform/ui/DialogTemplate.h"
 #include "resources/CardEditorStrings.h"
+#include "resources/MainFrameResources.h"
 #include "shell/ShellGlobals.h"
 
 using namespace analogue;
@@ -107,7 +109,7 @@ ui::DialogTemplate PageTemplate() {
     label(QStringLiteral("K ??"), 240, 7, IDC_TP_OUTPUT_CHANNEL, 40);
     t.controls.push_back({IDC_TP_OUTPUT_LIST, Kind::Combo, QString(), 240, 7, 50, 120, ui::S_HIDDEN, 0});
     label(QStringLiteral("Ausgangsfrequenz:"), 160, 23);
-    edit(IDC_TP_OUTPUT_FREQUENCY, 240, 23, 6, ui::S_DISABLED);
+    edit(IDC_TP_OUTPUT_FREQUENCY, 240, 23, kTvFrequencyChars, ui::S_DISABLED);
     t.controls.push_back({IDC_TP_ACTIVE, Kind::CheckBox, QStringLiteral("aktiv"), 240, 39, 50, 10, 0, 0});
     label(QStringLiteral("Ausgangskanalfilter:"), 160, 55, IDC_TP_FILTER_LABEL, 75);
     combo(IDC_TP_FILTER, 240, 55, 45);
@@ -348,8 +350,11 @@ bool Karte_A_Twin_Page::StoreChannel() {
     const SatelliteFields& s = kSatellite[channel];
 
     c.SetText(f.name, GetItemText(satellite ? IDC_TP_NAME_LABEL : IDC_TP_NAME_EDIT));
-    if (satellite) StoreInputFrequency(GetItemText(IDC_TP_SAT_IF), channel);
-    if (tr::kTwinInputChannel.Has(t)) StoreInputFrequencyDecimal(GetItemText(IDC_TP_INPUT_FREQUENCY), channel);
+    const QString wrongEntry = res::LoadString(channel == 0 ? IDS_WRONG_ENTRY_A : IDS_WRONG_ENTRY_B);
+    if (satellite && !StoreInputFrequency(FrequencyField::SatIf(this, IDC_TP_SAT_IF, wrongEntry), channel)) return false;
+    if (tr::kTwinInputChannel.Has(t) &&
+        !StoreInputFrequencyDecimal(FrequencyField::Input(this, IDC_TP_INPUT_FREQUENCY, wrongEntry), channel))
+        return false;
 
     const bool active = IsButtonChecked(IDC_TP_ACTIVE) == ui::BST_CHECKED;
     uint8_t flags = c.U8(s.flags) & (channel == 0 ? 0x08 : 0x48);
@@ -386,8 +391,8 @@ bool Karte_A_Twin_Page::StoreChannel() {
     } else {
         c.SetU8(s.audio, audio | mode);
     }
-    QString frequency = GetItemText(IDC_TP_OUTPUT_FREQUENCY);
-    FrequencyTextToBcd(frequency, c.At(f.frequency + 1), 0);
+    if (!FrequencyTextToBcd(FrequencyField::Output(this, IDC_TP_OUTPUT_FREQUENCY, wrongEntry), c.At(f.frequency + 1), 0))
+        return false;
     UpdateOutputChannelName(g_currentUnit, g_currentSlot, channel == 0 ? 0 : tr::kTwinFourOutputs.Has(t) ? 2 : 1, 0);
     if (tr::kTwinOirtHardware.Has(t) && (c.U8(CardRecord::kRevisionFlags) & 1)) StoreOirt(f.oirt);
     return true;
@@ -397,8 +402,9 @@ bool Karte_A_Twin_Page::StoreSecondPair() {
     CardRecord& c = Current();
     const OutputFields f = FieldsOf(output_, Type());
     c.SetText(f.name, GetItemText(IDC_TP_NAME_EDIT));
-    QString frequency = GetItemText(IDC_TP_OUTPUT_FREQUENCY);
-    FrequencyTextToBcd(frequency, c.At(f.frequency + 1), 0);
+    const QString wrongEntry = res::LoadString(output_ == TwinOutput::A2 ? IDS_WRONG_ENTRY_A : IDS_WRONG_ENTRY_B);
+    if (!FrequencyTextToBcd(FrequencyField::Output(this, IDC_TP_OUTPUT_FREQUENCY, wrongEntry), c.At(f.frequency + 1), 0))
+        return false;
     UpdateOutputChannelName(g_currentUnit, g_currentSlot, output_ == TwinOutput::A2 ? 1 : 3, 0);
     const bool active = IsButtonChecked(IDC_TP_ACTIVE) == ui::BST_CHECKED;
     c.SetU8(f.offByte, active ? 0 : (c.U8(f.offByte) | kOff));
@@ -464,8 +470,8 @@ bool Karte_A_Twin_Page_opt::Store() {
     Current().SetU8(254, IsButtonChecked(IDC_OPT_TIMED) == ui::BST_CHECKED ? 1 : 0);
     StoreTime(GetItemText(IDC_OPT_TIME_1), 256);
     StoreTime(GetItemText(IDC_OPT_TIME_2), 258);
-    StoreInputFrequency(GetItemText(IDC_OPT_VPS_IF), kInputFrequencySelectorAlt);
-    return true;
+    return StoreInputFrequency(FrequencyField::SatIf(this, IDC_OPT_VPS_IF, res::LoadString(IDS_WRONG_ENTRY)),
+                               kInputFrequencySelectorAlt);
 }
 
 void Karte_A_Twin_Page_opt::ShowVpsTime() {

@@ -11,6 +11,7 @@
 #include "cards/common/CardDialogHooks.h"
 #include "cards/common/CardStatus.h"
 #include "cards/common/SignalQualityDlg.h"
+#include "cards/receivers/AnalogueCardFields.h"
 #include "cards/receivers/DvbPalOptions.h"
 #include "cards/receivers/DvbReceiverFunctions.h"
 #include "cards/receivers/ReceiverSheetSupport.h"
@@ -18,6 +19,7 @@
 #include "model/Bcd.h"
 #include "model/Store.h"
 #include "model/TvNorm.h"
+#include "model/TypedFrequency.h"
 #include "model/typerules/Receivers.h"
 #include "planning/CardEditorSupport.h"
 #include "planning/Pegelanpassung.h"
@@ -26,6 +28,8 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/DialogTemplate.h"
+#include "resources/CardEditorStrings.h"
+#include "resources/MainFrameResources.h"
 
 using namespace cards::dvb;
 using namespace cards::twinpal;
@@ -154,7 +158,7 @@ ui::DialogTemplate PageTemplate() {
     c.push_back({IDC_TW_ACTIVE, Kind::CheckBox, QStringLiteral("aktiv"), ox, 16, 40, 10, 0, 0});
     c.push_back({IDC_TW_CHANNEL_NAME, Kind::Label, QStringLiteral("K ??"), ocx, 16, 40, 9, 0, 0});
     c.push_back({IDC_TW_OUTPUT_LABEL, Kind::Label, QStringLiteral("Ausgangsfrequenz:"), ox, 32, 72, 9, 0, 0});
-    c.push_back({IDC_TW_OUTPUT_FREQUENCY, Kind::Edit, QString(), ocx, 30, 38, 12, 0, 6});
+    c.push_back({IDC_TW_OUTPUT_FREQUENCY, Kind::Edit, QString(), ocx, 30, 38, 12, 0, kTvFrequencyChars});
     c.push_back({IDC_TW_OUTPUT_MHZ, Kind::Label, QStringLiteral("MHz"), ocx + 42, 32, 20, 9, 0, 0});
     c.push_back({IDC_TW_FILTER_LABEL, Kind::Label, QStringLiteral("HF-Kanalfilter:"), ox, 48, 72, 9, 0, 0});
     c.push_back({IDC_TW_FILTER, Kind::Combo, QString(), ocx, 46, 40, 60, ui::S_DROPLIST, 0});
@@ -254,7 +258,7 @@ bool Karte_DVB_PAL_Twin_Page::OnInitDialog() {
                               {IDC_TW_IF_FREQUENCY, ui::IR_DIGITS},
                               {IDC_TW_CABLE_RATE, ui::IR_DIGITS},
                               {IDC_TW_SAT_RATE, kCommaValueRule},
-                              {IDC_TW_OUTPUT_FREQUENCY, kDecimalFrequencyRule}});
+                              {IDC_TW_OUTPUT_FREQUENCY, kDecimalFrequencyRule, Fm() ? kFmFrequencyChars : kTvFrequencyChars}});
     FillInputChannelCombo(Combo(IDC_TW_INPUT_CHANNEL), 0);
     if (Av()) {
         FillVideoLevelCombo(Combo(IDC_TW_SECOND));
@@ -646,11 +650,12 @@ int Karte_DVB_PAL_Twin_Sheet::StorePages() {
     const int t = Type();
     if (!pageA.IsPageCreated() || !pageB.IsPageCreated()) return 0;
     for (int ch = 0; ch < 2; ++ch) {
-        const Karte_DVB_PAL_Twin_Page& p = Page(ch);
+        Karte_DVB_PAL_Twin_Page& p = Page(ch);
         const Fields& f = kFields[ch];
+        const QString wrongEntry = res::LoadString(ch == 0 ? IDS_WRONG_ENTRY_A : IDS_WRONG_ENTRY_B);
         // Input. A list with no selection leaves its field as it was.
         if (Sat()) {
-            StoreInputFrequency(p.GetItemText(IDC_TW_IF_FREQUENCY), ch);
+            if (!StoreInputFrequency(FrequencyField::SatIf(&p, IDC_TW_IF_FREQUENCY, wrongEntry), ch)) return 0;
             if (!StoreTypedSymbolRate(&Page(ch), IDC_TW_SAT_RATE, ch, 1)) return 0;
             if (tr::kTwinPalSearchModeInput.Has(t)) {
                 constexpr uint8_t kModes[3] = {0x80, 0x00, 0xFF};
@@ -661,7 +666,8 @@ int Karte_DVB_PAL_Twin_Sheet::StorePages() {
         } else {
             r.SetText(f.name, p.GetItemText(IDC_TW_NAME).left(20));
             // The A/V and ASI inputs have no frequency to store.
-            if (Cable() || Terrestrial()) StoreInputFrequencyDecimal(p.GetItemText(IDC_TW_FREQUENCY), ch);
+            if ((Cable() || Terrestrial()) && !StoreInputFrequencyDecimal(FrequencyField::Input(&p, IDC_TW_FREQUENCY, wrongEntry), ch))
+                return 0;
             if (Av()) {
                 if (const int k = Selected(p.Combo(IDC_TW_SECOND)); k >= 0) r.SetU8(f.videoLevel, static_cast<uint8_t>(k + 80));
             } else if (Cable()) {
@@ -688,8 +694,12 @@ int Karte_DVB_PAL_Twin_Sheet::StorePages() {
         if (info.channelFilter && Selected(p.Combo(IDC_TW_FILTER)) == 0) r.SetU8(f.flags, r.U8(f.flags) | kNoFilter);
         // Output.
         if (!AsiOut()) {
-            QString text = p.GetItemText(IDC_TW_OUTPUT_FREQUENCY);
-            FrequencyTextToBcd(text, r.At(f.output + 1), Fm() ? 1 : 0);
+            // The FM types' outputs lie in the FM band.
+            const QString fmHeading = QStringLiteral("Die Ausgangsfrequenz von Kanal %1 ist ungültig!").arg(QChar(u'A' + ch));
+            const bool stored =
+                Fm() ? analogue::StoreFmFrequency(&p, IDC_TW_OUTPUT_FREQUENCY, fmHeading, r.At(f.output + 1))
+                     : FrequencyTextToBcd(FrequencyField::Output(&p, IDC_TW_OUTPUT_FREQUENCY, wrongEntry), r.At(f.output + 1), 0);
+            if (!stored) return 0;
             if (!Fm()) {
                 UpdateOutputChannelName(g_currentUnit, g_currentSlot, ch, 0);
                 const int norm = Selected(p.Combo(IDC_TW_TV_NORM));

@@ -220,7 +220,8 @@ void Karte_D_Dlg::Refresh() {
 bool Karte_D_Dlg::Store() {
     CardRecord& r = Record();
     r.SetText(CardRecord::kName, GetItemText(IDC_KD_PACKAGE));
-    StoreInputFrequency(GetItemText(IDC_KD_IF_FREQUENCY), 0);
+    const QString wrongEntry = res::LoadString(IDS_WRONG_ENTRY);
+    if (!StoreInputFrequency(FrequencyField::SatIf(this, IDC_KD_IF_FREQUENCY, wrongEntry), 0)) return false;
 
     uint8_t flags = r.U8(CardRecord::kFlags) & kKept;
     if (IsButtonChecked(IDC_KD_TRANSPARENT)) flags |= kTransparent;
@@ -234,8 +235,8 @@ bool Karte_D_Dlg::Store() {
     const int codeRate = Combo(IDC_KD_CODE_RATE).GetCurSel();
     r.SetU8(CardRecord::kInputMode, codeRate >= 0 && codeRate < 6 ? kCodeRates[codeRate] : 0x34);
 
-    QString frequency = GetItemText(IDC_KD_OUTPUT_FREQUENCY);
-    FrequencyTextToBcd(frequency, r.At(CardRecord::kOutputFrequency + 1), 0);
+    if (!FrequencyTextToBcd(FrequencyField::Output(this, IDC_KD_OUTPUT_FREQUENCY, wrongEntry), r.At(CardRecord::kOutputFrequency + 1), 0))
+        return false;
     UpdateOutputChannelName(Unit(), Slot(), 0, 1);
 
     if (!StoreOutputSymbolRate(Combo(IDC_KD_OUTPUT_SYMBOL_RATE), 0)) return false;

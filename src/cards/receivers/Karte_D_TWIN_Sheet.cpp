@@ -5,6 +5,7 @@
 #include "cards/receivers/Karte_D_TWIN_Sheet.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -20,6 +21,8 @@
 #include "model/CardTypeSettings.h"
 #include "model/OutputChannels.h"
 #include "model/Store.h"
+#include "model/TypedFrequency.h"
+#include "model/TypedNumber.h"
 #include "model/ValueText.h"
 #include "model/typerules/Receivers.h"
 #include "planning/CardEditorSupport.h"
@@ -76,11 +79,11 @@ CycleSettings Cycles() {
 
 int Type() { return CardEditor::CardType(); }
 
-// A frequency text of an output as the card record would hold it, in 0.1 MHz.
-int TenthsOf(QString text) {
-    uint8_t word[2] = {0, 0};
-    FrequencyTextToBcd(text, &word[1], 0);
-    return BcdWordToInt(BcdWord::FromPairs(word[1], word[0]));
+// A frequency text of an output as the card record would hold it, in 0.1
+// MHz; none while the text is no frequency (the store will refuse it).
+std::optional<int> TenthsOf(const QString& text) {
+    const Typed<uint16_t> f = ReadTvFrequency(text);
+    return f ? std::optional<int>(*f) : std::nullopt;
 }
 
 bool Ok(int transferResult) { return transferResult != 0; }
@@ -257,8 +260,8 @@ void Karte_D_TWIN_Sheet::OnTick() {
         ApplyChannelSpacing();
     }
     if (tab == 0 && Record().Ansi(CardRecord::kOutputChannel) == "frei" && tr::kQamTwinFollowsBy8MHz.Has(t)) {
-        const int a = TenthsOf(pageA.GetItemText(IDC_TP_OUTPUT_FREQUENCY));
-        pageB.SetItemText(IDC_TP_OUTPUT_FREQUENCY, sys::QFormatC("%d,%d", (a + 80) / 10, (a + 80) % 10));
+        if (const std::optional<int> a = TenthsOf(pageA.GetItemText(IDC_TP_OUTPUT_FREQUENCY)))
+            pageB.SetItemText(IDC_TP_OUTPUT_FREQUENCY, sys::QFormatC("%d,%d", (*a + 80) / 10, (*a + 80) % 10));
     }
 }
 
@@ -267,7 +270,7 @@ void Karte_D_TWIN_Sheet::ApplyChannelSpacing() {
     const int t = Type();
     const int index = pageA.Combo(IDC_TP_SPACING).GetCurSel();
     const bool alternative = (g_extendedFunctions & kExtAlternativeOutputParams) != 0;
-    int a = TenthsOf(pageA.GetItemText(IDC_TP_OUTPUT_FREQUENCY));
+    const std::optional<int> typed = TenthsOf(pageA.GetItemText(IDC_TP_OUTPUT_FREQUENCY));
     int b = -1;
     if (tr::kQamTwinSpacingFollows.Has(t)) {
         if (tr::kQamTwinOutputChannelFilter.Has(t)) {
@@ -278,8 +281,11 @@ void Karte_D_TWIN_Sheet::ApplyChannelSpacing() {
         const int code = alternative ? 3 : std::max(0, index) & 3;
         r.SetU8(CardRecord::kOutputModulation, static_cast<uint8_t>((r.U8(CardRecord::kOutputModulation) & ~0x03) | code));
         static constexpr int kSpacing[] = {20, 40, 60, 80};
-        b = a + (index >= 0 && index < 4 ? kSpacing[index] : 80);
+        if (typed) b = *typed + (index >= 0 && index < 4 ? kSpacing[index] : 80);
     }
+    // Channel B follows only a frequency channel A's field holds.
+    if (!typed) return;
+    int a = *typed;
     if (tr::kQamTwinQuarterMegahertzRaster.Has(t) || alternative) {
         // Channel A onto the 0.25 MHz raster, written with one decimal:
         // x,2 stands for x.25 and x,7 for x.75.

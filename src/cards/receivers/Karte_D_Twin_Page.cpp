@@ -19,6 +19,8 @@
 #include "planning/Pegelanpassung.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DialogTemplate.h"
+#include "resources/CardEditorStrings.h"
+#include "resources/MainFrameResources.h"
 #include "shell/ShellGlobals.h"
 
 namespace tr = cardtypes::receivers;
@@ -336,11 +338,12 @@ bool Karte_D_Twin_Page::StoreChannel() {
     CardRecord& r = Rec();
     const Fields f = FieldsOf(channel_);
     const int t = Type();
+    const QString wrongEntry = res::LoadString(channel_ == 0 ? IDS_WRONG_ENTRY_A : IDS_WRONG_ENTRY_B);
     if (tr::kQamTwinAsiInput.Has(t)) {
         r.SetText(f.name, GetItemText(IDC_TP_PACKAGE_EDIT));
     } else if (tr::kQamTwinTerrestrialInput.Has(t) || tr::kQamTwinCableInput.Has(t)) {
         r.SetText(f.name, GetItemText(IDC_TP_PACKAGE_EDIT));
-        StoreInputFrequencyDecimal(GetItemText(IDC_TP_INPUT_FREQUENCY), channel_);
+        if (!StoreInputFrequencyDecimal(FrequencyField::Input(this, IDC_TP_INPUT_FREQUENCY, wrongEntry), channel_)) return false;
         if (tr::kQamTwinTerrestrialInput.Has(t)) {
             const uint8_t old = r.U8(f.inputRate + 1);
             auto pick = [](const ui::ComboBox& c, int stored) { return c.GetCurSel() >= 0 ? c.GetCurSel() : stored; };
@@ -354,7 +357,7 @@ bool Karte_D_Twin_Page::StoreChannel() {
         }
     } else {
         r.SetText(f.name, GetItemText(IDC_TP_PACKAGE));
-        StoreInputFrequency(GetItemText(IDC_TP_IF_FREQUENCY), channel_);
+        if (!StoreInputFrequency(FrequencyField::SatIf(this, IDC_TP_IF_FREQUENCY, wrongEntry), channel_)) return false;
         if (!StoreTypedSymbolRate(this, IDC_TP_SYMBOL_RATE, channel_, 0)) return false;
         if (tr::kQamTwinSearchModeInput.Has(t)) {
             static constexpr uint8_t kModes[] = {0x80, 0x00, 0xFF};
@@ -373,8 +376,8 @@ bool Karte_D_Twin_Page::StoreChannel() {
     r.SetU8(f.flags, flags);
     StoreInputSelection(Combo(IDC_TP_INPUT), channel_);
 
-    QString frequency = GetItemText(IDC_TP_OUTPUT_FREQUENCY);
-    FrequencyTextToBcd(frequency, r.At(f.outputFrequency + 1), 0);
+    if (!FrequencyTextToBcd(FrequencyField::Output(this, IDC_TP_OUTPUT_FREQUENCY, wrongEntry), r.At(f.outputFrequency + 1), 0))
+        return false;
     UpdateOutputChannelName(g_currentUnit, g_currentSlot, channel_, 1);
 
     if (!StoreOutputSymbolRate(Combo(IDC_TP_OUTPUT_SYMBOL_RATE), channel_)) return false;

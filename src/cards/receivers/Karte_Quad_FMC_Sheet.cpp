@@ -41,19 +41,16 @@ constexpr int kDeviationOffset = 21;
 
 CardRecord& Rec() { return Card(g_currentUnit, g_currentSlot); }
 
+QString FrequencyHeading(const char* what, int i) {
+    return QStringLiteral("Die Frequenz von %1 %2 ist ungültig!").arg(QString::fromLatin1(what)).arg(i + 1);
+}
+
 // The page's four FM frequencies must lie in the FM band before any of them
-// is stored: a refused one shows its message, then its page with the focus
-// in its edit.
+// is stored: a refused one shows its message on its page with the focus in
+// its edit.
 template <class Ids> bool CheckFrequencies(cards::CardEditorPage& page, const Ids (&ids)[4], const char* what) {
-    for (int i = 0; i < 4; ++i) {
-        const QString message = QStringLiteral("Die Frequenz von %1 %2 ist ungültig!\n\nGültige Eingaben: 87,50 bis 108,00 MHz")
-                                    .arg(QString::fromLatin1(what))
-                                    .arg(i + 1);
-        if (analogue::CheckFmFrequency(&page, page.GetItemText(ids[i].frequency), message)) continue;
-        if (page.Sheet()) page.Sheet()->SetActivePage(&page);
-        page.EditItem(ids[i].frequency).SetFocus();
-        return false;
-    }
+    for (int i = 0; i < 4; ++i)
+        if (!analogue::CheckFmFrequency(&page, ids[i].frequency, FrequencyHeading(what, i))) return false;
     return true;
 }
 
@@ -214,8 +211,8 @@ bool Karte_Quad_FMC_Input::Store() {
             hidden_[size_t(i)] = false;
             shown_[size_t(i)] = name;
         }
-        QString text = GetItemText(d.frequency);
-        FrequencyTextToBcd(text, r.At(kInputFrequency[i] + 1), 1);
+        if (!analogue::StoreFmFrequency(this, d.frequency, FrequencyHeading("Eingang", i), r.At(kInputFrequency[i] + 1)))
+            return false;
         if (const int k = Combo(d.attenuation).GetCurSel(); k >= 0) r.SetU8(kAttenuation[i], static_cast<uint8_t>(k));
     }
     return true;
@@ -299,8 +296,7 @@ bool Karte_Quad_FMC_Output::Store() {
     CardRecord& r = Rec();
     for (int i = 0; i < 4; ++i) {
         const FmcOutputIds& d = kFmcOutputs[i];
-        QString text = GetItemText(d.frequency);
-        FrequencyTextToBcd(text, r.At(Entry(i) + 3), 1);
+        if (!analogue::StoreFmFrequency(this, d.frequency, FrequencyHeading("Ausgang", i), r.At(Entry(i) + 3))) return false;
         uint8_t mode = r.U8(Entry(i)) & kKeptModeBit;
         if (const int k = Combo(d.audioMode).GetCurSel(); k >= 0) mode |= static_cast<uint8_t>(k);
         if (!IsButtonChecked(d.active)) mode |= kOutputOff;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <string>
 
 #include "bus/CardLevels.h"
 #include "cards/common/CardConversions.h"
@@ -18,6 +17,8 @@
 #include "platform/sys/Numbers.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DialogTemplate.h"
+#include "resources/CardEditorStrings.h"
+#include "resources/MainFrameResources.h"
 
 using ui::Kind;
 
@@ -93,22 +94,6 @@ ui::DialogTemplate PageTemplate() {
 template <int Id, ui::DialogTemplate (*Build)()> int Resource() {
     ui::RegisterTemplateOnce(Id, Build);
     return Id;
-}
-
-// "47,5" -> 0475, "474" -> 4740: a decimal MHz text into the channel's input word.
-void StoreInputText(QString text, size_t at) {
-    text.replace(QLatin1Char(','), QLatin1Char('.'));
-    std::string t = text.trimmed().toStdString();
-    if (text.toDouble() < 100.0) {
-        t = sys::QFormatC("%.1f", text.toDouble()).toStdString();
-        while (t.size() < 5) t.insert(0, 1, '0');
-    }
-    t.erase(std::remove(t.begin(), t.end(), '.'), t.end());
-    if (t.size() < 4) t.push_back('0');
-    uint8_t w[2];
-    DecimalTextToBcd(t, w);
-    Rec().SetU8(at + 1, w[0]);
-    Rec().SetU8(at, w[1]);
 }
 
 }  // namespace
@@ -241,13 +226,14 @@ void Karte_Terr_Twin_Sheet::LoadPage(int ch) {
 int Karte_Terr_Twin_Sheet::StorePages() {
     CardRecord& r = Rec();
     for (int ch = 0; ch < (Twin() ? 2 : 1); ++ch) {
-        const Karte_Terr_Twin_Page& p = Page(ch);
+        Karte_Terr_Twin_Page& p = Page(ch);
         if (!p.IsPageCreated()) continue;
         const Fields& f = kFields[ch];
         r.SetText(f.name, p.GetItemText(IDC_TT_NAME).left(20));
         // The whole flag byte is rebuilt: mode, off and the filter.
         uint8_t flags = static_cast<uint8_t>(std::max(0, p.Combo(IDC_TT_MODE).GetCurSel()) * 32);
-        StoreInputText(p.GetItemText(IDC_TT_FREQUENCY), f.input);
+        const QString wrongEntry = res::LoadString(ch == 0 ? IDS_WRONG_ENTRY_A : IDS_WRONG_ENTRY_B);
+        if (!StoreInputFrequencyDecimal(FrequencyField::Input(&p, IDC_TT_FREQUENCY, wrongEntry), ch)) return 0;
         uint8_t tuning = static_cast<uint8_t>((p.Combo(IDC_TT_BANDWIDTH).GetCurSel() + 1) * 16);
         const int agc = p.Combo(IDC_TT_AGC).GetCurSel();
         if (agc >= 1) {
@@ -257,8 +243,7 @@ int Karte_Terr_Twin_Sheet::StorePages() {
             r.SetU8(f.attenuation, 0);
         }
         r.SetU8(f.tuning, tuning);
-        QString output = p.GetItemText(IDC_TT_OUTPUT_FREQUENCY);
-        FrequencyTextToBcd(output, r.At(f.output + 1), 0);
+        if (!FrequencyTextToBcd(FrequencyField::Output(&p, IDC_TT_OUTPUT_FREQUENCY, wrongEntry), r.At(f.output + 1), 0)) return 0;
         UpdateOutputChannelName(g_currentUnit, g_currentSlot, ch, 1);
         if (!p.IsButtonChecked(IDC_TT_ACTIVE)) flags |= kOff;
         if (tr::kTerrestrialOutputFilter.Has(Type()) && p.Combo(IDC_TT_FILTER).GetCurSel() == 0) flags |= kFilterOff;
@@ -332,7 +317,7 @@ void Karte_Terr_Twin_Sheet::ApplyInputMode(int ch) {
     // The raster row of the chosen channel, not its place in the list.
     const int k = channel.GetCurSel();
     const int row = k >= 0 ? static_cast<int>(channel.GetItemData(k)) : g_tvChannelCount;
-    StorePages();
+    if (!StorePages()) return;
     CardRecord& r = Rec();
     const Fields& f = kFields[ch];
     const uint8_t flags = r.U8(f.flags);

@@ -11,11 +11,13 @@
 #include "cards/common/CardDialogHooks.h"
 #include "cards/common/CardStatus.h"
 #include "cards/common/SignalQualityDlg.h"
+#include "cards/receivers/AnalogueCardFields.h"
 #include "cards/receivers/DvbPalOptions.h"
 #include "cards/receivers/DvbReceiverFunctions.h"
 #include "model/Bcd.h"
 #include "model/Store.h"
 #include "model/TvNorm.h"
+#include "model/TypedFrequency.h"
 #include "model/typerules/Receivers.h"
 #include "planning/CardEditorSupport.h"
 #include "planning/Pegelanpassung.h"
@@ -23,6 +25,8 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/DialogTemplate.h"
+#include "resources/CardEditorStrings.h"
+#include "resources/MainFrameResources.h"
 #include "shell/ShellGlobals.h"
 
 using namespace cards::dvb;
@@ -98,7 +102,7 @@ void AddCommonControls(ui::DialogTemplate& t, bool dvbt) {
     c.push_back({IDC_RX_CHANNEL_NAME, Kind::Label, QString(), 60, 106, 30, 9, 0, 0});
     c.push_back({IDC_RX_ACTIVE, Kind::CheckBox, QStringLiteral("aktiv"), 100, 105, 40, 10, 0, 0});
     c.push_back({-1, Kind::Label, QStringLiteral("Frequenz:"), 14, 122, 40, 9, 0, 0});
-    c.push_back({IDC_RX_OUTPUT_FREQUENCY, Kind::Edit, QString(), 60, 120, 40, 12, ui::S_DISABLED, 7});
+    c.push_back({IDC_RX_OUTPUT_FREQUENCY, Kind::Edit, QString(), 60, 120, 40, 12, ui::S_DISABLED, kTvFrequencyChars});
     c.push_back({-1, Kind::Label, QStringLiteral("MHz"), 104, 122, 20, 9, 0, 0});
     c.push_back({-1, Kind::Label, QStringLiteral("Audio-Modus:"), 14, 138, 44, 9, 0, 0});
     c.push_back({IDC_RX_AUDIO_MODE, Kind::Combo, QString(), 60, 136, 70, 100, ui::S_DROPLIST, 0});
@@ -244,7 +248,8 @@ SingleDvbReceiver::SingleDvbReceiver(int resourceId, const cards::CycleSettings&
 
 bool SingleDvbReceiver::OnInitDialog() {
     noSearchYet_ = true;
-    ui::SetInputRules(*this, {{IDC_RX_OUTPUT_FREQUENCY, kDecimalFrequencyRule},
+    const int outputChars = tr::kSingleDvbRadioOutput.Has(CardType()) ? kFmFrequencyChars : kTvFrequencyChars;
+    ui::SetInputRules(*this, {{IDC_RX_OUTPUT_FREQUENCY, kDecimalFrequencyRule, outputChars},
                               {IDC_DVBT_FREQUENCY, kDecimalFrequencyRule},
                               {IDC_DVBT_IF_FREQUENCY, ui::IR_DIGITS},
                               {IDC_DVBT_CABLE_RATE, ui::IR_DIGITS},
@@ -712,13 +717,14 @@ void Karte_DVBT_PAL::Refresh() {
 bool Karte_DVBT_PAL::Store() {
     CardRecord& r = Rec();
     const int t = Type();
+    const QString wrongEntry = res::LoadString(IDS_WRONG_ENTRY);
     if (Satellite()) {
-        StoreInputFrequency(GetItemText(IDC_DVBT_IF_FREQUENCY), 0);
+        if (!StoreInputFrequency(FrequencyField::SatIf(this, IDC_DVBT_IF_FREQUENCY, wrongEntry), 0)) return false;
         if (!StoreTypedSymbolRate(this, IDC_DVBT_SAT_RATE, 0, 1)) return false;
         if (const int k = Combo(IDC_DVBT_CODE_RATE).GetCurSel(); k >= 0) r.SetU8(CardRecord::kInputMode, kCodeRates[k]);
     } else {
         r.SetText(CardRecord::kName, GetItemText(IDC_DVBT_PACKAGE_EDIT));
-        StoreInputFrequencyDecimal(GetItemText(IDC_DVBT_FREQUENCY), 0);
+        if (!StoreInputFrequencyDecimal(FrequencyField::Input(this, IDC_DVBT_FREQUENCY, wrongEntry), 0)) return false;
         if (tr::kSinglePalCableInput.Has(t)) {
             if (!StoreTypedCableSymbolRate(this, IDC_DVBT_CABLE_RATE, 0)) return false;
             if (const int k = Combo(IDC_DVBT_MODULATION).GetCurSel(); k >= 0)
@@ -735,8 +741,8 @@ bool Karte_DVBT_PAL::Store() {
     if (Satellite()) StoreInputSelection(Combo(IDC_DVBT_SAT_INPUT), 0);
     if (tr::kSinglePalOutputFilter.Has(t) && Combo(IDC_DVBT_FILTER).GetCurSel() == 0)
         r.SetU8(CardRecord::kFlags, r.U8(CardRecord::kFlags) | kFilterOff);
-    QString frequency = GetItemText(IDC_RX_OUTPUT_FREQUENCY);
-    FrequencyTextToBcd(frequency, r.At(CardRecord::kOutputFrequency + 1), 0);
+    if (!FrequencyTextToBcd(FrequencyField::Output(this, IDC_RX_OUTPUT_FREQUENCY, wrongEntry), r.At(CardRecord::kOutputFrequency + 1), 0))
+        return false;
     UpdateOutputChannelName(g_currentUnit, g_currentSlot, 0, 0);
     StoreLevel();
     if (const int k = Combo(IDC_RX_AUDIO_MODE).GetCurSel(); k >= 0) r.SetU8(CardRecord::kAudioMode, static_cast<uint8_t>(k));
@@ -900,14 +906,19 @@ void Karte_QPSK_PAL::Refresh() {
 bool Karte_QPSK_PAL::Store() {
     CardRecord& r = Rec();
     const bool radio = tr::kSingleDvbRadioOutput.Has(Type());
-    StoreInputFrequency(GetItemText(IDC_QPSK_IF_FREQUENCY), 0);
+    const QString wrongEntry = res::LoadString(IDS_WRONG_ENTRY);
+    if (!StoreInputFrequency(FrequencyField::SatIf(this, IDC_QPSK_IF_FREQUENCY, wrongEntry), 0)) return false;
     r.SetU8(CardRecord::kFlags, static_cast<uint8_t>((r.U8(CardRecord::kFlags) & kSupplyBit) |
                                                      (IsButtonChecked(IDC_RX_ACTIVE) ? 0 : kOutputOff)));
     StoreInputSelection(Combo(IDC_QPSK_INPUT), 0);
     if (!StoreTypedSymbolRate(this, IDC_QPSK_SYMBOL_RATE, 0, 1)) return false;
     StoreCodeRate(Combo(IDC_QPSK_CODE_RATE), 0);
-    QString frequency = GetItemText(IDC_RX_OUTPUT_FREQUENCY);
-    FrequencyTextToBcd(frequency, r.At(CardRecord::kOutputFrequency + 1), radio ? 1 : 0);
+    // The radio output lies in the FM band.
+    uint8_t* output = r.At(CardRecord::kOutputFrequency + 1);
+    const bool stored = radio ? analogue::StoreFmFrequency(this, IDC_RX_OUTPUT_FREQUENCY,
+                                                           QStringLiteral("Die eingegebene Ausgangsfrequenz ist ungültig!"), output)
+                              : FrequencyTextToBcd(FrequencyField::Output(this, IDC_RX_OUTPUT_FREQUENCY, wrongEntry), output, 0);
+    if (!stored) return false;
     if (!radio) {
         UpdateOutputChannelName(g_currentUnit, g_currentSlot, 0, 0);
         if (const int k = Combo(IDC_RX_AUDIO_MODE).GetCurSel(); k >= 0) r.SetU8(CardRecord::kAudioMode, static_cast<uint8_t>(k));

@@ -13,6 +13,7 @@
 #include "cards/common/CardDialogHooks.h"
 #include "cards/common/CardStatus.h"
 #include "cards/common/SignalQualityDlg.h"
+#include "cards/receivers/AnalogueCardFields.h"
 #include "cards/receivers/DvbReceiverFunctions.h"
 #include "cards/receivers/ReceiverSheetSupport.h"
 #include "model/Bcd.h"
@@ -25,6 +26,8 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/DialogTemplate.h"
+#include "resources/CardEditorStrings.h"
+#include "resources/MainFrameResources.h"
 
 using namespace cards::fm;
 using ui::Kind;
@@ -254,9 +257,7 @@ void Karte_Tentrix_Page::Refresh() {
     Owner().LoadInputPage();
 }
 
-bool Karte_Tentrix_Page::Store() {
-    return Owner().StoreInputPage();
-}
+bool Karte_Tentrix_Page::Store() { return Owner().StoreInputPage(); }
 
 void Karte_Tentrix_Page::InputChannelChanged(int channel) {
     const InputIds& d = kInputs[channel];
@@ -309,10 +310,7 @@ void Karte_Tentrix_pAusgang::Refresh() {
     Owner().LoadOutputPage();
 }
 
-bool Karte_Tentrix_pAusgang::Store() {
-    Owner().StoreOutputRows();
-    return true;
-}
+bool Karte_Tentrix_pAusgang::Store() { return Owner().StoreOutputRows(); }
 
 void Karte_Tentrix_pAusgang::OpenRds(int programme) {
     if (Rec().U8(Options(programme)) & 0x01) {
@@ -496,17 +494,18 @@ bool Karte_Tentrix_Sheet::StoreInputPage() {
     CardRecord& r = Rec();
     for (int k = 0; k < 2; ++k) {
         const InputIds& d = kInputs[k];
+        const QString wrongEntry = res::LoadString(k == 0 ? IDS_WRONG_ENTRY_A : IDS_WRONG_ENTRY_B);
         if (Asi()) {
             r.SetText(k ? CardRecord::kNameB : CardRecord::kName, p.GetItemText(d.packageEdit));
         } else if (Cable()) {
             r.SetText(k ? CardRecord::kNameB : CardRecord::kName, p.GetItemText(d.packageEdit));
-            StoreInputFrequencyDecimal(p.GetItemText(d.frequency), k);
+            if (!StoreInputFrequencyDecimal(FrequencyField::Input(&p, d.frequency, wrongEntry), k)) return false;
             if (!StoreTypedCableSymbolRate(&p, d.cableRate, k)) return false;
             if (const int m = p.Combo(d.modulation).GetCurSel(); m >= 0)
                 r.SetU8(k ? CardRecord::kOutputModulationB : CardRecord::kOutputModulation, static_cast<uint8_t>(m));
         } else {
             // The package names come from the satellite list on a read, not from here.
-            StoreInputFrequency(p.GetItemText(d.ifFrequency), k);
+            if (!StoreInputFrequency(FrequencyField::SatIf(&p, d.ifFrequency, wrongEntry), k)) return false;
             StoreInputSelection(p.Combo(d.satInput), k);
             if (!StoreTypedSymbolRate(&p, d.satRate, k, 1)) return false;
             StoreCodeRate(p.Combo(d.codeRate), k);
@@ -549,7 +548,7 @@ void Karte_Tentrix_Sheet::LoadOutputRow(int i) {
     outputPage.SetItemText(ids.frequency, text);
 }
 
-void Karte_Tentrix_Sheet::StoreOutputRow(int i) {
+bool Karte_Tentrix_Sheet::StoreOutputRow(int i) {
     CardRecord& r = Rec();
     const TentrixRowIds& ids = kTentrixRows[i];
     uint8_t byte0 = r.U8(Row(i));
@@ -561,8 +560,10 @@ void Karte_Tentrix_Sheet::StoreOutputRow(int i) {
     const ui::ComboBox& deviation = outputPage.Combo(ids.deviation);
     if (deviation.GetCurSel() >= 0)
         r.SetU8(Row(i) + 1, static_cast<uint8_t>(deviation.GetCount() - deviation.GetCurSel() + kDeviationOffset));
-    QString text = outputPage.GetItemText(ids.frequency);
-    FrequencyTextToBcd(text, r.At(Row(i) + 3), 1);
+    // The programmes go out in the FM band.
+    if (!analogue::StoreFmFrequency(&outputPage, ids.frequency,
+                                    QStringLiteral("Die Frequenz von Programm %1 ist ungültig!").arg(i + 1), r.At(Row(i) + 3)))
+        return false;
     if (i < 2) {
         const size_t flags = i == 0 ? CardRecord::kFlags : CardRecord::kFlagsB;
         r.SetU8(flags, static_cast<uint8_t>(r.U8(flags) & ~kOutputOff));
@@ -571,13 +572,15 @@ void Karte_Tentrix_Sheet::StoreOutputRow(int i) {
         r.SetU8(RowByte0(i), r.U8(Row(i)));
         r.SetU8(RowByte1(i), r.U8(Row(i) + 1));
     }
+    return true;
 }
 
-void Karte_Tentrix_Sheet::StoreOutputRows() {
+bool Karte_Tentrix_Sheet::StoreOutputRows() {
     for (int i = 0; i < ProgrammeCount(); ++i) {
         StoreProgramChoice(i, outputPage.Combo(kTentrixRows[i].service));
-        StoreOutputRow(i);
+        if (!StoreOutputRow(i)) return false;
     }
+    return true;
 }
 
 // --- Status -------------------------------------------------------------------------------------

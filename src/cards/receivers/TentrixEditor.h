@@ -122,12 +122,12 @@ public:
 
     // The pages from the record and back.
     void LoadInputPage();
-    // false after a refused symbol rate (the page shows with the focus in it).
+    // false after a refused value (the page shows with the focus in it).
     bool StoreInputPage();
     void LoadOutputPage();
-    void StoreOutputRows();
+    bool StoreOutputRows();
     void LoadOutputRow(int i);
-    void StoreOutputRow(int i);
+    bool StoreOutputRow(int i);
     void ShowOutputRows(bool show);
     // The tuner status boxes of a page: ShowTunerStatusInput for the input
     // page, ShowTunerStatusOutput for the output page.

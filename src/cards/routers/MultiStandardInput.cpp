@@ -309,18 +309,16 @@ bool Karte_Quad_SF_M_Input::StoreTuner(int i) {
     const bool active = Checked(*this, kFrontendBoxes[i]);
     uint16_t word = static_cast<uint16_t>((Word(i) & 0xF0) | (active ? kInputFrontendActive : 0));
 
-    const QString frequency = GetItemText(IDC_MS_FREQUENCY[i]);
+    const FrequencyField field{this, IDC_MS_FREQUENCY[i], QStringLiteral("Die eingegebene Eingangssfrequenz ist ungültig!"),
+                               QStringLiteral("Eingang %1").arg(QChar(u'A' + i)), ui::MB_OK | ui::MB_ICONINFORMATION};
     if (i == 0 && frequencyCheck && active && tr::kChecksInputFrequency.Has(type)) {
-        const std::optional<double> mhz = sys::ParseTypedDecimal(frequency);
+        const std::optional<double> mhz = sys::ParseTypedDecimal(GetItemText(IDC_MS_FREQUENCY[i]));
         if (!mhz || *mhz < 47.0 || *mhz > 870.0) {
             s.SetU16(S::InputOptionWord(i), word);
-            Refuse(this,
-                   QStringLiteral("Die eingegebene Eingangssfrequenz ist ungültig!\n\nGültige Eingaben: 47,0 bis 870,0 MHz"),
-                   i);
-            return false;
+            return RefuseFrequency(field, QStringLiteral("Gültige Eingaben: 47,0 bis 870,0 MHz"));
         }
     }
-    StoreInputFrequencyDecimal(frequency, i);
+    if (!StoreInputFrequencyDecimal(field, i)) return false;
 
     if (tr::kAsiInputsWithoutTuner.Has(type) || mode == kDvbC) {
         c.SetU8(f.rate, 0);
@@ -371,7 +369,8 @@ void Karte_Quad_SF_M_Input::ChannelChosen(int i) {
 }
 
 void Karte_Quad_SF_M_Input::ModeChanged() {
-    Store();
+    // A refused entry keeps its field as typed.
+    if (!Store()) return;
     Refresh();
 }
 
@@ -381,7 +380,7 @@ void Karte_Quad_SF_M_Input::FrontendSwitched(int i) {
         CheckButton(kFrontendBoxes[i], 1);
         return;
     }
-    Store();
+    if (!Store()) return;
     Refresh();
 }
 

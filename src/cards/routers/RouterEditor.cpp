@@ -205,9 +205,10 @@ void RouterSheet::OnTick() {
     TsInputPage* page = InputPage();
     if (!page || !page->IsPageCreated() || !page->refreshRequest) return;
     page->refreshRequest = 0;
-    page->Store();
+    const bool stored = page->Store();
     ShowInputStatus();
-    page->Refresh();
+    // A refused entry keeps its field as typed.
+    if (stored) page->Refresh();
 }
 
 bool RouterSheet::OnInitDialog() {

@@ -10,6 +10,7 @@
 #include "cards/routers/TsCardStatus.h"
 #include "cards/routers/TsInputFunctions.h"
 #include "model/StreamBlocks.h"
+#include "model/TypedFrequency.h"
 #include "model/typerules/Routers.h"
 #include "platform/sys/CodePage.h"
 #include "platform/sys/Numbers.h"
@@ -95,8 +96,9 @@ void AddGroup(ui::DialogTemplate& t, const GroupIds& g, int i, int x, int y, boo
     if (satellite) {
         auto line = [&](int lid, const char* text, int cid, Kind kind, int unit, const char* unitText) {
             t.controls.push_back({lid, Kind::Label, QString::fromUtf8(text), x + 6, row + 2, 56, 9, 0, 0});
+            const int limit = kind != Kind::Edit ? 0 : cid == g.freq ? kInputFrequencyChars : 5;
             t.controls.push_back({cid, kind, QString(), x + 64, row, 60, kind == Kind::Combo ? 100 : 12,
-                                  kind == Kind::Combo ? unsigned(ui::S_DROPLIST) : 0u, kind == Kind::Edit ? 5 : 0});
+                                  kind == Kind::Combo ? unsigned(ui::S_DROPLIST) : 0u, limit});
             if (unit) t.controls.push_back({unit, Kind::Label, QString::fromUtf8(unitText), x + 128, row + 2, 30, 9, 0, 0});
             row += 13;
         };
@@ -196,7 +198,8 @@ void TsInputPage::FrontendClicked(int input, int outputs) {
         CheckButton(kFrontendBoxes[input], 1);
         return;
     }
-    Store();
+    // A refused entry keeps its field as typed.
+    if (!Store()) return;
     Refresh();
 }
 
@@ -274,7 +277,7 @@ bool Karte_Router_Page::Store() {
         if ((s.U8(i == 0 ? S::kTunerA : S::kTunerB) & 0x0F) == kTunerAsi) {
             SetStoredName(i, GetItemText(c.nameEdit).left(20));
         } else {
-            StoreInputFrequency(GetItemText(c.frequency), i);
+            if (!StoreSatIfFrequency(*this, i, c.frequency)) return false;
             StoreInputSelection(Combo(c.input), i);
             if (!StoreTypedSymbolRate(this, c.symbolRate, i, 0)) return false;
             word = static_cast<uint16_t>(Sel(*this, c.searchMode) << 2);
@@ -445,7 +448,7 @@ bool Karte_Quad_R_Input::Store() {
     for (int i = 0; i < 4; ++i) {
         const SatIds& c = kQuadSat[i];
         Karte_Quad_SF_Input::StorePackageName(Combo(IDC_PACKAGE_LIST_A + i), NameBytes(i));
-        StoreInputFrequency(GetItemText(c.frequency), i);
+        if (!StoreSatIfFrequency(*this, i, c.frequency)) return false;
         SetWord(i, static_cast<uint16_t>((Sel(*this, c.input) << 8) | (Sel(*this, c.searchMode) << 2) |
                                          (Checked(*this, kFrontendBoxes[i]) ? kInputFrontendActive : 0) |
                                          (Checked(*this, kLockBoxes[i]) ? kInputLockOnIds : 0)));
@@ -458,7 +461,8 @@ bool Karte_Quad_R_Input::Store() {
 }
 
 void Karte_Quad_R_Input::SourceChanged() {
-    Store();
+    // A refused entry keeps its field as typed.
+    if (!Store()) return;
     FillPackageLists();
     Refresh();
 }

@@ -334,8 +334,7 @@ bool RouterOutputPage::StoreRf(int o) {
     } else {
         c.SetU8(f.modulation, static_cast<uint8_t>(modulation << 4));
     }
-    QString text = GetItemText(IDC_OUT_FREQUENCY[o]);
-    FrequencyTextToBcd(text, c.At(f.frequency + 1), 0);
+    if (!FrequencyTextToBcd(FrequencyField::StreamOutput(this, IDC_OUT_FREQUENCY[o], o), c.At(f.frequency + 1), 0)) return false;
     UpdateOutputChannelName(g_currentUnit, g_currentSlot, o, 1);
     if (!StoreOutputSymbolRate(Combo(IDC_OUT_SYMBOL_RATE[o]), o)) return false;
     const bool noFilter = Combo(IDC_OUT_FILTER[o]).GetCurSel() == 0;

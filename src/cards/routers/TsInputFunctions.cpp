@@ -93,6 +93,12 @@ void ShowSatTuning(ui::Window& page, int input, int frequencyId, int inputId, in
     page.EnableItem(codeRateId, false);
 }
 
+bool StoreSatIfFrequency(ui::Window& page, int input, int frequencyId) {
+    return StoreInputFrequency(FrequencyField::SatIf(&page, frequencyId, QStringLiteral("Eingang %1").arg(QChar(u'A' + input)),
+                                                     ui::MB_OK | ui::MB_ICONINFORMATION),
+                               input);
+}
+
 bool InputHasFilters(int input, int outputs) {
     const CardStreamRecord& s = CardStream(g_currentUnit, g_currentSlot);
     for (int o = 0; o < outputs; ++o)

@@ -43,6 +43,10 @@ uint16_t ChosenBits(const ui::ComboBox& list, uint16_t old, int shift, uint16_t 
 // A satellite input's frequency, SAT input, symbol rate and code rate
 // ("auto", disabled) from the card record into the page.
 void ShowSatTuning(ui::Window& page, int input, int frequencyId, int inputId, int symbolRateId, int codeRateId);
+// Input i's SAT-IF frequency from the page's field into the card as typed; a
+// text its reader refuses shows the range under "Eingang A" (B, C, D) and
+// keeps the focus in the field: false.
+bool StoreSatIfFrequency(ui::Window& page, int input, int frequencyId);
 // Whether any of the first `outputs` outputs filters, remaps or selects
 // services or PIDs of input i.
 bool InputHasFilters(int input, int outputs);

@@ -17,6 +17,7 @@
 #include "cards/common/CardStatus.h"
 #include "cards/common/SignalQualityDlg.h"
 #include "cards/tsproc/TwinQamTypes.h"
+#include "model/Bcd.h"
 #include "model/Store.h"
 #include "model/typerules/TsProcessing.h"
 #include "model/ValueText.h"
@@ -27,6 +28,7 @@
 #include "platform/ui/Desktop.h"
 #include "platform/ui/DialogTemplate.h"
 #include "resources/CardEditorStrings.h"
+#include "resources/MainFrameResources.h"
 #include "shell/ShellGlobals.h"
 
 using namespace cards;
@@ -192,7 +194,8 @@ bool Karte_D_Twin4_Sheet::StoreChannelPages() {
     // Channel A.
     Karte_D_Twin4_Page& a = pageA;
     r.SetText(CardRecord::kName, a.GetItemText(IDC_T4_PACKAGE));
-    StoreInputFrequency(a.GetItemText(IDC_T4_IF_FREQUENCY), 0);
+    const QString wrongEntryA = res::LoadString(IDS_WRONG_ENTRY_A), wrongEntryB = res::LoadString(IDS_WRONG_ENTRY_B);
+    if (!StoreInputFrequency(FrequencyField::SatIf(&a, IDC_T4_IF_FREQUENCY, wrongEntryA), 0)) return false;
     auto flagsOf = [&](Karte_D_Twin4_Page& p, size_t at, bool withFilter) {
         uint8_t flags = r.U8(at) & kKept;
         // A page without a checked radio button counts as inverted, as an
@@ -216,8 +219,8 @@ bool Karte_D_Twin4_Sheet::StoreChannelPages() {
     };
     if (!StoreTypedSymbolRate(&a, IDC_T4_SYMBOL_RATE, 0, 0)) return false;
     storeInputMode(a, 0);
-    QString frequency = a.GetItemText(IDC_T4_OUTPUT_FREQUENCY);
-    FrequencyTextToBcd(frequency, r.At(CardRecord::kOutputFrequency + 1), 0);
+    if (!FrequencyTextToBcd(FrequencyField::Output(&a, IDC_T4_OUTPUT_FREQUENCY, wrongEntryA), r.At(CardRecord::kOutputFrequency + 1), 0))
+        return false;
     UpdateOutputChannelName(Unit(), Slot(), 0, 1);
     if (!StoreOutputSymbolRate(a.Combo(IDC_T4_OUTPUT_SYMBOL_RATE), 0)) return false;
     if (const int m = a.Combo(IDC_T4_MODULATION).GetCurSel(); m >= 0)
@@ -227,12 +230,17 @@ bool Karte_D_Twin4_Sheet::StoreChannelPages() {
     // stored as they stand (what the card has always received).
     Karte_D_Twin4_Page& b = pageB;
     r.SetText(CardRecord::kNameB, b.GetItemText(IDC_T4_PACKAGE));
-    StoreInputFrequency(b.GetItemText(IDC_T4_IF_FREQUENCY), 1);
+    if (!StoreInputFrequency(FrequencyField::SatIf(&b, IDC_T4_IF_FREQUENCY, wrongEntryB), 1)) return false;
     flagsOf(b, CardRecord::kFlagsB, false);
     if (!StoreTypedSymbolRate(&b, IDC_T4_SYMBOL_RATE, 1, 0)) return false;
     storeInputMode(b, 1);
-    frequency = b.GetItemText(IDC_T4_OUTPUT_FREQUENCY);
-    FrequencyTextToBcd(frequency, r.At(CardRecord::kOutputFrequencyB + 1), 0);
+    // The fill leaves channel B's output frequency empty, which sends 0;
+    // a frequency typed there (direct entry) goes as typed.
+    if (b.GetItemText(IDC_T4_OUTPUT_FREQUENCY).isEmpty())
+        r.SetBcd(CardRecord::kOutputFrequencyB, BcdWord{});
+    else if (!FrequencyTextToBcd(FrequencyField::Output(&b, IDC_T4_OUTPUT_FREQUENCY, wrongEntryB),
+                                 r.At(CardRecord::kOutputFrequencyB + 1), 0))
+        return false;
     UpdateOutputChannelName(Unit(), Slot(), 1, 1);
     r.SetU8(CardRecord::kOutputModulationB, uint8_t(b.Combo(IDC_T4_MODULATION).GetCurSel() << 4));
     return true;

@@ -14,7 +14,7 @@ public:
     Karte_Quad_SF_Input();
     bool OnInitDialog() override;
     void Refresh() override;
-    // Never refuses.
+    // Refuses only a SAT-IF frequency its reader refuses.
     bool Store() override;
 
 private:

@@ -207,9 +207,8 @@ bool Karte_Quad_SF_Output::FrequencyAccepted(int k) {
     if (!tr::kQuadChecksOutputFrequency.Has(Type()) || !firstDisplay || !IsButtonChecked(IDC_QSO_ACTIVE[k])) return true;
     const double mhz = FrequencyOfText(GetItemText(IDC_QSO_FREQUENCY[k]));
     if (mhz >= 47.0 && mhz <= 870.0) return true;
-    ui::MessageBox(this, QStringLiteral("Die eingegebene Ausgangsfrequenz ist ungültig!\n\nGültige Eingaben: 47,0 bis 870,0 MHz"),
-                   k == 0 ? QStringLiteral("Ausgang A") : QStringLiteral("Ausgang B"), ui::MB_OK | ui::MB_ICONINFORMATION);
-    return false;
+    return RefuseFrequency(FrequencyField::StreamOutput(this, IDC_QSO_FREQUENCY[k], k),
+                           QStringLiteral("Gültige Eingaben: 47,0 bis 870,0 MHz"));
 }
 
 bool Karte_Quad_SF_Output::StoreOutput(int k, bool& stopped) {
@@ -222,8 +221,7 @@ bool Karte_Quad_SF_Output::StoreOutput(int k, bool& stopped) {
     *param = QamParameterByte(*param, Combo(IDC_QSO_MODULATION[k]).GetCurSel(), low);
 
     if (k < 2 && !FrequencyAccepted(k)) return false;
-    QString text = GetItemText(IDC_QSO_FREQUENCY[k]);
-    FrequencyTextToBcd(text, Byte(f, f.frequency + 1), 0);
+    if (!FrequencyTextToBcd(FrequencyField::StreamOutput(this, IDC_QSO_FREQUENCY[k], k), Byte(f, f.frequency + 1), 0)) return false;
     UpdateOutputChannelName(g_currentUnit, g_currentSlot, k, 1);
     if (!StoreOutputSymbolRate(Combo(IDC_QSO_SYMBOL_RATE[k]), k)) {
         // Its message has shown; the outputs after it stay unstored, and

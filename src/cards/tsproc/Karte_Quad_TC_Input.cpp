@@ -44,8 +44,8 @@ CardRecord& Rec() { return Card(g_currentUnit, g_currentSlot); }
 Karte_Quad_TC_Input::Karte_Quad_TC_Input() : cards::CardEditorPage(routers::RouterInputPageResource()) {
     for (int i = 0; i < 2; ++i) {
         On(kFrontendBoxes[i], ui::Notify::Clicked, [this] {
-            Store();
-            Refresh();
+            // A refused entry keeps its field as typed.
+            if (Store()) Refresh();
         });
         On(kSignalQualityButtons[i], ui::Notify::Clicked,
            [this, i] { routers::Karte_Quad_TC_Input_4::ShowSignalQuality(this, i, refreshRequest); });
@@ -101,7 +101,7 @@ bool Karte_Quad_TC_Input::Store() {
     S& s = Stream();
     for (int i = 0; i < 2; ++i) {
         const InputIds& c = kInputs[i];
-        StoreInputFrequency(GetItemText(c.frequency), i);
+        if (!routers::StoreSatIfFrequency(*this, i, c.frequency)) return false;
         StoreInputSelection(Combo(c.input), i);
         if (!StoreTypedSymbolRate(this, c.symbolRate, i, 0)) return false;
         const int search = Combo(c.searchMode).GetCurSel();
@@ -148,7 +148,7 @@ bool Karte_Quad_TC_Input_4::Store() {
     S& s = Stream();
     uint16_t storedModes[4];
     for (int i = 0; i < 4; ++i) storedModes[i] = s.U16(S::InputOptionWord(i)) & kSearchModeBits;
-    routers::Karte_Quad_R_Input::Store();
+    if (!routers::Karte_Quad_R_Input::Store()) return false;
     for (int i = 0; i < 4; ++i) {
         // These cards know no lock on the identifiers: the bit is never written.
         uint16_t word = static_cast<uint16_t>(s.U16(S::InputOptionWord(i)) & ~kInputLockOnIds);

@@ -13,7 +13,8 @@ public:
     bool OnSetActive() override;
     bool OnKillActive() override;
     void Refresh() override;
-    // Never refuses: texts that are no numbers are stored as their digits give them.
+    // Refuses only a SAT-IF frequency its reader refuses; other texts that are
+    // no numbers are stored as their digits give them.
     bool Store() override;
     // Status bytes of the inputs into their labels.
     void ShowInputStatus();

@@ -9,6 +9,7 @@
 #include "cards/tsproc/TcEncodings.h"
 #include "model/Store.h"
 #include "model/TvNorm.h"
+#include "model/TypedFrequency.h"
 #include "model/ValueText.h"
 #include "model/typerules/TsProcessing.h"
 #include "planning/CardEditorSupport.h"
@@ -113,8 +114,8 @@ bool Karte_Quad_TC_Output::OnInitDialog() {
     channelFilter = false;
     const QStringList levels = tc::RfLevelLabels();
     for (int o = 0; o < 4; ++o) {
-        // The store reads five characters of a frequency ("855,2").
-        ui::SetInputRules(*this, {{IDC_TCO_FREQUENCY[o], kDecimalFrequencyRule, 5}});
+        // What the frequency reader reads ("855,2").
+        ui::SetInputRules(*this, {{IDC_TCO_FREQUENCY[o], kDecimalFrequencyRule, kTvFrequencyChars}});
         ui::ComboBox& channel = Combo(IDC_TCO_CHANNEL[o]);
         for (int row = 0; row <= 100 && row < g_tvChannelCount; ++row) {
             const QString label = QString::fromLatin1(g_tvChannelTable[static_cast<size_t>(row)].label);
@@ -224,21 +225,17 @@ bool Karte_Quad_TC_Output::StoreOutput(int o) {
     S& s = Stream();
     const int t = Type();
     const bool active = IsButtonChecked(IDC_TCO_ACTIVE[o]);
-    QString frequency = GetItemText(IDC_TCO_FREQUENCY[o]);
+    const FrequencyField field = FrequencyField::StreamOutput(this, IDC_TCO_FREQUENCY[o], o);
     if (o < 2 && checkFrequencies && active) {
-        const std::optional<double> mhz = sys::ParseTypedDecimal(frequency);
-        if (!mhz || *mhz < 47.0 || *mhz > 870.0) {
-            ui::MessageBox(this,
-                           QStringLiteral("Die eingegebene Ausgangsfrequenz ist ungültig!\n\nGültige Eingaben: 47,0 bis 870,0 MHz"),
-                           sys::QFormatC("Ausgang %X", 10 + o), ui::MB_OK | ui::MB_ICONINFORMATION);
-            return false;
-        }
+        const std::optional<double> mhz = sys::ParseTypedDecimal(GetItemText(IDC_TCO_FREQUENCY[o]));
+        if (!mhz || *mhz < 47.0 || *mhz > 870.0) return RefuseFrequency(field, QStringLiteral("Gültige Eingaben: 47,0 bis 870,0 MHz"));
     }
     const size_t b = TcOutput(o);
-    FrequencyTextToBcd(frequency, o == 0   ? c.At(CardRecord::kOutputFrequency + 1)
-                                  : o == 1 ? c.At(CardRecord::kOutputFrequencyB + 1)
-                                           : s.At(b + O::kPictureCarrier + 1),
-                       0);
+    if (!FrequencyTextToBcd(field, o == 0   ? c.At(CardRecord::kOutputFrequency + 1)
+                                   : o == 1 ? c.At(CardRecord::kOutputFrequencyB + 1)
+                                            : s.At(b + O::kPictureCarrier + 1),
+                            0))
+        return false;
     UpdateOutputChannelName(g_currentUnit, g_currentSlot, o, 0);
 
     // The filter that governs this output's row.

@@ -122,7 +122,7 @@ bool Karte_ServFilter_Input::Store() {
         const uint16_t old = s.U16(S::InputOptionWord(i));
         uint16_t word = 0;
         if (!HasAsiOption() || nibble == kTunerSatellite) {
-            StoreInputFrequency(GetItemText(c.frequency), i);
+            if (!routers::StoreSatIfFrequency(*this, i, c.frequency)) return false;
             StoreInputSelection(Combo(c.input), i);
             if (!StoreTypedSymbolRate(this, c.symbolRate, i, 0)) return false;
             word = ChosenBits(Combo(c.searchMode), old, 2, 0x000C);

@@ -13,6 +13,6 @@ public:
     Karte_ServFilter_Input();
     bool OnInitDialog() override;
     void Refresh() override;
-    // Never refuses.
+    // Refuses only a SAT-IF frequency its reader refuses.
     bool Store() override;
 };

@@ -144,8 +144,7 @@ bool Karte_ServFilter_Output::Store() {
 bool Karte_ServFilter_Output::StoreOutput(int o) {
     CardRecord& c = Rec();
     const Fields f = FieldsOf(o);
-    QString text = GetItemText(IDC_OUT_FREQUENCY[o]);
-    FrequencyTextToBcd(text, c.At(f.frequency + 1), 0);
+    if (!FrequencyTextToBcd(FrequencyField::StreamOutput(this, IDC_OUT_FREQUENCY[o], o), c.At(f.frequency + 1), 0)) return false;
     UpdateOutputChannelName(g_currentUnit, g_currentSlot, o, 1);
     uint8_t flags = c.U8(f.flags) & 0x0F;
     if (!HasChannelFilter() || Combo(IDC_OUT_FILTER[o]).GetCurSel() == 0) flags |= kNoFilter;

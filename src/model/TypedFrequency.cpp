@@ -1,0 +1,38 @@
+#include "model/TypedFrequency.h"
+
+#include <optional>
+
+namespace {
+
+constexpr uint16_t kFmBandLow = 8750;
+constexpr uint16_t kFmBandHigh = 10800;
+
+// A decimal text in 10^-decimals units within [low, high], or the refusal
+// naming that range.
+Typed<uint16_t> ReadScaled(const QString& text, int decimals, uint16_t low, uint16_t high, const QString& range) {
+    const std::optional<uint32_t> v = ReadScaledDecimal(text, decimals, high);
+    if (!v || *v < low) return Typed<uint16_t>::Refused(range);
+    return Typed<uint16_t>::Ok(static_cast<uint16_t>(*v));
+}
+
+}  // namespace
+
+Typed<uint16_t> ReadTvFrequency(const QString& text) {
+    return ReadScaled(text, 1, 0, 9999, QStringLiteral("Gültige Eingaben: 0,0 bis 999,9 MHz"));
+}
+
+Typed<uint16_t> ReadFmFrequency(const QString& text) {
+    return ReadScaled(text, 2, kFmBandLow, kFmBandHigh, QStringLiteral("Gültige Eingaben: 87,50 bis 108,00 MHz"));
+}
+
+Typed<uint16_t> ReadInputFrequency(const QString& text) {
+    const std::optional<uint32_t> v = ReadWholeNumber(text, false, 9999);
+    if (!v) return Typed<uint16_t>::Refused(QStringLiteral("Gültige Eingaben: 0 bis 9999 MHz"));
+    return Typed<uint16_t>::Ok(static_cast<uint16_t>(*v));
+}
+
+Typed<uint16_t> ReadDecimalInputFrequency(const QString& text) { return ReadTvFrequency(text); }
+
+BcdWord FmFrequencyWord(uint16_t hundredths) {
+    return IntToBcdWord(hundredths >= 10000 ? hundredths - 10000 : hundredths);
+}

@@ -1,0 +1,102 @@
+// The frequency readers: each text a field admits is read as the number typed,
+// in its kind's unit, or refused with the kind's range.
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <optional>
+
+#include "model/TypedFrequency.h"
+
+namespace {
+
+struct Case {
+    const char* text;
+    std::optional<uint16_t> value;   // none: refused
+};
+
+void ExpectReads(Typed<uint16_t> (*read)(const QString&), std::initializer_list<Case> cases, const char* range) {
+    for (const Case& c : cases) {
+        const Typed<uint16_t> r = read(QString::fromLatin1(c.text));
+        EXPECT_EQ(r.value, c.value) << c.text;
+        EXPECT_EQ(r.range, c.value ? QString() : QString::fromUtf8(range)) << c.text;
+    }
+}
+
+TEST(TypedFrequency, TvFrequencyInTenthsKeepsTheTenth) {
+    ExpectReads(ReadTvFrequency,
+                {{"855,25", 8552},
+                 {"855.2", 8552},
+                 {"0855", 8550},   // a leading zero is no digit
+                 {"48,2", 482},
+                 {"5", 50},
+                 {"000,0", 0},     // the raster's "frei"
+                 {"999,9", 9999},
+                 {"855,20", 8552},
+                 {"1200,55", std::nullopt},
+                 {"2000,5", std::nullopt},
+                 {"9999,5", std::nullopt},
+                 {"1000", std::nullopt},
+                 {"", std::nullopt},
+                 {",", std::nullopt},
+                 {"8,5,5", std::nullopt}},
+                "Gültige Eingaben: 0,0 bis 999,9 MHz");
+}
+
+TEST(TypedFrequency, FmFrequencyInHundredthsWithinTheBand) {
+    ExpectReads(ReadFmFrequency,
+                {{"87,5", 8750},
+                 {"87,50", 8750},
+                 {"087,5", 8750},   // not 108,75
+                 {"0088", 8800},    // not 100,88
+                 {"99,6", 9960},
+                 {"104,5", 10450},
+                 {"104.50", 10450},
+                 {"108,00", 10800},
+                 {"104,500", 10450},   // direct entry's extra zero
+                 {"110,5", std::nullopt},
+                 {"108,01", std::nullopt},
+                 {"87,49", std::nullopt},
+                 {"200", std::nullopt},
+                 {"10,5", std::nullopt},
+                 {"", std::nullopt}},
+                "Gültige Eingaben: 87,50 bis 108,00 MHz");
+}
+
+TEST(TypedFrequency, InputFrequencyInWholeMegahertz) {
+    ExpectReads(ReadInputFrequency,
+                {{"950", 950},
+                 {"0950", 950},
+                 {"9", 9},   // not 900
+                 {"1550", 1550},
+                 {"9999", 9999},
+                 {"0000", 0},
+                 {"99999", std::nullopt},
+                 {"12345", std::nullopt},
+                 {"10000", std::nullopt},
+                 {"12,5", std::nullopt},
+                 {"", std::nullopt}},
+                "Gültige Eingaben: 0 bis 9999 MHz");
+}
+
+TEST(TypedFrequency, DecimalInputFrequencyInTenths) {
+    ExpectReads(ReadDecimalInputFrequency,
+                {{"123,4", 1234},
+                 {"48,25", 482},
+                 {"123", 1230},
+                 {"0474", 4740},
+                 {"999,9", 9999},
+                 {"9999,5", std::nullopt},
+                 {"1200,5", std::nullopt},
+                 {"", std::nullopt}},
+                "Gültige Eingaben: 0,0 bis 999,9 MHz");
+}
+
+TEST(TypedFrequency, FmWordKeepsHundredMegahertzAndAboveLessHundred) {
+    EXPECT_EQ(FmFrequencyWord(8750).value, 0x8750);
+    EXPECT_EQ(FmFrequencyWord(9999).value, 0x9999);
+    EXPECT_EQ(FmFrequencyWord(10000).value, 0x0000);
+    EXPECT_EQ(FmFrequencyWord(10450).value, 0x0450);
+    EXPECT_EQ(FmFrequencyWord(10800).value, 0x0800);
+}
+
+}  // namespace
