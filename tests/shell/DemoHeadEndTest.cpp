@@ -438,6 +438,8 @@ TEST_F(DemoHeadEndTest, EveryCardReadsAsAWorkingCardOfItsKind) {
                 case Tuner::Cable: case Tuner::Terrestrial:
                     EXPECT_GE(in.frequency, 470);
                     EXPECT_LE(in.frequency, 8700);
+                    // The multi-standard tuners of the table cards find the rate themselves.
+                    EXPECT_TRUE(in.tuner != Tuner::Cable || kInputsFromTables.Has(t) || in.symbolRate > 0) << "no symbol rate";
                     break;
                 case Tuner::Asi: break;
                 }

@@ -293,6 +293,10 @@ UnitCards BuildDemoHeadEnd(HeadEnd& headEnd, const LocalDateTime& start) {
     // lies on the channel after it.
     SimCard& palTwin = cards.Insert(second, 3, 0xD5);
     Tune(palTwin, kFeedS26.frequency, Vision(23), kFeedS27.frequency, Vision(24));
+    for (int block : {0, kInputB - kInputA}) {
+        PutWord(palTwin, block + 4, 6900);   // symbol rate, kS/s
+        palTwin.payload[size_t(block) + 7] = 0x03;   // 64-QAM
+    }
     for (int channel : {0, 1}) {
         DvbReceiverCard::State& s = receivers->StateOf(palTwin, channel);
         s.programmes = channel == 0 ? std::vector<DvbReceiverCard::Programme>{{"Seeblick", 0, {{0x0301, "deu"}}, {}}}
