@@ -256,9 +256,12 @@ bool UnitReader::ReadTransportStreamCard(int s, int t) {
         card.SetU16(CardRecord::kOnIdB, 0);
     }
     steps_.Step(target);
+    // The barker channel's lock information is kept by the card alone (the
+    // satellite database may give it again below); programming the card as
+    // read must send it back.
     if (filter && !(SetCardOnlineMode(&dlg_, unit_, s, 1, 0) && ReadSidFilters(&dlg_, unit_, s, 0) &&
                     ReadPidFilters(&dlg_, unit_, s, 0) && ReadCatSystemIds(&dlg_, unit_, s, 0) &&
-                    ReadBarkerFlags(&dlg_, unit_, s)))
+                    ReadBarkerFlags(&dlg_, unit_, s) && ReadLockInfo(&dlg_, unit_, s)))
         return false;
     if (tr::kOwnDecoderParameterCodes.Has(t)) {
         if (!bus_.Parameters(s, 18, 0)) return false;

@@ -64,13 +64,19 @@ protected:
         g_probeMode = 0;
     }
 
-    // Units 1..n of one device type at bus addresses 1..n.
+    // Units 1..n of one device type at bus addresses 1..n, the simulated
+    // units of that type too (only some types measure their temperature).
     void AddUnits(int n, int deviceType) {
         g_project.SetI32(ProjectBlock::kUnitCount, n);
+        const uint16_t deviceCode = deviceType == kDeviceEightSlot ? 0x6005
+                                    : deviceType == kDevice16Input ? 0x6004
+                                    : deviceType == kDeviceOneSlot ? 0x6008
+                                    : deviceType == kDeviceTwoSlotTwin ? 0x6006
+                                                                        : 0x6001;
         for (int u = 0; u < n; ++u) {
             SetDevice(u, deviceType);
             g_project.SetBusAddress(u, uint8_t(u + 1));
-            headEnd.AddUnit(uint8_t(u + 1));
+            headEnd.AddUnit(uint8_t(u + 1), deviceCode);
         }
     }
     sim::BaseUnit& SimUnit(int unit) { return *headEnd.Unit(uint8_t(unit + 1)); }

@@ -4,6 +4,7 @@
 // itself and with what the controller says about them.
 #include "DemoProjectSupport.h"
 #include "MainFrameFixture.h"
+#include "RecordingPainter.h"
 
 #include "bus/ReplaceStatus.h"
 #include "cards/routers/OnlineRoutingPages.h"
@@ -14,12 +15,19 @@
 #include "cards/tsproc/ServFilterOnline.h"
 #include "cards/tsproc/ServFilterPageFactories.h"
 #include "model/Bcd.h"
+#include "model/CardTypeRules.h"
+#include "model/CodeSet.h"
+#include "model/StreamBlocks.h"
+#include "model/typerules/Bus.h"
+#include "model/typerules/Reports.h"
 #include "monitoring/KopfstellenstatusDlg.h"
+#include "monitoring/ModemConfigZeitPatDlg.h"
 #include "monitoring/MonitoringIds.h"
 #include "network/NitSections.h"
 #include "planning/PlanningIds.h"
 #include "planning/W_KanalProgTabDlg.h"
 #include "resources/MainFrameIds.h"
+#include "shell/Reports.h"
 #include "shell/TreeTestSupport.h"
 #include "shell/controls/CLabel.h"
 #include "sim/DemoHeadEnd.h"
@@ -32,7 +40,9 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -153,7 +163,8 @@ TEST_F(DemoHeadEndTest, OnlinePagesListTheServicesOfTheirInputs) {
 
 // Every transport stream of the controller's cable NIT lies on the output of
 // a card that puts it out with the modulation and symbol rate the NIT names,
-// and no two outputs of the head end share a frequency.
+// and no two outputs of the head end share a frequency but the one channel
+// that time partitioning switches between two cards.
 TEST_F(DemoHeadEndTest, OutputsHaveChannelsOfTheirOwnAndAgreeWithTheCableNit) {
     TestFrame& f = ReadAllUnits();
     const std::vector<sim::Bytes>& sections = headEnd.Controller()->nitSections;
@@ -197,14 +208,16 @@ TEST_F(DemoHeadEndTest, OutputsHaveChannelsOfTheirOwnAndAgreeWithTheCableNit) {
     W_KanalProgTabDlg& overview = f.Channels();
     overview.BuildChannelList();
     std::map<long, QString> byFrequency;
+    QStringList shared;
     for (int i = 0; i < overview.ChannelCount(); ++i) {
         const W_KanalProgTabDlg::ChannelEntry& e = overview.Channel(i);
         const QString place = QStringLiteral("%1/%2 %3").arg(e.unit + 1).arg(e.slot + 1).arg(e.label);
         if (e.label == QLatin1String("frei")) continue;
         const long key = std::lround(e.frequency * 10);
-        EXPECT_FALSE(byFrequency.count(key)) << place.toStdString() << " and " << byFrequency[key].toStdString();
+        if (byFrequency.count(key)) shared << byFrequency[key] + QStringLiteral(" and ") + place;
         byFrequency[key] = place;
     }
+    EXPECT_EQ(shared, QStringList{QStringLiteral("1/2 K 23 and 2/4 K 23")});
     EXPECT_EQ(Card(0, 0).Ansi(CardRecord::kOutputChannel), "K 21");   // where the end-to-end test finds it
 }
 
@@ -268,6 +281,323 @@ TEST_F(DemoHeadEndTest, ServicesAndModulesCarryInventedNames) {
     EXPECT_TRUE(all.contains(QStringLiteral("Nordlicht")));
     for (const char* real : {"Das Erste", "ZDF", "arte", "Sky", "Radio Bremen", "AlphaCrypt"})
         EXPECT_FALSE(all.contains(QLatin1String(real))) << real;
+}
+
+
+// --- The whole plant as the program reads it -------------------------------------------------
+
+// Card types whose inputs the program takes from the card's tables or XML
+// documents (input words, tuning, the streams they lock on).
+constexpr CodeSet kInputsFromTables{{149, 156}, {192, 196}, {198, 206}, {248, 252}};
+// Card types that report the transport streams their inputs lock on.
+constexpr CodeSet kReportsInputStreams{98, 112, 114, 115, 117, 118, {120, 123}, {144, 156}, {192, 196},
+                                       {198, 206}, 208, 242, {244, 252}};
+// The transmodulators to PAL, whose outputs decode a service of an input.
+constexpr CodeSet kXmlCards{{198, 206}};
+// The twin QAM cards whose channel B is the barker input of channel A's output.
+constexpr CodeSet kBarkerInput{117, 118, 244, 247};
+
+enum class Tuner { Satellite, Cable, Terrestrial, Asi };
+
+struct ReadInput {
+    int unit, slot, input;
+    Tuner tuner;
+    int frequency;   // SAT IF in MHz; cable and terrestrial in 0.1 MHz
+    int symbolRate;
+    uint16_t tsId, onId;
+    bool digital, reportsStream;
+    std::string Place() const {
+        return std::to_string(unit + 1) + "/" + std::to_string(slot + 1) + " input " + char('A' + input);
+    }
+};
+
+Tuner TunerOf(int t, uint8_t tunerByte) {
+    if (kInputsFromTables.Has(t)) {
+        if ((tunerByte & 0x0F) == 4) return Tuner::Asi;
+        if ((tunerByte & 0x0F) == 5 || cardtypes::bus::kCableOrTerrestrialInputs.Has(t) ||
+            cardtypes::bus::kDvbCtInputs.Has(t))
+            return (tunerByte >> 4) == 0 ? Tuner::Cable : Tuner::Terrestrial;
+        return Tuner::Satellite;
+    }
+    if (cardtypes::reports::kDesignatedDvbC.Has(t)) return Tuner::Cable;
+    if (cardtypes::reports::kDesignatedDvbT.Has(t)) return Tuner::Terrestrial;
+    if (cardtypes::reports::kDesignatedAsi.Has(t)) return Tuner::Asi;
+    return Tuner::Satellite;
+}
+
+// The inputs of a card that are in use, as the program holds them after the read.
+std::vector<ReadInput> ActiveInputs(int unit, int slot) {
+    const CardRecord& c = Card(unit, slot);
+    const CardStreamRecord& st = CardStream(unit, slot);
+    const int t = c.U8(CardRecord::kCardType);
+    std::vector<ReadInput> out;
+    if (t == 0) return out;
+    const bool digital = !IsAnalogueFamily(t);
+    auto fromRecord = [&](int k) {
+        const bool b = k == 1;
+        return ReadInput{unit, slot, k, TunerOf(t, st.U8(b ? CardStreamRecord::kTunerB : CardStreamRecord::kTunerA)),
+                         BcdWordToInt(c.Bcd(b ? CardRecord::kInputFrequencyB : CardRecord::kInputFrequency)),
+                         BcdWordToInt(c.Bcd(b ? CardRecord::kInputSymbolRateB : CardRecord::kInputSymbolRate)),
+                         c.U16(b ? CardRecord::kTsIdB : CardRecord::kTsId), c.U16(b ? CardRecord::kOnIdB : CardRecord::kOnId),
+                         digital, kReportsInputStreams.Has(t)};
+    };
+    if (kInputsFromTables.Has(t)) {
+        const bool satellite34 = cardtypes::bus::kSatInputs34.Has(t) || cardtypes::bus::kFourOutputQam.Has(t) ||
+                                 cardtypes::bus::kInputConnectInfo.Has(t);
+        for (int k = 0; k < 4; ++k) {
+            if (!(st.U16(CardStreamRecord::InputOptionWord(k)) & 1)) continue;
+            if (k < 2) {
+                out.push_back(fromRecord(k));
+                continue;
+            }
+            const size_t tuning = CardStreamRecord::ExtraInputTuning(k), block = CardStreamRecord::ChannelBlock(k);
+            out.push_back({unit, slot, k, satellite34 ? Tuner::Satellite : Tuner::Asi, BcdWordToInt(st.Bcd(tuning)),
+                           BcdWordToInt(st.Bcd(tuning + 2)), st.U16(block + CardStreamRecord::kInputTsId),
+                           st.U16(block + CardStreamRecord::kInputOnId), true, true});
+        }
+        return out;
+    }
+    if (!(c.U8(CardRecord::kFlags) & 0x10)) out.push_back(fromRecord(0));
+    if (IsTwinFamily(t) && (!(c.U8(CardRecord::kFlagsB) & 0x10) || kBarkerInput.Has(t))) out.push_back(fromRecord(1));
+    return out;
+}
+
+// A digital output switched on, as the program holds it after the read.
+struct ReadOutput {
+    int unit, slot, output;
+    int frequency;   // 0.1 MHz
+    int symbolRate, modulation;
+    std::optional<std::pair<uint16_t, uint16_t>> ids;   // the TS-ID and ON-ID it carries, where the program knows them
+    std::string Place() const {
+        return std::to_string(unit + 1) + "/" + std::to_string(slot + 1) + " output " + char('A' + output);
+    }
+};
+
+std::vector<ReadOutput> DigitalOutputs(int unit, int slot) {
+    const CardRecord& c = Card(unit, slot);
+    const CardStreamRecord& st = CardStream(unit, slot);
+    const int t = c.U8(CardRecord::kCardType);
+    std::vector<ReadOutput> out;
+    if (!cardtypes::reports::kDigitalChannels.Has(t)) return out;
+    auto ids = [&](int o) -> std::optional<std::pair<uint16_t, uint16_t>> {
+        const size_t id = CardStreamRecord::StreamId(4 + o);
+        if (st.U32(id + CardStreamRecord::kIdFlag) != 0)
+            return std::pair{st.U16(id + CardStreamRecord::kIdTsId), st.U16(id + CardStreamRecord::kIdOnId)};
+        // A card without identities of its own passes its input's stream.
+        if (o < 2 && kReportsInputStreams.Has(t)) {
+            const bool b = o == 1 && !kBarkerInput.Has(t);
+            return std::pair{c.U16(b ? CardRecord::kTsIdB : CardRecord::kTsId), c.U16(b ? CardRecord::kOnIdB : CardRecord::kOnId)};
+        }
+        return std::nullopt;
+    };
+    for (int o = 0; o < (IsTwinFamily(t) ? 2 : 1); ++o) {
+        const bool b = o == 1;
+        if (c.U8(b ? CardRecord::kFlagsB : CardRecord::kFlags) & 0x10) continue;
+        out.push_back({unit, slot, o, BcdWordToInt(c.Bcd(b ? CardRecord::kOutputFrequencyB : CardRecord::kOutputFrequency)),
+                       BcdWordToInt(c.Bcd(b ? CardRecord::kOutputSymbolRateB : CardRecord::kOutputSymbolRate)),
+                       c.U8(b ? CardRecord::kOutputModulationB : CardRecord::kOutputModulation) >> 4, ids(o)});
+    }
+    if (cardtypes::reports::kDigitalOutputsCD.Has(t))
+        for (int o = 2; o < 4; ++o) {
+            if (!(st.U16(CardStreamRecord::OutputFlags(o)) & 1)) continue;
+            const size_t tuning = CardStreamRecord::OutputTuning(o);
+            out.push_back({unit, slot, o, BcdWordToInt(st.Bcd(tuning)), BcdWordToInt(st.Bcd(tuning + 2)),
+                           st.U8(tuning + 4) >> 4, ids(o)});
+        }
+    return out;
+}
+
+int RowValue(const uint8_t (&bcd)[2]) { return BcdWordToInt(BcdWord::FromPairs(bcd[0], bcd[1])); }
+
+// Reads every unit through the planning window, then checks each card as a
+// working card of its kind: every input in use lies in its tuner's band,
+// with a symbol rate where it is a digital satellite input and, where the
+// card reports it, the stream of its own transponder; what a card puts out
+// comes from an input in use; every digital output has a channel of its own
+// and its entry in the controller's cable NIT; and programming each unit as
+// read goes through without a refusal.
+TEST_F(DemoHeadEndTest, EveryCardReadsAsAWorkingCardOfItsKind) {
+    TestFrame& f = ReadAllUnits();
+    std::map<std::tuple<int, Tuner, int>, std::pair<uint16_t, uint16_t>> streamOf;   // (unit, tuner, frequency)
+    std::map<std::tuple<int, uint16_t, uint16_t>, std::pair<Tuner, int>> transponderOf;
+    int inputs = 0;
+    for (int unit : {0, 1, 2})
+        for (int slot = 0; slot < kSlotsPerUnit; ++slot) {
+            const std::vector<ReadInput> active = ActiveInputs(unit, slot);
+            const int t = Card(unit, slot).U8(CardRecord::kCardType);
+            EXPECT_TRUE(t == 0 || !active.empty()) << unit + 1 << "/" << slot + 1 << " has no input in use";
+            for (const ReadInput& in : active) {
+                SCOPED_TRACE(in.Place());
+                ++inputs;
+                switch (in.tuner) {
+                case Tuner::Satellite:
+                    EXPECT_GE(in.frequency, 950);
+                    EXPECT_LE(in.frequency, 2150);
+                    EXPECT_TRUE(!in.digital || in.symbolRate > 0) << "no symbol rate";
+                    break;
+                case Tuner::Cable: case Tuner::Terrestrial:
+                    EXPECT_GE(in.frequency, 470);
+                    EXPECT_LE(in.frequency, 8700);
+                    // The multi-standard tuners of the table cards find the rate themselves.
+                    EXPECT_TRUE(in.tuner != Tuner::Cable || kInputsFromTables.Has(t) || in.symbolRate > 0) << "no symbol rate";
+                    break;
+                case Tuner::Asi: break;
+                }
+                if (!in.reportsStream || in.tuner == Tuner::Asi) continue;
+                EXPECT_NE(in.tsId, 0);
+                EXPECT_NE(in.onId, 0);
+                // One transponder, one stream: the same frequency gives the
+                // same stream in one unit, and two frequencies two streams.
+                const auto key = std::tuple{unit, in.tuner, in.frequency};
+                const auto ids = std::pair{in.tsId, in.onId};
+                EXPECT_EQ(streamOf.emplace(key, ids).first->second, ids);
+                const auto transponder = std::pair{in.tuner, in.frequency};
+                EXPECT_EQ(transponderOf.emplace(std::tuple{unit, in.tsId, in.onId}, transponder).first->second, transponder);
+            }
+            // What the card passes on comes from an input in use.
+            auto inUse = [&](int input) {
+                return std::any_of(active.begin(), active.end(), [&](const ReadInput& in) { return in.input == input; });
+            };
+            const CardStreamRecord& st = CardStream(unit, slot);
+            if (kInputsFromTables.Has(t) && !kXmlCards.Has(t))
+                for (int o = 0; o < 4; ++o)
+                    for (int i = 0; i < 4; ++i) {
+                        const ServiceFilterBlock& filter = ServiceFilterOf(st, o, i);
+                        const bool passes =
+                            (filter.U8(ServiceFilterBlock::kFlags) & ServiceFilterBlock::kDropFilter) || filter.Count() > 0;
+                        EXPECT_TRUE(!passes || inUse(i))
+                            << unit + 1 << "/" << slot + 1 << ": output " << o + 1 << " takes input " << i + 1;
+                    }
+            if (kXmlCards.Has(t))
+                for (int o = 0; o < 4; ++o) {
+                    if (!(st.U16(CardStreamRecord::OutputFlags(o)) & 1)) continue;
+                    const size_t settings = CardStreamRecord::kTcOutputSettings + TcOutputSettingsEntry::kSize * size_t(o);
+                    const int source = int((st.U32(settings + TcOutputSettingsEntry::kDecoderFlags) >> 16) & 7);
+                    EXPECT_TRUE(source >= 1 && inUse(source - 1))
+                        << unit + 1 << "/" << slot + 1 << ": output " << o + 1 << " decodes input " << source;
+                }
+        }
+    EXPECT_GE(inputs, 30);
+    // A DVB-to-PAL card reports the option block 2 (bit 6 of channel A's
+    // first block-1 byte) with its settings.
+    const CardRecord& palTwin = Card(1, 3);
+    EXPECT_TRUE(palTwin.U8(CardRecord::kCardBlock1) & 0x40);
+    EXPECT_NE(palTwin.U8(CardRecord::kCardBlock2), 0);
+
+    // Every digital output has a channel of its own and its entry in the cable NIT.
+    NitSections nit;
+    nit.count = 1;
+    const sim::Bytes& section = headEnd.Controller()->nitSections.at(0);
+    std::copy(section.begin(), section.end(), nit.data[0].begin());
+    const std::vector<NitTransportRow> rows = ParseTransportStreams(nit);
+    std::map<int, std::string> taken;
+    int outputs = 0;
+    for (int unit : {0, 1, 2})
+        for (int slot = 0; slot < kSlotsPerUnit; ++slot)
+            for (const ReadOutput& out : DigitalOutputs(unit, slot)) {
+                SCOPED_TRACE(out.Place());
+                ++outputs;
+                EXPECT_TRUE(taken.emplace(out.frequency, out.Place()).second) << "shares with " << taken[out.frequency];
+                const auto row = std::find_if(rows.begin(), rows.end(),
+                                              [&](const NitTransportRow& r) { return RowValue(r.frequency) == out.frequency; });
+                ASSERT_NE(row, rows.end());
+                EXPECT_EQ(RowValue(row->symbolRate), out.symbolRate);
+                EXPECT_EQ(row->modulation, out.modulation);
+                if (out.ids) {
+                    EXPECT_EQ(row->tsId, out.ids->first);
+                    EXPECT_EQ(row->onId, out.ids->second);
+                }
+            }
+    EXPECT_EQ(outputs, int(rows.size()));
+
+    // Programming each unit as it was read goes through without a refusal
+    // (an unexpected message box fails the test).
+    for (int unit : {0, 1, 2}) {
+        SCOPED_TRACE(unit + 1);
+        f.SendCommand(kShowUnitCommands[unit]);
+        Deliver();
+        const size_t writes = std::count_if(headEnd.requests.begin(), headEnd.requests.end(),
+                                            [](const sim::Bytes& frame) { return frame[4] == 0x03; });
+        f.Planning().ButtonItem(IDC_PROGRAM_UNIT).Click();
+        Deliver();
+        const size_t written = std::count_if(headEnd.requests.begin(), headEnd.requests.end(),
+                                             [](const sim::Bytes& frame) { return frame[4] == 0x03; });
+        const size_t cardsOfUnit[] = {5, 8, 4};
+        EXPECT_EQ(written - writes, cardsOfUnit[unit]);   // a card-record write per card
+    }
+}
+
+// The DVB-S to PAL card of unit 1 and channel A of the twin DVB-C to PAL
+// card of unit 2 share K 23, so time partitioning offers both; the twin card
+// serves as the time reference, and "Uhrzeit auslesen" shows the head end's
+// clock, which starts at the simulator's start time.
+TEST_F(DemoHeadEndTest, TimePartitioningSwitchesTheSharedChannelAndReadsTheHeadEndsClock) {
+    ReadAllUnits();
+    ModemConfigZeitPatDlg d;
+    ASSERT_TRUE(d.Create());
+    ui::ComboBox& switching = d.Combo(IDC_ZEITPAT_CARD_FIRST);
+    QStringList entries;
+    for (int i = 1; i < switching.GetCount(); ++i) entries << switching.GetLBText(i);
+    ASSERT_EQ(entries.size(), 2) << entries.join(QLatin1Char('|')).toStdString();
+    for (const QString& e : entries) EXPECT_TRUE(e.startsWith(QStringLiteral("K 23 - "))) << e.toStdString();
+    ui::ComboBox& reference = d.Combo(IDC_ZEITPAT_REFERENCE);
+    ASSERT_EQ(reference.GetCount(), 2);   // "keine" and the twin card
+    reference.SelectByUser(1);
+    EXPECT_EQ(d.GetItemText(IDC_ZEITPAT_REFERENCE_INFO), QStringLiteral("002 - 4. Karte"));
+    d.ButtonItem(IDC_ZEITPAT_READ_CLOCK).Click();
+    EXPECT_EQ(d.GetItemText(IDC_ZEITPAT_CLOCK), QStringLiteral("16:00"));
+    EXPECT_TRUE(d.Item(IDC_ZEITPAT_DATE)->IsVisible());
+    EXPECT_EQ(d.GetItemText(IDC_ZEITPAT_DATE), QStringLiteral("14.12.2026"));
+    d.DestroyWindow();
+}
+
+// A new project plans every unit as an eight-slot unit until it is read: the
+// five-slot units, which have no temperature sensors, leave the temperature
+// read unanswered ("??"), while the eight-slot unit reports its sensors.
+TEST_F(DemoHeadEndTest, OnlyTheUnitWithSensorsAnswersTheTemperatureRead) {
+    std::strcpy(g_interfaceName, "COM1");
+    TestFrame& f = Start();
+    NewDemoProject(f, desktop);
+    desktop.AllowMessageBox(QStringLiteral("antwortet nicht"), ui::IDNO);
+    desktop.OnModal<KopfstellenstatusDlg>(IDD_KOPFSTELLENSTATUS, [](KopfstellenstatusDlg& d) {
+        d.PollHeadEndStatus();
+        EXPECT_EQ(d.TemperatureLabel(0).GetText(), QStringLiteral("??"));
+        EXPECT_EQ(d.TemperatureLabel(1).GetText(), QString::fromUtf8("41 °C"));
+        EXPECT_EQ(d.TemperatureLabel(2).GetText(), QStringLiteral("??"));
+        return ui::IDOK;
+    });
+    KopfstellenstatusDlg dlg;
+    dlg.DoModal();
+}
+
+// The printed system configuration of unit 2: the one-output twin QAM cards
+// put out QAM on channel A and have channel B's output off; the
+// four-channel transmodulator's outputs decode its inputs A to D.
+TEST_F(DemoHeadEndTest, TheSystemConfigurationShowsTheEightSlotUnitsOutputs) {
+    ReadAllUnits();
+    RecordingPainter p;
+    ASSERT_TRUE(PrintSystemConfiguration(p, 2));
+    // Rows of the card table: two a card, from line 2 on.
+    auto row = [](int line) { return -1048 - 50 * line; };
+    struct Case {
+        int line;
+        QString modulation, hf;
+    } cases[] = {
+        {4, QStringLiteral("256QAM"), QStringLiteral("554,0 MHz - K 31")},   // 117, channel A
+        {5, QStringLiteral("256QAM"), QStringLiteral("--- aus ---")},        // 117, barker channel
+        {6, QStringLiteral("256QAM"), QStringLiteral("570,0 MHz - K 33")},   // 244, channel A
+        {7, QStringLiteral("256QAM"), QStringLiteral("--- aus ---")},        // 244, barker channel
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(p.TextAt(1500, row(c.line)), c.modulation);
+        EXPECT_EQ(p.TextAt(1745, row(c.line)), c.hf);
+    }
+    QStringList sources;
+    for (const DrawnText& t : p.texts)
+        for (const char* source : {"[A]>", "[B]>", "[C]>", "[D]>"})
+            if (t.x == 675 && t.y <= row(16) && t.y >= row(19) && t.text.contains(QLatin1String(source))) sources << QLatin1String(source);
+    EXPECT_EQ(sources, (QStringList{"[A]>", "[B]>", "[C]>", "[D]>"}));
 }
 
 }  // namespace

@@ -1,14 +1,17 @@
 #include "sim/DemoHeadEnd.h"
 
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "sim/DvbReceiverCard.h"
 #include "sim/NitSim.h"
 #include "sim/RouterCards.h"
 #include "sim/ServiceFilterStreams.h"
 #include "sim/ServFilterCamSim.h"
+#include "sim/SimClock.h"
 
 namespace sim {
 
@@ -16,7 +19,7 @@ namespace {
 
 // Where the read answer carries a card's frequency words (the record offset
 // less 26 for the first block; the channel-B block follows from byte 14).
-constexpr int kInputA = 1;      // SAT-IF input, MHz
+constexpr int kInputA = 1;      // SAT-IF input in MHz; a cable tuner's in 0.1 MHz
 constexpr int kOutputA = 10;    // output, 0.1 MHz
 constexpr int kInputB = 14;
 constexpr int kOutputB = 23;
@@ -110,20 +113,128 @@ void UseSatInputs(StreamCard::CardState& state, std::initializer_list<uint16_t> 
     }
 }
 
+// The satellite transponders the units receive, by SAT IF (MHz), and the
+// cable feed of the cable tuners, by centre frequency (0.1 MHz): each locks
+// on a transport stream of its own. The output streams of the service
+// filters are new streams of the cable network.
+constexpr uint16_t kSatNetwork = 0x0001;
+constexpr uint16_t kFeedNetwork = 0x0085;
+constexpr uint16_t kCableNetwork = 0x0001;
+struct Transponder {
+    uint16_t frequency, tsId;
+};
+constexpr Transponder kSat1236{1236, 0x0403}, kSat1194{1194, 0x040D}, kSat1101{1101, 0x0404}, kSat1019{1019, 0x0405};
+// The cable feed: S 26 and S 27 (346,0 and 354,0 MHz).
+constexpr Transponder kFeedS26{3460, 0x0401}, kFeedS27{3540, 0x0402};
+
+// A twin QAM card locking on two transponders at 256-QAM, channel A on a
+// cable channel. Channel B has a channel of its own, or (channel 0) is the
+// barker input of channel A's output: its packets go out in A's stream, so
+// the card reports A's output parameters for B, whose own output is off.
+SimCard& InsertTwinQam(const UnitCards& cards, BaseUnit& unit, int slot, int type, const Transponder& a, int channelA,
+                       const Transponder& b, int channelB) {
+    SimCard& card = cards.Insert(unit, slot, type);
+    Tune(card, a.frequency, Centre(channelA));
+    PutWord(card, kInputB, b.frequency);
+    if (channelB != 0) PutWord(card, kOutputB, Centre(channelB));
+    QamOutput(card, false);
+    QamOutput(card, true);
+    if (channelB == 0) card.payload[16] = 0x10;   // channel B's output off
+    cards.Family(type).State(card).streamIdScript = {{a.tsId, kSatNetwork, 0x01, b.tsId, kSatNetwork, 0x01}};
+    return card;
+}
+
+// A QAM output record (tag 0x45) of output k as a programmed card keeps
+// it: its own TS-ID and ON-ID (hand-set), on, the centre frequency (0.1 MHz),
+// 6,900 MS/s at 256-QAM.
+Bytes QamOutputRecord(int k, uint16_t tsId, int centre) {
+    const uint32_t frequency = uint32_t(centre) * 100;
+    return {uint8_t(k), uint8_t(tsId >> 8), uint8_t(tsId), uint8_t(kCableNetwork >> 8), uint8_t(kCableNetwork), 0,
+            0x01 | 0x04 | 0x08, uint8_t(frequency >> 24), uint8_t(frequency >> 16), uint8_t(frequency >> 8),
+            uint8_t(frequency), 0x1A, 0xF4, 5, 0x10};
+}
+
+// A cable input record (tag 0x49) of input k in use: the stream it locks on
+// and its centre frequency (0.1 MHz); symbol rate and modulation automatic.
+Bytes CableInputRecord(int k, const Transponder& t) {
+    return {uint8_t(k), uint8_t(t.tsId >> 8), uint8_t(t.tsId), uint8_t(kFeedNetwork >> 8), uint8_t(kFeedNetwork),
+            0x00, 0x01, uint8_t(t.frequency >> 8), uint8_t(t.frequency), 0, 0, 0};
+}
+
+// A pass filter (tag 0x81) of output o that takes these whole services of input i.
+Bytes PassFilter(int o, int i, const StreamCard::CardState::Input& in, std::initializer_list<uint16_t> services) {
+    Bytes v = {uint8_t(o), uint8_t(i), 0x00, uint8_t(in.tsId >> 8), uint8_t(in.tsId), uint8_t(in.onId >> 8),
+               uint8_t(in.onId), uint8_t(services.size())};
+    for (uint16_t sid : services) {
+        v.push_back(uint8_t(sid >> 8));
+        v.push_back(uint8_t(sid));
+        v.push_back(0);   // the whole service
+    }
+    return v;
+}
+
+// The stream an input of a service filter locks on: the scripted services
+// under the transponder's identity.
+void Receive(StreamCard::CardState& state, int input, const Transponder& t, uint16_t network) {
+    state.inputs[input].tsId = t.tsId;
+    state.inputs[input].onId = network;
+}
+
+// Twin DVB-to-PAL cards with their option blocks as programmed: VPS on and
+// the test lines of CCIR 17, 18 and 330 on both channels, block 2 present
+// (bit 6 of channel A's first byte) with CCIR 331 in line 331 and the ramp in
+// line 332.
+void SetPalOptionBlocks(DvbReceiverCard::State& s) {
+    const Bytes block1 = {0x41, 0, 0, 0, 0, 0, 0, 0, 0, 0x11, 0x12, 0xCA};
+    const Bytes block2 = {0x05, 0xCC, 0, 0xCB, 0, 0, 0, 0, 0, 0, 0, 0};
+    s.block1 = block1;
+    s.block1.insert(s.block1.end(), block1.begin(), block1.end());
+    s.block1[12] = 0x01;
+    s.block2 = block2;
+    s.block2.insert(s.block2.end(), block2.begin(), block2.end());
+}
+
 }  // namespace
 
-UnitCards BuildDemoHeadEnd(HeadEnd& headEnd) {
+UnitCards BuildDemoHeadEnd(HeadEnd& headEnd, const LocalDateTime& start) {
     headEnd.AddController();
     UnitCards cards = InstallUnitCards(headEnd);
+    // The DVB receivers with PAL output keep their programme lists; the twin
+    // one keeps the head end's clock, the time reference of the channel both
+    // share by time partitioning.
+    const std::shared_ptr<DvbReceiverCard> receivers = DvbReceiverCard::Install(headEnd, {104, 213});
+    const auto clock = std::make_shared<const SimClock>(start);
     BaseUnit& first = headEnd.AddUnit(1, 0x6001);
     SimCard& dvbsQam = cards.Insert(first, 0, 0x61);
     Tune(dvbsQam, 1236, Centre(21));
     QamOutput(dvbsQam, false);
-    Tune(cards.Insert(first, 1, 0x68), 1194, Vision(23));
+    // The DVB-S to PAL card receives two services of a DVB-S2 transponder
+    // (27,500 MS/s) and puts out the first on K 23.
+    SimCard& dvbsPal = cards.Insert(first, 1, 0x68);
+    Tune(dvbsPal, 1194, Vision(23));
+    PutWord(dvbsPal, 4, 2750);
+    DvbReceiverCard::State& dvbsPalState = receivers->StateOf(dvbsPal);
+    dvbsPalState.programmes = {{"Nordlicht", 0, {{0x0101, "deu"}, {0x0102, "eng"}}, {"deu"}},
+                               {"Talblick", 0, {{0x0201, "deu"}}, {}}};
+    dvbsPalState.current = 1;
+    dvbsPalState.levels = Bytes(10, 0x10);
+    // The quad service filter with cable tuners takes two streams of the
+    // cable feed and puts a service of each out on a channel of its own.
     SimCard& cableFilter = cards.Insert(first, 2, 0x9A);
-    Tune(cableFilter, 1019, Centre(25), 1057, Centre(26));
+    Tune(cableFilter, kFeedS26.frequency, Centre(25), kFeedS27.frequency, Centre(26));
     QamOutput(cableFilter, false);
     QamOutput(cableFilter, true);
+    StreamCard::CardState& cableFilterState = cards.Family(154).State(cableFilter);
+    ScriptServiceFilterInputs(cableFilterState, 2);
+    Receive(cableFilterState, 1, kFeedS26, kFeedNetwork);
+    Receive(cableFilterState, 2, kFeedS27, kFeedNetwork);
+    cableFilterState.Put(0x04, {0x05, 0x05, 0, 0, 0, 0});   // DVB-C tuners on both inputs
+    cableFilterState.Put(0x49, CableInputRecord(1, kFeedS26));
+    cableFilterState.Put(0x49, CableInputRecord(2, kFeedS27));
+    cableFilterState.Put(0x45, QamOutputRecord(1, 0x0409, Centre(25)));
+    cableFilterState.Put(0x45, QamOutputRecord(2, 0x040A, Centre(26)));
+    cableFilterState.Put(0x81, PassFilter(1, 1, cableFilterState.inputs[1], {0x0101, 0x0103}));
+    cableFilterState.Put(0x81, PassFilter(2, 2, cableFilterState.inputs[2], {0x0201}));
     SimCard& router = cards.Insert(first, 3, 248);   // router
     StreamCard::CardState& routerState = cards.Family(248).State(router);
     // Input A of the router receives a small stream: a free and a scrambled service.
@@ -141,23 +252,61 @@ UnitCards BuildDemoHeadEnd(HeadEnd& headEnd) {
     // Both routers read as cards in service: every RF output has a drop filter,
     // and each puts its two streams out on channels of its own.
     SetRouterCardInService(router, routerState, {0x0401, 0x0402, uint16_t(Centre(53)), uint16_t(Centre(54))});
-    // A service-filter card with CI hardware (software 41.20, which carries it).
+    // A service-filter card with CI hardware (software 41.20, which carries it)
+    // on two transponders of SAT inputs X and Y.
     SimCard& serviceFilter = cards.Insert(first, 4, 250);
-    Tune(serviceFilter, 1101, Centre(27), 1101, Centre(28));
+    Tune(serviceFilter, 1101, Centre(27), 1194, Centre(28));
     QamOutput(serviceFilter, false);
     QamOutput(serviceFilter, true);
+    serviceFilter.payload[16] = 0x01;   // channel B on SAT input Y
     serviceFilter.identity[1] = 0x41;
-    cards.Family(250).State(serviceFilter).Put(4, {0x00, 0x00, 0x80, 0x00, 0x00, 0x00});
-    ScriptServiceFilterInputs(cards.Family(250).State(serviceFilter), 2);
-    UseSatInputs(cards.Family(250).State(serviceFilter), {1101, 1101}, false);
-    InstallDemoCamSlots(cards.Family(250).State(serviceFilter));
+    StreamCard::CardState& serviceFilterState = cards.Family(250).State(serviceFilter);
+    serviceFilterState.Put(4, {0x00, 0x00, 0x80, 0x00, 0x00, 0x00});
+    ScriptServiceFilterInputs(serviceFilterState, 2);
+    Receive(serviceFilterState, 1, {1101, 0x0411}, kSatNetwork);
+    Receive(serviceFilterState, 2, {1194, 0x0412}, kSatNetwork);
+    UseSatInputs(serviceFilterState, {1101, 1194}, false);
+    serviceFilterState.Put(0x45, QamOutputRecord(1, 0x040B, Centre(27)));
+    serviceFilterState.Put(0x45, QamOutputRecord(2, 0x040C, Centre(28)));
+    serviceFilterState.Put(0x81, PassFilter(1, 1, serviceFilterState.inputs[1], {0x0101, 0x0102}));
+    serviceFilterState.Put(0x81, PassFilter(2, 2, serviceFilterState.inputs[2], {0x0201, 0x0203}));
+    InstallDemoCamSlots(serviceFilterState);
     BaseUnit& second = headEnd.AddUnit(2, 0x6005);
     second.Register(0xF4) = {38, 0, 41, 0};   // the unit's two temperature sensors, °C
-    SimCard& qamTwin = cards.Insert(second, 0, 0x70);
-    Tune(qamTwin, 1236, Centre(29), 1194, Centre(30));
-    QamOutput(qamTwin, false);
-    QamOutput(qamTwin, true);
-    Tune(cards.Insert(second, 3, 0xD5), 1019, Vision(35), 1057, Vision(37));
+    // The QAM twin and the twin QAM cards with barker channel (one with
+    // barker lists, one with MTP function whose useful channel carries two
+    // services) lock on the transport streams of their transponders.
+    InsertTwinQam(cards, second, 0, 112, kSat1236, 29, kSat1194, 30);
+    InsertTwinQam(cards, second, 1, 117, kSat1101, 31, kSat1194, 0);
+    SimCard& mtp = InsertTwinQam(cards, second, 2, 244, kSat1019, 33, kSat1101, 0);
+    StreamCard::CardState& live = cards.Family(244).State(mtp);
+    // The lock information it keeps: the useful and the barker channel's streams.
+    cards.Answer(mtp, 0x4A,
+                 {uint8_t(kSat1019.tsId >> 8), uint8_t(kSat1019.tsId), 0, uint8_t(kSatNetwork), 0x01,
+                  uint8_t(kSat1101.tsId >> 8), uint8_t(kSat1101.tsId), 0, uint8_t(kSatNetwork), 0x01});
+    live.live.services = {{0x0101, "Nordlicht", {{2, 0x100}, {2, 0x101}, {2, 0x101}, {4, 0x102}}},
+                          {0x0102, "Pay TV", {{2, 0x110}, {27, 0x111}, {27, 0x111}, {4, 0x112}}}};
+    live.live.usefulPids = {0x0000, 0x0010, 0x0011, 0x0100, 0x0101, 0x0102, 0x0110, 0x0111, 0x0112};
+    live.live.barkerPids = {0x0000, 0x0010, 0x0200, 0x0201, 0x0202};
+    // The twin DVB-C to PAL card takes the two streams of the cable feed;
+    // channel A shares K 23 with the DVB-S to PAL card of unit 1, channel B
+    // lies on the channel after it.
+    SimCard& palTwin = cards.Insert(second, 3, 0xD5);
+    Tune(palTwin, kFeedS26.frequency, Vision(23), kFeedS27.frequency, Vision(24));
+    for (int block : {0, kInputB - kInputA}) {
+        PutWord(palTwin, block + 4, 6900);   // symbol rate, kS/s
+        palTwin.payload[size_t(block) + 7] = 0x03;   // 64-QAM
+    }
+    for (int channel : {0, 1}) {
+        DvbReceiverCard::State& s = receivers->StateOf(palTwin, channel);
+        s.programmes = channel == 0 ? std::vector<DvbReceiverCard::Programme>{{"Seeblick", 0, {{0x0301, "deu"}}, {}}}
+                                    : std::vector<DvbReceiverCard::Programme>{{"Hafenkino", 0, {{0x0401, "deu"}}, {}}};
+        s.current = 1;
+    }
+    DvbReceiverCard::State& palTwinState = receivers->StateOf(palTwin);
+    SetPalOptionBlocks(palTwinState);
+    palTwinState.levels = Bytes(10, 0x10);
+    palTwinState.clock = clock;
     SimCard& quadRouter = cards.Insert(second, 4, 193);  // four-channel router
     StreamCard::CardState& quadRouterState = cards.Family(193).State(quadRouter);
     // Its inputs A and B receive streams of their own.
@@ -169,71 +318,76 @@ UnitCards BuildDemoHeadEnd(HeadEnd& headEnd) {
                       {{0x0701, 1, "Bergfunk TV", {2, 4}, 0x700, 0x701, {0x701, 0x702}, {"", "deu"}, {}}},
                       {0x0000, 0x0010, 0x0011, 0x0012, 0x0700, 0x0701, 0x0702, 0x1FFF});
     SetRouterCardInService(quadRouter, quadRouterState, {0x0406, 0x0407, uint16_t(Centre(55)), uint16_t(Centre(56))});
-    // Twin QAM cards with barker channel: one with barker lists, one with MTP
-    // function whose useful channel carries two services.
-    // Both have one output.
-    SimCard& barker = cards.Insert(second, 1, 117);
-    Tune(barker, 1101, Centre(31));
-    QamOutput(barker, false);
-    SimCard& mtp = cards.Insert(second, 2, 244);
-    Tune(mtp, 1019, Centre(33));
-    QamOutput(mtp, false);
-    StreamCard::CardState& live = cards.Family(244).State(mtp);
-    live.streamIdScript = {{0x0401, 0x0001, 0x01, 0x0402, 0x0001, 0x01}};
-    live.live.services = {{0x0101, "Nordlicht", {{2, 0x100}, {2, 0x101}, {2, 0x101}, {4, 0x102}}},
-                          {0x0102, "Pay TV", {{2, 0x110}, {27, 0x111}, {27, 0x111}, {4, 0x112}}}};
-    live.live.usefulPids = {0x0000, 0x0010, 0x0011, 0x0100, 0x0101, 0x0102, 0x0110, 0x0111, 0x0112};
-    live.live.barkerPids = {0x0000, 0x0010, 0x0200, 0x0201, 0x0202};
     // Two transmodulators to PAL: a two-output card with CAM slots and a
-    // four-channel card. Their inputs carry a few services, the first
-    // scrambled one on input B, and the outputs take two status reads to
-    // start after each programming. The card records carry the picture
-    // carriers of outputs A and B (A1 and A2) that the XML names too.
-    Tune(cards.Insert(second, 5, 203), 1236, Vision(39), 1194, Vision(41));
-    Tune(cards.Insert(second, 6, 200), 1236, Vision(43), 1194, Vision(44));
+    // four-channel card. Their inputs take transponders of the unit, the
+    // first scrambled service on input B, each output decodes a service of
+    // its own input, and the outputs take two status reads to start after
+    // each programming. The card records carry the picture carriers of
+    // outputs A and B (A1 and A2) that the XML names too.
+    Tune(cards.Insert(second, 5, 203), kSat1236.frequency, Vision(39), kSat1194.frequency, Vision(41));
+    Tune(cards.Insert(second, 6, 200), kSat1236.frequency, Vision(43), kSat1194.frequency, Vision(44));
     using Tc = XmlTransmodulatorCard;
-    const std::vector<Tc::Service> freeServices = {
+    const std::vector<Tc::Service> services1236 = {
         {0x6D66, "Nordlicht HD", false, true, {{"deu", 0x1402, "mpg"}, {"mis", 0x1403, "mpg"}, {"deu", 0x1406, "ac3"}}, {"deu"}},
-        {0x6D67, "Kultura HD", false, true, {{"deu", 0x1602, "mpg"}, {"fra", 0x1603, "mpg"}}, {}},
         {0x2EE3, "Talblick", false, true, {{"deu", 0x006E, "mpg"}, {"mis", 0x006F, "mpg"}}, {"deu"}},
     };
-    const std::vector<Tc::Service> payServices = {
+    const std::vector<Tc::Service> services1194 = {
         {0x0301, "Kino Plus", true, true, {{"deu", 0x0202, "ac3"}}, {}},
         {0x0302, "Radio Hafen", false, false, {{"deu", 0x0212, "mpg"}}, {}},
+        {0x6D67, "Kultura HD", false, true, {{"deu", 0x1602, "mpg"}, {"fra", 0x1603, "mpg"}}, {}},
     };
+    const std::vector<Tc::Service> services1101 = {{0x2EE4, "Seeblick HD", false, true, {{"deu", 0x0072, "mpg"}}, {}}};
+    const std::vector<Tc::Service> services1019 = {{0x2EE5, "Bergblick HD", false, true, {{"deu", 0x0082, "mpg"}}, {}}};
+    // The two-output card takes SAT input 1 on both inputs; the four-channel
+    // card feeds its inputs 1 to 4 from the card inputs In1 to In4, which
+    // the unit's SAT inputs 1 to 4 feed.
+    const Transponder tcInputs[] = {kSat1236, kSat1194, kSat1101, kSat1019};
+    const char* const packages[] = {"Paket Nord", "Paket Hafen", "Paket See", "Paket Berg"};
+    for (int input = 0; input < 4; ++input) {
+        const Transponder& t = tcInputs[input];
+        if (input < 2) cards.xml->ScriptSatInput(2, 5, input, {packages[input], 1, 0, t.frequency, 27500, t.tsId, kSatNetwork});
+        cards.xml->ScriptSatInput(2, 6, input,
+                                  {packages[input], input + 1, input + 1, t.frequency, 27500, t.tsId, kSatNetwork});
+    }
     for (int slot : {5, 6}) {
-        cards.xml->ScriptStreamInfo(2, slot, 0, 1019, 1, freeServices, 1);
-        cards.xml->ScriptStreamInfo(2, slot, 1, 1057, 133, payServices);
+        cards.xml->ScriptStreamInfo(2, slot, 0, kSat1236.tsId, kSatNetwork, services1236, 1);
+        cards.xml->ScriptStreamInfo(2, slot, 1, kSat1194.tsId, kSatNetwork, services1194);
         for (int output = 0; output < 4; ++output) cards.xml->ScriptDecoderInfo(2, slot, output, 0, "14.12.2026", "16:00", "14.12.2026", "03:00");
     }
+    cards.xml->ScriptStreamInfo(2, 6, 2, kSat1101.tsId, kSatNetwork, services1101);
+    cards.xml->ScriptStreamInfo(2, 6, 3, kSat1019.tsId, kSatNetwork, services1019);
     // The four-channel card's second output lies on the channel after its first.
     const std::vector<std::pair<int, std::vector<int>>> pictureChannels = {{5, {39, 41}}, {6, {43, 44, 47, 49}}};
     for (const auto& [slot, channels] : pictureChannels)
         for (size_t output = 0; output < channels.size(); ++output)
             cards.xml->ScriptModulator(2, slot, static_cast<int>(output), PictureCarrier(channels[output]));
-    cards.xml->ScriptStreamInfo(2, 6, 2, 1101, 1, {freeServices[2]});
-    cards.xml->ScriptStreamInfo(2, 6, 3, 1101, 1, {freeServices[0]});
     // What each output decodes: stereo sound, the bilingual service as two mono channels.
     cards.xml->ScriptDecoder(2, 5, 0, 1, 0x6D66, "Nordlicht HD", "stereo");
     cards.xml->ScriptDecoder(2, 5, 1, 2, 0x0301, "Kino Plus", "stereo");
     cards.xml->ScriptDecoder(2, 6, 0, 1, 0x6D66, "Nordlicht HD", "stereo");
-    cards.xml->ScriptDecoder(2, 6, 1, 1, 0x6D67, "Kultura HD", "dual");
-    cards.xml->ScriptDecoder(2, 6, 2, 3, 0x2EE3, "Talblick", "stereo");
-    cards.xml->ScriptDecoder(2, 6, 3, 4, 0x6D66, "Nordlicht HD", "stereo");
+    cards.xml->ScriptDecoder(2, 6, 1, 2, 0x6D67, "Kultura HD", "dual");
+    cards.xml->ScriptDecoder(2, 6, 2, 3, 0x2EE4, "Seeblick HD", "stereo");
+    cards.xml->ScriptDecoder(2, 6, 3, 4, 0x2EE5, "Bergblick HD", "stereo");
     cards.xml->ScriptCamInfo(2, 5, {true, true, "Musterkrypt CI"}, {false, false, ""});
     cards.xml->ScriptHardwareInfo(2, 5, true, true);
     cards.xml->ScriptHardwareInfo(2, 6, false, false);
     cards.xml->busyReadsAfterWrite = 2;
     SimCard& quadFilter = cards.Insert(second, 7, 192);  // four-input service filter
-    Tune(quadFilter, 1236, Centre(51), 1194, Centre(52));
+    Tune(quadFilter, kSat1236.frequency, Centre(51), kSat1194.frequency, Centre(52));
     QamOutput(quadFilter, false);
     QamOutput(quadFilter, true);
     StreamCard::CardState& quadFilterState = cards.Family(192).State(quadFilter);
     ScriptServiceFilterInputs(quadFilterState, 4);
+    const Transponder quadInputs[] = {kSat1236, kSat1194, kSat1101, kSat1019};
+    for (int k = 1; k <= 4; ++k) Receive(quadFilterState, k, quadInputs[k - 1], kSatNetwork);
     // Its channels A1, A2, B1 and B2 take the card inputs In1 to In4, which
     // the unit's SAT inputs 1 to 4 feed; all four are in use.
     quadFilterState.Put(0x10, {1, 2, 3, 4});
-    UseSatInputs(quadFilterState, {1236, 1194, 1101, 1019}, true);
+    UseSatInputs(quadFilterState, {kSat1236.frequency, kSat1194.frequency, kSat1101.frequency, kSat1019.frequency}, true);
+    quadFilterState.Put(0x45, QamOutputRecord(1, 0x040E, Centre(51)));
+    quadFilterState.Put(0x45, QamOutputRecord(2, 0x040F, Centre(52)));
+    quadFilterState.Put(0x81, PassFilter(1, 1, quadFilterState.inputs[1], {0x0101, 0x0103}));
+    quadFilterState.Put(0x81, PassFilter(2, 2, quadFilterState.inputs[2], {0x0201}));
     // A third, five-slot unit with analogue satellite receivers on PAL
     // channels; card 4 is the spare of card 1, of the same type.
     BaseUnit& third = headEnd.AddUnit(3, 0x6001);
@@ -241,9 +395,8 @@ UnitCards BuildDemoHeadEnd(HeadEnd& headEnd) {
     TuneSatAnalogue(cards.Insert(third, 1, 67), 1194, Vision(42), '8');
     TuneSatAnalogue(cards.Insert(third, 2, 64), 1019, SpecialVision(14));
     TuneSatAnalogue(cards.Insert(third, 3, 66), 1236, SpecialVision(16));
-    // The cable NIT the controller generated for the digital outputs: the
-    // DVB-S to QAM card, channel A of the cable service filter, the QAM
-    // twins of unit 2 at 256-QAM and the two routers' streams at 64-QAM.
+    // The cable NIT the controller generated for every digital output: the
+    // QAM outputs at 256-QAM and the two routers' streams at 64-QAM.
     SimNit nit;
     nit.networkId = 0x3001;
     nit.name = "Demo-Kabelnetz";
@@ -252,9 +405,11 @@ UnitCards BuildDemoHeadEnd(HeadEnd& headEnd) {
         int channel;
         uint8_t modulation;   // 3 64-QAM, 5 256-QAM
     };
-    for (const Entry& e : {Entry{0x0408, 21, 5}, {0x0409, 25, 5}, {0x0403, 29, 5}, {0x0404, 31, 5}, {0x0405, 33, 5},
-                           {0x0401, 53, 3}, {0x0402, 54, 3}, {0x0406, 55, 3}, {0x0407, 56, 3}})
-        nit.streams.push_back({e.tsId, 0x0001, NitFrequency(Centre(e.channel)), e.modulation, 0x0069000});
+    for (const Entry& e : {Entry{0x0408, 21, 5}, {0x0409, 25, 5}, {0x040A, 26, 5}, {0x040B, 27, 5}, {0x040C, 28, 5},
+                           {kSat1236.tsId, 29, 5}, {kSat1194.tsId, 30, 5}, {kSat1101.tsId, 31, 5}, {kSat1019.tsId, 33, 5},
+                           {0x040E, 51, 5}, {0x040F, 52, 5}, {0x0401, 53, 3}, {0x0402, 54, 3}, {0x0406, 55, 3},
+                           {0x0407, 56, 3}})
+        nit.streams.push_back({e.tsId, kCableNetwork, NitFrequency(Centre(e.channel)), e.modulation, 0x0069000});
     headEnd.Controller()->nitSections = {BuildNitSection(nit)};
     headEnd.AddField(31).temperatures = {36, 37};
     return cards;

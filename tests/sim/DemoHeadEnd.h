@@ -5,15 +5,19 @@
 // analogue satellite receivers at address 3 (one of them the spare of
 // another), and one SAT-IF field. Its cards carry the inputs, output
 // channels, services and filters of a head end in service and answer as the
-// unit read and programming meet them (sim/UnitReadProgramCards.h).
+// unit read and programming meet them (sim/UnitReadProgramCards.h); two cards
+// share a channel by time partitioning, one of them keeping the head end's clock.
 #include <string>
 
 #include "sim/HeadEnd.h"
+#include "sim/SimClock.h"
 #include "sim/UnitReadProgramCards.h"
 
 namespace sim {
 
-UnitCards BuildDemoHeadEnd(HeadEnd& headEnd);
+// The head end's clock starts at `start` (a fixed time in the tests).
+inline constexpr LocalDateTime kDemoStart{2026, 12, 14, 16, 0};
+UnitCards BuildDemoHeadEnd(HeadEnd& headEnd, const LocalDateTime& start = kDemoStart);
 
 // The controller's replace_status.txt of that head end: one spare-card
 // switching made on its web interface, card 1 of unit 3 replaced by the

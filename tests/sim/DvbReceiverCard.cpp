@@ -180,6 +180,8 @@ Reply DvbReceiverCard::Function(SimCard& card, State& s, uint8_t slot1, uint8_t 
     case 0x25:
         s.block2.assign(call.begin() + 2, call.end());
         return FunctionAnswer(slot1, sub, {});
+    case 0xA2:
+        return FunctionAnswer(slot1, sub, s.clock ? s.clock->CardClockData() : Bytes{});
     case 0xA4:
         return FunctionAnswer(slot1, sub, s.levels);
     case 0xA5:

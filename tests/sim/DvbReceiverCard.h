@@ -9,6 +9,8 @@
 // The twin DVB-to-PAL cards keep a programme list per channel: bit 7 of a
 // programme sub-command selects channel B. Their status bytes (command 0xE8)
 // report each channel the same way, and 0x28 answers the CI extension.
+// A card given the head end's clock reports it with 0xA2, as the time
+// reference of time partitioning.
 #include <map>
 #include <memory>
 #include <string>
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "sim/HeadEnd.h"
+#include "sim/SimClock.h"
 
 namespace sim {
 
@@ -49,6 +52,7 @@ public:
         int unknownNameReads = 0;   // name reads answered "???" before the name
         bool ciExtension = false;   // 0x28 (channel A's state)
         bool twoAudioInfo = false;  // 0x12 in its 22-byte form, with the second audio stream
+        std::shared_ptr<const SimClock> clock;   // 0xA2 (channel A's state); none: the card has no clock
 
         int pendingIndex = -1;      // position of the next name read
         int lastNamed = -1;         // position of the last name read by position

@@ -129,7 +129,7 @@ BaseUnit::BaseUnit(HeadEnd& headEnd, uint8_t address, uint16_t deviceCode)
     // Unit status: two bytes per slot (channels A and B, 0xFF no value), then
     // the unit status byte (supplies, fan).
     DefineRegister(0xF2, false, 17);
-    DefineRegister(0xF4, false, 4);         // temperatures in bytes 0 and 2
+    DefineRegister(0xF4, false, 4);         // temperatures in bytes 0 and 2 (units with sensors)
     DefineRegister(0x44, false, 2);
     DefineRegister(0x46, false, 4);
 }
@@ -176,8 +176,18 @@ Reply BaseUnit::Answer(const Request& rq) {
         return {};
     case 0x40: return {0, {static_cast<uint8_t>(deviceCode >> 8), static_cast<uint8_t>(deviceCode)}, false};
     case 0x42: return {0, {version[0], version[1]}, false};
+    case 0xF4:
+        // A unit without temperature sensors leaves their read unanswered.
+        if (!HasTemperatureSensors()) return {0, {}, true};
+        return RegisterDevice::Answer(rq);
     default: return RegisterDevice::Answer(rq);
     }
+}
+
+bool BaseUnit::HasTemperatureSensors() const {
+    // The 16-input (M16), eight-slot (W-8) and one-slot (ZR1) units measure
+    // their temperature; the five-slot and the two-slot twin units do not.
+    return deviceCode == 0x6004 || deviceCode == 0x6005 || deviceCode == 0x6008;
 }
 
 SatIfField::SatIfField(uint8_t address) : RegisterDevice(address) {

@@ -99,6 +99,8 @@ public:
     BaseUnit(HeadEnd& headEnd, uint8_t address, uint16_t deviceCode);
     Reply Answer(const Request& rq) override;
     SimCard& InsertCard(int slot, uint8_t type);
+    // Whether the unit's device code names a unit that measures its temperature (0xF4).
+    bool HasTemperatureSensors() const;
 
     uint16_t deviceCode;
     std::array<uint8_t, 2> version{0x01, 0x20};

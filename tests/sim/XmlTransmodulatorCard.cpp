@@ -137,6 +137,18 @@ void XmlTransmodulatorCard::ScriptModulator(uint8_t address, int slot, int outpu
         Element("rf_on", "on") + Element("picture_carrier_frequency", pictureCarrier);
 }
 
+void XmlTransmodulatorCard::ScriptSatInput(uint8_t address, int slot, int input, const SatInput& in) {
+    std::string content = Element("in_on", "on");
+    if (in.cardInput > 0)
+        content += Element("card_connect_info", std::to_string(in.satInput)) +
+                   Element("card_in_sel", std::to_string(in.cardInput));
+    content += Element("in_num", std::to_string(in.satInput)) + Element("tp_name", Escaped(in.name)) +
+               Element("freq", std::to_string(in.satIf)) +
+               Element("symrate", std::to_string(in.symbolRate)) + Element("search_mode", "dvbs2") +
+               Element("ts_id", std::to_string(in.tsId)) + Element("on_id", std::to_string(in.onId));
+    State(address, slot).sections["<input num=\"" + std::to_string(input + 1) + "\">"] = content;
+}
+
 Reply XmlTransmodulatorCard::Command(SimCard& card, const Request& rq) {
     const uint8_t slot1 = rq.data.empty() ? 0 : rq.data[0];
     if (rq.command == 0x03 || rq.command == 0xE8) {

@@ -89,6 +89,19 @@ public:
     void ScriptHardwareInfo(uint8_t address, int slot, bool ciInterface, bool ac3Decoder);
     // A running PAL output (from 0) on a picture carrier, in MHz as the card writes it ("567.25").
     void ScriptModulator(uint8_t address, int slot, int output, const std::string& pictureCarrier);
+    // A satellite input (from 0) in use, as a programmed card keeps it: the
+    // unit's SAT input (from 1) and, on four-input cards, the card input (from
+    // 1) that feed it, the SAT IF (MHz), the symbol rate (0.001 MS/s) and the
+    // transport stream it locks on, and the package name the card keeps.
+    struct SatInput {
+        std::string name;
+        int satInput = 1;
+        int cardInput = 0;   // 0: the card has no choice of card input
+        uint16_t satIf = 0;
+        uint32_t symbolRate = 27500;
+        uint16_t tsId = 0, onId = 0;
+    };
+    void ScriptSatInput(uint8_t address, int slot, int input, const SatInput& in);
 
 private:
     Reply Block(CardState& state, uint8_t slot1, const Bytes& text);

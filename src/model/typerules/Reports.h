@@ -164,7 +164,8 @@ inline constexpr CodeSet kModulationNone{129, 196, 217, 222, 223};
 // COFDM: "DVB-T".
 inline constexpr CodeSet kModulationDvbT{111, 251, 252};
 // A QAM modulation read from the output's parameter byte; the other cards are "PAL".
-inline constexpr CodeSet kModulationQam{96, 97, 98, 103, 110, {112, 115}, 118, {120, 123}, {144, 156},
+// The twin QAM card with barker lists (117) puts out QAM as its MTP sibling 118 does.
+inline constexpr CodeSet kModulationQam{96, 97, 98, 103, 110, {112, 115}, 117, 118, {120, 123}, {144, 156},
                                         {192, 195}, 208, 242, {244, 250}};
 
 // --- Menu upgrade of the twin QAM cards ---

@@ -4,6 +4,7 @@
 // bus controller also takes LAN logins on 127.0.0.1, port 2001.
 #include <csignal>
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <thread>
 
@@ -19,11 +20,19 @@ volatile std::sig_atomic_t g_stop = 0;
 
 void OnSignal(int) { g_stop = 1; }
 
+// The host's local date and time: the head end's clock starts from it.
+sim::LocalDateTime HostTime() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
+}
+
 }  // namespace
 
 int main() {
     sim::HeadEnd headEnd;
-    const sim::UnitCards cards = sim::BuildDemoHeadEnd(headEnd);
+    const sim::UnitCards cards = sim::BuildDemoHeadEnd(headEnd, HostTime());
     sim::PtyHeadEnd pty(headEnd);
     if (!pty.Start()) {
         std::fprintf(stderr, "headend-sim: no pseudo-terminal available\n");
