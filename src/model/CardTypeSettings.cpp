@@ -3,6 +3,7 @@
 #include "model/CardTypeTable.h"
 #include "model/PcSettings.h"
 #include "model/SectionFile.h"
+#include "model/StartupSettingsFile.h"
 #include "model/typerules/Store.h"
 
 #include <QFile>
@@ -13,11 +14,18 @@ QString g_projectDir;
 
 namespace {
 
-const char kCardSettingsFile[] = "Karten.cfg";
+StartupSettingsFile g_cardSettingsFile("Karten.cfg");
 const char kFallbackSettingsFile[] = "korva.ini";
 
+// korva.ini stands in only for a Karten.cfg that does not exist: one that
+// could not be read is not replaced by another file's settings.
 bool OpenCardSettings(SectionFile& f) {
-    return f.Open(SettingsFilePath(kCardSettingsFile)) || f.Open(SettingsFilePath(kFallbackSettingsFile));
+    switch (g_cardSettingsFile.Read(f)) {
+    case RewriteRead::Read: return true;
+    case RewriteRead::Kept: return false;
+    case RewriteRead::Missing: break;
+    }
+    return f.Open(SettingsFilePath(kFallbackSettingsFile));
 }
 
 // Entries of {code, variant, CR, LF} up to the 0xFF end mark.
@@ -80,5 +88,7 @@ void WriteCardSettings() {
     bytes.append("\r\n[Projektverzeichnis]\r\n");
     bytes.append(g_projectDir.left(kMaxPathChars).toLatin1());
     bytes.append("\r\n");
-    SaveSettingsFile(SettingsFilePath(kCardSettingsFile), bytes);
+    // Every write carries a choice of the user's: the types offered, the
+    // functions or the project folder.
+    g_cardSettingsFile.Write(bytes);
 }

@@ -1,6 +1,7 @@
 #include "model/PcSettings.h"
 
 #include "model/SectionFile.h"
+#include "model/StartupSettingsFile.h"
 #include "model/Store.h"
 #include "platform/sys/CodePage.h"
 
@@ -12,7 +13,7 @@ QString g_recentProjects[kRecentProjectCount];
 
 namespace {
 
-const char kPcSettingsFile[] = "ornix_pc.cfg";
+StartupSettingsFile g_pcSettingsFile("ornix_pc.cfg");
 const char kDefaultInterface[] = "COM1";
 
 QByteArray ProjectTag(int number) { return "[PROJECT_" + QByteArray::number(number) + "]"; }
@@ -56,7 +57,7 @@ bool IsValidInterfaceName(const char* name, int size) {
 
 int ReadPcSettings() {
     SectionFile f;
-    if (!f.Open(SettingsFilePath(kPcSettingsFile))) return 0;
+    if (g_pcSettingsFile.Read(f) != RewriteRead::Read) return 0;
     if (FindSection(f, "[SETUP-PC]", 0, 1)) {
         char bytes[6] = {};
         TakeInterfaceName(bytes, int(f.Read(bytes, sizeof bytes)));
@@ -83,7 +84,9 @@ void WritePcSettings(int moveCurrentToFront) {
         if (g_recentProjects[i].isEmpty()) continue;
         bytes += ProjectTag(i + 1) + "\r\n" + sys::ToCp1252(g_recentProjects[i]) + "\n";
     }
+    // The interface command is a choice; the menu rebuild is one when it
+    // changed the list (opening a project), not when it only rewrites it.
+    const bool changed = !moveCurrentToFront || !std::equal(recent, recent + kRecentProjectCount, g_recentProjects);
     // A file that cannot be written leaves the list as it was.
-    if (!UpdateSettingsFile(SettingsFilePath(kPcSettingsFile), bytes))
-        std::copy(recent, recent + kRecentProjectCount, g_recentProjects);
+    if (!g_pcSettingsFile.Write(bytes, changed, true)) std::copy(recent, recent + kRecentProjectCount, g_recentProjects);
 }

@@ -12,7 +12,9 @@ extern char g_interfaceName[6];
 // Entry 0 is the most recent project; empty entries are allowed anywhere.
 extern QString g_recentProjects[kRecentProjectCount];
 
-// Reads the interface and the recent projects; 0 when the file is missing, else 1.
+// Reads the interface and the recent projects; 0 when the file is missing or
+// could not be read (which is reported, and the file is then not written in
+// this run), else 1.
 int ReadPcSettings();
 // Rewrites the file; with moveCurrentToFront the current project becomes the
 // newest entry of the recent list first.

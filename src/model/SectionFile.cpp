@@ -18,10 +18,12 @@ FileRead ReadWholeFile(const QString& path, int64_t maxBytes, QByteArray& data) 
     QByteArray bytes;
     if (!f.isSequential()) bytes.reserve(qsizetype(f.size()));
     char chunk[65536];
-    for (qint64 n; (n = f.read(chunk, sizeof chunk)) > 0;) {
+    qint64 n = 0;
+    while ((n = f.read(chunk, sizeof chunk)) > 0) {
         if (bytes.size() + n > maxBytes) return FileRead::TooLarge;
         bytes.append(chunk, qsizetype(n));
     }
+    if (n < 0) return FileRead::ReadError;
     data = std::move(bytes);
     return FileRead::Ok;
 }
@@ -44,7 +46,8 @@ void ShowFileWarning(ui::Window* owner, const QString& text) {
 bool ReadChosenFile(ui::Window* owner, const QString& path, QByteArray& data) {
     switch (ReadWholeFile(path, kMaxChosenFileBytes, data)) {
     case FileRead::Ok: return true;
-    case FileRead::CannotOpen: return false;
+    case FileRead::CannotOpen:
+    case FileRead::ReadError: return false;
     case FileRead::TooLarge: break;
     }
     ShowFileWarning(owner, TooLargeText(path, kMaxChosenFileBytes));
@@ -56,10 +59,11 @@ RewriteRead ReadFileToRewrite(ui::Window* owner, const QString& path, int64_t ma
     const FileRead read = ReadWholeFile(path, maxBytes, data);
     if (read == FileRead::Ok) return RewriteRead::Read;
     if (read == FileRead::CannotOpen && !QFileInfo::exists(path)) return RewriteRead::Missing;
-    ShowFileWarning(owner, (read == FileRead::TooLarge
-                                ? TooLargeText(path, maxBytes)
-                                : QStringLiteral("Die Datei kann nicht geöffnet werden!\n\n\"%1\"").arg(path)) +
-                               QStringLiteral("\n\n") + KeptFileNote());
+    const QString why = read == FileRead::TooLarge ? TooLargeText(path, maxBytes)
+                        : read == FileRead::ReadError
+                            ? QStringLiteral("Die Datei kann nicht gelesen werden!\n\n\"%1\"").arg(path)
+                            : QStringLiteral("Die Datei kann nicht geöffnet werden!\n\n\"%1\"").arg(path);
+    ShowFileWarning(owner, why + QStringLiteral("\n\n") + KeptFileNote());
     return RewriteRead::Kept;
 }
 
@@ -191,12 +195,12 @@ bool SaveSettingsFile(const QString& path, const QByteArray& bytes, const QStrin
     return false;
 }
 
-bool UpdateSettingsFile(const QString& path, const QByteArray& bytes) {
+bool UpdateSettingsFile(const QString& path, const QByteArray& bytes, const QString& failureText) {
     QFile old(path);
     if (old.exists()) {
         if (old.open(QIODevice::ReadOnly) && old.size() == bytes.size() && old.readAll() == bytes) return true;
         old.close();
-        return SaveSettingsFile(path, bytes);
+        return SaveSettingsFile(path, bytes, failureText);
     }
     QFile created(path + QStringLiteral(".neu"));
     if (created.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
@@ -206,7 +210,7 @@ bool UpdateSettingsFile(const QString& path, const QByteArray& bytes) {
         if (written && created.rename(path)) return true;
         created.remove();
     }
-    return SaveSettingsFile(path, bytes);
+    return SaveSettingsFile(path, bytes, failureText);
 }
 
 QString SettingsFilePath(const QString& name) { return sys::FindFileNoCase(sys::ProgramDir(), name); }

@@ -18,8 +18,9 @@ inline constexpr int64_t kMaxSectionFileBytes = int64_t(64) << 20;
 // TSR, MTP and LCN files are kilobytes.
 inline constexpr int64_t kMaxChosenFileBytes = int64_t(16) << 20;
 
-enum class FileRead { Ok, CannotOpen, TooLarge };
-// Reads a whole file of at most maxBytes into data (untouched unless Ok).
+enum class FileRead { Ok, CannotOpen, TooLarge, ReadError };
+// Reads a whole file of at most maxBytes into data (untouched unless Ok). A
+// read that fails part-way is ReadError: the file was not read whole.
 FileRead ReadWholeFile(const QString& path, int64_t maxBytes, QByteArray& data);
 // Reads a TSR, MTP or LCN file whole. A file above kMaxChosenFileBytes is
 // refused with a message under "Dateifehler!"; one that cannot be opened
@@ -32,8 +33,8 @@ enum class RewriteRead {
     Missing,   // no such file: the dialog starts empty and creates it
     Kept,      // the file exists but was not read: the dialog must not write it
 };
-// Reads such a file whole. One that exists but cannot be opened, or is above
-// maxBytes, is reported under "Dateifehler!" with the sentence that it is
+// Reads such a file whole. One that exists but cannot be opened or read, or
+// is above maxBytes, is reported under "Dateifehler!" with the sentence that it is
 // left as it is, and gives Kept; data stays as it was unless Read.
 RewriteRead ReadFileToRewrite(ui::Window* owner, const QString& path, int64_t maxBytes, QByteArray& data);
 // The sentence every such refusal ends with: the file stays as it is.
@@ -100,7 +101,7 @@ bool SaveSettingsFile(const QString& path, const QByteArray& bytes, const QStrin
 // as it is, and a file that does not exist yet has no old contents a crash
 // could cost, so it is created (through a temporary file, never seen half
 // written) without waiting for the disk. Otherwise as SaveSettingsFile.
-bool UpdateSettingsFile(const QString& path, const QByteArray& bytes);
+bool UpdateSettingsFile(const QString& path, const QByteArray& bytes, const QString& failureText = QString());
 
 // Path of a settings file in the program directory, matched without regard to case.
 QString SettingsFilePath(const QString& name);

@@ -1,6 +1,7 @@
 #include "model/TvNorm.h"
 
 #include "model/SectionFile.h"
+#include "model/StartupSettingsFile.h"
 #include "platform/sys/CodePage.h"
 #include "platform/sys/Numbers.h"
 #include "platform/sys/ProgramDir.h"
@@ -19,7 +20,7 @@ int g_channelSpacing[3] = {70, 80, 3000};
 
 namespace {
 
-const QString kTvNormFile = QStringLiteral("NORM_TV.CFG");
+StartupSettingsFile g_tvNormFile("NORM_TV.CFG");
 
 void CopyField(char (&dst)[6], const std::string& s) {
     std::memset(dst, 0, sizeof dst);
@@ -127,7 +128,7 @@ void LoadBuiltInChannelRaster() { g_tvChannelTable = MakeBuiltInRaster(); }
 
 int ReadTvNorm() {
     SectionFile f;
-    if (!f.Open(SettingsFilePath(kTvNormFile))) {
+    if (g_tvNormFile.Read(f) != RewriteRead::Read) {
         std::strcpy(g_tvNormName, kDefaultTvNorm);
         return 0;
     }
@@ -136,12 +137,12 @@ int ReadTvNorm() {
 }
 
 int WriteTvNorm() {
-    const QString path = SettingsFilePath(kTvNormFile);
-    if (!QFileInfo::exists(path)) return 0;
+    if (!QFileInfo::exists(g_tvNormFile.Path())) return 0;
     QByteArray bytes("[TV_Norm]\r\n");
     bytes.append(g_tvNormName, qsizetype(strnlen(g_tvNormName, sizeof g_tvNormName - 1)));
     bytes.append("\r\n");
-    return SaveSettingsFile(path, bytes) ? 1 : 0;
+    // It is written when the user picks a raster: a choice.
+    return g_tvNormFile.Write(bytes) ? 1 : 0;
 }
 
 int ReadChannelRaster() {

@@ -31,8 +31,9 @@ inline constexpr int kDefaultTvChannelCount = 101;
 // Fills the table with the built-in raster of "Norm B,G" (101 channels and "frei").
 void LoadBuiltInChannelRaster();
 
-// Reads the norm name from NORM_TV.CFG; 0 when the file is missing (the name
-// is then "Norm B,G"), else 1.
+// Reads the norm name from NORM_TV.CFG; 0 when the file is missing or could
+// not be read (the name is then "Norm B,G"; an unreadable file is reported
+// and not written in this run), else 1.
 int ReadTvNorm();
 // Rewrites NORM_TV.CFG with g_tvNormName when the file exists; returns 1
 // when it was written.

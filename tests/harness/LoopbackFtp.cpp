@@ -7,7 +7,8 @@ namespace {
 
 // Argument 1 the root folder, 2 the command log, 3 user, 4 password, 5 "1" to offer MLSD,
 // 6 "1" for endless listings, 7 "1" for endless files, 8 "1" to give sizes,
-// 9 bytes a second of the data connections (0: no limit).
+// 9 bytes a second of the data connections (0: no limit), 10 seconds before
+// a refused login is answered.
 constexpr const char* kServerScript =
     "import sys, logging, itertools\n"
     "from pyftpdlib.authorizers import DummyAuthorizer\n"
@@ -18,6 +19,7 @@ constexpr const char* kServerScript =
     "log = open(sys.argv[2], 'a', buffering=1)\n"
     "endless_listings, endless_files = sys.argv[6] == '1', sys.argv[7] == '1'\n"
     "sizes, rate = sys.argv[8] == '1', int(sys.argv[9])\n"
+    "FTPHandler.auth_failed_timeout = float(sys.argv[10])\n"
     "class EndlessFile:\n"
     "    def __init__(self, f):\n"
     "        self.f, self.name, self.closed = f, f.name, False\n"
@@ -80,7 +82,7 @@ LoopbackFtp::LoopbackFtp(const Options& options) {
                           options.endlessListings ? QStringLiteral("1") : QStringLiteral("0"),
                           options.endlessFiles ? QStringLiteral("1") : QStringLiteral("0"),
                           options.sizes ? QStringLiteral("1") : QStringLiteral("0"),
-                          QString::number(options.bytesPerSecond)});
+                          QString::number(options.bytesPerSecond), QString::number(options.refusalDelaySeconds)});
     server_.start();
     if (!server_.waitForStarted(5000) || !server_.waitForReadyRead(10000)) return;
     port_ = server_.readLine().trimmed().toInt();

@@ -27,6 +27,9 @@ public:
         bool sizes = true;
         // Data connections send at most this many bytes a second; 0: no limit.
         int bytesPerSecond = 0;
+        // A refused login is answered after this many seconds, as pyftpdlib
+        // does by default; a shorter wait than the client's lets it see the refusal.
+        double refusalDelaySeconds = 3;
     };
     // Starts the server; Port() is 0 when python3-pyftpdlib is missing.
     LoopbackFtp() : LoopbackFtp(Options()) {}

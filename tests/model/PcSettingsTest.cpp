@@ -97,7 +97,9 @@ TEST_F(PcSettingsTest, FailedWriteKeepsOldFileAndListAndSaysSo) {
     ASSERT_TRUE(QDir(dir_.Path()).mkdir("ornix_pc.cfg"));
     g_recentProjects[0] = "alt";
     test::ScriptedDesktop desktop;
-    desktop.ExpectMessageBox("Datei kann nicht geschrieben werden!", "Dateifehler!");
+    desktop.ExpectMessageBox(
+        QStringLiteral("Datei kann nicht geschrieben werden!\n\n\"%1\"").arg(QDir(dir_.Path()).filePath("ornix_pc.cfg")),
+        "Dateifehler!");
     Open("neu");
     EXPECT_EQ(g_recentProjects[0], "alt");
     EXPECT_EQ(desktop.PendingExpectations(), 0u);

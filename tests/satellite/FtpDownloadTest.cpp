@@ -280,13 +280,22 @@ TEST_F(FtpDownload, ServersWithoutMlsdAreListedWithSizeAndTime) {
     EXPECT_EQ(ftp.Commands().filter(QRegularExpression("^SIZE ")).size() - asked, 101);
 }
 
+// The reason behind "no connection" is the client's, in German for the common failures.
 TEST_F(FtpDownload, ConnectionFailuresAreReported) {
-    test::LoopbackFtp ftp;
+    test::LoopbackFtp::Options options;
+    options.refusalDelaySeconds = 0;   // answered within the dialog's second
+    test::LoopbackFtp ftp(options);
     ASSERT_GT(ftp.Port(), 0) << "python3-pyftpdlib is needed for this test";
     ftp.Root().Write("SAT/.keep", "");
     // A server that accepts the connection and never greets.
     QTcpServer silent;
     ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    const QString silentServer = QStringLiteral("127.0.0.1:%1").arg(silent.serverPort());
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const QString closedServer = QStringLiteral("127.0.0.1:%1").arg(closed.serverPort());
+    closed.close();
+    const QString noConnection = QStringLiteral("Es konnte keine Verbindung zum FTP-Server hergestellt werden!\n\n");
     const struct {
         const char* name;
         QString server;
@@ -298,10 +307,13 @@ TEST_F(FtpDownload, ConnectionFailuresAreReported) {
         {"NoFolder", ftp.Address(), "Fehlt", "anonymous", "tamis",
          "Das Verzeichnis der Satellitendatenbanken wurde nicht gefunden!\n\n" + ftp.Address() + "/Fehlt"},
         {"Refused", ftp.Address(), "SAT", "max", "falsch",
-         "Es konnte keine Verbindung zum FTP-Server hergestellt werden!\n\n"},
-        {"Silent", QStringLiteral("127.0.0.1:%1").arg(silent.serverPort()), "SAT", "anonymous", "tamis",
-         "Es konnte keine Verbindung zum FTP-Server hergestellt werden!\n\n"},
-        {"NoServerNamed", "", "SAT", "anonymous", "", "Es konnte keine Verbindung zum FTP-Server hergestellt werden!\n\n"},
+         noConnection + "Der FTP-Server \"" + ftp.Address() +
+             "\" hat die Anmeldung abgelehnt. Bitte überprüfen Sie Benutzername und Passwort."},
+        {"Silent", silentServer, "SAT", "anonymous", "tamis",
+         noConnection + "Der FTP-Server \"" + silentServer + "\" antwortet nicht (Zeitüberschreitung)."},
+        {"ClosedPort", closedServer, "SAT", "anonymous", "tamis",
+         noConnection + "Der FTP-Server \"" + closedServer + "\" ist nicht erreichbar oder lehnt die Verbindung ab."},
+        {"NoServerNamed", "", "SAT", "anonymous", "", noConnection},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -107,6 +107,33 @@ int CheckPace(void* user, curl_off_t /*dltotal*/, curl_off_t dlnow, curl_off_t /
     return 1;   // anything but 0 makes curl end the transfer with an error
 }
 
+// The common failures in the user's language, naming the server as the user
+// gave it; empty for the rest, which keep libcurl's own (English) text.
+QString FailureText(CURLcode code, const QString& server) {
+    switch (code) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+        return QStringLiteral("Der FTP-Server \"%1\" wurde nicht gefunden.").arg(server);
+    case CURLE_COULDNT_CONNECT:
+        return QStringLiteral("Der FTP-Server \"%1\" ist nicht erreichbar oder lehnt die Verbindung ab.").arg(server);
+    case CURLE_OPERATION_TIMEDOUT:
+    case CURLE_FTP_ACCEPT_TIMEOUT:
+        return QStringLiteral("Der FTP-Server \"%1\" antwortet nicht (Zeitüberschreitung).").arg(server);
+    case CURLE_LOGIN_DENIED:
+        return QStringLiteral("Der FTP-Server \"%1\" hat die Anmeldung abgelehnt. Bitte überprüfen Sie "
+                              "Benutzername und Passwort.")
+            .arg(server);
+    case CURLE_REMOTE_FILE_NOT_FOUND:
+        return QStringLiteral("Die Datei wurde auf dem FTP-Server \"%1\" nicht gefunden.").arg(server);
+    case CURLE_PARTIAL_FILE:
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+        return QStringLiteral("Die Verbindung zum FTP-Server \"%1\" wurde während der Übertragung unterbrochen.")
+            .arg(server);
+    default:
+        return QString();
+    }
+}
+
 QString TooLongListingText() {
     return QStringLiteral("Die Dateiliste des FTP-Servers ist länger als %1 MB!").arg(kMaxFtpListingBytes / (1024 * 1024));
 }
@@ -126,6 +153,7 @@ public:
         if (server.isEmpty() || !url.isValid() || url.host().isEmpty() || !url.userInfo().isEmpty() ||
             !url.path().isEmpty() || url.hasQuery() || url.hasFragment())
             return false;
+        server_ = server;
         base_ = QStringLiteral("ftp://") + server + QLatin1Char('/');
         error_.clear();
         folder_.clear();
@@ -273,7 +301,9 @@ private:
         errorBuffer_[0] = '\0';
         const CURLcode code = Curl().easy_perform(curl_);
         if (code == CURLE_OK) return true;
-        error_ = QString::fromUtf8(errorBuffer_[0] ? errorBuffer_ : Curl().easy_strerror(code)).trimmed();
+        error_ = FailureText(code, server_);
+        if (error_.isEmpty())
+            error_ = QString::fromUtf8(errorBuffer_[0] ? errorBuffer_ : Curl().easy_strerror(code)).trimmed();
         if (listingTooLong) {
             limitHit_ = true;
             error_ = TooLongListingText();
@@ -323,6 +353,7 @@ private:
     }
 
     CURL* curl_ = nullptr;
+    QString server_;
     QString base_;
     QString folder_;
     QByteArray user_, password_, url_;

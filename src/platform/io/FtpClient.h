@@ -58,7 +58,10 @@ public:
                            qsizetype maxFiles);
     // How long to wait for each answer of the server; before Connect.
     virtual void SetResponseTimeout(int /*ms*/) {}
-    // The client's own description of the last failure (never a password).
+    // The client's own description of the last failure (never a password):
+    // in German for the common ones (connection refused, host not found,
+    // time-out, login refused, file not found, transfer broken off), in
+    // libcurl's words for the rest.
     virtual QString LastError() const { return QString(); }
     // Whether the last failure was one of the limits below: then LastError
     // says which, in German, for the user.

@@ -1,0 +1,83 @@
+// What libcurl's FTP client says when it fails: the common failures in
+// German, naming the server; anything else in libcurl's own words.
+#include "platform/io/FtpClient.h"
+
+#include "harness/LoopbackFtp.h"
+
+#include <QDateTime>
+#include <QHostAddress>
+#include <QTcpServer>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+TEST(FtpClientErrorText, CommonFailuresAreSaidInGerman) {
+    test::LoopbackFtp::Options options;
+    options.refusalDelaySeconds = 0;
+    options.bytesPerSecond = 4000;
+    test::LoopbackFtp ftp(options);
+    ASSERT_GT(ftp.Port(), 0) << "python3-pyftpdlib is needed for this test";
+    ftp.Publish(QStringLiteral("SAT/a.sat"), QByteArray(100000, 'x'), QDateTime::currentDateTimeUtc());
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const QString closedServer = QStringLiteral("127.0.0.1:%1").arg(closed.serverPort());
+    closed.close();
+    // Takes the connection and never greets.
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    const QString silentServer = QStringLiteral("127.0.0.1:%1").arg(silent.serverPort());
+
+    using Client = io::FtpClient;
+    auto loggedIn = [&](Client& c) {
+        return c.Connect(ftp.Address(), QStringLiteral("anonymous"), QStringLiteral("tamis"), false) &&
+               c.ChangeDirectory(QStringLiteral("SAT"));
+    };
+    auto download = [](Client& c, const QString& name, const std::function<void()>& onData = {}) {
+        return c.Download(name, 1000000, [&onData](const char*, qint64) {
+            if (onData) onData();
+            return true;
+        });
+    };
+    const struct {
+        const char* name;
+        std::function<bool(Client&)> fail;   // false when it failed
+        QString text;
+    } cases[] = {
+        {"connection refused",
+         [&](Client& c) { return c.Connect(closedServer, QStringLiteral("anonymous"), QStringLiteral("tamis"), false); },
+         "Der FTP-Server \"" + closedServer + "\" ist nicht erreichbar oder lehnt die Verbindung ab."},
+        {"host not found",
+         [&](Client& c) {
+             return c.Connect(QStringLiteral("ftp.invalid"), QStringLiteral("anonymous"), QStringLiteral("tamis"), false);
+         },
+         "Der FTP-Server \"ftp.invalid\" wurde nicht gefunden."},
+        {"time-out",
+         [&](Client& c) { return c.Connect(silentServer, QStringLiteral("anonymous"), QStringLiteral("tamis"), false); },
+         "Der FTP-Server \"" + silentServer + "\" antwortet nicht (Zeitüberschreitung)."},
+        {"login refused",
+         [&](Client& c) { return c.Connect(ftp.Address(), QStringLiteral("max"), QStringLiteral("falsch"), false); },
+         "Der FTP-Server \"" + ftp.Address() +
+             "\" hat die Anmeldung abgelehnt. Bitte überprüfen Sie Benutzername und Passwort."},
+        {"file not found", [&](Client& c) { return loggedIn(c) && download(c, QStringLiteral("fehlt.sat")); },
+         "Die Datei wurde auf dem FTP-Server \"" + ftp.Address() + "\" nicht gefunden."},
+        // Anything else keeps libcurl's own words.
+        {"other", [&](Client& c) { return loggedIn(c) && c.ChangeDirectory(QStringLiteral("Fehlt")); },
+         "Server denied you to change to the given directory"},
+        // Last: it stops the server.
+        {"transfer broken off",
+         [&](Client& c) { return loggedIn(c) && download(c, QStringLiteral("a.sat"), [&ftp] { ftp.Stop(); }); },
+         "Die Verbindung zum FTP-Server \"" + ftp.Address() + "\" wurde während der Übertragung unterbrochen."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::unique_ptr<Client> client = io::CreateFtpClient();
+        client->SetResponseTimeout(1000);
+        EXPECT_FALSE(c.fail(*client));
+        EXPECT_EQ(client->LastError(), c.text);
+        EXPECT_FALSE(client->LimitHit());
+    }
+}
+
+}  // namespace
