@@ -163,6 +163,7 @@ int KopfstellenstatusDlg::PollRows(int units) {
     progress_ = 0;
     Progress(IDC_STATUS_PROGRESS).SetPos(0);
     step_ = 100 / (2 * units);
+    int completed = 1;
     for (int row = 0; row < kStatusRows; ++row) {
         if (ReadRowStatus(row, StatusLabel(row), kRowDetailsIds[row])) {
             ReadRowTemperature(row, TemperatureLabel(row));
@@ -170,13 +171,17 @@ int KopfstellenstatusDlg::PollRows(int units) {
         }
         // A row that could not be read must not go on showing the state of an earlier poll.
         ClearRow(row);
-        if (!AskContinueAfterReadError(row)) return 0;
+        if (!AskContinueAfterReadError(row)) {
+            completed = 0;
+            break;
+        }
     }
+    // Whether the poll ran through or ended early, no bar stays half full.
     if (Widget()) Widget()->repaint();
     progress_ = 0;
     Progress(IDC_STATUS_PROGRESS).SetPos(0);
     SetItemText(IDC_STATUS_PROGRESS_TEXT, QString());
-    return 1;
+    return completed;
 }
 
 int KopfstellenstatusDlg::ReadRowStatus(int row, CLabel& status, int detailsId) {
@@ -284,9 +289,6 @@ int KopfstellenstatusDlg::AskContinueAfterReadError(int row) {
     if (ui::MessageBox(this, QStringLiteral("Fehler beim Auslesen der %1. Einheit!\n\nFunktion weiter ausführen?").arg(row + 1),
                        QStringLiteral("Kommunikationsfehler!"), ui::MB_YESNO | ui::MB_ICONQUESTION) == ui::IDYES)
         return 1;
-    progress_ = 0;
-    Progress(IDC_STATUS_PROGRESS).SetPos(0);
-    SetItemText(IDC_STATUS_PROGRESS_TEXT, QString());
     return 0;
 }
 

@@ -377,7 +377,7 @@ void LCN_Dlg::OnTimer(int timerId) {
 }
 
 void LCN_Dlg::OnOK() {
-    // A file that could not be written keeps the editor open, so nothing is lost.
+    // A project table that could not be written keeps the editor open, so the table is not lost.
     if (!WriteLcnFiles(this, table_, Mode(), pool_, kept_)) return;
     EndDialog(ui::IDOK);
 }

@@ -11,6 +11,7 @@
 #include "platform/ui/Desktop.h"
 #include "satellite/SatelliteFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <cstdio>
 #include <algorithm>
@@ -223,6 +224,9 @@ bool WriteLcnFiles(ui::Window* owner, const std::vector<LcnGridRow>& table, int 
     if (pool.empty() && ui::MessageBox(owner, QStringLiteral("Komplette LCN-Auswahl löschen?"),
                                        QStringLiteral("LCN-Bearbeitung!"), ui::MB_YESNO) != ui::IDYES)
         return true;
+    // A project taken over from the bus controller uses the imported satellite
+    // folder, which only an archive import creates.
+    QDir().mkpath(SatelliteFolder(g_useImportedSatDb != 0));
     const QString database = LcnDatabasePath();
     QFile old(database);
     if (old.exists()) {
@@ -232,7 +236,13 @@ bool WriteLcnFiles(ui::Window* owner, const std::vector<LcnGridRow>& table, int 
     }
     QByteArray poolFile = FormatHeader();
     for (size_t i = 0; i < pool.size(); ++i) poolFile += FormatLine(int(i) + 1, pool[i]);
-    return SaveSettingsFile(database, poolFile, QString::fromUtf8(kWriteFailure), owner);
+    // The pool is a shared list, not the project's: a pool that cannot be written is
+    // reported and the editor closes all the same.
+    SaveSettingsFile(database, poolFile,
+                     QStringLiteral("Datei kann nicht geschrieben werden!\n\n%1\n\nMöglicherweise ist die Datei schreibgeschützt!")
+                         .arg(QDir::toNativeSeparators(database)),
+                     owner);
+    return true;
 }
 
 int LoadLcnUploadTable() {

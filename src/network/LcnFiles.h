@@ -56,8 +56,10 @@ struct LcnFilesKept {
 
 // Writes the project table with its mode, then, unless the pool is empty and
 // the user keeps it, the pool after copying the old one to
-// "lcn_database.old"; a file in kept is left out. A file that cannot be
-// written is reported and stays as it was; false then.
+// "lcn_database.old" (its folder is made when missing); a file in kept is left
+// out. A file that cannot be written is reported (the pool naming its path)
+// and stays as it was. False only when the project table was not written:
+// the editor then stays open, so that the table is not lost.
 bool WriteLcnFiles(ui::Window* owner, const std::vector<LcnGridRow>& table, int mode,
                    const std::vector<LcnGridRow>& pool, LcnFilesKept kept = {});
 

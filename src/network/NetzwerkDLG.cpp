@@ -145,6 +145,8 @@ void NetzwerkDLG::RefreshControls() {
     BuildOutputChannelTable();
     FillNitGrid();
     if (OutputChannelCount() == 0) source.AddString(QStringLiteral("Kein TP vorhanden!"));
+    // The mode was shown before the combo held its transponders.
+    if (Checked(IDC_NETZ_ONE_TP)) SetItemText(IDC_NETZ_GRID_LABEL, ChosenSourceText());
     refreshing_ = false;
 }
 
@@ -194,13 +196,17 @@ void NetzwerkDLG::ShowMode(int modeBox) {
     if (!oneTransponder) CheckButton(IDC_NETZ_ADAPT, ui::BST_UNCHECKED);
     for (int id : {IDC_NETZ_SOURCE, IDC_NETZ_PID, IDC_NETZ_ADAPT}) EnableItem(id, oneTransponder);
     for (int id : {IDC_NETZ_LCN, IDC_NETZ_LCN_EDIT}) EnableItem(id, all);
-    SetItemText(IDC_NETZ_GRID_LABEL, oneTransponder ? SourceText() : QStringLiteral("Übersicht der KABEL-NIT:"));
+    SetItemText(IDC_NETZ_GRID_LABEL, oneTransponder ? ChosenSourceText() : QStringLiteral("Übersicht der KABEL-NIT:"));
     for (int id : {IDC_NETZ_GRID, IDC_NETZ_MOVE_LABEL, IDC_NETZ_POS_UP, IDC_NETZ_POS_DOWN}) ShowItem(id, !oneTransponder);
 }
 
-QString NetzwerkDLG::SourceText() {
-    const uint8_t address = g_project.U8(ProjectBlock::kNitSourceAddress);
-    const uint8_t slotCode = g_project.U8(ProjectBlock::kNitSourceSlot);
+QString NetzwerkDLG::ChosenSourceText() const {
+    const int sel = Combo(IDC_NETZ_SOURCE).GetCurSel();
+    if (sel < 0 || sel >= int(g_transponderList.size())) return QString();
+    return SourceText(g_transponderList[size_t(sel)].busAddress, g_transponderList[size_t(sel)].slotCode);
+}
+
+QString NetzwerkDLG::SourceText(uint8_t address, uint8_t slotCode) {
     const int slot = slotCode & 0x0F;
     int cardType = 0;
     for (int unit = 0; unit < kMaxUnits && slot >= 1 && slot <= kSlotsPerUnit; ++unit) {

@@ -36,8 +36,9 @@ public:
     bool Modified() const { return modified_; }
     bool StaticToggled() const { return staticToggled_; }
     CMSFlexGrid& Grid() const;
-    // "Kanal ... übernommen!" text of the one-transponder mode.
-    static QString SourceText();
+    // "Kanal ... übernommen!" text of the one-transponder mode for the
+    // transponder of a bus address and slot code.
+    static QString SourceText(uint8_t busAddress, uint8_t slotCode);
 
 private:
     // Shows one of the three ways, named by its box (IDC_NETZ_STATIC,
@@ -47,6 +48,8 @@ private:
     void OnOneTransponderClicked();
     void OnAllTranspondersClicked();
     void OnSourceSelected();
+    // SourceText of the transponder chosen in the combo; empty while none is.
+    QString ChosenSourceText() const;
     void OnLcnEditor();
     void HighlightSelectedRow();
     void SetModified() {

@@ -1,6 +1,7 @@
 #include "planning/BaseUnitConfiguration.h"
 
 #include <QString>
+#include <cstring>
 
 #include "bus/BusTransact.h"
 #include "bus/BusUtilities.h"
@@ -247,6 +248,7 @@ void BaseUnitConfiguration::OnFieldInstalled() {
     else
         flags |= kFieldMissingFlag;
     h.SetU8(UnitHeader::kUnitFlags, flags);
+    g_projectModified = 1;
     UpdateControls();
     OnSettingChanged();
 }
@@ -265,6 +267,8 @@ bool BaseUnitConfiguration::StoreValues() {
         return false;
     }
     UnitHeader& h = Header(unit);
+    const UnitHeader before = h;
+    const uint8_t addressBefore = g_project.BusAddress(unit);
     h.SetText(UnitHeader::kUnitName, GetItemText(IDC_HWCFG_DESCRIPTION));
     uint8_t supply = 0;
     if (IsButtonChecked(IDC_HWCFG_LNC_SUPPLY) == ui::BST_CHECKED) supply |= kSupplyLnc;
@@ -272,6 +276,9 @@ bool BaseUnitConfiguration::StoreValues() {
     if (Combo(IDC_HWCFG_FAN).GetCurSel() == 1) supply |= kFanConstant;
     h.SetU8(UnitHeader::kSupplyFlags, supply);
     if (DeviceType() != kDeviceExternal) g_project.SetBusAddress(unit, static_cast<uint8_t>(address));
+    // Only a real change: "Neu" and "Beenden" then ask before the values are lost.
+    if (std::memcmp(before.At(0), h.At(0), sizeof(UnitHeader)) != 0 || g_project.BusAddress(unit) != addressBefore)
+        g_projectModified = 1;
     return true;
 }
 

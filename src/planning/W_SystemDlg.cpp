@@ -292,9 +292,12 @@ void W_SystemDlg::ApplyLayout(Layout layout, int deviceType, bool fromTypeChange
         ShowItem(id, five);
     for (int id : {IDC_CARDS_GROUP8, IDC_CLOSE8, IDC_READ_CARD_TYPES8, IDC_SYSTEM_GROUP8, IDC_PROGRAM_SYSTEM8, IDC_READ_SYSTEM8})
         ShowItem(id, !five);
-    if (!five)
-        for (int id : {IDC_READ_CARD_TYPES8, IDC_PROGRAM_SYSTEM8, IDC_PROGRAM_UNIT, IDC_READ_UNIT})
-            EnableItem(id, deviceType != kDeviceExternal);
+    // Every layout gives back what the tick takes while spare-card switchings are
+    // reported; an external unit is neither read nor programmed.
+    for (int id : {five ? IDC_READ_CARD_TYPES5 : IDC_READ_CARD_TYPES8, five ? IDC_PROGRAM_SYSTEM5 : IDC_PROGRAM_SYSTEM8,
+                   IDC_PROGRAM_UNIT, IDC_READ_UNIT})
+        EnableItem(id, deviceType != kDeviceExternal);
+    EnableItem(IDC_DEVICE_TYPE, true);
     for (int r = 0; r < 8; ++r) TypeCombo(r).ResetContent();
     FillCardTypeCombos();
     SelectStoredCardTypes();

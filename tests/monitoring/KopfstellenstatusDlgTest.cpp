@@ -157,7 +157,8 @@ TEST_F(StatusPoll, NoEndsThePollAndLeavesTheRowsAfter) {
 
 // A row that was "Fehler!" and fails on the next poll is cleared whatever the
 // answer to the question (or without one on the last row); after "Nein" the
-// rows behind it keep what the earlier poll showed.
+// rows behind it keep what the earlier poll showed, and the progress bar is
+// reset.
 struct FailedRowCase { int failing; int answer; int result; };
 class FailedRowPoll : public StatusPoll, public ::testing::WithParamInterface<FailedRowCase> {};
 
@@ -179,6 +180,9 @@ TEST_P(FailedRowPoll, FailedRowLosesItsEarlierState) {
         EXPECT_EQ(Text(d.TemperatureLabel(c.failing)), "");
         EXPECT_EQ(Background(d.TemperatureLabel(c.failing)), kStatusGrey);
         EXPECT_FALSE(DetailsEnabled(d, c.failing));
+        // However the poll ended, the bar and its text are back at their start.
+        EXPECT_EQ(d.Progress(IDC_STATUS_PROGRESS).GetPos(), 0);
+        EXPECT_EQ(d.GetItemText(IDC_STATUS_PROGRESS_TEXT), "");
         if (c.failing + 1 < 3) {
             EXPECT_EQ(Text(d.StatusLabel(c.failing + 1)), "OK!");
         }

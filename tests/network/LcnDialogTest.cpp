@@ -298,6 +298,22 @@ TEST_F(LcnEditorTest, AFileFoundButNotReadIsNotWrittenOver) {
     }
 }
 
+// A project taken over from the bus controller uses NK_Import's satellite folder,
+// which the take-over does not make: "Schließen" makes it and closes the editor.
+TEST_F(LcnEditorTest, AfterATakeOverFromTheControllerSchliessenCloses) {
+    g_useImportedSatDb = 1;
+    WriteLcnFile(TableFile("0001;1079;1;28006;2;ZDF HD\r\n"));
+    RunEditor([&](LCN_Dlg& d) {
+        EXPECT_TRUE(d.Pool().empty());
+        desktop.ExpectMessageBox(QStringLiteral("Komplette LCN-Auswahl löschen?"), ui::IDYES);
+        return ui::IDOK;
+    });
+    g_useImportedSatDb = 0;
+    EXPECT_EQ(desktop.PendingExpectations(), 0u);
+    EXPECT_EQ(programDir.Read(QStringLiteral("NK_Import/Satelliten/lcn_database.dat")), FileHead());
+    EXPECT_EQ(Table(), TableFile("0001;1079;1;28006;2;ZDF HD\r\n"));
+}
+
 TEST_F(LcnEditorTest, AMissingPoolIsReportedOnceByTheTimer) {
     QFile::remove(programDir.FilePath(QStringLiteral("Satelliten/lcn_database.dat")));
     RunEditor([&](LCN_Dlg& d) {

@@ -1,6 +1,7 @@
 // The project's LCN file, the pool of known services and the upload table
 // taken from the LCN file.
 #include <QDir>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 #include "bus/BusGlobals.h"
@@ -229,20 +230,34 @@ TEST_F(LcnFilesTest, UploadTableStopsAtThousandRowsAndIsEmptyWithoutFile) {
     }
 }
 
-TEST_F(LcnFilesTest, WriteFailureKeepsTheOldFileAndSaysSo) {
-    const QString failure = QStringLiteral("Datei kann nicht geschrieben werden!\n\nMöglicherweise ist die Datei schreibgeschützt!");
-    // The imported satellite folder does not exist: the table is written, the pool is not.
+TEST_F(LcnFilesTest, TheImportedSatelliteFolderIsMadeWhenMissing) {
+    // A project taken from the bus controller: NK_Import holds no Satelliten folder.
     g_useImportedSatDb = 1;
-    desktop.ExpectMessageBox(failure, QStringLiteral("Dateifehler!"));
-    EXPECT_FALSE(WriteLcnFiles(nullptr, Table(false), kLcnNorDig, Pool(false)));
+    EXPECT_TRUE(WriteLcnFiles(nullptr, Table(false), kLcnNorDig, Pool(false)));
     EXPECT_TRUE(dir.Exists(QStringLiteral("Anlage.lcn")));
-    EXPECT_FALSE(dir.Exists(QStringLiteral("NK_Import/Satelliten/lcn_database.dat")));
+    EXPECT_EQ(dir.Read(QStringLiteral("NK_Import/Satelliten/lcn_database.dat")),
+              FormatHead("dec") + "0001;1025;1;11110;1;arte\r\n0002;2;3;16;0;Info\r\n");
+}
 
-    // A project in a missing folder: nothing is written, the pool stays.
-    g_useImportedSatDb = 0;
+TEST_F(LcnFilesTest, AFileThatCannotBeWrittenStaysAndOnlyTheTableKeepsTheEditorOpen) {
+    // The pool cannot be written (its name is taken by a folder): one message naming it,
+    // the table is written, and the editor may close.
+    QDir().mkpath(dir.FilePath(QStringLiteral("Satelliten/lcn_database.dat")));
+    const QString pool = QDir::toNativeSeparators(dir.FilePath(QStringLiteral("Satelliten/lcn_database.dat")));
+    desktop.ExpectMessageBox(QStringLiteral("Datei kann nicht geschrieben werden!\n\n%1\n\nMöglicherweise ist die Datei "
+                                            "schreibgeschützt!").arg(pool),
+                             QStringLiteral("Dateifehler!"));
+    EXPECT_TRUE(WriteLcnFiles(nullptr, Table(false), kLcnNorDig, Pool(false)));
+    EXPECT_EQ(desktop.PendingExpectations(), 0u);
+    EXPECT_TRUE(dir.Exists(QStringLiteral("Anlage.lcn")));
+    EXPECT_TRUE(QFileInfo(dir.FilePath(QStringLiteral("Satelliten/lcn_database.dat"))).isDir());
+
+    // A project in a missing folder: nothing is written, the pool stays, the editor stays open.
+    QDir(dir.FilePath(QStringLiteral("Satelliten/lcn_database.dat"))).removeRecursively();
     dir.Write(QStringLiteral("Satelliten/lcn_database.dat"), "alt");
     g_projectPath = dir.FilePath(QStringLiteral("fehlt/Anlage.m16"));
-    desktop.ExpectMessageBox(failure, QStringLiteral("Dateifehler!"));
+    desktop.ExpectMessageBox(QStringLiteral("Datei kann nicht geschrieben werden!\n\nMöglicherweise ist die Datei schreibgeschützt!"),
+                             QStringLiteral("Dateifehler!"));
     EXPECT_FALSE(WriteLcnFiles(nullptr, Table(false), kLcnNorDig, Pool(false)));
     EXPECT_EQ(dir.Read(QStringLiteral("Satelliten/lcn_database.dat")), "alt");
 }

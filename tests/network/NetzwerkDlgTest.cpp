@@ -217,7 +217,9 @@ TEST_F(NitTest, ProjectWithoutOutputsKeepsItsSource) {
     ui::ComboBox& source = d.Combo(IDC_NETZ_SOURCE);
     ASSERT_EQ(source.GetCount(), 1);
     EXPECT_EQ(source.GetLBText(0), QStringLiteral("Kein TP vorhanden!"));
+    EXPECT_EQ(d.GetItemText(IDC_NETZ_GRID_LABEL), QString());   // no transponder to name
     source.SelectByUser(0);
+    EXPECT_EQ(d.GetItemText(IDC_NETZ_GRID_LABEL), QString());
     EXPECT_TRUE(d.Modified());
     d.StoreControls();
     EXPECT_EQ(g_project.U8(ProjectBlock::kNitSourceAddress), 5);
@@ -247,16 +249,24 @@ TEST_F(NitTest, SourceIsAnyNamedOutputAndItsTextNamesTheChannel) {
     };
     for (const Case& c : {Case{0xC3, "B2 der 3."}, Case{0x43, "B1 der 3."}, Case{0x83, "A2 der 3."},
                           Case{0x82, "B der 2."}, Case{0x02, "A der 2."}}) {
-        g_project.SetU8(ProjectBlock::kNitSourceAddress, 1);
-        g_project.SetU8(ProjectBlock::kNitSourceSlot, uint8_t(c.slotCode));
-        EXPECT_EQ(NetzwerkDLG::SourceText(),
+        EXPECT_EQ(NetzwerkDLG::SourceText(1, uint8_t(c.slotCode)),
                   QStringLiteral("Die KABEL-NIT wird von der angegebenen PID aus Kanal %1 Karte der 1. Einheit übernommen!")
                       .arg(QLatin1String(c.channel)));
     }
 
-    // Choosing a source stores it and shows its text.
+    // No source stored yet: the text names the transponder the combo shows, not
+    // a card 0 of a unit 0.
     SetOptions(0x19, 2, true);
     NetzwerkDLG& d = Open();
+    EXPECT_EQ(d.Combo(IDC_NETZ_SOURCE).GetCurSel(), 0);
+    EXPECT_EQ(d.GetItemText(IDC_NETZ_GRID_LABEL),
+              QStringLiteral("Die KABEL-NIT wird von der angegebenen PID aus Kanal A der 2. Karte der 1. Einheit übernommen!"));
+    // None chosen: no text.
+    d.Combo(IDC_NETZ_SOURCE).SetCurSel(-1);
+    d.SendNotify(IDC_NETZ_SOURCE, ui::Notify::SelChange);
+    EXPECT_EQ(d.GetItemText(IDC_NETZ_GRID_LABEL), QString());
+
+    // Choosing a source stores it and shows its text.
     d.Combo(IDC_NETZ_SOURCE).SelectByUser(1);
     EXPECT_EQ(g_project.U8(ProjectBlock::kNitSourceSlot), 0x83);
     EXPECT_TRUE(d.GetItemText(IDC_NETZ_GRID_LABEL).contains(QStringLiteral("Kanal A2 der 3. Karte")));

@@ -2,6 +2,8 @@
 // (which parts for which kind of unit, the supply bytes) and the dialog.
 #include "planning/BaseUnitConfiguration.h"
 
+#include <functional>
+
 #include "planning/UnitReadProgramTestSupport.h"
 
 namespace {
@@ -117,6 +119,43 @@ TEST_F(BaseUnitConfigurationTest, TheDialogStoresOnCloseAndMarksChangesForTheNex
         return ui::IDCANCEL;
     });
     EXPECT_EQ(Header().Ansi(UnitHeader::kUnitName), "Neu");
+}
+
+TEST_F(BaseUnitConfigurationTest, AChangedStoreMarksTheProjectModified) {
+    const struct {
+        const char* what;
+        std::function<void(BaseUnitConfiguration&)> edit;
+        int button;
+        bool modified;
+    } cases[] = {
+        {"nothing changed", [](BaseUnitConfiguration&) {}, ui::IDOK, false},
+        {"the same description typed again",
+         [](BaseUnitConfiguration& d) { d.SetItemText(IDC_HWCFG_DESCRIPTION, QStringLiteral("Keller")); }, ui::IDOK, false},
+        {"description", [](BaseUnitConfiguration& d) { d.SetItemText(IDC_HWCFG_DESCRIPTION, QStringLiteral("Dach")); },
+         ui::IDOK, true},
+        {"description, left with Esc",
+         [](BaseUnitConfiguration& d) { d.SetItemText(IDC_HWCFG_DESCRIPTION, QStringLiteral("Dach")); }, ui::IDCANCEL, false},
+        {"fan", [](BaseUnitConfiguration& d) { d.Combo(IDC_HWCFG_FAN).SelectByUser(1); }, ui::IDOK, true},
+        {"address", [](BaseUnitConfiguration& d) { d.SetItemText(IDC_HWCFG_ADDRESS, QStringLiteral("7")); }, ui::IDOK, true},
+        // The distribution field is stored at the click, Esc or not.
+        {"distribution field", [](BaseUnitConfiguration& d) { d.CheckItem(IDC_HWCFG_FIELD_INSTALLED).Click(); }, ui::IDCANCEL,
+         true},
+    };
+    SetDevice(0, kDevice16Input);   // a unit with a distribution field to tick
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Header().SetAnsi(UnitHeader::kUnitName, "Keller");
+        Header().SetU8(UnitHeader::kSupplyFlags, 0);
+        Header().SetU8(UnitHeader::kUnitFlags, 0);
+        g_project.SetBusAddress(0, 1);
+        g_projectModified = 0;
+        Run([&c](BaseUnitConfiguration& d) {
+            c.edit(d);
+            return c.button;
+        });
+        EXPECT_EQ(g_projectModified, c.modified ? 1 : 0);
+    }
+    g_projectModified = 0;
 }
 
 TEST_F(BaseUnitConfigurationTest, AnAddressOutsideTheRangeIsNeitherStoredNorSent) {

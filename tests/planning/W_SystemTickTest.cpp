@@ -114,6 +114,38 @@ TEST_F(W_SystemTickTest, PendingReplacementsElsewhereOnlyBlockProgramming) {
     EXPECT_TRUE(dlg.Item(IDC_READ_UNIT)->IsEnabled());
 }
 
+// After a logout ends the switchings, the main window lays the planning window out
+// again, which gives back what the tick took, in every layout.
+TEST_F(W_SystemTickTest, TheLayoutGivesTheButtonsBackWhenTheSwitchingsEnd) {
+    const struct {
+        int device;
+        int readCardTypes, programSystem;
+        bool external;
+    } cases[] = {{kDeviceEightSlot, IDC_READ_CARD_TYPES8, IDC_PROGRAM_SYSTEM8, false},
+                 {kDeviceFiveSlot, IDC_READ_CARD_TYPES5, IDC_PROGRAM_SYSTEM5, false},
+                 {kDeviceOneSlot, IDC_READ_CARD_TYPES8, IDC_PROGRAM_SYSTEM8, false},
+                 {kDeviceTwoSlotTwin, IDC_READ_CARD_TYPES8, IDC_PROGRAM_SYSTEM8, false},
+                 {kDeviceExternal, IDC_READ_CARD_TYPES8, IDC_PROGRAM_SYSTEM8, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.device);
+        SetDevice(0, c.device);
+        g_replacementsPending = 1;
+        Open();
+        Tick();
+        for (int id : {IDC_PROGRAM_UNIT, IDC_DEVICE_TYPE, c.programSystem}) EXPECT_FALSE(dlg.Item(id)->IsEnabled()) << id;
+
+        g_replacementsPending = 0;
+        dlg.EnableCardControls();
+        dlg.ClearRows();
+        dlg.RefreshUnitView();
+        Tick();
+        EXPECT_TRUE(dlg.Item(IDC_DEVICE_TYPE)->IsEnabled());
+        for (int id : {IDC_PROGRAM_UNIT, IDC_READ_UNIT, c.readCardTypes, c.programSystem})
+            EXPECT_EQ(dlg.Item(id)->IsEnabled(), !c.external) << id;
+        dlg.DestroyWindow();
+    }
+}
+
 TEST_F(W_SystemTickTest, IdentifyingATwinAsksBeforeDroppingCards) {
     for (int s = 0; s < 4; ++s) Plan(0, s, 64);
     unit.deviceCode = 0x6006;

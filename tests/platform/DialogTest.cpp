@@ -373,3 +373,75 @@ TEST(DialogRun, OwnedDialogGoesWithItsOwner) {
     EXPECT_EQ(owned.Item(IDC_EDIT), nullptr);
     EXPECT_EQ(reads, before);
 }
+
+namespace {
+
+// A dialog whose first controls Tab cannot reach (a label, a disabled edit, a
+// hidden button) before a filled edit; OnInitDialog may set the focus itself.
+class FirstFieldDlg : public ui::Dialog {
+public:
+    static ui::DialogTemplate Template() {
+        ui::DialogTemplate t;
+        t.cx = 200;
+        t.cy = 80;
+        t.controls = {{10, ui::Kind::Label, QStringLiteral("Name:"), 5, 5, 40, 8, 0, 0},
+                      {11, ui::Kind::Edit, QString(), 50, 5, 60, 12, ui::S_DISABLED, 0},
+                      {12, ui::Kind::Button, QStringLiteral("Weg"), 120, 5, 40, 14, ui::S_HIDDEN, 0},
+                      {13, ui::Kind::Edit, QString(), 50, 20, 60, 12, 0, 0},
+                      {14, ui::Kind::Combo, QString(), 50, 36, 60, 60, ui::S_DROPLIST, 0},
+                      {ui::IDOK, ui::Kind::Button, QStringLiteral("OK"), 50, 60, 40, 14, ui::S_DEFAULT, 0}};
+        return t;
+    }
+    FirstFieldDlg(int focusId, bool result) : Dialog(Template()), focusId_(focusId), result_(result) {}
+    bool OnInitDialog() override {
+        Dialog::OnInitDialog();
+        SetItemText(11, QStringLiteral("gesperrt"));
+        SetItemText(13, QStringLiteral("Programm1"));
+        if (focusId_) Item(focusId_)->SetFocus();
+        return result_;
+    }
+
+private:
+    int focusId_;
+    bool result_;
+};
+
+}  // namespace
+
+// A dialog that leaves the focus to the platform opens with it in its first
+// control Tab reaches, an edit with its whole text selected, so typing replaces
+// the preset text; a dialog that sets its focus itself keeps it.
+TEST(DialogRun, TheFirstTabStopGetsTheFocusWithItsTextSelected) {
+    const struct {
+        const char* what;
+        int focusId;
+        bool result;
+        int focused;   // 0: no control has the focus
+        QString typed;
+    } cases[] = {
+        {"left to the platform", 0, true, 13, QStringLiteral("Test")},
+        {"set by the dialog", 14, true, 14, QStringLiteral("Programm1")},
+        {"set by the dialog, which says so", 14, false, 14, QStringLiteral("Programm1")},
+        {"kept from the platform", 0, false, 0, QStringLiteral("Programm1")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const bool modal : {true, false}) {
+            FirstFieldDlg d(c.focusId, c.result);
+            if (modal)
+                d.CreateForModal();
+            else
+                ASSERT_TRUE(d.Create());
+            QWidget* focus = d.Widget()->focusWidget();
+            EXPECT_EQ(focus, c.focused ? d.Item(c.focused)->Widget() : nullptr) << modal;
+            auto* edit = qobject_cast<QLineEdit*>(d.Item(13)->Widget());
+            EXPECT_EQ(edit->selectedText(), c.focused == 13 ? QStringLiteral("Programm1") : QString()) << modal;
+            for (const QChar ch : QStringLiteral("Test")) {
+                QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+                if (focus) QCoreApplication::sendEvent(focus, &key);
+            }
+            EXPECT_EQ(d.GetItemText(13), c.typed) << modal;
+            if (!modal) d.DestroyWindow();
+        }
+    }
+}

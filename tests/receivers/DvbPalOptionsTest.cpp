@@ -202,6 +202,38 @@ TEST_F(DvbPalOptionsTest, ChannelBUsesItsBlocksAndChannelAsPresenceBit) {
     EXPECT_EQ(c.U8(kB1 + 12), 0x40);   // channel B's own bit 6 stays as it was
 }
 
+TEST_F(DvbPalOptionsTest, WithoutBlock2ItsControlsTakeNoInput) {
+    // Type 211 shows every control of block 2, the second audio PID and the crawl too.
+    // Only channel A's presence bit counts, for either channel.
+    const struct {
+        int channel;
+        uint8_t channelA, channelB;
+        bool block2;
+    } cases[] = {{0, 0x44, 0x44, true}, {0, 0x04, 0x44, false}, {1, 0x44, 0x04, true}, {1, 0x04, 0x44, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "channel " << c.channel << ", A " << int(c.channelA));
+        CardRecord& card = PlanOptions(0, 211);
+        card.SetU8(CardRecord::kExtraParamsRead, 1);
+        card.SetU8(kB1, c.channelA);   // manual PIDs on
+        card.SetU8(kB1 + 12, c.channelB);
+        for (size_t b2 : {kB2, kB2 + 12}) card.SetU8(b2, 0x84);   // CNI and CCIR 331 ticked
+        Run(c.channel, [&c](Options& o) {
+            auto check = [&o, &c] {
+                for (int id : {IDC_OPT_CNI, IDC_OPT_CNI_CODE, IDC_OPT_RAMP, IDC_OPT_CCIR331, IDC_OPT_LINE_CCIR331,
+                               IDC_OPT_NO_OSD_RADIO, IDC_OPT_TEST_PICTURE, IDC_OPT_WSS, IDC_OPT_CRAWL, IDC_OPT_AUDIO2_PID})
+                    EXPECT_EQ(o.Item(id)->IsEnabled(), c.block2) << id;
+                EXPECT_FALSE(o.Item(IDC_OPT_LINE_RAMP)->IsEnabled());   // its box is not ticked
+                // What block 1 holds stays open.
+                for (int id : {IDC_OPT_VPS, IDC_OPT_CCIR17, IDC_OPT_AUDIO_PID}) EXPECT_TRUE(o.Item(id)->IsEnabled()) << id;
+            };
+            check();
+            // "aktiv" shows the record again.
+            o.SendNotify(IDC_OPT_MANUAL_PIDS, ui::Notify::Clicked);
+            check();
+        });
+    }
+}
+
 TEST_F(DvbPalOptionsTest, HexEntriesStoreThirteenBitPidsAndNothingForNonNumbers) {
     PlanOptions(0, 108);
     Run(0, [](Options& o) {

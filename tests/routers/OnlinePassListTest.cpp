@@ -51,11 +51,24 @@ protected:
             if (p.entries[k].pid == pid) return p.entries[k];
         return p.entries[0];
     }
+    static void PointAt(ui::TreeItem item) {
+        cards::SetTreeCursor([item](ui::TreeCtrl&) { return item; });
+    }
     // A click that toggles an item's box, served by the next tick.
     static void Click(OnlineRouting& page, OutputRoutingPage& out, ui::TreeItem item, bool check) {
-        cards::SetTreeCursor([item](ui::TreeCtrl&) { return item; });
+        PointAt(item);
         out.PassTree().SetCheck(item, check);
-        out.changeRequest = 1;
+        out.SendNotify(IDC_OUT_PASS_TREE, ui::Notify::Clicked);
+        page.OnTimer(106);
+    }
+    // A click on an item's text, after which the pointer goes to the button "Remapping".
+    static void ChooseAndPressRemapping(OnlineRouting& page, OutputRoutingPage& out, ui::TreeItem item) {
+        PointAt(item);
+        out.SendNotify(IDC_OUT_PASS_TREE, ui::Notify::Clicked);
+        page.OnTimer(106);
+        PointAt(0);
+        page.OnTimer(106);
+        out.SendNotify(IDC_OUT_REMAP, ui::Notify::Clicked);
         page.OnTimer(106);
     }
     static void PidView(OnlineRouting& page, OutputRoutingPage& out) {
@@ -175,16 +188,18 @@ TEST_F(PassListTest, PidViewQuestionsAndFixedSiTables) {
 
 TEST_F(PassListTest, RemappingAPidAndRefusingAnInvalidValue) {
     Run([&](OnlineRouting& page, OutputRoutingPage& out) {
-        // Nothing under the mouse.
-        cards::SetTreeCursor([](ui::TreeCtrl&) { return ui::TreeItem(0); });
+        // Nothing chosen: the pointer over an item at the press does not count.
+        PointAt(StreamItem(0, 0, 3));
+        page.OnTimer(106);
+        EXPECT_EQ(out.PassTree().GetSelectedItem(), ui::TreeItem(0));
         desktop.ExpectMessageBox(QStringLiteral("Bitte wählen Sie eine Service-ID oder Service-PID aus!"), QStringLiteral("Information"));
         out.SendNotify(IDC_OUT_REMAP, ui::Notify::Clicked);
         page.OnTimer(106);
 
-        // A service id takes hex digits only: letters leave the text empty,
-        // which removes the remap instead of remapping to 0x0000.
+        // The item chosen with a click stays chosen while the pointer goes to the button.
+        // A service id takes hex digits only: letters leave the text empty, which removes
+        // the remap instead of remapping to 0x0000.
         const ui::TreeItem first = ServiceItem(0, 0);
-        cards::SetTreeCursor([first](ui::TreeCtrl&) { return first; });
         const QString before = out.PassTree().GetItemText(first);
         desktop.OnModal<TexteingabeDlg>(IDD_TEXTEINGABE, [](TexteingabeDlg& d) {
             EXPECT_EQ(d.prompt, QStringLiteral("Neue Service-ID (hex):"));
@@ -192,14 +207,15 @@ TEST_F(PassListTest, RemappingAPidAndRefusingAnInvalidValue) {
             EXPECT_EQ(d.GetItemText(IDC_TEXTEINGABE_INPUT), QString());
             return ui::IDOK;
         });
-        out.SendNotify(IDC_OUT_REMAP, ui::Notify::Clicked);
-        page.OnTimer(106);
+        ChooseAndPressRemapping(page, out, first);
+        EXPECT_EQ(desktop.PendingExpectations(), 0u);
+        EXPECT_EQ(out.PassTree().GetSelectedItem(), first);
         EXPECT_EQ(g_inputServices[0][0].services[0].idRemapped, 0);
         EXPECT_EQ(out.PassTree().GetItemText(first), before);
 
-        // A double click on a stream opens the prompt for it.
+        // A double click on a stream opens the prompt for the stream under the pointer.
         const ui::TreeItem audio = StreamItem(0, 0, 3);
-        cards::SetTreeCursor([audio](ui::TreeCtrl&) { return audio; });
+        PointAt(audio);
         desktop.OnModal<TexteingabeDlg>(IDD_TEXTEINGABE, [](TexteingabeDlg& d) {
             EXPECT_EQ(QString::fromLatin1(d.caption), QStringLiteral("Remapping für Service-PID (0x0102)"));
             EXPECT_EQ(d.prompt, QStringLiteral("Neue Service-PID (hex):"));
@@ -216,16 +232,15 @@ TEST_F(PassListTest, RemappingAPidAndRefusingAnInvalidValue) {
         EXPECT_EQ(out.PassTree().GetItemText(PidItem(0, 0x0102)), QStringLiteral("PID (0x0102 ==> 0x01FF)"));
 
         // 0x2000 is no PID: the message, and the remap is gone.
-        const ui::TreeItem pid = PidItem(0, 0x0102);
-        cards::SetTreeCursor([pid](ui::TreeCtrl&) { return pid; });
         desktop.OnModal<TexteingabeDlg>(IDD_TEXTEINGABE, [](TexteingabeDlg& d) {
+            EXPECT_EQ(QString::fromLatin1(d.caption), QStringLiteral("Remapping für PID (0x0102)"));
             test::TypeText(d, IDC_TEXTEINGABE_INPUT, QStringLiteral("2000"));
             return ui::IDOK;
         });
         desktop.ExpectMessageBox(QStringLiteral("Die eingegebene PID (0x2000) ist ungültig!\n\nZulässige PID-Werte: 0x0001 bis 0x1FFF"),
                                  QStringLiteral("Information"), ui::MB_OK | ui::MB_ICONWARNING);
-        out.SendNotify(IDC_OUT_REMAP, ui::Notify::Clicked);
-        page.OnTimer(106);
+        ChooseAndPressRemapping(page, out, PidItem(0, 0x0102));
+        EXPECT_EQ(desktop.PendingExpectations(), 0u);
         EXPECT_EQ(PidEntry(0, 0x0102).remapped, 0);
         EXPECT_EQ(out.PassTree().GetItemText(PidItem(0, 0x0102)), QStringLiteral("PID (0x0102)"));
     });
@@ -241,15 +256,12 @@ TEST_F(PassListTest, OutputStreamTreeAndLabels) {
         out.SendNotify(IDC_OUT_INPUT_A + 1, ui::Notify::Clicked);
         page.OnTimer(106);
         const ui::TreeItem root = reinterpret_cast<ui::TreeItem>(g_inputServices[0][1].rootItem);
-        cards::SetTreeCursor([root](ui::TreeCtrl&) { return root; });
-        out.PassTree().SetCheck(root, true);
-        out.changeRequest = 1;
         // Input A gave the output its identity; input B's is offered. Both PATs pass.
         desktop.ExpectMessageBox(QStringLiteral("Möchten Sie die TS-ID und ON-ID von diesem Eingang übernehmen?"),
                                  QStringLiteral("Information"), ui::MB_YESNO, ui::IDNO);
         desktop.ExpectMessageBox(QStringLiteral("Achtung, es sind doppelte SI-/PSI-Tabellen im Ausgangstrom enthalten!"),
                                  QStringLiteral("Fehler in der TSR-Konfiguration!"), ui::MB_OK | ui::MB_ICONWARNING);
-        page.OnTimer(106);
+        Click(page, out, root, true);
         EXPECT_EQ(desktop.PendingExpectations(), 0u);
         EXPECT_EQ(CardStream(0, 0).U16(S::StreamId(4) + S::kIdTsId), 0x0401);
         // The warning comes once while the duplicates stay.
@@ -272,11 +284,7 @@ TEST_F(PassListTest, ABypassedOutputShowsItsInputUnchanged) {
         OutputRoutingPage& c = page.OutputPage(2);
         EXPECT_EQ(TreeText(c.StreamTree()), QStringLiteral("Bypass: Eingang A\n"));
         const ui::TreeItem item = reinterpret_cast<ui::TreeItem>(g_inputServices[2][0].services[0].treeItem);
-        cards::SetTreeCursor([item](ui::TreeCtrl&) { return item; });
-        c.PassTree().SelectItem(item);
-        c.PassTree().SetCheck(item, false);
-        c.changeRequest = 1;
-        page.OnTimer(106);
+        Click(page, c, item, false);
         EXPECT_TRUE(c.PassTree().GetCheck(item));
         EXPECT_EQ(page.GetItemText(IDC_ONLINE_STATUS), QString());
     });

@@ -3,8 +3,11 @@
 // cycle, defaults and the refused inputs.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QWidget>
 
 #include "SatTestFiles.h"
 #include "harness/ScriptedDesktop.h"
@@ -224,6 +227,26 @@ TEST_F(SatelliteEditors, AnalogueProgramsStoreShowAndDelete) {
     });
     EXPECT_EQ(dir.Read("Satelliten/Astra.sat"),
               SatFile({Analog("Alpha1"), Analog("beta"), Analog("Gamma")}, {}, {}));
+}
+
+// The new-program prompt opens with its preset selected: a name typed over it
+// replaces it instead of running on from "Programm2".
+TEST_F(SatelliteEditors, ANameTypedIntoTheNewProgramPromptReplacesThePreset) {
+    dir.Write("Satelliten/Astra.sat", SatFile({Analog("Alpha")}, {}, {}));
+    Run<SAT_ProgAnalogDlg>(IDD_SAT_PROG_ANALOG, [&](SAT_ProgAnalogDlg& d) {
+        desktop.OnModal<TexteingabeDlg>(IDD_TEXTEINGABE, [](TexteingabeDlg& p) {
+            EXPECT_EQ(p.GetItemText(IDC_TEXTEINGABE_INPUT), "Programm2");
+            QWidget* focus = p.Widget()->focusWidget();
+            for (const QChar ch : QStringLiteral("Testprogramm 1")) {
+                QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+                if (focus) QCoreApplication::sendEvent(focus, &key);
+            }
+            return ui::IDOK;
+        });
+        d.ButtonItem(IDC_SPA_NEW_PROGRAM).Click();
+        EXPECT_EQ(Lines(d, IDC_SPA_PROGRAMS), QStringList({"Alpha", "Testprogramm 1"}));
+        return ui::IDOK;
+    });
 }
 
 TEST_F(SatelliteEditors, ARefusedCarrierKeepsTheSatelliteAndTheEditor) {

@@ -6,6 +6,9 @@
 #include "resources/resource_ids.h"
 #include "shell/controls/TexteingabeDlg.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QWidget>
 #include <cstring>
 #include <gtest/gtest.h>
 
@@ -80,4 +83,25 @@ TEST(TexteingabeDlg, InputRuleRefusesWhatTheReaderCannotRead) {
     });
     free.DoModal();
     EXPECT_EQ(free.input, QStringLiteral("Astra 1,2.3"));
+}
+
+// The prompt opens with the focus in its field and the preset selected: what the
+// user types replaces the preset, as in the satellite editors' "Programm1" and
+// the LCN editor's channel number.
+TEST(TexteingabeDlg, TypingReplacesThePreset) {
+    test::ScriptedDesktop desktop;
+    TexteingabeDlg dlg;
+    dlg.prompt = "Bitte Programmnamen eingeben (max. 20 Zeichen):";
+    dlg.input = "Programm1";
+    desktop.OnModal<TexteingabeDlg>(IDD_TEXTEINGABE, [](TexteingabeDlg& d) {
+        QWidget* focus = d.Widget()->focusWidget();
+        EXPECT_EQ(focus, d.Item(IDC_TEXTEINGABE_INPUT)->Widget());
+        for (const QChar ch : QStringLiteral("Testprogramm 1")) {
+            QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+            if (focus) QCoreApplication::sendEvent(focus, &key);
+        }
+        return ui::IDOK;
+    });
+    EXPECT_EQ(dlg.DoModal(), ui::IDOK);
+    EXPECT_EQ(dlg.input, "Testprogramm 1");
 }

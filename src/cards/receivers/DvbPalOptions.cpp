@@ -272,8 +272,16 @@ void Karte_DVBT_PAL_Optionen::ShowOptions() {
     CheckButton(IDC_OPT_VPS, (flags & kVps) ? 1 : 0);
     const bool manual = (flags & kManualPids) != 0;
     CheckButton(IDC_OPT_MANUAL_PIDS, manual ? 1 : 0);
-    for (int id : {IDC_OPT_VIDEO_PID, IDC_OPT_AUDIO_PID, IDC_OPT_PCR_PID, IDC_OPT_TELETEXT_PID, IDC_OPT_AUDIO2_PID})
+    // What block 2 holds is neither stored nor programmed on a card without it, so
+    // its controls take no input there.
+    const bool block2 = (r.U8(kBlock1) & kHasBlock2) != 0;
+    for (int id : {IDC_OPT_CNI, IDC_OPT_CNI_CODE, IDC_OPT_RAMP, IDC_OPT_LINE_RAMP, IDC_OPT_CCIR331, IDC_OPT_LINE_CCIR331,
+                   IDC_OPT_NO_OSD_RADIO, IDC_OPT_TEST_PICTURE_LABEL, IDC_OPT_TEST_PICTURE, IDC_OPT_WSS_LABEL, IDC_OPT_WSS,
+                   IDC_OPT_CRAWL_LABEL, IDC_OPT_CRAWL, IDC_OPT_AUDIO2_PID_LABEL, IDC_OPT_AUDIO2_PID_HEX})
+        EnableItem(id, block2);
+    for (int id : {IDC_OPT_VIDEO_PID, IDC_OPT_AUDIO_PID, IDC_OPT_PCR_PID, IDC_OPT_TELETEXT_PID})
         EnableItem(id, manual);
+    EnableItem(IDC_OPT_AUDIO2_PID, manual && block2);
     // The audio and PCR PIDs are offered on every card type, so they are shown
     // on every type too (a store writes them back).
     SetItemText(IDC_OPT_AUDIO_PID, cards::dvb::PidText(r, b1 + 3));
@@ -300,7 +308,7 @@ void Karte_DVBT_PAL_Optionen::ShowOptions() {
         SetItemText(IDC_OPT_VIDEO_PID, cards::dvb::PidText(r, b1 + 1));
         SetItemText(IDC_OPT_TELETEXT_PID, cards::dvb::PidText(r, b1 + 7));
     }
-    if (r.U8(kBlock1) & kHasBlock2) {
+    if (block2) {
         const uint8_t f2 = r.U8(b2);
         CheckButton(IDC_OPT_CNI, (f2 & kCniSet) ? 1 : 0);
         EnableItem(IDC_OPT_CNI_CODE, (f2 & kCniSet) != 0);

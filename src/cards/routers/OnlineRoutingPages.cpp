@@ -130,10 +130,15 @@ OutputRoutingPage::OutputRoutingPage(int output) : ui::PropertyPage(OutputResour
         viewRadio = 1;
         rebuildRequest = 1;
     });
-    On(IDC_OUT_PASS_TREE, ui::Notify::Clicked, [this] { changeRequest = 1; });
+    On(IDC_OUT_PASS_TREE, ui::Notify::Clicked, [this] {
+        // A click on an item's check box selects the item too, which the tree does not do
+        // by itself: the click rules and "Remapping" work on the selected item.
+        if (const ui::TreeItem item = cards::TreeItemUnderPointer(PassTree())) PassTree().SelectItem(item);
+        changeRequest = 1;
+    });
     On(IDC_OUT_PASS_TREE, ui::Notify::CheckChange, [this] { changeRequest = 1; });
-    On(IDC_OUT_PASS_TREE, ui::Notify::DblClick, [this] { remapRequest = 1; });
-    On(IDC_OUT_REMAP, ui::Notify::Clicked, [this] { remapRequest = 1; });
+    On(IDC_OUT_PASS_TREE, ui::Notify::DblClick, [this] { remapRequest = kRemapPointed; });
+    On(IDC_OUT_REMAP, ui::Notify::Clicked, [this] { remapRequest = kRemapSelected; });
     On(IDC_OUT_MEASURE, ui::Notify::Clicked, [this] { measureRequest = 1; });
 }
 
@@ -704,14 +709,14 @@ void OnlineRouting::ApplyPassListClick(OutputRoutingPage& page) {
     if (tree.Widget()) tree.Widget()->update();
 }
 
-void OnlineRouting::RemapSelectedItem(OutputRoutingPage& page) {
+void OnlineRouting::RemapSelectedItem(OutputRoutingPage& page, ui::TreeItem chosen) {
     const int o = page.Output();
     if (!page.IsPageCreated() || BypassInput(o)) return;
     CTreeCtrlColor& tree = page.PassTree();
     const int sel = std::clamp(page.selectedInput, 0, 3);
     InputServiceTable& t = ServiceSet(o)[sel];
     InputPidTable& p = PidSet(o)[sel];
-    const ui::TreeItem item = page.treeInput == sel ? hovered_ : 0;
+    const ui::TreeItem item = page.treeInput == sel ? chosen : 0;
     const intptr_t data = item ? tree.GetItemData(item) : 0;
     const ItemKind kind = KindOf(data);
     const bool service = kind == kServiceItem && FirstOf(data) < ServiceCountOf(t);
@@ -908,8 +913,9 @@ void OnlineRouting::ServeRequests(OutputRoutingPage& page) {
         BuildOutputStreamTree(page, true);
     }
     if (page.remapRequest) {
+        const bool pointed = page.remapRequest == OutputRoutingPage::kRemapPointed;
         page.remapRequest = 0;
-        RemapSelectedItem(page);
+        RemapSelectedItem(page, pointed ? hovered_ : page.PassTree().GetSelectedItem());
     }
     if (page.measureRequest) {
         page.measureRequest = 0;
@@ -938,9 +944,9 @@ void OnlineRouting::OnTimer(int timerId) {
             previousTab_ = active_;
         }
         if (page->IsPageCreated()) {
-            CTreeCtrlColor& tree = page->PassTree();
-            hovered_ = ItemUnderMouse(tree);
-            tree.SelectItem(hovered_);
+            // Only tracked: the selection is the user's, so that "Remapping" still finds
+            // the item chosen before the pointer went to the button.
+            hovered_ = ItemUnderMouse(page->PassTree());
             ServeRequests(*page);
         }
     }

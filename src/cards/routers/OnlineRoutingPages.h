@@ -54,6 +54,9 @@ public:
     CLabel& LabelOf(int id) const;
 
     int serviceView = 1;   // 1 service view, 0 PID view
+    // The remap request names its item: the button remaps the tree's selection, a double
+    // click the item under the pointer.
+    enum { kRemapSelected = 1, kRemapPointed = 2 };
     int rebuildRequest = 0, changeRequest = 0, remapRequest = 0, measureRequest = 0, pidViewRequest = 0;
     int warningArmed = 1;
     int selectedInput = -1;
@@ -101,7 +104,7 @@ public:
     // The views of one output (tree code).
     void BuildPassListTree(OutputRoutingPage& page, bool rebuild);
     void ApplyPassListClick(OutputRoutingPage& page);
-    void RemapSelectedItem(OutputRoutingPage& page);
+    void RemapSelectedItem(OutputRoutingPage& page, ui::TreeItem item);
     void BuildOutputStreamTree(OutputRoutingPage& page, bool rebuild);
     void RebuildPassListTrees();
     void UpdateMeasuredPidLists();

@@ -2,15 +2,18 @@
 #include "platform/ui/Mnemonics.h"
 
 #include "platform/ui/ControlWidgets.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/DialogUnits.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDialog>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <algorithm>
@@ -182,7 +185,31 @@ void Dialog::CreateForModal() {
     ended_ = false;
     result_ = 0;
     BuildDialogWidget();
-    OnInitDialog();
+    InitDialog();
+}
+
+void Dialog::InitDialog() {
+    if (OnInitDialog() && !ended_) FocusFirstTabStop();
+}
+
+// The dialog opens with the focus in its first control that Tab reaches, in the
+// template's order; an edit that gets the focus this way has its whole text
+// selected, so that typing replaces a preset text instead of adding to it.
+void Dialog::FocusFirstTabStop() {
+    QWidget* d = Widget();
+    // A control that took the focus during OnInitDialog keeps it.
+    if (!d || d->focusWidget()) return;
+    for (const ControlTemplate& ct : tmpl_.controls) {
+        const Control* c = ct.id == -1 ? nullptr : Item(ct.id);
+        QWidget* w = c ? c->Widget() : nullptr;
+        if (!w || !(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled() || !w->isVisibleTo(d)) continue;
+        w->setFocus(Qt::TabFocusReason);
+        if (auto* edit = qobject_cast<QLineEdit*>(w))
+            edit->selectAll();
+        else if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->lineEdit())
+            combo->lineEdit()->selectAll();
+        return;
+    }
 }
 
 int Dialog::ExecModalLoop() {
@@ -209,7 +236,7 @@ bool Dialog::Create(Window* parent) {
     ended_ = false;
     result_ = 0;
     BuildDialogWidget();
-    OnInitDialog();
+    InitDialog();
     if (Widget()) Widget()->show();
     return true;
 }

@@ -39,7 +39,10 @@ public:
     virtual void DoDataExchange(bool save);
     bool UpdateData(bool save = true);
 
-    virtual bool OnInitDialog();   // default: UpdateData(false); true: the platform sets the focus
+    // default: UpdateData(false). True leaves the focus to the platform: unless a
+    // control took it meanwhile, the first tab stop gets it, an edit with its whole
+    // text selected. False: the dialog has set its focus itself.
+    virtual bool OnInitDialog();
     virtual void OnOK();           // default: UpdateData(true), EndDialog(IDOK)
     virtual void OnCancel();       // default: EndDialog(IDCANCEL)
     // Escape and the close box; default: the Cancel command (button 2 clicked).
@@ -71,6 +74,8 @@ protected:
 
 private:
     void BuildDialogWidget();
+    void InitDialog();
+    void FocusFirstTabStop();
     // How much wider than the font's average character width the dialog
     // units are laid out, so that every text fits its control.
     double WidthScale() const;
