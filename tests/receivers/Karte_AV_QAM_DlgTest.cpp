@@ -132,7 +132,8 @@ TEST_F(AvEncoderTest, NumberFieldsTakeOnlyWhatTheirConversionReads) {
             test::TypeText(e, k.id, QString::fromLatin1(k.typed));
             EXPECT_EQ(e.GetItemText(k.id), QString::fromLatin1(k.kept)) << k.typed;
         }
-        e.ButtonItem(kAvIdButtons[0]).Click();   // hexadecimal ids
+        e.SetItemText(IDC_AV_SERVICE_ID, QStringLiteral("1"));   // the emptied id would be refused
+        e.ButtonItem(kAvIdButtons[0]).Click();                   // hexadecimal ids
         test::TypeText(e, IDC_AV_SERVICE_ID, QStringLiteral("1Fzg"));
         EXPECT_EQ(e.GetItemText(IDC_AV_SERVICE_ID), "1F");
     });

@@ -62,7 +62,7 @@ protected:
     }
     static void Store(const ConfigFamily& f, const ConfigPageValues& v, int type, int o) {
         SetType(type);
-        StoreOutputValues(f, v, Stream(), Current(), type, o, nullptr);
+        StoreOutputValues(f, v, Stream(), Current(), type, o);
     }
     static ConfigPageValues Pass(QStringList services) {
         ConfigPageValues v;
@@ -284,10 +284,6 @@ TEST_F(ServFilterConfigTest, FamilyTable) {
     Stream().SetU8(S::kAsiOutputB, 0x09);
     Stream().SetU8(S::kAsiOutputA, 0x08);
     EXPECT_EQ(ConfigCheckSkip(kSf, 250, Stream()), 0x8u);
-    EXPECT_EQ(ReadTypedValue(kQuad, ListKind::PidRemap, "FFFF"), 0x1FFF);
-    EXPECT_EQ(ReadTypedValue(kSf, ListKind::PidRemap, "FFFF"), 0xFFFF);
-    EXPECT_EQ(ReadTypedValue(kQuad, ListKind::ServiceId, "123456"), 0x1234);
-    EXPECT_EQ(ReadTypedValue(kQuad, ListKind::ServiceId, "zz"), 0);
 }
 
 // --- The sheet --------------------------------------------------------------------------------

@@ -205,7 +205,8 @@ void RouterSheet::OnTick() {
     TsInputPage* page = InputPage();
     if (!page || !page->IsPageCreated() || !page->refreshRequest) return;
     page->refreshRequest = 0;
-    page->Store();
+    // A refused entry keeps its text on the page for the user to mend.
+    if (!page->Store()) return;
     ShowInputStatus();
     page->Refresh();
 }
