@@ -213,7 +213,7 @@ TEST_F(TsrRulesTest, IdsAndPidsAreStoredAsTypedOrRefusedBeforeAnythingIsStored) 
         TsrInput in = InputFrom(v);
         in.manualIds = true;
         in.tsId = in.onId = QStringLiteral("7");
-        in.catPid = in.nitPid = QStringLiteral("10");
+        in.catPid = in.nitPid = in.eitPid = in.eitOtherPid = QStringLiteral("10");
         QString* texts[] = {&in.tsId, &in.onId, &in.catPid, &in.nitPid};
         *texts[c.field] = QString::fromUtf8(c.text);
         in.siPsiCaching = !SiConfigOf(r, 0).Get(Si::kFlags);   // a change that a refusal must not store

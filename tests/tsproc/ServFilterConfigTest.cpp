@@ -365,9 +365,20 @@ TEST_F(ConfigSheetTest, ListEntriesTypedOnThePage) {
     p.ButtonItem(IDC_CFG_SERVICE_ADD).Click();
     EXPECT_EQ(ListTexts(services), (QStringList{"0124", "1234", "1A2B"}));
 
-    // Four-input family: typed PIDs keep 13 bits; an equal pair is refused, the same old PID twice is not.
-    for (const char* to : {"2000", "2000", "0001"}) {
-        Type("FFFF");
+    // A PID above 1FFF is refused with the range and adds nothing, as the
+    // first value or the second; an equal pair is refused, the same old PID
+    // twice is not.
+    const QString kInvalidPid = QStringLiteral("Die eingegebene PID ist ungültig!\n\nGültige Eingaben: 0000 bis 1FFF");
+    Type("FFFF");
+    desktop.ExpectMessageBox(kInvalidPid, QStringLiteral("Information"), ui::MB_OK | ui::MB_ICONWARNING);
+    p.ButtonItem(IDC_CFG_PID_REMAP_ADD).Click();
+    Type("1FFF");
+    Type("2000");
+    desktop.ExpectMessageBox(kInvalidPid, QStringLiteral("Information"), ui::MB_OK | ui::MB_ICONWARNING);
+    p.ButtonItem(IDC_CFG_PID_REMAP_ADD).Click();
+    EXPECT_EQ(ListTexts(remaps), QStringList{"keine"});
+    for (const char* to : {"0000", "0000", "0001"}) {
+        Type("1FFF");
         Type(to);
         p.ButtonItem(IDC_CFG_PID_REMAP_ADD).Click();
     }
@@ -404,12 +415,17 @@ TEST_F(ConfigSheetTest, ServiceFilterFamilyLimitsAndRemaps) {
     EXPECT_EQ(p.Combo(IDC_CFG_SERVICE_IDS).GetCount(), 128);
     desktop.ExpectMessageBox(QStringLiteral("Max. 128 IDs möglich!"));
     p.ButtonItem(IDC_CFG_SERVICE_ADD).Click();
+    // This family's remaps are PIDs too: above 1FFF they are refused.
+    Type("FFFF");
+    desktop.ExpectMessageBox(QStringLiteral("Die eingegebene PID ist ungültig!\n\nGültige Eingaben: 0000 bis 1FFF"),
+                             QStringLiteral("Information"), ui::MB_OK | ui::MB_ICONWARNING);
+    p.ButtonItem(IDC_CFG_PID_REMAP_ADD).Click();
     for (int k = 0; k < 4; ++k) {
-        Type("FFFF");
-        Type(QString::number(0x2000 + k, 16));
+        Type("1FFF");
+        Type(QString::number(0x1000 + k, 16));
         p.ButtonItem(IDC_CFG_PID_REMAP_ADD).Click();
     }
-    EXPECT_EQ(p.Combo(IDC_CFG_PID_REMAPS).GetLBText(0), "FFFF ==> 2000");   // taken as typed
+    EXPECT_EQ(p.Combo(IDC_CFG_PID_REMAPS).GetLBText(0), "1FFF ==> 1000");   // taken as typed
     desktop.ExpectMessageBox(QStringLiteral("Max. 4 ID-Remappings möglich!"));
     p.ButtonItem(IDC_CFG_PID_REMAP_ADD).Click();
     Type("0010");
