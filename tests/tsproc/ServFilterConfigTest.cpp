@@ -594,6 +594,45 @@ protected:
     }
 };
 
+TEST_F(ConfigEndToEndTest, ARefusedIdKeepsItsPageShownAndNothingIsStoredOrProgrammed) {
+    struct Case {
+        int field;
+        const char* text;
+    };
+    const Case cases[] = {{IDC_CFG_TS_ID, "ABCDEF"}, {IDC_CFG_ON_ID, "10000"}, {IDC_CFG_CA_SYSTEM_ID, "12345"},
+                          {IDC_CFG_OPERATOR_ID, ""}};
+    for (int type : {192, 250}) {
+        for (const Case& k : cases) {
+            SCOPED_TRACE(std::to_string(type) + " " + k.text);
+            Plan(0, 0, type);
+            CardStream(0, 0).Clear();
+            unit.cards[0] = sim::SimCard();
+            unit.InsertCard(0, uint8_t(type));
+            Card(0, 0).SetAnsi(CardRecord::kOutputChannel, "K 21");
+            std::vector<uint8_t> before;
+            Run([&](ServFilterSheet& e, ServFilterConfigSheet& sheet) {
+                ServFilterConfigPage& b = sheet.Page(1);
+                b.CheckItem(IDC_CFG_PROCESSING).Click();
+                sheet.OnTimer(TiCardRefresh);
+                b.CheckButton(IDC_CFG_MANUAL_IDS, 1);
+                b.SetItemText(IDC_CFG_TS_ID, "0777");   // would be stored but for the refusal
+                b.SetItemText(IDC_CFG_ON_ID, "0001");
+                b.SetItemText(k.field, QString::fromLatin1(k.text));
+                sheet.Inner().SetActivePage(0);
+                before = Edited(1);
+                headEnd.requests.clear();
+                desktop.ExpectMessageBox(QStringLiteral("Die eingegebene ID ist ungültig!\n\nGültige Eingaben: 0000 bis FFFF"),
+                                         QStringLiteral("Information"), ui::MB_OK | ui::MB_ICONWARNING);
+                e.OnProgramCard();
+                EXPECT_TRUE(headEnd.requests.empty());
+                EXPECT_EQ(sheet.Inner().GetActiveIndex(), 1);
+                EXPECT_EQ(b.GetItemText(k.field), QString::fromLatin1(k.text));
+            });
+            EXPECT_EQ(Edited(1), before);
+        }
+    }
+}
+
 TEST_F(ConfigEndToEndTest, WhatThePagesEditIsProgrammedAndReadBackIdentical) {
     for (int type : {192, 250}) {
         SCOPED_TRACE(type);
