@@ -350,6 +350,26 @@ TEST_F(NitCloseTest, ProgrammingIsOfferedOnlyForAnEditedDynamicNit) {
     EXPECT_TRUE(headEnd.requests.empty());
 }
 
+TEST_F(NitCloseTest, ARefusedNitPidKeepsTheDialogOpenAndProgramsNothing) {
+    SetOptions(0x09, 2, true);
+    desktop.OnModal<NetzwerkDLG>(IDD_NETZWERK, [&](NetzwerkDLG& d) {
+        d.SetItemText(IDC_NETZ_PID, QStringLiteral("2100"));
+        for (int k = 0; k < 2; ++k)
+            desktop.ExpectMessageBox(QStringLiteral("Die eingegebene PID ist ungültig!\n\nGültige Eingaben: 0000 bis 1FFF"),
+                                     QStringLiteral("Information"), ui::MB_OK | ui::MB_ICONWARNING);
+        d.OnProgramNit();
+        d.OnOK();
+        EXPECT_TRUE(d.IsModalRunning());
+        EXPECT_EQ(d.GetItemText(IDC_NETZ_PID), QStringLiteral("2100"));
+        return ui::IDCANCEL;
+    });
+    NetzwerkDLG d;
+    d.DoModal();
+    EXPECT_TRUE(headEnd.requests.empty());
+    EXPECT_NE(g_project.U16(ProjectBlock::kNitPid), 0x2100);
+    EXPECT_EQ(desktop.PendingExpectations(), 0u);
+}
+
 TEST_F(NitCloseTest, YesSavesAndProgramsAndTheDialogStaysOpen) {
     SetOptions(0x09, 2, true);
     // An untitled project whose save is cancelled: nothing is sent.
