@@ -3,6 +3,7 @@
 #include "bus/ConfigTable.h"
 #include "model/OutputChannels.h"
 #include "model/Store.h"
+#include "model/TypedIds.h"
 #include "model/typerules/Network.h"
 #include "network/LCN_ImportDlg.h"
 #include "network/LCN_InputDlg.h"
@@ -224,14 +225,20 @@ void LCN_Dlg::EditLcn() {
         Inform(QStringLiteral("Bitte wählen Sie ein Programm aus!"), QStringLiteral("Information!"));
         return;
     }
-    TexteingabeDlg prompt(this);
-    prompt.prompt = QStringLiteral("Neuer LCN:");
-    prompt.input = table_[size_t(row)].lcn;
-    prompt.SetInputRule(ui::IR_DIGITS, 5);
-    if (prompt.DoModal() != ui::IDOK) return;
-    // Anything but a channel number 0-65535 leaves the table as it was.
-    const std::optional<int> n = ParseTypedLcn(prompt.input);
-    if (!n) return;
+    QString typed = table_[size_t(row)].lcn;
+    Typed<uint16_t> n = Typed<uint16_t>::Refused(QString());
+    // A number out of range is refused and asked for again with the text
+    // typed; the table changes only with a number it takes.
+    while (!n) {
+        TexteingabeDlg prompt(this);
+        prompt.prompt = QStringLiteral("Neuer LCN:");
+        prompt.input = typed;
+        prompt.SetInputRule(ui::IR_DIGITS, 5);
+        if (prompt.DoModal() != ui::IDOK) return;
+        typed = prompt.input;
+        n = ReadTypedLcn(typed);
+        if (!n) RefuseTypedLcn(this, 0, n);
+    }
     EditLcnRun(table_, row, *n);
     FillTable();
     TableGrid().SetRow(kGridHeaderRows + row);
@@ -280,7 +287,8 @@ void LCN_Dlg::AddService() {
     QString* ids[] = {&row.serviceId, &row.tsId, &row.onId};
     const QString typed[] = {input.serviceId, input.tsId, input.onId};
     for (int k = 0; k < 3; ++k)
-        *ids[k] = g_lcnHexDisplay ? QString::asprintf("%.4X", typed[k].toUInt(nullptr, 16) & 0xFFFF) : typed[k];
+        *ids[k] = g_lcnHexDisplay ? QString::asprintf("%.4X", unsigned(ReadTypedId(typed[k], true).value.value_or(0)))
+                                  : typed[k];
     pool_.push_back(row);
     SortPool(pool_);
     FillPool();

@@ -1,7 +1,8 @@
 #include "network/LcnRows.h"
 
 #include <algorithm>
-#include <cctype>
+
+#include "model/TypedIds.h"
 
 namespace {
 
@@ -64,13 +65,6 @@ void EditLcnRun(std::vector<LcnGridRow>& table, int row, int n) {
         table[k].lcn = QString::number(n + int(k - size_t(row)));
 }
 
-std::optional<int> ParseTypedLcn(const QString& text) {
-    bool ok = false;
-    const int n = text.trimmed().toInt(&ok, 10);
-    if (!ok || n < 0 || n > 0xFFFF) return std::nullopt;
-    return n;
-}
-
 void DeleteTableRow(std::vector<LcnGridRow>& table, int row) {
     if (!InRange(table, row)) return;
     std::vector<QString> lcns;
@@ -117,15 +111,7 @@ void ToggleIdFormat(std::vector<LcnGridRow>& rows, bool fromHex) {
         for (QString* id : {&r.serviceId, &r.tsId, &r.onId}) *id = ToggledIdCell(*id, fromHex);
 }
 
-bool ValidIdText(const QString& text, bool hex) {
-    const QString t = text.trimmed();
-    if (t.isEmpty() || t.size() > 5) return false;
-    for (QChar c : t)
-        if (!(hex ? std::isxdigit(c.toLatin1()) : std::isdigit(c.toLatin1())) || c.unicode() > 0x7F) return false;
-    bool ok = false;
-    const unsigned v = t.toUInt(&ok, hex ? 16 : 10);
-    return ok && v <= 0xFFFF;
-}
+bool ValidIdText(const QString& text, bool hex) { return ReadTypedId(text, hex).value.has_value(); }
 
 QString TakeOverRefusal(int generation, int tableRows) {
     // Only the exact limit stops here: a longer table read from its file goes

@@ -21,8 +21,6 @@ int TakeOverService(std::vector<LcnGridRow>& table, int at, const LcnGridRow& se
 
 // Renumbers the run of consecutive numbers that starts at row i from n on.
 void EditLcnRun(std::vector<LcnGridRow>& table, int row, int n);
-// A typed channel number: a whole number 0-65535, else none.
-std::optional<int> ParseTypedLcn(const QString& text);
 
 // Deletes data row d. The run of consecutive numbers that held the service
 // closes up by one; numbers after the next gap stay with their services.
@@ -42,7 +40,8 @@ QString ToggledIdCell(const QString& cell, bool fromHex);
 // Rewrites the id cells of every row for the other format.
 void ToggleIdFormat(std::vector<LcnGridRow>& rows, bool fromHex);
 
-// Whether a typed id is a 16-bit number in the shown format.
+// Whether a typed id is a 16-bit number in the shown format (the id reader
+// takes it).
 bool ValidIdText(const QString& text, bool hex);
 
 // The refusal of one more service by the bus controller's generation, for a

@@ -4,6 +4,7 @@
 #include "bus/ProjectExchangeCommands.h"
 #include "model/OutputChannels.h"
 #include "model/Store.h"
+#include "model/TypedIds.h"
 #include "model/typerules/Network.h"
 #include "network/LCN_Dlg.h"
 #include "network/NIT_Analyse.h"
@@ -16,8 +17,8 @@
 #include "shell/controls/CMSFlexGrid.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -38,14 +39,6 @@ int RegisteredTemplate() {
 int Generation() { return g_busController.U8(BusControllerBlock::kControllerGeneration); }
 bool BusControllerInstalled() { return g_project.I32(ProjectBlock::kHasBusSystem) != 0; }
 bool IsCofdm(int cardType) { return cardtypes::network::kCofdmOutputs.Has(cardType); }
-
-// A hexadecimal edit text read as the C library's "%hx" does; false when it holds no number.
-bool ScanHex(const QString& text, uint16_t& value) {
-    unsigned short v = 0;
-    if (std::sscanf(text.toLatin1().constData(), "%hx", &v) != 1) return false;
-    value = v;
-    return true;
-}
 
 // "474,0" of column 4 as three packed BCD digits of whole MHz; missing characters count as 0.
 int32_t FrequencyOrderEntry(const QString& text) {
@@ -150,11 +143,15 @@ void NetzwerkDLG::RefreshControls() {
     refreshing_ = false;
 }
 
-void NetzwerkDLG::StoreControls() {
+bool NetzwerkDLG::StoreControls() {
+    // The network id and the NIT PID are read first: a refused one stores nothing.
+    const std::optional<uint16_t> networkId = TakeIdField(*this, IDC_NETZ_ID, true);
+    if (!networkId) return false;
+    const std::optional<uint16_t> nitPid = TakePidField(*this, IDC_NETZ_PID);
+    if (!nitPid) return false;
     const ProjectBlock before = g_project;
-    uint16_t value = 0;
-    if (ScanHex(GetItemText(IDC_NETZ_ID), value)) g_project.SetU16(ProjectBlock::kNetworkId, value);
-    if (ScanHex(GetItemText(IDC_NETZ_PID), value)) g_project.SetU16(ProjectBlock::kNitPid, value);
+    g_project.SetU16(ProjectBlock::kNetworkId, *networkId);
+    g_project.SetU16(ProjectBlock::kNitPid, *nitPid);
     g_project.SetText(ProjectBlock::kNetworkName, GetItemText(IDC_NETZ_NAME));
 
     uint8_t options = 0;
@@ -182,6 +179,7 @@ void NetzwerkDLG::StoreControls() {
         g_project.SetNitFrequency(i, i < count ? FrequencyOrderEntry(g.GetTextMatrix(kGridHeaderRows + i, 4)) : 0);
 
     if (std::memcmp(before.Bytes(), g_project.Bytes(), sizeof before) != 0) g_projectModified = 1;
+    return true;
 }
 
 // --- The three ways of producing the cable NIT ------------------------------------------
@@ -244,7 +242,7 @@ void NetzwerkDLG::OnAllTranspondersClicked() {
 }
 
 void NetzwerkDLG::OnSourceSelected() {
-    StoreControls();
+    if (!StoreControls()) return;
     ShowMode(IDC_NETZ_ONE_TP);
     SetModified();
 }
@@ -323,7 +321,7 @@ void NetzwerkDLG::MoveRow(int direction) {
 // --- Closing ---------------------------------------------------------------------------------
 
 void NetzwerkDLG::OnOK() {
-    StoreControls();
+    if (!StoreControls()) return;
     const int generation = Generation();
     if (modified_ && BusControllerInstalled() && (generation == 2 || generation == 3) &&
         ui::MessageBox(this,

@@ -21,7 +21,9 @@ public:
 
     // The project block into the controls, and back.
     void RefreshControls();
-    void StoreControls();
+    // The controls into the project; false, with the refusal shown and
+    // nothing stored, when the network id or the NIT PID is refused.
+    bool StoreControls();
     // The transport streams of the cable NIT in the order they are sent.
     void FillNitGrid();
     // Moves the selected row one up (-1) or down (+1).

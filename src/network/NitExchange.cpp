@@ -86,7 +86,7 @@ bool NetzwerkDLG::CheckBusController() {
 }
 
 void NetzwerkDLG::OnReadNit() {
-    StoreControls();
+    if (!StoreControls()) return;
     if (!CheckBusController()) return;
     if (Transact(this, CmdReadNitSettings) != ResOk) return;
     if (!SendBlocks(this, CmdReadNitFrequencies, g_project.U8(ProjectBlock::kNitFrequencyOrderCount), 8)) return;
@@ -111,7 +111,7 @@ bool NetzwerkDLG::NotProgrammed() {
 }
 
 void NetzwerkDLG::OnProgramNit() {
-    StoreControls();
+    if (!StoreControls()) return;
     const bool withLcn = g_project.U8(ProjectBlock::kNitOptions) & kWithLcn;
     if (withLcn && LoadLcnUploadTable() == 0) {
         Inform(this, QStringLiteral("Es wurde noch keine LCN-Tabelle erstellt!\n\nDefinition über 'LCN-Bearbeitung'."),
@@ -191,7 +191,7 @@ bool NetzwerkDLG::ProgramNk3() {
 }
 
 void NetzwerkDLG::OnTransferProject() {
-    StoreControls();
+    if (!StoreControls()) return;
     if (ui::MessageBox(this, QStringLiteral("Aktuelle Datei speichern und Projekt auf NK 4 übertragen?"),
                        QStringLiteral("Programmierung des NK 4!"), ui::MB_YESNO) != ui::IDYES)
         return;

@@ -8,9 +8,11 @@
 #include "bus/BusUtilities.h"
 #include "bus/CardFunctions.h"
 #include "model/Store.h"
+#include "model/TypedIds.h"
 #include "model/typerules/Network.h"
 #include "platform/sys/CodePage.h"
 #include "platform/sys/Numbers.h"
+#include "platform/ui/Controls.h"
 #include "resources/SegmentRdsResources.h"
 #include "shell/controls/CLabel.h"
 
@@ -70,7 +72,8 @@ int RDS_InfomationenDlg::CardType() const { return Rec().U8(CardRecord::kCardTyp
 CLabel& RDS_InfomationenDlg::StreamLabel(int id) const { return Get<CLabel>(id); }
 
 bool RDS_InfomationenDlg::OnInitDialog() {
-    ui::SetInputRules(*this, {{IDC_RDS_PI, ui::IR_HEX}});
+    // The PI code is a 16-bit word: four hexadecimal digits.
+    EditItem(IDC_RDS_PI).SetInputRule(ui::IR_HEX, 4);
     for (int id : kStreamLabels) CLabel::Attach(*this, id);
     ui::ComboBox& pty = Combo(IDC_RDS_PTY);
     for (const char* s : kPtyNames) pty.AddString(QString::fromUtf8(s));
@@ -183,9 +186,8 @@ void RDS_InfomationenDlg::ComposePi() {
     composing_ = true;
     g_rdsHexEntry = IsButtonChecked(IDC_RDS_HEX) ? 1 : 0;
     if (g_rdsHexEntry) {
-        bool ok = false;
-        const uint16_t pi = uint16_t(GetItemText(IDC_RDS_PI).toUInt(&ok, 16));
-        const rds::PiParts parts = rds::DecomposePi(ok ? pi : 0);
+        // An empty code counts as 0 while the user types.
+        const rds::PiParts parts = rds::DecomposePi(ReadTypedId(GetItemText(IDC_RDS_PI), true).value.value_or(0));
         Combo(IDC_RDS_COUNTRY).SetCurSel(parts.countryIndex);
         Combo(IDC_RDS_AREA).SetCurSel(parts.areaIndex);
         SetItemInt(IDC_RDS_REFERENCE, parts.reference);

@@ -1,5 +1,6 @@
-// The ID reader and the ASI data-rate reader the stream-card editors share.
+// The prompts' ID reader and the ASI data-rate reader the stream-card editors share.
 #include "cards/common/CardConversions.h"
+#include "model/TypedIds.h"
 
 #include "CardsTestSupport.h"
 
@@ -7,23 +8,20 @@ namespace {
 
 using cardstest::CardsTest;
 
-struct IdCase {
-    const char* text;
-    bool hex;
-    uint16_t value;
-};
-
-TEST(ParseIdTextTest, ReadsSixCharactersIntoSixteenBits) {
-    const IdCase cases[] = {
-        {"4660", false, 4660},     {"1234", true, 0x1234},   {"0x1a2B", true, 0x1A2B},
-        {"32768", false, 32768},   {"65535", false, 65535},  {"65536", false, 0},       // wraps, no overflow
-        {"123456789", false, 0xE240},                                                    // "123456" only
-        {"-1", false, 0xFFFF},     {" 42", false, 42},       {"", false, 0},
-        {"abc", false, 0},         {"12ab", false, 12},      {"FFFF", true, 0xFFFF},
-        {"1FFFF", true, 0xFFFF},   {"0031", false, 31},      {"0031", true, 0x31},
+// The text prompts that ask for a hexadecimal id keep their own rule: the
+// first six characters, the number's low 16 bits. The fields read ids
+// through the id reader, which refuses what does not fit.
+TEST(PromptHexIdTest, ReadsSixCharactersIntoSixteenBits) {
+    struct IdCase {
+        const char* text;
+        uint16_t value;
     };
-    for (const IdCase& c : cases)
-        EXPECT_EQ(ParseIdText(QString::fromLatin1(c.text), c.hex), c.value) << c.text << (c.hex ? " hex" : " dec");
+    const IdCase cases[] = {
+        {"1234", 0x1234},  {"0x1a2B", 0x1A2B}, {"FFFF", 0xFFFF}, {"12345", 0x2345},   // "12345" adds 2345
+        {"1FFFF", 0xFFFF}, {"ABCDEF", 0xCDEF}, {"1234567", 0x3456},                  // "123456" only
+        {"-1", 0xFFFF},    {" 42", 0x42},      {"", 0},          {"zz", 0},          {"12zz", 0x12},
+    };
+    for (const IdCase& c : cases) EXPECT_EQ(ReadPromptHexId(QString::fromLatin1(c.text)), c.value) << c.text;
 }
 
 class AsiRateTest : public CardsTest {};

@@ -1,6 +1,7 @@
 // The LCN editor as the installer uses it from the network dialog: taking
 // services over, numbering, the pool kept by hand, the id format, and the
 // files written only when it closes with "&Schließen".
+#include <string_view>
 #include "NitTestSupport.h"
 #include "harness/TypeText.h"
 
@@ -109,17 +110,26 @@ TEST_F(LcnEditorTest, EditMoveAndDeleteWorkOnTheSelectedRow) {
         CMSFlexGrid& table = d.TableGrid();
         table.SetRow(3);
         // The prompt takes five digits at most; letters are refused as typed.
-        const std::pair<const char*, const char*> typedKept[] = {{"abc", ""}, {"700001", "70000"}, {"2x0", "20"}};
-        for (const auto& [typed, kept] : typedKept) {
+        // A number it cannot take is refused with the range and asked for
+        // again with the text typed; the table changes only with a number.
+        const struct {
+            const char* preset;
+            const char* typed;
+            const char* kept;
+        } steps[] = {{"2", "abc", ""}, {"", "700001", "70000"}, {"70000", "2x0", "20"}};
+        for (const auto& step : steps) {
             desktop.OnModal<TexteingabeDlg>(IDD_TEXTEINGABE, [&](TexteingabeDlg& t) {
                 EXPECT_EQ(t.GetItemText(IDC_TEXTEINGABE_PROMPT), QStringLiteral("Neuer LCN:"));
-                EXPECT_EQ(t.GetItemText(IDC_TEXTEINGABE_INPUT), QStringLiteral("2"));
-                test::TypeText(t, IDC_TEXTEINGABE_INPUT, QString::fromLatin1(typed));
-                EXPECT_EQ(t.GetItemText(IDC_TEXTEINGABE_INPUT), QString::fromLatin1(kept));
+                EXPECT_EQ(t.GetItemText(IDC_TEXTEINGABE_INPUT), QString::fromLatin1(step.preset));
+                test::TypeText(t, IDC_TEXTEINGABE_INPUT, QString::fromLatin1(step.typed));
+                EXPECT_EQ(t.GetItemText(IDC_TEXTEINGABE_INPUT), QString::fromLatin1(step.kept));
                 return ui::IDOK;
             });
-            d.ButtonItem(IDC_LCN_EDIT).Click();
+            if (std::string_view(step.kept) != "20")
+                desktop.ExpectMessageBox(QStringLiteral("Der eingegebene LCN ist ungültig!\n\nGültige Eingaben: 0 bis 65535"),
+                                         QStringLiteral("Information"), ui::MB_OK | ui::MB_ICONWARNING);
         }
+        d.ButtonItem(IDC_LCN_EDIT).Click();
         EXPECT_EQ(Column(table, 0), (std::vector<QString>{"1", "20", "21", "10", ""}));
 
         table.SetRow(5);   // the last service cannot go down into the empty row

@@ -78,13 +78,6 @@ TEST(LcnRows, EditRenumbersTheRunFromTheRow) {
     EditLcnRun(table, 3, 5);
     EXPECT_EQ(Show(table), "1 A, 20 B, 21 C, 5 D");
 
-    struct Typed {
-        const char* text;
-        std::optional<int> n;
-    };
-    for (const Typed& t : {Typed{"20", 20}, {" 7 ", 7}, {"0", 0}, {"65535", 65535}, {"65536", {}}, {"-1", {}},
-                           {"1.5", {}}, {"12a", {}}, {"", {}}})
-        EXPECT_EQ(ParseTypedLcn(QString::fromLatin1(t.text)), t.n) << t.text;
 }
 
 TEST(LcnRows, MovesSwapServicesWithinTheDataRows) {

@@ -106,12 +106,34 @@ TEST_F(NitTest, IdsAreHexadecimalAndAStoreThatChangesTheProjectMarksIt) {
     EXPECT_EQ(g_projectModified, 0);
 
     d.SetItemText(IDC_NETZ_ID, QStringLiteral("12ab"));
-    d.SetItemText(IDC_NETZ_PID, QStringLiteral("xyz"));   // no number: the PID stays
     d.SetItemText(IDC_NETZ_NAME, QStringLiteral("Kabelnetz Süd"));
     EXPECT_TRUE(d.Modified());
-    d.StoreControls();
+    // A PID above 1FFF, or a network id beyond 16 bits, is refused and nothing is stored.
+    const struct {
+        int edit;
+        const char* text;
+        const char* message;
+    } refused[] = {
+        {IDC_NETZ_PID, "FFFF", "Die eingegebene PID ist ungültig!\n\nGültige Eingaben: 0000 bis 1FFF"},
+        {IDC_NETZ_PID, "2000", "Die eingegebene PID ist ungültig!\n\nGültige Eingaben: 0000 bis 1FFF"},
+        {IDC_NETZ_PID, "8010", "Die eingegebene PID ist ungültig!\n\nGültige Eingaben: 0000 bis 1FFF"},
+        {IDC_NETZ_ID, "12345", "Die eingegebene ID ist ungültig!\n\nGültige Eingaben: 0000 bis FFFF"},
+    };
+    for (const auto& r : refused) {
+        const QString kept = d.GetItemText(r.edit);
+        d.SetItemText(r.edit, QString::fromLatin1(r.text));
+        desktop.ExpectMessageBox(QString::fromUtf8(r.message), QStringLiteral("Information"), ui::MB_OK | ui::MB_ICONWARNING);
+        EXPECT_FALSE(d.StoreControls()) << r.text;
+        EXPECT_EQ(g_project.U32(ProjectBlock::kNetworkId), 0x00050000u);
+        EXPECT_EQ(g_project.U16(ProjectBlock::kNitPid), 0xFF);
+        EXPECT_EQ(g_project.Text(ProjectBlock::kNetworkName), QString());
+        EXPECT_EQ(g_projectModified, 0);
+        d.SetItemText(r.edit, kept);
+    }
+    d.SetItemText(IDC_NETZ_PID, QStringLiteral("1FFF"));
+    EXPECT_TRUE(d.StoreControls());
     EXPECT_EQ(g_project.U32(ProjectBlock::kNetworkId), 0x000512ABu);
-    EXPECT_EQ(g_project.U16(ProjectBlock::kNitPid), 0xFF);
+    EXPECT_EQ(g_project.U16(ProjectBlock::kNitPid), 0x1FFF);
     EXPECT_EQ(g_project.Text(ProjectBlock::kNetworkName), QStringLiteral("Kabelnetz Süd"));
     EXPECT_EQ(g_projectModified, 1);
     d.RefreshControls();
@@ -336,6 +358,26 @@ TEST_F(NitCloseTest, ProgrammingIsOfferedOnlyForAnEditedDynamicNit) {
         EXPECT_EQ(desktop.PendingExpectations(), 0u);
     }
     EXPECT_TRUE(headEnd.requests.empty());
+}
+
+TEST_F(NitCloseTest, ARefusedNitPidKeepsTheDialogOpenAndProgramsNothing) {
+    SetOptions(0x09, 2, true);
+    desktop.OnModal<NetzwerkDLG>(IDD_NETZWERK, [&](NetzwerkDLG& d) {
+        d.SetItemText(IDC_NETZ_PID, QStringLiteral("2100"));
+        for (int k = 0; k < 2; ++k)
+            desktop.ExpectMessageBox(QStringLiteral("Die eingegebene PID ist ungültig!\n\nGültige Eingaben: 0000 bis 1FFF"),
+                                     QStringLiteral("Information"), ui::MB_OK | ui::MB_ICONWARNING);
+        d.OnProgramNit();
+        d.OnOK();
+        EXPECT_TRUE(d.IsModalRunning());
+        EXPECT_EQ(d.GetItemText(IDC_NETZ_PID), QStringLiteral("2100"));
+        return ui::IDCANCEL;
+    });
+    NetzwerkDLG d;
+    d.DoModal();
+    EXPECT_TRUE(headEnd.requests.empty());
+    EXPECT_NE(g_project.U16(ProjectBlock::kNitPid), 0x2100);
+    EXPECT_EQ(desktop.PendingExpectations(), 0u);
 }
 
 TEST_F(NitCloseTest, YesSavesAndProgramsAndTheDialogStaysOpen) {

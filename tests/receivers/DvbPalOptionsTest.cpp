@@ -178,12 +178,12 @@ TEST_F(DvbPalOptionsTest, ChannelBUsesItsBlocksAndChannelAsPresenceBit) {
         o.CheckButton(IDC_OPT_VPS, 1);
         o.CheckButton(IDC_OPT_RAMP, 1);
         o.SetItemText(IDC_OPT_LINE_RAMP, QStringLiteral("18"));
-        o.SetItemText(IDC_OPT_AUDIO_PID, QStringLiteral("FFFF"));
+        o.SetItemText(IDC_OPT_AUDIO_PID, QStringLiteral("1FFF"));
         o.OnOK();
     });
     EXPECT_EQ(c.U8(kB1), 0x40);          // channel A untouched
     EXPECT_EQ(c.U8(kB1 + 12) & 0x01, 0x01);
-    EXPECT_EQ(c.U8(kB1 + 12 + 3), 0x1F);  // 13-bit PID
+    EXPECT_EQ(c.U8(kB1 + 12 + 3), 0x1F);
     EXPECT_EQ(c.U8(kB1 + 12 + 4), 0xFF);
     EXPECT_EQ(c.U8(kB2 + 12), 0x01);      // ramp on
     EXPECT_EQ(c.U8(kB2 + 12 + 1), 18);
@@ -234,21 +234,22 @@ TEST_F(DvbPalOptionsTest, WithoutBlock2ItsControlsTakeNoInput) {
     }
 }
 
-TEST_F(DvbPalOptionsTest, HexEntriesStoreThirteenBitPidsAndNothingForNonNumbers) {
+TEST_F(DvbPalOptionsTest, HexEntriesStoreThePidsTyped) {
     PlanOptions(0, 108);
     Run(0, [](Options& o) {
         o.CheckButton(IDC_OPT_MANUAL_PIDS, 1);
         o.SetItemText(IDC_OPT_VIDEO_PID, QStringLiteral("1FFF"));
-        o.SetItemText(IDC_OPT_AUDIO_PID, QStringLiteral("E0A1"));
-        o.SetItemText(IDC_OPT_PCR_PID, QStringLiteral("xyz"));
-        o.SetItemText(IDC_OPT_TELETEXT_PID, QString());
+        o.SetItemText(IDC_OPT_AUDIO_PID, QStringLiteral("00A1"));
+        o.SetItemText(IDC_OPT_PCR_PID, QStringLiteral("0100"));
+        o.SetItemText(IDC_OPT_TELETEXT_PID, QString());   // no PID
         o.CheckButton(IDC_OPT_CNI, 1);
         o.SetItemText(IDC_OPT_CNI_CODE, QStringLiteral("ABC"));
         o.OnOK();
+        EXPECT_FALSE(o.IsModalRunning());
     });
     const auto b1 = Bytes(kB1);
     EXPECT_EQ((std::array<uint8_t, 8>{b1[1], b1[2], b1[3], b1[4], b1[5], b1[6], b1[7], b1[8]}),
-              (std::array<uint8_t, 8>{0x1F, 0xFF, 0x00, 0xA1, 0, 0, 0, 0}));
+              (std::array<uint8_t, 8>{0x1F, 0xFF, 0x00, 0xA1, 0x01, 0x00, 0, 0}));
     EXPECT_EQ(b1[0] & 0x04, 0x04);
     EXPECT_EQ(Bytes(kB2)[0] & 0x80, 0x80);
     EXPECT_EQ(Bytes(kB2)[4], 0x0A);
@@ -258,6 +259,41 @@ TEST_F(DvbPalOptionsTest, HexEntriesStoreThirteenBitPidsAndNothingForNonNumbers)
         EXPECT_EQ(o.GetItemText(IDC_OPT_AUDIO_PID), "00A1");
         EXPECT_TRUE(o.EditItem(IDC_OPT_AUDIO_PID).IsEnabled());
     });
+}
+
+TEST_F(DvbPalOptionsTest, APidAbove1FFFOrACodeBeyondSixteenBitsKeepsTheDialogOpenAndStoresNothing) {
+    struct Case {
+        int edit;
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {IDC_OPT_VIDEO_PID, "2100", "Die eingegebene PID ist ungültig!\n\nGültige Eingaben: 0000 bis 1FFF"},
+        {IDC_OPT_PCR_PID, "FFFF", "Die eingegebene PID ist ungültig!\n\nGültige Eingaben: 0000 bis 1FFF"},
+        {IDC_OPT_AUDIO2_PID, "2000", "Die eingegebene PID ist ungültig!\n\nGültige Eingaben: 0000 bis 1FFF"},
+        {IDC_OPT_CNI_CODE, "10000", "Die eingegebene ID ist ungültig!\n\nGültige Eingaben: 0000 bis FFFF"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.text);
+        PlanOptions(0, 108);
+        std::array<uint8_t, 12> block1{}, block2{};
+        bool open = false;
+        Run(0, [&](Options& o) {
+            block1 = Bytes(kB1);   // as the dialog shows them
+            block2 = Bytes(kB2);
+            o.CheckButton(IDC_OPT_MANUAL_PIDS, 1);
+            o.CheckButton(IDC_OPT_VPS, 1);
+            o.SetItemText(k.edit, QString::fromLatin1(k.text));
+            desktop.ExpectMessageBox(QString::fromUtf8(k.message), QStringLiteral("Information"),
+                                     ui::MB_OK | ui::MB_ICONWARNING);
+            o.OnOK();
+            open = o.IsModalRunning();
+            EXPECT_EQ(o.GetItemText(k.edit), QString::fromLatin1(k.text));
+        });
+        EXPECT_TRUE(open);
+        EXPECT_EQ(Bytes(kB1), block1);
+        EXPECT_EQ(Bytes(kB2), block2);
+    }
 }
 
 TEST_F(DvbPalOptionsTest, CopyReachesEveryCardOfTheTypeInTheSlotsItsUnitHas) {

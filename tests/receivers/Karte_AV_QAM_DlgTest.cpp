@@ -132,7 +132,8 @@ TEST_F(AvEncoderTest, NumberFieldsTakeOnlyWhatTheirConversionReads) {
             test::TypeText(e, k.id, QString::fromLatin1(k.typed));
             EXPECT_EQ(e.GetItemText(k.id), QString::fromLatin1(k.kept)) << k.typed;
         }
-        e.ButtonItem(kAvIdButtons[0]).Click();   // hexadecimal ids
+        e.SetItemText(IDC_AV_SERVICE_ID, QStringLiteral("1"));   // the emptied id would be refused
+        e.ButtonItem(kAvIdButtons[0]).Click();                   // hexadecimal ids
         test::TypeText(e, IDC_AV_SERVICE_ID, QStringLiteral("1Fzg"));
         EXPECT_EQ(e.GetItemText(IDC_AV_SERVICE_ID), "1F");
     });
@@ -179,6 +180,48 @@ TEST_F(AvEncoderTest, TablesAreProgrammedAndReadBack) {
         });
         EXPECT_EQ(CardStream(0, 0).U16(F::kPmtPid), pmt) << type;
         EXPECT_EQ(CardStream(0, 0).Text(TextField{0x74B61, 33}), "Kopfstelle") << type;
+    }
+}
+
+TEST_F(AvEncoderTest, IdsAndPidsAreStoredAsTypedOrRefusedAndNothingIsProgrammed) {
+    struct Case {
+        bool hex;
+        int id;
+        const char* text;
+        size_t field;
+        int stored;           // -1: refused
+        const char* message;
+    };
+    const Case cases[] = {
+        {false, IDC_AV_TS_ID, "65535", F::kTsId, 65535, ""},
+        {false, IDC_AV_TS_ID, "99999", F::kTsId, -1, "Die eingegebene ID ist ungültig!\n\nGültige Eingaben: 0 bis 65535"},
+        {false, IDC_AV_SERVICE_ID, "65536", F::kServiceId, -1,
+         "Die eingegebene ID ist ungültig!\n\nGültige Eingaben: 0 bis 65535"},
+        {true, IDC_AV_ON_ID, "ABCDEF", F::kOnId, -1, "Die eingegebene ID ist ungültig!\n\nGültige Eingaben: 0000 bis FFFF"},
+        {true, IDC_AV_PMT_PID, "1FFF", F::kPmtPid, 0x1FFF, ""},
+        {true, IDC_AV_VIDEO_PID, "2000", F::kVideoPid, -1, "Die eingegebene PID ist ungültig!\n\nGültige Eingaben: 0000 bis 1FFF"},
+        {true, IDC_AV_PCR_PID, "FFFF", F::kPcrPid, -1, "Die eingegebene PID ist ungültig!\n\nGültige Eingaben: 0000 bis 1FFF"},
+        {false, IDC_AV_AUDIO_PID, "8192", F::kAudioPid, -1, "Die eingegebene PID ist ungültig!\n\nGültige Eingaben: 0 bis 8191"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.text);
+        Install(0, 110);
+        CardStreamRecord& s = CardStream(0, 0);
+        s.SetU16(F::kSystemRate, 5000);
+        s.SetU16(k.field, 0x0100);
+        g_showIdsHex = k.hex ? 1 : 0;
+        const bool refused = k.stored < 0;
+        const size_t sent = headEnd.requests.size();
+        Run<Av>(0, [&](Av& e) {
+            e.SetItemText(k.id, QString::fromLatin1(k.text));
+            if (refused)
+                desktop.ExpectMessageBox(QString::fromUtf8(k.message), QStringLiteral("Information"),
+                                         ui::MB_OK | ui::MB_ICONWARNING);
+            e.Program();
+            EXPECT_EQ(e.GetItemText(k.id), QString::fromLatin1(k.text));
+        });
+        EXPECT_EQ(s.U16(k.field), refused ? 0x0100 : k.stored);
+        EXPECT_EQ(headEnd.requests.size() == sent, refused);   // a refusal sends nothing
     }
 }
 

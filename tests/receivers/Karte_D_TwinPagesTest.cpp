@@ -222,6 +222,64 @@ TEST_F(TwinPagesTest, PidsAboveThirteenBitsAreRefusedOnTheirPage) {
     EXPECT_TRUE(headEnd.requests.empty());
 }
 
+TEST_F(TwinPagesTest, IdsBeyondSixteenBitsAreRefusedOnTheirPageAndNothingGoesOut) {
+    using cards::IDC_OPT_CA_SYSTEM_ID;
+    using cards::IDC_OPT_OPERATOR_ID;
+    struct Case {
+        int type, channel, id;
+        bool hex;
+        const char* text;
+        size_t field;
+        int stored;          // -1: refused
+        const char* range;
+    };
+    const Case cases[] = {
+        {144, 0, IDC_TO_TS_ID, false, "65535", CardRecord::kTsId, 65535, ""},
+        {144, 1, IDC_TO_ON_ID, false, "70000", CardRecord::kOnIdB, -1, "0 bis 65535"},
+        {144, 0, IDC_TO_TS_ID, false, "99999", CardRecord::kTsId, -1, "0 bis 65535"},
+        {144, 0, IDC_TO_ON_ID, false, "", CardRecord::kOnId, -1, "0 bis 65535"},
+        {144, 1, IDC_TO_ON_ID, true, "FFFF", CardRecord::kOnIdB, 0xFFFF, ""},
+        {144, 0, IDC_TO_TS_ID, true, "ABCDEF", CardRecord::kTsId, -1, "0000 bis FFFF"},
+        {144, 1, IDC_OPT_CA_SYSTEM_ID, false, "10000", CardRecord::kLockTsIdB, -1, "0000 bis FFFF"},
+        {116, 0, IDC_OPT_OPERATOR_ID, false, "12345", CardRecord::kLockOnId, -1, "0000 bis FFFF"},
+        {116, 0, IDC_OPT_OPERATOR_ID, false, "BEEF", CardRecord::kLockOnId, 0xBEEF, ""},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::to_string(k.type) + " / " + std::to_string(k.channel) + " / " + k.text);
+        CardRecord& c = Install(0, k.type);
+        c.SetU16(k.field, 0x0100);
+        g_showIdsHex = k.hex ? 1 : 0;
+        const bool refused = k.stored < 0;
+        Run<Sheet>(0, [&](Sheet& e) {
+            Karte_D_Twin_Page_opt& page = k.channel ? e.optionsB : e.optionsA;
+            page.SetItemText(k.id, QString::fromLatin1(k.text));
+            if (refused)
+                desktop.ExpectMessageBox(QStringLiteral("Die eingegebene ID ist ungültig!\n\nGültige Eingaben: ") +
+                                             QString::fromLatin1(k.range),
+                                         QStringLiteral("Information"), ui::MB_OK | ui::MB_ICONWARNING);
+            e.OnOK();
+            EXPECT_EQ(e.IsModalRunning(), refused);
+            if (refused) {
+                EXPECT_EQ(e.Sheet().GetActivePage(), &page);
+                EXPECT_EQ(page.GetItemText(k.id), QString::fromLatin1(k.text));
+            }
+        });
+        EXPECT_EQ(c.U16(k.field), refused ? 0x0100 : k.stored);
+    }
+
+    // Programming stops before anything goes out.
+    Install(0, 144);
+    g_showIdsHex = 0;
+    Run<Sheet>(0, [&](Sheet& e) {
+        e.optionsA.SetItemText(IDC_TO_TS_ID, QStringLiteral("70000"));
+        desktop.ExpectMessageBox(QStringLiteral("Die eingegebene ID ist ungültig!\n\nGültige Eingaben: 0 bis 65535"));
+        e.Program();
+        EXPECT_TRUE(e.IsModalRunning());
+        EXPECT_EQ(e.Sheet().GetActivePage(), &e.optionsA);
+    });
+    EXPECT_TRUE(headEnd.requests.empty());
+}
+
 TEST_F(TwinPagesTest, DecHexTurnsTheIdsOfBothChannels) {
     CardRecord& c = Install(0, 144);
     c.SetU16(CardRecord::kTsId, 4660);

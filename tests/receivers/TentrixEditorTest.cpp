@@ -174,29 +174,56 @@ TEST_F(TentrixEditorTest, NewCableCardStartsWith6900AndQam64) {
     EXPECT_EQ(asi.U8(CardRecord::kInputFrequency + 1), 0);
 }
 
-TEST_F(TentrixEditorTest, ProgrammeOptionsKeepThirteenBitPids) {
+TEST_F(TentrixEditorTest, ProgrammeOptionsStoreThePidsTypedOrRefuseThemAndStayOpen) {
     CardRecord& c = Prepare(0, 221);
     g_currentUnit = 0;
     g_currentSlot = 0;
-    desktop.OnModal<Karte_Tentrix_Optionen>(IDD_TENTRIX_OPTIONS, [](Karte_Tentrix_Optionen& o) {
-        EXPECT_EQ(o.GetWindowText(), "Optionen des 3. Programms");
-        EXPECT_FALSE(o.Item(1712)->IsEnabled());
-        o.CheckButton(1711, 1);
-        o.CheckButton(1713, 1);
-        o.CheckButton(1714, 1);
-        o.SetItemText(1712, QStringLiteral("1FFF"));
-        o.SetItemText(1716, QStringLiteral("FFFF"));
-        o.SetItemText(1715, QStringLiteral("zz"));
-        o.OnOK();
-    });
-    Karte_Tentrix_Optionen o;
-    o.m_programme = 2;
-    o.DoModal();
     const size_t at = CardRecord::kFmProgramOptions + 10;
-    EXPECT_EQ(c.U8(at), 0x07);
-    EXPECT_EQ((std::array<uint8_t, 4>{c.U8(at + 1), c.U8(at + 2), c.U8(at + 3), c.U8(at + 4)}),
-              (std::array<uint8_t, 4>{0x1F, 0xFF, 0x1F, 0xFF}));
-    EXPECT_EQ(c.U16(CardRecord::kFmProgramOptions2 + 4), 0);
+    struct Case {
+        const char* pcr;
+        bool refused;
+        std::array<uint8_t, 2> stored;
+    };
+    const Case cases[] = {
+        {"0100", false, {0x01, 0x00}}, {"1FFF", false, {0x1F, 0xFF}}, {"", false, {0x00, 0x00}},
+        {"2100", true, {}},            {"2000", true, {}},            {"FFFF", true, {}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.pcr);
+        c.SetU8(at, 0);
+        for (size_t i = 1; i <= 4; ++i) c.SetU8(at + i, 0x0A);
+        c.SetU16(CardRecord::kFmProgramOptions2 + 4, 0x0A0A);
+        bool open = false;
+        desktop.OnModal<Karte_Tentrix_Optionen>(IDD_TENTRIX_OPTIONS, [&](Karte_Tentrix_Optionen& o) {
+            EXPECT_EQ(o.GetWindowText(), "Optionen des 3. Programms");
+            o.CheckButton(1711, 1);
+            o.CheckButton(1713, 1);
+            o.CheckButton(1714, 1);
+            o.SetItemText(1712, QStringLiteral("1FFF"));   // audio
+            o.SetItemText(1716, QString::fromLatin1(k.pcr));
+            o.SetItemText(1715, QStringLiteral("0020"));   // RDS
+            if (k.refused)
+                desktop.ExpectMessageBox(QStringLiteral("Die eingegebene PID ist ungültig!\n\nGültige Eingaben: 0000 bis 1FFF"),
+                                         QStringLiteral("Information"), ui::MB_OK | ui::MB_ICONWARNING);
+            o.OnOK();
+            open = o.IsModalRunning();
+            EXPECT_EQ(o.GetItemText(1716), QString::fromLatin1(k.pcr));
+            if (open) o.EndDialog(ui::IDCANCEL);
+        });
+        Karte_Tentrix_Optionen o;
+        o.m_programme = 2;
+        o.DoModal();
+        EXPECT_EQ(open, k.refused);
+        const size_t rds = CardRecord::kFmProgramOptions2 + 4;
+        const std::array<uint8_t, 6> pids{c.U8(at + 1), c.U8(at + 2), c.U8(at + 3), c.U8(at + 4), c.U8(rds), c.U8(rds + 1)};
+        if (k.refused) {
+            EXPECT_EQ(c.U8(at), 0x00);   // nothing of the options is stored
+            EXPECT_EQ(pids, (std::array<uint8_t, 6>{0x0A, 0x0A, 0x0A, 0x0A, 0x0A, 0x0A}));
+        } else {
+            EXPECT_EQ(c.U8(at), 0x07);
+            EXPECT_EQ(pids, (std::array<uint8_t, 6>{0x1F, 0xFF, k.stored[0], k.stored[1], 0x00, 0x20}));
+        }
+    }
 }
 
 TEST_F(TentrixEditorTest, RdsOpensOnlyForProgrammesWithRdsOn) {

@@ -159,6 +159,43 @@ TEST_F(RouterInputPagesTest, IdFormatToggleShowsTheSameNumberInTheOtherFormat) {
     }
 }
 
+TEST_F(RouterInputPagesTest, AnIdBeyondSixteenBitsIsRefusedAndNothingIsStoredOrProgrammed) {
+    struct Case {
+        bool hex;
+        int edit;
+        const char* text;
+        const char* range;
+    };
+    const Case cases[] = {
+        {false, kOnIdEdits[0], "70000", "0 bis 65535"}, {false, kTsIdEdits[3], "99999", "0 bis 65535"},
+        {false, kTsIdEdits[1], "", "0 bis 65535"},      {true, kOnIdEdits[2], "ABCDEF", "0000 bis FFFF"},
+    };
+    for (Family f : {Family::Router, Family::FourChannel}) {
+        for (const Case& k : cases) {
+            SCOPED_TRACE(k.text);
+            Prepare(0, TypeOf(f), TypeOf(f));
+            g_showIdsHex = k.hex ? 1 : 0;
+            for (int i = 0; i < 4; ++i) CardStream(0, 0).SetU16(S::InputOptionWord(i), kInputFrontendActive);
+            Card(0, 0).SetU16(CardRecord::kTsId, 0x0100);
+            OnInputPage([&](RouterSheet& e, ui::PropertyPage& p) {
+                p.SetItemText(kTsIdEdits[0], k.hex ? "0200" : "512");   // a change the refusal must not store
+                p.SetItemText(k.edit, QString::fromLatin1(k.text));
+                const QString message = QStringLiteral("Die eingegebene ID ist ungültig!\n\nGültige Eingaben: ") +
+                                        QString::fromLatin1(k.range);
+                desktop.ExpectMessageBox(message, QStringLiteral("Information"), ui::MB_OK | ui::MB_ICONWARNING);
+                e.Program();
+                desktop.ExpectMessageBox(message, QStringLiteral("Information"), ui::MB_OK | ui::MB_ICONWARNING);
+                e.OnOK();
+                EXPECT_TRUE(e.IsModalRunning());
+                EXPECT_EQ(p.GetItemText(k.edit), QString::fromLatin1(k.text));
+                e.EndDialog(ui::IDCANCEL);
+            });
+            EXPECT_EQ(Card(0, 0).U16(CardRecord::kTsId), 0x0100);
+            EXPECT_TRUE(headEnd.requests.empty());
+        }
+    }
+}
+
 TEST_F(RouterInputPagesTest, FourChannelCardInputsListEachSatelliteOnceAndHighInputsByTheUnitHeader) {
     SetSatInput(0, "Astra", 'h');
     SetSatInput(1, "Astra", 'h');      // the first three inputs are never folded

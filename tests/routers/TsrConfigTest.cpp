@@ -180,31 +180,65 @@ TEST_F(TsrRulesTest, NitOfOutputAReachesEveryPresentOutput) {
               Si::kNitCaching | Si::kNitProcessing);
 }
 
-TEST_F(TsrRulesTest, IdsInBothBasesAndLetters) {
+TEST_F(TsrRulesTest, IdsAndPidsAreStoredAsTypedOrRefusedBeforeAnythingIsStored) {
+    const QString kId = QStringLiteral("Die eingegebene ID ist ungültig!\n\n");
+    const QString kPid = QStringLiteral("Die eingegebene PID ist ungültig!\n\n");
+    enum Field { TsId, OnId, CatPid, NitPid };
+    struct Case {
+        Field field;
+        bool hex;
+        const char* text;
+        int stored;             // -1: refused
+        const char* range;
+    };
+    const Case cases[] = {
+        {TsId, false, "65535", 65535, ""},      {TsId, false, "0042", 42, ""},
+        {TsId, false, "70000", -1, "Gültige Eingaben: 0 bis 65535"},
+        {TsId, false, "99999", -1, "Gültige Eingaben: 0 bis 65535"},
+        {OnId, false, "65536", -1, "Gültige Eingaben: 0 bis 65535"},
+        {OnId, false, "", -1, "Gültige Eingaben: 0 bis 65535"},
+        {TsId, true, "FFFF", 0xFFFF, ""},       {OnId, true, "1aB", 0x01AB, ""},
+        {TsId, true, "ABCDEF", -1, "Gültige Eingaben: 0000 bis FFFF"},
+        {OnId, true, "10000", -1, "Gültige Eingaben: 0000 bis FFFF"},
+        {CatPid, true, "1FFF", 0x1FFF, ""},     {CatPid, false, "8191", 0x1FFF, ""},
+        {CatPid, true, "2000", -1, "Gültige Eingaben: 0000 bis 1FFF"},
+        {NitPid, true, "FFFF", -1, "Gültige Eingaben: 0000 bis 1FFF"},
+        {NitPid, true, "8010", -1, "Gültige Eingaben: 0000 bis 1FFF"},
+        {NitPid, false, "8192", -1, "Gültige Eingaben: 0 bis 8191"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + (c.hex ? " hex" : " dec"));
+        g_showIdsHex = c.hex ? 1 : 0;
+        TsrView v = ShowTsrOutput(r, Ctx(0), marks);
+        TsrInput in = InputFrom(v);
+        in.manualIds = true;
+        in.tsId = in.onId = QStringLiteral("7");
+        in.catPid = in.nitPid = in.eitPid = in.eitOtherPid = QStringLiteral("10");
+        QString* texts[] = {&in.tsId, &in.onId, &in.catPid, &in.nitPid};
+        *texts[c.field] = QString::fromUtf8(c.text);
+        in.siPsiCaching = !SiConfigOf(r, 0).Get(Si::kFlags);   // a change that a refusal must not store
+        const CardStreamRecord& record = r;
+        const std::vector<uint8_t> before(record.Bytes(), record.Bytes() + sizeof record);
+        if (c.stored < 0)
+            desktop.ExpectMessageBox((c.field <= OnId ? kId : kPid) + QString::fromUtf8(c.range), QStringLiteral("Information"),
+                                     ui::MB_OK | ui::MB_ICONWARNING);
+        ASSERT_EQ(StoreTsrOutput(nullptr, r, Ctx(0), in, false, marks), c.stored < 0 ? 0 : 1);
+        if (c.stored < 0) {
+            EXPECT_TRUE(std::equal(before.begin(), before.end(), record.Bytes()));
+            continue;
+        }
+        const uint16_t got[] = {r.U16(S::StreamId(4) + S::kIdTsId), r.U16(S::StreamId(4) + S::kIdOnId),
+                                SiConfigOf(r, 0).Get(Si::kCatPid), SiConfigOf(r, 0).Get(Si::kNitPid)};
+        EXPECT_EQ(got[c.field], c.stored);
+    }
+    // Letters in decimal keep their own message.
     g_showIdsHex = 0;
-    TsrView v = ShowTsrOutput(r, Ctx(0), marks);
-    TsrInput in = InputFrom(v);
+    TsrInput in = InputFrom(ShowTsrOutput(r, Ctx(0), marks));
     in.manualIds = true;
-    in.tsId = QStringLiteral("70000");   // keeps its low 16 bits
-    in.onId = QStringLiteral("133");
-    in.catPid = QStringLiteral("12");
-    ASSERT_EQ(StoreTsrOutput(nullptr, r, Ctx(0), in, false, marks), 1);
-    EXPECT_EQ(r.U32(S::StreamId(4) + S::kIdFlag), 1u);
-    EXPECT_EQ(r.U16(S::StreamId(4) + S::kIdTsId), 70000 & 0xFFFF);
-    EXPECT_EQ(r.U16(S::StreamId(4) + S::kIdOnId), 133);
-    EXPECT_EQ(SiConfigOf(r, 0).Get(Si::kCatPid), 12);
     in.onId = QStringLiteral("1A");
     desktop.ExpectMessageBox(QStringLiteral("Buchstaben sind bei der dezimalen Eingabe nicht erlaubt!"), QString(),
                              ui::MB_OK | ui::MB_ICONWARNING);
     EXPECT_EQ(StoreTsrOutput(nullptr, r, Ctx(0), in, false, marks), 0);
-    EXPECT_EQ(r.U16(S::StreamId(4) + S::kIdOnId), 133);
-    // A text without a number leaves the value; hex reads letters.
-    uint16_t target = 7;
-    EXPECT_EQ(ParseIdText(nullptr, QStringLiteral("  "), target), 1);
-    EXPECT_EQ(target, 7);
-    g_showIdsHex = 1;
-    EXPECT_EQ(ParseIdText(nullptr, QStringLiteral("1aB"), target), 1);
-    EXPECT_EQ(target, 0x01AB);
 }
 
 // --- The page in the editor ---------------------------------------------------------------

@@ -292,15 +292,32 @@ TEST_F(SatelliteEditors, DigitalPackagesDefaultsStandardsAndIds) {
         d.SendNotify(IDC_SPD_DVBS2, ui::Notify::Clicked);
         EXPECT_FALSE(d.Combo(IDC_SPD_FEC).IsEnabled());
 
-        // Hexadecimal ids are stored as decimal text; a refused text keeps the stored id.
+        // Hexadecimal ids are stored as decimal text; an id above FFFF is
+        // refused, nothing is stored and the display stays.
         d.ButtonItem(IDC_SPD_ID_FORMAT).Click();
         EXPECT_EQ(d.GetItemText(IDC_SPD_ID_FORMAT), "hex.\n\nhex.");
         EXPECT_EQ(d.GetItemText(IDC_SPD_TS_ID), "0000");
         d.SetItemText(IDC_SPD_TS_ID, "0437");
-        d.SetItemText(IDC_SPD_ON_ID, "xyz");
+        for (const char* text : {"10000", "ABCDEF"}) {
+            d.SetItemText(IDC_SPD_ON_ID, text);
+            desktop.ExpectMessageBox("Die eingegebene ID ist ungültig!\n\nGültige Eingaben: 0000 bis FFFF", "Information",
+                                     ui::MB_OK | ui::MB_ICONWARNING);
+            d.ButtonItem(IDC_SPD_ID_FORMAT).Click();
+            EXPECT_EQ(d.GetItemText(IDC_SPD_ID_FORMAT), "hex.\n\nhex.");
+            EXPECT_NE(QByteArray(d.digital[1].tsId), "1079");
+        }
+        d.SetItemText(IDC_SPD_ON_ID, "0");
         d.ButtonItem(IDC_SPD_ID_FORMAT).Click();
         EXPECT_EQ(d.GetItemText(IDC_SPD_TS_ID), "1079");
         EXPECT_EQ(d.GetItemText(IDC_SPD_ON_ID), "0");
+        // A decimal id above 65535 is refused when the entry is left, which stays.
+        d.SetItemText(IDC_SPD_ON_ID, "70000");
+        desktop.ExpectMessageBox("Die eingegebene ID ist ungültig!\n\nGültige Eingaben: 0 bis 65535", "Information",
+                                 ui::MB_OK | ui::MB_ICONWARNING);
+        Select(d, IDC_SPD_PACKAGES, 0);
+        EXPECT_EQ(d.SelectedEntry(), 1);
+        EXPECT_NE(QByteArray(d.digital[1].onId), "70000");
+        d.SetItemText(IDC_SPD_ON_ID, "0");
         Select(d, IDC_SPD_PACKAGES, 0);
         EXPECT_EQ(QByteArray(d.digital[1].fec), "auto");
         EXPECT_EQ(d.digital[1].standard, '2');
@@ -348,6 +365,7 @@ TEST_F(SatelliteEditors, TypedNumbersKeepToWhatTheirReadersTake) {
             test::TypeText(d, k.id, QString::fromLatin1(k.typed));
             EXPECT_EQ(d.GetItemText(k.id), QString::fromLatin1(k.kept)) << k.typed;
         }
+        d.SetItemText(IDC_SPD_TS_ID, QStringLiteral("0"));   // the emptied id would be refused
         d.ButtonItem(IDC_SPD_ID_FORMAT).Click();
         test::TypeText(d, IDC_SPD_TS_ID, QStringLiteral("04g37"));
         EXPECT_EQ(d.GetItemText(IDC_SPD_TS_ID), "0437");

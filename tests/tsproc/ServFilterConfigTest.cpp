@@ -62,7 +62,7 @@ protected:
     }
     static void Store(const ConfigFamily& f, const ConfigPageValues& v, int type, int o) {
         SetType(type);
-        StoreOutputValues(f, v, Stream(), Current(), type, o, nullptr);
+        StoreOutputValues(f, v, Stream(), Current(), type, o);
     }
     static ConfigPageValues Pass(QStringList services) {
         ConfigPageValues v;
@@ -284,10 +284,6 @@ TEST_F(ServFilterConfigTest, FamilyTable) {
     Stream().SetU8(S::kAsiOutputB, 0x09);
     Stream().SetU8(S::kAsiOutputA, 0x08);
     EXPECT_EQ(ConfigCheckSkip(kSf, 250, Stream()), 0x8u);
-    EXPECT_EQ(ReadTypedValue(kQuad, ListKind::PidRemap, "FFFF"), 0x1FFF);
-    EXPECT_EQ(ReadTypedValue(kSf, ListKind::PidRemap, "FFFF"), 0xFFFF);
-    EXPECT_EQ(ReadTypedValue(kQuad, ListKind::ServiceId, "123456"), 0x1234);
-    EXPECT_EQ(ReadTypedValue(kQuad, ListKind::ServiceId, "zz"), 0);
 }
 
 // --- The sheet --------------------------------------------------------------------------------
@@ -369,9 +365,20 @@ TEST_F(ConfigSheetTest, ListEntriesTypedOnThePage) {
     p.ButtonItem(IDC_CFG_SERVICE_ADD).Click();
     EXPECT_EQ(ListTexts(services), (QStringList{"0124", "1234", "1A2B"}));
 
-    // Four-input family: typed PIDs keep 13 bits; an equal pair is refused, the same old PID twice is not.
-    for (const char* to : {"2000", "2000", "0001"}) {
-        Type("FFFF");
+    // A PID above 1FFF is refused with the range and adds nothing, as the
+    // first value or the second; an equal pair is refused, the same old PID
+    // twice is not.
+    const QString kInvalidPid = QStringLiteral("Die eingegebene PID ist ungültig!\n\nGültige Eingaben: 0000 bis 1FFF");
+    Type("FFFF");
+    desktop.ExpectMessageBox(kInvalidPid, QStringLiteral("Information"), ui::MB_OK | ui::MB_ICONWARNING);
+    p.ButtonItem(IDC_CFG_PID_REMAP_ADD).Click();
+    Type("1FFF");
+    Type("2000");
+    desktop.ExpectMessageBox(kInvalidPid, QStringLiteral("Information"), ui::MB_OK | ui::MB_ICONWARNING);
+    p.ButtonItem(IDC_CFG_PID_REMAP_ADD).Click();
+    EXPECT_EQ(ListTexts(remaps), QStringList{"keine"});
+    for (const char* to : {"0000", "0000", "0001"}) {
+        Type("1FFF");
         Type(to);
         p.ButtonItem(IDC_CFG_PID_REMAP_ADD).Click();
     }
@@ -408,12 +415,17 @@ TEST_F(ConfigSheetTest, ServiceFilterFamilyLimitsAndRemaps) {
     EXPECT_EQ(p.Combo(IDC_CFG_SERVICE_IDS).GetCount(), 128);
     desktop.ExpectMessageBox(QStringLiteral("Max. 128 IDs möglich!"));
     p.ButtonItem(IDC_CFG_SERVICE_ADD).Click();
+    // This family's remaps are PIDs too: above 1FFF they are refused.
+    Type("FFFF");
+    desktop.ExpectMessageBox(QStringLiteral("Die eingegebene PID ist ungültig!\n\nGültige Eingaben: 0000 bis 1FFF"),
+                             QStringLiteral("Information"), ui::MB_OK | ui::MB_ICONWARNING);
+    p.ButtonItem(IDC_CFG_PID_REMAP_ADD).Click();
     for (int k = 0; k < 4; ++k) {
-        Type("FFFF");
-        Type(QString::number(0x2000 + k, 16));
+        Type("1FFF");
+        Type(QString::number(0x1000 + k, 16));
         p.ButtonItem(IDC_CFG_PID_REMAP_ADD).Click();
     }
-    EXPECT_EQ(p.Combo(IDC_CFG_PID_REMAPS).GetLBText(0), "FFFF ==> 2000");   // taken as typed
+    EXPECT_EQ(p.Combo(IDC_CFG_PID_REMAPS).GetLBText(0), "1FFF ==> 1000");   // taken as typed
     desktop.ExpectMessageBox(QStringLiteral("Max. 4 ID-Remappings möglich!"));
     p.ButtonItem(IDC_CFG_PID_REMAP_ADD).Click();
     Type("0010");
@@ -581,6 +593,45 @@ protected:
         s.Fill(S::OpIdList(o, o), S::kOpIdListSize, 0);
     }
 };
+
+TEST_F(ConfigEndToEndTest, ARefusedIdKeepsItsPageShownAndNothingIsStoredOrProgrammed) {
+    struct Case {
+        int field;
+        const char* text;
+    };
+    const Case cases[] = {{IDC_CFG_TS_ID, "ABCDEF"}, {IDC_CFG_ON_ID, "10000"}, {IDC_CFG_CA_SYSTEM_ID, "12345"},
+                          {IDC_CFG_OPERATOR_ID, ""}};
+    for (int type : {192, 250}) {
+        for (const Case& k : cases) {
+            SCOPED_TRACE(std::to_string(type) + " " + k.text);
+            Plan(0, 0, type);
+            CardStream(0, 0).Clear();
+            unit.cards[0] = sim::SimCard();
+            unit.InsertCard(0, uint8_t(type));
+            Card(0, 0).SetAnsi(CardRecord::kOutputChannel, "K 21");
+            std::vector<uint8_t> before;
+            Run([&](ServFilterSheet& e, ServFilterConfigSheet& sheet) {
+                ServFilterConfigPage& b = sheet.Page(1);
+                b.CheckItem(IDC_CFG_PROCESSING).Click();
+                sheet.OnTimer(TiCardRefresh);
+                b.CheckButton(IDC_CFG_MANUAL_IDS, 1);
+                b.SetItemText(IDC_CFG_TS_ID, "0777");   // would be stored but for the refusal
+                b.SetItemText(IDC_CFG_ON_ID, "0001");
+                b.SetItemText(k.field, QString::fromLatin1(k.text));
+                sheet.Inner().SetActivePage(0);
+                before = Edited(1);
+                headEnd.requests.clear();
+                desktop.ExpectMessageBox(QStringLiteral("Die eingegebene ID ist ungültig!\n\nGültige Eingaben: 0000 bis FFFF"),
+                                         QStringLiteral("Information"), ui::MB_OK | ui::MB_ICONWARNING);
+                e.OnProgramCard();
+                EXPECT_TRUE(headEnd.requests.empty());
+                EXPECT_EQ(sheet.Inner().GetActiveIndex(), 1);
+                EXPECT_EQ(b.GetItemText(k.field), QString::fromLatin1(k.text));
+            });
+            EXPECT_EQ(Edited(1), before);
+        }
+    }
+}
 
 TEST_F(ConfigEndToEndTest, WhatThePagesEditIsProgrammedAndReadBackIdentical) {
     for (int type : {192, 250}) {

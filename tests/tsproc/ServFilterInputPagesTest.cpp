@@ -259,16 +259,25 @@ TEST_F(ServFilterInputPagesTest, IdentifiersFormatOverflowAndUnsetOutputIdentiti
         EXPECT_EQ(g_showIdsHex, 0);
         EXPECT_EQ(p.GetItemText(kTsIdEdits[0]), "0256");
         for (int id = 1690; id <= 1693; ++id) EXPECT_EQ(p.GetItemText(id), "dez.\n\ndez.");
-        p.SetItemText(kOnIdEdits[0], "70000");   // keeps its low 16 bits
         p.SetItemText(kTsIdEdits[1], "40000");   // above 32767 stays what it is
-        p.SetItemText(kOnIdEdits[1], "");        // no number: left as it was
+        // Beyond 16 bits, or no number: refused, the editor stays and nothing is stored.
+        for (const char* text : {"70000", "65536", ""}) {
+            p.SetItemText(kOnIdEdits[0], text);
+            desktop.ExpectMessageBox(QStringLiteral("Die eingegebene ID ist ungültig!\n\nGültige Eingaben: 0 bis 65535"),
+                                     QStringLiteral("Information"), ui::MB_OK | ui::MB_ICONWARNING);
+            e.OnOK();
+            EXPECT_TRUE(e.IsModalRunning()) << text;
+            EXPECT_EQ(c.U16(CardRecord::kOnId), 5) << text;
+            EXPECT_EQ(c.U16(CardRecord::kTsIdB), 0) << text;
+        }
+        p.SetItemText(kOnIdEdits[0], "4464");
         e.OnOK();
     });
     // Output B's identity is set by hand: the SI/PSI sheet, stored after this
     // page, stores it and switches the hexadecimal display on again.
     EXPECT_EQ(g_showIdsHex, 1);
     EXPECT_EQ(c.U16(CardRecord::kTsId), 0x0100);
-    EXPECT_EQ(c.U16(CardRecord::kOnId), 70000 & 0xFFFF);
+    EXPECT_EQ(c.U16(CardRecord::kOnId), 4464);
     EXPECT_EQ(c.U16(CardRecord::kTsIdB), 40000);
     EXPECT_EQ(c.U16(CardRecord::kOnIdB), 0x1234);
     EXPECT_EQ(s.U16(S::ChannelBlock(0) + S::kInputTsId), 0x0100);
@@ -277,7 +286,7 @@ TEST_F(ServFilterInputPagesTest, IdentifiersFormatOverflowAndUnsetOutputIdentiti
     // The SI/PSI sheet, stored after this page, gives every output not set by
     // hand the identity of its input; output B keeps its own.
     EXPECT_EQ(s.U16(S::StreamId(4) + S::kIdTsId), 0x0100);
-    EXPECT_EQ(s.U16(S::StreamId(4) + S::kIdOnId), 70000 & 0xFFFF);
+    EXPECT_EQ(s.U16(S::StreamId(4) + S::kIdOnId), 4464);
     EXPECT_EQ(s.U32(S::StreamId(5) + S::kIdFlag), 1u);
     EXPECT_EQ(s.U16(S::StreamId(5) + S::kIdTsId), 0);
     EXPECT_EQ(s.U16(S::StreamId(6) + S::kIdTsId), 0x0042);

@@ -149,6 +149,42 @@ TEST_F(TcOptionsTest, ManualSelectionSetsAndKeepsTheInputNumber) {
     EXPECT_EQ((Flags(0) >> kDecInputSelectShift) & 7, 2u);
 }
 
+TEST_F(TcOptionsTest, ManualPidsAreStoredAsTypedOrRefusedWithTheDialogKeptOpen) {
+    struct Case {
+        int edit;
+        const char* text;
+        int stored;   // -1: refused
+        const char* message;
+    };
+    const Case cases[] = {
+        {IDC_TCX_PID[0], "1FFF", 0x1FFF, ""},
+        {IDC_TCX_PID[1], "2000", -1, "Die eingegebene PID ist ungültig!\n\nGültige Eingaben: 0000 bis 1FFF"},
+        {IDC_TCX_PID[4], "FFFF", -1, "Die eingegebene PID ist ungültig!\n\nGültige Eingaben: 0000 bis 1FFF"},
+        {IDC_TCX_PID[2], "", -1, "Die eingegebene PID ist ungültig!\n\nGültige Eingaben: 0000 bis 1FFF"},
+        {IDC_TCX_CNI, "", -1, "Die eingegebene ID ist ungültig!\n\nGültige Eingaben: 0000 bis FFFF"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.text);
+        Reset();
+        UseType(203);
+        CardStream(0, 0).SetU16(TcSettings(0) + T::kVideoPid, 0x0100);
+        bool open = false;
+        Run(0, [&](Dlg& d) {
+            d.CheckButton(IDC_TCX_VPS, 1);   // a change the refusal must not store
+            d.SetItemText(k.edit, QString::fromLatin1(k.text));
+            if (k.stored < 0)
+                desktop.ExpectMessageBox(QString::fromUtf8(k.message), QStringLiteral("Information"),
+                                         ui::MB_OK | ui::MB_ICONWARNING);
+            d.OnOK();
+            open = d.IsModalRunning();
+            EXPECT_EQ(d.GetItemText(k.edit), QString::fromLatin1(k.text));
+        });
+        EXPECT_EQ(open, k.stored < 0);
+        EXPECT_EQ((Flags(0) & kDecVpsOn) != 0, k.stored >= 0);
+        EXPECT_EQ(CardStream(0, 0).U16(TcSettings(0) + T::kVideoPid), k.stored < 0 ? 0x0100 : k.stored);
+    }
+}
+
 TEST_F(TcOptionsTest, CopiesSkipSlotsBeyondEachUnitsKind) {
     g_project.SetI32(ProjectBlock::kUnitCount, 2);
     g_units[0].header.SetU8(UnitHeader::kDeviceType, kDeviceFiveSlot);

@@ -280,6 +280,15 @@ TEST_F(Twin4LiveTest, Remapping) {
         d.MarkClickPending();
         d.OnTimer(TiTreeHover);
         EXPECT_EQ(right.GetItemText(d.BarkerPids()[0].item), QStringLiteral("PID (0x0200)"));
+        // A new PID above 1FFF is refused: "8010" would reach the list word's mark bit.
+        right.SelectItem(d.BarkerPids()[1].item);
+        d.OnTimer(TiTreeHover);
+        d.SetLastClickedTree(true);
+        Type(QStringLiteral("8010"));
+        desktop.ExpectMessageBox(QStringLiteral("Die eingegebene PID ist ungültig!\n\nGültige Eingaben: 0000 bis 1FFF"),
+                                 QStringLiteral("Information"), ui::MB_OK | ui::MB_ICONWARNING);
+        d.RemapSelected();
+        EXPECT_EQ(right.GetItemText(d.BarkerPids()[1].item), QStringLiteral("PID (0x0201) ==> PID (0x0301)"));
         // Letters are refused as typed: the empty text asks for no remapping, not for PID 0.
         right.SelectItem(d.BarkerPids()[0].item);
         d.OnTimer(TiTreeHover);

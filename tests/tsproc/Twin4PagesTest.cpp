@@ -131,6 +131,48 @@ TEST_F(Twin4PagesTest, MtpListLimitsAndRemapping) {
     });
 }
 
+TEST_F(Twin4PagesTest, MtpPidsAbove1FFFAndCatIdsBeyondSixteenBitsAreRefused) {
+    const QString kInvalidPid = QStringLiteral("Die eingegebene PID ist ungültig!\n\nGültige Eingaben: 0000 bis 1FFF");
+    CardRecord& c = Install(0, 244);
+    Run(0, [&](Sheet& e) {
+        Karte_D_Twin4_Page_Tree& p = e.mtp;
+        // The list words keep bit 15 as a mark: "8010" would go out as a mark on 0010.
+        for (int list : {IDC_MTP_DROP_ADD, IDC_MTP_PASS_ADD}) {
+            for (const char* text : {"8010", "2000", "FFFF"}) {
+                Type(QString::fromLatin1(text));
+                desktop.ExpectMessageBox(kInvalidPid, QStringLiteral("Information"), ui::MB_OK | ui::MB_ICONWARNING);
+                p.ButtonItem(list).Click();
+            }
+        }
+        Type(QStringLiteral("0100"));
+        Type(QStringLiteral("8010"));
+        desktop.ExpectMessageBox(kInvalidPid, QStringLiteral("Information"), ui::MB_OK | ui::MB_ICONWARNING);
+        p.ButtonItem(IDC_MTP_REMAP_ADD).Click();
+        for (int list : {IDC_MTP_DROP_LIST, IDC_MTP_PASS_LIST, IDC_MTP_REMAP_LIST})
+            EXPECT_EQ(p.Combo(list).GetLBText(0), QStringLiteral("keine")) << list;
+        EXPECT_FALSE(p.changed);
+        // Service and CA ids stay 16-bit words, read by the prompts' rule.
+        Type(QStringLiteral("8010"));
+        p.ButtonItem(IDC_MTP_SID_ADD).Click();
+        Type(QStringLiteral("1FFF"));
+        p.ButtonItem(IDC_MTP_DROP_ADD).Click();
+        EXPECT_EQ(p.Combo(IDC_MTP_SID_LIST).GetLBText(0), QStringLiteral("8010"));
+        EXPECT_EQ(p.Combo(IDC_MTP_DROP_LIST).GetLBText(0), QStringLiteral("1FFF"));
+
+        // A CAT id beyond 16 bits stores nothing of the page.
+        p.SetItemText(cards::IDC_OPT_OPERATOR_ID, QStringLiteral("12345"));
+        desktop.ExpectMessageBox(QStringLiteral("Die eingegebene ID ist ungültig!\n\nGültige Eingaben: 0000 bis FFFF"),
+                                 QStringLiteral("Information"), ui::MB_OK | ui::MB_ICONWARNING);
+        EXPECT_FALSE(p.StoreLists());
+        EXPECT_EQ(mtp::Count(c, mtp::kSidDrop), 0);
+        p.SetItemText(cards::IDC_OPT_OPERATOR_ID, QStringLiteral("BEEF"));
+        EXPECT_TRUE(p.StoreLists());
+        EXPECT_EQ(c.U16(CardRecord::kLockOnId), 0xBEEF);
+        EXPECT_EQ(mtp::Values(c, mtp::kSidDrop), std::vector<uint16_t>{0x8010});
+        EXPECT_EQ(mtp::Values(c, mtp::kPidDrop), std::vector<uint16_t>{0x1FFF});
+    });
+}
+
 TEST_F(Twin4PagesTest, OpIdProcessingOffClearsTheCatBit) {
     CardRecord& c = Install(0, 118);
     c.SetU8(CardRecord::kLockMode, 0x80);

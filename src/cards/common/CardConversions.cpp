@@ -216,30 +216,6 @@ void StoreCodeRate(const ui::ComboBox& combo, int channelB) {
 
 unsigned IdInputRule() { return g_showIdsHex ? ui::IR_HEX : ui::IR_DIGITS; }
 
-uint16_t ParseIdText(const QString& text, bool hex) {
-    const std::string t = Narrow(text.left(6));
-    size_t i = 0;
-    while (i < t.size() && (t[i] == ' ' || t[i] == '\t')) ++i;
-    bool negative = false;
-    if (i < t.size() && (t[i] == '-' || t[i] == '+')) negative = t[i++] == '-';
-    if (hex && i + 1 < t.size() && t[i] == '0' && (t[i + 1] == 'x' || t[i + 1] == 'X')) i += 2;
-    uint32_t v = 0;
-    for (; i < t.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(t[i]);
-        int digit;
-        if (c >= '0' && c <= '9')
-            digit = c - '0';
-        else if (hex && std::isxdigit(c))
-            digit = std::toupper(c) - 'A' + 10;
-        else
-            break;
-        // Six characters never leave 32 bits.
-        v = v * (hex ? 16u : 10u) + static_cast<uint32_t>(digit);
-    }
-    if (negative) v = 0u - v;
-    return static_cast<uint16_t>(v & 0xFFFF);
-}
-
 bool ParseAsiDataRate(ui::Window* parent, int output, const QString& text, uint32_t& rate) {
     if (text == QLatin1String("auto")) return true;
     std::string t = Narrow(text);

@@ -102,13 +102,6 @@ void StoreCodeRate(const ui::ComboBox& combo, int channelB);
 // gives false.
 bool CheckPid(ui::Window* parent, unsigned pid);
 
-// TS-ID, ON-ID, service ID or PID typed by the user: the first six
-// characters read as a number (decimal, or hexadecimal with hex set; a
-// leading sign and blanks allowed) and kept to its low 16 bits, so 32768 to
-// 65535 stay what they are and longer numbers wrap instead of overflowing.
-// A text without a number gives 0. Shows no message.
-uint16_t ParseIdText(const QString& text, bool hex);
-
 // ASI output data rate in Mbit/s with a decimal comma into kbit/s: "10"
 // gives 10000, "10,5" 10500, "10,25" 10250, "10,000" 10000; "auto" leaves the
 // rate and succeeds. A rate above 100000 kbit/s shows the refusal under

@@ -228,8 +228,11 @@ int CardEditor::ReadLevelsAndStatus() {
 void CardEditor::Program() {
     if (busy_) return;
     Exclusive([this] {
+        storeRefused_ = false;
         EndCycle(RunProgram());
-        AfterProgram();
+        // A refused entry stays on its page as typed: nothing went out, and
+        // nothing is shown afresh over it.
+        if (!storeRefused_) AfterProgram();
     });
 }
 
@@ -237,7 +240,10 @@ int CardEditor::RunProgram() {
     SetPhase(IDS_PHASE_WRITING);
     SetProgress(settings_.programStart);
     // Nothing goes out while the entries do not validate.
-    if (!StoreAll()) return ResultOk;
+    if (!StoreAll()) {
+        storeRefused_ = true;
+        return ResultOk;
+    }
     if (settings_.program == ProgramVariant::IdentityCheck && Widget()) Widget()->repaint();
     const bool pendingBefore = g_replacementsPending != 0;
     if (!DetectBaseUnitType(this)) return ResultOk;

@@ -187,7 +187,8 @@ protected:
     // Both: the status after programming (ReadCardStatus by default).
     virtual int ReadStatusAfterProgram();
     // Both: after the cycle has ended (empty phase text, progress 0),
-    // whichever way it ended.
+    // whichever way it ended, unless the store refused an entry and
+    // nothing was sent.
     virtual void AfterProgram() {}
     // Read, both variants: after the cycle has ended (empty phase text,
     // progress 0), whichever way it ended, unless the editor closed (the
@@ -254,6 +255,7 @@ private:
     unsigned requests_ = 0;
     bool busy_ = false;
     bool closedByRead_ = false;   // the running read closed the editor
+    bool storeRefused_ = false;   // the running program stopped at a refused entry
 };
 
 class CardEditorPage;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -356,6 +357,18 @@ int Karte_DVBT_PAL_Optionen::StoreOptions() {
     auto ticked = [this](int id) { return IsButtonChecked(id) != 0; };
     auto line = [this](int id) { return LeadingNumber(GetItemText(id)); };
 
+    // The PIDs and the CNI code are read before anything is stored: a refused
+    // one stores nothing.
+    const bool block2 = (r.U8(kBlock1) & kHasBlock2) != 0;
+    std::optional<uint16_t> pids[6];
+    const int pidEdits[6] = {IDC_OPT_VIDEO_PID, IDC_OPT_AUDIO_PID, IDC_OPT_PCR_PID, IDC_OPT_TELETEXT_PID,
+                             IDC_OPT_AUDIO2_PID, IDC_OPT_CNI_CODE};
+    for (int k = 0; k < (block2 ? 6 : 4); ++k) {
+        pids[k] = pidEdits[k] == IDC_OPT_CNI_CODE ? cards::dvb::TakeOptionWord(*this, pidEdits[k])
+                                                  : cards::dvb::TakeOptionPid(*this, pidEdits[k]);
+        if (!pids[k]) return 0;
+    }
+
     uint8_t flags = r.U8(b1) & kHasBlock2;
     if (ticked(IDC_OPT_VPS)) flags |= kVps;
     if (!ticked(IDC_OPT_TELETEXT)) flags |= kTeletextOff;
@@ -374,15 +387,12 @@ int Karte_DVBT_PAL_Optionen::StoreOptions() {
         if (!CheckTestLine(line(edit))) return 0;
         used.push_back(line(edit));
     }
-    cards::dvb::StorePid(r, b1 + 1, GetItemText(IDC_OPT_VIDEO_PID));
-    cards::dvb::StorePid(r, b1 + 3, GetItemText(IDC_OPT_AUDIO_PID));
-    cards::dvb::StorePid(r, b1 + 5, GetItemText(IDC_OPT_PCR_PID));
-    cards::dvb::StorePid(r, b1 + 7, GetItemText(IDC_OPT_TELETEXT_PID));
+    for (int k = 0; k < 4; ++k) cards::dvb::StorePid(r, b1 + 1 + 2 * size_t(k), *pids[k]);
     r.SetU8(b1 + 9, EncodeLine(line(IDC_OPT_LINE_CCIR17)));
     r.SetU8(b1 + 10, EncodeLine(line(IDC_OPT_LINE_CCIR18)));
     r.SetU8(b1 + 11, EncodeLine(line(IDC_OPT_LINE_SINX)));
 
-    if (r.U8(kBlock1) & kHasBlock2) {
+    if (block2) {
         const int picture = std::max(0, Combo(IDC_OPT_TEST_PICTURE).GetCurSel());
         uint8_t f2 = static_cast<uint8_t>((picture & 0x07) << 4);
         if (ticked(IDC_OPT_NO_OSD_RADIO)) f2 |= kNoOsdRadio;
@@ -397,7 +407,7 @@ int Karte_DVBT_PAL_Optionen::StoreOptions() {
         }
         r.SetU8(b2 + 1, EncodeLine(line(IDC_OPT_LINE_RAMP)));
         r.SetU8(b2 + 3, EncodeLine(line(IDC_OPT_LINE_CCIR331)));
-        const uint16_t cni = cards::dvb::HexOrZero(GetItemText(IDC_OPT_CNI_CODE));
+        const uint16_t cni = *pids[5];
         r.SetU8(b2 + 4, static_cast<uint8_t>(cni >> 8));
         r.SetU8(b2 + 5, static_cast<uint8_t>(cni));
         r.SetU8(b2 + 6, static_cast<uint8_t>(std::max(0, Combo(IDC_OPT_WSS).GetCurSel())));
@@ -409,7 +419,7 @@ int Karte_DVBT_PAL_Optionen::StoreOptions() {
                            QStringLiteral("Achtung, bei einer aktivierten Laufbandüberblendung\nwerden keine "
                                           "Untertitel dargestellt!"),
                            QStringLiteral("Information"), ui::MB_OK | ui::MB_ICONINFORMATION);
-        cards::dvb::StorePid(r, b2 + 10, GetItemText(IDC_OPT_AUDIO2_PID));
+        cards::dvb::StorePid(r, b2 + 10, *pids[4]);
     }
 
     for (size_t i = 0; i < used.size(); ++i) {

@@ -8,7 +8,9 @@
 #include "cards/common/CardConversions.h"
 #include "model/Store.h"
 #include "model/TvNorm.h"
+#include "model/TypedIds.h"
 #include "platform/sys/CodePage.h"
+#include "platform/ui/Window.h"
 
 namespace cards::dvb {
 
@@ -102,16 +104,19 @@ QString TenthsText(BcdWord w) {
     return digits.left(3) + QLatin1Char(',') + digits.right(1);
 }
 
-uint16_t HexOrZero(const QString& text) {
-    uint16_t v = 0;
-    ParseHexWord(text.trimmed(), v);
-    return v;
+std::optional<uint16_t> TakeOptionPid(ui::Window& dialog, int id) {
+    if (dialog.GetItemText(id).trimmed().isEmpty()) return uint16_t{0};
+    return TakePidField(dialog, id);
 }
 
-void StorePid(CardRecord& r, size_t at, const QString& text) {
-    const uint16_t v = HexOrZero(text);
-    r.SetU8(at, static_cast<uint8_t>((v >> 8) & 0x1F));
-    r.SetU8(at + 1, static_cast<uint8_t>(v));
+std::optional<uint16_t> TakeOptionWord(ui::Window& dialog, int id) {
+    if (dialog.GetItemText(id).trimmed().isEmpty()) return uint16_t{0};
+    return TakeIdField(dialog, id, true);
+}
+
+void StorePid(CardRecord& r, size_t at, uint16_t pid) {
+    r.SetU8(at, static_cast<uint8_t>(pid >> 8));
+    r.SetU8(at + 1, static_cast<uint8_t>(pid));
 }
 
 QString PidText(const CardRecord& r, size_t at) { return FormatHex4((r.U8(at) << 8) | r.U8(at + 1)); }

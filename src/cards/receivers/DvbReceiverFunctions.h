@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 
 #include "model/Bcd.h"
 #include "model/StoreRecords.h"
@@ -82,9 +83,12 @@ int RasterRowOfCentre(BcdWord w);
 QString TenthsText(BcdWord w);
 
 // PIDs of the option blocks: 13 bits, high part first, edited as "%.4X".
-// A text without a hexadecimal number stores 0, as an empty field does.
-uint16_t HexOrZero(const QString& text);
-void StorePid(CardRecord& r, size_t at, const QString& text);
+// An edit of an option dialog read for storing: an empty edit is 0 (no PID,
+// no code); a PID above 1FFF, or a word beyond four hexadecimal digits, is
+// refused in its edit (the focus goes back there) and gives none.
+std::optional<uint16_t> TakeOptionPid(ui::Window& dialog, int id);
+std::optional<uint16_t> TakeOptionWord(ui::Window& dialog, int id);
+void StorePid(CardRecord& r, size_t at, uint16_t pid);
 QString PidText(const CardRecord& r, size_t at);
 
 // The subtitle entry that switches subtitles off.

@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <initializer_list>
+#include <optional>
 
 #include "bus/BusTypes.h"
 #include "bus/CardLevels.h"
@@ -12,6 +13,7 @@
 #include "cards/common/CardConversions.h"
 #include "cards/common/CardStatus.h"
 #include "model/Store.h"
+#include "model/TypedIds.h"
 #include "model/ValueText.h"
 #include "model/typerules/Receivers.h"
 #include "planning/CardEditorSupport.h"
@@ -212,9 +214,18 @@ void Karte_AV_QAM_Dlg::ShowIds() {
     Record().SetU16(CardRecord::kOnId, s.U16(F::kOnId));
 }
 
-void Karte_AV_QAM_Dlg::StoreIds() {
+bool Karte_AV_QAM_Dlg::StoreIds() {
+    const bool hex = g_showIdsHex != 0;
+    uint16_t ids[7] = {};
+    for (int k = 0; k < 7; ++k) {
+        // The first three are stream and service ids, the rest PIDs.
+        const std::optional<uint16_t> v = k < 3 ? TakeIdField(*this, kAvIdEdits[k], hex) : TakePidField(*this, kAvIdEdits[k], hex);
+        if (!v) return false;
+        ids[k] = *v;
+    }
     CardStreamRecord& s = Stream();
-    for (int k = 0; k < 7; ++k) s.SetU16(kIdFields[k], ParseIdText(GetItemText(kAvIdEdits[k]), g_showIdsHex != 0));
+    for (int k = 0; k < 7; ++k) s.SetU16(kIdFields[k], ids[k]);
+    return true;
 }
 
 void Karte_AV_QAM_Dlg::Refresh() {
@@ -283,6 +294,8 @@ void Karte_AV_QAM_Dlg::Refresh() {
 }
 
 bool Karte_AV_QAM_Dlg::Store() {
+    // The ids go first: a refused one stores nothing.
+    if (!StoreIds()) return false;
     CardStreamRecord& s = Stream();
     CardRecord& r = Record();
     // A list without a selection (a value from a card or file outside the
@@ -303,7 +316,6 @@ bool Karte_AV_QAM_Dlg::Store() {
     r.SetText(CardRecord::kProgramNames, service.left(20));
     r.Fill(67, 168, 0);
     s.SetText(kProviderNameField, GetItemText(IDC_AV_PROVIDER_NAME));
-    StoreIds();
 
     if (!FrequencyTextToBcd(FrequencyField::Output(this, IDC_AV_OUTPUT_FREQUENCY, res::LoadString(IDS_WRONG_ENTRY)),
                             r.At(CardRecord::kOutputFrequency + 1), 0))
@@ -348,7 +360,7 @@ void Karte_AV_QAM_Dlg::OnInputChoice() {
 }
 
 void Karte_AV_QAM_Dlg::ToggleIdDisplay() {
-    StoreIds();
+    if (!StoreIds()) return;
     g_showIdsHex = g_showIdsHex ? 0 : 1;
     ShowLayout();
     ShowIds();

@@ -90,7 +90,10 @@ protected:
 private:
     void ShowLayout();
     void ShowIds();
-    void StoreIds();
+    // TS-ID, ON-ID and service id (16 bits) and the four PIDs (13 bits) in
+    // the shown base into the stream record; false, with the refusal shown
+    // and nothing stored, when one of them is out of its range.
+    bool StoreIds();
     void ToggleIdDisplay();
     void OnInputChoice();
     void ShowErrorInfo();

@@ -23,6 +23,7 @@
 #include "model/Store.h"
 #include "model/TypedFrequency.h"
 #include "model/TypedNumber.h"
+#include "model/TypedIds.h"
 #include "model/ValueText.h"
 #include "model/typerules/Receivers.h"
 #include "planning/CardEditorSupport.h"
@@ -88,6 +89,17 @@ std::optional<int> TenthsOf(const QString& text) {
 
 bool Ok(int transferResult) { return transferResult != 0; }
 
+// A PID filter or remap edit: an empty one is no filter and stands for 0.
+Typed<uint16_t> ReadPidEdit(const QString& text) {
+    return text.trimmed().isEmpty() ? Typed<uint16_t>::Ok(0) : ReadTypedPid(text);
+}
+
+// A hexadecimal word of an option edit that CheckEntries let pass, or that
+// shows the record's own value (an empty edit is 0).
+uint16_t CheckedWord(const ui::Window& page, int id) {
+    return ReadTypedId(page.GetItemText(id), true).value.value_or(0);
+}
+
 }  // namespace
 
 bool ProjectHasStaticCableNit() {
@@ -141,18 +153,17 @@ void Karte_D_TWIN_Sheet::SignalQuality() {
 // --- Store --------------------------------------------------------------------------------
 
 bool Karte_D_TWIN_Sheet::Store() {
+    // Nothing is stored while a PID or id of the option pages is refused.
+    if (optionPages_ && !(CheckEntries(optionsA) && (!twoChannels_ || CheckEntries(optionsB)))) return false;
     if (!pageA.StoreChannel()) return false;
     if (twoChannels_ && !pageB.StoreChannel()) return false;
-    if (optionPages_ && !StoreOptions()) return false;
+    if (optionPages_) StoreOptions();
     const int t = Type();
     if (tr::kQamTwinCatOfChannelA.Has(t)) {
         CardRecord& r = Record();
         r.SetU8(CardRecord::kLockMode, optionsA.CatChecked() ? 0x80 : 0);
-        for (auto [id, field] : {std::pair{IDC_OPT_CA_SYSTEM_ID, CardRecord::kLockTsId}, std::pair{IDC_OPT_OPERATOR_ID, CardRecord::kLockOnId}}) {
-            uint16_t v = 0;
-            ParseHexWord(optionsA.GetItemText(id), v);
-            r.SetU16(field, v);
-        }
+        for (auto [id, field] : {std::pair{IDC_OPT_CA_SYSTEM_ID, CardRecord::kLockTsId}, std::pair{IDC_OPT_OPERATOR_ID, CardRecord::kLockOnId}})
+            r.SetU16(field, CheckedWord(optionsA, id));
     }
     return true;
 }
@@ -169,30 +180,40 @@ std::vector<int> Karte_D_TWIN_Sheet::StoredPidEdits() const {
     return ids;
 }
 
-bool Karte_D_TWIN_Sheet::CheckPids(Karte_D_Twin_Page_opt& page) {
+std::vector<int> Karte_D_TWIN_Sheet::StoredIdEdits(const Karte_D_Twin_Page_opt& page) const {
+    const int t = Type();
+    std::vector<int> ids;
+    if (tr::kQamTwinStoresRemaps.Has(t) && tr::kQamTwinNamedInputs.Has(t)) ids = {IDC_TO_TS_ID, IDC_TO_ON_ID};
+    const bool cat = (tr::kQamTwinStoresRemaps.Has(t) && tr::kQamTwinStoresCat.Has(t)) ||
+                     (tr::kQamTwinCatOfChannelA.Has(t) && page.Channel() == 0);
+    if (cat) ids.insert(ids.end(), {IDC_OPT_CA_SYSTEM_ID, IDC_OPT_OPERATOR_ID});
+    return ids;
+}
+
+bool Karte_D_TWIN_Sheet::CheckEntries(Karte_D_Twin_Page_opt& page) {
+    auto refuse = [&](int id, const Typed<uint16_t>& typed, bool pid) {
+        Sheet().SetActivePage(&page);
+        return pid ? RefuseTypedPid(&page, id, typed) : RefuseTypedId(&page, id, typed);
+    };
     for (int id : StoredPidEdits()) {
         // A locked edit shows the record's own value, which the user cannot change here.
         if (!page.EditItem(id).IsEnabled()) continue;
-        uint16_t v = 0;
-        ParseHexWord(page.GetItemText(id), v);
-        if (CheckPid(this, v)) continue;
-        Sheet().SetActivePage(&page);
-        page.EditItem(id).SetFocus();
-        return false;
+        const Typed<uint16_t> typed = ReadPidEdit(page.GetItemText(id));
+        if (!typed) return refuse(id, typed, true);
+    }
+    for (int id : StoredIdEdits(page)) {
+        // TS-ID and ON-ID are typed in the shown base, the CAT ids in hexadecimal.
+        const bool hex = g_showIdsHex != 0 || (id != IDC_TO_TS_ID && id != IDC_TO_ON_ID);
+        const Typed<uint16_t> typed = ReadTypedId(page.GetItemText(id), hex);
+        if (!typed) return refuse(id, typed, false);
     }
     return true;
 }
 
-bool Karte_D_TWIN_Sheet::StoreOptions() {
-    // Nothing of the options is stored while a PID does not fit its 13 bits.
-    if (!CheckPids(optionsA) || (twoChannels_ && !CheckPids(optionsB))) return false;
+void Karte_D_TWIN_Sheet::StoreOptions() {
     CardRecord& r = Record();
     const int t = Type();
-    auto hex = [](const ui::Window& page, int id) {
-        uint16_t v = 0;
-        ParseHexWord(page.GetItemText(id), v);
-        return v;
-    };
+    auto hex = [](const ui::Window& page, int id) { return CheckedWord(page, id); };
     auto storeChannel = [&](Karte_D_Twin_Page_opt& page) {
         const bool b = page.Channel() == 1;
         const size_t filters = b ? CardRecord::kDecoderPidsB : CardRecord::kDecoderPids;
@@ -217,14 +238,13 @@ bool Karte_D_TWIN_Sheet::StoreOptions() {
         r.SetU8(CardRecord::kLockMode, 0);
         if (tr::kQamTwinStoresCat.Has(t)) storeCat(optionsA);
     }
-    if (!twoChannels_) return true;
+    if (!twoChannels_) return;
     storeChannel(optionsB);
     if (tr::kQamTwinNamedInputs.Has(t)) {
         if (!(r.U8(CardRecord::kFlags) & 0x10)) SetDefaultTransponderName(CardRecord::kName, Unit(), Slot(), 0);
         if (!(r.U8(CardRecord::kFlagsB) & 0x10)) SetDefaultTransponderName(CardRecord::kNameB, Unit(), Slot(), 1);
     }
     if (tr::kQamTwinStoresCat.Has(t)) storeCat(optionsB);
-    return true;
 }
 
 // --- Timer --------------------------------------------------------------------------------
@@ -313,8 +333,8 @@ void Karte_D_TWIN_Sheet::ApplyChannelSpacing() {
 }
 
 void Karte_D_TWIN_Sheet::ToggleIdDisplay() {
-    optionsA.StoreIds();
-    if (twoChannels_) optionsB.StoreIds();
+    // A refused id leaves the display as it is.
+    if (!optionsA.StoreIds() || (twoChannels_ && !optionsB.StoreIds())) return;
     g_showIdsHex = g_showIdsHex ? 0 : 1;
     optionsA.ShowIds();
     if (twoChannels_) optionsB.ShowIds();

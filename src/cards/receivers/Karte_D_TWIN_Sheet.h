@@ -97,8 +97,9 @@ public:
 
     void Refresh() override;
     void ShowIds();
-    // The TS-ID and ON-ID texts in the current display into the record.
-    void StoreIds();
+    // The TS-ID and ON-ID texts in the current display into the record;
+    // false, with the refusal shown and nothing stored, when one is no id.
+    bool StoreIds();
     int Channel() const { return channel_; }
     bool CatChecked() const;
 
@@ -137,13 +138,16 @@ protected:
     void AfterProgram() override;
 
 private:
-    // False (nothing of the options stored) after the refusal of a PID.
-    bool StoreOptions();
+    // The options into the record; their entries are checked before.
+    void StoreOptions();
     // The ids of the PID filter and remap edits the option pages store.
     std::vector<int> StoredPidEdits() const;
-    // Refuses a PID above 1FFF on the page: the message, then the page is
-    // shown with the focus in that edit.
-    bool CheckPids(Karte_D_Twin_Page_opt& page);
+    // The ids of the TS-ID/ON-ID and CAT edits the store reads from page.
+    std::vector<int> StoredIdEdits(const Karte_D_Twin_Page_opt& page) const;
+    // Refuses a PID above 1FFF or an id that is no 16-bit number on the
+    // page before anything is stored: the page is shown, then the refusal
+    // puts the focus into that edit.
+    bool CheckEntries(Karte_D_Twin_Page_opt& page);
     void ApplyChannelSpacing();
     void ToggleIdDisplay();
     // Program: the IDs the card finds in its input streams, asked for until

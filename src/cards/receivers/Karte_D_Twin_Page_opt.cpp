@@ -1,9 +1,12 @@
 // The option page of the twin DVB-to-QAM transmodulators: PID filters, PID
 // remapping, TS-ID and ON-ID, and the CA descriptor to edit.
+#include <optional>
+
 #include "cards/common/CardConversions.h"
 #include "cards/receivers/CatOptionControls.h"
 #include "cards/receivers/Karte_D_TWIN_Sheet.h"
 #include "model/Store.h"
+#include "model/TypedIds.h"
 #include "model/typerules/Receivers.h"
 #include "platform/sys/Numbers.h"
 #include "platform/ui/Controls.h"
@@ -102,10 +105,16 @@ void Karte_D_Twin_Page_opt::ShowIds() {
     SetItemText(IDC_TO_ON_ID_FORMAT, caption);
 }
 
-void Karte_D_Twin_Page_opt::StoreIds() {
+bool Karte_D_Twin_Page_opt::StoreIds() {
+    const bool hex = g_showIdsHex != 0;
+    const std::optional<uint16_t> ts = TakeIdField(*this, IDC_TO_TS_ID, hex);
+    if (!ts) return false;
+    const std::optional<uint16_t> on = TakeIdField(*this, IDC_TO_ON_ID, hex);
+    if (!on) return false;
     CardRecord& r = Rec();
-    r.SetU16(channel_ == 0 ? CardRecord::kTsId : CardRecord::kTsIdB, ParseIdText(GetItemText(IDC_TO_TS_ID), g_showIdsHex != 0));
-    r.SetU16(channel_ == 0 ? CardRecord::kOnId : CardRecord::kOnIdB, ParseIdText(GetItemText(IDC_TO_ON_ID), g_showIdsHex != 0));
+    r.SetU16(channel_ == 0 ? CardRecord::kTsId : CardRecord::kTsIdB, *ts);
+    r.SetU16(channel_ == 0 ? CardRecord::kOnId : CardRecord::kOnIdB, *on);
+    return true;
 }
 
 void Karte_D_Twin_Page_opt::Refresh() {

@@ -1,6 +1,7 @@
 #include "cards/receivers/TentrixEditor.h"
 
 #include <algorithm>
+#include <optional>
 #include <tuple>
 #include <utility>
 
@@ -361,21 +362,27 @@ void Karte_Tentrix_Optionen::LoadOptions() {
     EnableItem(IDC_TXO_PCR_PID, (flags & 0x02) != 0);
 }
 
-void Karte_Tentrix_Optionen::StoreOptions() {
+bool Karte_Tentrix_Optionen::StoreOptions() {
+    const std::optional<uint16_t> rds = cards::dvb::TakeOptionPid(*this, IDC_TXO_RDS_PID);
+    if (!rds) return false;
+    const std::optional<uint16_t> audio = cards::dvb::TakeOptionPid(*this, IDC_TXO_AUDIO_PID);
+    if (!audio) return false;
+    const std::optional<uint16_t> pcr = cards::dvb::TakeOptionPid(*this, IDC_TXO_PCR_PID);
+    if (!pcr) return false;
     CardRecord& r = Rec();
     uint8_t flags = 0;
     if (IsButtonChecked(IDC_TXO_RDS)) flags |= 0x01;
     if (IsButtonChecked(IDC_TXO_MANUAL)) flags |= 0x02;
     if (IsButtonChecked(IDC_TXO_RDS_FROM_PID)) flags |= 0x04;
     r.SetU8(Options(m_programme), flags);
-    cards::dvb::StorePid(r, RdsPid(m_programme), GetItemText(IDC_TXO_RDS_PID));
-    cards::dvb::StorePid(r, Options(m_programme) + 1, GetItemText(IDC_TXO_AUDIO_PID));
-    cards::dvb::StorePid(r, Options(m_programme) + 3, GetItemText(IDC_TXO_PCR_PID));
+    cards::dvb::StorePid(r, RdsPid(m_programme), *rds);
+    cards::dvb::StorePid(r, Options(m_programme) + 1, *audio);
+    cards::dvb::StorePid(r, Options(m_programme) + 3, *pcr);
+    return true;
 }
 
 void Karte_Tentrix_Optionen::OnOK() {
-    StoreOptions();
-    EndDialog(ui::IDOK);
+    if (StoreOptions()) EndDialog(ui::IDOK);
 }
 
 // --- The sheet ------------------------------------------------------------------------------

@@ -98,7 +98,8 @@ public:
     bool OnInitDialog() override;
     void OnOK() override;
     void LoadOptions();
-    void StoreOptions();
+    // False, with nothing stored, after the refusal of a PID.
+    bool StoreOptions();
 };
 
 class Karte_Tentrix_Sheet : public cards::CardSheetEditor {

@@ -2,32 +2,28 @@
 
 #include "cards/common/CardConversions.h"
 #include "model/Store.h"
+#include "model/TypedIds.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Desktop.h"
+#include "platform/ui/Window.h"
 #include "shell/controls/TexteingabeDlg.h"
 
 #include <QRegularExpression>
 
 namespace routers {
 
-bool HoldsIdNumber(const QString& text, bool hex) {
-    QString t = text.left(6).trimmed();
-    if (t.startsWith(QLatin1Char('-')) || t.startsWith(QLatin1Char('+'))) t.remove(0, 1);
-    if (hex && t.startsWith(QLatin1String("0x"), Qt::CaseInsensitive) && t.size() > 2) t.remove(0, 2);
-    if (t.isEmpty()) return false;
-    const QChar c = t.at(0);
-    return c.isDigit() || (hex && QStringLiteral("abcdefABCDEF").contains(c));
-}
-
-int ParseIdText(ui::Window* owner, const QString& text, uint16_t& target) {
+bool ReadIdField(ui::Window* owner, int fieldId, const QString& text, bool pid, uint16_t& target) {
     const bool hex = g_showIdsHex != 0;
     if (!hex && text.contains(QRegularExpression(QStringLiteral("[a-fA-F]")))) {
         ui::MessageBox(owner, QStringLiteral("Buchstaben sind bei der dezimalen Eingabe nicht erlaubt!"), QString(),
                        ui::MB_OK | ui::MB_ICONWARNING);
-        return 0;
+        if (ui::Control* field = owner ? owner->Item(fieldId) : nullptr) field->SetFocus();
+        return false;
     }
-    if (HoldsIdNumber(text, hex)) target = ::ParseIdText(text, hex);
-    return 1;
+    const Typed<uint16_t> typed = pid ? ReadTypedPid(text, hex) : ReadTypedId(text, hex);
+    if (!typed) return pid ? RefuseTypedPid(owner, fieldId, typed) : RefuseTypedId(owner, fieldId, typed);
+    target = *typed;
+    return true;
 }
 
 void DeleteSelectedListEntry(ui::ComboBox& list, bool allPlaceholder) {
@@ -50,7 +46,7 @@ bool IsPlaceholderList(const ui::ComboBox& list) {
 
 QString Hex4(uint16_t v) { return QStringLiteral("%1").arg(v, 4, 16, QLatin1Char('0')).toUpper(); }
 
-uint16_t ReadHexId(const QString& text) { return ::ParseIdText(text, true); }
+uint16_t ReadHexId(const QString& text) { return ReadPromptHexId(text); }
 
 void AddListEntry(ui::ComboBox& list, const QString& text) {
     if (IsPlaceholderList(list)) list.ResetContent();
@@ -66,6 +62,14 @@ bool PromptHexId(ui::Window* owner, const QString& prompt, uint16_t& value) {
     dlg.SetInputRule(ui::IR_HEX);
     if (dlg.DoModal() != ui::IDOK) return false;
     value = ReadHexId(dlg.input);
+    return true;
+}
+
+bool PromptPid(ui::Window* owner, const QString& prompt, uint16_t& value) {
+    uint16_t typed = 0;
+    if (!PromptHexId(owner, prompt, typed)) return false;
+    if (!CheckPid(owner, typed)) return false;
+    value = typed;
     return true;
 }
 

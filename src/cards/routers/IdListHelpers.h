@@ -9,15 +9,12 @@ namespace ui { class ComboBox; class Window; }
 
 namespace routers {
 
-// An ID typed by the user into target, in the base g_showIdsHex chooses.
-// Decimal input refuses letters with "Buchstaben sind bei der dezimalen
-// Eingabe nicht erlaubt!" and returns 0 with target unchanged; a text without
-// a number leaves target unchanged too. Returns 1 otherwise.
-int ParseIdText(ui::Window* owner, const QString& text, uint16_t& target);
-
-// Whether the ID reader finds a number in the text (its first six
-// characters, after blanks, a sign and, in hexadecimal, "0x").
-bool HoldsIdNumber(const QString& text, bool hex);
+// An ID, or with pid set a PID, typed by the user into field fieldId of
+// owner, in the base g_showIdsHex chooses. Decimal input refuses letters
+// with "Buchstaben sind bei der dezimalen Eingabe nicht erlaubt!", any other
+// text that is no number of the kind's range with that range; the focus then
+// goes back into the field, target stays as it was and the result is false.
+bool ReadIdField(ui::Window* owner, int fieldId, const QString& text, bool pid, uint16_t& target);
 
 // Deletes the selected entry unless the list shows a placeholder ("keine",
 // "alle"); an emptied list gets "alle" (allPlaceholder) or "keine". The first
@@ -30,15 +27,19 @@ bool IsPlaceholderList(const ui::ComboBox& list);
 
 // An ID as the lists show it: "%.4X".
 QString Hex4(uint16_t v);
-// A typed ID read as hexadecimal into 16 bits ("%hx"): longer numbers keep
-// their low 16 bits, a text without a number gives 0.
+// An ID of a list entry or of a prompt's text, by the prompts' rule
+// (ReadPromptHexId): longer numbers keep their low 16 bits, a text without a
+// number gives 0.
 uint16_t ReadHexId(const QString& text);
 // Adds text unless an entry beginning with it exists; a placeholder list is
 // emptied first. The first entry is selected.
 void AddListEntry(ui::ComboBox& list, const QString& text);
-// The text prompt for a hexadecimal ID, taking hex digits only; false when the
-// user cancelled.
+// The text prompt for a hexadecimal ID, taking hex digits only, read by the
+// prompts' rule; false when the user cancelled.
 bool PromptHexId(ui::Window* owner, const QString& prompt, uint16_t& value);
+// The prompt for a PID: as PromptHexId, then a value above 1FFF is refused
+// with the PID range and false returned, nothing being taken.
+bool PromptPid(ui::Window* owner, const QString& prompt, uint16_t& value);
 // The list shows texts, or "keine" when there are none; the first entry is selected.
 void FillList(ui::ComboBox& list, const QStringList& texts);
 // The entries of a list as texts; none for a placeholder list.

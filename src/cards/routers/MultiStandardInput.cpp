@@ -285,7 +285,7 @@ void Karte_Quad_SF_M_Input::RefreshTuner(int i) {
 
 bool Karte_Quad_SF_M_Input::Store() {
     const int inputs = Inputs();
-    StoreInputIds(*this, inputs);
+    if (!StoreInputIds(*this, inputs)) return false;
     StoreInputIdCopies(inputs);
     S& s = Stream();
     if (!StoreTuner(0) || !StoreTuner(1)) return false;

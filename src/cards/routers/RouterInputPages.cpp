@@ -269,7 +269,7 @@ void Karte_Router_Page::Refresh() {
 }
 
 bool Karte_Router_Page::Store() {
-    StoreInputIds(*this, 4);
+    if (!StoreInputIds(*this, 4)) return false;
     const S& s = Stream();
     for (int i = 0; i < 2; ++i) {
         const SatIds& c = kRouterSat[i];
@@ -437,9 +437,9 @@ void Karte_Quad_R_Input::StoreSourceCodes() {
 }
 
 bool Karte_Quad_R_Input::Store() {
+    if (!StoreInputIds(*this, 4)) return false;
     S& s = Stream();
     StoreSourceCodes();
-    StoreInputIds(*this, 4);
     // Outputs C and D carry the identifiers of channels C and D.
     for (int i = 2; i < 4; ++i) {
         s.SetU16(S::StreamId(4 + i) + S::kIdTsId, s.U16(S::ChannelBlock(i) + S::kInputTsId));

@@ -39,16 +39,18 @@ void ShowInputIds(ui::Window& page, int inputs) {
     }
 }
 
-void StoreInputIds(ui::Window& page, int inputs) {
-    const bool hex = g_showIdsHex != 0;
-    auto store = [&](int i, int edit, size_t offset) {
-        const QString text = page.GetItemText(edit);
-        if (HoldsIdNumber(text, hex)) SetLockId(i, offset, ParseIdText(text, hex));
-    };
+bool StoreInputIds(ui::Window& page, int inputs) {
+    // Every identifier is read before any is stored: a refused one stores none.
+    uint16_t ids[4][2] = {};
+    for (int i = 0; i < inputs; ++i)
+        if (!ReadIdField(&page, kTsIdEdits[i], page.GetItemText(kTsIdEdits[i]), false, ids[i][0]) ||
+            !ReadIdField(&page, kOnIdEdits[i], page.GetItemText(kOnIdEdits[i]), false, ids[i][1]))
+            return false;
     for (int i = 0; i < inputs; ++i) {
-        store(i, kTsIdEdits[i], InputLockTsIdOffset(i));
-        store(i, kOnIdEdits[i], InputLockOnIdOffset(i));
+        SetLockId(i, InputLockTsIdOffset(i), ids[i][0]);
+        SetLockId(i, InputLockOnIdOffset(i), ids[i][1]);
     }
+    return true;
 }
 
 void StoreInputIdCopies(int outputsToFill) {
@@ -71,7 +73,7 @@ void StoreInputIdCopies(int outputsToFill) {
 }
 
 void ToggleIdFormat(ui::Window& page, int inputs) {
-    StoreInputIds(page, inputs);
+    if (!StoreInputIds(page, inputs)) return;
     g_showIdsHex = g_showIdsHex ? 0 : 1;
     ShowInputIds(page, inputs);
     UpdateIdFormatButtons(page);

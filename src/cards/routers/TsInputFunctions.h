@@ -23,16 +23,16 @@ inline constexpr int IDC_TS_ERROR_INFO = 1886;
 // An identifier as the pages show it: "%.4X" while g_showIdsHex is set, else "%.4d".
 QString IdText(uint16_t id);
 // The lock TS-ID and ON-ID of inputs 0..inputs-1 of the current card, into
-// and out of the page's edits; texts that hold no number leave their
-// identifier as it was.
+// and out of the page's edits. A text the ID reader refuses is refused in
+// its field and nothing is stored (false).
 void ShowInputIds(ui::Window& page, int inputs);
-void StoreInputIds(ui::Window& page, int inputs);
+bool StoreInputIds(ui::Window& page, int inputs);
 // After the identifiers are stored: inputs A and B copy theirs into channel
 // blocks 0 and 1, and each of the first outputsToFill outputs whose identity
 // (hand-set flag, TS-ID, ON-ID) is still all zero takes its input's.
 void StoreInputIdCopies(int outputsToFill);
 // A format button: the identifiers are stored in the format they are shown
-// in, the format flips for every page, they are shown again and all four
+// in (a refused one leaves the format as it is), the format flips for every page, they are shown again and all four
 // buttons relabelled.
 void ToggleIdFormat(ui::Window& page, int inputs);
 

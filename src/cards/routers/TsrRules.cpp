@@ -4,6 +4,8 @@
 
 #include "cards/routers/IdListHelpers.h"
 #include "cards/routers/OfflineRouting.h"
+// The control ids of the page, where a refusal puts the focus.
+#include "cards/routers/TsrConfigPages.h"
 #include "model/StreamBlocks.h"
 #include "platform/ui/Desktop.h"
 
@@ -254,6 +256,17 @@ TsrView ShowTsrOutput(CardStreamRecord& r, const TsrContext& ctx, TsrMarks& mark
 int StoreTsrOutput(ui::Window* owner, CardStreamRecord& r, const TsrContext& ctx, const TsrInput& in,
                    bool afterProcessingClick, TsrMarks& marks) {
     const int o = ctx.output;
+    // The PIDs and ids are read before anything is stored: a refused one
+    // stores nothing. Output A alone keeps the NIT and EIT PIDs.
+    uint16_t catPid = 0, nitPid = 0, eitPid = 0, eitOtherPid = 0, tsId = 0, onId = 0;
+    const bool typedOk =
+        ReadIdField(owner, IDC_TSR_PID_CAT, in.catPid, true, catPid) &&
+        (o != 0 || (ReadIdField(owner, IDC_TSR_PID_NIT, in.nitPid, true, nitPid) &&
+                    ReadIdField(owner, IDC_TSR_PID_EIT_ACTUAL_PF, in.eitPid, true, eitPid) &&
+                    ReadIdField(owner, IDC_TSR_PID_EIT_OTHER_PF, in.eitOtherPid, true, eitOtherPid))) &&
+        (!in.manualIds || (ReadIdField(owner, IDC_TSR_TS_ID, in.tsId, false, tsId) &&
+                           ReadIdField(owner, IDC_TSR_ON_ID, in.onId, false, onId)));
+    if (!typedOk) return 0;
     SiConfigRecord& si = SiConfigOf(r, o);
     const uint16_t stored = si.Get(Si::kFlags);
     marks = TsrMarks();
@@ -317,32 +330,20 @@ int StoreTsrOutput(ui::Window* owner, CardStreamRecord& r, const TsrContext& ctx
     }
     si.Set(Si::kFlags, flags);
 
-    auto parse = [owner](const QString& text, uint16_t current, uint16_t& out) {
-        out = current;
-        return ParseIdText(owner, text, out) != 0;
-    };
-    uint16_t pid = 0;
-    if (!parse(in.catPid, si.Get(Si::kCatPid), pid)) return 0;
-    si.Set(Si::kCatPid, pid);
+    si.Set(Si::kCatPid, catPid);
     if (o == 0) {
-        if (!parse(in.nitPid, si.Get(Si::kNitPid), pid)) return 0;
-        si.Set(Si::kNitPid, pid);
-        forOutputs([pid](SiConfigRecord& k) { k.Set(Si::kNitPid, pid); });
-        if (!parse(in.eitPid, si.Get(Si::kEitActualPfPid), pid)) return 0;
-        si.Set(Si::kEitActualPfPid, pid);
-        si.Set(Si::kEitActualSchPid, pid);
-        if (!parse(in.eitOtherPid, si.Get(Si::kEitOtherPfPid), pid)) return 0;
-        si.Set(Si::kEitOtherPfPid, pid);
+        si.Set(Si::kNitPid, nitPid);
+        forOutputs([nitPid](SiConfigRecord& k) { k.Set(Si::kNitPid, nitPid); });
+        si.Set(Si::kEitActualPfPid, eitPid);
+        si.Set(Si::kEitActualSchPid, eitPid);
+        si.Set(Si::kEitOtherPfPid, eitOtherPid);
     }
 
     const size_t identity = S::StreamId(4 + o);
     r.SetU32(identity + S::kIdFlag, in.manualIds ? 1 : 0);
     if (in.manualIds) {
-        uint16_t id = 0;
-        if (!parse(in.tsId, r.U16(identity + S::kIdTsId), id)) return 0;
-        r.SetU16(identity + S::kIdTsId, id);
-        if (!parse(in.onId, r.U16(identity + S::kIdOnId), id)) return 0;
-        r.SetU16(identity + S::kIdOnId, id);
+        r.SetU16(identity + S::kIdTsId, tsId);
+        r.SetU16(identity + S::kIdOnId, onId);
     }
 
     RepetitionRecord& rep = RepetitionOf(r, o);

@@ -75,8 +75,8 @@ struct TsrInput {
 
 // Stores the page. After a click on a processing box the modes are taken as
 // the boxes were before the click and the marks are set for the next show.
-// A refused ID or rate shows its message and returns 0; what was stored
-// before it stays. Otherwise 1.
+// A refused ID or PID shows its message and returns 0 before anything is
+// stored; a refused rate does so after the rest is stored. Otherwise 1.
 int StoreTsrOutput(ui::Window* owner, CardStreamRecord& r, const TsrContext& ctx, const TsrInput& in,
                    bool afterProcessingClick, TsrMarks& marks);
 

@@ -4,6 +4,7 @@
 // printed report, MTP files, and the live dialog once per switch to the page.
 #include <QPrinter>
 #include <algorithm>
+#include <optional>
 
 #include "bus/BusTransact.h"
 #include "bus/BusTypes.h"
@@ -16,6 +17,7 @@
 #include "cards/tsproc/MtpLists.h"
 #include "model/CardTypeSettings.h"
 #include "model/Store.h"
+#include "model/TypedIds.h"
 #include "model/ValueText.h"
 #include "planning/MtpPassword.h"
 #include "planning/TimerId.h"
@@ -127,8 +129,7 @@ Karte_D_Twin4_Page_Tree::Karte_D_Twin4_Page_Tree() : cards::CardEditorPage(Resou
     On(IDC_MTP_PRINT, ui::Notify::Clicked, [this] { Print(); });
     On(IDC_MTP_SAVE, ui::Notify::Clicked, [this] {
         UpdateData(true);
-        StoreLists();
-        mtp::SaveMtpFile(this, Rec());
+        if (StoreLists()) mtp::SaveMtpFile(this, Rec());
     });
     On(IDC_MTP_LOAD, ui::Notify::Clicked, [this] {
         if (!mtp::LoadMtpFile(this, Rec())) return;
@@ -168,18 +169,20 @@ void Karte_D_Twin4_Page_Tree::Fill() {
     EnableItem(IDC_OPT_OPERATOR_ID, cat);
 }
 
-void Karte_D_Twin4_Page_Tree::StoreLists() {
+bool Karte_D_Twin4_Page_Tree::StoreLists() {
+    const std::optional<uint16_t> caSystem = TakeIdField(*this, IDC_OPT_CA_SYSTEM_ID, true);
+    if (!caSystem) return false;
+    const std::optional<uint16_t> operatorId = TakeIdField(*this, IDC_OPT_OPERATOR_ID, true);
+    if (!operatorId) return false;
     CardRecord& r = Rec();
     for (const auto& [id, listShape] : kListControls)
         mtp::SetValues(r, *listShape, mtp::ParseTexts(*listShape, routers::ListEntries(Combo(id))));
     uint8_t options = 0;
     if ((g_extendedFunctions & kExtOpIdProcessing) && IsButtonChecked(IDC_OPT_CAT_CHECK)) options = 0x80;
     r.SetU8(CardRecord::kLockMode, options);
-    for (auto [id, field] : {std::pair{IDC_OPT_CA_SYSTEM_ID, CardRecord::kLockTsId}, std::pair{IDC_OPT_OPERATOR_ID, CardRecord::kLockOnId}}) {
-        uint16_t v = r.U16(field);
-        ParseHexWord(GetItemText(id), v);
-        r.SetU16(field, v);
-    }
+    r.SetU16(CardRecord::kLockTsId, *caSystem);
+    r.SetU16(CardRecord::kLockOnId, *operatorId);
+    return true;
 }
 
 namespace {
@@ -197,7 +200,9 @@ void Karte_D_Twin4_Page_Tree::Add(const ListButtons& b) {
     ui::ComboBox& c = Combo(b.list);
     if (Full(this, c, b.listShape.capacity, b.kind)) return;
     uint16_t v = 0;
-    if (!routers::PromptHexId(this, QStringLiteral("Neue ") + QString::fromUtf8(b.prompt), v)) return;
+    // The PID lists' words keep bit 15 as a mark: a PID above 1FFF is refused.
+    const QString prompt = QStringLiteral("Neue ") + QString::fromUtf8(b.prompt);
+    if (!(b.listShape.pidBits ? routers::PromptPid(this, prompt, v) : routers::PromptHexId(this, prompt, v))) return;
     routers::AddListEntry(c, sys::QFormatC("%.4X", v));
     changed = true;
 }
@@ -206,8 +211,8 @@ void Karte_D_Twin4_Page_Tree::AddRemap() {
     ui::ComboBox& c = Combo(IDC_MTP_REMAP_LIST);
     if (Full(this, c, mtp::kRemap.capacity, kRemapButtons.kind)) return;
     uint16_t v = 0, w = 0;
-    if (!routers::PromptHexId(this, QStringLiteral("PID-Remapping für PID (hex):"), v)) return;
-    if (!routers::PromptHexId(this, sys::QFormatC("Neue PID-Wert für PID (0x%.4X):", v), w)) return;
+    if (!routers::PromptPid(this, QStringLiteral("PID-Remapping für PID (hex):"), v)) return;
+    if (!routers::PromptPid(this, sys::QFormatC("Neue PID-Wert für PID (0x%.4X):", v), w)) return;
     // The remapped PID must pass the barker filter.
     ui::ComboBox& pass = Combo(IDC_MTP_PASS_LIST);
     if (routers::IsPlaceholderList(pass)) pass.ResetContent();
@@ -243,7 +248,7 @@ void Karte_D_Twin4_Page_Tree::OnCatCheck() {
 void Karte_D_Twin4_Page_Tree::SetFilters() {
     if (!CheckMtpPassword(this)) return;
     UpdateData(true);
-    StoreLists();
+    if (!StoreLists()) return;
     const int u = g_currentUnit, s = g_currentSlot;
     if (!CheckPidFilters(this, u, s, nullptr, 0)) return;
     uint8_t* identity = g_hardwareInfo[u].At(HardwareInfo::CardEntry(s));
@@ -269,7 +274,9 @@ void Karte_D_Twin4_Page_Tree::OnTimer(int timerId) {
     }
     if (!activated || acknowledged || busy) return;
     KillTimer(TiTreeRefresh);
-    StoreLists();
+    // A refused CAT id stays on the page for the user to mend; the live
+    // dialog waits for the next activation.
+    if (!StoreLists()) return;
     busy = true;
     changed = runLiveDialog(this);
     busy = false;
@@ -282,7 +289,7 @@ void Karte_D_Twin4_Page_Tree::OnTimer(int timerId) {
 
 void Karte_D_Twin4_Page_Tree::Print() {
     UpdateData(true);
-    StoreLists();
+    if (!StoreLists()) return;
     const QDate today = sys::LocalNow().date();
     PrintReport(this, [&](QPrinter& printer) {
         std::unique_ptr<PagePainter> document =

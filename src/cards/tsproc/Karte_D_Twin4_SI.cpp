@@ -11,6 +11,7 @@
 #include "bus/BusUtilities.h"
 #include "bus/CardFunctions.h"
 #include "bus/OnlineRecords.h"
+#include "cards/common/CardConversions.h"
 #include "cards/common/LogbuchDlg.h"
 #include "cards/common/TreeCursor.h"
 #include "cards/tsproc/MtpLists.h"
@@ -607,7 +608,10 @@ void Karte_D_Twin4_SI::RemapSelected() {
     if (none) {
         it->remapped = false;
     } else {
-        it->newPid = mtp::ParseHex(prompt.input);
+        // The remap list's words keep bit 15 as a mark: a PID above 1FFF is refused.
+        const uint16_t pid = mtp::ParseHex(prompt.input);
+        if (!CheckPid(this, pid)) return;
+        it->newPid = pid;
         it->ticked = it->remapped = true;
     }
     right_->SetItemText(it->item, BarkerText(*it));

@@ -136,12 +136,11 @@ class Karte_D_Twin4_Page_Tree : public cards::CardEditorPage {
 public:
     Karte_D_Twin4_Page_Tree();
     void Refresh() override { Fill(); }
-    bool Store() override {
-        StoreLists();
-        return true;
-    }
+    bool Store() override { return StoreLists(); }
     void Fill();
-    void StoreLists();
+    // The lists and the CAT ids into the record; false, with nothing
+    // stored, when a CAT id is refused.
+    bool StoreLists();
     void SetFilters();
     void Print();
     void OnTimer(int timerId) override;

@@ -131,8 +131,8 @@ void Karte_Quad_SF_Input::Refresh() {
 bool Karte_Quad_SF_Input::Store() {
     if (!IsPageCreated()) return true;
     const bool four = FourChannel();
+    if (!StoreInputIds(*this, Channels())) return false;
     if (four) StoreSourceCodes();
-    StoreInputIds(*this, Channels());
     StoreInputIdCopies(Channels());
     S& s = Stream();
     for (int k = 0; k < Channels(); ++k) {

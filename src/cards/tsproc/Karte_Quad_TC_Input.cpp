@@ -97,7 +97,7 @@ void Karte_Quad_TC_Input::Refresh() {
 
 bool Karte_Quad_TC_Input::Store() {
     if (!IsPageCreated()) return true;
-    routers::StoreInputIds(*this, 2);
+    if (!routers::StoreInputIds(*this, 2)) return false;
     S& s = Stream();
     for (int i = 0; i < 2; ++i) {
         const InputIds& c = kInputs[i];

@@ -4,12 +4,14 @@
 #include <QFont>
 #include <QWidget>
 #include <algorithm>
+#include <optional>
 
 #include "bus/XmlSection.h"
 #include "bus/XmlTransfer.h"
 #include "cards/tsproc/TcEncodings.h"
 #include "model/DeviceSlots.h"
 #include "model/Store.h"
+#include "model/TypedIds.h"
 #include "model/typerules/TsProcessing.h"
 #include "platform/sys/Numbers.h"
 #include "platform/ui/Controls.h"
@@ -344,6 +346,16 @@ void Karte_Quad_TC_Options::ShowSample() {
 }
 
 bool Karte_Quad_TC_Options::StoreOptions(bool check) {
+    // The CNI code and the PIDs are read before anything is stored: a
+    // refused one stores nothing.
+    const std::optional<uint16_t> cni = TakeIdField(*this, IDC_TCX_CNI, true);
+    if (!cni) return false;
+    uint16_t pids[5] = {};
+    for (int i = 0; i < 5; ++i) {
+        const std::optional<uint16_t> pid = TakePidField(*this, IDC_TCX_PID[i]);
+        if (!pid) return false;
+        pids[i] = *pid;
+    }
     S& s = Stream();
     const int t = Type();
     const size_t d = TcSettings(output);
@@ -354,7 +366,7 @@ bool Karte_Quad_TC_Options::StoreOptions(bool check) {
     if (IsButtonChecked(IDC_TCX_TELETEXT)) flags |= kDecTeletextOn;
     for (int i = 0; i < 6; ++i)
         if (IsButtonChecked(IDC_TCX_TEST_ON[i])) flags |= kDecTestLine0 << i;
-    s.SetU16(d + T::kVpsCni, static_cast<uint16_t>(GetItemText(IDC_TCX_CNI).trimmed().toUInt(nullptr, 16)));
+    s.SetU16(d + T::kVpsCni, *cni);
     const int wss = std::max(Combo(IDC_TCX_WSS).GetCurSel(), 0);
     const int conversion = tc::HasTwoOutputs(t) ? std::max(Combo(IDC_TCX_CONVERSION).GetCurSel(), 0) : 0;
     s.SetU8(d + T::kAspectModes, static_cast<uint8_t>((wss & 0x0F) | conversion << 4));
@@ -377,9 +389,7 @@ bool Karte_Quad_TC_Options::StoreOptions(bool check) {
     s.SetText(TcSettingsText(output, T::kVideoPidType), Combo(IDC_TCX_VIDEO_TYPE).GetLBText(std::max(Combo(IDC_TCX_VIDEO_TYPE).GetCurSel(), 0)));
     s.SetText(TcSettingsText(output, T::kAudio1PidType), Combo(IDC_TCX_AUDIO1_TYPE).GetLBText(std::max(Combo(IDC_TCX_AUDIO1_TYPE).GetCurSel(), 0)));
     s.SetText(TcSettingsText(output, T::kAudio2PidType), Combo(IDC_TCX_AUDIO2_TYPE).GetLBText(0));
-    for (int i = 0; i < 5; ++i)
-        s.SetU16(d + T::kVideoPid + 2 * static_cast<size_t>(i),
-                 static_cast<uint16_t>(GetItemText(IDC_TCX_PID[i]).trimmed().toUInt(nullptr, 16)));
+    for (int i = 0; i < 5; ++i) s.SetU16(d + T::kVideoPid + 2 * static_cast<size_t>(i), pids[i]);
     flags &= ~(kDecOsdOn | kDecOsdTimer | kDecErrorTextOn);
     if (IsButtonChecked(IDC_TCX_OSD_ON)) flags |= kDecOsdOn;
     if (IsButtonChecked(IDC_TCX_OSD_TIMED)) flags |= kDecOsdTimer;
@@ -440,8 +450,8 @@ bool Karte_Quad_TC_Options::CheckTestLine(const QString& text) {
 }
 
 void Karte_Quad_TC_Options::RefreshOptions() {
-    StoreOptions(false);
-    LoadOptions();
+    // A refused entry keeps its text for the user to mend.
+    if (StoreOptions(false)) LoadOptions();
 }
 
 void Karte_Quad_TC_Options::OnOK() {

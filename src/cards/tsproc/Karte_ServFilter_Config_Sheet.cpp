@@ -1,10 +1,13 @@
 #include "cards/tsproc/Karte_ServFilter_Config_Sheet.h"
 
+#include <optional>
+
 #include "cards/common/OutputTab.h"
 #include "cards/routers/IdListHelpers.h"
 #include "cards/routers/OfflineRouting.h"
 #include "cards/tsproc/ServFilterPageFactories.h"
 #include "model/Store.h"
+#include "model/TypedIds.h"
 #include "planning/TimerId.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Desktop.h"
@@ -219,13 +222,16 @@ void ServFilterConfigPage::AddListEntry(int listId, int maximum, ListKind kind) 
         list.ShowDropDown(true);
         return;
     }
-    const auto prompt = [this, kind](const QString& text, uint16_t& value) {
+    const auto prompt = [this, kind, listId](const QString& text, uint16_t& value) {
         TexteingabeDlg dlg(this);
         dlg.prompt = text;
-        // The reader takes the first four characters only.
         dlg.SetInputRule(ui::IR_HEX, 4);
         if (dlg.DoModal() != ui::IDOK) return false;
-        value = ReadTypedValue(family, kind, dlg.input);
+        // A refused value adds nothing.
+        const Typed<uint16_t> typed = ReadTypedValue(kind, dlg.input);
+        if (!typed)
+            return kind == ListKind::PidRemap ? RefuseTypedPid(this, listId, typed) : RefuseTypedId(this, listId, typed);
+        value = *typed;
         return true;
     };
     static const char* const kFirst[] = {"Neue Service-ID (hex):", "PID-Remapping für PID (hex):",
@@ -284,9 +290,16 @@ void ServFilterConfigSheet::LoadOutputPage(ServFilterConfigPage& page, int o) {
     page.ArrangeControls(type);
 }
 
-void ServFilterConfigSheet::StoreOutputPage(ServFilterConfigPage& page, int o) {
+bool ServFilterConfigSheet::StoreOutputPage(ServFilterConfigPage& page, int o) {
     page.UpdateData(true);
-    StoreOutputValues(family_, page.values, Stream(), Card(g_currentUnit, g_currentSlot), CurrentType(), o, &page);
+    if (const std::optional<TypedConfigId> refused = RefusedConfigId(page.values)) {
+        static constexpr int kFields[] = {IDC_CFG_CA_SYSTEM_ID, IDC_CFG_OPERATOR_ID, IDC_CFG_TS_ID, IDC_CFG_ON_ID};
+        Inner().SetActivePage(o);
+        return RefuseTypedId(&page, kFields[static_cast<int>(*refused)],
+                             ReadTypedId(ConfigIdText(page.values, *refused), true));
+    }
+    StoreOutputValues(family_, page.values, Stream(), Card(g_currentUnit, g_currentSlot), CurrentType(), o);
+    return true;
 }
 
 void ServFilterConfigSheet::Refresh() {
@@ -307,7 +320,8 @@ int ServFilterConfigSheet::CheckOfflineRouting() {
 bool ServFilterConfigSheet::OnKillActive() {
     // A sheet never shown holds no page values to store.
     if (!PagesBuilt()) return true;
-    for (int o = 0; o < pageCount_; ++o) StoreOutputPage(Page(o), o);
+    for (int o = 0; o < pageCount_; ++o)
+        if (!StoreOutputPage(Page(o), o)) return false;
     if (CheckOfflineRouting() == 1 && family_.tabOnLeave) g_outputTab = ActiveOutput();
     return true;   // the check only warns
 }
@@ -320,13 +334,11 @@ void ServFilterConfigSheet::OnTimer(int) {
     // A click on a switch: storing and reloading shows what the record now holds.
     if (page.changeFlag) {
         page.changeFlag = false;
-        StoreOutputPage(page, o);
-        LoadOutputPage(page, o);
+        if (StoreOutputPage(page, o)) LoadOutputPage(page, o);
     }
     if (page.manualFlag) {
         page.manualFlag = false;
-        StoreOutputPage(page, o);
-        LoadOutputPage(page, o);
+        if (StoreOutputPage(page, o)) LoadOutputPage(page, o);
     }
 }
 

@@ -75,7 +75,9 @@ public:
     bool Store() override { return OnKillActive(); }
 
     void LoadOutputPage(ServFilterConfigPage& page, int o);
-    void StoreOutputPage(ServFilterConfigPage& page, int o);
+    // False, with the page shown and the refusal in the field, when a typed
+    // id is refused; nothing of the page is stored then.
+    bool StoreOutputPage(ServFilterConfigPage& page, int o);
     // 1 when every check ran to its end, 0 after Cancel.
     int CheckOfflineRouting();
 

@@ -113,7 +113,7 @@ void Karte_ServFilter_Input::Refresh() {
 
 bool Karte_ServFilter_Input::Store() {
     if (!IsPageCreated()) return true;
-    StoreInputIds(*this, 2);
+    if (!StoreInputIds(*this, 2)) return false;
     StoreInputIdCopies(0);
     S& s = Stream();
     for (int i = 0; i < 2; ++i) {

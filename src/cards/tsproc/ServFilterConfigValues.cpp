@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "cards/routers/IdListHelpers.h"
 #include "cards/tsproc/ServFilterPageFactories.h"
 #include "model/Store.h"
 #include "model/StreamBlocks.h"
+#include "model/TypedIds.h"
 #include "model/ValueText.h"
 #include "model/typerules/TsProcessing.h"
 
@@ -21,8 +24,8 @@ using S = CardStreamRecord;
 using routers::Hex4;
 using routers::ReadHexId;
 
-constexpr ConfigFamily kQuad{true, IDD_QUAD_SF_CONFIG_SHEET, IDD_QUAD_SF_CONFIG_PAGE, 8, 0, 0x1FFF, false, false};
-constexpr ConfigFamily kServFilter{false, IDD_SF_CONFIG_SHEET, IDD_SF_CONFIG_PAGE, 4, 128, 0xFFFF, true, true};
+constexpr ConfigFamily kQuad{true, IDD_QUAD_SF_CONFIG_SHEET, IDD_QUAD_SF_CONFIG_PAGE, 8, 0, false, false};
+constexpr ConfigFamily kServFilter{false, IDD_SF_CONFIG_SHEET, IDD_SF_CONFIG_PAGE, 4, 128, true, true};
 
 // Flags words the store writes.
 constexpr uint16_t kFlagsFixedFilter = 0x11;
@@ -125,8 +128,26 @@ ConfigPageValues LoadOutputValues(const ConfigFamily& f, CardStreamRecord& s, in
     return v;
 }
 
+std::optional<TypedConfigId> RefusedConfigId(const ConfigPageValues& v) {
+    std::vector<TypedConfigId> read = {TypedConfigId::CaSystem, TypedConfigId::Operator};
+    if (v.manualIds) read.insert(read.end(), {TypedConfigId::TsId, TypedConfigId::OnId});
+    for (TypedConfigId id : read)
+        if (!ReadTypedId(ConfigIdText(v, id), true)) return id;
+    return std::nullopt;
+}
+
+const QString& ConfigIdText(const ConfigPageValues& v, TypedConfigId id) {
+    switch (id) {
+    case TypedConfigId::CaSystem: return v.caSystemId;
+    case TypedConfigId::Operator: return v.operatorId;
+    case TypedConfigId::TsId: return v.tsId;
+    case TypedConfigId::OnId: break;
+    }
+    return v.onId;
+}
+
 void StoreOutputValues(const ConfigFamily& f, const ConfigPageValues& v, CardStreamRecord& s, const CardRecord& c,
-                       int type, int o, ui::Window* owner) {
+                       int type, int o) {
     ServiceFilterBlock& sf = ServiceFilterOf(s, o, o);
     PidFilterBlock& pf = PidFilterOf(s, o, o);
     const auto before = std::make_unique<ServiceFilterBlock>(sf);
@@ -185,10 +206,8 @@ void StoreOutputValues(const ConfigFamily& f, const ConfigPageValues& v, CardStr
     SiConfigOf(s, o).Set(SiConfigRecord::kFlags, flags);
     OpIdListBlock& op = OpIdListOf(s, o, o);
     op.SetCount((flags & SiConfigRecord::kCatEditing) != 0 ? 1 : 0);
-    uint16_t caSystem = op.First(0), operatorId = op.Second(0);
-    ParseHexWord(v.caSystemId, caSystem);
-    ParseHexWord(v.operatorId, operatorId);
-    op.SetPair(0, caSystem, operatorId);
+    op.SetPair(0, ReadTypedId(v.caSystemId, true).value.value_or(op.First(0)),
+               ReadTypedId(v.operatorId, true).value.value_or(op.Second(0)));
 
     if (!f.quad) StorePairs(ServiceRemapOf(s, o, o), v.serviceRemaps, f.maxServiceRemaps);
     StorePairs(PidRemapOf(s, o, o), v.pidRemaps, f.maxPidRemaps);
@@ -214,11 +233,9 @@ void StoreOutputValues(const ConfigFamily& f, const ConfigPageValues& v, CardStr
     }
     // Hand-set ids switch the id fields of the input pages to hexadecimal.
     g_showIdsHex = 1;
-    uint16_t ts = s.U16(OutputIds(o) + S::kIdTsId), on = s.U16(OutputIds(o) + S::kIdOnId);
-    routers::ParseIdText(owner, v.tsId, ts);
-    routers::ParseIdText(owner, v.onId, on);
-    s.SetU16(OutputIds(o) + S::kIdTsId, ts);
-    s.SetU16(OutputIds(o) + S::kIdOnId, on);
+    const size_t ids = OutputIds(o);
+    s.SetU16(ids + S::kIdTsId, ReadTypedId(v.tsId, true).value.value_or(s.U16(ids + S::kIdTsId)));
+    s.SetU16(ids + S::kIdOnId, ReadTypedId(v.onId, true).value.value_or(s.U16(ids + S::kIdOnId)));
 }
 
 int ListLimit(const ConfigFamily& f, ListKind kind) {
@@ -230,10 +247,8 @@ int ListLimit(const ConfigFamily& f, ListKind kind) {
     return 0;
 }
 
-uint16_t ReadTypedValue(const ConfigFamily& f, ListKind kind, const QString& text) {
-    uint16_t v = 0;
-    if (!ParseHexWord(text.left(4), v)) v = 0;
-    return kind == ListKind::PidRemap ? static_cast<uint16_t>(v & f.typedPidMask) : v;
+Typed<uint16_t> ReadTypedValue(ListKind kind, const QString& text) {
+    return kind == ListKind::PidRemap ? ReadTypedPid(text) : ReadTypedId(text, true);
 }
 
 QString RemapText(uint16_t from, uint16_t to) { return QStringLiteral("%1 ==> %2").arg(Hex4(from), Hex4(to)); }

@@ -7,10 +7,12 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <optional>
+
+#include "model/TypedNumber.h"
 
 struct CardRecord;
 struct CardStreamRecord;
-namespace ui { class Window; }
 
 namespace servfilter {
 
@@ -21,7 +23,6 @@ struct ConfigFamily {
     int pageResource;           // 255 / 254
     int maxPidRemaps;           // 8 / 4
     int maxServiceRemaps;       // none / 128
-    uint16_t typedPidMask;      // remap prompts: 13 bits / as typed
     bool keepsComponentEntries; // online component selections survive a store
     bool tabOnLeave;            // leaving the sheet remembers the output tab
 };
@@ -62,18 +63,25 @@ struct ConfigPageValues {
 // Record to values. On types 149-156 it sets bits 0 and 4 of the output's
 // SI flags word in the record first.
 ConfigPageValues LoadOutputValues(const ConfigFamily& f, CardStreamRecord& s, int type, int o);
-// Values to records (the card record gives the inputs' stream ids). Typed
-// output ids go through the shared ID reader, whose message box needs owner.
+
+// The typed ids the store reads: the CAT's CA system and operator ids, and
+// the output's TS-ID and ON-ID while they are set by hand, all hexadecimal.
+// The first of them the id reader refuses, none when it refuses none.
+enum class TypedConfigId { CaSystem, Operator, TsId, OnId };
+std::optional<TypedConfigId> RefusedConfigId(const ConfigPageValues& v);
+const QString& ConfigIdText(const ConfigPageValues& v, TypedConfigId id);
+// Values to records (the card record gives the inputs' stream ids). The
+// typed ids must have passed RefusedConfigId.
 void StoreOutputValues(const ConfigFamily& f, const ConfigPageValues& v, CardStreamRecord& s, const CardRecord& c,
-                       int type, int o, ui::Window* owner);
+                       int type, int o);
 
 // --- Entries typed into the lists ----------------------------------------------------------
 
 enum class ListKind { ServiceId, PidRemap, ServiceRemap };
 int ListLimit(const ConfigFamily& f, ListKind kind);
-// A typed value: its first four characters as hexadecimal (0 without a
-// number); PIDs of the four-input family keep 13 bits.
-uint16_t ReadTypedValue(const ConfigFamily& f, ListKind kind, const QString& text);
+// A value typed into the list prompt (hexadecimal): a PID of a remap
+// 0000..1FFF, a service id 0000..FFFF, or the refusal with that range.
+Typed<uint16_t> ReadTypedValue(ListKind kind, const QString& text);
 QString RemapText(uint16_t from, uint16_t to);
 
 }  // namespace servfilter

@@ -2,9 +2,11 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 #include "model/Store.h"
+#include "model/TypedIds.h"
 #include "model/ValueText.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DialogTemplate.h"
@@ -89,21 +91,16 @@ void SAT_ProgDigitalDlg::ClearEntry(int i) { std::memset(&digital[i], 0, sizeof 
 void SAT_ProgDigitalDlg::CopyEntry(int from, int to) { digital[to] = digital[from]; }
 void SAT_ProgDigitalDlg::SwapEntries(int a, int b) { std::swap(digital[a], digital[b]); }
 
-void SAT_ProgDigitalDlg::StoreIds(SatDigitalRecord& r) {
-    const struct {
-        int id;
-        char* field;
-    } ids[] = {{IDC_SPD_TS_ID, r.tsId}, {IDC_SPD_ON_ID, r.onId}};
-    for (const auto& i : ids) {
-        const QString text = GetItemText(i.id);
-        if (!g_showIdsHex) {
-            PutText(i.field, 6, text);
-            continue;
-        }
-        // A text that is no hexadecimal word keeps the stored id.
-        uint16_t value = 0;
-        if (ParseHexWord(text, value)) PutText(i.field, 6, QString::number(value));
-    }
+bool SAT_ProgDigitalDlg::StoreIds(SatDigitalRecord& r) {
+    const bool hex = g_showIdsHex != 0;
+    const std::optional<uint16_t> ts = TakeIdField(*this, IDC_SPD_TS_ID, hex);
+    if (!ts) return false;
+    const std::optional<uint16_t> on = TakeIdField(*this, IDC_SPD_ON_ID, hex);
+    if (!on) return false;
+    // The file keeps the ids as decimal text, whatever base the fields show.
+    PutText(r.tsId, 6, QString::number(*ts));
+    PutText(r.onId, 6, QString::number(*on));
+    return true;
 }
 
 void SAT_ProgDigitalDlg::ShowIds(const SatDigitalRecord& r) {
@@ -133,10 +130,11 @@ bool SAT_ProgDigitalDlg::StoreEntry(int index) {
     const QString name = GetItemText(IDC_SPD_PACKAGE);
     // An empty name would end the table in the file: the stored name stays.
     if (name.isEmpty()) return true;
+    // The ids go first: a refused one stores nothing of the entry.
+    if (!StoreIds(r)) return false;
     PutText(r.package, sizeof r.package, name);
     r.band = satdlg::RadioLetter(*this, IDC_SPD_BAND, kBands);
     PutText(r.frequency, sizeof r.frequency, GetItemText(IDC_SPD_FREQUENCY));
-    StoreIds(r);
     PutText(r.symbolRate, sizeof r.symbolRate, GetItemText(IDC_SPD_SYMBOL_RATE));
     const ui::ComboBox& fec = Combo(IDC_SPD_FEC);
     if (IsButtonChecked(IDC_SPD_DVBS2)) {
@@ -211,7 +209,7 @@ QString SAT_ProgDigitalDlg::LimitMessage() const {
 void SAT_ProgDigitalDlg::OnIdFormat() {
     const int index = SelectedEntry();
     // Without a package the ids belong to nothing: only the display switches.
-    if (index >= 0) StoreIds(digital[index]);
+    if (index >= 0 && !StoreIds(digital[index])) return;
     g_showIdsHex = g_showIdsHex ? 0 : 1;
     // The fields' input rule follows the display; it changes only here.
     SetIdRules();

@@ -24,7 +24,9 @@ protected:
     int SelectionAfterDelete(int deleted) const override { return deleted - 1; }
 
 private:
-    void StoreIds(SatDigitalRecord& r);
+    // The ids in the shown base into the entry as decimal text; false, with
+    // the refusal shown and nothing stored, when one is no 16-bit id.
+    bool StoreIds(SatDigitalRecord& r);
     void ShowIds(const SatDigitalRecord& r);
     void ShowIdFormat();
     // The ids take decimal or hex digits, as they are shown.

@@ -1,0 +1,43 @@
+#pragma once
+// Identifiers the user types: TS-IDs, ON-IDs, service, network and CA ids of
+// 16 bits, PIDs of 13 bits, and logical channel numbers. A field's reader
+// gives the value typed or a refusal with the valid range; a longer number
+// is refused, never cut to its low bits.
+//
+// The text prompts that ask for a hexadecimal id keep a rule of their own
+// (ReadPromptHexId): a longer number keeps its low 16 bits there.
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+#include "model/TypedNumber.h"
+
+namespace ui { class Window; }
+
+// A 16-bit id in the base its field shows: decimal 0 to 65535, or
+// hexadecimal 0000 to FFFF.
+Typed<uint16_t> ReadTypedId(const QString& text, bool hex);
+
+// A PID: 0000 to 1FFF (0 to 8191 where the field shows decimal). The cards
+// keep bit 15 of a PID word as the mark of an entry, so a larger value would
+// change what the word means.
+Typed<uint16_t> ReadTypedPid(const QString& text, bool hex = true);
+
+// A logical channel number, decimal 0 to 65535.
+Typed<uint16_t> ReadTypedLcn(const QString& text);
+
+// The refusals of these fields: the heading and the range of the refused
+// reading, the focus back in the field with its text selected. Always false.
+bool RefuseTypedId(ui::Window* owner, int fieldId, const Typed<uint16_t>& refused);
+bool RefuseTypedPid(ui::Window* owner, int fieldId, const Typed<uint16_t>& refused);
+bool RefuseTypedLcn(ui::Window* owner, int fieldId, const Typed<uint16_t>& refused);
+
+// A field of owner read for storing: the value, or none after the refusal.
+std::optional<uint16_t> TakeIdField(ui::Window& owner, int fieldId, bool hex);
+std::optional<uint16_t> TakePidField(ui::Window& owner, int fieldId, bool hex = true);
+
+// The prompts' rule for a hexadecimal id ("%hx"): the first six characters,
+// after blanks an optional sign and "0x", read up to the first character
+// that is no hexadecimal digit; the number keeps its low 16 bits ("12345"
+// gives 2345). A text without a number gives 0.
+uint16_t ReadPromptHexId(const QString& text);

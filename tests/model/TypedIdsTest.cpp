@@ -1,0 +1,60 @@
+// The readers of typed ids, PIDs and channel numbers: the value typed or a
+// refusal with the range, never the low bits of a longer number.
+#include <gtest/gtest.h>
+
+#include "model/TypedIds.h"
+
+namespace {
+
+struct Case {
+    const char* text;
+    std::optional<uint16_t> value;   // none: refused
+};
+
+void ExpectReads(Typed<uint16_t> (*read)(const QString&, bool), bool hex, std::initializer_list<Case> cases,
+                 const char* range) {
+    for (const Case& c : cases) {
+        const Typed<uint16_t> t = read(QString::fromLatin1(c.text), hex);
+        EXPECT_EQ(t.value, c.value) << c.text << (hex ? " hex" : " dec");
+        EXPECT_EQ(t.range, c.value ? QString() : QString::fromUtf8(range)) << c.text;
+    }
+}
+
+TEST(TypedIds, DecimalIdIsTheNumberTypedOrRefused) {
+    ExpectReads(ReadTypedId, false,
+                {{"0", 0}, {"4660", 4660}, {"0042", 42}, {" 32768 ", 32768}, {"65535", 65535},
+                 {"99999", std::nullopt}, {"70000", std::nullopt}, {"65536", std::nullopt}, {"-1", std::nullopt},
+                 {"", std::nullopt}, {"12a", std::nullopt}, {"1 2", std::nullopt}, {"123456789", std::nullopt}},
+                "Gültige Eingaben: 0 bis 65535");
+}
+
+TEST(TypedIds, HexadecimalIdIsTheNumberTypedOrRefused) {
+    ExpectReads(ReadTypedId, true,
+                {{"0", 0}, {"1a2B", 0x1A2B}, {"00FF", 0xFF}, {"FFFF", 0xFFFF}, {"0FFFF", 0xFFFF},
+                 {"ABCDEF", std::nullopt}, {"10000", std::nullopt}, {"12345", std::nullopt}, {"-1", std::nullopt},
+                 {"0x12", std::nullopt}, {"", std::nullopt}, {"G1", std::nullopt}},
+                "Gültige Eingaben: 0000 bis FFFF");
+}
+
+TEST(TypedIds, PidsAboveThirteenBitsAreRefused) {
+    ExpectReads(ReadTypedPid, true,
+                {{"0", 0}, {"0010", 0x10}, {"1FFE", 0x1FFE}, {"1fff", 0x1FFF}, {"2000", std::nullopt},
+                 {"2100", std::nullopt}, {"8010", std::nullopt}, {"FFFF", std::nullopt}, {"11FFF", std::nullopt},
+                 {"", std::nullopt}},
+                "Gültige Eingaben: 0000 bis 1FFF");
+    // Where the ids are shown in decimal, a PID is typed so too.
+    ExpectReads(ReadTypedPid, false, {{"8191", 0x1FFF}, {"8192", std::nullopt}, {"65535", std::nullopt}},
+                "Gültige Eingaben: 0 bis 8191");
+}
+
+TEST(TypedIds, ChannelNumbersAreWholeNumbersUpTo65535) {
+    for (const Case& c : {Case{"20", 20}, {" 7 ", 7}, {"0", 0}, {"65535", 65535}, {"65536", std::nullopt},
+                          {"99999", std::nullopt}, {"-1", std::nullopt}, {"1.5", std::nullopt}, {"12a", std::nullopt},
+                          {"", std::nullopt}}) {
+        const Typed<uint16_t> t = ReadTypedLcn(QString::fromLatin1(c.text));
+        EXPECT_EQ(t.value, c.value) << c.text;
+        EXPECT_EQ(t.range, c.value ? QString() : QStringLiteral("Gültige Eingaben: 0 bis 65535")) << c.text;
+    }
+}
+
+}  // namespace
