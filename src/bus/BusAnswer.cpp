@@ -142,6 +142,9 @@ int LastByteRead(const BusCall& call, const BusFrame& a) {
     case CmdReadCardStatus: return 10;
     // The count; the code and data behind it are bounded by the count and L.
     case CmdCardFunction: return 7;
+    // The status of a unit or field: as many data bytes as the caller gives
+    // in its value (the request carries none), else what comes.
+    case CmdReadUnitStatus: return call.value > 0 ? 5 + call.value : 0;
     // The number's index and the supply byte; what follows them is bounded by L.
     case CmdReadPhoneNumber: case CmdReadSupplyConfig: return 6;
     default: return 0;
