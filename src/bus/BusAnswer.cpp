@@ -106,8 +106,10 @@ int StoreCardFunction(const BusCall& call, const BusFrame& a) {
     if (n > 0 && (7 + n > a.Length() + 1 || 2 + n > call.bufferSize)) return ResInvalidData;
     if (!call.buffer || call.bufferSize < 2) return ResOk;
     call.buffer[0] = a[7];
+    // A count of 0 is the whole answer: there is no code behind it to take.
+    if (n == 0) return ResOk;
     call.buffer[1] = a[8];
-    if (n > 0) std::memcpy(call.buffer + 2, a.b + 9, static_cast<size_t>(n));
+    std::memcpy(call.buffer + 2, a.b + 9, static_cast<size_t>(n));
     return ResOk;
 }
 
@@ -138,6 +140,11 @@ int LastByteRead(const BusCall& call, const BusFrame& a) {
     case CmdReadNitSettings: return 14;
     case CmdReadNitFrequencies: case CmdReadNitRecord: return 22;
     case CmdReadCardStatus: return 10;
+    // The count; the code and data behind it are bounded by the count and L.
+    case CmdCardFunction: return 7;
+    // The status of a unit or field: as many data bytes as the caller gives
+    // in its value (the request carries none), else what comes.
+    case CmdReadUnitStatus: return call.value > 0 ? 5 + call.value : 0;
     // The number's index and the supply byte; what follows them is bounded by L.
     case CmdReadPhoneNumber: case CmdReadSupplyConfig: return 6;
     default: return 0;

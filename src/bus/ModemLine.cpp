@@ -250,6 +250,9 @@ int SendFrameModem(const BusFrame& request, BusFrame& answer) {
     io::SerialPort& port = io::modemPort();
     if (!port.IsOpen()) return ResPortError;
     uint32_t timeout = ExchangeTimeout(request, false);
+    // What still waits is the late answer of an earlier request; left there it
+    // would be taken as this request's answer, and this one's would pile up behind.
+    port.DiscardInput();
     if (!port.Write(request.b, request.Size())) return ResPortError;
 
     // The start AA 55; noise before it is skipped and AA AA 55 counts as a start.
@@ -275,7 +278,8 @@ int SendFrameModem(const BusFrame& request, BusFrame& answer) {
     const uint32_t t1 = sys::GetTickCount();
     const int body = answer.Length();
     for (;;) {
-        if (port.BytesWaiting() == body) return port.Read(answer.b + 3, body) == body ? ResOk : ResIncomplete;
+        // Bytes behind the body (a late copy of it) do not hold the answer back.
+        if (port.BytesWaiting() >= body) return port.Read(answer.b + 3, body) == body ? ResOk : ResIncomplete;
         if (sys::GetTickCount() - t1 > timeout) return ResIncomplete;
         sys::Sleep(1);
     }

@@ -3,9 +3,9 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
-#include <QStringList>
 
 #include "model/Store.h"
+#include "model/TypedIpAddress.h"
 
 namespace {
 
@@ -35,21 +35,6 @@ bool IsIpGateway() {
 }
 
 }  // namespace
-
-QString IpParts::Text() const {
-    return QStringLiteral("%1.%2.%3.%4").arg(part[0]).arg(part[1]).arg(part[2]).arg(part[3]);
-}
-
-IpParts ParseIpAddress(const QString& text) {
-    IpParts ip;
-    const QStringList parts = text.trimmed().split(QLatin1Char('.'));
-    for (int i = 0; i < 4 && i < parts.size(); ++i) {
-        bool ok = false;
-        const int v = parts[i].trimmed().toInt(&ok);
-        ip.part[i] = ok && v >= 0 && v <= 255 ? v : 0;
-    }
-    return ip;
-}
 
 void AcceptIpAddressOnly(ui::Edit& edit) {
     if (auto* e = qobject_cast<QLineEdit*>(edit.Widget()))
@@ -83,9 +68,10 @@ bool NK_Login::OnInitDialog() {
         SetItemText(IDC_LOGIN_IP, QString());
         return true;
     }
-    const IpParts ip = ParseIpAddress(ipAddress);
-    SetItemText(IDC_LOGIN_IP, ip.Text());
-    if (!ip.IsZero()) {
+    // A stored text that is no address stands as it is, for the user to mend.
+    const Typed<IpAddress> ip = ReadIpAddress(ipAddress);
+    SetItemText(IDC_LOGIN_IP, ip ? ip.value->Text() : ipAddress);
+    if (ip && !ip.value->IsZero()) {
         focusTarget = password.isEmpty() || !userName.isEmpty() ? IDC_LOGIN_PASSWORD : IDC_LOGIN_USER;
         SetTimer(kLoginFocusTimer, 10);
     }
@@ -104,15 +90,20 @@ void NK_Login::OnTimer(int timerId) {
 }
 
 void NK_Login::OnOK() {
-    const IpParts ip = ParseIpAddress(GetItemText(IDC_LOGIN_IP));
-    ipAddress = ip.Text();
+    const Typed<IpAddress> ip = ReadIpAddress(GetItemText(IDC_LOGIN_IP));
+    if (ip) ipAddress = ip.value->Text();
     UpdateData(true);
     const bool fourthGeneration = g_busController.U8(BusControllerBlock::kControllerGeneration) == 3;
-    if (ip.part[3] == 0 || password.isEmpty() || (fourthGeneration && userName.isEmpty())) {
+    if (!ip || ip.value->part[3] == 0 || password.isEmpty() || (fourthGeneration && userName.isEmpty())) {
         const QString text = fourthGeneration
                                  ? QStringLiteral("Bitte geben Sie eine gültige IP-Adresse, Benutzernamen und Passwort ein!")
                                  : QStringLiteral("Bitte geben Sie eine gültige IP-Adresse und Identifizierungscode ein!");
         ui::MessageBox(this, text, QStringLiteral("Information"), ui::MB_OK | ui::MB_ICONINFORMATION);
+        // An address that is none is typed again.
+        if (!ip) {
+            EditItem(IDC_LOGIN_IP).SetFocus();
+            EditItem(IDC_LOGIN_IP).SetSel(0, -1);
+        }
         return;
     }
     EndDialog(ui::IDOK);

@@ -36,14 +36,6 @@ public:
 // widget may exist before the application object).
 NK_Login& LoginDialog();
 
-// The four parts of an IP address text "a.b.c.d"; missing or invalid parts are 0.
-struct IpParts {
-    int part[4] = {};
-    bool IsZero() const { return !part[0] && !part[1] && !part[2] && !part[3]; }
-    QString Text() const;
-};
-IpParts ParseIpAddress(const QString& text);
-
 // An IP address field takes four numbers of up to three digits separated by
 // points, nothing else, as typed or pasted; texts the program sets stand.
 void AcceptIpAddressOnly(ui::Edit& edit);

@@ -34,6 +34,22 @@ zip_fileinfo FileInfoOf(const QFileInfo& source) {
 
 bool IsPlainPart(const QString& part) { return sys::IsPlainFileName(part); }
 
+// From this count on the end record's old count field may have overflowed,
+// so the names listed may go beyond it.
+constexpr ZPOS64_T kOverflowingCount = 0xFFFF;
+constexpr ZPOS64_T kDirectoryEntryHead = 46;   // fixed part of a directory entry
+
+// The listing stops at the count of the end record; a directory entry right
+// behind the last one counted means the names listed and the count disagree.
+// last: the position and information of the last entry counted.
+bool ListsMoreThanCounted(unzFile unz, const unz64_file_pos& last, const unz_file_info64& info) {
+    unz64_file_pos next = last;
+    next.pos_in_zip_directory +=
+        kDirectoryEntryHead + info.size_filename + info.size_file_extra + info.size_file_comment;
+    ++next.num_of_file;
+    return unzGoToFilePos64(unz, &next) == UNZ_OK;
+}
+
 }  // namespace
 
 // --- writing ---------------------------------------------------------------------------
@@ -101,13 +117,19 @@ bool ZipReader::Open(const QString& path, quint64 maxEntries) {
         tooManyEntries_ = true;
         return false;
     }
+    // An entry of the directory that cannot be read refuses the archive: a
+    // directory taken in part would unpack an incomplete installer or import.
     int result = unzGoToFirstFile(unz);
+    unz_file_info64 info{};
+    unz64_file_pos pos{};
     while (result == UNZ_OK) {
-        unz_file_info64 info{};
+        info = unz_file_info64{};
         char name[1024] = {};
-        if (unzGetCurrentFileInfo64(unz, &info, name, sizeof name - 1, nullptr, 0, nullptr, 0) != UNZ_OK) break;
-        unz64_file_pos pos{};
-        if (unzGetFilePos64(unz, &pos) != UNZ_OK) break;
+        if (unzGetCurrentFileInfo64(unz, &info, name, sizeof name - 1, nullptr, 0, nullptr, 0) != UNZ_OK ||
+            unzGetFilePos64(unz, &pos) != UNZ_OK) {
+            Close();
+            return false;
+        }
         ZipEntry e;
         // A name longer than the buffer arrives cut; it will not match what it claims.
         const QByteArray raw(name, qsizetype(qstrnlen(name, sizeof name)));
@@ -128,6 +150,10 @@ bool ZipReader::Open(const QString& path, quint64 maxEntries) {
         result = unzGoToNextFile(unz);
     }
     if (result != UNZ_END_OF_LIST_OF_FILE && result != UNZ_OK) {
+        Close();
+        return false;
+    }
+    if (!entries_.empty() && global.number_entry < kOverflowingCount && ListsMoreThanCounted(unz, pos, info)) {
         Close();
         return false;
     }

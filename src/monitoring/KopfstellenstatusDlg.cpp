@@ -208,7 +208,9 @@ bool KopfstellenstatusDlg::ReadFieldStatus(int row) {
     const int address = field.U8(SatIfFieldRecord::kBusAddress);
     if (BusTransact(this, CmdReadSupplyConfig, row, 0, m_answer, address, sizeof m_answer) != ResOk) return false;
     field.SetU8(SatIfFieldRecord::kConfig, m_answer[0]);
-    if (BusTransact(this, CmdReadUnitStatus, 0, 0, m_answer, address, sizeof m_answer) != ResOk) return false;
+    // The status byte must be in the answer: the zero an answer without it
+    // leaves would read "no error".
+    if (BusTransact(this, CmdReadUnitStatus, 0, 1, m_answer, address, sizeof m_answer) != ResOk) return false;
     g_satIfStatus[row] = m_answer[0];
     return true;
 }
@@ -226,7 +228,13 @@ int KopfstellenstatusDlg::ReadUnitStatus(int row, CLabel& status, int detailsId,
         ApplySupplyConfigAnswer(row, m_answer[0]);
         [[fallthrough]];
     case kDeviceEightSlot: case kDeviceOneSlot: {
-        if (BusTransact(this, CmdReadUnitStatus, 0, 0, m_answer, address, sizeof m_answer) != ResOk) return -1;
+        // An answer that ends before the bytes the row reads (two per slot,
+        // and the unit byte 16 but on eight-slot units) is the row's read
+        // error: the zeros it leaves would read "no error" for slots the
+        // unit never reported.
+        const int statusBytes = type == kDeviceEightSlot ? 2 * kSlotsPerUnit : 2 * kSlotsPerUnit + 1;
+        if (BusTransact(this, CmdReadUnitStatus, 0, statusBytes, m_answer, address, sizeof m_answer) != ResOk)
+            return -1;
         for (int s = 0; s < kSlotsPerUnit; ++s) {
             StoreSlotStatusPair(row, s, m_answer[2 * s], m_answer[2 * s + 1]);
             // A failed table read leaves the table bytes as they stand.

@@ -12,7 +12,6 @@ namespace {
 namespace tr = cardtypes::network;
 
 constexpr int kPsLength = 8;
-constexpr int kPsTextMax = 20;   // the 21-byte field keeps its terminator
 
 QByteArray PadTo8(QByteArray text) {
     while (text.size() < kPsLength) text.append(' ');
@@ -109,10 +108,9 @@ Options DecomposeOptions(uint8_t b) {
 }
 
 QByteArray PackPsText(const QString& name, const QString& extension, bool withExtension) {
-    QByteArray text = sys::ToCp1252(name);
-    if (withExtension) text = PadTo8(text.left(kPsLength)) + PadTo8(sys::ToCp1252(extension).left(kPsLength));
-    else text = PadTo8(text);
-    return text.left(kPsTextMax);
+    QByteArray text = PadTo8(sys::ToCp1252(name).left(kPsLength));
+    if (withExtension) text += PadTo8(sys::ToCp1252(extension).left(kPsLength));
+    return text;
 }
 
 QString PsNameOfText(const QByteArray& text) { return sys::FromCp1252(text.left(kPsLength).toStdString()); }

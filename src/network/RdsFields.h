@@ -64,9 +64,10 @@ struct Options {
 uint8_t ComposeOptions(const Options& o, int cardType);
 Options DecomposeOptions(uint8_t byte);
 
-// The PS text of the record: the name padded with spaces to 8, then with the
-// extension on, the name cut to 8 and the extension padded to 8; never more
-// than 20 bytes, so the terminator stays inside the 21-byte field.
+// The PS text of the record: the name, cut and padded with spaces to 8,
+// then with the extension on the extension cut and padded to 8. The PS name
+// is 8 characters; the next 8 are the extension's, so the name never runs
+// into them, and the 21-byte field keeps its terminator.
 QByteArray PackPsText(const QString& name, const QString& extension, bool withExtension);
 // The name and the extension as the dialog shows them from a PS text.
 QString PsNameOfText(const QByteArray& text);

@@ -5,6 +5,8 @@
 #include "bus/NK_Login.h"
 #include "model/SectionFile.h"
 #include "model/Store.h"
+#include "model/TypedIpAddress.h"
+#include "model/TypedNumber.h"
 #include "model/TvNorm.h"
 #include "platform/sys/CodePage.h"
 #include "platform/sys/ProgramDir.h"
@@ -136,6 +138,12 @@ int ProjektdatenDlg::SelectionOr(int id, int fallback) const {
 
 void ProjektdatenDlg::StoreControls() {
     using P = ProjectBlock;
+    // The address is read first: a refused one leaves the whole store as it was.
+    QString ip;
+    if (!ReadControllerIp(ip)) {
+        FailDataExchange();
+        return;
+    }
     g_project.SetText(P::kSiteName1, GetItemText(IDC_PROJDATA_SITE_NAME1));
     g_project.SetText(P::kSiteName2, GetItemText(IDC_PROJDATA_SITE_NAME2));
     g_project.SetText(P::kSiteStreet, GetItemText(IDC_PROJDATA_SITE_STREET));
@@ -159,7 +167,6 @@ void ProjektdatenDlg::StoreControls() {
 
     const int generation = Generation();
     const bool lanCapable = IsNk4(generation) || IsIpGateway(generation);
-    const QString ip = FormatIpAddress(GetItemText(IDC_PROJDATA_CONTROLLER_IP));
     if ((ip != g_project.Text(P::kBusControllerIp) || !lanCapable) && g_lanSocket.IsOpen()) CloseLanConnection();
     g_project.SetText(P::kBusControllerIp, ip);
 
@@ -174,11 +181,27 @@ void ProjektdatenDlg::StoreControls() {
     g_project.SetAnsi(P::kTvNormName, std::string_view(g_tvNormName, strnlen(g_tvNormName, sizeof g_tvNormName)));
 }
 
-QString ProjektdatenDlg::FormatIpAddress(const QString& typed) {
-    const QStringList parts = typed.split(QLatin1Char('.'));
-    int n[4] = {0, 0, 0, 0};
-    for (int i = 0; i < 4 && i < parts.size(); ++i) n[i] = std::clamp(parts[i].trimmed().toInt(), 0, 255);
-    return QString::asprintf("%d.%d.%d.%d", n[0], n[1], n[2], n[3]);
+// The address the field holds as the project keeps it. An empty field is
+// no address, as the IP control gives it ("0.0.0.0"). A text that is no
+// address is refused while the field can be edited; in a disabled field it
+// cannot be mended, so the stored address stays.
+bool ProjektdatenDlg::ReadControllerIp(QString& ip) {
+    const QString typed = GetItemText(IDC_PROJDATA_CONTROLLER_IP);
+    if (typed.trimmed().isEmpty()) {
+        ip = IpAddress().Text();
+        return true;
+    }
+    const Typed<IpAddress> read = ReadIpAddress(typed);
+    if (read) {
+        ip = read.value->Text();
+        return true;
+    }
+    if (!Item(IDC_PROJDATA_CONTROLLER_IP)->IsEnabled()) {
+        ip = g_project.Text(ProjectBlock::kBusControllerIp);
+        return true;
+    }
+    return RefuseTyped(this, IDC_PROJDATA_CONTROLLER_IP, QStringLiteral("Die eingegebene IP-Adresse ist ungültig!"),
+                       read.range, QStringLiteral("Information"), ui::MB_OK | ui::MB_ICONWARNING);
 }
 
 void ProjektdatenDlg::UpdateEnabling() {

@@ -19,8 +19,6 @@ public:
 
     // The question asked before the configuration of units keep+1 .. count is dropped.
     static QString DropUnitsQuestion(int keep, int count);
-    // An address as the IP control gives it: four numbers 0-255, blanks as 0.
-    static QString FormatIpAddress(const QString& typed);
 
 private:
     void FillChoices();
@@ -35,4 +33,5 @@ private:
     int SelectionOr(int id, int fallback) const;
     void LoadControls();
     void StoreControls();
+    bool ReadControllerIp(QString& ip);
 };

@@ -86,7 +86,7 @@ DialogTemplate RdsInformationTemplate() {
     t.cy = 270;
     t.controls = {
         Text(-1, "Sendername (PS):", 7, 9, 80),
-        EditBox(IDC_RDS_PS_NAME, 90, 7, 90, 16, S_GROUP),
+        EditBox(IDC_RDS_PS_NAME, 90, 7, 90, 8, S_GROUP),
         Check(IDC_RDS_PS_EXTENSION_ON, "PS-Erweiterung", 190, 8, 70),
         EditBox(IDC_RDS_PS_EXTENSION, 264, 7, 60, 8),
         Check(IDC_RDS_PS_FROM_SDT, "Sendername (PS) aus SDT übernehmen", 90, 23, 180),

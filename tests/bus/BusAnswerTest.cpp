@@ -419,6 +419,27 @@ TEST_F(BusTest, AnswersEndingBeforeTheirFixedRangeAreInvalidAndStoreNothing) {
     }
 }
 
+// A card function's answer ends no sooner than its count n (byte 7): without
+// it the answer is invalid. With n = 0 nothing more is read, not even the
+// code, whose place holds the check byte; with n > 0 the code and n bytes
+// from byte 9 are bounded by L.
+TEST_F(BusTest, CardFunctionAnswerEndsNoSoonerThanItsCount) {
+    uint8_t buffer[kCardFunctionBufferSize];
+    std::memset(buffer, 0xEE, sizeof buffer);
+    EXPECT_EQ(Store(CmdCardFunction, AnswerEndingAt(6, 0), buffer), ResInvalidData);
+    EXPECT_EQ(buffer[0], 0xEE);
+    EXPECT_EQ(Store(CmdCardFunction, AnswerEndingAt(7, 0), buffer), ResOk);
+    EXPECT_EQ(buffer[0], 0);
+    EXPECT_EQ(buffer[1], 0xEE);
+    EXPECT_EQ(Store(CmdCardFunction, AnswerEndingAt(9, 2), buffer), ResOk);
+    EXPECT_EQ(buffer[0], 2);
+    EXPECT_EQ(buffer[1], '8');
+    EXPECT_EQ(buffer[2], '9');
+    std::memset(buffer, 0xEE, sizeof buffer);
+    EXPECT_EQ(Store(CmdCardFunction, AnswerEndingAt(9, 3), buffer), ResInvalidData);
+    EXPECT_EQ(buffer[0], 0xEE);
+}
+
 // "Nothing here" is told by byte 7 alone; an answer without byte 7 tells nothing.
 TEST_F(BusTest, NothingHereNeedsOnlyByteSeven) {
     struct Case {

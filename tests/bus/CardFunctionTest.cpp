@@ -295,6 +295,21 @@ TEST_F(CardFunctionTest, FailuresKeepWhatWasStored) {
     EXPECT_EQ(r.U16(C::kDecoderPids), 0x0123);
 }
 
+// A status-0 answer without the count is invalid data: the read asks to
+// repeat and keeps what was stored, where it took zeros for PIDs.
+TEST_F(CardFunctionTest, AnswerWithoutItsCountKeepsWhatWasStored) {
+    struct Bare : sim::CardFamily {
+        sim::Reply Command(sim::SimCard&, const sim::Request&) override { return {0, {}, false}; }
+    };
+    CardRecord& r = Plug(120);
+    r.SetU16(C::kDecoderPids, 0x0100);
+    headEnd.SetCardFamily({120}, std::make_shared<Bare>());
+    desktop.ExpectMessageBox(QStringLiteral("Die empfangenen Daten sind ungültig!\n\nVorgang wiederholen?"),
+                             QStringLiteral("Schnittstellenfehler!"), ui::MB_YESNO | ui::MB_ICONQUESTION, ui::IDNO);
+    EXPECT_EQ(TransferCardParameters(nullptr, CfReadTsFiltersA, 0, 0, 0), 0);
+    EXPECT_EQ(r.U16(C::kDecoderPids), 0x0100);
+}
+
 TEST_F(CardFunctionTest, BusyCardsAreAskedAgain) {
     Plug(192);
     card->notReadyAnswers = 2;

@@ -3,9 +3,11 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QWidget>
 
 #include "LanTestSupport.h"
+#include "harness/IpAddressCases.h"
 #include "harness/TypeText.h"
 #include "model/ProjectFile.h"
 
@@ -239,6 +241,35 @@ TEST_F(LanTest, LoginDialogRefusesIncompleteInput) {
             desktop.ExpectMessageBox(QStringLiteral("Bitte geben Sie eine gültige IP-Adresse, Benutzernamen und Passwort ein!"),
                                      QStringLiteral("Information"), ui::MB_OK | ui::MB_ICONINFORMATION);
         LoginDialog().DoModal();
+    }
+}
+
+// The login reads the address as the project data do: four parts of 0 to
+// 255, or its own refusal, the dialog open and the focus back in the field.
+TEST_F(LanTest, LoginAddressIsTakenAsTypedOrRefused) {
+    for (const test::IpAddressCase& c : test::kIpAddressCases) {
+        SCOPED_TRACE(c.text);
+        LoginDialog().ipAddress.clear();
+        desktop.OnModal<NK_Login>(IDD_NK_LOGIN, [&](NK_Login& d) {
+            d.SetItemText(IDC_LOGIN_IP, QString::fromLatin1(c.text));
+            d.SetItemText(IDC_LOGIN_USER, QStringLiteral("admin"));
+            d.SetItemText(IDC_LOGIN_PASSWORD, QStringLiteral("geheim"));
+            d.Item(IDC_LOGIN_PASSWORD)->SetFocus();
+            if (!c.stored)
+                desktop.ExpectMessageBox(
+                    QStringLiteral("Bitte geben Sie eine gültige IP-Adresse, Benutzernamen und Passwort ein!"),
+                    QStringLiteral("Information"), ui::MB_OK | ui::MB_ICONINFORMATION);
+            d.OnOK();
+            EXPECT_EQ(d.IsModalRunning(), !c.stored);
+            if (!c.stored) {
+                auto* edit = qobject_cast<QLineEdit*>(d.Item(IDC_LOGIN_IP)->Widget());
+                EXPECT_EQ(d.Widget()->focusWidget(), edit);
+                EXPECT_EQ(edit->selectedText(), QString::fromLatin1(c.text));
+            }
+            return ui::IDCANCEL;
+        });
+        LoginDialog().DoModal();
+        EXPECT_EQ(LoginDialog().ipAddress, QString::fromLatin1(c.stored ? c.stored : ""));
     }
 }
 

@@ -203,6 +203,36 @@ TEST_F(ModemTest, FramesTravelOverTheConnectedLine) {
     EXPECT_EQ(modem.commands.back(), "ath");
 }
 
+// A late answer waits on the line when the next frame goes out: it is
+// discarded before the write, and an answer with bytes behind it is read as
+// soon as its body is there. Every later exchange gets its own answer.
+TEST_F(ModemTest, LateAnswersDoNotHoldUpTheNextExchanges) {
+    QByteArray number("0123");
+    ASSERT_EQ(SendModemCommand(nullptr, ModemDial, number), ResOk);
+    g_modemOnline = 1;
+    struct Case {
+        const char* name;
+        sim::Fault fault;
+        int param;
+    };
+    for (const Case& c : {Case{"a copy 30 ms late", sim::Fault::LateAnswer, 0},
+                          Case{"3.5 s late", sim::Fault::SlowAnswer, 3500}}) {
+        SCOPED_TRACE(c.name);
+        headEnd.Inject(c.fault, 1, c.param);
+        uint8_t version[2] = {};
+        EXPECT_EQ(Transact(CmdReadVersion, 0, version), ResOk);
+        EXPECT_EQ(version[1], unit.version[1]);
+        for (int i = 0; i < 3; ++i) {
+            clock.Sleep(100);
+            uint8_t code[2] = {};
+            EXPECT_EQ(Transact(CmdReadDeviceCode, 0, code), ResOk) << i;
+            EXPECT_EQ(code[0], 0x60) << i;
+            EXPECT_EQ(code[1], 0x01) << i;
+        }
+    }
+    EXPECT_TRUE(desktop.Boxes().empty());
+}
+
 TEST_F(ModemTest, TraceShowsCommandsAndAnswers) {
     g_traceFrames = 1;
     EXPECT_EQ(SendModemCommand(nullptr, ModemIgnoreDtr), ResOk);

@@ -94,6 +94,41 @@ TEST(ZipArchive, EntryCountIsCheckedBeforeTheNames) {
     EXPECT_FALSE(r.TooManyEntries());
 }
 
+// A directory read in part refuses the archive: an entry that cannot be
+// read, or names listed beyond the end record's count (which the listing
+// stops at) or short of it.
+TEST(ZipArchive, DirectoryReadInPartRefusesTheArchive) {
+    test::TempDir dir;
+    struct Case {
+        const char* what;
+        int count;        // the end record's count; -1: as written
+        int nameLength;   // the last entry's name length; -1: as written
+        bool opens;
+    };
+    const Case cases[] = {
+        {"count and names agree", -1, -1, true},
+        {"two counted, three listed", 2, -1, false},
+        {"one counted, three listed", 1, -1, false},
+        {"four counted, three listed", 4, -1, false},
+        {"last entry unreadable", -1, 4000, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString archive = dir.FilePath(QStringLiteral("d.zip"));
+        ASSERT_TRUE(test::WriteRawZip(archive, {{"a.m16", "a"}, {"b.sat", "b"}, {"c.sat", "c"}}));
+        if (c.count >= 0) {
+            ASSERT_TRUE(test::SetDirectoryCount(archive, quint16(c.count)));
+        }
+        if (c.nameLength >= 0) {
+            ASSERT_TRUE(test::SetLastNameLength(archive, quint16(c.nameLength)));
+        }
+        zip::ZipReader r;
+        EXPECT_EQ(r.Open(archive), c.opens);
+        EXPECT_EQ(r.Count(), c.opens ? 3 : 0);
+        EXPECT_FALSE(r.TooManyEntries());
+    }
+}
+
 TEST(ZipArchive, EntryNameRules) {
     struct Case {
         const char* name;

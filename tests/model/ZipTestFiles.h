@@ -53,4 +53,17 @@ inline bool SetDirectoryCount(const QString& path, quint16 count) {
     return f.seek(0) && f.write(bytes) == bytes.size();
 }
 
+// Makes the last entry of an archive's directory claim a name of length
+// bytes, running past the end of the file; true on success.
+inline bool SetLastNameLength(const QString& path, quint16 length) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadWrite)) return false;
+    QByteArray bytes = f.readAll();
+    const qsizetype entry = bytes.lastIndexOf(QByteArray("PK\x01\x02", 4));
+    if (entry < 0) return false;
+    bytes[entry + 28] = char(length & 0xff);
+    bytes[entry + 29] = char(length >> 8);
+    return f.seek(0) && f.write(bytes) == bytes.size();
+}
+
 }  // namespace test

@@ -1,6 +1,7 @@
 // The head-end status poll against the simulated head end.
 #include <QApplication>
 #include <QWidget>
+#include <iterator>
 
 #include "MonitoringTestSupport.h"
 #include "monitoring/KopfstellenstatusDlg.h"
@@ -141,6 +142,45 @@ TEST_F(StatusPoll, FailedUnitAsksAndYesGoesOnWithTheNext) {
         EXPECT_EQ(Text(d.TemperatureLabel(16)), "");   // not read after the failure
         EXPECT_EQ(Text(d.StatusLabel(17)), "OK!");
     });
+}
+
+// An 0xF2 answer that ends before the bytes its row reads (two per slot of
+// the eight, and byte 16 but on eight-slot units; a field's status byte) is
+// that row's read error: the row is cleared and the poll asks to go on. The
+// zeros it lacks never show "OK!".
+TEST_F(StatusPoll, StatusAnswerEndingBeforeTheRowsBytesIsTheRowsReadError) {
+    const struct {
+        int type;
+        size_t bytes;
+        bool read;
+    } units[] = {{kDeviceEightSlot, 16, true}, {kDeviceEightSlot, 15, false}, {kDeviceOneSlot, 17, true},
+                 {kDeviceOneSlot, 16, false},  {kDevice16Input, 16, false},   {kDevice16Input, 17, true}};
+    const int n = int(std::size(units));
+    AddUnits(n, kDeviceEightSlot);
+    AddFields(2);
+    for (int u = 0; u < n; ++u) {
+        SetDevice(u, units[u].type);
+        SimUnit(u).statusBytes = units[u].bytes;
+    }
+    SimField(0).statusBytes = 0;
+    desktop.AllowMessageBox("Die empfangenen Daten sind ungültig!", ui::IDNO);
+    desktop.AllowMessageBox("Funktion weiter ausführen?", ui::IDYES);
+    Run([&](Dlg& d) {
+        for (int u = 0; u < n; ++u) d.StatusLabel(u).SetText("alt");
+        EXPECT_EQ(d.PollHeadEndStatus(), 1);
+        for (int u = 0; u < n; ++u) {
+            SCOPED_TRACE(testing::Message() << "type " << units[u].type << ", " << units[u].bytes << " bytes");
+            EXPECT_EQ(Text(d.StatusLabel(u)), units[u].read ? "OK!" : "");
+        }
+        d.CheckItem(IDC_STATUS_FIELDS).Click();
+        d.StatusLabel(0).SetText("alt");
+        EXPECT_EQ(d.PollHeadEndStatus(), 1);
+        EXPECT_EQ(Text(d.StatusLabel(0)), "");
+        EXPECT_EQ(Text(d.StatusLabel(1)), "OK!");
+    });
+    int questions = 0;
+    for (const auto& box : desktop.Boxes()) questions += box.text.startsWith("Fehler beim Auslesen der ");
+    EXPECT_EQ(questions, 4);
 }
 
 TEST_F(StatusPoll, NoEndsThePollAndLeavesTheRowsAfter) {

@@ -5,6 +5,7 @@
 #include "bus/BusTestSupport.h"
 
 #include "cards/common/CardDialogHooks.h"
+#include "harness/TypeText.h"
 #include "network/NetworkDialogs.h"
 #include "network/RDS_InfomationenDlg.h"
 #include "network/RDS_Zeitsignal.h"
@@ -87,8 +88,8 @@ TEST(RdsFields, PsTextPacking) {
         {"Radio", "", false, "Radio   "},
         {"Radio", "Ext1", true, "Radio   Ext1    "},
         {"", "", false, "        "},
-        {"Sechzehn Zeichen", "", false, "Sechzehn Zeichen"},
-        // With the extension the name keeps its 8 characters: 16 in all.
+        // The PS name is 8 characters, with or without the extension behind it.
+        {"Sechzehn Zeichen", "", false, "Sechzehn"},
         {"Sechzehn Zeichen", "Extra", true, "SechzehnExtra   "},
         {"Musik", "Zu langer Text", true, "Musik   Zu lange"},
     };
@@ -96,7 +97,7 @@ TEST(RdsFields, PsTextPacking) {
         EXPECT_EQ(rds::PackPsText(QString::fromUtf8(c.name), QString::fromUtf8(c.extension), c.withExtension),
                   QByteArray(c.text))
             << c.name << "/" << c.extension;
-    EXPECT_LE(rds::PackPsText(QString(30, QChar('x')), QString(), false).size(), 20);
+    EXPECT_EQ(rds::PackPsText(QString(30, QChar('x')), QString(), false), QByteArray("xxxxxxxx"));
     EXPECT_EQ(rds::PsNameOfText("Radio   Ext1    "), QStringLiteral("Radio   "));
     EXPECT_EQ(rds::PsExtensionOfText("Radio   Ext1    "), QStringLiteral("Ext1    "));
 }
@@ -357,6 +358,39 @@ TEST_F(RdsDialogTest, PsControlsFollowSdtAndExtensionBoxes) {
     d.CheckItem(IDC_RDS_PS_EXTENSION_ON).Click();
     EXPECT_FALSE(Enabled(IDC_RDS_PS_EXTENSION));
     EXPECT_EQ(Text(IDC_RDS_PS_EXTENSION), QString());
+}
+
+// The name field takes the 8 characters of the PS name; what it shows is
+// what the record keeps and shows again, on a channel and on an FM programme
+// whose extension carries the next 8.
+TEST_F(RdsDialogTest, PsNameTakesItsEightCharactersAndComesBackAsTyped) {
+    struct Case {
+        int type, channel, programme;
+        const char* extension;   // nullptr: no extension
+        const char* stored;
+    };
+    const Case cases[] = {{102, 0, 0, nullptr, "Radio Us"}, {218, 1, 0, nullptr, "Radio Us"},
+                          {131, 0, 2, "Userland", "Radio UsUserland"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        Plug(c.type);
+        Rec().Clear();
+        Rec().SetU8(CardRecord::kCardType, uint8_t(c.type));
+        RDS_InfomationenDlg& d = Open({1, c.channel, c.programme});
+        test::TypeText(d, IDC_RDS_PS_NAME, QStringLiteral("Radio Userland"));
+        EXPECT_EQ(Text(IDC_RDS_PS_NAME), QStringLiteral("Radio Us"));
+        if (c.extension) {
+            d.CheckItem(IDC_RDS_PS_EXTENSION_ON).Click();
+            test::TypeText(d, IDC_RDS_PS_EXTENSION, QString::fromLatin1(c.extension));
+        }
+        ASSERT_TRUE(d.Store());
+        EXPECT_EQ(Rec().Ansi(rds::LayoutOf(c.type, c.channel, c.programme).psText), c.stored);
+        Open({1, c.channel, c.programme});
+        EXPECT_EQ(Text(IDC_RDS_PS_NAME), QStringLiteral("Radio Us"));
+        if (c.extension) {
+            EXPECT_EQ(Text(IDC_RDS_PS_EXTENSION), QString::fromLatin1(c.extension));
+        }
+    }
 }
 
 TEST_F(RdsDialogTest, StoredFieldsOfFmProgrammeAndChannels) {

@@ -1,6 +1,7 @@
 #include "planning/ProjektdatenDlg.h"
 
 #include "bus/NK4_Socket.h"
+#include "harness/IpAddressCases.h"
 #include "harness/ScriptedDesktop.h"
 #include "harness/TempDir.h"
 #include "model/Store.h"
@@ -82,20 +83,6 @@ TEST(ProjektdatenText, DropQuestionNamesTheUnitsInSingularOrPlural) {
                   QStringLiteral("Die Konfigurationsdaten der ") + QString::fromUtf8(c.units) +
                       QStringLiteral("werden gelöscht!\n\nWirklich löschen?"))
             << c.keep << " of " << c.count;
-}
-
-TEST(ProjektdatenText, IpAddressIsFourNumbersWithBlanksAsZero) {
-    const struct {
-        const char* typed;
-        const char* stored;
-    } cases[] = {
-        {"", "0.0.0.0"},
-        {"192.168.1.10", "192.168.1.10"},
-        {"10..5.", "10.0.5.0"},
-        {"300.1.2.3", "255.1.2.3"},
-        {"7", "7.0.0.0"},
-    };
-    for (const auto& c : cases) EXPECT_EQ(ProjektdatenDlg::FormatIpAddress(QString::fromLatin1(c.typed)), c.stored);
 }
 
 TEST_F(ProjektdatenDlgTest, ShowsTheStoreWithItsChoices) {
@@ -311,6 +298,63 @@ TEST_F(ProjektdatenDlgTest, LanConnectionStaysOnlyForTheSameLanController) {
         g_lanSocket.Close();
         EXPECT_EQ(g_project.Text(ProjectBlock::kBusControllerIp), c.ip);
         EXPECT_EQ(g_busController.U8(BusControllerBlock::kModemType), c.modemType);
+    }
+}
+
+// The controller's address is stored as typed, or refused with its range:
+// the dialog stays open with the focus in the field and its text selected,
+// and nothing of the dialog is stored.
+TEST_F(ProjektdatenDlgTest, ControllerAddressIsStoredAsTypedOrRefused) {
+    g_project.SetI32(ProjectBlock::kHasBusSystem, 1);
+    g_project.SetI32(ProjectBlock::kUseTcpIp, 1);
+    g_busController.SetU8(BusControllerBlock::kControllerGeneration, 3);
+    for (const test::IpAddressCase& c : test::kIpAddressCases) {
+        SCOPED_TRACE(c.text);
+        g_project.SetText(ProjectBlock::kBusControllerIp, QStringLiteral("10.9.8.7"));
+        g_project.SetText(ProjectBlock::kSiteName1, QStringLiteral("alt"));
+        Run([&](ProjektdatenDlg& d) {
+            EXPECT_TRUE(d.Item(IDC_PROJDATA_CONTROLLER_IP)->IsEnabled());
+            d.SetItemText(IDC_PROJDATA_SITE_NAME1, QStringLiteral("neu"));
+            d.SetItemText(IDC_PROJDATA_CONTROLLER_IP, QString::fromLatin1(c.text));
+            if (c.stored) return ui::IDOK;
+            d.Item(IDC_PROJDATA_SITE_NAME1)->SetFocus();
+            desk_.ExpectMessageBox(
+                QStringLiteral("Die eingegebene IP-Adresse ist ungültig!\n\nGültige Eingaben: 0.0.0.0 bis 255.255.255.255"),
+                QStringLiteral("Information"), ui::MB_OK | ui::MB_ICONWARNING);
+            d.OnOK();
+            EXPECT_TRUE(d.IsModalRunning());
+            auto* edit = qobject_cast<QLineEdit*>(d.Item(IDC_PROJDATA_CONTROLLER_IP)->Widget());
+            EXPECT_EQ(d.Widget()->focusWidget(), edit);
+            EXPECT_EQ(edit->selectedText(), QString::fromLatin1(c.text));
+            return ui::IDCANCEL;
+        });
+        EXPECT_EQ(g_project.Text(ProjectBlock::kBusControllerIp), QString::fromLatin1(c.stored ? c.stored : "10.9.8.7"));
+        EXPECT_EQ(g_project.Text(ProjectBlock::kSiteName1), QString::fromLatin1(c.stored ? "neu" : "alt"));
+    }
+}
+
+// An empty field is no address ("0.0.0.0", as the IP control gives it). A
+// text that is none in the disabled field cannot be mended there: the
+// stored address stays, and the dialog closes.
+TEST_F(ProjektdatenDlgTest, EmptyOrDisabledAddressFieldIsNoRefusal) {
+    const struct {
+        bool tcpIp;
+        const char* text;
+        const char* stored;
+    } cases[] = {{true, "", "0.0.0.0"}, {false, "1.2.3", "10.9.8.7"}, {false, "10.1.1.1", "10.1.1.1"}};
+    g_project.SetI32(ProjectBlock::kHasBusSystem, 1);
+    g_busController.SetU8(BusControllerBlock::kControllerGeneration, 3);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        g_project.SetI32(ProjectBlock::kUseTcpIp, c.tcpIp);
+        g_project.SetText(ProjectBlock::kBusControllerIp, QStringLiteral("10.9.8.7"));
+        EXPECT_EQ(Run([&](ProjektdatenDlg& d) {
+                      EXPECT_EQ(d.Item(IDC_PROJDATA_CONTROLLER_IP)->IsEnabled(), c.tcpIp);
+                      d.SetItemText(IDC_PROJDATA_CONTROLLER_IP, QString::fromLatin1(c.text));
+                      return ui::IDOK;
+                  }),
+                  ui::IDOK);
+        EXPECT_EQ(g_project.Text(ProjectBlock::kBusControllerIp), QString::fromLatin1(c.stored));
     }
 }
 

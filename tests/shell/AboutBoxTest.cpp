@@ -212,6 +212,14 @@ TEST_F(AboutBox, FailuresSayWhatWentWrongAndKeepTheBoxOpen) {
          "Das Updatearchiv konnte nicht entpackt werden!"},
         {"Link", [this] { g_server.content = UpdateArchive(dir, {{"Setup.exe", "/bin/sh", true}}); },
          "Das Updatearchiv konnte nicht entpackt werden!"},
+        // The directory lists the read-me beyond its count: an incomplete installer is never started.
+        {"DirectoryBeyondItsCount",
+         [this] {
+             UpdateArchive(dir);
+             EXPECT_TRUE(SetDirectoryCount(dir.FilePath("archive.zip"), 2));
+             g_server.content = dir.Read("archive.zip");
+         },
+         "Das Updatearchiv konnte nicht entpackt werden!"},
     };
     const QStringList tempBefore = QDir::temp().entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const Case& c : cases) {

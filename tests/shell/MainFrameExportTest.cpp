@@ -275,6 +275,23 @@ TEST_F(Exports, ArchiveWithoutProjectKeepsTheCurrentOne) {
     frame->SendCommand(ID_PROJECT_ARCHIVE_IMPORT);
 }
 
+// An archive whose directory lists more names than it counts is not taken
+// in part: the import shows its message for an unreadable archive and
+// nothing lands.
+TEST_F(Exports, ArchiveWhoseDirectoryDisagreesWithItsCountIsNotImported) {
+    MakeProjectOnDisk();
+    ASSERT_EQ(WriteProjectFile(), 1);
+    const QString archive = dir.FilePath("teil.zip");
+    ASSERT_TRUE(WriteRawZip(archive, {{"x.m16", dir.Read("Anlage.m16")}, {"Satelliten/Astra.sat", kEmptySatFile}}));
+    ASSERT_TRUE(SetDirectoryCount(archive, 1));
+    const std::set<QString> before = FilesBelow(dir.Path());
+    desktop.ExpectFileDialog(archive);
+    desktop.ExpectMessageBox("Das Archiv konnte nicht geöffnet werden!", "Information!", ui::MB_ICONINFORMATION);
+    frame->SendCommand(ID_PROJECT_ARCHIVE_IMPORT);
+    EXPECT_EQ(FilesBelow(dir.Path()), before);
+    EXPECT_EQ(g_projectPath, dir.FilePath("Anlage.m16"));
+}
+
 // Writes entries of zero bytes, deflated: a small archive that unpacks large.
 bool WriteZeroZip(const QString& path, const std::vector<std::pair<QByteArray, qint64>>& entries) {
     zipFile z = zipOpen64(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE);

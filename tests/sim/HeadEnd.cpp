@@ -12,6 +12,12 @@ uint8_t CheckOf(const uint8_t* b, int from, int to) {
     return static_cast<uint8_t>(0x100 - (sum & 0xFF));
 }
 
+// A reply with at most `bytes` data bytes, as a device sends that has fewer.
+Reply CutTo(Reply reply, size_t bytes) {
+    reply.data.resize(std::min(reply.data.size(), bytes));
+    return reply;
+}
+
 constexpr int kLongLength = 200;
 constexpr int kCappedLength = 147;
 constexpr uint32_t kLateGapMs = 30;
@@ -180,6 +186,7 @@ Reply BaseUnit::Answer(const Request& rq) {
         // A unit without temperature sensors leaves their read unanswered.
         if (!HasTemperatureSensors()) return {0, {}, true};
         return RegisterDevice::Answer(rq);
+    case 0xF2: return CutTo(RegisterDevice::Answer(rq), statusBytes);
     default: return RegisterDevice::Answer(rq);
     }
 }
@@ -221,6 +228,7 @@ Reply SatIfField::Answer(const Request& rq) {
         reply.data[10] = maxCurrent;
         return reply;
     }
+    case 0xF2: return CutTo(RegisterDevice::Answer(rq), statusBytes);
     default: return RegisterDevice::Answer(rq);
     }
 }
@@ -248,11 +256,7 @@ Reply BusController::Answer(const Request& rq) {
     case 0x10: return {0, {address}, false};
     case 0x40: return {0, {static_cast<uint8_t>(deviceCode >> 8), static_cast<uint8_t>(deviceCode)}, false};
     case 0x42: return {0, {version[0], version[1]}, false};
-    case 0xD0: {
-        Reply reply = RegisterDevice::Answer(rq);
-        reply.data.resize(std::min(reply.data.size(), nitSettingsBytes));
-        return reply;
-    }
+    case 0xD0: return CutTo(RegisterDevice::Answer(rq), nitSettingsBytes);
     case 0xE0:
         lastIdentification = rq.data;
         return {};

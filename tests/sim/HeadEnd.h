@@ -105,6 +105,9 @@ public:
     uint16_t deviceCode;
     std::array<uint8_t, 2> version{0x01, 0x20};
     std::array<SimCard, 8> cards{};
+    // At most this many data bytes of its status register (0xF2) are
+    // answered; a unit may send fewer than the 17 the program reads.
+    size_t statusBytes = SIZE_MAX;
 
     // The multiswitch control of a five-slot unit answers the card-record
     // read and write of data byte 1 (on the wire they look like slot 1's card
@@ -131,6 +134,7 @@ public:
     std::array<uint8_t, 2> currents{35, 120};   // present supply currents of X and Y, 10 mA
     uint8_t maxCurrent = 30;          // the device's maximum supply current, 50 mA
     int silentCommand = -1;           // a command the field leaves unanswered
+    size_t statusBytes = SIZE_MAX;    // at most this many bytes of its status answer (0xF2)
 };
 
 class BusController : public RegisterDevice {
