@@ -90,11 +90,6 @@ ui::DialogTemplate PageTemplate() {
     return t;
 }
 
-template <int Id, ui::DialogTemplate (*Build)()> int Resource() {
-    ui::RegisterTemplateOnce(Id, Build);
-    return Id;
-}
-
 // "47,5" -> 0475, "474" -> 4740: a decimal MHz text into the channel's input word.
 void StoreInputText(QString text, size_t at) {
     text.replace(QLatin1Char(','), QLatin1Char('.'));
@@ -116,7 +111,7 @@ void StoreInputText(QString text, size_t at) {
 // --- Page ---------------------------------------------------------------------------------
 
 Karte_Terr_Twin_Page::Karte_Terr_Twin_Page(int ch)
-    : cards::CardEditorPage(Resource<IDD_TERR_TWIN_PAGE, &PageTemplate>()), channel(ch) {
+    : cards::CardEditorPage(ui::RegisterTemplateOnce(IDD_TERR_TWIN_PAGE, &PageTemplate)), channel(ch) {
     using S = Karte_Terr_Twin_Sheet;
     On(IDC_TT_INPUT_CHANNEL, ui::Notify::SelChange, [this] { Editor()->Request(channel ? S::kInputChannelB : S::kInputChannelA); });
     On(IDC_TT_MODE, ui::Notify::SelChange, [this] { Editor()->Request(channel ? S::kModeB : S::kModeA); });
@@ -179,7 +174,8 @@ cards::CycleSettings Karte_Terr_Twin_Sheet::Cycles() {
 }
 
 Karte_Terr_Twin_Sheet::Karte_Terr_Twin_Sheet(ui::Window* parent)
-    : cards::CardSheetEditor(Resource<IDD_KARTE_TERR_TWIN, &SheetTemplate>(), cards::kFrame242, Cycles(), parent) {}
+    : cards::CardSheetEditor(ui::RegisterTemplateOnce(IDD_KARTE_TERR_TWIN, &SheetTemplate),
+                              cards::kFrame242, Cycles(), parent) {}
 
 bool Karte_Terr_Twin_Sheet::Twin() { return tr::kTerrestrialTwoChannels.Has(Type()); }
 

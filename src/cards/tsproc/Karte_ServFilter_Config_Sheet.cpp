@@ -3,6 +3,7 @@
 #include "cards/common/OutputTab.h"
 #include "cards/routers/IdListHelpers.h"
 #include "cards/routers/OfflineRouting.h"
+#include "cards/routers/OutputSubSheet.h"
 #include "cards/tsproc/ServFilterPageFactories.h"
 #include "model/Store.h"
 #include "planning/TimerId.h"
@@ -106,6 +107,17 @@ int PageResource(bool quad) {
     }
     ui::RegisterTemplateOnce(IDD_SF_CONFIG_PAGE, [] { return PageTemplate(false); });
     return IDD_SF_CONFIG_PAGE;
+}
+
+ui::DialogTemplate SheetTemplate(int resourceId) {
+    return routers::OuterPageTemplate(resourceId, QStringLiteral("SI-/PSI-Konfiguration"), 388, 250);
+}
+
+int SheetResource(bool quad) {
+    if (quad)
+        return ui::RegisterTemplateOnce(IDD_QUAD_SF_CONFIG_SHEET,
+                                        [] { return SheetTemplate(IDD_QUAD_SF_CONFIG_SHEET); });
+    return ui::RegisterTemplateOnce(IDD_SF_CONFIG_SHEET, [] { return SheetTemplate(IDD_SF_CONFIG_SHEET); });
 }
 
 int CurrentType() { return Card(g_currentUnit, g_currentSlot).U8(CardRecord::kCardType); }
@@ -246,7 +258,7 @@ void ServFilterConfigPage::AddListEntry(int listId, int maximum, ListKind kind) 
 // --- Sheet --------------------------------------------------------------------------------
 
 ServFilterConfigSheet::ServFilterConfigSheet(const ConfigFamily& f)
-    : PerOutputSheet(f.sheetResource, QStringLiteral("SI-/PSI-Konfiguration"), 388, 250, false), family_(f) {
+    : PerOutputSheet(SheetResource(f.quad), false), family_(f) {
     const size_t count = f.quad ? 4 : 2;
     for (size_t o = 0; o < count; ++o) pages_[o] = std::make_unique<ServFilterConfigPage>(f);
     SetOutputPages({pages_[0].get(), pages_[1].get(), pages_[2].get(), pages_[3].get()});
