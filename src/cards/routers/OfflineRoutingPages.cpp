@@ -129,8 +129,10 @@ OfflineOutputPage::OfflineOutputPage(OfflineRoutingSheet& sheet, int output)
                                            {IDC_OFF_SERVICE_REMAP_DELETE, IDC_OFF_SERVICE_REMAPS},
                                            {IDC_OFF_PID_REMAP_DELETE, IDC_OFF_PID_REMAPS},
                                            {IDC_OFF_SECONDARY_DELETE, IDC_OFF_SECONDARY}};
-    for (auto [button, list] : deletes)
-        On(button, ui::Notify::Clicked, [this, list] { DeleteSelectedListEntry(Combo(list), false); });
+    for (const auto& buttonAndList : deletes) {
+        const int list = buttonAndList.second;
+        On(buttonAndList.first, ui::Notify::Clicked, [this, list] { DeleteSelectedListEntry(Combo(list), false); });
+    }
 }
 
 bool OfflineOutputPage::OnInitDialog() {

@@ -140,10 +140,12 @@ ServFilterConfigPage::ServFilterConfigPage(const ConfigFamily& f) : ui::Property
     On(IDC_CFG_SERVICE_REMAP_ADD, ui::Notify::Clicked, [this] {
         AddListEntry(IDC_CFG_SERVICE_REMAPS, ListLimit(family, ListKind::ServiceRemap), ListKind::ServiceRemap);
     });
-    for (auto [button, list] : {std::pair{IDC_CFG_SERVICE_DELETE, IDC_CFG_SERVICE_IDS},
-                                std::pair{IDC_CFG_PID_REMAP_DELETE, IDC_CFG_PID_REMAPS},
-                                std::pair{IDC_CFG_SERVICE_REMAP_DELETE, IDC_CFG_SERVICE_REMAPS}})
-        On(button, ui::Notify::Clicked, [this, list] { routers::DeleteSelectedListEntry(Combo(list), false); });
+    for (const auto& buttonAndList : {std::pair{IDC_CFG_SERVICE_DELETE, IDC_CFG_SERVICE_IDS},
+                                      std::pair{IDC_CFG_PID_REMAP_DELETE, IDC_CFG_PID_REMAPS},
+                                      std::pair{IDC_CFG_SERVICE_REMAP_DELETE, IDC_CFG_SERVICE_REMAPS}}) {
+        const int list = buttonAndList.second;
+        On(buttonAndList.first, ui::Notify::Clicked, [this, list] { routers::DeleteSelectedListEntry(Combo(list), false); });
+    }
 }
 
 bool ServFilterConfigPage::OnInitDialog() {
