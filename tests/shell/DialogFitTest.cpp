@@ -1,12 +1,14 @@
 // Every dialog and property page the program can open, opened here the way
 // the program opens it (card editors through the planning window for every
 // card type, the dialogs behind their buttons and behind what their timers
-// serve, the menu dialogs through their classes) and built offscreen with the font the program uses. No
-// visible text may be cut by its control (labels, buttons, boxes, the items
-// of combo boxes and the headings of grids), no visible control may cover a
-// sibling it does not belong to, run over the frame of the group box it
-// starts in, sit outside the group box it is listed in, or reach out of what
-// its dialog or page shows of it. Hidden controls do not count.
+// serve, the menu dialogs through their classes, the planning window and the
+// overviews as the simulated plant fills them) and built offscreen with the
+// font the program uses. No visible text may be cut by its control (labels,
+// buttons, boxes, read-only fields, the items of combo boxes and the headings
+// of grids), no visible control may cover a sibling it does not belong to,
+// run over the frame of the group box it starts in, sit outside the group box
+// it is listed in, or reach out of what its dialog or page shows of it.
+// Hidden controls do not count.
 //
 // Each test opens its dialogs itself, so that it does not depend on what
 // other tests registered or opened before it in the same process.
