@@ -73,20 +73,20 @@ function(ornix_test name dir)
                TIMEOUT 120)
 endfunction()
 
-# Gives a test executable the generated header RegisteredTemplates.h: every
-# dialog template the sources under src/ register by name, read from the
-# sources at build time (cmake/RegisteredTemplates.cmake), so that a new
-# dialog joins the list on the next build.
-function(ornix_registered_templates name)
+# Gives a test executable the generated header DialogTemplates.h: every
+# dialog template of the sources under src/, read from them at build time
+# (cmake/DialogTemplates.cmake), so that a new dialog joins the list on the
+# next build.
+function(ornix_dialog_templates name)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/*.cpp ${PROJECT_SOURCE_DIR}/src/*.h)
   set(dir ${CMAKE_CURRENT_BINARY_DIR}/${name}_generated)
-  set(out ${dir}/RegisteredTemplates.h)
-  set(script ${PROJECT_SOURCE_DIR}/cmake/RegisteredTemplates.cmake)
+  set(out ${dir}/DialogTemplates.h)
+  set(script ${PROJECT_SOURCE_DIR}/cmake/DialogTemplates.cmake)
   add_custom_command(
     OUTPUT ${out}
     COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR}/src -DOUTPUT=${out} -P ${script}
     DEPENDS ${script} ${srcs}
-    COMMENT "Listing the registered dialog templates"
+    COMMENT "Listing the dialog templates"
     VERBATIM)
   target_sources(${name} PRIVATE ${out})
   target_include_directories(${name} PRIVATE ${dir})

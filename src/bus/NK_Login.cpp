@@ -42,7 +42,7 @@ void AcceptIpAddressOnly(ui::Edit& edit) {
             QRegularExpression(QStringLiteral("[0-9]{0,3}(\\.[0-9]{0,3}){0,3}")), e));
 }
 
-NK_Login::NK_Login() : ui::Dialog(LoginTemplate()) {}
+NK_Login::NK_Login() : ui::Dialog(ui::RegisterTemplateOnce(IDD_NK_LOGIN, &LoginTemplate)) {}
 
 NK_Login::~NK_Login() = default;
 

@@ -55,12 +55,6 @@ struct CheckGroup {
     bool (*holds)(int code);
 };
 
-// Puts a template built once into the resource registry.
-DialogTemplate Registered(DialogTemplate t) {
-    ui::RegisterTemplate(t);
-    return t;
-}
-
 // A dialog of card-type boxes in their groups, the hint and the close button.
 DialogTemplate BuildCheckTemplate(int resourceId, const char* caption, std::span<const CardTypeCheck> checks,
                                   std::initializer_list<CheckGroup> groups) {
@@ -121,19 +115,6 @@ DialogTemplate BuildFunctionsTemplate() {
     return t;
 }
 
-const DialogTemplate& SelectionTemplate() {
-    static const DialogTemplate t = Registered(BuildSelectionTemplate());
-    return t;
-}
-const DialogTemplate& ArchiveTemplate() {
-    static const DialogTemplate t = Registered(BuildArchiveTemplate());
-    return t;
-}
-const DialogTemplate& FunctionsTemplate() {
-    static const DialogTemplate t = Registered(BuildFunctionsTemplate());
-    return t;
-}
-
 // A card of that type is planned in one of the project's units.
 bool IsPlanned(int code, int variant) {
     const int units = std::clamp(g_project.I32(ProjectBlock::kUnitCount), 0, kMaxUnits);
@@ -169,9 +150,8 @@ void StoreCardTypeCheck(ui::Dialog& dialog, int control, int code, int variant) 
     SetCardTypeEnabled(code, variant, dialog.IsButtonChecked(control) == ui::BST_CHECKED);
 }
 
-CardTypeCheckDialog::CardTypeCheckDialog(const ui::DialogTemplate& t, std::span<const CardTypeCheck> checks,
-                                         ui::Window* parent)
-    : Dialog(t, parent), checks_(checks) {}
+CardTypeCheckDialog::CardTypeCheckDialog(int resourceId, std::span<const CardTypeCheck> checks, ui::Window* parent)
+    : Dialog(resourceId, parent), checks_(checks) {}
 
 bool CardTypeCheckDialog::OnInitDialog() {
     Dialog::OnInitDialog();
@@ -189,7 +169,8 @@ void CardTypeCheckDialog::OnOK() {
 }
 
 KartenauswahlDlg::KartenauswahlDlg(ui::Window* parent)
-    : CardTypeCheckDialog(SelectionTemplate(), kCardTypeChecks, parent) {
+    : CardTypeCheckDialog(ui::RegisterTemplateOnce(IDD_KARTENAUSWAHL, &BuildSelectionTemplate), kCardTypeChecks,
+                          parent) {
     On(IDC_KARTENARCHIV, ui::Notify::Clicked, &KartenauswahlDlg::OnKartenarchiv);
     On(IDC_ERWEITERTE_FUNKTIONEN, ui::Notify::Clicked, &KartenauswahlDlg::OnErweiterteFunktionen);
 }
@@ -211,9 +192,11 @@ void KartenauswahlDlg::OnErweiterteFunktionen() {
 }
 
 KartenArchivauswahlDlg::KartenArchivauswahlDlg(ui::Window* parent)
-    : CardTypeCheckDialog(ArchiveTemplate(), kArchiveCardTypeChecks, parent) {}
+    : CardTypeCheckDialog(ui::RegisterTemplateOnce(IDD_KARTENARCHIV, &BuildArchiveTemplate), kArchiveCardTypeChecks,
+                          parent) {}
 
-KartenfunktionenDlg::KartenfunktionenDlg(ui::Window* parent) : Dialog(FunctionsTemplate(), parent) {}
+KartenfunktionenDlg::KartenfunktionenDlg(ui::Window* parent)
+    : Dialog(ui::RegisterTemplateOnce(IDD_KARTENFUNKTIONEN, &BuildFunctionsTemplate), parent) {}
 
 bool KartenfunktionenDlg::OnInitDialog() {
     Dialog::OnInitDialog();

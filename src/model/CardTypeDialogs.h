@@ -86,7 +86,7 @@ public:
     void OnOK() override;
 
 protected:
-    CardTypeCheckDialog(const ui::DialogTemplate& t, std::span<const CardTypeCheck> checks, ui::Window* parent);
+    CardTypeCheckDialog(int resourceId, std::span<const CardTypeCheck> checks, ui::Window* parent);
     void StoreChecks();
 
 private:

@@ -11,8 +11,10 @@ using ui::Kind;
 
 // Columns of a card row.
 constexpr int kNumberX = 12, kTypeX = 24, kProgramAX = 118, kProgramBX = 218, kOutputAX = 318, kOutputBX = 396;
-constexpr int kLampX = 474, kLampPitch = 12, kDetailsX = 526;
-constexpr int kWidth = 580;
+// The status column holds the lamps or, for a card a spare replaces, the
+// spare's place: "->#8 in Adr.241" at the widest.
+constexpr int kLampX = 474, kLampPitch = 12, kStatusWidth = 62, kDetailsX = kLampX + kStatusWidth + 4;
+constexpr int kWidth = kDetailsX + 54;
 // Rows 6-8 are what the five-row layout leaves out.
 constexpr int kBottom8Y = kFirstRowY + 8 * kRowPitch + 6;
 constexpr int kBottom5Y = kBottom8Y - 3 * kRowPitch;
@@ -27,7 +29,8 @@ void AddRow(std::vector<ControlTemplate>& c, int r) {
     c.push_back({kOutputBIds[r], Kind::Combo, QString(), kOutputBX, y, 74, 150, ui::S_DROPLIST | ui::S_VSCROLL, 0});
     for (int k = 0; k < 4; ++k)
         c.push_back({kLampIds[r][k], Kind::Label, QString(), kLampX + k * kLampPitch, y + 2, 9, 9, ui::S_HIDDEN, 0});
-    c.push_back({kReplacementIds[r], Kind::Edit, QString(), kLampX, y, 48, 12, ui::S_HIDDEN | ui::S_READONLY, 20});
+    c.push_back({kReplacementIds[r], Kind::Edit, QString(), kLampX, y, kStatusWidth, 12,
+                 ui::S_HIDDEN | ui::S_READONLY, 20});
     c.push_back({kDetailsIds[r], Kind::Button, QStringLiteral("Details"), kDetailsX, y, 42, 13, ui::S_DISABLED, 0});
 }
 
@@ -77,7 +80,7 @@ ui::DialogTemplate PlanningWindowTemplate() {
     c.push_back({-1, Kind::Label, QStringLiteral("Kanal B"), kProgramBX, headY, 96, 9, 0, 0});
     c.push_back({-1, Kind::Label, QStringLiteral("HF-Parameter A"), kOutputAX, headY, 74, 9, 0, 0});
     c.push_back({-1, Kind::Label, QStringLiteral("HF-Parameter B"), kOutputBX, headY, 74, 9, 0, 0});
-    c.push_back({-1, Kind::Label, QStringLiteral("Status"), kLampX, headY, 48, 9, 0, 0});
+    c.push_back({-1, Kind::Label, QStringLiteral("Status"), kLampX, headY, kStatusWidth, 9, 0, 0});
     for (int r = 0; r < 8; ++r) AddRow(c, r);
     AddBottom(c, kBottom8Y, true);
     AddBottom(c, kBottom5Y, false);

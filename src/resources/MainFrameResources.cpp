@@ -215,7 +215,7 @@ void RegisterMainFrameResources() {
         ui::RegisterMenu(MainMenu());
         ui::RegisterToolBar(MainToolBar());
         ui::RegisterAccelerators(MainAccelerators());
-        ui::RegisterTemplate(SeriPortTemplate());
+        ui::RegisterTemplateOnce(IDD_SERI_PORT, &SeriPortTemplate);
         return true;
     }();
     (void)registered;

@@ -1,12 +1,14 @@
 // Every dialog and property page the program can open, opened here the way
 // the program opens it (card editors through the planning window for every
 // card type, the dialogs behind their buttons and behind what their timers
-// serve, the menu dialogs through their classes) and built offscreen with the font the program uses. No
-// visible text may be cut by its control (labels, buttons, boxes, the items
-// of combo boxes and the headings of grids), no visible control may cover a
-// sibling it does not belong to, run over the frame of the group box it
-// starts in, sit outside the group box it is listed in, or reach out of what
-// its dialog or page shows of it. Hidden controls do not count.
+// serve, the menu dialogs through their classes, the planning window and the
+// overviews as the simulated plant fills them) and built offscreen with the
+// font the program uses. No visible text may be cut by its control (labels,
+// buttons, boxes, read-only fields, the items of combo boxes and the headings
+// of grids), no visible control may cover a sibling it does not belong to,
+// run over the frame of the group box it starts in, sit outside the group box
+// it is listed in, or reach out of what its dialog or page shows of it.
+// Hidden controls do not count.
 //
 // Each test opens its dialogs itself, so that it does not depend on what
 // other tests registered or opened before it in the same process.
@@ -20,6 +22,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLayout>
 #include <QPointer>
 #include <QPushButton>
@@ -41,8 +44,13 @@
 #include <vector>
 
 #include "bus/CardFunctions.h"
+#include "bus/LanConnection.h"
+#include "bus/ReplaceStatus.h"
 #include "cards/CardLibraries.h"
 #include "cards/common/CardEditorFrame.h"
+#include "cards/routers/MultiStandardInput.h"
+#include "cards/routers/RouterPageFactories.h"
+#include "cards/routers/TsrConfigPages.h"
 #include "harness/ScriptedDesktop.h"
 #include "model/CardTypeDialogs.h"
 #include "model/CardTypeTable.h"
@@ -51,19 +59,21 @@
 #include "model/typerules/Network.h"
 #include "monitoring/KopfstellenstatusdetailDlg.h"
 #include "monitoring/MonitoringDialogs.h"
-#include "RegisteredTemplates.h"
+#include "DialogTemplates.h"
 #include "network/LCN_Dlg.h"
 #include "network/NIT_Analyse.h"
 #include "network/NetworkDialogs.h"
 #include "planning/CardEditorDispatch.h"
 #include "planning/MtpPassword.h"
 #include "planning/PasswortschutzMTPDlg.h"
+#include "planning/PlanningIds.h"
 #include "planning/PlanningSeams.h"
 #include "planning/ProjektdatenDlg.h"
 #include "planning/Projektuebersicht.h"
 #include "planning/W_KanalProgTabDlg.h"
 #include "planning/W_SystemProgDlg.h"
 #include "planning/UnitReadProgramTestSupport.h"
+#include "platform/io/SerialPort.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/Grid.h"
@@ -75,6 +85,8 @@
 #include "shell/Seri_Portdlg.h"
 #include "shell/ShellSeams.h"
 #include "shell/controls/TexteingabeDlg.h"
+#include "sim/DemoHeadEnd.h"
+#include "sim/SimLinks.h"
 
 namespace {
 
@@ -170,6 +182,13 @@ std::vector<std::string> TextProblems(const QWidget* w, const ControlIndex& inde
     } else if (auto* g = qobject_cast<const QGroupBox*>(w)) {
         if (g->title().isEmpty()) return out;
         tooNarrow(g->title(), fm.horizontalAdvance(ui::WithoutMnemonics(g->title())) + fm.averageCharWidth(), g->width());
+    } else if (auto* e = qobject_cast<const QLineEdit*>(w)) {
+        // A field the user cannot type in shows what the program writes there
+        // whole: inside its frame and the margin the edit keeps on either side.
+        if (!e->isReadOnly() || e->text().isEmpty()) return out;
+        const QMargins m = e->textMargins();
+        const int frame = e->hasFrame() ? style->pixelMetric(QStyle::PM_DefaultFrameWidth) : 0;
+        tooNarrow(e->text(), fm.horizontalAdvance(e->text()), e->width() - 2 * frame - 2 * 2 - m.left() - m.right());
     } else if (auto* cb = qobject_cast<const QComboBox*>(w)) {
         // Every entry the program put in the list, in the field the closed
         // box shows it in.
@@ -257,20 +276,23 @@ class FitChecker {
 public:
     std::set<std::string> problems;
     std::set<int> shown;   // the templates of the dialogs and pages checked
+    std::set<std::pair<int, int>> shownControls;   // (template, control) of the visible controls checked
     bool measure = true;   // false: only note what is shown
 
     // Checks one dialog or page: its controls against their texts, each
     // other, their group boxes and what the window shows of the host.
     void CheckHost(const QWidget* host, const std::string& where, const ControlIndex& index) {
-        if (const QVariant id = host->property(ui::kTemplateIdProperty); id.isValid()) shown.insert(id.toInt());
-        if (!measure) return;
+        const QVariant hostId = host->property(ui::kTemplateIdProperty);
+        if (hostId.isValid()) shown.insert(hostId.toInt());
         // In the order of the template.
         std::vector<const QWidget*> controls;
         for (const QObject* o : host->children()) {
             auto* w = qobject_cast<const QWidget*>(o);
             if (!w || w->isWindow() || !w->isVisibleTo(host)) continue;
             controls.push_back(w);
+            if (hostId.isValid()) shownControls.insert({hostId.toInt(), index.IdOf(w)});
         }
+        if (!measure) return;
         const QRect area = ShownArea(host);
         auto add = [&](const std::string& p) { problems.insert(where + ": " + p); };
         for (const QWidget* w : controls) {
@@ -549,6 +571,9 @@ std::vector<std::string> EditorClasses() {
     return names;
 }
 
+// The third receiving mode of a multi-standard input, "DVB-T2".
+constexpr int kDvbT2Mode = 2;
+
 class DialogFitTest : public planningtest::HeadEndTest {
 protected:
     DialogFitTest() {
@@ -593,6 +618,10 @@ protected:
                 CardStream(0, 0).SetU16(CardStreamRecord::InputOptionWord(i), options ? kInputFrontendActive : 0);
                 SiConfigOf(CardStream(0, 0), i).Set(SiConfigRecord::kFlags, options ? kEverySiFlag : 0);
             }
+            // The rows that only a mode shows: bare, the inputs receive
+            // DVB-C and the outputs repeat their tables at the automatic
+            // rates; with every option, DVB-T2 (the PLP-ID) and manual rates.
+            SetModes(options ? kDvbT2Mode : 0, options ? 1 : 0);
             fit.cardType = type;
             fit.reopened = 0;
             const int before = fit.runs;
@@ -605,9 +634,19 @@ protected:
                 CardStream(0, 0).SetU16(CardStreamRecord::InputOptionWord(i), 0);
                 SiConfigOf(CardStream(0, 0), i).Set(SiConfigRecord::kFlags, 0);
             }
+            SetModes(0, 0);
         }
         fit.cardType = -1;
         ResetCardFlags();
+    }
+
+    // The receiving mode of inputs A and B (high four bits of the tuner
+    // code) and the rate mode of every output, of the card in slot 1.
+    static void SetModes(int inputMode, uint16_t rateMode) {
+        CardStreamRecord& s = CardStream(0, 0);
+        for (size_t tuner : {CardStreamRecord::kTunerA, CardStreamRecord::kTunerB})
+            s.SetU8(tuner, uint8_t((s.U8(tuner) & 0x0F) | (inputMode << 4)));
+        for (int o = 0; o < 4; ++o) RepetitionOf(s, o).SetWord(RepetitionRecord::kMode, rateMode);
     }
 
     // The dialogs of the menus and of the planning window, through the
@@ -671,15 +710,28 @@ protected:
             }
         LCN_Dlg().DoModal();
         Plan(0, 0, 0);
+        // The preferred card types, with the archive and the extended
+        // functions behind its buttons.
+        KartenauswahlDlg().DoModal();
         // The dialogs of the main window's menus, as it opens them. Their
         // buttons reach ports, files and the LAN: they are not pressed.
         fit.maxDepth = 0;
+        // The login of the LAN connection, to a fourth-generation controller
+        // and to an IP gateway (which asks for the identification code).
+        g_project.SetText(ProjectBlock::kBusControllerIp, QStringLiteral("192.168.1.20"));
+        for (auto [modem, generation] : {std::pair{0, 3}, std::pair{2, 2}}) {
+            const BusControllerBlock kept = g_busController;
+            g_busController.SetU8(BusControllerBlock::kModemType, uint8_t(modem));
+            g_busController.SetU8(BusControllerBlock::kControllerGeneration, uint8_t(generation));
+            LoginBusController();
+            g_busController = kept;
+        }
+        g_project.SetText(ProjectBlock::kBusControllerIp, QString());
         CAboutDlg().DoModal();
         DruckausgabeDlg().DoModal();
         Seri_Portdlg().DoModal();
         ProjektdatenDlg().DoModal();
         W_SystemProgDlg().DoModal();
-        KartenauswahlDlg().DoModal();
         PasswortschutzMTPDlg().DoModal();
         NIT_Analyse().DoModal();
         // The two windows the main window keeps open beside the planning window.
@@ -698,6 +750,71 @@ protected:
         remote->Destroy();
         fit.maxDepth = 3;
         g_projectPath.clear();
+        OpenPlantWindows(fit);
+    }
+
+    // The windows as the simulated plant fills them: the planning window of
+    // each of its units as its read leaves it, the channel overview and the
+    // project overview, then each unit with the spare-card switching its
+    // controller reports, the failed card's partner at the highest bus
+    // address a unit can have last. What their buttons do, the walk of the
+    // empty unit has seen.
+    void OpenPlantWindows(FitDesktop& fit) {
+        CloseComPort(true);
+        {
+            sim::HeadEnd plant;
+            const sim::UnitCards plantCards = sim::BuildDemoHeadEnd(plant);
+            sim::SimSerialPort plantPort{plant};
+            g_project.SetI32(ProjectBlock::kUnitCount, 3);
+            for (int u = 0; u < 3; ++u) {
+                g_project.SetBusAddress(u, uint8_t(u + 1));
+                SetDevice(u, u == 1 ? kDeviceEightSlot : kDeviceFiveSlot);
+            }
+            fit.maxDepth = -1;
+            auto showUnit = [&](int u, bool read) {
+                dlg.DestroyWindow();
+                dlg.SetCurrentUnit(u);
+                ASSERT_TRUE(dlg.CreateModeless());
+                Deliver();
+                if (read) {
+                    dlg.OnReadUnit();
+                    Deliver();
+                }
+                fit.Explore(dlg);
+            };
+            for (int u = 0; u < 3; ++u) showUnit(u, true);
+            W_KanalProgTabDlg channels(&this->owner);
+            Projektuebersicht overview(&this->owner);
+            ASSERT_TRUE(channels.CreateModeless());
+            fit.Explore(channels);
+            channels.DestroyWindow();
+            ASSERT_TRUE(overview.CreateModeless());
+            fit.Explore(overview);
+            overview.DestroyWindow();
+            // The switchings as the login fetches them from the controller.
+            dir.Write(QStringLiteral("NK_Import/tmp/replace_status.txt"),
+                      QByteArray::fromStdString(sim::DemoReplaceStatus()));
+            ReadReplaceStatus();
+            g_replacementsPending = 1;
+            for (int u = 0; u < 3; ++u) showUnit(u, false);
+            for (int u = 0; u < 3; ++u) g_project.SetBusAddress(u, 241);
+            for (int u = 0; u < 3; ++u) showUnit(u, false);
+            RevertWebReplacements();
+            g_replacementsPending = 0;
+            CloseComPort(true);
+        }
+        io::SetSerialPort(&port);
+        fit.maxDepth = 3;
+    }
+
+    // The walk of the layout tests, noting what it shows instead of measuring it.
+    void Walk(FitChecker& checker) {
+        checker.measure = false;
+        FitDesktop fit(checker);
+        fit.everyType = false;
+        Open();
+        for (const std::string& editor : EditorClasses()) OpenEditors(fit, editor);
+        OpenMenuDialogs(fit);
     }
 
     static void Report(const FitChecker& checker) {
@@ -733,33 +850,72 @@ TEST_F(DialogFitTest, EveryMenuAndPlanningDialogFitsItsTexts) {
     Report(checker);
 }
 
-// The walk reaches every dialog and page the program registers, whatever
-// opened them first and whether or not anything has built them yet.
+// Every dialog template of the sources has an id named IDD_ and registers
+// through ui::RegisterTemplateOnce under that name, so that the build's list
+// of them (cmake/DialogTemplates.cmake) holds every template, built yet or not.
+TEST(DialogTemplateList, EveryTemplateRegistersOnceByItsName) {
+    std::vector<std::string> unregistered, unnamed;
+    for (const generated::DialogTemplateName& t : generated::kDialogTemplates)
+        if (!t.registered) unregistered.push_back(t.name);
+    for (const char* const* call = generated::kUnnamedRegistrations; *call; ++call) unnamed.push_back(*call);
+    EXPECT_TRUE(unregistered.empty()) << "templates not registered by their name: "
+                                      << ::testing::PrintToString(unregistered);
+    EXPECT_TRUE(unnamed.empty()) << "templates registered without an IDD_ name: " << ::testing::PrintToString(unnamed);
+}
+
+// The walk opens every dialog and page of the program, whatever opened them
+// first and whether or not anything has built them yet, each from the
+// template registered under its id.
 TEST_F(DialogFitTest, TheWalkOpensEveryTemplate) {
     FitChecker checker;
-    checker.measure = false;
-    {
-        FitDesktop fit(checker);
-        fit.everyType = false;
-        Open();
-        for (const std::string& editor : EditorClasses()) OpenEditors(fit, editor);
-        OpenMenuDialogs(fit);
-    }
+    Walk(checker);
     const std::set<int>& opened = checker.shown;
     // Two dialogs asking for one id with different templates: the one that
     // comes second shows the other's controls.
     EXPECT_TRUE(ui::TemplateIdClashes().empty())
         << "ids taken by two different templates: " << ::testing::PrintToString(ui::TemplateIdClashes());
-    // Every template the sources register by name (read from them at build
-    // time, so a dialog nothing has built yet counts too), and every one
-    // registered so far.
+    // Every template of the sources (read from them at build time, so a
+    // dialog nothing has built yet counts too), and every one registered so far.
     std::map<int, std::string> all;
-    for (const generated::RegisteredTemplate& t : generated::kRegisteredTemplates) all[t.id] = t.name;
-    for (int id : ui::RegisteredTemplateIds()) all.emplace(id, std::to_string(id));
-    std::vector<std::string> missed;
+    for (const generated::DialogTemplateName& t : generated::kDialogTemplates) {
+        std::string& names = all[t.id];
+        names += (names.empty() ? "" : "/") + std::string(t.name);
+    }
+    std::vector<std::string> unnamed;
+    for (int id : ui::RegisteredTemplateIds())
+        if (all.emplace(id, std::to_string(id)).second) unnamed.push_back(std::to_string(id));
+    EXPECT_TRUE(unnamed.empty()) << "registered templates without an IDD_ name: " << ::testing::PrintToString(unnamed);
+    std::vector<std::string> missed, unregistered;
     for (const auto& [id, name] : all)
         if (!opened.count(id)) missed.push_back(name + " (" + std::to_string(id) + ")");
+    for (int id : opened)
+        if (!ui::FindTemplate(id)) unregistered.push_back(std::to_string(id));
     EXPECT_TRUE(missed.empty()) << "templates no dialog of the walk opened: " << ::testing::PrintToString(missed);
+    EXPECT_TRUE(unregistered.empty()) << "dialogs the walk opened from templates outside the registry: "
+                                      << ::testing::PrintToString(unregistered);
+}
+
+// The walk shows the controls that only a state of the card or of the plant
+// shows, so that the layout tests measure them.
+TEST_F(DialogFitTest, TheWalkShowsWhatOnlyAStateShows) {
+    FitChecker checker;
+    Walk(checker);
+    struct Case {
+        const char* what;
+        int templateId;
+        std::vector<int> controls;
+    } cases[] = {
+        {"PLP-ID of a multi-standard input in DVB-T2", routers::IDD_MULTI_STANDARD_INPUT,
+         {routers::IDC_MS_PLP[0], routers::IDC_MS_PLP[1], routers::IDC_MS_PLP_LABEL[0], routers::IDC_MS_PLP_LABEL[1]}},
+        {"manual repetition rates of an output", routers::IDD_TSR_OUTPUT,
+         {routers::IDC_TSR_RATE_PAT, routers::IDC_TSR_RATE_PMT, routers::IDC_TSR_RATE_CAT, routers::IDC_TSR_RATE_NIT,
+          routers::IDC_TSR_RATE_SDT_ACTUAL, routers::IDC_TSR_RATE_EIT_ACTUAL_PF}},
+        {"the spare card of a failed card in the planning window", IDD_W_SYSTEM,
+         {kReplacementIds[0]}},
+    };
+    for (const Case& c : cases)
+        for (int control : c.controls)
+            EXPECT_TRUE(checker.shownControls.count({c.templateId, control})) << c.what << ": control " << control;
 }
 
 }  // namespace

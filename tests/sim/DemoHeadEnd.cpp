@@ -342,7 +342,7 @@ UnitCards BuildDemoHeadEnd(HeadEnd& headEnd, const LocalDateTime& start) {
     // card feeds its inputs 1 to 4 from the card inputs In1 to In4, which
     // the unit's SAT inputs 1 to 4 feed.
     const Transponder tcInputs[] = {kSat1236, kSat1194, kSat1101, kSat1019};
-    const char* const packages[] = {"Paket Nord", "Paket Hafen", "Paket See", "Paket Berg"};
+    const char* const packages[] = {"Nord", "Hafen", "See", "Berg"};
     for (int input = 0; input < 4; ++input) {
         const Transponder& t = tcInputs[input];
         if (input < 2) cards.xml->ScriptSatInput(2, 5, input, {packages[input], 1, 0, t.frequency, 27500, t.tsId, kSatNetwork});

@@ -216,17 +216,12 @@ ui::DialogTemplate AsiTemplate() {
     return t;
 }
 
-template <int Id, ui::DialogTemplate (*Build)()> int Resource() {
-    ui::RegisterTemplateOnce(Id, Build);
-    return Id;
-}
-
 }  // namespace
 
 // --- Channel page ---------------------------------------------------------------------------
 
 Karte_DVB_PAL_Twin_Page::Karte_DVB_PAL_Twin_Page(int ch)
-    : cards::CardEditorPage(Resource<IDD_DVB_PAL_TWIN_PAGE, &PageTemplate>()), channel(ch) {
+    : cards::CardEditorPage(ui::RegisterTemplateOnce(IDD_DVB_PAL_TWIN_PAGE, &PageTemplate)), channel(ch) {
     using S = Karte_DVB_PAL_Twin_Sheet;
     const std::pair<int, S::Action> requests[] = {
         {IDC_TW_INPUT_CHANNEL, S::kInputChannel}, {IDC_TW_PROGRAMME, S::kProgramme}, {IDC_TW_AUDIO, S::kAudio},
@@ -299,7 +294,8 @@ void Karte_DVB_PAL_Twin_Page::EnableInputControls(bool enable) {
 
 // --- ASI page --------------------------------------------------------------------------------
 
-Karte_DVB_PAL_Twin_ASI::Karte_DVB_PAL_Twin_ASI() : cards::CardEditorPage(Resource<IDD_DVB_PAL_TWIN_ASI, &AsiTemplate>()) {}
+Karte_DVB_PAL_Twin_ASI::Karte_DVB_PAL_Twin_ASI()
+    : cards::CardEditorPage(ui::RegisterTemplateOnce(IDD_DVB_PAL_TWIN_ASI, &AsiTemplate)) {}
 
 void Karte_DVB_PAL_Twin_ASI::Refresh() {
     const uint8_t byte = Rec().U8(CardRecord::kAudioMode);
@@ -324,7 +320,8 @@ void Karte_DVB_PAL_Twin_ASI::ControlsToMembers() {
 cards::CycleSettings Karte_DVB_PAL_Twin_Sheet::Cycles() { return cards::SheetCycles(45, 60); }
 
 Karte_DVB_PAL_Twin_Sheet::Karte_DVB_PAL_Twin_Sheet(ui::Window* parent)
-    : cards::CardSheetEditor(Resource<IDD_KARTE_DVB_PAL_TWIN, &SheetTemplate>(), cards::kFrame212, Cycles(), parent) {
+    : cards::CardSheetEditor(ui::RegisterTemplateOnce(IDD_KARTE_DVB_PAL_TWIN, &SheetTemplate),
+                              cards::kFrame212, Cycles(), parent) {
     On(IDC_TW_SIGNAL_QUALITY, ui::Notify::Clicked, [this] { OpenSignalQuality(); });
 }
 

@@ -153,16 +153,12 @@ ui::DialogTemplate QualityTemplate() {
     return t;
 }
 
-template <int Id, ui::DialogTemplate (*Build)()> int Resource() {
-    ui::RegisterTemplateOnce(Id, Build);
-    return Id;
-}
-
 }  // namespace
 
 // --- Input page ------------------------------------------------------------------------------
 
-Karte_Quad_FMC_Input::Karte_Quad_FMC_Input() : cards::CardEditorPage(Resource<IDD_QUAD_FMC_INPUT, &InputTemplate>()) {
+Karte_Quad_FMC_Input::Karte_Quad_FMC_Input()
+    : cards::CardEditorPage(ui::RegisterTemplateOnce(IDD_QUAD_FMC_INPUT, &InputTemplate)) {
     for (int i = 0; i < 4; ++i)
         On(kFmcInputs[i].quality, ui::Notify::Clicked, [this, i] {
             Bitfehler_UKW_Dlg dlg(this);
@@ -245,7 +241,8 @@ void Karte_Quad_FMC_Input::ImportRdsNames() {
 
 // --- Output page -----------------------------------------------------------------------------
 
-Karte_Quad_FMC_Output::Karte_Quad_FMC_Output() : cards::CardEditorPage(Resource<IDD_QUAD_FMC_OUTPUT, &OutputTemplate>()) {
+Karte_Quad_FMC_Output::Karte_Quad_FMC_Output()
+    : cards::CardEditorPage(ui::RegisterTemplateOnce(IDD_QUAD_FMC_OUTPUT, &OutputTemplate)) {
     for (int i = 0; i < 4; ++i)
         On(kFmcOutputs[i].rdsData, ui::Notify::Clicked, [this, i] { cards::RunRdsInformation(this, cards::RdsDialogRequest{1, 0, i}); });
     On(IDC_FMC_RDS_CLOCK, ui::Notify::Clicked, [this] { cards::RunRdsTimeSignal(this); });
@@ -331,7 +328,8 @@ cards::CycleSettings Karte_Quad_FMC_Sheet::Cycles() {
 }
 
 Karte_Quad_FMC_Sheet::Karte_Quad_FMC_Sheet(ui::Window* parent)
-    : cards::CardSheetEditor(Resource<IDD_KARTE_QUAD_FMC, &SheetTemplate>(), cards::kFrame212, Cycles(), parent) {}
+    : cards::CardSheetEditor(ui::RegisterTemplateOnce(IDD_KARTE_QUAD_FMC, &SheetTemplate),
+                              cards::kFrame212, Cycles(), parent) {}
 
 void Karte_Quad_FMC_Sheet::AddPages() {
     AddPage(&inputPage);
@@ -403,7 +401,8 @@ int Karte_Quad_FMC_Sheet::ReadStatusAfterProgram() {
 
 // --- Signal quality of one FM input ------------------------------------------------------------
 
-Bitfehler_UKW_Dlg::Bitfehler_UKW_Dlg(ui::Window* parent) : ui::Dialog(Resource<IDD_BITFEHLER_UKW, &QualityTemplate>(), parent) {}
+Bitfehler_UKW_Dlg::Bitfehler_UKW_Dlg(ui::Window* parent)
+    : ui::Dialog(ui::RegisterTemplateOnce(IDD_BITFEHLER_UKW, &QualityTemplate), parent) {}
 
 bool Bitfehler_UKW_Dlg::OnInitDialog() {
     ui::Dialog::OnInitDialog();

@@ -91,17 +91,12 @@ ui::DialogTemplate PageTemplate() {
     return t;
 }
 
-template <int Id, ui::DialogTemplate (*Build)()> int Resource() {
-    ui::RegisterTemplateOnce(Id, Build);
-    return Id;
-}
-
 }  // namespace
 
 // --- Page ---------------------------------------------------------------------------------
 
 Karte_Terr_Twin_Page::Karte_Terr_Twin_Page(int ch)
-    : cards::CardEditorPage(Resource<IDD_TERR_TWIN_PAGE, &PageTemplate>()), channel(ch) {
+    : cards::CardEditorPage(ui::RegisterTemplateOnce(IDD_TERR_TWIN_PAGE, &PageTemplate)), channel(ch) {
     using S = Karte_Terr_Twin_Sheet;
     On(IDC_TT_INPUT_CHANNEL, ui::Notify::SelChange, [this] { Editor()->Request(channel ? S::kInputChannelB : S::kInputChannelA); });
     On(IDC_TT_MODE, ui::Notify::SelChange, [this] { Editor()->Request(channel ? S::kModeB : S::kModeA); });
@@ -164,7 +159,8 @@ cards::CycleSettings Karte_Terr_Twin_Sheet::Cycles() {
 }
 
 Karte_Terr_Twin_Sheet::Karte_Terr_Twin_Sheet(ui::Window* parent)
-    : cards::CardSheetEditor(Resource<IDD_KARTE_TERR_TWIN, &SheetTemplate>(), cards::kFrame242, Cycles(), parent) {}
+    : cards::CardSheetEditor(ui::RegisterTemplateOnce(IDD_KARTE_TERR_TWIN, &SheetTemplate),
+                              cards::kFrame242, Cycles(), parent) {}
 
 bool Karte_Terr_Twin_Sheet::Twin() { return tr::kTerrestrialTwoChannels.Has(Type()); }
 

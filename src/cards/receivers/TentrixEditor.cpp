@@ -218,16 +218,12 @@ ui::DialogTemplate OptionsTemplate() {
     return t;
 }
 
-template <int Id, ui::DialogTemplate (*Build)()> int Resource() {
-    ui::RegisterTemplateOnce(Id, Build);
-    return Id;
-}
-
 }  // namespace
 
 // --- Input page -------------------------------------------------------------------------
 
-Karte_Tentrix_Page::Karte_Tentrix_Page() : cards::CardEditorPage(Resource<IDD_TENTRIX_INPUT, &InputTemplate>()) {
+Karte_Tentrix_Page::Karte_Tentrix_Page()
+    : cards::CardEditorPage(ui::RegisterTemplateOnce(IDD_TENTRIX_INPUT, &InputTemplate)) {
     for (int k = 0; k < 2; ++k) {
         On(kInputs[k].channel, ui::Notify::SelChange, [this, k] { InputChannelChanged(k); });
         On(kInputs[k].signalQuality, ui::Notify::Clicked, [this, k] { OpenSignalQuality(this, k); });
@@ -276,7 +272,8 @@ void Karte_Tentrix_Page::InputChannelChanged(int channel) {
 
 // --- Output page ------------------------------------------------------------------------
 
-Karte_Tentrix_pAusgang::Karte_Tentrix_pAusgang() : cards::CardEditorPage(Resource<IDD_TENTRIX_OUTPUT, &OutputTemplate>()) {
+Karte_Tentrix_pAusgang::Karte_Tentrix_pAusgang()
+    : cards::CardEditorPage(ui::RegisterTemplateOnce(IDD_TENTRIX_OUTPUT, &OutputTemplate)) {
     for (int i = 0; i < 8; ++i) {
         const TentrixRowIds& r = kTentrixRows[i];
         On(r.service, ui::Notify::SelChange, [this, i] { Owner().ChoiceChanged(i + 1); });
@@ -331,7 +328,7 @@ void Karte_Tentrix_pAusgang::OpenOptions(int programme) {
 // --- Programme options --------------------------------------------------------------------
 
 Karte_Tentrix_Optionen::Karte_Tentrix_Optionen(ui::Window* parent)
-    : ui::Dialog(Resource<IDD_TENTRIX_OPTIONS, &OptionsTemplate>(), parent) {
+    : ui::Dialog(ui::RegisterTemplateOnce(IDD_TENTRIX_OPTIONS, &OptionsTemplate), parent) {
     On(IDC_TXO_MANUAL, ui::Notify::Clicked, [this] {
         const bool on = IsButtonChecked(IDC_TXO_MANUAL) != 0;
         EnableItem(IDC_TXO_AUDIO_PID, on);
@@ -390,7 +387,8 @@ void Karte_Tentrix_Optionen::OnOK() {
 cards::CycleSettings Karte_Tentrix_Sheet::Cycles() { return cards::SheetCycles(40, 80); }
 
 Karte_Tentrix_Sheet::Karte_Tentrix_Sheet(ui::Window* parent)
-    : cards::CardSheetEditor(Resource<IDD_KARTE_TENTRIX, &SheetTemplate>(), cards::kFrame212, Cycles(), parent) {
+    : cards::CardSheetEditor(ui::RegisterTemplateOnce(IDD_KARTE_TENTRIX, &SheetTemplate),
+                              cards::kFrame212, Cycles(), parent) {
     table_.reserve(kScanCapacity);
 }
 

@@ -4,6 +4,7 @@
 
 #include "cards/common/OutputTab.h"
 #include "cards/routers/IdListHelpers.h"
+#include "cards/routers/OutputSubSheet.h"
 #include "cards/routers/RouterPageFactories.h"
 #include "model/StreamBlocks.h"
 #include "model/typerules/Routers.h"
@@ -285,8 +286,16 @@ void OfflineOutputPage::Add(ListKind kind) {
 
 // --- Sheet --------------------------------------------------------------------------------
 
+namespace {
+
+ui::DialogTemplate SheetTemplate() {
+    return OuterPageTemplate(IDD_ROUTER_OFFLINE, QStringLiteral("Offline-Routing"), 450, 280);
+}
+
+}  // namespace
+
 OfflineRoutingSheet::OfflineRoutingSheet(bool router)
-    : PerOutputSheet(IDD_ROUTER_OFFLINE, QStringLiteral("Offline-Routing"), 450, 280, router) {
+    : PerOutputSheet(ui::RegisterTemplateOnce(IDD_ROUTER_OFFLINE, &SheetTemplate), router) {
     for (int o = 0; o < 4; ++o) pages_[size_t(o)] = std::make_unique<OfflineOutputPage>(*this, o);
     SetOutputPages({pages_[0].get(), pages_[1].get(), pages_[2].get(), pages_[3].get()});
 }

@@ -191,7 +191,7 @@ void OutputRoutingPage::DoDataExchange(bool save) {
 // --- Online page ------------------------------------------------------------------------------
 
 OnlineRouting::OnlineRouting(Family family)
-    : OnlineRoutingPage(OnlineResource(), QStringLiteral("Online-Routing"), 470, 300, family == Family::Router),
+    : OnlineRoutingPage(OnlineResource(), family == Family::Router),
       family_(family),
       engine_(family == Family::Router ? RouterOnlineFamily() : FourChannelOnlineFamily(), *this) {
     for (int o = 0; o < 4; ++o) {

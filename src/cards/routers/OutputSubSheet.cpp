@@ -11,21 +11,14 @@
 
 namespace routers {
 
-namespace {
-
-int RegisterOuterPage(int id, const QString& caption, int cx, int cy) {
-    if (!ui::FindTemplate(id)) {
-        ui::DialogTemplate t;
-        t.resourceId = id;
-        t.caption = caption;
-        t.cx = cx;
-        t.cy = cy;
-        ui::RegisterTemplate(t);
-    }
-    return id;
+ui::DialogTemplate OuterPageTemplate(int resourceId, const QString& caption, int cx, int cy) {
+    ui::DialogTemplate t;
+    t.resourceId = resourceId;
+    t.caption = caption;
+    t.cx = cx;
+    t.cy = cy;
+    return t;
 }
-
-}  // namespace
 
 bool OutputPresent(int o) {
     if (o < 2) return true;
@@ -47,8 +40,7 @@ int BypassCode(int o) {
     return code <= kMaxBypassInput ? code : 0;   // 5..7 mean no bypass, as on the hardware page
 }
 
-PerOutputSheet::PerOutputSheet(int resourceId, const QString& caption, int cx, int cy, bool router)
-    : cards::CardEditorPage(RegisterOuterPage(resourceId, caption, cx, cy)), router_(router) {}
+PerOutputSheet::PerOutputSheet(int resourceId, bool router) : cards::CardEditorPage(resourceId), router_(router) {}
 
 int PerOutputSheet::ActiveOutput() const { return std::max(0, inner_.GetActiveIndex()); }
 

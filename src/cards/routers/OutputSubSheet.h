@@ -7,6 +7,7 @@
 #include <array>
 
 #include "cards/common/CardEditorFrame.h"
+#include "platform/ui/DialogTemplate.h"
 #include "platform/ui/PropertySheet.h"
 
 namespace routers {
@@ -22,6 +23,9 @@ unsigned PresentOutputs(bool router);
 // The bypass code (0 routed, 1..4 input A..D) of output C or D of the current card; 0 for A and B.
 int BypassCode(int o);
 
+// The template of an empty outer page that an inner sheet of output pages fills.
+ui::DialogTemplate OuterPageTemplate(int resourceId, const QString& caption, int cx, int cy);
+
 class PerOutputSheet : public cards::CardEditorPage {
 public:
     bool IsRouter() const { return router_; }
@@ -30,8 +34,8 @@ public:
     int ActiveOutput() const;
 
 protected:
-    // An empty outer page (resource id, caption, size) that the inner sheet fills.
-    PerOutputSheet(int resourceId, const QString& caption, int cx, int cy, bool router);
+    // The outer page of a registered template (OuterPageTemplate) that the inner sheet fills.
+    PerOutputSheet(int resourceId, bool router);
     // The pages of outputs A-D; set before OnInitDialog runs.
     void SetOutputPages(const std::array<ui::PropertyPage*, 4>& pages) { pages_ = pages; }
     // Builds the inner sheet with A and B (router: C and D while present),

@@ -4,6 +4,7 @@
 #include "cards/common/OutputTab.h"
 #include "cards/routers/CatDialog.h"
 #include "cards/routers/IdListHelpers.h"
+#include "cards/routers/OutputSubSheet.h"
 #include "cards/routers/RouterPageFactories.h"
 #include "cards/routers/TsrFile.h"
 #include "model/StreamBlocks.h"
@@ -303,8 +304,16 @@ TsrInput TsrOutputPage::Read() const {
 
 // --- Sheet --------------------------------------------------------------------------------
 
+namespace {
+
+ui::DialogTemplate SheetTemplate() {
+    return OuterPageTemplate(IDD_ROUTER_TSR, QStringLiteral("TSR-Konfiguration"), 480, 300);
+}
+
+}  // namespace
+
 TsrConfigSheet::TsrConfigSheet(bool router)
-    : PerOutputSheet(IDD_ROUTER_TSR, QStringLiteral("TSR-Konfiguration"), 480, 300, router) {
+    : PerOutputSheet(ui::RegisterTemplateOnce(IDD_ROUTER_TSR, &SheetTemplate), router) {
     for (int o = 0; o < 4; ++o) pages_[size_t(o)] = std::make_unique<TsrOutputPage>(*this, o);
     SetOutputPages({pages_[0].get(), pages_[1].get(), pages_[2].get(), pages_[3].get()});
 }

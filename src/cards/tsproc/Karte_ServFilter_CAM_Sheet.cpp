@@ -267,7 +267,7 @@ void Karte_ServFilter_CAM_Page::BuildDecryptionTree(const CamWorkTable& table) {
 // --- Sheet --------------------------------------------------------------------------------
 
 Karte_ServFilter_CAM_Sheet::Karte_ServFilter_CAM_Sheet()
-    : CamSheet(SheetResource(), QStringLiteral("CAM"), 412, 300, false) {
+    : CamSheet(SheetResource(), false) {
     for (int k = 0; k < 2; ++k) pages_[size_t(k)] = std::make_unique<Karte_ServFilter_CAM_Page>(k);
     SetOutputPages({pages_[0].get(), pages_[1].get(), nullptr, nullptr});
 }

@@ -5,6 +5,7 @@
 #include "cards/common/OutputTab.h"
 #include "cards/routers/IdListHelpers.h"
 #include "cards/routers/OfflineRouting.h"
+#include "cards/routers/OutputSubSheet.h"
 #include "cards/tsproc/ServFilterPageFactories.h"
 #include "model/Store.h"
 #include "model/TypedIds.h"
@@ -111,6 +112,17 @@ int PageResource(bool quad) {
     return IDD_SF_CONFIG_PAGE;
 }
 
+ui::DialogTemplate SheetTemplate(int resourceId) {
+    return routers::OuterPageTemplate(resourceId, QStringLiteral("SI-/PSI-Konfiguration"), 388, 250);
+}
+
+int SheetResource(bool quad) {
+    if (quad)
+        return ui::RegisterTemplateOnce(IDD_QUAD_SF_CONFIG_SHEET,
+                                        [] { return SheetTemplate(IDD_QUAD_SF_CONFIG_SHEET); });
+    return ui::RegisterTemplateOnce(IDD_SF_CONFIG_SHEET, [] { return SheetTemplate(IDD_SF_CONFIG_SHEET); });
+}
+
 int CurrentType() { return Card(g_currentUnit, g_currentSlot).U8(CardRecord::kCardType); }
 CardStreamRecord& Stream() { return CardStream(g_currentUnit, g_currentSlot); }
 
@@ -131,10 +143,12 @@ ServFilterConfigPage::ServFilterConfigPage(const ConfigFamily& f) : ui::Property
     On(IDC_CFG_SERVICE_REMAP_ADD, ui::Notify::Clicked, [this] {
         AddListEntry(IDC_CFG_SERVICE_REMAPS, ListLimit(family, ListKind::ServiceRemap), ListKind::ServiceRemap);
     });
-    for (auto [button, list] : {std::pair{IDC_CFG_SERVICE_DELETE, IDC_CFG_SERVICE_IDS},
-                                std::pair{IDC_CFG_PID_REMAP_DELETE, IDC_CFG_PID_REMAPS},
-                                std::pair{IDC_CFG_SERVICE_REMAP_DELETE, IDC_CFG_SERVICE_REMAPS}})
-        On(button, ui::Notify::Clicked, [this, list] { routers::DeleteSelectedListEntry(Combo(list), false); });
+    for (const auto& buttonAndList : {std::pair{IDC_CFG_SERVICE_DELETE, IDC_CFG_SERVICE_IDS},
+                                      std::pair{IDC_CFG_PID_REMAP_DELETE, IDC_CFG_PID_REMAPS},
+                                      std::pair{IDC_CFG_SERVICE_REMAP_DELETE, IDC_CFG_SERVICE_REMAPS}}) {
+        const int list = buttonAndList.second;
+        On(buttonAndList.first, ui::Notify::Clicked, [this, list] { routers::DeleteSelectedListEntry(Combo(list), false); });
+    }
 }
 
 bool ServFilterConfigPage::OnInitDialog() {
@@ -252,7 +266,7 @@ void ServFilterConfigPage::AddListEntry(int listId, int maximum, ListKind kind) 
 // --- Sheet --------------------------------------------------------------------------------
 
 ServFilterConfigSheet::ServFilterConfigSheet(const ConfigFamily& f)
-    : PerOutputSheet(f.sheetResource, QStringLiteral("SI-/PSI-Konfiguration"), 388, 250, false), family_(f) {
+    : PerOutputSheet(SheetResource(f.quad), false), family_(f) {
     const size_t count = f.quad ? 4 : 2;
     for (size_t o = 0; o < count; ++o) pages_[o] = std::make_unique<ServFilterConfigPage>(f);
     SetOutputPages({pages_[0].get(), pages_[1].get(), pages_[2].get(), pages_[3].get()});

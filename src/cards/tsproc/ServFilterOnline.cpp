@@ -233,7 +233,7 @@ void ServFilterOnlineTab::DoDataExchange(bool save) {
 // --- Online page ------------------------------------------------------------------------------
 
 ServFilterOnline::ServFilterOnline(Family family)
-    : OnlinePage(PageResource(family), QStringLiteral("Online-Servicefilter"), 470, 300, false),
+    : OnlinePage(PageResource(family), false),
       family_(family),
       engine_(EngineFamily(family), *this) {
     for (int o = 0; o < 4; ++o) {

@@ -47,18 +47,19 @@ const DialogTemplate* FindTemplate(int resourceId) {
     return it == Registry().end() ? nullptr : &it->second;
 }
 
-void RegisterTemplateOnce(int resourceId, DialogTemplate (*build)()) {
+int RegisterTemplateOnce(int resourceId, DialogTemplate (*build)()) {
     const DialogTemplate* existing = FindTemplate(resourceId);
     if (!existing) {
         RegisterTemplate(build());
         Builders()[resourceId] = build;
-        return;
+        return resourceId;
     }
     // Another builder under a taken id: it is built once, only to be compared.
     auto [it, first] = Builders().try_emplace(resourceId, build);
-    if (!first && it->second == build) return;
+    if (!first && it->second == build) return resourceId;
     if (!SameTemplate(*existing, build())) Clashes().insert(resourceId);
     it->second = build;   // compared once per change of builder
+    return resourceId;
 }
 
 std::vector<int> RegisteredTemplateIds() {

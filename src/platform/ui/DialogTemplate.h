@@ -73,7 +73,8 @@ void RegisterTemplate(const DialogTemplate& t);
 const DialogTemplate* FindTemplate(int resourceId);
 // Builds and registers the template only when its id is not registered yet;
 // dialogs call this before their first lookup, so no start-up order matters.
-void RegisterTemplateOnce(int resourceId, DialogTemplate (*build)());
+// Returns the id, for a dialog's constructor to pass on.
+int RegisterTemplateOnce(int resourceId, DialogTemplate (*build)());
 // The ids of every template registered so far, in ascending order.
 std::vector<int> RegisteredTemplateIds();
 // The ids that a second builder asked for with a template that differs from
