@@ -12,6 +12,8 @@
 struct CardStreamRecord : ByteRecord<CardStreamRecord> {
     // Whole-record copies go through CopyFrom, which notes the write.
     CardStreamRecord& operator=(const CardStreamRecord&) = delete;
+    CardStreamRecord() = default;
+    CardStreamRecord(const CardStreamRecord&) = default;   // a snapshot, as the editors take one
     uint8_t b[479928];
 
     // Router block

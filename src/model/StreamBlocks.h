@@ -77,6 +77,8 @@ struct RepetitionRecord : ByteRecord<RepetitionRecord> {
 struct SiConfigRecord : ByteRecord<SiConfigRecord> {
     // Whole-block copies go through CopyFrom, which notes the write.
     SiConfigRecord& operator=(const SiConfigRecord&) = delete;
+    SiConfigRecord() = default;
+    SiConfigRecord(const SiConfigRecord&) = default;   // a snapshot, as the editors take one
     uint8_t b[44];
 
     static constexpr int kWordCount = 22;
@@ -106,6 +108,8 @@ constexpr uint16_t ShownPid(uint16_t v) { return static_cast<uint16_t>(v & 0x7FF
 struct ServiceFilterBlock : ByteRecord<ServiceFilterBlock> {
     // Whole-block copies go through CopyFrom, which notes the write.
     ServiceFilterBlock& operator=(const ServiceFilterBlock&) = delete;
+    ServiceFilterBlock() = default;
+    ServiceFilterBlock(const ServiceFilterBlock&) = default;   // a snapshot, as the editors take one
     uint8_t b[16904];
 
     static constexpr size_t kFlags = 0;
@@ -153,6 +157,8 @@ struct ServiceFilterBlock : ByteRecord<ServiceFilterBlock> {
 struct PidFilterBlock : ByteRecord<PidFilterBlock> {
     // Whole-block copies go through CopyFrom, which notes the write.
     PidFilterBlock& operator=(const PidFilterBlock&) = delete;
+    PidFilterBlock() = default;
+    PidFilterBlock(const PidFilterBlock&) = default;   // a snapshot, as the editors take one
     uint8_t b[512];
 
     static constexpr size_t kFlags = 0;
@@ -176,6 +182,8 @@ struct PidFilterBlock : ByteRecord<PidFilterBlock> {
 template <class Self, size_t kPairsAt, int kCapacity>
 struct PairListBlock : ByteRecord<Self> {
     PairListBlock& operator=(const PairListBlock&) = delete;
+    PairListBlock() = default;
+    PairListBlock(const PairListBlock&) = default;   // a snapshot, as the editors take one
     static constexpr size_t kCount = 0;
     static constexpr size_t kPairs = kPairsAt;
     static constexpr int kMaxPairs = kCapacity;

@@ -40,7 +40,6 @@ constexpr uint32_t kStaleConfigurationMs = 180000;
 const QColor kRed(255, 0, 0);
 const QColor kGreen(0, 170, 0);
 const QColor kBlue(0, 0, 255);
-const QColor kBlack(0, 0, 0);
 
 const char kNoAnswerLine[] = "<-- Keine Antwort vom Gerät!";
 

@@ -56,7 +56,7 @@ TEST_F(TwinSheetTest, PagesByCardType) {
     };
     for (const auto& [type, titles] : cases) {
         Install(0, type);
-        Run<Sheet>(0, [&](Sheet& e) {
+        Run<Sheet>(0, [&, type = type, titles = titles](Sheet& e) {
             QStringList shown;
             for (int i = 0; i < e.Sheet().GetPageCount(); ++i) shown << e.Sheet().GetPageTitle(i);
             EXPECT_EQ(shown, titles) << type;

@@ -313,7 +313,7 @@ TEST_F(TwinPalEditorTest, SearchKeepsTheFormerProgrammeAndReadsUnknownNamesAgain
     b.programmes = {Programme("Das Erste"), Programme("ZDF", {{110, "deu"}, {111, "eng"}, {112, "fra"}}), Programme("arte")};
     b.current = 2;
     b.pollsBeforeFound = 3;
-    NextRun<Sheet>([&b](Sheet& e) {
+    NextRun<Sheet>([](Sheet& e) {
         e.Sheet().SetActivePage(1);
         e.pageB.SendNotify(IDC_TW_SEARCH, ui::Notify::Clicked);
         Tick(e);

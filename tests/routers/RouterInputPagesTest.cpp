@@ -96,7 +96,7 @@ TEST_F(RouterInputPagesTest, InputDIsHiddenAndOutOfUseWhileItsPortsCarryTheGloba
         s.SetU8(S::kStreamOptions, 1);
         s.SetU8(S::kStreamOptions2, uint8_t(mode));
         s.SetU16(S::InputOptionWord(3), kInputFrontendActive | kInputLockOnIds);
-        OnInputPage([&](RouterSheet& e, ui::PropertyPage& p) {
+        OnInputPage([&, shown = shown](RouterSheet& e, ui::PropertyPage& p) {
             for (int id : {1418, 1309, 1306, 1771, 1716}) EXPECT_EQ(p.Item(id)->IsVisible(), shown) << id;
             e.OnOK();
         });
@@ -284,7 +284,7 @@ TEST_F(RouterInputPagesTest, FourChannelPackageSymbolRateTakesOnlyFiniteNumbers)
     for (const auto& [stored, shown] : cases) {
         SCOPED_TRACE(stored);
         std::strncpy(p1.symbolRate, stored, sizeof p1.symbolRate);
-        OnInputPage([&](RouterSheet&, ui::PropertyPage& p) {
+        OnInputPage([&, shown = shown](RouterSheet&, ui::PropertyPage& p) {
             p.Combo(IDC_PACKAGE_LIST_A + 1).SelectByUser(0);
             EXPECT_EQ(p.GetItemText(1216), shown);
         });

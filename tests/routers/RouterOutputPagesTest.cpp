@@ -192,7 +192,7 @@ TEST_F(RouterOutputPagesTest, AsiGroupsFollowGlobalProcessing) {
             s.SetU32(S::OutputSettings(o), 20000u + 1000u * uint32_t(o));
             s.SetU16(S::OutputFlags(o), 0x0007);
         }
-        OnOutputPage(2, [&](RouterSheet& e, ui::PropertyPage& p) {
+        OnOutputPage(2, [&, c = c](RouterSheet& e, ui::PropertyPage& p) {
             EXPECT_EQ(p.Item(IDC_ASI_RATE[0])->IsVisible(), c);
             EXPECT_EQ(p.Item(1922)->IsVisible(), c);
             EXPECT_FALSE(p.Item(IDC_ASI_RATE[1])->IsVisible());

@@ -75,8 +75,7 @@ protected:
             }
     }
     // Plans and installs the card with these options and opens its CAM sheet.
-    using HeadEndTest::Open;
-    void Open(int type, uint8_t options = 0x80) {
+    void OpenCard(int type, uint8_t options = 0x80) {
         Plan(0, 0, type);
         CardStream(0, 0).Clear();
         CardStream(0, 0).SetU8(S::kStreamOptions, options);
@@ -155,7 +154,7 @@ TEST_F(CamPageTest, CaptionsAndModeLabelFollowTheCardsOptions) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type * 1000 + c.options);
-        Open(c.type, c.options);
+        OpenCard(c.type, c.options);
         EXPECT_EQ(sheet->Inner().GetPageTitle(0), QString::fromUtf8(c.tab1));
         EXPECT_EQ(sheet->Inner().GetPageTitle(1), QString::fromUtf8(c.tab2));
         EXPECT_EQ(sheet->Item(IDC_CAM_MODE_LABEL)->IsVisible(), c.label != nullptr);
@@ -171,7 +170,7 @@ TEST_F(CamPageTest, CaptionsAndModeLabelFollowTheCardsOptions) {
 }
 
 TEST_F(CamPageTest, WithoutStreamInformationTheTreeSaysSoAndTheBlockStays) {
-    Open(250);
+    OpenCard(250);
     Block(0).SetCount(1);
     Block(0).SetU16(B::Entry(0), 0x0777);
     Block(1).SetU8(0, kCaMode2);
@@ -186,7 +185,7 @@ TEST_F(CamPageTest, WithoutStreamInformationTheTreeSaysSoAndTheBlockStays) {
 }
 
 TEST_F(CamPageTest, TickedServicesAreStoredAndComeBackWithTheirDecryptionState) {
-    Open(250);
+    OpenCard(250);
     Receive();
     sheet->OnSetActive();
     Tick();
@@ -264,7 +263,7 @@ TEST_F(CamPageTest, TickedServicesAreStoredAndComeBackWithTheirDecryptionState) 
 }
 
 TEST_F(CamPageTest, TheItemUnderTheMouseIsSelectedAndTheOutputTabFollowsTheCam) {
-    Open(250);
+    OpenCard(250);
     Receive();
     cam->OnSetActive();
     ui::TreeItem hovered = 0;
@@ -284,7 +283,7 @@ TEST_F(CamPageTest, TheItemUnderTheMouseIsSelectedAndTheOutputTabFollowsTheCam) 
 }
 
 TEST_F(CamPageTest, WithCascadingTheSecondCamListsInputAAndItsTabFollowsTheFirst) {
-    Open(250, 0xC0);
+    OpenCard(250, 0xC0);
     Receive();
     sheet->OnSetActive();
     EXPECT_EQ(ServiceTree(1), ServiceTree(0));
@@ -301,7 +300,7 @@ TEST_F(CamPageTest, WithCascadingTheSecondCamListsInputAAndItsTabFollowsTheFirst
 }
 
 TEST_F(CamPageTest, ATickDuringTheStatusReadStartsNoSecondRead) {
-    Open(250);
+    OpenCard(250);
     Receive();
     sheet->OnSetActive();
     Tick();

@@ -171,7 +171,7 @@ TEST_F(ServFilterEditorTest, ReopenShowsTheRememberedPageOrTheLastOne) {
         Prepare(0, 250, 0, 0, uint8_t(options));
         g_reopenCardEditor = 1;
         g_cardEditorPage = remembered;
-        NextRun([&](ServFilterSheet& e) { EXPECT_EQ(e.Sheet().GetActiveIndex(), shown); });
+        NextRun([&, shown = shown](ServFilterSheet& e) { EXPECT_EQ(e.Sheet().GetActiveIndex(), shown); });
         Details(0);
         EXPECT_EQ(g_reopenCardEditor, 0);
         EXPECT_EQ(g_cardEditorPage, shown);

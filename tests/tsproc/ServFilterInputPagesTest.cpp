@@ -368,7 +368,7 @@ TEST_F(ServFilterInputPagesTest, SignalQualityAsksTheEditorToShowTheInputAgain) 
         SCOPED_TRACE(type);
         Prepare(type);
         SetWord(input, kInputFrontendActive);
-        OnInputPage([&](ServFilterSheet& e, TsInputPage& p) {
+        OnInputPage([&, input = input, page = page](ServFilterSheet& e, TsInputPage& p) {
             EXPECT_EQ(e.Sheet().GetActiveIndex(), page);
             desktop.OnModal(IDD_BITFEHLERMESSUNG, [](ui::Dialog& d) { d.EndDialog(ui::IDOK); });
             p.ButtonItem(kSignalQualityButtons[input]).Click();

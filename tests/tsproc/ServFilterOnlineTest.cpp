@@ -404,7 +404,7 @@ TEST_F(ServFilterOnlineTest, SoftwareAbove20AsksForTypesAndLanguages) {
         Prepare(0, 250, {0});
         sim::ScriptServiceFilterInputs(State(0), 1);
         unit.cards[0].identity[2] = minor;
-        RunOnline(0, [&](ServFilterSheet&, ServFilterOnline& page) {
+        RunOnline(0, [&, detailed = detailed](ServFilterSheet&, ServFilterOnline& page) {
             page.ReadStreamInfo();
             EXPECT_EQ(g_requestServiceDetails, detailed ? 1 : 0);
             const QString text = TreeText(page.Tab(0).ServiceTree());
