@@ -2,6 +2,7 @@
 
 #include "platform/ui/Controls.h"
 #include "platform/ui/Desktop.h"
+#include "platform/ui/PropertySheet.h"
 #include "platform/ui/Window.h"
 
 namespace {
@@ -71,6 +72,9 @@ std::optional<uint32_t> ReadWholeNumber(const QString& text, bool hex, uint32_t 
 
 bool RefuseTyped(ui::Window* owner, int fieldId, const QString& heading, const QString& range, const QString& caption,
                  unsigned flags) {
+    // A field on a sheet's page brings its page to the front first, so the
+    // box stands over the field and the focus lands where the user can retype.
+    if (auto* page = dynamic_cast<ui::PropertyPage*>(owner); page && page->Sheet()) page->Sheet()->SetActivePage(page);
     ui::MessageBox(owner, heading + QStringLiteral("\n\n") + range, caption, flags);
     if (owner) {
         if (ui::Control* field = owner->Item(fieldId)) {

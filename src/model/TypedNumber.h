@@ -37,7 +37,8 @@ std::optional<uint32_t> ReadScaledDecimal(const QString& text, int decimals, uin
 // sign, no "0x"), none when it has no digit or exceeds max.
 std::optional<uint32_t> ReadWholeNumber(const QString& text, bool hex, uint32_t max);
 
-// The refusal of a field on a dialog or page: shows heading, a blank line
+// The refusal of a field on a dialog or page (a page of a sheet comes to the
+// front first): shows heading, a blank line
 // and the range under caption, then puts the focus back into the field with
 // its text selected, so the user can type the number again. Always false, so
 // a store path can end with `return RefuseTyped(...)`.

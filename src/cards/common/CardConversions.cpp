@@ -15,7 +15,6 @@
 #include "platform/sys/Numbers.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Desktop.h"
-#include "platform/ui/PropertySheet.h"
 #include "platform/ui/Window.h"
 
 namespace {
@@ -75,17 +74,9 @@ QString OutputLabel(int type, int k) {
     return tr::kOutputsNamedA1ToA4.Has(type) ? QStringLiteral("A%1 !").arg(k + 1) : QStringLiteral("B%1 !").arg(k - 1);
 }
 
-// A refused field of a sheet's page brings its page to the front first, so
-// the focus lands where the user can retype.
-bool RefuseOnPage(ui::Window* page, int fieldId, const QString& heading, const QString& range, const QString& caption,
-                  unsigned flags) {
-    if (auto* p = dynamic_cast<ui::PropertyPage*>(page); p && p->Sheet()) p->Sheet()->SetActivePage(p);
-    return RefuseTyped(page, fieldId, heading, range, caption, flags);
-}
-
 // The refusal of an input's typed value, under "Eingang A" to "Eingang D".
 bool RefuseInput(ui::Window* page, int fieldId, int input, const QString& heading, const QString& range) {
-    return RefuseOnPage(page, fieldId, heading, range, sys::QFormatC("Eingang %X", 10 + input),
+    return RefuseTyped(page, fieldId, heading, range, sys::QFormatC("Eingang %X", 10 + input),
                         ui::MB_OK | ui::MB_ICONINFORMATION);
 }
 
@@ -108,7 +99,6 @@ FrequencyField FrequencyField::StreamOutput(ui::Window* owner, int id, int outpu
 }
 
 bool RefuseFrequency(const FrequencyField& field, const QString& range) {
-    if (auto* page = dynamic_cast<ui::PropertyPage*>(field.owner); page && page->Sheet()) page->Sheet()->SetActivePage(page);
     return RefuseTyped(field.owner, field.id, field.heading, range, field.caption, field.flags);
 }
 
@@ -192,7 +182,7 @@ int StoreOutputSymbolRate(ui::ComboBox& combo, int output) {
                                                 : CurrentStream().Ansi(TextField{static_cast<uint32_t>(CardStreamRecord::ChannelBlock(output)), 21});
     const Typed<uint32_t> rate = ReadOutputSymbolRate(text, !name.empty());
     if (!rate) {
-        RefuseOnPage(&combo.Owner(), combo.Id(), QString::fromUtf8(kOutputSymbolRateHeading), rate.range,
+        RefuseTyped(&combo.Owner(), combo.Id(), QString::fromUtf8(kOutputSymbolRateHeading), rate.range,
                     QStringLiteral("Fehler bei HF-Ausgang ") + OutputLabel(card.U8(CardRecord::kCardType), output), ui::MB_OK);
         return 0;
     }
