@@ -191,8 +191,8 @@ std::vector<int> Karte_D_TWIN_Sheet::StoredIdEdits(const Karte_D_Twin_Page_opt& 
 }
 
 bool Karte_D_TWIN_Sheet::CheckEntries(Karte_D_Twin_Page_opt& page) {
+    // The refusal brings the option page to the front itself.
     auto refuse = [&](int id, const Typed<uint16_t>& typed, bool pid) {
-        Sheet().SetActivePage(&page);
         return pid ? RefuseTypedPid(&page, id, typed) : RefuseTypedId(&page, id, typed);
     };
     for (int id : StoredPidEdits()) {
