@@ -35,14 +35,15 @@ TEST_F(AsiRateTest, CommaPlacesScaleTheRateAndTheLimitKeepsThePreviousValue) {
     const Case cases[] = {
         {"10", true, 10000},   {"10,5", true, 10500},     {"10,25", true, 10250}, {"10,000", true, 10000},
         {"100", true, 100000}, {"100,000", true, 100000}, {"auto", true, 777},    {"0,5", true, 500},
-        {"100,001", false, 777}, {"123456789", false, 777}, {"999999999", false, 777},
+        {"1,2345", true, 1234}, {"", true, 0},
+        {"100,001", false, 777}, {",", false, 777}, {"123456789", false, 777}, {"999999999", false, 777},
     };
     for (const Case& c : cases) {
         uint32_t rate = 777;
         if (!c.accepted)
             desktop.ExpectMessageBox(QStringLiteral("Die eingegebene Ausgangsdatenrate ist ungültig!\n\nMax. Eingabe: 100,000 Mbit/s"),
                                      QStringLiteral("Ausgang B (ASI)"));
-        EXPECT_EQ(ParseAsiDataRate(host.get(), 1, QString::fromLatin1(c.text), rate), c.accepted) << c.text;
+        EXPECT_EQ(ParseAsiDataRate(host.get(), 0, 1, QString::fromLatin1(c.text), rate), c.accepted) << c.text;
         EXPECT_EQ(rate, c.rate) << c.text;
     }
 }

@@ -1,17 +1,16 @@
 #include "cards/common/CardConversions.h"
 
-#include <algorithm>
-#include <cctype>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "model/Bcd.h"
+#include "model/CardTypeRules.h"
 #include "model/Store.h"
 #include "model/TypedFrequency.h"
 #include "model/TypedNumber.h"
-#include "model/ValueText.h"
-#include "model/CardTypeRules.h"
-#include "model/TypedNumber.h"
 #include "model/TypedSymbolRate.h"
+#include "model/ValueText.h"
 #include "platform/sys/Numbers.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Desktop.h"
@@ -23,10 +22,6 @@ namespace tr = cardtypes::editors;
 
 CardRecord& CurrentCard() { return Card(g_currentUnit, g_currentSlot); }
 CardStreamRecord& CurrentStream() { return CardStream(g_currentUnit, g_currentSlot); }
-
-std::string Narrow(const QString& text) { return text.toLatin1().toStdString(); }
-
-void RemoveAll(std::string& s, char c) { s.erase(std::remove(s.begin(), s.end(), c), s.end()); }
 
 // Where the words of input or output k lie: channel A and B in the card
 // record, inputs and outputs 2 and 3 in the stream record.
@@ -206,23 +201,18 @@ void StoreCodeRate(const ui::ComboBox& combo, int channelB) {
 
 unsigned IdInputRule() { return g_showIdsHex ? ui::IR_HEX : ui::IR_DIGITS; }
 
-bool ParseAsiDataRate(ui::Window* parent, int output, const QString& text, uint32_t& rate) {
+bool ParseAsiDataRate(ui::Window* parent, int fieldId, int output, const QString& text, uint32_t& rate) {
     if (text == QLatin1String("auto")) return true;
-    std::string t = Narrow(text);
-    const size_t comma = t.find(',');
-    const size_t decimals = comma == std::string::npos ? std::string::npos : t.size() - comma - 1;
-    const uint64_t scale = comma == std::string::npos ? 1000 : decimals == 1 ? 100 : decimals == 2 ? 10 : 1;
-    RemoveAll(t, ',');
-    t = t.substr(0, 9);
-    uint64_t v = 0;
-    for (size_t i = 0; i < t.size() && t[i] >= '0' && t[i] <= '9'; ++i) v = v * 10 + static_cast<uint64_t>(t[i] - '0');
-    v *= scale;
-    if (v > 100000) {
-        ui::MessageBox(parent,
-                       QStringLiteral("Die eingegebene Ausgangsdatenrate ist ungültig!\n\nMax. Eingabe: 100,000 Mbit/s"),
-                       sys::QFormatC("Ausgang %X (ASI)", output + 10), ui::MB_OK);
-        return false;
+    // An empty field has always meant no rate.
+    if (text.trimmed().isEmpty()) {
+        rate = 0;
+        return true;
     }
-    rate = static_cast<uint32_t>(v);
+    const std::optional<uint32_t> kbps = ReadScaledDecimal(text, 3, 100000, false);
+    if (!kbps)
+        return RefuseTyped(parent, fieldId, QStringLiteral("Die eingegebene Ausgangsdatenrate ist ungültig!"),
+                           QStringLiteral("Max. Eingabe: 100,000 Mbit/s"), sys::QFormatC("Ausgang %X (ASI)", output + 10),
+                           ui::MB_OK);
+    rate = *kbps;
     return true;
 }

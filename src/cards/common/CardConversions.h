@@ -103,8 +103,9 @@ void StoreCodeRate(const ui::ComboBox& combo, int channelB);
 bool CheckPid(ui::Window* parent, unsigned pid);
 
 // ASI output data rate in Mbit/s with a decimal comma into kbit/s: "10"
-// gives 10000, "10,5" 10500, "10,25" 10250, "10,000" 10000; "auto" leaves the
-// rate and succeeds. A rate above 100000 kbit/s shows the refusal under
-// "Ausgang A (ASI)" (the output index plus 10 as a letter) and returns false
-// with the rate as it was.
-bool ParseAsiDataRate(ui::Window* parent, int output, const QString& text, uint32_t& rate);
+// gives 10000, "10,5" 10500, "10,25" 10250, "10,000" 10000, a fourth decimal
+// is dropped; "auto" leaves the rate and succeeds, an empty field is 0. A
+// rate above 100000 kbit/s, or a text that is no such number, shows the
+// refusal under "Ausgang A (ASI)" (the output index plus 10 as a letter) with
+// the focus back in fieldId and returns false with the rate as it was.
+bool ParseAsiDataRate(ui::Window* parent, int fieldId, int output, const QString& text, uint32_t& rate);

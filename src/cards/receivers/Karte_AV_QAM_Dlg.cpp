@@ -346,7 +346,7 @@ bool Karte_AV_QAM_Dlg::Store() {
     r.SetU8(CardRecord::kFlags, r.U8(CardRecord::kFlags) | 0x40);
 
     uint32_t rate = s.U32(F::kAsiRate);
-    if (!ParseAsiDataRate(this, 0, GetItemText(IDC_AV_ASI_RATE), rate)) return false;
+    if (!ParseAsiDataRate(this, IDC_AV_ASI_RATE, 0, GetItemText(IDC_AV_ASI_RATE), rate)) return false;
     s.SetU32(F::kAsiRate, rate);
     const int format = std::max(0, Combo(IDC_AV_TS_FORMAT).GetCurSel());
     const int length = std::max(0, Combo(IDC_AV_PACKET_LENGTH).GetCurSel());

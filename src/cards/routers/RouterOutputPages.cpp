@@ -368,7 +368,7 @@ bool RouterOutputPage::StoreAsi(int k) {
     }
     if (!(s.U8(k == 0 ? S::kAsiOutputA : S::kAsiOutputB) & 7)) {
         uint32_t rate = s.U32(S::OutputSettings(o));
-        if (!ParseAsiDataRate(this, o, GetItemText(IDC_ASI_RATE[k]), rate)) return false;
+        if (!ParseAsiDataRate(this, IDC_ASI_RATE[k], o, GetItemText(IDC_ASI_RATE[k]), rate)) return false;
         s.SetU32(S::OutputSettings(o), rate);
     }
     const int burst = IsButtonChecked(IDC_ASI_BURST[k]) ? 1 : 0;

@@ -113,7 +113,7 @@ bool Karte_ServFilter_ASI_Output::Store() {
             continue;
         }
         uint32_t rate = s.U32(S::OutputSettings(i));
-        if (!ParseAsiDataRate(this, i, GetItemText(IDC_SFA_RATE[i]), rate)) return false;
+        if (!ParseAsiDataRate(this, IDC_SFA_RATE[i], i, GetItemText(IDC_SFA_RATE[i]), rate)) return false;
         s.SetU32(S::OutputSettings(i), rate);
     }
     return true;
