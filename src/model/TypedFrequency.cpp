@@ -31,6 +31,10 @@ Typed<uint16_t> ReadInputFrequency(const QString& text) {
     return Typed<uint16_t>::Ok(static_cast<uint16_t>(*v));
 }
 
+Typed<uint16_t> ReadSoundCarrier(const QString& text) {
+    return ReadScaled(text, 3, 5000, 9999, QStringLiteral("Gültige Eingaben: 5,000 bis 9,999 MHz"));
+}
+
 Typed<uint16_t> ReadDecimalInputFrequency(const QString& text) { return ReadTvFrequency(text); }
 
 BcdWord FmFrequencyWord(uint16_t hundredths) {

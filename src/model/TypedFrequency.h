@@ -31,6 +31,11 @@ Typed<uint16_t> ReadInputFrequency(const QString& text);
 // inputs) in 0.1 MHz, 0,0 to 999,9 MHz.
 Typed<uint16_t> ReadDecimalInputFrequency(const QString& text);
 
+// Sound carrier of an analogue channel in kHz, 5,000 to 9,999 MHz: its word
+// keeps one whole MHz digit and three decimals, so 10 MHz and more cannot be
+// stored ("6,5" is 6500).
+Typed<uint16_t> ReadSoundCarrier(const QString& text);
+
 // The word of an FM frequency (8750..10800): from 100 MHz on the cards keep
 // it less 100 MHz ("104,50" is 0450, "87,50" is 8750).
 BcdWord FmFrequencyWord(uint16_t hundredths);

@@ -99,4 +99,18 @@ TEST(TypedFrequency, FmWordKeepsHundredMegahertzAndAboveLessHundred) {
     EXPECT_EQ(FmFrequencyWord(10800).value, 0x0800);
 }
 
+TEST(TypedFrequency, SoundCarrierKeepsOneWholeDigitAndThreeDecimals) {
+    ExpectReads(ReadSoundCarrier,
+                {{"6,5", 6500},
+                 {"5", 5000},
+                 {"05,5", 5500},    // a leading zero is no digit
+                 {"9,999", 9999},
+                 {"7,2505", 7250},  // a fourth decimal is dropped
+                 {"4,999", std::nullopt},
+                 {"10", std::nullopt},   // its word would read back 1,000
+                 {"10,5", std::nullopt},
+                 {"", std::nullopt}},
+                "Gültige Eingaben: 5,000 bis 9,999 MHz");
+}
+
 }  // namespace

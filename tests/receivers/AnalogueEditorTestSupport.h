@@ -19,8 +19,10 @@ inline const QString kNotAnswering = QStringLiteral("Diese Karte ist nicht anspr
 inline const QString kAdoptQuestion = QStringLiteral("Der ausgewählte Kartentyp entspricht nicht\ndem installierten Kartentyp!");
 inline const QString kMismatch =
     QStringLiteral("Der ausgewählte Kartentyp entspricht nicht dem installierten Kartentyp!");
-inline const QString kCarrier1Invalid = QStringLiteral("Die 1. Tonträgerfrequenz ist ungültig!");
-inline const QString kCarrier2Invalid = QStringLiteral("Die 2. Tonträgerfrequenz ist ungültig!");
+inline const QString kCarrier1Invalid =
+    QStringLiteral("Die 1. Tonträgerfrequenz ist ungültig!\n\nGültige Eingaben: 5,000 bis 9,999 MHz");
+inline const QString kCarrier2Invalid =
+    QStringLiteral("Die 2. Tonträgerfrequenz ist ungültig!\n\nGültige Eingaben: 5,000 bis 9,999 MHz");
 
 class AnalogueEditorTest : public planningtest::HeadEndTest {
 protected:

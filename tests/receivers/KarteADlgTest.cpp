@@ -177,7 +177,9 @@ TEST_F(KarteADlgTest, SoundCarriersAreCheckedWhateverTheInputAndOutput) {
         {kDeviceEightSlot, 64, 0, true, "6,5", "11", kCarrier2Invalid},
         {kDeviceFiveSlot, 64, 1, true, "12", "6,5", kCarrier1Invalid},   // input "Y"
         {kDeviceFiveSlot, 66, 1, false, "6,5", "12", kCarrier2Invalid},  // output switched off too
-        {kDeviceFiveSlot, 64, 1, true, "6,5", "10", QString()},
+        // The word keeps one whole MHz digit: 10 MHz would come back as 1,000.
+        {kDeviceFiveSlot, 64, 1, true, "6,5", "10", kCarrier2Invalid},
+        {kDeviceFiveSlot, 64, 1, true, "06,5", "9,999", QString()},   // a leading zero is no digit
     };
     for (const Case& k : cases) {
         SetDevice(0, k.device);
@@ -203,7 +205,7 @@ TEST_F(KarteADlgTest, SoundCarriersAreCheckedWhateverTheInputAndOutput) {
         });
         if (k.message.isEmpty()) {
             EXPECT_EQ(c.Bcd(30), BcdWord{0x6500});
-            EXPECT_EQ(c.Bcd(32), BcdWord{0x1000});
+            EXPECT_EQ(c.Bcd(32), BcdWord{0x9999});
             EXPECT_EQ(c.U8(29), 1);   // the input in the flags of a five-slot unit
         } else {
             EXPECT_TRUE(headEnd.requests.empty());

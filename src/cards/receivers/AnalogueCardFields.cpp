@@ -1,5 +1,6 @@
 #include "cards/receivers/AnalogueCardFields.h"
 
+#include <optional>
 #include <string>
 
 #include "cards/common/CardConversions.h"
@@ -67,17 +68,18 @@ QString FormatSoundCarrier(const CardRecord& card, size_t lowPair) {
     return QString::fromLatin1(d.substr(0, 1) + ',' + d.substr(1));
 }
 
-bool StoreSoundCarrier(ui::Window* owner, QString text, bool check, size_t lowPair, int message, int title) {
-    if (check && !NormalizeSoundCarrierText(text, 0)) {
-        ui::MessageBox(owner, res::LoadString(message), res::LoadString(title), ui::MB_OK);
-        return false;
+bool StoreSoundCarrier(ui::Window* owner, int field, bool check, size_t lowPair, int message, int title) {
+    const QString text = owner->GetItemText(field);
+    std::optional<uint32_t> khz;
+    if (check) {
+        const Typed<uint16_t> carrier = ReadSoundCarrier(text);
+        if (!carrier)
+            return RefuseTyped(owner, field, res::LoadString(message), carrier.range, res::LoadString(title), ui::MB_OK);
+        khz = *carrier;
+    } else {
+        khz = ReadScaledDecimal(text, 3, 9999);
     }
-    const QByteArray digits = text.remove(QLatin1Char(',')).toLatin1();
-    uint8_t out[2];
-    DecimalTextToBcd(std::string_view(digits.constData(), static_cast<size_t>(digits.size())), out);
-    CardRecord& c = Current();
-    c.SetU8(lowPair + 1, out[0]);
-    c.SetU8(lowPair, out[1]);
+    if (khz) Current().SetBcd(lowPair, IntToBcdWord(*khz));
     return true;
 }
 

@@ -267,9 +267,9 @@ bool Karte_ADR_Twin_Page::Store() {
     // Carriers of a switched-on analogue channel are always checked.
     const bool check = active && !adr;
     const int title = channel_ == 0 ? IDS_WRONG_ENTRY_A : IDS_WRONG_ENTRY_B;
-    if (!StoreSoundCarrier(this, GetItemText(IDC_RP_CARRIER_1), check, f.carrier1, IDS_SOUND_CARRIER_1_INVALID, title))
+    if (!StoreSoundCarrier(this, IDC_RP_CARRIER_1, check, f.carrier1, IDS_SOUND_CARRIER_1_INVALID, title))
         return false;
-    if (!StoreSoundCarrier(this, GetItemText(IDC_RP_CARRIER_2), check, f.carrier2, IDS_SOUND_CARRIER_2_INVALID, title))
+    if (!StoreSoundCarrier(this, IDC_RP_CARRIER_2, check, f.carrier2, IDS_SOUND_CARRIER_2_INVALID, title))
         return false;
     const int mode = Combo(IDC_RP_AUDIO_MODE).GetCurSel();
     c.SetU8(f.audio, SoundBandwidthBits(Combo(IDC_RP_BANDWIDTH)) | DeemphasisBits(Combo(IDC_RP_DEEMPHASIS)) |

@@ -260,10 +260,10 @@ bool Karte_A_Dlg::Store() {
         if (!StoreInputFrequency(FrequencyField::SatIf(this, IDC_A_SAT_IF, wrongEntry), 0)) return false;
         // Both carriers are checked whatever the input and output: a carrier
         // stored unchecked would reach the card as a wrong frequency.
-        if (!StoreSoundCarrier(this, GetItemText(IDC_A_CARRIER_1), true, 30, IDS_SOUND_CARRIER_1_INVALID,
+        if (!StoreSoundCarrier(this, IDC_A_CARRIER_1, true, 30, IDS_SOUND_CARRIER_1_INVALID,
                                IDS_WRONG_ENTRY))
             return false;
-        if (!StoreSoundCarrier(this, GetItemText(IDC_A_CARRIER_2), true, 32, IDS_SOUND_CARRIER_2_INVALID,
+        if (!StoreSoundCarrier(this, IDC_A_CARRIER_2, true, 32, IDS_SOUND_CARRIER_2_INVALID,
                                IDS_WRONG_ENTRY))
             return false;
         uint8_t flags = c.U8(CardRecord::kFlags);

@@ -375,9 +375,9 @@ bool Karte_A_Twin_Page::StoreChannel() {
     if (satellite) {
         // A switched-on channel always has its carriers checked.
         const int title = channel == 0 ? IDS_WRONG_ENTRY_A : IDS_WRONG_ENTRY_B;
-        if (!StoreSoundCarrier(this, GetItemText(IDC_TP_CARRIER_1), active, s.carrier1, IDS_SOUND_CARRIER_1_INVALID, title))
+        if (!StoreSoundCarrier(this, IDC_TP_CARRIER_1, active, s.carrier1, IDS_SOUND_CARRIER_1_INVALID, title))
             return false;
-        if (!StoreSoundCarrier(this, GetItemText(IDC_TP_CARRIER_2), active, s.carrier2, IDS_SOUND_CARRIER_2_INVALID, title))
+        if (!StoreSoundCarrier(this, IDC_TP_CARRIER_2, active, s.carrier2, IDS_SOUND_CARRIER_2_INVALID, title))
             return false;
         c.SetU8(s.deviation, DeviationFrom(Combo(IDC_TP_DEVIATION)));
     }
