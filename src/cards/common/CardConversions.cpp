@@ -144,11 +144,20 @@ void StoreSymbolRate(uint32_t kSps, int input, int fifth) {
     if (fifth) CurrentCard().SetU8(FifthDigitByte(input), static_cast<uint8_t>(kSps % 10 << 4));
 }
 
-bool StoreTypedSymbolRate(ui::Window* page, int fieldId, int input, int fifth) {
-    const Typed<uint32_t> rate = ReadInputSymbolRate(page->GetItemText(fieldId), fifth != 0);
+namespace {
+bool StoreReadSymbolRate(const Typed<uint32_t>& rate, ui::Window* page, int fieldId, int input, int fifth) {
     if (!rate) return RefuseInput(page, fieldId, input, QString::fromUtf8(kInputSymbolRateHeading), rate.range);
     StoreSymbolRate(*rate, input, fifth);
     return true;
+}
+}  // namespace
+
+bool StoreTypedSymbolRate(ui::Window* page, int fieldId, int input, int fifth) {
+    return StoreReadSymbolRate(ReadInputSymbolRate(page->GetItemText(fieldId), fifth != 0), page, fieldId, input, fifth);
+}
+
+bool StoreTableSymbolRate(ui::Window* page, int fieldId, int input) {
+    return StoreReadSymbolRate(ReadTableInputSymbolRate(page->GetItemText(fieldId)), page, fieldId, input, 0);
 }
 
 bool StoreTypedCableSymbolRate(ui::Window* page, int fieldId, int input) {
