@@ -504,8 +504,8 @@ TEST_F(ServFilterInputPagesTest, WhatThePagesStoreIsProgrammedAndReadBackIdentic
 }
 
 // A SAT input's rate travels in the configuration table as kS/s in 16 bits:
-// the page takes up to 65,53 MS/s. "99,99", which came back as 34,45, is
-// refused under its input with the table's range, and nothing is sent.
+// the page takes up to 65,53 MS/s. "99,99" typed, which came back as 34,45,
+// is refused under its input with the table's range, and nothing is sent.
 TEST_F(ServFilterInputPagesTest, SatInputRatesStopWhereTheConfigurationTableDoes) {
     const QString range =
         QStringLiteral("Die eingegebene Eingangssymbolrate ist ungültig!\n\nGültige Eingaben: 1,00 bis 65,53 MS/s");
@@ -526,6 +526,14 @@ TEST_F(ServFilterInputPagesTest, SatInputRatesStopWhereTheConfigurationTableDoes
             EXPECT_FALSE(e.IsModalRunning());
         });
         EXPECT_EQ(Card(0, 0).Bcd(CardRecord::kInputSymbolRate), BcdWord{0x6553});
+        // 99,99 from a project of an earlier version, left as shown, stays.
+        Card(0, 0).SetBcd(CardRecord::kInputSymbolRate, BcdWord{0x9999});
+        OnInputPage([&](ServFilterSheet& e, TsInputPage& p) {
+            EXPECT_EQ(p.GetItemText(1214), QStringLiteral("99,99"));
+            e.OnOK();
+            EXPECT_FALSE(e.IsModalRunning());
+        });
+        EXPECT_EQ(Card(0, 0).Bcd(CardRecord::kInputSymbolRate), BcdWord{0x9999});
         EXPECT_EQ(desktop.PendingExpectations(), 0u);
     }
 }

@@ -157,7 +157,16 @@ bool StoreTypedSymbolRate(ui::Window* page, int fieldId, int input, int fifth) {
 }
 
 bool StoreTableSymbolRate(ui::Window* page, int fieldId, int input) {
-    return StoreReadSymbolRate(ReadTableInputSymbolRate(page->GetItemText(fieldId)), page, fieldId, input, 0);
+    const QString text = page->GetItemText(fieldId);
+    const Typed<uint32_t> rate = ReadTableInputSymbolRate(text);
+    if (!rate) {
+        // A rate beyond the table from a project of an earlier version stays
+        // while the field still shows it as stored: the user has not typed it.
+        QString shown;
+        FormatSymbolRate(shown, input, 0);
+        if (ValidIndex(input) && text == shown) return true;
+    }
+    return StoreReadSymbolRate(rate, page, fieldId, input, 0);
 }
 
 bool StoreTypedCableSymbolRate(ui::Window* page, int fieldId, int input) {
