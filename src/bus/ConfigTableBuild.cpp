@@ -11,6 +11,7 @@
 #include "model/OutputChannels.h"
 #include "model/ServiceFilterList.h"
 #include "model/StreamBlocks.h"
+#include "model/TypedSymbolRate.h"
 
 int g_configTablePos;
 int g_configTableOverflow;
@@ -407,7 +408,10 @@ void BuildInput(TableWriter& w, const CardContext& c, int tag, int k) {
     v.U16(frequency);
     switch (tag) {
     case TagSatInput:
-        v.U16(rate * 10);
+        // The record keeps kS/s in 16 bits. The input pages take no more than
+        // it keeps; a rate beyond it (a project of an earlier version) goes
+        // out as the largest the record keeps, never wrapped to a small one.
+        v.U16(static_cast<int>(std::min<uint32_t>(static_cast<uint32_t>(rate) * 10, kTableInputSymbolRateMax)));
         v.U8(mode);
         break;
     case TagCableInput:

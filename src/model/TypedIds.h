@@ -4,8 +4,9 @@
 // gives the value typed or a refusal with the valid range; a longer number
 // is refused, never cut to its low bits.
 //
-// The text prompts that ask for a hexadecimal id keep a rule of their own
-// (ReadPromptHexId): a longer number keeps its low 16 bits there.
+// The text prompts that ask for a hexadecimal id take four hex digits, so
+// what they read is the number typed; ReadPromptHexId re-reads them and the
+// list texts the program wrote itself.
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -36,8 +37,9 @@ bool RefuseTypedLcn(ui::Window* owner, int fieldId, const Typed<uint16_t>& refus
 std::optional<uint16_t> TakeIdField(ui::Window& owner, int fieldId, bool hex);
 std::optional<uint16_t> TakePidField(ui::Window& owner, int fieldId, bool hex = true);
 
-// The prompts' rule for a hexadecimal id ("%hx"): the first six characters,
-// after blanks an optional sign and "0x", read up to the first character
-// that is no hexadecimal digit; the number keeps its low 16 bits ("12345"
-// gives 2345). A text without a number gives 0.
+// A hexadecimal id as a prompt of four hex digits or a list text gives it
+// ("%hx"): the first six characters, after blanks an optional sign and "0x",
+// read up to the first character that is no hexadecimal digit; a longer
+// number, which neither can hold, would keep its low 16 bits ("12345" gives
+// 2345). A text without a number gives 0.
 uint16_t ReadPromptHexId(const QString& text);

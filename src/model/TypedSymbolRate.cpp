@@ -15,6 +15,12 @@ Typed<uint32_t> ReadInputSymbolRate(const QString& text, bool fifthDigit) {
 
 int InputSymbolRateChars(bool fifthDigit) { return fifthDigit ? 6 : 5; }
 
+Typed<uint32_t> ReadTableInputSymbolRate(const QString& text) {
+    const Typed<uint32_t> rate = ReadInputSymbolRate(text, false);
+    if (rate && *rate <= kTableInputSymbolRateMax) return rate;
+    return Typed<uint32_t>::Refused(QStringLiteral("Gültige Eingaben: 1,00 bis 65,53 MS/s"));
+}
+
 Typed<uint32_t> ReadCableSymbolRate(const QString& text) {
     if (const std::optional<uint32_t> v = ReadWholeNumber(text, false, 9999)) return Typed<uint32_t>::Ok(*v);
     return Typed<uint32_t>::Refused(QStringLiteral("Gültige Eingaben: 0 bis 9999 kS/s"));

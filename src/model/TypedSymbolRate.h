@@ -15,6 +15,14 @@
 Typed<uint32_t> ReadInputSymbolRate(const QString& text, bool fifthDigit);
 // The characters the reader reads: "99,99", or "99,999" with the fifth digit.
 int InputSymbolRateChars(bool fifthDigit);
+
+// The rate of a SAT input that a configuration table carries (the router,
+// service-filter, TS-processing QAM and transmodulator cards): the table
+// keeps it in kS/s in 16 bits, so the field takes 1,00 to 65,53 MS/s (two
+// decimals, 0 allowed as above); a higher rate would reach the card wrapped.
+Typed<uint32_t> ReadTableInputSymbolRate(const QString& text);
+// The largest rate that table keeps, in kS/s.
+inline constexpr uint32_t kTableInputSymbolRateMax = 65530;
 inline constexpr const char* kInputSymbolRateHeading = "Die eingegebene Eingangssymbolrate ist ungültig!";
 
 // A cable tuner's rate, four digits in kS/s ("6900"; "69" is 69 kS/s).

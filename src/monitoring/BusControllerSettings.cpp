@@ -70,12 +70,6 @@ bool ReadDecimal(const QString& text, long long& value) {
     return any;
 }
 
-long long Decimal(const QString& text) {
-    long long v = 0;
-    ReadDecimal(text, v);
-    return v;
-}
-
 }  // namespace
 
 // --- Settings record --------------------------------------------------------------------
@@ -218,15 +212,6 @@ QString SlotInfoText(uint8_t address, uint8_t slotByte, bool reference) {
     QString text = QString::asprintf("%.3d - %.d", address, slotByte & 0x0F);
     if (reference) return text + QStringLiteral(". Karte");
     return text + QStringLiteral(". Karte - ") + (slotByte & 0x80 ? QStringLiteral("Kanal B") : QStringLiteral("Kanal A"));
-}
-
-int ParseSwitchingTime(const QString& text) {
-    QString t = text.left(5);
-    t.remove(QLatin1Char(':'));
-    if (t.size() < 4) t.prepend(QLatin1Char('0'));
-    const long long minutes = Decimal(t.mid(0, 2)) * 60 + Decimal(t.mid(2, 2));
-    // Beyond the day (and below it, for a text with a sign) is midnight.
-    return minutes >= 0 && minutes < 1440 ? int(minutes) : 0;
 }
 
 QString SwitchingTimeText(int minutes) {

@@ -124,10 +124,8 @@ QString CandidateText(const SwitchingCandidate& c);
 // "001 - 3. Karte" for the reference; "001 - 3. Karte - Kanal A" for a switching entry.
 QString SlotInfoText(uint8_t address, uint8_t slotByte, bool reference);
 
-// Minutes after midnight of a switching-time text ("6:30", "630" -> 390,
-// "12" -> 62); 0 for 24:00 and later.
-int ParseSwitchingTime(const QString& text);
-// "6:30": hours without leading zero, minutes with two digits.
+// "6:30": hours without leading zero, minutes with two digits (the typed
+// times are read by ReadClockTime).
 QString SwitchingTimeText(int minutes);
 // Brings the used switching times of partition p into ascending order;
 // unused rows keep their places.

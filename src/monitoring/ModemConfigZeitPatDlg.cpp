@@ -6,6 +6,7 @@
 #include "bus/BusUtilities.h"
 #include "bus/CardFunctions.h"
 #include "model/Store.h"
+#include "model/TypedClockTime.h"
 #include "monitoring/MonitoringIds.h"
 #include "platform/sys/KeyState.h"
 #include "platform/sys/LocalTime.h"
@@ -93,7 +94,7 @@ bool ModemConfigZeitPatDlg::OnInitDialog() {
 
     for (int r = 0; r < B::kSwitchingTimes; ++r) {
         // A switching time is hours and minutes; the store reads digits only.
-        EditItem(IDC_ZEITPAT_TIME_FIRST + r).SetInputRule(ui::IR_COLON, 5);
+        EditItem(IDC_ZEITPAT_TIME_FIRST + r).SetInputRule(ui::IR_COLON, kClockTimeChars);
         ui::ComboBox& row = Combo(IDC_ZEITPAT_CARD_FIRST + r);
         row.AddString(QStringLiteral("unbelegt"));
         for (const SwitchingCandidate& c : m_lists.switching) row.AddString(CandidateText(c));
@@ -128,7 +129,11 @@ void ModemConfigZeitPatDlg::OnSwitchingChanged(int row) {
 }
 
 void ModemConfigZeitPatDlg::OnPartitionChanged() {
-    StorePartition();
+    // A refused time keeps its partition in front.
+    if (!StorePartition()) {
+        Combo(IDC_ZEITPAT_PARTITION).SetCurSel(m_partition);
+        return;
+    }
     m_partition = std::max(0, Combo(IDC_ZEITPAT_PARTITION).GetCurSel());
     ShowPartition();
 }
@@ -148,7 +153,24 @@ void ModemConfigZeitPatDlg::ShowPartition() {
     }
 }
 
-void ModemConfigZeitPatDlg::StorePartition() {
+bool ModemConfigZeitPatDlg::StorePartition() {
+    // Every used row's time is read before anything is written: a refusal
+    // stores nothing of the partition.
+    int minutes[B::kSwitchingTimes] = {};
+    for (int r = 0; r < B::kSwitchingTimes; ++r) {
+        const int sel = Combo(IDC_ZEITPAT_CARD_FIRST + r).GetCurSel();
+        if (sel < 1 || size_t(sel) > m_lists.switching.size()) continue;
+        const int field = IDC_ZEITPAT_TIME_FIRST + r;
+        const uint16_t stored = g_busController.U16(B::SwitchingTime(m_partition, r) + 2);
+        const QString text = GetItemText(field);
+        const Typed<ClockTime> time = ReadClockTime(text);
+        if (time)
+            minutes[r] = (*time).MinutesOfDay();
+        else if (g_busController.U8(B::SwitchingTime(m_partition, r)) != 0 && text == SwitchingTimeText(stored))
+            minutes[r] = stored;   // the stored time as shown, from a file of an earlier version
+        else
+            return RefuseClockTime(this, field, time, QStringLiteral("Zeitpartagierung"));
+    }
     if (const SwitchingCandidate* c = ReferenceChoice()) {
         g_busController.SetU8(B::kTimeReferenceAddress, c->address);
         g_busController.SetU8(B::kTimeReferenceSlot, c->slotByte);
@@ -166,17 +188,18 @@ void ModemConfigZeitPatDlg::StorePartition() {
         const SwitchingCandidate& c = m_lists.switching[size_t(sel) - 1];
         g_busController.SetU8(at, c.address);
         g_busController.SetU8(at + 1, c.slotByte);
-        g_busController.SetU16(at + 2, static_cast<uint16_t>(ParseSwitchingTime(GetItemText(IDC_ZEITPAT_TIME_FIRST + r))));
+        g_busController.SetU16(at + 2, static_cast<uint16_t>(minutes[r]));
     }
     OrderPartition(g_busController, m_partition);
     if (g_busController.U8(B::kControllerGeneration) != 3 && NoPartitionInUse(g_busController)) {
         g_busController.SetU8(B::kTimeReferenceAddress, 0);
         g_busController.SetU8(B::kTimeReferenceSlot, 0);
     }
+    return true;
 }
 
 void ModemConfigZeitPatDlg::OnOK() {
-    StorePartition();
+    if (!StorePartition()) return;
     MarkModifiedIfChanged(m_opening);
     EndDialog(ui::IDOK);
 }

@@ -29,8 +29,9 @@ public:
     int CurrentPartition() const { return m_partition; }
 
 private:
-    // The shown partition, the reference, the order and the reference rule into the block.
-    void StorePartition();
+    // The shown partition, the reference, the order and the reference rule
+    // into the block; false after a refused time, with nothing written.
+    bool StorePartition();
     void ShowPartition();
     const SwitchingCandidate* ReferenceChoice() const;
     void ShowReferenceInfo();

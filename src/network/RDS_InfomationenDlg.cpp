@@ -2,6 +2,8 @@
 
 #include <QColor>
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "bus/BusTransact.h"
@@ -9,6 +11,7 @@
 #include "bus/CardFunctions.h"
 #include "model/Store.h"
 #include "model/TypedIds.h"
+#include "model/TypedNumber.h"
 #include "model/typerules/Network.h"
 #include "platform/sys/CodePage.h"
 #include "platform/sys/Numbers.h"
@@ -45,7 +48,6 @@ constexpr int kStreamLabels[] = {IDC_RDS_LABEL_PS, IDC_RDS_LABEL_CT, IDC_RDS_LAB
                                  IDC_RDS_LABEL_RT, IDC_RDS_LABEL_PI, IDC_RDS_LABEL_MS};
 
 const QColor kPresentGreen(0x00, 0xB0, 0x50);
-constexpr int kMaxReference = 255;
 constexpr uint32_t kWriteSettleMs = 400;
 
 void Fill(ui::ComboBox& combo, std::initializer_list<QString> items) {
@@ -194,23 +196,37 @@ void RDS_InfomationenDlg::ComposePi() {
     } else {
         // While the user types, a number out of range counts as its nearest
         // limit; storing refuses it.
-        const int reference = rds::ClampReference(GetItemInt(IDC_RDS_REFERENCE));
+        const std::optional<uint32_t> typed = ReadWholeNumber(GetItemText(IDC_RDS_REFERENCE), false, 0xFFFFFFFFu);
+        const int reference = rds::ClampReference(static_cast<int>(std::min<uint32_t>(typed.value_or(0), 256)));
         SetItemText(IDC_RDS_PI, sys::QFormatC("%.4X", rds::ComposePi(PiPartsOfControls(reference))));
     }
     composing_ = false;
 }
 
 bool RDS_InfomationenDlg::Store() {
-    int reference = GetItemInt(IDC_RDS_REFERENCE);
-    if (reference > kMaxReference) {
-        ui::MessageBox(this, QStringLiteral("Bitte geben Sie eine Zahl von 1 bis 255 ein!"),
-                       QStringLiteral("Information"));
-        EditItem(IDC_RDS_REFERENCE).SetFocus();
-        return false;
-    }
-    reference = rds::ClampReference(reference);
-    const int type = CardType();
     CardRecord& r = Rec();
+    uint16_t pi = 0;
+    if (IsButtonChecked(IDC_RDS_HEX)) {
+        // The PI typed is the PI stored; a text that is no PI is refused,
+        // unless it still shows the stored PI (one from an earlier version
+        // or a card), which then stays as it is.
+        const QString text = GetItemText(IDC_RDS_PI);
+        const Typed<uint16_t> typed = rds::ReadHexPi(text);
+        if (typed)
+            pi = *typed;
+        else if (text == sys::QFormatC("%.4X", r.U16(layout_.pi)))
+            pi = r.U16(layout_.pi);
+        else
+            return RefuseTyped(this, IDC_RDS_PI, QString::fromUtf8(rds::kPiHeading), typed.range,
+                               QStringLiteral("Information"), ui::MB_OK);
+    } else {
+        const Typed<int> reference = rds::ReadReference(GetItemText(IDC_RDS_REFERENCE));
+        if (!reference)
+            return RefuseTyped(this, IDC_RDS_REFERENCE, QString::fromUtf8(rds::kReferenceHeading), reference.range,
+                               QStringLiteral("Information"), ui::MB_OK);
+        pi = rds::ComposePi(PiPartsOfControls(*reference));
+    }
+    const int type = CardType();
     const bool extension = layout_.fm && IsButtonChecked(IDC_RDS_PS_EXTENSION_ON);
     const QByteArray ps =
         rds::PackPsText(GetItemText(IDC_RDS_PS_NAME), GetItemText(IDC_RDS_PS_EXTENSION), extension);
@@ -221,7 +237,7 @@ bool RDS_InfomationenDlg::Store() {
     word.ptyCode = rds::PtyCodeOfIndex(Combo(IDC_RDS_PTY).GetCurSel());
     word.music = Combo(IDC_RDS_MS).GetCurSel() == 1;
     r.SetU16(layout_.word, rds::ComposeWord(word, layout_.musicSpeech));
-    r.SetU16(layout_.pi, rds::ComposePi(PiPartsOfControls(reference)));
+    r.SetU16(layout_.pi, pi);
     if (layout_.fm) {
         rds::Options o;
         o.psFromStream = IsButtonChecked(IDC_RDS_TAKE_PS);

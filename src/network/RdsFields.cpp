@@ -1,5 +1,7 @@
 #include "network/RdsFields.h"
 
+#include <optional>
+
 #include "model/CardDate.h"
 #include "model/typerules/Network.h"
 #include "platform/sys/CodePage.h"
@@ -59,6 +61,19 @@ int ClampReference(int reference) { return reference < 1 ? 1 : reference > 255 ?
 uint16_t ComposePi(const PiParts& parts) {
     return uint16_t(((parts.countryIndex + 1) & 0x0F) << 12 | (parts.areaIndex & 0x0F) << 8 |
                     ClampReference(parts.reference));
+}
+
+Typed<uint16_t> ReadHexPi(const QString& text) {
+    const std::optional<uint32_t> pi = ReadWholeNumber(text, true, 0xFFFF);
+    if (!pi || *pi < 0x1001 || (*pi & 0xFF) == 0)
+        return Typed<uint16_t>::Refused(QStringLiteral("Gültige Eingaben: 1001 bis FFFF (Programmnummer 01 bis FF)"));
+    return Typed<uint16_t>::Ok(static_cast<uint16_t>(*pi));
+}
+
+Typed<int> ReadReference(const QString& text) {
+    const std::optional<uint32_t> reference = ReadWholeNumber(text, false, 255);
+    if (!reference || *reference == 0) return Typed<int>::Refused(QStringLiteral("Gültige Eingaben: 1 bis 255"));
+    return Typed<int>::Ok(static_cast<int>(*reference));
 }
 
 PiParts DecomposePi(uint16_t pi) {

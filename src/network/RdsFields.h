@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "model/StoreRecords.h"
+#include "model/TypedNumber.h"
 
 namespace rds {
 
@@ -41,7 +42,17 @@ struct PiParts {
 uint16_t ComposePi(const PiParts& parts);
 // A PI below 0x2000 leaves the country at its first item; reference 0 becomes 1.
 PiParts DecomposePi(uint16_t pi);
+// While the user types, a reference out of range counts as its nearest limit.
 int ClampReference(int reference);
+
+// The PI typed with hexadecimal entry: 1001 to FFFF with a programme
+// reference (the low byte) of 01 to FF, stored as typed. A country code of
+// 0 or a reference of 00 is refused, not made into another PI.
+Typed<uint16_t> ReadHexPi(const QString& text);
+inline constexpr const char* kPiHeading = "Der eingegebene PI-Code ist ungültig!";
+// The programme reference typed with hexadecimal entry off: 1 to 255.
+Typed<int> ReadReference(const QString& text);
+inline constexpr const char* kReferenceHeading = "Bitte geben Sie eine Zahl von 1 bis 255 ein!";
 
 // The PTY list ends with code 31 (alarm) after the codes 0-15.
 inline constexpr int kPtyAlarm = 31;

@@ -121,6 +121,13 @@ const std::vector<BuildCase>& BuildCases() {
              C().SetU8(CardRecord::kInputMode, 5);
          },
          0x48, 0, 1, {0x48, 0x0C, 0x01, 0x12, 0x34, 0x00, 0x85, 0x00, 0x03, 0x04, 0xD2, 0x6B, 0x6C, 0x05}},
+        // 99,99 MS/s from an earlier project: 99990 kS/s would wrap to 34454.
+        {"satellite input 2: a rate beyond 16 bits goes out as the largest kept", 249,
+         [] { SetBcd(C(), CardRecord::kInputSymbolRateB, 9999); },
+         0x48, 0, 2, {0x48, 0x0C, 0x02, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFA, 0}},
+        {"satellite input 3: 65,53 MS/s, the largest kept", 192,
+         [] { SetBcd(R(), S::ExtraInputTuning(2) + 2, 6553); },
+         0x48, 0, 3, {0x48, 0x0C, 0x03, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFA, 0}},
         {"satellite input 4: stream record", 192,
          [] {
              R().SetU16(S::ChannelBlock(3) + S::kInputTsId, 3);

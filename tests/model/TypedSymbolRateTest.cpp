@@ -45,6 +45,23 @@ TEST(TypedSymbolRate, InputRateIsTheRateTypedInKsps) {
     EXPECT_EQ(InputSymbolRateChars(true), 6);
 }
 
+// A SAT input that a configuration table carries takes what the table's
+// 16 bits of kS/s keep.
+TEST(TypedSymbolRate, TableInputRateStopsWhereTheTableDoes) {
+    struct Case {
+        const char* text;
+        uint32_t kSps;
+    };
+    const Case cases[] = {
+        {"65,53", 65530}, {"65,539", 65530},   // the third decimal is dropped, as the word keeps two
+        {"65,54", kRefused}, {"99,99", kRefused}, {"66", kRefused},
+        {"1", 1000},      {"0,99", kRefused},  {"00,00", 0}, {"27,5", 27500}, {"", kRefused},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Value(ReadTableInputSymbolRate(QString::fromLatin1(c.text))), c.kSps) << c.text;
+    EXPECT_EQ(ReadTableInputSymbolRate(QStringLiteral("99,99")).range, QStringLiteral("Gültige Eingaben: 1,00 bis 65,53 MS/s"));
+    EXPECT_EQ(ReadTableInputSymbolRate(QStringLiteral("0,5")).range, QStringLiteral("Gültige Eingaben: 1,00 bis 65,53 MS/s"));
+}
+
 TEST(TypedSymbolRate, CableRateIsWholeKsps) {
     struct Case {
         const char* text;

@@ -10,6 +10,7 @@
 #include "model/CardDate.h"
 #include "model/Store.h"
 #include "model/TvNorm.h"
+#include "model/TypedClockTime.h"
 #include "monitoring/BusControllerSettings.h"
 
 namespace {
@@ -142,15 +143,24 @@ TEST(ControllerTexts, ThresholdAsScanfReadsIt) {
     }
 }
 
+// Typed switching times are read as clock times: the time typed or refused,
+// never midnight for a time beyond the day or 1:02 for "12".
 TEST(SwitchingTimes, TextsToMinutesAndBack) {
     struct Case {
         const char* text;
-        int minutes;
+        int minutes;   // -1: refused
     };
-    for (const Case& c : {Case{"6:30", 390}, Case{"630", 390}, Case{"06:30", 390}, Case{"12", 62}, Case{"25:00", 0},
-                          Case{"24:00", 0}, Case{"23:59", 1439}, Case{"1299", 819}, Case{"", 0}, Case{"-1:00", 0},
-                          Case{"7", 420}}) {
-        EXPECT_EQ(ParseSwitchingTime(QString::fromUtf8(c.text)), c.minutes) << c.text;
+    for (const Case& c : {Case{"6:30", 390}, Case{"630", -1}, Case{"06:30", 390}, Case{"12", -1}, Case{"25:00", -1},
+                          Case{"24:00", -1}, Case{"23:59", 1439}, Case{"1299", -1}, Case{"", -1}, Case{"-1:00", -1},
+                          Case{"7", -1}, Case{"12:5", -1}, Case{"6:60", -1}, Case{"25:99", -1}}) {
+        const Typed<ClockTime> t = ReadClockTime(QString::fromUtf8(c.text));
+        EXPECT_EQ(t ? (*t).MinutesOfDay() : -1, c.minutes) << c.text;
+    }
+    // Every time of the day as the dialog shows it reads back as that time.
+    for (int m = 0; m < 1440; ++m) {
+        const Typed<ClockTime> t = ReadClockTime(SwitchingTimeText(m));
+        ASSERT_TRUE(t) << m;
+        EXPECT_EQ((*t).MinutesOfDay(), m);
     }
     EXPECT_EQ(SwitchingTimeText(390), QStringLiteral("6:30"));
     EXPECT_EQ(SwitchingTimeText(0), QStringLiteral("0:00"));

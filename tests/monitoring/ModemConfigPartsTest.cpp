@@ -194,15 +194,15 @@ TEST_F(TimePartitioning, StoringParsesOrdersAndClearsTheReference) {
     ModemConfigZeitPatDlg& d = OpenTimes();
     d.Combo(IDC_ZEITPAT_REFERENCE).SelectByUser(1);
     Choose(d, 0, Entry(k5, "Eins"), QStringLiteral("18:00"));
-    Choose(d, 2, Entry(k5, "Zwei"), QStringLiteral("630"));
-    Choose(d, 3, Entry(k9, "Drei"), QStringLiteral("25:00"));
+    Choose(d, 2, Entry(k5, "Zwei"), QStringLiteral("0630"));
+    Choose(d, 3, Entry(k9, "Drei"), QStringLiteral("0:00"));
     d.Combo(IDC_ZEITPAT_PARTITION).SelectByUser(4);   // stores partition 1
     // The used rows in order of their times; the unused one keeps its place.
     struct Row {
         uint8_t address, slotByte;
         int minutes;
     };
-    const Row expected[] = {{1, 4, 0} /* 25:00 is midnight */, {0, 0, 0}, {1, 2, 390}, {1, 1, 18 * 60}};
+    const Row expected[] = {{1, 4, 0}, {0, 0, 0}, {1, 2, 390}, {1, 1, 18 * 60}};
     for (int r = 0; r < 4; ++r) {
         EXPECT_EQ(g_busController.U8(F::SwitchingTime(0, r)), expected[r].address) << r;
         EXPECT_EQ(g_busController.U8(F::SwitchingTime(0, r) + 1), expected[r].slotByte) << r;
@@ -229,8 +229,7 @@ TEST_F(TimePartitioning, StoringParsesOrdersAndClearsTheReference) {
     EXPECT_EQ(g_projectModified, 1);
 }
 
-// A switching time takes digits and ":" only, at most five characters; the
-// store's own rules ("25:00" is midnight, "630" is 6:30) stay.
+// A switching time takes digits and ":" only, at most five characters.
 TEST_F(TimePartitioning, SwitchingTimesTakeDigitsAndTheColonOnly) {
     ModemConfigZeitPatDlg& d = OpenTimes();
     struct Case {
@@ -243,6 +242,45 @@ TEST_F(TimePartitioning, SwitchingTimesTakeDigitsAndTheColonOnly) {
         test::TypeText(d, IDC_ZEITPAT_TIME_FIRST, QString::fromLatin1(c.typed));
         EXPECT_EQ(d.GetItemText(IDC_ZEITPAT_TIME_FIRST), QString::fromLatin1(c.shown)) << c.typed;
     }
+}
+
+// A switching time is read as the clock time typed ("H:MM", "HH:MM",
+// "HHMM"); any other text is refused with the range, nothing of the
+// partition is stored, and the partition stays in front. A time beyond the
+// day from an earlier version shows as stored and stays when left as shown.
+TEST_F(TimePartitioning, ATimeThatIsNoClockTimeIsRefusedAndStoresNothing) {
+    const QString refusal =
+        QStringLiteral("Die eingegebene Schaltzeit ist ungültig!\n\nGültige Eingaben: 0:00 bis 23:59");
+    struct Case {
+        const char* typed;
+        int minutes;   // -1: refused
+    };
+    const Case cases[] = {{"12:5", -1}, {"9:5", -1},  {"25:99", -1}, {"24:00", -1},  {"6:60", -1},  {"12", -1},
+                          {"", -1},     {"0:00", 0},  {"9:05", 545}, {"0905", 545}, {"23:59", 1439}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        SetTime(0, 0, 1, 1, 18 * 60);
+        ModemConfigZeitPatDlg& d = OpenTimes();
+        ASSERT_EQ(d.GetItemText(IDC_ZEITPAT_TIME_FIRST), QStringLiteral("18:00"));
+        test::TypeText(d, IDC_ZEITPAT_TIME_FIRST, QString::fromLatin1(c.typed));
+        d.Combo(IDC_ZEITPAT_REFERENCE).SelectByUser(1);
+        if (c.minutes < 0) {
+            desktop.ExpectMessageBox(refusal, QStringLiteral("Zeitpartagierung"), ui::MB_OK | ui::MB_ICONWARNING);
+            d.Combo(IDC_ZEITPAT_PARTITION).SelectByUser(1);
+            EXPECT_EQ(d.Combo(IDC_ZEITPAT_PARTITION).GetCurSel(), 0);
+            EXPECT_EQ(d.GetItemText(IDC_ZEITPAT_TIME_FIRST), QString::fromLatin1(c.typed));
+            desktop.ExpectMessageBox(refusal, QStringLiteral("Zeitpartagierung"), ui::MB_OK | ui::MB_ICONWARNING);
+        }
+        d.OnOK();
+        EXPECT_EQ(g_busController.U16(F::SwitchingTime(0, 0) + 2), c.minutes < 0 ? 18 * 60 : c.minutes);
+        EXPECT_EQ(g_busController.U8(F::kTimeReferenceAddress), c.minutes < 0 ? 0 : 1);
+    }
+    SetTime(0, 0, 1, 1, 25 * 60);
+    ModemConfigZeitPatDlg& d = OpenTimes();
+    EXPECT_EQ(d.GetItemText(IDC_ZEITPAT_TIME_FIRST), QStringLiteral("25:00"));
+    d.OnOK();
+    EXPECT_EQ(g_busController.U16(F::SwitchingTime(0, 0) + 2), 25 * 60);
+    EXPECT_EQ(desktop.PendingExpectations(), 0u);
 }
 
 TEST_F(TimePartitioning, ReferenceClockWithAndWithoutTime) {

@@ -281,11 +281,16 @@ TEST_F(RdsDialogTest, HexEntryKeepsPartsAndPiInStep) {
     d.CheckItem(IDC_RDS_HEX).Click();
     EXPECT_EQ(Text(IDC_RDS_PI), QStringLiteral("1A23"));
 
-    // Country code 0: the country stays at its first item.
+    // Country code 0: the country stays at its first item while typing, and
+    // the PI is refused on storing rather than stored as 1B05.
     d.SetItemText(IDC_RDS_PI, QStringLiteral("0B05"));
     EXPECT_EQ(d.Combo(IDC_RDS_COUNTRY).GetCurSel(), 0);
     EXPECT_EQ(d.Combo(IDC_RDS_AREA).GetCurSel(), 11);
     EXPECT_EQ(Text(IDC_RDS_REFERENCE), QStringLiteral("5"));
+    desktop.ExpectMessageBox(QStringLiteral("Der eingegebene PI-Code ist ungültig!"));
+    EXPECT_FALSE(d.Store());
+    EXPECT_EQ(Rec().U16(rds::LayoutOf(128, 0, 0).pi), 0);
+    d.SetItemText(IDC_RDS_PI, QStringLiteral("1B05"));
     ASSERT_TRUE(d.Store());
     EXPECT_EQ(Rec().U16(rds::LayoutOf(128, 0, 0).pi), 0x1B05);
 
@@ -295,13 +300,20 @@ TEST_F(RdsDialogTest, HexEntryKeepsPartsAndPiInStep) {
     EXPECT_TRUE(Enabled(IDC_RDS_PI));
 }
 
-TEST_F(RdsDialogTest, ReferenceZeroBecomesOneAndAboveTwoHundredFiftyFiveIsRefused) {
+TEST_F(RdsDialogTest, ReferenceOfZeroOrAboveTwoHundredFiftyFiveIsRefused) {
     Plug(128);
     const size_t pi = rds::LayoutOf(128, 0, 0).pi;
     Rec().SetU16(pi, 0x1A23);
     RDS_InfomationenDlg& d = Open({1, 0, 0});
+    // A reference of 0 is refused as 256 is, with the focus back in its field.
     d.SetItemText(IDC_RDS_REFERENCE, QStringLiteral("0"));
     EXPECT_EQ(Text(IDC_RDS_PI), QStringLiteral("1A01"));
+    desktop.ExpectMessageBox(QStringLiteral("Bitte geben Sie eine Zahl von 1 bis 255 ein!\n\nGültige Eingaben: 1 bis 255"),
+                             QStringLiteral("Information"));
+    EXPECT_FALSE(d.Store());
+    EXPECT_EQ(Rec().U16(pi), 0x1A23);
+    EXPECT_EQ(d.Widget()->focusWidget(), d.Item(IDC_RDS_REFERENCE)->Widget());
+    d.SetItemText(IDC_RDS_REFERENCE, QStringLiteral("1"));
     ASSERT_TRUE(d.Store());
     EXPECT_EQ(Rec().U16(pi), 0x1A01);
 
@@ -325,6 +337,41 @@ TEST_F(RdsDialogTest, ReferenceZeroBecomesOneAndAboveTwoHundredFiftyFiveIsRefuse
     RDS_InfomationenDlg modal(nullptr, {1, 0, 0});
     EXPECT_EQ(modal.DoModal(), ui::IDOK);
     EXPECT_EQ(Rec().U16(pi), 0x1AFF);
+}
+
+// With hexadecimal entry the PI typed is the PI stored, or refused with its
+// range: no country code is raised to 1, no reference to 01.
+TEST_F(RdsDialogTest, HexPiIsStoredAsTypedOrRefused) {
+    struct Case {
+        const char* text;
+        int stored;   // -1: refused
+    };
+    const Case cases[] = {
+        {"1001", 0x1001}, {"FFFF", 0xFFFF}, {"d123", 0xD123}, {"10FF", 0x10FF}, {"0B05", -1},
+        {"1200", -1},     {"012", -1},      {"", -1},         {"1000", -1},     {"0FFF", -1},
+    };
+    const QString refusal =
+        QStringLiteral("Der eingegebene PI-Code ist ungültig!\n\nGültige Eingaben: 1001 bis FFFF (Programmnummer 01 bis FF)");
+    Plug(128);
+    g_rdsHexEntry = 1;
+    const size_t pi = rds::LayoutOf(128, 0, 0).pi;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Rec().SetU16(pi, 0x1A23);
+        RDS_InfomationenDlg& d = Open({1, 0, 0});
+        test::TypeText(d, IDC_RDS_PI, QString::fromLatin1(c.text));
+        if (c.stored < 0) desktop.ExpectMessageBox(refusal, QStringLiteral("Information"));
+        EXPECT_EQ(d.Store(), c.stored >= 0);
+        EXPECT_EQ(Rec().U16(pi), c.stored >= 0 ? c.stored : 0x1A23);
+        if (c.stored < 0) { EXPECT_EQ(d.Widget()->focusWidget(), d.Item(IDC_RDS_PI)->Widget()); }
+    }
+    // A PI no longer valid that the dialog still shows as it was read stays.
+    Rec().SetU16(pi, 0x0000);
+    RDS_InfomationenDlg& d = Open({1, 0, 0});
+    EXPECT_EQ(Text(IDC_RDS_PI), QStringLiteral("0000"));
+    EXPECT_TRUE(d.Store());
+    EXPECT_EQ(Rec().U16(pi), 0x0000);
+    EXPECT_EQ(desktop.PendingExpectations(), 0u);
 }
 
 TEST_F(RdsDialogTest, PsControlsFollowSdtAndExtensionBoxes) {

@@ -238,6 +238,51 @@ TEST_F(KarteATwinSheetTest, SwitchingTimesTakeDigitsAndTheColonOnly) {
     EXPECT_EQ(c.U8(257), 0x15);
 }
 
+// A switching time is the time typed or refused: "12:5" was stored as 01:25
+// and "9:5" as 00:95. The refusal names the range and keeps the editor
+// open; nothing of the page is stored. A stored time the page still shows
+// as it was (BCD 25:99 from an earlier version) stays as it is.
+TEST_F(KarteATwinSheetTest, SwitchingTimesAreReadAsClockTimes) {
+    const QString refusal =
+        QStringLiteral("Die eingegebene Schaltzeit ist ungültig!\n\nGültige Eingaben: 0:00 bis 23:59");
+    for (const char* typed : {"12:5", "9:5", "25:99", "24:00", "6:60", "12", "630", ""}) {
+        SCOPED_TRACE(typed);
+        CardRecord& c = PrepareTwin(0, 85, 85);
+        c.SetU8(254, 1);
+        for (auto [off, bcd] : {std::pair{256, 0x06}, {255, 0x30}, {258, 0x22}, {257, 0x00}}) c.SetU8(size_t(off), uint8_t(bcd));
+        Edit(0, [&](Karte_A_TWIN_Sheet& e) {
+            Karte_A_Twin_Page_opt& o = e.options;
+            e.Sheet().SetActivePage(&o);
+            test::TypeText(o, IDC_OPT_TIME_1, QStringLiteral("23:59"));
+            test::TypeText(o, IDC_OPT_TIME_2, QString::fromLatin1(typed));
+            desktop.ExpectMessageBox(refusal, QStringLiteral("Fehleingabe!"), ui::MB_OK | ui::MB_ICONWARNING);
+            e.OnOK();
+            EXPECT_TRUE(e.IsModalRunning());
+            EXPECT_EQ(e.Sheet().GetActivePage(), &o);
+        });
+        EXPECT_EQ(c.U8(256), 0x06);
+        EXPECT_EQ(c.U8(255), 0x30);
+        EXPECT_EQ(c.U8(258), 0x22);
+    }
+    CardRecord& c = PrepareTwin(0, 85, 85);
+    c.SetU8(254, 1);
+    c.SetU8(256, 0x25);
+    c.SetU8(255, 0x99);
+    Edit(0, [](Karte_A_TWIN_Sheet& e) {
+        Karte_A_Twin_Page_opt& o = e.options;
+        e.Sheet().SetActivePage(&o);
+        EXPECT_EQ(o.GetItemText(IDC_OPT_TIME_1), QStringLiteral("25:99"));
+        test::TypeText(o, IDC_OPT_TIME_2, QStringLiteral("9:05"));
+        e.OnOK();
+        EXPECT_FALSE(e.IsModalRunning());
+    });
+    EXPECT_EQ(c.U8(256), 0x25);
+    EXPECT_EQ(c.U8(255), 0x99);
+    EXPECT_EQ(c.U8(258), 0x09);
+    EXPECT_EQ(c.U8(257), 0x05);
+    EXPECT_EQ(desktop.PendingExpectations(), 0u);
+}
+
 // The output frequency takes the five characters its reader reads, and the
 // number typed is the number stored.
 TEST_F(KarteATwinSheetTest, OutputFrequencyTakesFiveCharactersAndIsStoredAsTyped) {

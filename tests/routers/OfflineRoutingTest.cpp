@@ -201,14 +201,14 @@ TEST_F(OfflinePageTest, ListsAddAndDeleteWithPlaceholder) {
         EXPECT_EQ(Entries(services), QStringList{"keine"});
         p.ButtonItem(IDC_OFF_SERVICE_DELETE).Click();   // nothing to delete
         EXPECT_EQ(Entries(services), QStringList{"keine"});
-        Type(QStringLiteral("12345"));
+        Type(QStringLiteral("12345"));   // four hex digits: the fifth key is not taken
         p.ButtonItem(IDC_OFF_SERVICE_ADD).Click();
-        EXPECT_EQ(Entries(services), QStringList{"2345"});
+        EXPECT_EQ(Entries(services), QStringList{"1234"});
         Type(QString());
         p.ButtonItem(IDC_OFF_SERVICE_ADD).Click();
-        Type(QStringLiteral("2q3r4s5"));   // the letters are refused: 2345, present already
+        Type(QStringLiteral("1q2r3s45"));   // the letters and the fifth digit are refused: 1234, present already
         p.ButtonItem(IDC_OFF_SERVICE_ADD).Click();
-        EXPECT_EQ(Entries(services), (QStringList{"0000", "2345"}));
+        EXPECT_EQ(Entries(services), (QStringList{"0000", "1234"}));
         Type(QStringLiteral("x"), ui::IDCANCEL);
         p.ButtonItem(IDC_OFF_SERVICE_ADD).Click();
         EXPECT_EQ(services.GetCount(), 2);

@@ -212,6 +212,14 @@ TEST_F(PassListTest, RemappingAPidAndRefusingAnInvalidValue) {
         EXPECT_EQ(out.PassTree().GetSelectedItem(), first);
         EXPECT_EQ(g_inputServices[0][0].services[0].idRemapped, 0);
         EXPECT_EQ(out.PassTree().GetItemText(first), before);
+        // Four hex digits: "10000" is the 1000 typed, not the 0000 of its low 16 bits.
+        desktop.OnModal<TexteingabeDlg>(IDD_TEXTEINGABE, [](TexteingabeDlg& d) {
+            test::TypeText(d, IDC_TEXTEINGABE_INPUT, QStringLiteral("10000"));
+            return ui::IDOK;
+        });
+        ChooseAndPressRemapping(page, out, first);
+        EXPECT_EQ(g_inputServices[0][0].services[0].idRemapped, 1);
+        EXPECT_EQ(g_inputServices[0][0].services[0].newServiceId, 0x1000);
 
         // A double click on a stream opens the prompt for the stream under the pointer.
         const ui::TreeItem audio = StreamItem(0, 0, 3);

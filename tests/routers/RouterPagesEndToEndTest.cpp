@@ -181,7 +181,7 @@ namespace {
 // (leaving it, programming and OK are all refused) and nothing reaches the card.
 TEST_F(RouterPagesEndToEndTest, ARefusedSymbolRateKeepsItsPageAndSendsNothing) {
     const QString inputRange =
-        QStringLiteral("Die eingegebene Eingangssymbolrate ist ungültig!\n\nGültige Eingaben: 1,00 bis 99,99 MS/s");
+        QStringLiteral("Die eingegebene Eingangssymbolrate ist ungültig!\n\nGültige Eingaben: 1,00 bis 65,53 MS/s");
     const QString outputRange =
         QStringLiteral("Die eingegebene Ausgangssymbolrate ist ungültig!\n\nGültige Eingaben: 1,000 bis 7,500 MS/s");
     for (Family f : {Family::Router, Family::FourChannel}) {
@@ -204,7 +204,7 @@ TEST_F(RouterPagesEndToEndTest, ARefusedSymbolRateKeepsItsPageAndSendsNothing) {
                 if (onOutput)
                     test::TypeText(page, IDC_OUT_SYMBOL_RATE[0], QStringLiteral("10"));
                 else
-                    test::TypeText(page, kRouterSatInputs[0].symbolRate, QStringLiteral("100"));
+                    test::TypeText(page, kRouterSatInputs[0].symbolRate, QStringLiteral("65,54"));   // beyond the table's 16 bits
                 expectRefusal();
                 EXPECT_FALSE(e.Sheet().SetActivePage(onOutput ? e.InputPageIndex() : pageIndex + 1));
                 expectRefusal();

@@ -14,6 +14,7 @@
 #include "cards/tsproc/Karte_ServFilter_Input.h"
 #include "cards/tsproc/Karte_ServFilter_Sheet.h"
 #include "cards/tsproc/TsProcEditors.h"
+#include "harness/TypeText.h"
 #include "model/StreamBlocks.h"
 #include "planning/PlanningGlobals.h"
 #include "planning/ProgramInputTestSupport.h"
@@ -499,6 +500,41 @@ TEST_F(ServFilterInputPagesTest, WhatThePagesStoreIsProgrammedAndReadBackIdentic
         for (size_t off = 1; off < S::kRouterBlockSize; ++off) EXPECT_EQ(CardStream(0, 0).U8(off), block[off]) << std::hex << off;
         for (auto [off, n] : fields)
             for (size_t k = off; k < off + n; ++k) EXPECT_EQ(Card(0, 0).U8(k), card.U8(k)) << k;
+    }
+}
+
+// A SAT input's rate travels in the configuration table as kS/s in 16 bits:
+// the page takes up to 65,53 MS/s. "99,99" typed, which came back as 34,45,
+// is refused under its input with the table's range, and nothing is sent.
+TEST_F(ServFilterInputPagesTest, SatInputRatesStopWhereTheConfigurationTableDoes) {
+    const QString range =
+        QStringLiteral("Die eingegebene Eingangssymbolrate ist ungültig!\n\nGültige Eingaben: 1,00 bis 65,53 MS/s");
+    for (int type : {150, 249}) {
+        SCOPED_TRACE(type);
+        Prepare(type);
+        SetWord(0, kInputFrontendActive);   // input A in use: its fields take keys
+        Card(0, 0).SetBcd(CardRecord::kInputSymbolRate, BcdWord{0x2750});
+        OnInputPage([&](ServFilterSheet& e, TsInputPage& p) {
+            test::TypeText(p, 1214, QStringLiteral("99,99"));
+            headEnd.requests.clear();
+            desktop.ExpectMessageBox(range, QStringLiteral("Eingang A"), ui::MB_OK | ui::MB_ICONINFORMATION);
+            e.OnProgramCard();
+            EXPECT_TRUE(headEnd.requests.empty());
+            EXPECT_EQ(Card(0, 0).Bcd(CardRecord::kInputSymbolRate), BcdWord{0x2750});
+            test::TypeText(p, 1214, QStringLiteral("65,53"));
+            e.OnOK();
+            EXPECT_FALSE(e.IsModalRunning());
+        });
+        EXPECT_EQ(Card(0, 0).Bcd(CardRecord::kInputSymbolRate), BcdWord{0x6553});
+        // 99,99 from a project of an earlier version, left as shown, stays.
+        Card(0, 0).SetBcd(CardRecord::kInputSymbolRate, BcdWord{0x9999});
+        OnInputPage([&](ServFilterSheet& e, TsInputPage& p) {
+            EXPECT_EQ(p.GetItemText(1214), QStringLiteral("99,99"));
+            e.OnOK();
+            EXPECT_FALSE(e.IsModalRunning());
+        });
+        EXPECT_EQ(Card(0, 0).Bcd(CardRecord::kInputSymbolRate), BcdWord{0x9999});
+        EXPECT_EQ(desktop.PendingExpectations(), 0u);
     }
 }
 

@@ -289,6 +289,12 @@ TEST_F(Twin4LiveTest, Remapping) {
                                  QStringLiteral("Information"), ui::MB_OK | ui::MB_ICONWARNING);
         d.RemapSelected();
         EXPECT_EQ(right.GetItemText(d.BarkerPids()[1].item), QStringLiteral("PID (0x0201) ==> PID (0x0301)"));
+        // The prompt takes four hex digits: "11FFF" is the 11FF typed, not
+        // the 1FFF of its low 16 bits.
+        d.SetLastClickedTree(true);
+        Type(QStringLiteral("11FFF"));
+        d.RemapSelected();
+        EXPECT_EQ(right.GetItemText(d.BarkerPids()[1].item), QStringLiteral("PID (0x0201) ==> PID (0x11FF)"));
         // Letters are refused as typed: the empty text asks for no remapping, not for PID 0.
         right.SelectItem(d.BarkerPids()[0].item);
         d.OnTimer(TiTreeHover);

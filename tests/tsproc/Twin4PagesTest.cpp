@@ -38,6 +38,18 @@ TEST_F(Twin4PagesTest, BarkerListsAddDeleteAndLimits) {
         p.ButtonItem(IDC_BK_DROP_DELETE).Click();
         EXPECT_EQ(c.U16(CardRecord::kParamWords), 0x8101);
         EXPECT_EQ(c.U16(CardRecord::kParamWords + 18), 0);
+        // The prompt takes four hex digits: a fifth key is not taken, so the
+        // PID added is the one typed, never the low 16 bits of a longer one.
+        Type(QStringLiteral("10010"));
+        p.ButtonItem(IDC_BK_DROP_ADD).Click();
+        EXPECT_EQ(c.U16(CardRecord::kParamWords + 18), 0x9001);
+        Type(QStringLiteral("11FFF"));
+        p.ButtonItem(IDC_BK_PASS_ADD).Click();
+        EXPECT_EQ(c.U16(CardRecord::kParamWordsB + 2), 0x91FF);
+        Type(QStringLiteral("FFFF"));
+        desktop.ExpectMessageBox(QStringLiteral("Die eingegebene PID ist ungültig!\n\nGültige Eingaben: 0000 bis 1FFF"));
+        p.ButtonItem(IDC_BK_PASS_ADD).Click();
+        EXPECT_EQ(c.U16(CardRecord::kParamWordsB + 4), 0);
     });
 }
 

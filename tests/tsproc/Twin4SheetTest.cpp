@@ -330,3 +330,33 @@ TEST_F(Twin4SheetTest, InputSymbolRatesAsTypedOrRefusedOnTheirPage) {
 }
 
 }  // namespace
+
+namespace {
+
+// The barker lists' warning on closing and programming: "Nein" keeps the
+// editor open and sends nothing; the lists are stored all the same, and
+// "Ja" closes.
+TEST_F(Twin4SheetTest, PassFilterWarningAnsweredNoStopsClosingAndProgramming) {
+    CardRecord& c = Install(0, 117);
+    Nit(0);
+    c.SetU16(CardRecord::kParamWordsB, 0x8200);   // passed, never dropped
+    const QString warning = QStringLiteral("Nicht alle Pass-Filter werden gedroppt!\n\nFortfahren?");
+    const QString caption = QStringLiteral("PID-Filter Warnung!");
+    Run(0, [&](Sheet& e) {
+        e.Sheet().SetActivePage(&e.barker);
+        headEnd.requests.clear();
+        desktop.ExpectMessageBox(warning, caption, ui::MB_YESNO | ui::MB_ICONQUESTION, ui::IDNO);
+        e.OnProgramCard();
+        EXPECT_TRUE(headEnd.requests.empty());
+        desktop.ExpectMessageBox(warning, caption, ui::MB_YESNO | ui::MB_ICONQUESTION, ui::IDNO);
+        e.OnOK();
+        EXPECT_TRUE(e.IsModalRunning());
+        desktop.ExpectMessageBox(warning, caption, ui::MB_YESNO | ui::MB_ICONQUESTION, ui::IDYES);
+        e.OnOK();
+        EXPECT_FALSE(e.IsModalRunning());
+    });
+    EXPECT_EQ(c.U16(CardRecord::kParamWordsB), 0x8200);
+    EXPECT_EQ(desktop.PendingExpectations(), 0u);
+}
+
+}  // namespace

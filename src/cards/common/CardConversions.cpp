@@ -144,11 +144,29 @@ void StoreSymbolRate(uint32_t kSps, int input, int fifth) {
     if (fifth) CurrentCard().SetU8(FifthDigitByte(input), static_cast<uint8_t>(kSps % 10 << 4));
 }
 
-bool StoreTypedSymbolRate(ui::Window* page, int fieldId, int input, int fifth) {
-    const Typed<uint32_t> rate = ReadInputSymbolRate(page->GetItemText(fieldId), fifth != 0);
+namespace {
+bool StoreReadSymbolRate(const Typed<uint32_t>& rate, ui::Window* page, int fieldId, int input, int fifth) {
     if (!rate) return RefuseInput(page, fieldId, input, QString::fromUtf8(kInputSymbolRateHeading), rate.range);
     StoreSymbolRate(*rate, input, fifth);
     return true;
+}
+}  // namespace
+
+bool StoreTypedSymbolRate(ui::Window* page, int fieldId, int input, int fifth) {
+    return StoreReadSymbolRate(ReadInputSymbolRate(page->GetItemText(fieldId), fifth != 0), page, fieldId, input, fifth);
+}
+
+bool StoreTableSymbolRate(ui::Window* page, int fieldId, int input) {
+    const QString text = page->GetItemText(fieldId);
+    const Typed<uint32_t> rate = ReadTableInputSymbolRate(text);
+    if (!rate) {
+        // A rate beyond the table from a project of an earlier version stays
+        // while the field still shows it as stored: the user has not typed it.
+        QString shown;
+        FormatSymbolRate(shown, input, 0);
+        if (ValidIndex(input) && text == shown) return true;
+    }
+    return StoreReadSymbolRate(rate, page, fieldId, input, 0);
 }
 
 bool StoreTypedCableSymbolRate(ui::Window* page, int fieldId, int input) {

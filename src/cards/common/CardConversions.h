@@ -83,6 +83,10 @@ void StoreSymbolRate(uint32_t kSps, int input, int fifth);
 // of 1 to 99 MS/s is refused under "Eingang A".."D" with the focus back in
 // the field, and false is returned with nothing stored.
 bool StoreTypedSymbolRate(ui::Window* page, int fieldId, int input, int fifth);
+// The same for a SAT input that the card's configuration table carries
+// (ReadTableInputSymbolRate: 1,00 to 65,53 MS/s, no fifth digit). A higher
+// rate the field still shows as stored is kept, not refused.
+bool StoreTableSymbolRate(ui::Window* page, int fieldId, int input);
 // The same for a cable tuner's rate in kS/s (ReadCableSymbolRate), into the
 // symbol-rate word of input 0 or 1.
 bool StoreTypedCableSymbolRate(ui::Window* page, int fieldId, int input);

@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <iterator>
+#include <optional>
 
 #include "bus/CardFunctions.h"
 #include "cards/common/CardChoiceLists.h"
@@ -7,7 +9,9 @@
 #include "cards/receivers/AnalogueCardFields.h"
 #include "cards/receivers/AnalogueReceiverIds.h"
 #include "cards/receivers/Karte_A_TWIN_Sheet.h"
+#include "model/Bcd.h"
 #include "model/TvNorm.h"
+#include "model/TypedClockTime.h"
 #include "model/TypedFrequency.h"
 #include "model/typerules/Receivers.h"
 #include "planning/CardEditorSupport.h"
@@ -168,15 +172,18 @@ QString FormatTime(uint8_t hours, uint8_t minutes) {
     return d.left(2) + QLatin1Char(':') + d.mid(2);
 }
 
-// "6:30" into hours at +hours and minutes at +hours - 1.
-void StoreTime(QString text, size_t hours) {
-    text.remove(QLatin1Char(':'));
-    if (text.size() < 4) text.prepend(QLatin1Char('0'));
-    const QByteArray a = text.toLatin1();
-    uint8_t out[2];
-    DecimalTextToBcd(std::string_view(a.constData(), static_cast<size_t>(a.size())), out);
-    Current().SetU8(hours, out[0]);
-    Current().SetU8(hours - 1, out[1]);
+// The switching times: field, and the BCD hours byte (the minutes lie in
+// the byte before it).
+struct SwitchingTimeField {
+    int id;
+    size_t hours;
+};
+constexpr SwitchingTimeField kSwitchingTimes[] = {{IDC_OPT_TIME_1, 256}, {IDC_OPT_TIME_2, 258}};
+
+void StoreTime(const ClockTime& t, size_t hours) {
+    const BcdWord w = IntToBcdWord(t.hours * 100 + t.minutes);
+    Current().SetU8(hours, w.HighPair());
+    Current().SetU8(hours - 1, w.LowPair());
 }
 
 }  // namespace
@@ -453,8 +460,8 @@ void Karte_A_Twin_Page_opt::EnableTimes() {
 
 void Karte_A_Twin_Page_opt::Refresh() {
     ui::SetInputRules(*this, {{IDC_OPT_VPS_IF, ui::IR_DIGITS},   // a SAT-IF in whole MHz
-                              {IDC_OPT_TIME_1, ui::IR_COLON, 5},
-                              {IDC_OPT_TIME_2, ui::IR_COLON, 5}});
+                              {IDC_OPT_TIME_1, ui::IR_COLON, kClockTimeChars},
+                              {IDC_OPT_TIME_2, ui::IR_COLON, kClockTimeChars}});
     const CardRecord& c = Current();
     CheckButton(IDC_OPT_TIMED, (c.U8(254) & 1) ? ui::BST_CHECKED : ui::BST_UNCHECKED);
     EnableTimes();
@@ -467,11 +474,30 @@ void Karte_A_Twin_Page_opt::Refresh() {
 }
 
 bool Karte_A_Twin_Page_opt::Store() {
-    Current().SetU8(254, IsButtonChecked(IDC_OPT_TIMED) == ui::BST_CHECKED ? 1 : 0);
-    StoreTime(GetItemText(IDC_OPT_TIME_1), 256);
-    StoreTime(GetItemText(IDC_OPT_TIME_2), 258);
-    return StoreInputFrequency(FrequencyField::SatIf(this, IDC_OPT_VPS_IF, res::LoadString(IDS_WRONG_ENTRY)),
-                               kInputFrequencySelectorAlt);
+    // Every field is read before anything is written: a refusal stores
+    // nothing of the page.
+    const CardRecord& c = Current();
+    const bool timed = IsButtonChecked(IDC_OPT_TIMED) == ui::BST_CHECKED;
+    std::optional<ClockTime> times[std::size(kSwitchingTimes)];
+    for (size_t k = 0; k < std::size(kSwitchingTimes); ++k) {
+        const SwitchingTimeField& f = kSwitchingTimes[k];
+        // Without timed switching the time fields are off: not read, their
+        // stored values stay.
+        if (!timed) continue;
+        const QString text = GetItemText(f.id);
+        const Typed<ClockTime> t = ReadClockTime(text);
+        if (t)
+            times[k] = *t;
+        else if (text != FormatTime(c.U8(f.hours), c.U8(f.hours - 1)))   // not the stored time as shown
+            return RefuseClockTime(this, f.id, t, res::LoadString(IDS_WRONG_ENTRY));
+    }
+    if (!StoreInputFrequency(FrequencyField::SatIf(this, IDC_OPT_VPS_IF, res::LoadString(IDS_WRONG_ENTRY)),
+                             kInputFrequencySelectorAlt))
+        return false;
+    Current().SetU8(254, timed ? 1 : 0);
+    for (size_t k = 0; k < std::size(kSwitchingTimes); ++k)
+        if (times[k]) StoreTime(*times[k], kSwitchingTimes[k].hours);
+    return true;
 }
 
 void Karte_A_Twin_Page_opt::ShowVpsTime() {

@@ -59,7 +59,7 @@ void AddListEntry(ui::ComboBox& list, const QString& text) {
 bool PromptHexId(ui::Window* owner, const QString& prompt, uint16_t& value) {
     TexteingabeDlg dlg(owner);
     dlg.prompt = prompt;
-    dlg.SetInputRule(ui::IR_HEX);
+    dlg.SetInputRule(ui::IR_HEX, kPromptHexDigits);
     if (dlg.DoModal() != ui::IDOK) return false;
     value = ReadHexId(dlg.input);
     return true;

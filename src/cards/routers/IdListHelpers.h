@@ -27,15 +27,17 @@ bool IsPlaceholderList(const ui::ComboBox& list);
 
 // An ID as the lists show it: "%.4X".
 QString Hex4(uint16_t v);
-// An ID of a list entry or of a prompt's text, by the prompts' rule
-// (ReadPromptHexId): longer numbers keep their low 16 bits, a text without a
-// number gives 0.
+// A prompt for a PID or a 16-bit id takes four hexadecimal digits, as many
+// as the word keeps, so nothing typed is ever cut.
+inline constexpr int kPromptHexDigits = 4;
+// An ID of a list entry or of a prompt's text (ReadPromptHexId); a text
+// without a number gives 0.
 uint16_t ReadHexId(const QString& text);
 // Adds text unless an entry beginning with it exists; a placeholder list is
 // emptied first. The first entry is selected.
 void AddListEntry(ui::ComboBox& list, const QString& text);
-// The text prompt for a hexadecimal ID, taking hex digits only, read by the
-// prompts' rule; false when the user cancelled.
+// The text prompt for a hexadecimal ID, taking four hex digits; false when
+// the user cancelled.
 bool PromptHexId(ui::Window* owner, const QString& prompt, uint16_t& value);
 // The prompt for a PID: as PromptHexId, then a value above 1FFF is refused
 // with the PID range and false returned, nothing being taken.

@@ -734,7 +734,7 @@ void OnlineRouting::RemapSelectedItem(OutputRoutingPage& page, ui::TreeItem chos
         std::strncpy(dlg.caption, c.constData(), sizeof dlg.caption - 1);
         dlg.useCaption = 1;
         dlg.prompt = prompt;
-        dlg.SetInputRule(ui::IR_HEX);   // empty: the remap is removed
+        dlg.SetInputRule(ui::IR_HEX, kPromptHexDigits);   // empty: the remap is removed
         *ok = dlg.DoModal() == ui::IDOK;
         const QString text = dlg.input.trimmed();
         if (!*ok || text.isEmpty()) return std::nullopt;

@@ -279,7 +279,7 @@ bool Karte_Router_Page::Store() {
         } else {
             if (!StoreSatIfFrequency(*this, i, c.frequency)) return false;
             StoreInputSelection(Combo(c.input), i);
-            if (!StoreTypedSymbolRate(this, c.symbolRate, i, 0)) return false;
+            if (!StoreTableSymbolRate(this, c.symbolRate, i)) return false;
             word = static_cast<uint16_t>(Sel(*this, c.searchMode) << 2);
             StoreCodeRate(Combo(c.codeRate), i);
         }
@@ -452,7 +452,7 @@ bool Karte_Quad_R_Input::Store() {
         SetWord(i, static_cast<uint16_t>((Sel(*this, c.input) << 8) | (Sel(*this, c.searchMode) << 2) |
                                          (Checked(*this, kFrontendBoxes[i]) ? kInputFrontendActive : 0) |
                                          (Checked(*this, kLockBoxes[i]) ? kInputLockOnIds : 0)));
-        if (!StoreTypedSymbolRate(this, c.symbolRate, i, 0)) return false;
+        if (!StoreTableSymbolRate(this, c.symbolRate, i)) return false;
         // The code rate is always "auto": channel A's into its field, the
         // others' into channel B's.
         StoreCodeRate(Combo(c.codeRate), i == 0 ? 0 : 1);

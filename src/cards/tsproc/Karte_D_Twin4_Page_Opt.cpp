@@ -7,6 +7,7 @@
 #include "bus/BusTypes.h"
 #include "bus/CardFunctions.h"
 #include "cards/common/CardConversions.h"
+#include "cards/routers/IdListHelpers.h"
 #include "cards/tsproc/Karte_D_Twin4_Sheet.h"
 #include "cards/tsproc/MtpLists.h"
 #include "cards/tsproc/TwinQamTypes.h"
@@ -130,7 +131,7 @@ void Karte_D_Twin4_Page_Opt::Add(bool pass) {
     }
     TexteingabeDlg prompt(this);
     prompt.prompt = pass ? QStringLiteral("Neue Pass-PID (hex):") : QStringLiteral("Neue Drop-PID (hex):");
-    prompt.SetInputRule(ui::IR_HEX);
+    prompt.SetInputRule(ui::IR_HEX, routers::kPromptHexDigits);
     if (prompt.DoModal() != ui::IDOK) return;
     const uint16_t value = mtp::ParseHex(prompt.input);
     // Bit 15 marks an entry in use: a PID cannot reach it.

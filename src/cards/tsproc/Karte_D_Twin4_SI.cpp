@@ -17,6 +17,7 @@
 #include "cards/tsproc/MtpLists.h"
 #include "cards/tsproc/MtpRates.h"
 #include "cards/tsproc/TwinQamTypes.h"
+#include "cards/routers/IdListHelpers.h"
 #include "cards/routers/OnlineRoutingModel.h"
 #include "model/Store.h"
 #include "model/typerules/TsProcessing.h"
@@ -597,7 +598,7 @@ void Karte_D_Twin4_SI::RemapSelected() {
     qstrncpy(prompt.caption, caption.constData(), sizeof prompt.caption);
     prompt.useCaption = 1;
     prompt.prompt = QStringLiteral("Neue PID (hex):");
-    prompt.SetInputRule(ui::IR_HEX);   // empty: no remapping
+    prompt.SetInputRule(ui::IR_HEX, routers::kPromptHexDigits);   // empty: no remapping
     if (prompt.DoModal() != ui::IDOK) return;
     clickPending_ = true;
     const bool none = prompt.input.trimmed().isEmpty();

@@ -106,11 +106,9 @@ class Karte_D_Twin4_Page_Opt : public cards::CardEditorPage {
 public:
     Karte_D_Twin4_Page_Opt();
     void Refresh() override { Fill(); }
-    // The editor's store runs the lists' store without its answer.
-    bool Store() override {
-        StoreLists();
-        return true;
-    }
+    // The editor's store is the lists' store: "Nein" to its warning stops
+    // the close or the programming (the lists are stored either way).
+    bool Store() override { return StoreLists(); }
     void Fill();
     // The lists into the record; false when the user declines to go on
     // with pass PIDs that are not dropped.

@@ -144,7 +144,7 @@ bool Karte_Quad_SF_Input::Store() {
         if (four) word = ChosenBits(Combo(c.input), old, 8, 0x0300);
         else StoreInputSelection(Combo(c.input), k);
         word |= ChosenBits(Combo(c.searchMode), old, 2, 0x000C);
-        if (!StoreTypedSymbolRate(this, c.symbolRate, k, 0)) return false;
+        if (!StoreTableSymbolRate(this, c.symbolRate, k)) return false;
         // "auto" is the only code rate: channel A's into its field, the others' into channel B's.
         StoreCodeRate(Combo(c.codeRate), k == 0 ? 0 : 1);
         if (IsButtonChecked(kFrontendBoxes[k])) word |= kInputFrontendActive;

@@ -103,7 +103,7 @@ bool Karte_Quad_TC_Input::Store() {
         const InputIds& c = kInputs[i];
         if (!routers::StoreSatIfFrequency(*this, i, c.frequency)) return false;
         StoreInputSelection(Combo(c.input), i);
-        if (!StoreTypedSymbolRate(this, c.symbolRate, i, 0)) return false;
+        if (!StoreTableSymbolRate(this, c.symbolRate, i)) return false;
         const int search = Combo(c.searchMode).GetCurSel();
         const uint16_t old = s.U16(S::InputOptionWord(i));
         uint16_t word = search >= 0 ? static_cast<uint16_t>(search << 2) : static_cast<uint16_t>(old & kSearchModeBits);

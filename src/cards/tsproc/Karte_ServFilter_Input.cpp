@@ -124,7 +124,7 @@ bool Karte_ServFilter_Input::Store() {
         if (!HasAsiOption() || nibble == kTunerSatellite) {
             if (!routers::StoreSatIfFrequency(*this, i, c.frequency)) return false;
             StoreInputSelection(Combo(c.input), i);
-            if (!StoreTypedSymbolRate(this, c.symbolRate, i, 0)) return false;
+            if (!StoreTableSymbolRate(this, c.symbolRate, i)) return false;
             word = ChosenBits(Combo(c.searchMode), old, 2, 0x000C);
             StoreCodeRate(Combo(c.codeRate), i);
         }

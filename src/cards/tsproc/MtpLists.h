@@ -41,7 +41,8 @@ QStringList Texts(const CardRecord& r, const ListSpec& l);
 std::vector<uint16_t> ParseTexts(const ListSpec& l, const QStringList& texts);
 
 // A text read as "%hx" does: leading blanks, hex digits up to the first
-// other character, the low 16 bits; 0 when nothing parses.
+// other character, the low 16 bits; 0 when nothing parses. The prompts
+// that feed it take four hex digits, so a typed value is never cut.
 uint16_t ParseHex(const QString& text, int* used = nullptr);
 
 }  // namespace mtp
