@@ -239,6 +239,35 @@ TEST_F(MultiStandardInputTest, IdentifiersFillUnsetOutputsAndTheChannelBlocks) {
     EXPECT_EQ(s.Text(TextField{uint32_t(S::ChannelBlock(2)), 21}), "ASI-Paket");
 }
 
+TEST_F(MultiStandardInputTest, IdFormatSwitchesBothWaysOnTheInputsTheCardHas) {
+    // Inputs C and D exist on the router only; elsewhere their hidden, empty
+    // edits are not read, so the switch goes both ways there too.
+    for (int type : {154, 156, 196, 248}) {
+        SCOPED_TRACE(type);
+        g_showIdsHex = 0;
+        Stream().SetU16(S::StreamId(4) + S::kIdTsId, 0);
+        ui::PropertyPage& p = Open(type, 0);
+        for (int i = 1; i < 4; ++i) Stream().SetU16(S::InputOptionWord(i), kInputFrontendActive);
+        page.Refresh();
+        if (type != 248) { EXPECT_EQ(p.GetItemText(kTsIdEdits[2]), ""); }
+        p.SetItemText(kTsIdEdits[0], "0100");
+        p.ButtonItem(kIdFormatButtons[0]).Click();
+        EXPECT_EQ(g_showIdsHex, 1);
+        EXPECT_EQ(p.GetItemText(kTsIdEdits[0]), "0064");
+        for (int id : kIdFormatButtons) EXPECT_EQ(p.GetItemText(id), "hex.\n\nhex.");
+        // Stored as the page's store does: the channel block and the unset output identity follow.
+        EXPECT_EQ(Card(0, 0).U16(CardRecord::kTsId), 100);
+        EXPECT_EQ(Stream().U16(S::ChannelBlock(0) + S::kInputTsId), 100);
+        EXPECT_EQ(Stream().U16(S::StreamId(4) + S::kIdTsId), 100);
+        p.ButtonItem(kIdFormatButtons[1]).Click();
+        EXPECT_EQ(g_showIdsHex, 0);
+        EXPECT_EQ(p.GetItemText(kTsIdEdits[0]), "0100");
+        for (int id : kIdFormatButtons) EXPECT_EQ(p.GetItemText(id), "dez.\n\ndez.");
+        EXPECT_EQ(desktop.PendingExpectations(), 0u);
+        sheet.RemovePage(&page);
+    }
+}
+
 }  // namespace
 
 namespace {
