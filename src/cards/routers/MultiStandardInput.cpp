@@ -151,14 +151,6 @@ Karte_Quad_SF_M_Input::Karte_Quad_SF_M_Input() : TsInputPage(Resource()) {
             refreshRequest = 1;
         });
     }
-    // A format switch stores the identifiers of the inputs this card has, as
-    // its store does: C and D are the router's only, their hidden edits hold
-    // nothing to read elsewhere.
-    for (int id : kIdFormatButtons)
-        On(id, ui::Notify::Clicked, [this] {
-            ToggleIdFormat(*this, Inputs());
-            StoreInputIdCopies(Inputs());
-        });
     for (int i = 0; i < 2; ++i) {
         On(IDC_MS_MODE[i], ui::Notify::SelChange, [this] { ModeChanged(); });
         On(IDC_MS_CHANNEL[i], ui::Notify::SelChange, [this, i] { ChannelChosen(i); });
@@ -166,6 +158,8 @@ Karte_Quad_SF_M_Input::Karte_Quad_SF_M_Input() : TsInputPage(Resource()) {
 }
 
 int Karte_Quad_SF_M_Input::Inputs() const { return tr::kAsiInputsCAndD.Has(Type()) ? 4 : 2; }
+
+void Karte_Quad_SF_M_Input::IdsStored() { StoreInputIdCopies(Inputs()); }
 
 bool Karte_Quad_SF_M_Input::OnInitDialog() {
     refreshRequest = 0;
