@@ -263,6 +263,15 @@ TEST_F(MultiStandardInputTest, IdFormatSwitchesBothWaysOnTheInputsTheCardHas) {
         EXPECT_EQ(g_showIdsHex, 0);
         EXPECT_EQ(p.GetItemText(kTsIdEdits[0]), "0100");
         for (int id : kIdFormatButtons) EXPECT_EQ(p.GetItemText(id), "dez.\n\ndez.");
+        // A refused id leaves the base and the text as they are.
+        p.SetItemText(kOnIdEdits[1], "70000");
+        desktop.ExpectMessageBox(QStringLiteral("Die eingegebene ID ist ungültig!\n\nGültige Eingaben: 0 bis 65535"),
+                                 QStringLiteral("Information"), ui::MB_OK | ui::MB_ICONWARNING);
+        p.ButtonItem(kIdFormatButtons[0]).Click();
+        EXPECT_EQ(g_showIdsHex, 0);
+        EXPECT_EQ(p.GetItemText(kOnIdEdits[1]), "70000");
+        EXPECT_EQ(p.GetItemText(kTsIdEdits[0]), "0100");
+        EXPECT_EQ(p.GetItemText(kIdFormatButtons[0]), "dez.\n\ndez.");
         EXPECT_EQ(desktop.PendingExpectations(), 0u);
         sheet.RemovePage(&page);
     }
