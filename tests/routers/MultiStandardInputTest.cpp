@@ -1,6 +1,7 @@
 // The multi-standard input page on its own sheet, for the card types that
 // use it: layout by type and tuner mode, the stores of DVB-C, DVB-T and
 // DVB-T2 with PLP and lock, the frontend question, and the checks.
+#include <QWidget>
 #include <utility>
 
 #include "cards/CardsTestSupport.h"
@@ -139,14 +140,38 @@ TEST_F(MultiStandardInputTest, LockAndPlpSurviveOnlyForThePlpTypesAndTheRouter) 
 }
 
 TEST_F(MultiStandardInputTest, RefusedPlpAndFrequencyKeepThePage) {
+    // The PLP-ID is read whenever its field shows, the front end on or off:
+    // stored as typed or refused in its field, the stored PLP-ID kept.
+    struct PlpCase {
+        const char* text;
+        int stored;   // -1: refused
+    } plps[] = {{"256", -1}, {"999", -1}, {"", -1}, {" ", -1}, {"abc", -1}, {"255", 255}, {"0", 0}, {"007", 7}};
+    for (bool active : {true, false})
+        for (const PlpCase& k : plps) {
+            SCOPED_TRACE(QStringLiteral("%1 '%2'").arg(active).arg(QLatin1String(k.text)).toStdString());
+            ui::PropertyPage& p = Open(196, 2, uint16_t(0x2A00 | (active ? kInputFrontendActive : 0)));   // PLP 42
+            ASSERT_TRUE(p.Item(IDC_MS_PLP[0])->IsVisible());
+            p.SetItemText(IDC_MS_PLP[0], QString::fromLatin1(k.text));
+            if (k.stored < 0)
+                desktop.ExpectMessageBox(QStringLiteral("Die eingegebene PLP-ID ist ungültig!\n\nGültige Eingaben: 0 bis 255"),
+                                         QStringLiteral("Eingang A"));
+            EXPECT_EQ(page.OnKillActive(), k.stored >= 0);
+            EXPECT_EQ(Stream().U16(S::InputOptionWord(0)) >> 8, k.stored < 0 ? 42 : k.stored);
+            if (k.stored < 0) {
+                QWidget* field = p.Item(IDC_MS_PLP[0])->Widget();
+                EXPECT_EQ(field->window()->focusWidget(), field);
+                EXPECT_EQ(p.GetItemText(IDC_MS_PLP[0]), QString::fromLatin1(k.text));
+            }
+            EXPECT_EQ(desktop.PendingExpectations(), 0u);
+            sheet.RemovePage(&page);
+        }
     {
-        ui::PropertyPage& p = Open(196, 2);
-        p.SetItemText(IDC_MS_PLP[0], "256");
-        desktop.ExpectMessageBox(QStringLiteral("Die eingegebene PLP-ID ist ungültig!\n\nGültige Eingaben: 0 bis 255"),
-                                 QStringLiteral("Eingang A"));
-        EXPECT_FALSE(page.OnKillActive());
-        p.SetItemText(IDC_MS_PLP[0], "abc");   // not a number: 0, and it passes
-        EXPECT_TRUE(page.OnKillActive());
+        // A change to DVB-T2 stores before the PLP field shows: the stored PLP-ID stays.
+        ui::PropertyPage& p = Open(196, 0, uint16_t(0x2A00 | kInputFrontendActive));
+        ASSERT_FALSE(p.Item(IDC_MS_PLP[0])->IsVisible());
+        p.Combo(IDC_MS_MODE[0]).SelectByUser(2);
+        EXPECT_EQ(Stream().U16(S::InputOptionWord(0)) >> 8, 42);
+        EXPECT_EQ(p.GetItemText(IDC_MS_PLP[0]), "42");
         sheet.RemovePage(&page);
     }
     // The frequency check of the transmodulators, once their editor asks for
@@ -212,6 +237,44 @@ TEST_F(MultiStandardInputTest, IdentifiersFillUnsetOutputsAndTheChannelBlocks) {
     EXPECT_EQ(s.U16(S::StreamId(5) + S::kIdOnId), 0);
     EXPECT_EQ(s.U16(S::StreamId(6) + S::kIdTsId), 3);
     EXPECT_EQ(s.Text(TextField{uint32_t(S::ChannelBlock(2)), 21}), "ASI-Paket");
+}
+
+TEST_F(MultiStandardInputTest, IdFormatSwitchesBothWaysOnTheInputsTheCardHas) {
+    // Inputs C and D exist on the router only; elsewhere their hidden, empty
+    // edits are not read, so the switch goes both ways there too.
+    for (int type : {154, 156, 196, 248}) {
+        SCOPED_TRACE(type);
+        g_showIdsHex = 0;
+        Stream().SetU16(S::StreamId(4) + S::kIdTsId, 0);
+        ui::PropertyPage& p = Open(type, 0);
+        for (int i = 1; i < 4; ++i) Stream().SetU16(S::InputOptionWord(i), kInputFrontendActive);
+        page.Refresh();
+        if (type != 248) { EXPECT_EQ(p.GetItemText(kTsIdEdits[2]), ""); }
+        p.SetItemText(kTsIdEdits[0], "0100");
+        p.ButtonItem(kIdFormatButtons[0]).Click();
+        EXPECT_EQ(g_showIdsHex, 1);
+        EXPECT_EQ(p.GetItemText(kTsIdEdits[0]), "0064");
+        for (int id : kIdFormatButtons) EXPECT_EQ(p.GetItemText(id), "hex.\n\nhex.");
+        // Stored as the page's store does: the channel block and the unset output identity follow.
+        EXPECT_EQ(Card(0, 0).U16(CardRecord::kTsId), 100);
+        EXPECT_EQ(Stream().U16(S::ChannelBlock(0) + S::kInputTsId), 100);
+        EXPECT_EQ(Stream().U16(S::StreamId(4) + S::kIdTsId), 100);
+        p.ButtonItem(kIdFormatButtons[1]).Click();
+        EXPECT_EQ(g_showIdsHex, 0);
+        EXPECT_EQ(p.GetItemText(kTsIdEdits[0]), "0100");
+        for (int id : kIdFormatButtons) EXPECT_EQ(p.GetItemText(id), "dez.\n\ndez.");
+        // A refused id leaves the base and the text as they are.
+        p.SetItemText(kOnIdEdits[1], "70000");
+        desktop.ExpectMessageBox(QStringLiteral("Die eingegebene ID ist ungültig!\n\nGültige Eingaben: 0 bis 65535"),
+                                 QStringLiteral("Information"), ui::MB_OK | ui::MB_ICONWARNING);
+        p.ButtonItem(kIdFormatButtons[0]).Click();
+        EXPECT_EQ(g_showIdsHex, 0);
+        EXPECT_EQ(p.GetItemText(kOnIdEdits[1]), "70000");
+        EXPECT_EQ(p.GetItemText(kTsIdEdits[0]), "0100");
+        EXPECT_EQ(p.GetItemText(kIdFormatButtons[0]), "dez.\n\ndez.");
+        EXPECT_EQ(desktop.PendingExpectations(), 0u);
+        sheet.RemovePage(&page);
+    }
 }
 
 }  // namespace

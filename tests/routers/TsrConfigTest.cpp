@@ -342,6 +342,55 @@ TEST_F(TsrPageTest, HexToggleNitRefusalAndCatDialog) {
     g_showIdsHex = 1;
 }
 
+// The base the ids show in changes on one page while the other, already
+// built, shows them in the old base: the other stores what it shows in that
+// base and shows it again, so the store on OK reads nothing in another base.
+TEST_F(TsrPageTest, AChangeOfTheIdBaseStoresAndShowsTheOtherPageAgain) {
+    const struct Case {
+        bool hexBefore, onTsrPage;
+        const char *tsIdBefore, *nitBefore, *eitBefore, *tsIdAfter, *nitAfter, *eitAfter;
+    } cases[] = {
+        // The TSR PIDs "0010"/"0012" were stored as 000A/000C.
+        {true, false, "0437", "0010", "0012", "1079", "0016", "0018"},
+        // The input TS-ID "1079" was stored as 0x1079.
+        {false, true, "1079", "0016", "0018", "0437", "0010", "0012"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.onTsrPage);
+        Prepare(0, 248, 248);
+        Card(0, 0).SetU16(CardRecord::kTsId, 1079);
+        SiConfigOf(0, 0, 0).Set(Si::kNitPid, 0x0010);
+        SiConfigOf(0, 0, 0).Set(Si::kEitActualPfPid, 0x0012);
+        g_showIdsHex = k.hexBefore ? 1 : 0;
+        OnTsrPage([&](RouterSheet& e, TsrConfigSheet& sheet) {
+            TsrOutputPage& a = sheet.Page(0);
+            ui::PropertyPage& input = *e.Sheet().GetPage(e.InputPageIndex());
+            EXPECT_EQ(a.GetItemText(IDC_TSR_PID_NIT), k.nitBefore);
+            EXPECT_EQ(a.GetItemText(IDC_TSR_PID_EIT_ACTUAL_PF), k.eitBefore);
+            EXPECT_EQ(input.GetItemText(1300), k.tsIdBefore);
+            if (k.onTsrPage) {
+                a.ButtonItem(IDC_TSR_ID_BASE).Click();
+                sheet.OnTimer(TiCardRefresh);
+            } else {
+                ASSERT_TRUE(e.Sheet().SetActivePage(e.InputPageIndex()));
+                input.ButtonItem(1690).Click();
+            }
+            EXPECT_EQ(g_showIdsHex, k.hexBefore ? 0 : 1);
+            EXPECT_EQ(a.GetItemText(IDC_TSR_PID_NIT), k.nitAfter);
+            EXPECT_EQ(a.GetItemText(IDC_TSR_PID_EIT_ACTUAL_PF), k.eitAfter);
+            EXPECT_EQ(input.GetItemText(1300), k.tsIdAfter);
+            EXPECT_EQ(input.GetItemText(1690), k.hexBefore ? "dez.\n\ndez." : "hex.\n\nhex.");
+            e.OnOK();
+            EXPECT_FALSE(e.IsModalRunning());
+        });
+        EXPECT_EQ(Card(0, 0).U16(CardRecord::kTsId), 1079);
+        EXPECT_EQ(SiConfigOf(0, 0, 0).Get(Si::kNitPid), 0x0010);
+        EXPECT_EQ(SiConfigOf(0, 0, 0).Get(Si::kEitActualPfPid), 0x0012);
+        EXPECT_EQ(desktop.PendingExpectations(), 0u);
+    }
+    g_showIdsHex = 1;
+}
+
 TEST_F(TsrPageTest, SaveFromBAndLoadIntoA) {
     test::TempProgramDir dir;
     Prepare(0, 248, 248);

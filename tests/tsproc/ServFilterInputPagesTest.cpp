@@ -11,6 +11,7 @@
 #include "cards/common/SignalQualityDlg.h"
 #include "cards/routers/TsInputFunctions.h"
 #include "cards/tsproc/Karte_Quad_SF_Input.h"
+#include "cards/tsproc/Karte_ServFilter_Config_Sheet.h"
 #include "cards/tsproc/Karte_ServFilter_Input.h"
 #include "cards/tsproc/Karte_ServFilter_Sheet.h"
 #include "cards/tsproc/TsProcEditors.h"
@@ -40,7 +41,7 @@ constexpr int kIn[4] = {1218, 1219, 1220, 1221};
 
 class ServFilterInputPagesTest : public servfiltertest::EditorTest {
 protected:
-    ServFilterInputPagesTest() : EditorTest({149, 150, 151, 152, 192, 249, 250}) {
+    ServFilterInputPagesTest() : EditorTest({149, 150, 151, 152, 154, 192, 249, 250}) {
         g_showIdsHex = 0;
         Open();
     }
@@ -324,6 +325,70 @@ TEST_F(ServFilterInputPagesTest, FormatSwitchStoresTheIdentifiersAsTheStoreOfThe
         p.ButtonItem(1690).Click();
         EXPECT_EQ(s.U16(S::ChannelBlock(2) + S::kInputTsId), 0x0100);
     });
+}
+
+// Storing hand-set output identities switches the ids to hexadecimal while
+// the input page, already built, shows them in decimal: the page stores what
+// it shows in that base and shows it again, so no later store reads it in
+// another base (a store on OK, and the second of two programmings from
+// another tab, after which only the active tab is shown again). Each row is
+// a case users met.
+TEST_F(ServFilterInputPagesTest, AChangeOfTheIdBaseNeverReadsAnIdInAnotherBase) {
+    enum Path { kHandSetIdsThenOk, kProgramTwiceFromOutputTab, kProgramTwiceFromConfigTab };
+    const struct Case {
+        int type;
+        uint16_t id;
+        const char *decimal, *hex;
+        Path path;
+    } cases[] = {
+        {250, 1079, "1079", "0437", kHandSetIdsThenOk},            // was stored as 0x1079
+        {150, 1025, "1025", "0401", kProgramTwiceFromOutputTab},   // was programmed as 0x1025
+        {154, 65535, "65535", "FFFF", kProgramTwiceFromConfigTab}, // was refused
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.type);
+        CardRecord& c = Prepare(k.type);
+        for (int i = 0; i < 4; ++i) SetWord(i, kInputFrontendActive);
+        c.SetU16(CardRecord::kTsId, k.id);
+        // Output B set by hand: the SI/PSI store switches to hexadecimal.
+        if (k.path != kHandSetIdsThenOk) CardStream(0, 0).SetU32(S::StreamId(5) + S::kIdFlag, 1);
+        g_showIdsHex = 0;
+        OnInputPage([&](ServFilterSheet& e, TsInputPage& p) {
+            if (k.path != kHandSetIdsThenOk) {
+                // The editor opens storing output B's identity: hexadecimal.
+                // The user switches back to decimal.
+                EXPECT_EQ(p.GetItemText(kTsIdEdits[0]), k.hex);
+                p.ButtonItem(kIdFormatButtons[0]).Click();
+            }
+            EXPECT_EQ(g_showIdsHex, 0);
+            EXPECT_EQ(p.GetItemText(kTsIdEdits[0]), k.decimal);
+            if (k.path == kHandSetIdsThenOk) {
+                e.Sheet().SetActivePage(e.ConfigIndex());
+                auto& sheet = dynamic_cast<servfilter::ServFilterConfigSheet&>(*e.Config());
+                servfilter::ServFilterConfigPage& a = sheet.Page(0);
+                a.CheckItem(servfilter::IDC_CFG_PROCESSING).Click();
+                sheet.OnTimer(TiCardRefresh);
+                a.CheckItem(servfilter::IDC_CFG_MANUAL_IDS).Click();
+                sheet.OnTimer(TiCardRefresh);
+            } else {
+                e.Sheet().SetActivePage(k.path == kProgramTwiceFromOutputTab ? e.OutputIndex() : e.ConfigIndex());
+                for (int run = 0; run < 2; ++run) {
+                    headEnd.requests.clear();
+                    e.OnProgramCard();
+                    EXPECT_FALSE(headEnd.requests.empty()) << run;
+                    EXPECT_EQ(c.U16(CardRecord::kTsId), k.id) << run;
+                }
+            }
+            // The input page shows its ids again in the new base at once.
+            EXPECT_EQ(g_showIdsHex, 1);
+            EXPECT_EQ(p.GetItemText(kTsIdEdits[0]), k.hex);
+            EXPECT_EQ(p.GetItemText(kIdFormatButtons[0]), "hex.\n\nhex.");
+            e.OnOK();
+            EXPECT_FALSE(e.IsModalRunning());
+        });
+        EXPECT_EQ(c.U16(CardRecord::kTsId), k.id);
+        EXPECT_EQ(desktop.PendingExpectations(), 0u);
+    }
 }
 
 

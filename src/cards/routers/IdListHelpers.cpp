@@ -1,6 +1,7 @@
 #include "cards/routers/IdListHelpers.h"
 
 #include "cards/common/CardConversions.h"
+#include "cards/routers/ShownIdBase.h"
 #include "model/Store.h"
 #include "model/TypedIds.h"
 #include "platform/ui/Controls.h"
@@ -13,7 +14,7 @@
 namespace routers {
 
 bool ReadIdField(ui::Window* owner, int fieldId, const QString& text, bool pid, uint16_t& target) {
-    const bool hex = g_showIdsHex != 0;
+    const bool hex = IdsShownHex(owner);
     if (!hex && text.contains(QRegularExpression(QStringLiteral("[a-fA-F]")))) {
         ui::MessageBox(owner, QStringLiteral("Buchstaben sind bei der dezimalen Eingabe nicht erlaubt!"), QString(),
                        ui::MB_OK | ui::MB_ICONWARNING);

@@ -10,7 +10,7 @@ namespace ui { class ComboBox; class Window; }
 namespace routers {
 
 // An ID, or with pid set a PID, typed by the user into field fieldId of
-// owner, in the base g_showIdsHex chooses. Decimal input refuses letters
+// owner, in the base owner shows its ids in (IdsShownHex). Decimal input refuses letters
 // with "Buchstaben sind bei der dezimalen Eingabe nicht erlaubt!", any other
 // text that is no number of the kind's range with that range; the focus then
 // goes back into the field, target stays as it was and the result is false.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "cards/common/CardChoiceLists.h"
 #include "cards/common/CardConversions.h"
@@ -12,6 +13,7 @@
 #include "cards/routers/TsInputFunctions.h"
 #include "model/StreamBlocks.h"
 #include "model/TvNorm.h"
+#include "model/TypedNumber.h"
 #include "model/typerules/Routers.h"
 #include "platform/sys/Numbers.h"
 #include "platform/ui/Controls.h"
@@ -139,10 +141,6 @@ QString BandwidthText(int code) {
     }
 }
 
-void Refuse(ui::Window* page, const QString& text, int input) {
-    ui::MessageBox(page, text, QStringLiteral("Eingang %1").arg(QChar('A' + input)), ui::MB_OK | ui::MB_ICONINFORMATION);
-}
-
 }  // namespace
 
 Karte_Quad_SF_M_Input::Karte_Quad_SF_M_Input() : TsInputPage(Resource()) {
@@ -160,6 +158,8 @@ Karte_Quad_SF_M_Input::Karte_Quad_SF_M_Input() : TsInputPage(Resource()) {
 }
 
 int Karte_Quad_SF_M_Input::Inputs() const { return tr::kAsiInputsCAndD.Has(Type()) ? 4 : 2; }
+
+void Karte_Quad_SF_M_Input::IdsStored() { StoreInputIdCopies(Inputs()); }
 
 bool Karte_Quad_SF_M_Input::OnInitDialog() {
     refreshRequest = 0;
@@ -332,13 +332,22 @@ bool Karte_Quad_SF_M_Input::StoreTuner(int i) {
     if (tr::kLocksOnStreamIds.Has(type)) {
         if (Checked(*this, kLockBoxes[i])) word |= kInputLockOnIds;
     } else if (tr::kLocksOnPlpId.Has(type) && mode == kDvbT2) {
-        const uint32_t plp = GetItemText(IDC_MS_PLP[i]).trimmed().toUInt();
-        if (active && plp > 255) {
-            s.SetU16(S::InputOptionWord(i), word);
-            Refuse(this, QStringLiteral("Die eingegebene PLP-ID ist ungültig!\n\nGültige Eingaben: 0 bis 255"), i);
-            return false;
+        // The PLP-ID is read whenever its field is shown, the front end on or
+        // off; a change to DVB-T2 stores before the field is shown and keeps
+        // the stored PLP-ID.
+        uint16_t plp = static_cast<uint16_t>(Word(i) >> 8);
+        if (Item(IDC_MS_PLP[i])->IsVisible()) {
+            const std::optional<uint32_t> typed = ReadWholeNumber(GetItemText(IDC_MS_PLP[i]), false, 255);
+            if (!typed) {
+                // The stored PLP-ID stays as it was.
+                s.SetU16(S::InputOptionWord(i), static_cast<uint16_t>(word | (plp << 8)));
+                return RefuseTyped(this, IDC_MS_PLP[i], QStringLiteral("Die eingegebene PLP-ID ist ungültig!"),
+                                   QStringLiteral("Gültige Eingaben: 0 bis 255"), QStringLiteral("Eingang %1").arg(QChar(u'A' + i)),
+                                   ui::MB_OK | ui::MB_ICONINFORMATION);
+            }
+            plp = static_cast<uint16_t>(*typed);
         }
-        word = static_cast<uint16_t>(word | ((plp & 0xFF) << 8));
+        word = static_cast<uint16_t>(word | (plp << 8));
         if (Checked(*this, kLockBoxes[i])) word |= kInputLockOnIds;
     }
     s.SetU16(S::InputOptionWord(i), word);

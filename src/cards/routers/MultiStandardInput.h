@@ -42,6 +42,13 @@ public:
     // from then on input A's frequency must lie in 47,0 to 870,0 MHz.
     bool frequencyCheck = false;
 
+protected:
+    // A change of the id base stores the identifiers of the inputs this card
+    // has, as its store does: C and D are the router's only, their hidden
+    // edits hold nothing to read elsewhere. The channel-block copies follow.
+    int IdInputs() const override { return Inputs(); }
+    void IdsStored() override;
+
 private:
     int Inputs() const;
     void RefreshTuner(int input);

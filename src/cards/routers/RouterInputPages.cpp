@@ -181,8 +181,21 @@ int RouterInputPageResource() { return RouterPageResource(); }
 
 // --- Shared -------------------------------------------------------------------------------
 
-TsInputPage::TsInputPage(int resourceId) : cards::CardEditorPage(resourceId) {
-    for (int i = 0; i < 4; ++i) On(kIdFormatButtons[i], ui::Notify::Clicked, [this] { ToggleIdFormat(*this, 4); });
+TsInputPage::TsInputPage(int resourceId)
+    : cards::CardEditorPage(resourceId),
+      idBase_(
+          *this,
+          [this] {
+              if (!StoreInputIds(*this, IdInputs())) return false;
+              IdsStored();
+              return true;
+          },
+          [this] {
+              ShowInputIds(*this, IdInputs());
+              UpdateIdFormatButtons(*this);
+          }) {
+    // A refused id leaves the base as it is.
+    for (int id : kIdFormatButtons) On(id, ui::Notify::Clicked, [this] { ChangeIdBase(!IdsShownHex(this)); });
     On(IDC_TS_ERROR_INFO, ui::Notify::Clicked, [this] { ShowCardErrorInfo(this, g_currentUnit, g_currentSlot, 0); });
 }
 
@@ -488,8 +501,10 @@ void Karte_Quad_R_Input::PackageChosen(int channel) {
         if (card < 0 || sys::FromCp1252(std::string_view(p->name, strnlen(p->name, sizeof p->name))) != text) continue;
         const SatIds& c = kQuadSat[channel];
         Combo(c.input).SetCurSel(card);
-        SetItemText(kTsIdEdits[channel], IdText(static_cast<uint16_t>(text0(p->tsId, sizeof p->tsId).toInt())));
-        SetItemText(kOnIdEdits[channel], IdText(static_cast<uint16_t>(text0(p->onId, sizeof p->onId).toInt())));
+        // In the base the page's other ids show in, which its store reads.
+        const bool hex = IdsShownHex(this);
+        SetItemText(kTsIdEdits[channel], IdText(static_cast<uint16_t>(text0(p->tsId, sizeof p->tsId).toInt()), hex));
+        SetItemText(kOnIdEdits[channel], IdText(static_cast<uint16_t>(text0(p->onId, sizeof p->onId).toInt()), hex));
         SetItemText(c.frequency, text0(p->ifFrequency, sizeof p->ifFrequency));
         Combo(c.searchMode).SetCurSel(p->kind);
         // A rate in kS/s; a database text that is no finite number shows as 0.

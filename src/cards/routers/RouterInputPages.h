@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cards/common/CardEditorFrame.h"
+#include "cards/routers/ShownIdBase.h"
 
 namespace routers {
 
@@ -54,6 +55,15 @@ protected:
     // ClearInputFilters: "Frontend aktiv" of input i clicked; taking an input
     // out of use asks before its filters go; Cancel ticks the box again.
     void FrontendClicked(int input, int outputs);
+    // The inputs whose identifiers the card has (the page's store reads
+    // them), and what follows when they are stored on a change of the base.
+    virtual int IdInputs() const { return 4; }
+    virtual void IdsStored() {}
+
+private:
+    // A format button, or another page, changes the base the ids show in:
+    // the page stores its ids in the base it shows, then shows them again.
+    ShownIdBase idBase_;
 };
 
 class Karte_Router_Page : public TsInputPage {

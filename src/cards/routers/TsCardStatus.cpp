@@ -2,6 +2,7 @@
 
 #include "bus/ConfigTable.h"
 #include "cards/common/CardStatus.h"
+#include "cards/routers/ShownIdBase.h"
 #include "model/Store.h"
 #include "model/typerules/Routers.h"
 #include "platform/ui/Controls.h"
@@ -98,7 +99,7 @@ void FillSatStandardCombo(ui::ComboBox& combo) {
 }
 
 void UpdateIdFormatButtons(ui::Window& page) {
-    const QString text = g_showIdsHex ? QStringLiteral("hex.\n\nhex.") : QStringLiteral("dez.\n\ndez.");
+    const QString text = IdsShownHex(&page) ? QStringLiteral("hex.\n\nhex.") : QStringLiteral("dez.\n\ndez.");
     for (int id = 1690; id <= 1693; ++id)
         if (page.Item(id)) page.SetItemText(id, text);
 }

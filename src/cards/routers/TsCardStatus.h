@@ -36,7 +36,7 @@ int ShowCardErrorInfo(ui::Window* owner, int unit, int slot, int pair);
 
 // "auto", "DVB-S", "DVB-S2".
 void FillSatStandardCombo(ui::ComboBox& combo);
-// Buttons 1690-1693 of the page read "hex." or "dez." after g_showIdsHex.
+// Buttons 1690-1693 of the page read "hex." or "dez." after the base its ids show in.
 void UpdateIdFormatButtons(ui::Window& page);
 
 }  // namespace routers

@@ -6,6 +6,7 @@
 #include "cards/common/CardConversions.h"
 #include "cards/common/SignalQualityDlg.h"
 #include "cards/routers/IdListHelpers.h"
+#include "cards/routers/ShownIdBase.h"
 #include "cards/routers/TsCardStatus.h"
 #include "model/StreamBlocks.h"
 #include "platform/sys/CodePage.h"
@@ -26,10 +27,12 @@ void SetLockId(int input, size_t offset, uint16_t value) {
 
 }  // namespace
 
-QString IdText(uint16_t id) {
-    return g_showIdsHex ? QString::number(id, 16).toUpper().rightJustified(4, QLatin1Char('0'))
-                        : QString::number(id).rightJustified(4, QLatin1Char('0'));
+QString IdText(uint16_t id, bool hex) {
+    return hex ? QString::number(id, 16).toUpper().rightJustified(4, QLatin1Char('0'))
+               : QString::number(id).rightJustified(4, QLatin1Char('0'));
 }
+
+QString IdText(uint16_t id) { return IdText(id, g_showIdsHex != 0); }
 
 void ShowInputIds(ui::Window& page, int inputs) {
     for (int i = 0; i < inputs; ++i) {
@@ -37,6 +40,7 @@ void ShowInputIds(ui::Window& page, int inputs) {
         page.SetItemText(kTsIdEdits[i], IdText(InputLockTsId(g_currentUnit, g_currentSlot, i)));
         page.SetItemText(kOnIdEdits[i], IdText(InputLockOnId(g_currentUnit, g_currentSlot, i)));
     }
+    NoteIdsShown(page);
 }
 
 bool StoreInputIds(ui::Window& page, int inputs) {
@@ -70,13 +74,6 @@ void StoreInputIdCopies(int outputsToFill) {
             s.SetU16(out + S::kIdOnId, on);
         }
     }
-}
-
-void ToggleIdFormat(ui::Window& page, int inputs) {
-    if (!StoreInputIds(page, inputs)) return;
-    g_showIdsHex = g_showIdsHex ? 0 : 1;
-    ShowInputIds(page, inputs);
-    UpdateIdFormatButtons(page);
 }
 
 uint16_t ChosenBits(const ui::ComboBox& list, uint16_t old, int shift, uint16_t mask) {

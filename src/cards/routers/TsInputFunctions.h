@@ -20,21 +20,20 @@ inline constexpr int kSignalQualityButtons[4] = {1759, 1762, 1766, 1769};
 inline constexpr int kInputStatusLabels[4] = {1765, 1714, 1715, 1716};
 inline constexpr int IDC_TS_ERROR_INFO = 1886;
 
-// An identifier as the pages show it: "%.4X" while g_showIdsHex is set, else "%.4d".
+// An identifier as the pages show it: "%.4X" in hexadecimal, else "%.4d";
+// without hex in the shared base (g_showIdsHex).
+QString IdText(uint16_t id, bool hex);
 QString IdText(uint16_t id);
 // The lock TS-ID and ON-ID of inputs 0..inputs-1 of the current card, into
-// and out of the page's edits. A text the ID reader refuses is refused in
-// its field and nothing is stored (false).
+// and out of the page's edits: shown in the shared base, read in the base
+// the page shows them in (ShownIdBase.h). A text the ID reader refuses is
+// refused in its field and nothing is stored (false).
 void ShowInputIds(ui::Window& page, int inputs);
 bool StoreInputIds(ui::Window& page, int inputs);
 // After the identifiers are stored: inputs A and B copy theirs into channel
 // blocks 0 and 1, and each of the first outputsToFill outputs whose identity
 // (hand-set flag, TS-ID, ON-ID) is still all zero takes its input's.
 void StoreInputIdCopies(int outputsToFill);
-// A format button: the identifiers are stored in the format they are shown
-// in (a refused one leaves the format as it is), the format flips for every page, they are shown again and all four
-// buttons relabelled.
-void ToggleIdFormat(ui::Window& page, int inputs);
 
 // A list's selection shifted into a word under the mask, or the old word's
 // bits there when the list shows no entry (a stored value no entry stands for).

@@ -132,7 +132,10 @@ int Value(const ui::ComboBox& c) {
 // --- Output page --------------------------------------------------------------------------
 
 TsrOutputPage::TsrOutputPage(TsrConfigSheet& sheet, int output)
-    : ui::PropertyPage(OutputResource()), sheet_(sheet), output_(output) {
+    : ui::PropertyPage(OutputResource()),
+      sheet_(sheet),
+      output_(output),
+      idBase_(*this, [this] { return sheet_.StorePage(*this); }, [this] { sheet_.ShowPage(*this); }) {
     for (int id : {IDC_TSR_ID_BASE, IDC_TSR_PID_BASE}) On(id, ui::Notify::Clicked, [this] { hexToggle = true; });
     for (int id : {IDC_TSR_MANUAL_IDS, IDC_TSR_SIPSI_CACHING, IDC_TSR_EIT_CACHING, IDC_TSR_CAT_EDITING})
         On(id, ui::Notify::Clicked, [this] { storeAndShow = true; });
@@ -184,7 +187,7 @@ void TsrOutputPage::NitCheck(bool caching) {
 }
 
 void TsrOutputPage::Show(const TsrView& v) {
-    // PIDs and ids are read in the base the page shows them in.
+    // PIDs and ids show in the shared base; the store reads them in it.
     const unsigned idRule = IdInputRule();
     ui::SetInputRules(*this, {{IDC_TSR_TS_ID, idRule},
                               {IDC_TSR_ON_ID, idRule},
@@ -269,6 +272,7 @@ void TsrOutputPage::Show(const TsrView& v) {
     Combo(IDC_TSR_RATE_MODE).SetCurSel(v.manualRates ? 1 : 0);
     for (int k = 0; k < int(std::size(kRows)); ++k)
         if (kRows[k].rate) SetItemText(kRows[k].rate, QString::number(v.rates[size_t(kRowRate[k])]));
+    NoteIdsShown(*this);
 }
 
 TsrInput TsrOutputPage::Read() const {
@@ -393,10 +397,8 @@ void TsrConfigSheet::Serve(TsrOutputPage& page) {
     }
     if (page.hexToggle) {
         page.hexToggle = false;
-        if (StoreAllPages()) {
-            g_showIdsHex = !g_showIdsHex;
-            ShowAllPages();
-        }
+        // Every tab and every other page showing ids stores and shows again.
+        ChangeIdBase(!IdsShownHex(&page));
     }
     if (page.storeAndShow) {
         page.storeAndShow = false;

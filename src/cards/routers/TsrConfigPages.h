@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "cards/routers/OutputSubSheet.h"
+#include "cards/routers/ShownIdBase.h"
 #include "cards/routers/TsrRules.h"
 
 namespace routers {
@@ -58,6 +59,9 @@ private:
     void NitCheck(bool caching);
     TsrConfigSheet& sheet_;
     int output_;
+    // The PIDs and ids show in the editors' shared base: a change of it
+    // stores the tab in the base it shows, then shows it again.
+    ShownIdBase idBase_;
 };
 
 class TsrConfigSheet : public PerOutputSheet {

@@ -66,14 +66,9 @@ Karte_Quad_SF_Input::Karte_Quad_SF_Input() {
     // the card has.
     for (int i = 0; i < 4; ++i)
         On(kFrontendBoxes[i], ui::Notify::Clicked, [this, i] { FrontendClicked(i, Channels()); });
-    // A format switch stores the identifiers as a store of the page does:
-    // the channel-block copies and the unset output identities follow.
-    for (int i = 0; i < 4; ++i)
-        On(kIdFormatButtons[i], ui::Notify::Clicked, [this] {
-            routers::ToggleIdFormat(*this, Channels());
-            StoreInputIdCopies(Channels());
-        });
 }
+
+void Karte_Quad_SF_Input::IdsStored() { StoreInputIdCopies(Channels()); }
 
 bool Karte_Quad_SF_Input::FourChannel() const { return !tr::kQuadTwoChannelInput.Has(Type()); }
 

@@ -17,6 +17,12 @@ public:
     // Refuses only a SAT-IF frequency its reader refuses.
     bool Store() override;
 
+protected:
+    // A change of the id base stores the identifiers as a store of the page
+    // does: the channel-block copies and the unset output identities follow.
+    int IdInputs() const override { return Channels(); }
+    void IdsStored() override;
+
 private:
     bool FourChannel() const;
     int Channels() const { return FourChannel() ? 4 : 2; }

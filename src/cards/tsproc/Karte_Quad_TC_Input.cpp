@@ -41,7 +41,14 @@ CardRecord& Rec() { return Card(g_currentUnit, g_currentSlot); }
 
 }  // namespace
 
-Karte_Quad_TC_Input::Karte_Quad_TC_Input() : cards::CardEditorPage(routers::RouterInputPageResource()) {
+Karte_Quad_TC_Input::Karte_Quad_TC_Input()
+    : cards::CardEditorPage(routers::RouterInputPageResource()),
+      idBase_(
+          *this, [this] { return routers::StoreInputIds(*this, 2); },
+          [this] {
+              routers::ShowInputIds(*this, 2);
+              routers::UpdateIdFormatButtons(*this);
+          }) {
     for (int i = 0; i < 2; ++i) {
         On(kFrontendBoxes[i], ui::Notify::Clicked, [this] {
             // A refused entry keeps its field as typed.

@@ -6,6 +6,7 @@
 // the ASI groups C and D stay hidden.
 #include "cards/common/CardEditorFrame.h"
 #include "cards/routers/RouterInputPages.h"
+#include "cards/routers/ShownIdBase.h"
 
 class Karte_Quad_TC_Input : public cards::CardEditorPage {
 public:
@@ -24,6 +25,9 @@ public:
 
 private:
     bool OnInitDialog() override;
+    // The ids (read-only here) follow every change of the id base, so the
+    // store reads them in the base they show.
+    routers::ShownIdBase idBase_;
 };
 
 // "Eingangsparameter" of types 200 and 201: four receiving channels fed by

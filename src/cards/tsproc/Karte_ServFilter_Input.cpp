@@ -55,14 +55,9 @@ Karte_ServFilter_Input::Karte_ServFilter_Input() : TsInputPage(RouterInputPageRe
         On(kSignalQualityButtons[i], ui::Notify::Clicked,
            [this, i] { routers::Karte_ServFilter_Input::ShowSignalQuality(this, i, refreshRequest); });
     }
-    // A format switch stores and shows inputs A and B only: the hidden edits
-    // of C and D hold no identifiers of this card. The channel-block copies follow.
-    for (int id : kIdFormatButtons)
-        On(id, ui::Notify::Clicked, [this] {
-            routers::ToggleIdFormat(*this, 2);
-            StoreInputIdCopies(0);
-        });
 }
+
+void Karte_ServFilter_Input::IdsStored() { StoreInputIdCopies(0); }
 
 bool Karte_ServFilter_Input::OnInitDialog() {
     for (const SatIds& c : kRouterSatInputs) {

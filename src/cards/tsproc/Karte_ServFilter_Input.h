@@ -15,4 +15,11 @@ public:
     void Refresh() override;
     // Refuses only a SAT-IF frequency its reader refuses.
     bool Store() override;
+
+protected:
+    // A change of the id base stores and shows inputs A and B only: the
+    // hidden edits of C and D hold no identifiers of this card. The
+    // channel-block copies follow.
+    int IdInputs() const override { return 2; }
+    void IdsStored() override;
 };

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cards/routers/IdListHelpers.h"
+#include "cards/routers/ShownIdBase.h"
 #include "cards/tsproc/ServFilterPageFactories.h"
 #include "model/Store.h"
 #include "model/StreamBlocks.h"
@@ -231,8 +232,9 @@ void StoreOutputValues(const ConfigFamily& f, const ConfigPageValues& v, CardStr
         s.SetU16(OutputIds(o) + S::kIdOnId, s.U16(S::ChannelBlock(o) + S::kInputOnId));
         return;
     }
-    // Hand-set ids switch the id fields of the input pages to hexadecimal.
-    g_showIdsHex = 1;
+    // Hand-set ids switch the id fields of the input pages to hexadecimal;
+    // a page built in decimal stores its ids as it shows them first.
+    routers::ChangeIdBase(true, true);
     const size_t ids = OutputIds(o);
     s.SetU16(ids + S::kIdTsId, ReadTypedId(v.tsId, true).value.value_or(s.U16(ids + S::kIdTsId)));
     s.SetU16(ids + S::kIdOnId, ReadTypedId(v.onId, true).value.value_or(s.U16(ids + S::kIdOnId)));
