@@ -146,7 +146,8 @@ const Place kPlaces[] = {
     {"shell/UpdateCheck.cpp", "VersionNumber", "file: version texts of the update server"},
 };
 
-// The converters: the C and Qt ones, and the project's own.
+// The converters: the C and Qt ones, and the project's own. Hand-made digit
+// loops (c - '0') are found as well, so a new converter shows at its body.
 const char* const kConverterCalls[] = {
     // C and C++
     "strtol", "strtoul", "strtoll", "strtoull", "strtod", "strtof", "strtold", "atoi", "atol", "atoll", "atof",
