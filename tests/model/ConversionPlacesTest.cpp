@@ -52,7 +52,7 @@ const Place kPlaces[] = {
     {"cards/routers/CatDialog.cpp", "Karte_Router_Offline_CAT::Store", "own: CAT list entries the program wrote"},
     {"cards/routers/IdListHelpers.cpp", "PromptHexId", "typed: the id prompt, through ReadPromptHexId"},
     {"cards/routers/IdListHelpers.cpp", "ReadHexId", "converter: ReadPromptHexId for list texts and prompts"},
-    {"cards/routers/MultiStandardInput.cpp", "Karte_Quad_SF_M_Input::StoreTuner", "typed: PLP-ID and bandwidth, not yet through a reader"},
+    {"cards/routers/MultiStandardInput.cpp", "Karte_Quad_SF_M_Input::StoreTuner", "typed: the input frequency's range check and the PLP-ID, not yet through a reader"},
     {"cards/routers/OfflineRoutingPages.cpp", "ReadIds", "own: id list entries the program wrote"},
     {"cards/routers/OfflineRoutingPages.cpp", "ReadPairs", "own: id pair list entries the program wrote"},
     {"cards/routers/OnlineRoutingPages.cpp", "OnlineRouting::RemapSelectedItem", "typed: the remap prompt, through ReadPromptHexId"},
@@ -96,6 +96,7 @@ const Place kPlaces[] = {
     {"network/LcnRows.cpp", "ToggledIdCell", "own: id cells the program wrote, shown again in the other base"},
     {"network/RDS_InfomationenDlg.cpp", "RDS_InfomationenDlg::ComposePi", "typed: PI code parts, not yet through a reader"},
     {"network/RDS_InfomationenDlg.cpp", "RDS_InfomationenDlg::Store", "typed: PI code parts, not yet through a reader"},
+    {"planning/BusAddressDlg.cpp", "ReadAddressEdit", "typed: bus addresses, through GetItemInt, not yet through a reader"},
     {"planning/CardEditorSupport.cpp", "MatchProgramFromSatList", "file: program list entries from the satellite database"},
     {"planning/LevelLists.cpp", "CheckHfOffsetText", "typed: HF offsets, through ParseHfOffset"},
     {"planning/LevelLists.cpp", "ParseHfOffset", "typed: the signed HF offset's own reader (no reader beside TypedNumber.h reads a sign)"},
@@ -263,7 +264,7 @@ std::vector<Found> ScanFile(const QString& rel, const QString& text) {
         QStringList calls, members;
         for (const char* c : kConverterCalls) calls << QString::fromLatin1(c);
         for (const char* m : kConverterMembers) members << QString::fromLatin1(m);
-        return QStringLiteral(R"((?<![\w.>])(?:std\s*::\s*|sys\s*::\s*|mtp\s*::\s*|::\s*)?(%1)\s*(?:<[^<>();]*>\s*)?\(|(?:\.|->)\s*(%2)\s*\(|(-\s*(?:u8|u|U|L)?'0'))")
+        return QStringLiteral(R"((?<!\w)(?:std\s*::\s*|sys\s*::\s*|mtp\s*::\s*|::\s*)?(%1)\s*(?:<[^<>();]*>\s*)?\(|(?:\.|->)\s*(%2)\s*\(|(-\s*(?:u8|u|U|L)?'0'))")
             .arg(calls.join(QLatin1Char('|')), members.join(QLatin1Char('|')));
     }());
     enum class Block { Scope, Function, Other };
@@ -377,13 +378,14 @@ const Row kTable[] = {{std::atoi("7")}};
 uint16_t ParseHex(const QString& text, int* used = nullptr);
 class Dlg : public Base {
     int Field() const { return GetItemInt(IDC_X); }
+    int Other(ui::Window& w) const { return w.GetItemInt(IDC_X); }
 };
 )");
     std::vector<std::string> got;
     for (const Found& f : ScanFile(QStringLiteral("x.cpp"), code))
         got.push_back(f.function.toStdString() + " " + f.what.toStdString());
     const std::vector<std::string> expected = {"Plain toInt", "Foo::Foo atoi", "Foo::Foo strtol", "Foo::Digits -u'0'",
-                                               "kRead ParseLeadingDecimal", "kTable atoi", "Field GetItemInt"};
+                                               "kRead ParseLeadingDecimal", "kTable atoi", "Field GetItemInt", "Other GetItemInt"};
     EXPECT_EQ(got, expected);
 }
 
