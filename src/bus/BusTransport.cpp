@@ -22,19 +22,6 @@ constexpr uint32_t kAnswerStartPauseMs = 2;   // gives the device time to start 
 // stays open between exchanges.
 bool g_comPortOpen = false;
 
-// A line that keeps sending 0xAA bytes would restart the wait for the start
-// at every one of them and hold the program for as long as it babbles. One
-// exchange therefore also ends once this total has passed since the request:
-// three time-outs and the wire time of the longest answer frame, more than
-// any device that answers at all needs.
-uint32_t ExchangeLimit(uint32_t timeout, int baudRate) {
-    constexpr int kBitsPerByte = 10;   // start bit, eight data bits, stop bit
-    constexpr int kLongestFrame = kMaxAnswerLength + 3;
-    const int baud = std::max(baudRate, 1);
-    const uint32_t wireMs = static_cast<uint32_t>((kLongestFrame * kBitsPerByte * 1000 + baud - 1) / baud);
-    return 3 * timeout + wireMs;
-}
-
 class ComReader {
 public:
     ComReader(io::SerialPort& port, uint32_t timeout, uint32_t requestTick, uint32_t limit)
@@ -107,6 +94,14 @@ int ReadComAnswer(io::SerialPort& port, BusFrame& answer, uint32_t timeout, uint
 }
 
 }  // namespace
+
+uint32_t ExchangeLimit(uint32_t timeout, int baudRate) {
+    constexpr int kBitsPerByte = 10;   // start bit, eight data bits, stop bit
+    constexpr int kLongestFrame = kMaxAnswerLength + 3;
+    const int baud = std::max(baudRate, 1);
+    const uint32_t wireMs = static_cast<uint32_t>((kLongestFrame * kBitsPerByte * 1000 + baud - 1) / baud);
+    return 3 * timeout + wireMs;
+}
 
 uint32_t ExchangeTimeout(const BusFrame& request, bool usb) {
     if (g_probeMode && !(usb && request[8] == 0xC3)) return 500;

@@ -127,13 +127,31 @@ bool IsDialCharacter(char c) {
     return std::strchr("*#+,;WwPpTt!@ -", c) != nullptr && c != '\0';
 }
 
-bool ReadModemByte(io::SerialPort& port, uint8_t& byte, uint32_t t0, uint32_t timeout) {
-    for (;;) {
-        if (port.BytesWaiting() > 0 && port.Read(&byte, 1) == 1) return true;
-        if (sys::GetTickCount() - t0 > timeout) return false;
-        sys::Sleep(1);
+// The waits of one frame exchange: each read within its time-out, and all of
+// them within the exchange's total, which noise on the line cannot restart.
+class ModemFrameReader {
+public:
+    ModemFrameReader(io::SerialPort& port, uint32_t requestTick, uint32_t limit)
+        : port_(port), requestTick_(requestTick), limit_(limit) {}
+
+    bool ReadByte(uint8_t& byte, uint32_t t0, uint32_t timeout) {
+        for (;;) {
+            if (port_.BytesWaiting() > 0 && port_.Read(&byte, 1) == 1) return true;
+            if (TimedOut(t0, timeout)) return false;
+            sys::Sleep(1);
+        }
     }
-}
+
+    bool TimedOut(uint32_t since, uint32_t timeout) const {
+        const uint32_t now = sys::GetTickCount();
+        return now - since > timeout || now - requestTick_ > limit_;
+    }
+
+private:
+    io::SerialPort& port_;
+    uint32_t requestTick_;
+    uint32_t limit_;
+};
 
 }  // namespace
 
@@ -256,14 +274,17 @@ int SendFrameModem(const BusFrame& request, BusFrame& answer) {
     if (!port.Write(request.b, request.Size())) return ResPortError;
 
     // The start AA 55; noise before it is skipped and AA AA 55 counts as a start.
+    // The body may take two seconds more than the time-out (the modems' own
+    // buffering); the total grows by as much.
     uint32_t t0 = sys::GetTickCount();
+    ModemFrameReader reader(port, t0, ExchangeLimit(timeout, kModemBaudRate) + kBodyExtraMs);
     uint8_t byte = 0;
     bool started = false;
     while (!started) {
-        if (!ReadModemByte(port, byte, t0, timeout)) return ResNoAnswer;
+        if (!reader.ReadByte(byte, t0, timeout)) return ResNoAnswer;
         while (byte == 0xAA && !started) {
             t0 = sys::GetTickCount();
-            if (!ReadModemByte(port, byte, t0, timeout)) return ResNoAnswer;
+            if (!reader.ReadByte(byte, t0, timeout)) return ResNoAnswer;
             started = byte == 0x55;
         }
     }
@@ -271,7 +292,7 @@ int SendFrameModem(const BusFrame& request, BusFrame& answer) {
     answer[0] = 0xAA;
     answer[1] = 0x55;
     uint8_t length = 0;
-    if (!ReadModemByte(port, length, sys::GetTickCount(), timeout)) return ResNoAnswer;
+    if (!reader.ReadByte(length, sys::GetTickCount(), timeout)) return ResNoAnswer;
     answer[2] = std::min<uint8_t>(length, kMaxAnswerLength);
 
     timeout += kBodyExtraMs;
@@ -280,7 +301,7 @@ int SendFrameModem(const BusFrame& request, BusFrame& answer) {
     for (;;) {
         // Bytes behind the body (a late copy of it) do not hold the answer back.
         if (port.BytesWaiting() >= body) return port.Read(answer.b + 3, body) == body ? ResOk : ResIncomplete;
-        if (sys::GetTickCount() - t1 > timeout) return ResIncomplete;
+        if (reader.TimedOut(t1, timeout)) return ResIncomplete;
         sys::Sleep(1);
     }
 }

@@ -15,19 +15,24 @@ namespace {
 
 StartupSettingsFile g_pcSettingsFile("ornix_pc.cfg");
 const char kDefaultInterface[] = "COM1";
+// The interface the file holds, written back instead of g_interfaceName
+// while an interface for this run only is in use.
+char g_savedInterfaceName[6] = "COM1";
+bool g_interfaceForThisRunOnly = false;
 
 QByteArray ProjectTag(int number) { return "[PROJECT_" + QByteArray::number(number) + "]"; }
 
 // The interface as read: only a name the program knows is taken, so nothing
 // else from the file ever becomes a device name.
 void TakeInterfaceName(const char (&bytes)[6], int size) {
-    std::memset(g_interfaceName, 0, sizeof g_interfaceName);
+    std::memset(g_savedInterfaceName, 0, sizeof g_savedInterfaceName);
     if (IsValidInterfaceName(bytes, size)) {
-        std::memcpy(g_interfaceName, bytes, size_t(size));
-        g_interfaceName[sizeof g_interfaceName - 1] = '\0';
+        std::memcpy(g_savedInterfaceName, bytes, size_t(size));
+        g_savedInterfaceName[sizeof g_savedInterfaceName - 1] = '\0';
     } else {
-        std::memcpy(g_interfaceName, kDefaultInterface, sizeof kDefaultInterface);
+        std::memcpy(g_savedInterfaceName, kDefaultInterface, sizeof kDefaultInterface);
     }
+    if (!g_interfaceForThisRunOnly) std::memcpy(g_interfaceName, g_savedInterfaceName, sizeof g_interfaceName);
 }
 
 void MoveCurrentProjectToFront() {
@@ -55,6 +60,13 @@ bool IsValidInterfaceName(const char* name, int size) {
     return port >= 1 && port <= 50;
 }
 
+void SetInterfaceName(const QByteArray& name, bool thisRunOnly) {
+    std::memset(g_interfaceName, 0, sizeof g_interfaceName);
+    std::memcpy(g_interfaceName, name.constData(), size_t(std::min(name.size(), qsizetype(sizeof g_interfaceName) - 1)));
+    g_interfaceForThisRunOnly = thisRunOnly;
+    if (!thisRunOnly) std::memcpy(g_savedInterfaceName, g_interfaceName, sizeof g_savedInterfaceName);
+}
+
 int ReadPcSettings() {
     SectionFile f;
     if (g_pcSettingsFile.Read(f) != RewriteRead::Read) return 0;
@@ -78,7 +90,7 @@ void WritePcSettings(int moveCurrentToFront) {
     if (moveCurrentToFront) MoveCurrentProjectToFront();
 
     QByteArray bytes("[SETUP-PC]\r\n");
-    bytes.append(g_interfaceName, sizeof g_interfaceName);
+    bytes.append(g_interfaceForThisRunOnly ? g_savedInterfaceName : g_interfaceName, sizeof g_interfaceName);
     bytes.append("\r\n");
     for (int i = 0; i < kRecentProjectCount; ++i) {
         if (g_recentProjects[i].isEmpty()) continue;

@@ -12,6 +12,12 @@ extern char g_interfaceName[6];
 // Entry 0 is the most recent project; empty entries are allowed anywhere.
 extern QString g_recentProjects[kRecentProjectCount];
 
+// Sets the bus interface (at most five characters are kept). One that is for
+// this run only (named on the command line) leaves the settings file's own
+// interface in place: it is what the file is read into and written back with,
+// until an interface is set that is not for this run only (the user's choice).
+void SetInterfaceName(const QByteArray& name, bool thisRunOnly);
+
 // Reads the interface and the recent projects; 0 when the file is missing or
 // could not be read (which is reported, and the file is then not written in
 // this run), else 1.

@@ -34,25 +34,45 @@ void ShowFileError(ui::Window* owner, const QString& text) {
 
 // --- Version check ------------------------------------------------------------------
 
+// One number of a version as the file has it. A number of more digits than
+// can be compared without overflow is kept as its text only.
+struct VersionNumber {
+    long long value = 0;
+    bool comparable = true;
+    std::string text;   // sign and digits, leading zeros dropped
+};
+
 struct VersionText {
-    int major = 0;
-    int minor = 0;
+    VersionNumber major;
+    VersionNumber minor;
     std::string suffix;   // up to four characters, empty for none
 };
 
 constexpr size_t kMaxVersionSuffix = 4;
+// major * 100 + minor stays far inside a long long for numbers up to this.
+constexpr long long kLargestComparable = 1'000'000'000'000'000LL;
 
 void SkipBlanks(std::string_view& s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r' || s.front() == '\n'))
         s.remove_prefix(1);
 }
 
-bool TakeNumber(std::string_view& s, int& value) {
+bool TakeNumber(std::string_view& s, VersionNumber& n) {
     SkipBlanks(s);
     if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-    if (ec != std::errc()) return false;
-    s.remove_prefix(size_t(end - s.data()));
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), n.value);
+    if (ec == std::errc::invalid_argument) return false;
+    n.comparable = ec == std::errc() && n.value <= kLargestComparable && n.value >= -kLargestComparable;
+    if (!n.comparable) n.value = 0;
+    std::string_view digits = s.substr(0, size_t(end - s.data()));
+    s.remove_prefix(digits.size());
+    n.text.clear();
+    if (digits.front() == '-') {
+        n.text = "-";
+        digits.remove_prefix(1);
+    }
+    while (digits.size() > 1 && digits.front() == '0') digits.remove_prefix(1);
+    n.text.append(digits);
     return true;
 }
 
@@ -72,9 +92,11 @@ bool ParseVersion(std::string_view s, std::string_view prefix, bool withSuffix, 
     return true;
 }
 
+// A version too large to compare counts as newer, so that the user decides.
 bool IsNewer(const VersionText& file, const VersionText& program) {
-    const int f = file.major * 100 + file.minor;
-    const int p = program.major * 100 + program.minor;
+    if (!file.major.comparable || !file.minor.comparable) return true;
+    const long long f = file.major.value * 100 + file.minor.value;
+    const long long p = program.major.value * 100 + program.minor.value;
     auto first = [](const std::string& suffix) { return suffix.empty() ? 0 : static_cast<unsigned char>(suffix[0]); };
     return f > p || (f == p && first(file.suffix) > first(program.suffix));
 }
@@ -100,8 +122,8 @@ bool AcceptFileVersion(SectionFile& f, ui::Window* owner) {
                        "der ORNIX-Programmiersoftware (Ver. %1.%2%3) gespeichert worden!\n\n"
                        "Achtung, es können Konfigurationsparameter verloren gehen!\n\n"
                        "Konfigurationdatei trotzdem laden?")
-            .arg(file.major)
-            .arg(file.minor, 2, 10, QLatin1Char('0'))
+            .arg(QString::fromStdString(file.major.text))
+            .arg(QString::fromStdString(file.minor.text), 2, QLatin1Char('0'))
             .arg(suffix);
     return ui::MessageBox(owner, text, QStringLiteral("Versionskonflikt!"), ui::MB_YESNO | ui::MB_ICONQUESTION) ==
            ui::IDYES;

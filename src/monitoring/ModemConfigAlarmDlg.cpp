@@ -1,10 +1,14 @@
 #include "monitoring/ModemConfigAlarmDlg.h"
 
 #include "model/Store.h"
+#include "model/TypedNumber.h"
 #include "monitoring/BusControllerSettings.h"
 #include "monitoring/MonitoringIds.h"
 #include "platform/sys/CodePage.h"
 #include "platform/ui/DialogTemplate.h"
+
+#include <cstdint>
+#include <optional>
 
 namespace {
 
@@ -106,9 +110,10 @@ void ModemConfigAlarmDlg::Store() {
     BusControllerBlock& b = g_busController;
     b.SetU8(B::kAlarmConditions,
             static_cast<uint8_t>((m_deviceError ? 0x01 : 0) | (m_inputError ? 0x02 : 0) | (m_temperature ? 0x04 : 0)));
-    // A text without a number leaves the threshold as it was.
-    uint8_t threshold = 0;
-    if (ParseThreshold(m_threshold, threshold)) b.SetU8(B::kTemperatureThreshold, threshold);
+    // A text without a number leaves the threshold as it was; a number the
+    // byte cannot keep does too, rather than being stored as another.
+    if (const std::optional<uint32_t> threshold = ReadWholeNumber(m_threshold, false, 255))
+        b.SetU8(B::kTemperatureThreshold, static_cast<uint8_t>(*threshold));
     for (int i = 0; i < B::kPhoneNumberCount; ++i) b.SetText(B::kPhoneNumbers.Entry(i), m_phones[i].left(20));
     b.SetText(B::kServiceNumber, m_serviceNumber.left(20));
     for (int i = 0; i < B::kEmailAddressCount; ++i) b.SetText(B::kEmailAddresses.Entry(i), m_emails[i].left(32));

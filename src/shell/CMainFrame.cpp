@@ -46,15 +46,9 @@ namespace {
 const char kOfflineText[] = "             OFFLINE";
 constexpr int kRecentMenuStart = 13;   // the File popup keeps "&Neu..." to "&Drucken..."
 
-void SetInterfaceName(const QString& name) {
-    std::memset(g_interfaceName, 0, sizeof g_interfaceName);
-    const QByteArray bytes = name.toLatin1().left(sizeof g_interfaceName - 1);
-    std::memcpy(g_interfaceName, bytes.constData(), size_t(bytes.size()));
-}
-
 // The switches every run starts with; the command line may set some of them.
 void SetStartValues() {
-    SetInterfaceName(QStringLiteral("COM1"));
+    SetInterfaceName("COM1", false);
     g_comBaudRate = 19200;
     g_ftpActiveMode = 1;
     g_directEntryEnabled = 0;
@@ -126,7 +120,7 @@ CMainFrame::~CMainFrame() {
 
 void CMainFrame::ApplyCommandLine(const QStringList& args, const QString& executableDir) {
     const CommandLine cl = ParseCommandLine(args, sys::ProgramDir());
-    if (cl.InterfaceGiven()) SetInterfaceName(cl.interfaceName);
+    if (cl.InterfaceGiven()) SetInterfaceName(cl.interfaceName.toLatin1(), true);
     g_openOverviewAtStart = cl.openOverviewAtStart;
     g_directEntryEnabled = cl.directEntryEnabled;
     g_stepMode = cl.stepMode;
@@ -146,13 +140,15 @@ void CMainFrame::ApplyCommandLine(const QStringList& args, const QString& execut
 
 void CMainFrame::BuildInterfacePaneText(bool interfaceGiven, const QString& portText) {
     interfacePaneText = QStringLiteral("   Schnittstelle: ");
+    // The file is read also when the command line names the interface: its
+    // recent projects and its own interface are kept and written back.
+    const bool read = ReadPcSettings() == 1;
     if (interfaceGiven) {
-        // The settings file is not read at all: the command line's choice wins.
         if (g_interfaceName[0] == 'U')
             interfacePaneText += QStringLiteral("USB  ");
         else
             interfacePaneText += QStringLiteral("COM ") + portText;
-    } else if (ReadPcSettings() == 1) {
+    } else if (read) {
         interfacePaneText += QString::fromLatin1(g_interfaceName);
     } else {
         interfacePaneText += QStringLiteral("COM 1");

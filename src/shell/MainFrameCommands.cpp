@@ -437,9 +437,7 @@ void CMainFrame::OnSelectInterface() {
     dlg.useUsb = current.startsWith(QLatin1Char('U'));
     if (!dlg.useUsb) dlg.comPort = current.mid(3).trimmed().toInt();
     if (dlg.DoModal() == ui::IDOK) {
-        std::memset(g_interfaceName, 0, sizeof g_interfaceName);
-        const QByteArray name = dlg.useUsb ? QByteArray("USB") : "COM" + QByteArray::number(dlg.comPort);
-        std::memcpy(g_interfaceName, name.constData(), size_t(std::min<qsizetype>(name.size(), 5)));
+        SetInterfaceName(dlg.useUsb ? QByteArray("USB") : "COM" + QByteArray::number(dlg.comPort), false);
         interfacePaneText = QStringLiteral("   Schnittstelle: ") +
                             (dlg.useUsb ? QStringLiteral("USB   ") : QStringLiteral("COM%1   ").arg(dlg.comPort));
         WritePcSettings(0);

@@ -233,6 +233,25 @@ TEST_F(ModemTest, LateAnswersDoNotHoldUpTheNextExchanges) {
     EXPECT_TRUE(desktop.Boxes().empty());
 }
 
+// A line that sends 0xAA over and over restarts the wait for the start at
+// every one; the exchange still ends after its total (three time-outs, the
+// longest frame's wire time and the body's two extra seconds), not when the
+// noise stops, and the line stays for the next exchange.
+TEST_F(ModemTest, NoiseOnTheLineEndsTheExchangeAfterItsTotal) {
+    QByteArray number("0123");
+    ASSERT_EQ(SendModemCommand(nullptr, ModemDial, number), ResOk);
+    g_modemOnline = 1;
+    const BusFrame request = lantest::VersionRequest();
+    BusFrame answer;
+    headEnd.Inject(sim::Fault::Babble);   // about 33 s of noise
+    const uint32_t total = 3 * 3000 + 79 + 2000;
+    const uint32_t start = clock.Now();
+    EXPECT_EQ(SendFrameModem(request, answer), ResNoAnswer);
+    EXPECT_GE(clock.Now() - start, total);
+    EXPECT_LT(clock.Now() - start, total + 20);
+    EXPECT_TRUE(ModemPortOpen());
+}
+
 TEST_F(ModemTest, TraceShowsCommandsAndAnswers) {
     g_traceFrames = 1;
     EXPECT_EQ(SendModemCommand(nullptr, ModemIgnoreDtr), ResOk);

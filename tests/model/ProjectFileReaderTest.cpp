@@ -296,6 +296,14 @@ TEST_F(ProjectFileReaderTest, VersionCheckAsksOnlyForNewerFiles) {
         {"Version: 7.40", nullptr}, {"Version: 7.39", nullptr}, {"Version: 6.99z", nullptr},
         {"Version: 7.40a", "7.40a"}, {"Version: 7.41", "7.41"},  {"Version: 8.5", "8.05"},
         {"Version: 7.41beta", "7.41beta"}, {"Version: 7.40rc12x", "7.40rc12"},
+        // Numbers beyond what an int times 100 holds: compared without overflow,
+        // and one too large to compare at all counts as newer.
+        {"Version: 000000000597065055.5", "597065055.05"}, {"Version: 0000007.40", nullptr},
+        {"Version: 99999999999999999999.1", "99999999999999999999.01"},
+        {"Version: 7.99999999999999999999", "7.99999999999999999999"},
+        {"Version: -2147483648.99", nullptr},
+        // A version that cannot be read loads without a question.
+        {"Version: x.99", nullptr}, {"Version: 9", nullptr},
     };
     for (const Case& c : cases) {
         for (int answer : {ui::IDYES, ui::IDNO}) {

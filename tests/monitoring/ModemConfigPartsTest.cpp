@@ -83,9 +83,11 @@ TEST_F(ModemConfigParts, AlarmBitsThresholdAndInfoTextHalves) {
         uint8_t alarm, thresholdByte;
         int first, second;
     };
-    // A threshold without a number keeps the byte (here 33).
+    // A threshold without a number keeps the byte (here 33), and so does one
+    // the byte cannot keep: it is not stored as another number.
     for (const Case& c : {Case{false, true, false, "70", 30, 2, 70, 30, 0}, Case{true, true, true, "", 45, 7, 33, 30, 15},
-                          Case{true, false, false, "x", 60, 1, 33, 30, 30}}) {
+                          Case{true, false, false, "x", 60, 1, 33, 30, 30}, Case{false, true, false, "300", 30, 2, 33, 30, 0},
+                          Case{false, true, false, "255", 30, 2, 255, 30, 0}}) {
         g_busController.SetU8(F::kTemperatureThreshold, 33);
         ModemConfigAlarmDlg& d = OpenAlarm();
         d.CheckButton(IDC_ALARM_DEVICE, c.device ? ui::BST_CHECKED : ui::BST_UNCHECKED);

@@ -548,6 +548,12 @@ TEST_F(DemoHeadEndTest, TimePartitioningSwitchesTheSharedChannelAndReadsTheHeadE
     EXPECT_EQ(d.GetItemText(IDC_ZEITPAT_CLOCK), QStringLiteral("16:00"));
     EXPECT_TRUE(d.Item(IDC_ZEITPAT_DATE)->IsVisible());
     EXPECT_EQ(d.GetItemText(IDC_ZEITPAT_DATE), QStringLiteral("14.12.2026"));
+    // The head end's clock runs on the test's virtual clock, not the host's:
+    // eight hours on, it is past midnight of the next day.
+    clock.Advance(8 * 3600 * 1000 + 5 * 60 * 1000);
+    d.ButtonItem(IDC_ZEITPAT_READ_CLOCK).Click();
+    EXPECT_EQ(d.GetItemText(IDC_ZEITPAT_CLOCK), QStringLiteral("00:05"));
+    EXPECT_EQ(d.GetItemText(IDC_ZEITPAT_DATE), QStringLiteral("15.12.2026"));
     d.DestroyWindow();
 }
 

@@ -9,6 +9,7 @@
 #include "bus/NK_Login.h"
 #include "platform/sys/ProgramDir.h"
 #include "resources/MainFrameIds.h"
+#include "shell/Seri_Portdlg.h"
 #include "shell/ShellSeams.h"
 #include "shell/TraceOverlay.h"
 
@@ -48,12 +49,30 @@ TEST_F(MainFrameStart, InterfaceFromTheSettingsFile) {
     EXPECT_EQ(g_recentProjects[0], "/x/a.m16");
 }
 
-TEST_F(MainFrameStart, InterfaceOnTheCommandLineLeavesTheSettingsFileUnread) {
+// The command line's interface is for this run: the file is still read, and
+// written back with its recent projects and its own interface, until the
+// user chooses an interface in the run.
+TEST_F(MainFrameStart, InterfaceOnTheCommandLineIsForThisRunOnly) {
     dir.Write("ornix_pc.cfg", kUsbSettings);
     TestFrame& f = Start({"/3"});
     EXPECT_EQ(f.GetPaneText(4), "   Schnittstelle: COM 3");
     EXPECT_EQ(InterfaceName(), "COM3");
-    EXPECT_TRUE(g_recentProjects[0].isEmpty());
+    EXPECT_EQ(g_recentProjects[0], "/x/a.m16");
+    EXPECT_EQ(dir.Read("ornix_pc.cfg"), kUsbSettings);
+
+    WritePcSettings(1);
+    EXPECT_EQ(dir.Read("ornix_pc.cfg"), kUsbSettings);
+    EXPECT_EQ(InterfaceName(), "COM3");
+
+    desktop.OnModal<Seri_Portdlg>(IDD_SERI_PORT, [](Seri_Portdlg& dlg) {
+        dlg.Combo(IDC_SERI_PORT_COM).SelectByUser(6);
+        return ui::IDOK;
+    });
+    f.SendCommand(ID_SELECT_INTERFACE);
+    EXPECT_EQ(InterfaceName(), "COM7");
+    const QByteArray written = dir.Read("ornix_pc.cfg");
+    EXPECT_TRUE(written.startsWith(QByteArray("[SETUP-PC]\r\nCOM7\0\0\r\n", 20))) << written.toStdString();
+    EXPECT_TRUE(written.contains("/x/a.m16"));
 }
 
 TEST_F(MainFrameStart, UsbOnTheCommandLine) {

@@ -1,5 +1,7 @@
 #include "sim/SimClock.h"
 
+#include "platform/sys/Clock.h"
+
 namespace sim {
 
 namespace {
@@ -20,11 +22,13 @@ uint8_t Bcd(int v) { return uint8_t((v / 10) << 4 | v % 10); }
 SimClock::SimClock(const LocalDateTime& start)
     : startMjd_(Mjd(start.year, start.month, start.day)),
       startSecond_((start.hour * 60L + start.minute) * 60 + start.second),
-      started_(std::chrono::steady_clock::now()) {}
+      lastTick_(sys::GetTickCount()) {}
 
 Bytes SimClock::CardClockData() const {
-    const auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started_);
-    const long minutes = (startSecond_ + long(elapsed.count())) / 60;
+    const uint32_t now = sys::GetTickCount();
+    elapsedMs_ += uint32_t(now - lastTick_);
+    lastTick_ = now;
+    const long minutes = (startSecond_ + long(elapsedMs_ / 1000)) / 60;
     const long mjd = startMjd_ + minutes / 1440;
     const int minuteOfDay = int(minutes % 1440);
     return {0, uint8_t(mjd >> 8), uint8_t(mjd), 0, Bcd(minuteOfDay / 60), Bcd(minuteOfDay % 60)};

@@ -1,8 +1,9 @@
 #pragma once
 // The clock of the simulated head end: the local date and time it starts
-// from, running on with the host's steady clock. A card that serves as the
-// time reference of time partitioning reports it with card function 0xA2.
-#include <chrono>
+// from, running on with the program's tick count, so that in tests it keeps
+// the virtual clock's time whatever the host's speed. A card that serves as
+// the time reference of time partitioning reports it with card function 0xA2.
+#include <cstdint>
 
 #include "sim/HeadEnd.h"
 
@@ -22,7 +23,9 @@ public:
 private:
     long startMjd_;
     long startSecond_;
-    std::chrono::steady_clock::time_point started_;
+    // The tick count wraps after 49 days; each read adds what passed since the last.
+    mutable uint32_t lastTick_;
+    mutable uint64_t elapsedMs_ = 0;
 };
 
 }  // namespace sim

@@ -1,0 +1,415 @@
+// The text of a control becomes a number only in the readers beside
+// model/TypedNumber.h. Every other place in src/ that turns a text into a
+// number is listed below by file and function, with the reason it may: a
+// file or an answer it reads, text the program wrote itself. A new place
+// fails this test until it is a reader's call or is listed with its reason;
+// a listed place that is gone fails it too, so the list stays true.
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Place {
+    const char* file;       // below src/
+    const char* function;   // as the scanner names it: the name before the parameter list
+    const char* reason;
+};
+
+// One line a place. Reasons: "file" (a file the program reads), "bus" (an
+// answer of a card, a unit or the controller), "own" (a text the program
+// wrote itself: a list entry, a shown value, a property), "converter" (the
+// body of a converter whose callers are listed themselves), "build" (the
+// program's own build data), "typed" (a control's text read outside the
+// readers: each such line is a place still to be moved to a reader).
+const Place kPlaces[] = {
+    {"bus/LanConnection.cpp", "ParseHexStamp", "bus: the controller's hex time stamp in its LAN answer"},
+    {"bus/LanConnection.cpp", "ProgramVersionNumbers", "own: the program's version text and the controller's answer"},
+    {"bus/ReplaceStatus.cpp", "ParseLine", "file: the controller's replacement status file"},
+    {"bus/XmlAnswer.cpp", "AnswerReader::InputQuality", "bus: values of a card's XML answer"},
+    {"bus/XmlAnswer.cpp", "AnswerReader::Modulator", "bus: values of a card's XML answer"},
+    {"bus/XmlAnswer.cpp", "AnswerReader::Osd", "bus: date and time of a card's XML answer"},
+    {"bus/XmlAnswer.cpp", "Decimal", "converter: decimals of a card's XML answer"},
+    {"bus/XmlAnswer.cpp", "LeadingInteger", "converter: whole numbers of a card's XML answer"},
+    {"bus/XmlDom.cpp", "DigitValue", "converter: character references of an XML document"},
+    {"cards/receivers/AnalogueCardFields.cpp", "AddMegahertz", "own: shows a partner output derived from a field; the partner is stored through its reader"},
+    {"cards/receivers/AnalogueCardFields.cpp", "DecimalValue", "converter: for AddMegahertz and the derived partner outputs"},
+    {"cards/receivers/DvbPalOptions.cpp", "Karte_DVBT_PAL_Optionen::StoreOptions", "typed: test lines of the DVB-T to PAL options, not yet through a reader"},
+    {"cards/receivers/DvbPalOptions.cpp", "LeadingNumber", "converter: for StoreOptions"},
+    {"cards/receivers/Karte_AV_QAM_Dlg.cpp", "Karte_AV_QAM_Dlg::Store", "own: the chosen entry of the audio rate list"},
+    {"cards/receivers/Karte_A_TWIN_Sheet.cpp", "Karte_A_TWIN_Sheet::FollowFreeOutput", "own: picks the spacing of a derived partner output; the partner is stored through its reader"},
+    {"cards/receivers/Karte_A_Twin_Page.cpp", "StoreTime", "typed: switching times, not yet through a reader"},
+    {"cards/receivers/Karte_DVB_PAL_Twin_Sheet.cpp", "TenthsOf", "own: a shown output frequency to derive the partner output"},
+    {"cards/routers/CatDialog.cpp", "Karte_Router_Offline_CAT::Store", "own: CAT list entries the program wrote"},
+    {"cards/routers/IdListHelpers.cpp", "PromptHexId", "typed: the id prompt, through ReadPromptHexId"},
+    {"cards/routers/IdListHelpers.cpp", "ReadHexId", "converter: ReadPromptHexId for list texts and prompts"},
+    {"cards/routers/MultiStandardInput.cpp", "Karte_Quad_SF_M_Input::StoreTuner", "typed: the input frequency's range check and the PLP-ID, not yet through a reader"},
+    {"cards/routers/OfflineRoutingPages.cpp", "ReadIds", "own: id list entries the program wrote"},
+    {"cards/routers/OfflineRoutingPages.cpp", "ReadPairs", "own: id pair list entries the program wrote"},
+    {"cards/routers/OnlineRoutingPages.cpp", "OnlineRouting::RemapSelectedItem", "typed: the remap prompt, through ReadPromptHexId"},
+    {"cards/routers/RouterInputPages.cpp", "Karte_Quad_R_Input::PackageChosen", "file: ids and rate of a satellite database entry"},
+    {"cards/routers/TsrRules.cpp", "StoreTsrOutput", "typed: TSR output rates, checked by pattern, not yet through a reader"},
+    {"cards/tsproc/Karte_D_Twin4_Page_Opt.cpp", "Karte_D_Twin4_Page_Opt::Add", "typed: the barker PID prompt, not yet through a reader"},
+    {"cards/tsproc/Karte_D_Twin4_Page_Opt.cpp", "Karte_D_Twin4_Page_Opt::RebuildFromList", "own: barker list entries the program wrote"},
+    {"cards/tsproc/Karte_D_Twin4_Page_Tree.cpp", "Karte_D_Twin4_Page_Tree::StoreLists", "own: filter list entries the program wrote"},
+    {"cards/tsproc/Karte_D_Twin4_SI.cpp", "Karte_D_Twin4_SI::RemapSelected", "typed: the live remap prompt, not yet through a reader"},
+    {"cards/tsproc/Karte_Quad_SF_Output.cpp", "Karte_Quad_SF_Output::FrequencyAccepted", "typed: the 47-870 MHz check of an output, not yet through a reader"},
+    {"cards/tsproc/Karte_Quad_TC_Options.cpp", "Karte_Quad_TC_Options::CheckTestLine", "typed: test line numbers, not yet through a reader"},
+    {"cards/tsproc/Karte_Quad_TC_Options.cpp", "Karte_Quad_TC_Options::StoreOptions", "typed: test lines, OSD period and duration, not yet through a reader"},
+    {"cards/tsproc/Karte_Quad_TC_Output.cpp", "Karte_Quad_TC_Output::StoreOutput", "typed: the 47-870 MHz check of an output, not yet through a reader"},
+    {"cards/tsproc/MtpLists.cpp", "ParseTexts", "own: MTP list entries the program wrote"},
+    {"cards/tsproc/ServFilterConfigValues.cpp", "ReadRemapText", "own: remap list entries the program wrote"},
+    {"cards/tsproc/ServFilterConfigValues.cpp", "StoreOutputValues", "own: id list entries the program wrote"},
+    {"cards/tsproc/ServFilterOutputRules.cpp", "FollowingFrequencyText", "own: derives the next output's shown frequency"},
+    {"cards/tsproc/ServFilterOutputRules.cpp", "FrequencyOfText", "converter: for the derived output frequencies"},
+    {"cards/tsproc/ServFilterOutputRules.cpp", "RasterSpacing", "own: the raster spacing of a shown frequency"},
+    {"cards/tsproc/TcEncodings.cpp", "PartnerFrequencyText", "own: derives the partner output's shown frequency"},
+    {"model/Bcd.cpp", "DecimalTextToBcd", "converter: digit texts to BCD; its callers are listed"},
+    {"model/PcSettings.cpp", "IsValidInterfaceName", "file: the interface in ornix_pc.cfg"},
+    {"model/ProjectFileReader.cpp", "TakeNumber", "file: the version line of a project file"},
+    {"model/TvNorm.cpp", "ParseMhz", "file: a TV norm file (*.tvn)"},
+    {"model/ValueText.cpp", "LeadingInt", "converter: for NormalizeSoundCarrierText"},
+    {"model/ValueText.cpp", "NormalizeSoundCarrierText", "file: sound carriers of the satellite database"},
+    {"model/ValueText.cpp", "ParseHexWord", "converter: hex words of list texts and files"},
+    {"monitoring/BusControllerSettings.cpp", "Decimal", "converter: for ParseSwitchingTime"},
+    {"monitoring/BusControllerSettings.cpp", "ParseSwitchingTime", "typed: switching times of the time partitioning, not yet through a reader"},
+    {"monitoring/BusControllerSettings.cpp", "ParseThreshold", "converter: a threshold text"},
+    {"monitoring/BusControllerSettings.cpp", "ReadDecimal", "converter: for Decimal and ParseThreshold"},
+    {"monitoring/ModemConfigZeitPatDlg.cpp", "ModemConfigZeitPatDlg::StorePartition", "typed: switching times, through ParseSwitchingTime"},
+    {"network/LcnFiles.cpp", "CellId", "file: an LCN file"},
+    {"network/LcnFiles.cpp", "CellNumber", "file: an LCN file"},
+    {"network/LcnFiles.cpp", "ScanLine", "file: an LCN file"},
+    {"network/LcnFiles.cpp", "TypeOfRest", "file: an LCN file"},
+    {"network/LcnFiles.cpp", "WriteLcnFiles", "own: the LCN editor's list cells the program wrote"},
+    {"network/LcnRows.cpp", "FollowsOn", "own: LCN list cells the program wrote"},
+    {"network/LcnRows.cpp", "LcnNumber", "converter: LCN list cells"},
+    {"network/LcnRows.cpp", "TakeOverService", "own: LCN list cells the program wrote"},
+    {"network/LcnRows.cpp", "ToggledIdCell", "own: id cells the program wrote, shown again in the other base"},
+    {"network/RDS_InfomationenDlg.cpp", "RDS_InfomationenDlg::ComposePi", "typed: PI code parts, not yet through a reader"},
+    {"network/RDS_InfomationenDlg.cpp", "RDS_InfomationenDlg::Store", "typed: PI code parts, not yet through a reader"},
+    {"planning/BusAddressDlg.cpp", "ReadAddressEdit", "typed: bus addresses, through GetItemInt, not yet through a reader"},
+    {"planning/CardEditorSupport.cpp", "MatchProgramFromSatList", "file: program list entries from the satellite database"},
+    {"planning/LevelLists.cpp", "CheckHfOffsetText", "typed: HF offsets, through ParseHfOffset"},
+    {"planning/LevelLists.cpp", "ParseHfOffset", "typed: the signed HF offset's own reader (no reader beside TypedNumber.h reads a sign)"},
+    {"planning/OutputChannelText.cpp", "IntToBcdPair", "own: a number the program formatted"},
+    {"planning/TonNormConfig.cpp", "TonNormConfig::Store", "typed: sound carrier spacings, not yet through a reader"},
+    {"planning/W_KanalProgTabDlgLists.cpp", "ChannelMHz", "own: BCD digits the program formatted"},
+    {"planning/W_KanalProgTabDlgLists.cpp", "LeadingNumber", "converter: for the channel table's sort keys"},
+    {"planning/W_KanalProgTabDlgLists.cpp", "W_KanalProgTabDlg::AppendFrequency", "own: the channel table's frequency texts, for sorting"},
+    {"planning/W_SystemChecks.cpp", "ApplyAnalogProgram", "file: sound carriers of the satellite database"},
+    {"planning/W_SystemChecks.cpp", "TextToWord", "converter: satellite database texts to card words"},
+    {"planning/W_SystemChecks.cpp", "W_SystemDlg::CheckProgramSelection", "file: values of the satellite database"},
+    {"platform/io/FtpClient.cpp", "ParseMlsdLine", "file: an FTP server's listing"},
+    {"platform/io/SerialPort.cpp", "SerialDevicePath", "own: the port number of the interface name"},
+    {"platform/sys/Numbers.cpp", "ParseLeadingDecimal", "converter: the C-locale reader of files and answers"},
+    {"platform/sys/Numbers.cpp", "ParseTypedDecimal", "converter: its callers are listed"},
+    {"platform/sys/Numbers.cpp", "ParseWhole", "converter: the C-locale reader of files and answers"},
+    {"platform/ui/ControlFactory.cpp", "CreateControl", "own: an item property the program set"},
+    {"platform/ui/Controls.cpp", "ApplyTypingLimit", "own: a property the program set"},
+    {"platform/ui/Controls.cpp", "ColumnAlignment", "own: a header property the program set"},
+    {"platform/ui/Controls.cpp", "VariantData", "own: item data the program set"},
+    {"platform/ui/FrameWindow.cpp", "CommandId", "own: an action property the program set"},
+    {"platform/ui/Grid.cpp", "AlignmentOf", "own: aligns a cell that shows a number"},
+    {"platform/ui/Grid.cpp", "CompareCells", "own: sorts the cells the program wrote"},
+    {"platform/ui/Grid.cpp", "Grid::CellAlignment", "own: a cell property the program set"},
+    {"platform/ui/Grid.cpp", "IsNumber", "converter: for sorting and aligning grid cells"},
+    {"platform/ui/Grid.cpp", "LeadingNumber", "converter: for sorting grid cells"},
+    {"platform/ui/Grid.cpp", "initStyleOption", "own: a cell property the program set"},
+    {"platform/ui/Window.cpp", "Window::GetItemInt", "converter: its callers are listed"},
+    {"satellite/ProgramLists.cpp", "FormatIfFrequency", "file: oscillators of the satellite database"},
+    {"satellite/ProgramLists.cpp", "LeadingNumber", "converter: satellite database texts"},
+    {"satellite/ProgramLists.cpp", "NewEntry", "file: frequencies of the satellite database"},
+    {"satellite/ProgramMatching.cpp", "CarrierToBcd", "file: sound carriers of the satellite database"},
+    {"satellite/ProgramMatching.cpp", "CompareChannel", "file: values of the satellite database"},
+    {"satellite/ProgramMatching.cpp", "MatchEntry", "file: values of the satellite database"},
+    {"satellite/ProgramMatching.cpp", "SymbolRateTextToBcd", "converter: database symbol rates to card words"},
+    {"satellite/ProgramMatching.cpp", "TextInt", "converter: satellite database texts"},
+    {"satellite/dialogs/SAT_ProgDigitalDlg.cpp", "SAT_ProgDigitalDlg::ShowIds", "file: ids as the satellite database stores them, shown in hex"},
+    {"satellite/dialogs/SatInputRows.cpp", "IsValidOscillatorText", "typed: the oscillator combos' own check, not yet through a reader"},
+    {"shell/CAboutDlg.cpp", "CAboutDlg::OnCheckForUpdates", "file: the update server's version file"},
+    {"shell/CMainFrame.cpp", "CMainFrame::BuildVersionPane", "build: the compiler's build date"},
+    {"shell/ChannelTableReports.cpp", "SortKey", "own: frequency texts the program formatted, for sorting"},
+    {"shell/ListReports.cpp", "Radio", "file: the LCN file of the printed report"},
+    {"shell/ListReports.cpp", "ScanLcnLine", "file: the LCN file of the printed report"},
+    {"shell/ListReports.cpp", "ScanNumber", "converter: for ScanLcnLine"},
+    {"shell/MainFrameCommands.cpp", "CMainFrame::OnSelectInterface", "own: the port number of the interface name"},
+    {"shell/ReportSupport.cpp", "LeadingNumber", "converter: for sorting report rows"},
+    {"shell/UpdateCheck.cpp", "ReadServerVersion", "file: the update server's version file"},
+    {"shell/UpdateCheck.cpp", "VersionNumber", "file: version texts of the update server"},
+};
+
+// The converters: the C and Qt ones, and the project's own. Hand-made digit
+// loops (c - '0') are found as well, so a new converter shows at its body.
+const char* const kConverterCalls[] = {
+    // C and C++
+    "strtol", "strtoul", "strtoll", "strtoull", "strtod", "strtof", "strtold", "atoi", "atol", "atoll", "atof",
+    "sscanf", "from_chars", "stoi", "stol", "stoll", "stoul", "stoull", "stod", "stof", "stold",
+    // the project's
+    "GetItemInt", "ParseInt", "ParseDouble", "ParseLeadingDecimal", "ParseTypedDecimal", "DecimalTextToBcd",
+    "LeadingInt", "LeadingNumber", "ParseHex", "ParseHexWord", "ReadPromptHexId", "ReadHexId", "TextToWord",
+    "TextInt", "SymbolRateTextToBcd", "ParseHfOffset", "ParseThreshold",
+    "ParseSwitchingTime", "ReadDecimal", "Decimal", "DecimalValue", "FrequencyOfText", "CellNumber", "LcnNumber",
+    "VersionNumber", "ScanNumber", "IsNumber", "ParseTexts",
+    // Qt's readers of dates and times
+    "fromString",
+};
+// Qt's conversions of QString, QByteArray, QStringView, QLocale and QVariant.
+const char* const kConverterMembers[] = {
+    "toInt", "toUInt", "toLong", "toULong", "toLongLong", "toULongLong", "toShort", "toUShort", "toDouble", "toFloat",
+    "digitValue",
+};
+
+bool IsReaderFile(const QString& rel) { return rel.startsWith(QLatin1String("model/Typed")); }
+
+// The code without comments, string literals and preprocessor lines; line
+// ends and character literals stay (a digit loop's '0' is a conversion), a
+// brace in a character literal does not.
+QString StripCode(const QString& in) {
+    QString out;
+    out.reserve(in.size());
+    const qsizetype n = in.size();
+    bool lineStart = true;
+    for (qsizetype i = 0; i < n;) {
+        const QChar c = in[i];
+        const QChar next = i + 1 < n ? in[i + 1] : QChar();
+        if (lineStart && c == QLatin1Char('#')) {   // a preprocessor line, with its continuations
+            while (i < n && !(in[i] == QLatin1Char('\n') && in[i - 1] != QLatin1Char('\\'))) ++i;
+            continue;
+        }
+        if (c == QLatin1Char('/') && next == QLatin1Char('/')) {
+            while (i < n && in[i] != QLatin1Char('\n')) ++i;
+            continue;
+        }
+        if (c == QLatin1Char('/') && next == QLatin1Char('*')) {
+            i += 2;
+            while (i + 1 < n && !(in[i] == QLatin1Char('*') && in[i + 1] == QLatin1Char('/'))) {
+                if (in[i] == QLatin1Char('\n')) out += QLatin1Char('\n');
+                ++i;
+            }
+            i += 2;
+            continue;
+        }
+        if (c == QLatin1Char('R') && next == QLatin1Char('"') && (i == 0 || !in[i - 1].isLetterOrNumber())) {
+            const qsizetype open = in.indexOf(QLatin1Char('('), i + 2);
+            const QString close = QLatin1Char(')') + in.mid(i + 2, open - i - 2) + QLatin1Char('"');
+            const qsizetype end = in.indexOf(close, open);
+            out += QLatin1String("\"\"");
+            i = end < 0 ? n : end + close.size();
+            continue;
+        }
+        if (c == QLatin1Char('"')) {
+            ++i;
+            while (i < n && in[i] != QLatin1Char('"')) i += in[i] == QLatin1Char('\\') ? 2 : 1;
+            ++i;
+            out += QLatin1String("\"\"");
+            continue;
+        }
+        // A quote after a digit or letter is a digit separator (1'000), unless
+        // the letters are a character literal's prefix (u'0').
+        static const QRegularExpression prefix(QStringLiteral(R"((?<![\w])(?:u8|u|U|L)$)"));
+        if (c == QLatin1Char('\'') &&
+            (!(i > 0 && in[i - 1].isLetterOrNumber()) || prefix.match(in.mid(std::max<qsizetype>(0, i - 3), i - std::max<qsizetype>(0, i - 3))).hasMatch())) {
+            qsizetype j = i + 1;
+            QString body;
+            while (j < n && in[j] != QLatin1Char('\'')) {
+                body += in[j];
+                j += in[j] == QLatin1Char('\\') ? 2 : 1;
+            }
+            if (body.size() == 1 && QStringLiteral("{}();\"").contains(body)) body = QStringLiteral("x");
+            out += QLatin1Char('\'') + body + QLatin1Char('\'');
+            i = j + 1;
+            lineStart = false;
+            continue;
+        }
+        out += c;
+        if (c == QLatin1Char('\n')) lineStart = true;
+        else if (!c.isSpace()) lineStart = false;
+        ++i;
+    }
+    return out;
+}
+
+// The function a definition's head names: the (qualified) name before its
+// first parameter list, or the variable a lambda is assigned to.
+QString FunctionName(const QString& head) {
+    static const QRegularExpression call(QStringLiteral(R"(((?:~?[A-Za-z_]\w*\s*::\s*)*(?:operator\s*\S+?|~?[A-Za-z_]\w*))\s*\()"));
+    static const QRegularExpression assigned(QStringLiteral(R"(([A-Za-z_]\w*)\s*(?:\[[^\]]*\]\s*)*(?:=(?!=)|$))"));
+    const QRegularExpressionMatch a = assigned.match(head);
+    const QRegularExpressionMatch m = call.match(head);
+    if (a.hasMatch() && (!m.hasMatch() || a.capturedStart() < m.capturedStart())) return a.captured(1);
+    if (!m.hasMatch()) return QString();
+    QString name = m.captured(1);
+    name.remove(QRegularExpression(QStringLiteral(R"(\s+)")));
+    return name;
+}
+
+struct Found {
+    QString file, function;
+    int line;
+    QString what;
+};
+
+// Every converter call inside a function body of one file.
+std::vector<Found> ScanFile(const QString& rel, const QString& text) {
+    static const QRegularExpression converters([] {
+        QStringList calls, members;
+        for (const char* c : kConverterCalls) calls << QString::fromLatin1(c);
+        for (const char* m : kConverterMembers) members << QString::fromLatin1(m);
+        return QStringLiteral(R"((?<!\w)(?:std\s*::\s*|sys\s*::\s*|mtp\s*::\s*|::\s*)?(%1)\s*(?:<[^<>();]*>\s*)?\(|(?:\.|->)\s*(%2)\s*\(|(-\s*(?:u8|u|U|L)?'0'))")
+            .arg(calls.join(QLatin1Char('|')), members.join(QLatin1Char('|')));
+    }());
+    enum class Block { Scope, Function, Other };
+    const QString code = StripCode(text);
+    std::vector<Found> found;
+    std::vector<Block> blocks;
+    std::vector<QString> names;    // the function of each open block
+    qsizetype headStart = 0;       // where the head of the next block begins
+    int line = 1;
+    // The calls found in one pass; the walk below places each in its function.
+    std::vector<QRegularExpressionMatch> matches;
+    for (QRegularExpressionMatchIterator it = converters.globalMatch(code); it.hasNext();) matches.push_back(it.next());
+    auto next = matches.begin();
+    auto inScope = [&] { return blocks.empty() || blocks.back() == Block::Scope; };
+    for (qsizetype i = 0; i < code.size(); ++i) {
+        const QChar c = code[i];
+        if (c == QLatin1Char('\n')) ++line;
+        if (c == QLatin1Char(';') && inScope()) headStart = i + 1;
+        if (c == QLatin1Char('{')) {
+            const QString head = code.mid(headStart, i - headStart).simplified();
+            Block kind = Block::Other;
+            QString name = names.empty() ? QString() : names.back();
+            if (inScope()) {
+                static const QRegularExpression scope(QStringLiteral(R"((^|\W)(namespace|class|struct|union|enum|extern)(\W|$))"));
+                static const QRegularExpression ctorInit(QStringLiteral(R"(\)\s*:[^:].*[\w>]\s*$)"));
+                if (head.contains(QLatin1Char('(')) && !ctorInit.match(head).hasMatch()) {
+                    kind = Block::Function;
+                    name = FunctionName(head);
+                } else if (scope.match(head).hasMatch() && !head.contains(QLatin1Char('('))) {
+                    kind = Block::Scope;
+                } else {
+                    name = FunctionName(head);   // an initialiser: the variable's name
+                }
+                if (head.contains(QLatin1Char('(')) && ctorInit.match(head).hasMatch()) {
+                    // A brace initialiser of a constructor: the body comes later.
+                    kind = Block::Other;
+                    name = FunctionName(head);
+                }
+            }
+            blocks.push_back(kind);
+            names.push_back(name);
+            if (kind == Block::Scope) headStart = i + 1;
+            continue;
+        }
+        if (c == QLatin1Char('}')) {
+            if (blocks.empty()) continue;
+            const Block closed = blocks.back();
+            blocks.pop_back();
+            names.pop_back();
+            // After a constructor's brace initialiser its head goes on.
+            if (inScope() && closed != Block::Other) headStart = i + 1;
+            continue;
+        }
+        if (next == matches.end() || i < next->capturedStart()) continue;
+        const QRegularExpressionMatch m = *next++;
+        QString name;
+        if (!inScope()) {
+            // In a block: a function's, or an initialiser's at scope.
+            name = names.back().isEmpty() ? QStringLiteral("<scope>") : names.back();
+        } else {
+            // At scope: in a constructor's initialisers or a variable's
+            // initialiser; the name of a declaration is no call.
+            const QString head = code.mid(headStart, i - headStart);
+            if (head.contains(QLatin1Char('(')) || head.contains(QLatin1Char('='))) name = FunctionName(head);
+        }
+        if (!name.isEmpty()) {
+            QString what = m.captured(1) + m.captured(2) + m.captured(3);
+            what.remove(QLatin1Char(' '));
+            found.push_back({rel, name, line, what});
+        }
+    }
+    return found;
+}
+
+std::vector<Found> ScanSources() {
+    const QDir src(QStringLiteral(ORNIX_SOURCE_DIR));
+    std::vector<Found> all;
+    QDirIterator it(src.path(), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString rel = src.relativeFilePath(path);
+        if (IsReaderFile(rel)) continue;
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly)) continue;
+        const std::vector<Found> found = ScanFile(rel, QString::fromUtf8(f.readAll()));
+        all.insert(all.end(), found.begin(), found.end());
+    }
+    return all;
+}
+
+TEST(ConversionPlaces, TheScannerFindsEachKindOfConversionInItsFunction) {
+    const QString code = QStringLiteral(R"(
+namespace {
+struct Row { int n{0}; };
+// a comment: text.toInt()
+int Plain(const QString& t) { return t.toInt(); }
+}  // namespace
+Foo::Foo(int a) : a_{a}, b_(std::atoi("1")) {
+    const char* s = "x.toDouble() {";
+    auto lambda = [&] { return std::strtol(s, nullptr, 10); };
+}
+int Foo::Digits(const char* p) const {
+    int v = 0;
+    while (*p) v = v * 10 + (*p++ - u'0');
+    return v + 1'000;
+}
+const auto kRead = [](const QString& t) { return sys::ParseLeadingDecimal<double>(t.toStdString()); };
+QString NotAConverter(const QString& t) { return t.toUpper(); }
+const Row kTable[] = {{std::atoi("7")}};
+uint16_t ParseHex(const QString& text, int* used = nullptr);
+class Dlg : public Base {
+    int Field() const { return GetItemInt(IDC_X); }
+    int Other(ui::Window& w) const { return w.GetItemInt(IDC_X); }
+};
+)");
+    std::vector<std::string> got;
+    for (const Found& f : ScanFile(QStringLiteral("x.cpp"), code))
+        got.push_back(f.function.toStdString() + " " + f.what.toStdString());
+    const std::vector<std::string> expected = {"Plain toInt", "Foo::Foo atoi", "Foo::Foo strtol", "Foo::Digits -u'0'",
+                                               "kRead ParseLeadingDecimal", "kTable atoi", "Field GetItemInt", "Other GetItemInt"};
+    EXPECT_EQ(got, expected);
+}
+
+TEST(ConversionPlaces, EveryPlaceOutsideTheReadersIsListedWithItsReason) {
+    std::map<std::pair<std::string, std::string>, std::vector<std::string>> found;
+    for (const Found& f : ScanSources())
+        found[{f.file.toStdString(), f.function.toStdString()}].push_back(f.what.toStdString() + " at line " +
+                                                                           std::to_string(f.line));
+    ASSERT_FALSE(found.empty()) << "no source found under " << ORNIX_SOURCE_DIR;
+
+    std::set<std::pair<std::string, std::string>> listed;
+    for (const Place& p : kPlaces) {
+        EXPECT_TRUE(listed.insert({p.file, p.function}).second) << "listed twice: " << p.file << " " << p.function;
+        EXPECT_TRUE(p.reason && *p.reason) << p.file << " " << p.function << " has no reason";
+        EXPECT_TRUE(found.count({p.file, p.function}))
+            << "listed but no longer a conversion place: {\"" << p.file << "\", \"" << p.function << "\", ...}";
+    }
+    for (const auto& [place, calls] : found) {
+        if (listed.count(place)) continue;
+        std::string where;
+        for (const std::string& c : calls) where += " " + c + ";";
+        ADD_FAILURE() << "a text becomes a number outside the readers: {\"" << place.first << "\", \""
+                      << place.second << "\", \"...\"},  //" << where;
+    }
+}
+
+}  // namespace
