@@ -32,6 +32,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
+#include <iostream>
 #include <map>
 #include <optional>
 #include <set>
@@ -51,11 +53,14 @@
 #include "monitoring/MonitoringDialogs.h"
 #include "network/NetworkDialogs.h"
 #include "planning/PlanningSeams.h"
+#include "planning/ProjektdatenDlg.h"
+#include "planning/W_SystemProgDlg.h"
 #include "planning/UnitReadProgramTestSupport.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/PropertySheet.h"
 #include "satellite/dialogs/SatelliteDialogs.h"
+#include "shell/ShellSeams.h"
 
 namespace {
 
@@ -455,11 +460,15 @@ struct Listed {
 
 // Fields whose value the program derives or rounds by design, each with its
 // rule. (An empty field its reader takes shows back as 0: SameNumber.)
+// A partner output's frequency (A2 = A1 plus the raster spacing, B2 from
+// B1) is derived while the user types; the walk compares what the field
+// holds when it is stored, so it needs no entry. Type 0: the dialogs of the
+// menus and of the planning window.
 const Listed kDerivedByDesign[] = {
-    // None so far: a partner output's frequency (A2 = A1 plus the raster
-    // spacing, B2 from B1) is derived while the user types, and the walk
-    // compares what the field holds when it is stored.
-    {{}, {}, ""},
+    // The old and new address of the bus-address dialog's addressing are the
+    // arguments of one programming, not stored: on opening, the old address
+    // is the last base unit's (241 when it has none) and the new one empty.
+    {{1156, 1157}, {0}, "the addressing's arguments: not stored"},
 };
 
 const std::vector<int> kQuadOutputTypes = {150, 151, 152, 153, 154, 155, 156, 192, 195,
@@ -484,6 +493,15 @@ const Listed kFixedOnAnotherBranch[] = {
     // 3.1 and 3.3: outputs showing 000,0 refuse it; a typed output derives
     // its partner out of range and the refusal names the partner.
     {{1218, 1224, 1236, 1237}, kQuadOutputTypes, "3.1, 3.3"},
+    // 2.11: the LNC oscillator combos of the SAT input dialogs take any
+    // number of digits ("99999999999999999999" is stored as 99999) and an
+    // empty one comes back as 9750; in SAT-IF mode without a SAT-IF field
+    // the bus-address dialog's row 1 is enabled but never read.
+    {{1049, 1050, 1057, 1058, 1061, 1064, 1067, 1070, 1073, 1076, 1079, 1082, 61278, 61279, 61280, 61281, 61282, 61283, 61284, 61285, 61286, 61287, 61288, 61289, 61290,
+      61291, 61292, 61293},
+     {0},
+     "2.11"},
+    {{1149}, {0}, "2.11"},
 };
 
 // Found by the walk beyond that list and not fixed here (see the notes of
@@ -546,6 +564,9 @@ const char* const kStateRefusals[] = {
     // A router planned bare has no drop filter on its outputs; the filters
     // are set in their own dialog, which the walk does not fill.
     "Jedem Ausgang muß mindestens ein Drop-Filter",
+    // The bus-address dialog refuses a row with the focus in its first row
+    // (its own rule), so the walk cannot tell which field it refused.
+    "Die Busadresse de",
 };
 
 bool StateRefusal(const QString& message) {
@@ -610,7 +631,8 @@ public:
 
     Mode mode = Mode::Find;
     Round round = Round::Longest;
-    int cardType = 0;
+    int cardType = 0;       // the card whose editor is walked; 0 for other dialogs
+    std::string subject;    // the card type or dialog, for the messages
     std::map<Key, FieldInfo> fields;   // every field found, with what refusals told of it
     std::map<Key, QString> typed;      // what each typed field held when OK was pressed
     std::map<Key, QString> read;       // what each field shows on reopening
@@ -624,7 +646,7 @@ public:
 private:
     std::string Place(const Key& k) const {
         const FieldInfo& f = fields.at(k);
-        std::string s = "type " + std::to_string(cardType) + ", field " + std::to_string(k.id);
+        std::string s = subject + ", field " + std::to_string(k.id);
         if (k.page >= 0) s += " on page " + std::to_string(k.page) + " \"" + f.page.toStdString() + "\"";
         return s + " (" + Name(round) + ")";
     }
@@ -636,7 +658,7 @@ private:
     // round (more refusals, a round that cannot end) is not told again.
     bool excusedInRound = false;
 
-    std::string Round_() const { return "type " + std::to_string(cardType) + " (" + Name(round) + ")"; }
+    std::string Round_() const { return subject + " (" + Name(round) + ")"; }
 
     // Types the round's texts page by page, as the user goes through the
     // tabs (leaving a page stores it), then presses OK.
@@ -757,6 +779,7 @@ struct CardCase {
     int type;
     int variant;
 };
+void PrintTo(const CardCase& c, std::ostream* os) { *os << "type " << c.type << " variant " << c.variant; }
 
 std::vector<CardCase> EveryCardType() {
     std::vector<CardCase> out;
@@ -768,16 +791,20 @@ std::vector<CardCase> EveryCardType() {
     return out;
 }
 
-class FieldWalk : public planningtest::HeadEndTest, public ::testing::WithParamInterface<CardCase> {
+class FieldWalkBase : public planningtest::HeadEndTest {
 protected:
-    FieldWalk() {
+    FieldWalkBase() {
         RegisterSatelliteDialogs();
         RegisterCardLibraries();
         RegisterNetworkDialogs();
         RegisterMonitoringDialogs();
         ResetCardFlags();
+        g_projectPath = QDir(dir.Path()).filePath(QStringLiteral("walk.m16"));
     }
-    ~FieldWalk() override { ResetCardFlags(); }
+    ~FieldWalkBase() override {
+        ResetCardFlags();
+        g_projectPath.clear();
+    }
 
     static void ResetCardFlags() {
         g_rereadCard = 0;
@@ -786,29 +813,25 @@ protected:
         g_cardOnlineMode = 0;
     }
 
-    void Run(WalkDesktop& walk, WalkDesktop::Mode mode, Round round) {
+    void Run(WalkDesktop& walk, WalkDesktop::Mode mode, Round round, const std::function<void()>& open) {
         ResetCardFlags();
         walk.Start(mode, round);
-        dlg.OpenCardEditor(1);
+        open();
         ResetCardFlags();
     }
 
-    // One state of the card: every round typed, stored, written, read back.
-    void WalkCard(WalkDesktop& walk, uint8_t options) {
-        const CardCase c = GetParam();
-        walk.cardType = c.type;
+    // Every round typed, stored, written, read back, in the dialog that
+    // open() opens; `what` names it in the messages.
+    void WalkRounds(WalkDesktop& walk, const std::string& what, const std::function<void()>& open) {
         walk.fields.clear();
-        Plan(0, 0, c.type, c.variant).SetAnsi(CardRecord::kOutputChannel, "K 21");
-        shelltest::SetCardOptions(options);
-        const QString project = QDir(dir.Path()).filePath(QStringLiteral("walk.m16"));
+        const QString project = g_projectPath;
         const QString planned = QDir(dir.Path()).filePath(QStringLiteral("planned.m16"));
-        g_projectPath = project;
         ASSERT_EQ(WriteProjectFile(), 1);
         QFile::remove(planned);
         ASSERT_TRUE(QFile::copy(project, planned));
-        Run(walk, WalkDesktop::Mode::Find, Round::Own);
+        Run(walk, WalkDesktop::Mode::Find, Round::Own, open);
         for (Round round : kRounds) {
-            // Each round starts from the card as planned.
+            // Each round starts from the project as planned.
             QFile::remove(project);
             ASSERT_TRUE(QFile::copy(planned, project));
             ASSERT_EQ(ReadProjectFile(), 1);
@@ -817,50 +840,60 @@ protected:
                     return TextFor(round, f.second, QStringLiteral("0,0")).has_value();
                 }))
                 continue;
-            Run(walk, WalkDesktop::Mode::Type, round);
+            Run(walk, WalkDesktop::Mode::Type, round, open);
             if (!walk.closed) continue;
             const std::map<Key, QString> typed = walk.typed;
-            const std::set<Key> refused = walk.refused;
             ASSERT_EQ(WriteProjectFile(), 1);
             ASSERT_EQ(ReadProjectFile(), 1);
-            Run(walk, WalkDesktop::Mode::Read, round);
+            Run(walk, WalkDesktop::Mode::Read, round, open);
             for (const auto& [key, text] : typed) {
+                if (Excused(key.id, walk.cardType)) continue;
                 const FieldInfo& info = walk.fields.at(key);
-                auto it = walk.read.find(key);
-                if (Excused(key.id, c.type)) continue;
-                const std::string where = "type " + std::to_string(c.type) + " options " + std::to_string(options) +
-                                          ", field " + std::to_string(key.id) +
+                const std::string where = what + ", field " + std::to_string(key.id) +
                                           (key.page >= 0 ? " on page \"" + info.page.toStdString() + "\"" : "") +
                                           " (" + Name(round) + ")";
-                if (it == walk.read.end()) {
+                auto it = walk.read.find(key);
+                if (it == walk.read.end())
                     walk.problems.push_back(where + ": typed \"" + text.toStdString() +
                                             "\", the field is gone after reopening");
-                    continue;
-                }
-                if (!SameNumber(info.kind, text, it->second))
+                else if (!SameNumber(info.kind, text, it->second))
                     walk.problems.push_back(where + ": typed \"" + text.toStdString() + "\", shown back \"" +
                                             it->second.toStdString() + "\"");
             }
-            (void)refused;
         }
-        Plan(0, 0, 0);
-        shelltest::SetCardOptions(0);
+    }
+
+    static void Report(const WalkDesktop& walk) {
+        std::string all;
+        for (const std::string& p : walk.problems) all += p + "\n";
+        EXPECT_TRUE(walk.problems.empty()) << walk.problems.size() << " problems:\n" << all;
+        std::string unreached;
+        for (const std::string& u : walk.unreached) unreached += u + "\n";
+        if (!unreached.empty()) std::cout << "rounds not reached:\n" << unreached;
     }
 };
 
+class FieldWalk : public FieldWalkBase, public ::testing::WithParamInterface<CardCase> {};
+
+// The editor of each card type, bare and with every option.
 TEST_P(FieldWalk, EveryNumberFieldShowsBackWhatWasTyped) {
+    const CardCase c = GetParam();
     WalkDesktop walk;
+    walk.subject = "type " + std::to_string(c.type);
+    walk.cardType = c.type;
     Open();
     size_t fields = 0;
     for (uint8_t options : {uint8_t(0), uint8_t(0xFF)}) {
         SCOPED_TRACE(options);
-        WalkCard(walk, options);
+        Plan(0, 0, c.type, c.variant).SetAnsi(CardRecord::kOutputChannel, "K 21");
+        shelltest::SetCardOptions(options);
+        WalkRounds(walk, walk.subject + " options " + std::to_string(options), [this] { dlg.OpenCardEditor(1); });
         fields += walk.fields.size();
+        Plan(0, 0, 0);
+        shelltest::SetCardOptions(0);
     }
-    std::string all;
-    for (const std::string& p : walk.problems) all += p + "\n";
-    EXPECT_TRUE(walk.problems.empty()) << walk.problems.size() << " problems:\n" << all;
-    RecordProperty("fields", int(fields));
+    Report(walk);
+    EXPECT_GT(fields, 0u) << "the walk found no number field in the editor";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cards, FieldWalk, ::testing::ValuesIn(EveryCardType()),
@@ -868,5 +901,44 @@ INSTANTIATE_TEST_SUITE_P(Cards, FieldWalk, ::testing::ValuesIn(EveryCardType()),
                              return "Type" + std::to_string(info.param.type) +
                                     (info.param.variant ? "_" + std::to_string(info.param.variant) : std::string());
                          });
+
+// The dialogs of the menus and of the planning window whose values live in
+// the project, each in the modes it has, as the program opens them.
+struct MenuCase {
+    const char* name;
+    std::function<void(W_SystemDlg&)> open;
+};
+
+std::vector<MenuCase> MenuDialogs() {
+    return {
+        {"BusAddressesOfBaseUnits", [](W_SystemDlg&) { RunBusAddressesDialog(nullptr, 0); }},
+        {"BusAddressesOfSatIfFields", [](W_SystemDlg&) { RunBusAddressesDialog(nullptr, 1); }},
+        {"NetworkSettings", [](W_SystemDlg&) { RunNetworkSettingsDialog(nullptr); }},
+        {"BusControllerConfig", [](W_SystemDlg&) { RunBusControllerConfigDialog(nullptr); }},
+        {"SatIfDistribution", [](W_SystemDlg&) { RunSatIfDistributionDialog(nullptr); }},
+        {"SatInput", [](W_SystemDlg& d) { planning::RunSatInputDialog(d); }},
+        {"SatInputM16", [](W_SystemDlg& d) { planning::RunSatInputM16Dialog(d); }},
+        {"HardwareConfiguration", [](W_SystemDlg& d) { planning::RunHardwareConfiguration(d); }},
+        {"NetworkSegments", [](W_SystemDlg& d) { planning::RunNetworkSegments(d); }},
+        {"ProjectData", [](W_SystemDlg&) { ProjektdatenDlg().DoModal(); }},
+        {"SystemProgramming", [](W_SystemDlg&) { W_SystemProgDlg().DoModal(); }},
+    };
+}
+
+void PrintTo(const MenuCase& c, std::ostream* os) { *os << c.name; }
+
+class MenuFieldWalk : public FieldWalkBase, public ::testing::WithParamInterface<MenuCase> {};
+
+TEST_P(MenuFieldWalk, EveryNumberFieldShowsBackWhatWasTyped) {
+    WalkDesktop walk;
+    walk.subject = GetParam().name;
+    Open();
+    const auto open = GetParam().open;
+    WalkRounds(walk, walk.subject, [this, open] { open(dlg); });
+    Report(walk);
+}
+
+INSTANTIATE_TEST_SUITE_P(Menus, MenuFieldWalk, ::testing::ValuesIn(MenuDialogs()),
+                         [](const ::testing::TestParamInfo<MenuCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
