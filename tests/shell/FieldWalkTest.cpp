@@ -299,6 +299,55 @@ std::optional<QString> Step(Kind kind, const QString& edge, int by, bool minusAl
     return std::nullopt;
 }
 
+// The walk's own reading of what a field shows back: a wrong number is told
+// apart from the same number in another form, so the walk cannot pass a field
+// that stores another value.
+TEST(FieldWalkNumbers, AFieldShowsBackTheSameNumberOnlyInAnotherForm) {
+    struct Case {
+        Kind kind;
+        const char* typed;
+        const char* shown;
+        bool same;
+    } cases[] = {
+        {Kind::Decimal, "99,99", "99,99", true},     {Kind::Decimal, "99,99", "34,45", false},
+        {Kind::Decimal, "05", "5,000", true},        {Kind::Decimal, "6,9005", "6,900", true},   // cut
+        {Kind::Decimal, "6,9005", "6,901", true},    // rounded
+        {Kind::Decimal, "8,2", "8,1999995", false},  {Kind::Decimal, "999999999999", "999999995904,0000000", false},
+        {Kind::Decimal, "", "000,0", true},          {Kind::Decimal, "", "6900", false},
+        {Kind::Decimal, "0", "6900", false},         {Kind::Decimal, "10,5", "1,050", false},
+        {Kind::Hex, "0b05", "0B05", true},           {Kind::Hex, "0B05", "1B05", false},
+        {Kind::Hex, "10010", "0010", false},         {Kind::Clock, "9:05", "09:05", true},
+        {Kind::Clock, "1205", "12:05", true},        {Kind::Clock, "12:5", "01:25", false},
+        {Kind::Ip, "192.168.001.020", "192.168.1.20", true}, {Kind::Ip, "192.168.1.20", "192.168.1.2", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SameNumber(c.kind, QString::fromLatin1(c.typed), QString::fromLatin1(c.shown)), c.same)
+            << c.typed << " shown as " << c.shown;
+}
+
+TEST(FieldWalkNumbers, ARefusalsRangeHoldsWhatLiesBetweenItsEdges) {
+    const std::optional<Range> r = RangeOf(QStringLiteral("Die Symbolrate ist ungültig!\n\nGültige Eingaben: 1,00 bis 65,53 MS/s"));
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->low, QStringLiteral("1,00"));
+    EXPECT_EQ(r->high, QStringLiteral("65,53"));
+    EXPECT_EQ(Where(Kind::Decimal, *r, QStringLiteral("65,53")), 0);
+    EXPECT_EQ(Where(Kind::Decimal, *r, QStringLiteral("65,54")), 1);
+    EXPECT_EQ(Where(Kind::Decimal, *r, QStringLiteral("0,99")), -1);
+    EXPECT_EQ(Where(Kind::Decimal, *r, QStringLiteral("99999999999999999999")), 1);
+    EXPECT_EQ(Step(Kind::Decimal, r->high, +1, false), QStringLiteral("65,54"));
+    EXPECT_EQ(Step(Kind::Decimal, QStringLiteral("0"), -1, false), std::nullopt);
+    const std::optional<Range> pi = RangeOf(QStringLiteral("Gültige Eingaben: 1001 bis FFFF (Programmnummer 01 bis FF)"));
+    ASSERT_TRUE(pi);
+    EXPECT_EQ(Where(Kind::Hex, *pi, QStringLiteral("1000")), -1);
+    EXPECT_EQ(Where(Kind::Hex, *pi, QStringLiteral("0b05")), -1);
+    EXPECT_EQ(Step(Kind::Hex, pi->high, +1, false), QStringLiteral("10000"));
+    const std::optional<Range> clock = RangeOf(QStringLiteral("Gültige Eingaben: 0:00 bis 23:59"));
+    ASSERT_TRUE(clock);
+    EXPECT_EQ(Where(Kind::Clock, *clock, QStringLiteral("23:60")), 1);
+    EXPECT_EQ(Where(Kind::Clock, *clock, QStringLiteral("12:05")), 0);
+    EXPECT_EQ(Step(Kind::Clock, clock->high, +1, false), QStringLiteral("23:60"));
+}
+
 // ---- The fields ------------------------------------------------------------------
 
 // A field of an open editor: the page it is on (-1: the dialog itself) and its id.
