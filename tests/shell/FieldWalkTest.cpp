@@ -1,31 +1,34 @@
-// Every number field of every card editor shows back the number typed into
-// it. The walk plans each card type in slot 1, bare and with every option bit
-// (as the layout walk opens them), opens its editor through the planning
-// window and shows every page, and finds every enabled field whose input rule
-// admits digits (decimal, hex, clock time, IP address). Then, round by round,
-// it types one kind of text into every such field at once, key by key as the
-// user does (the field's rule and length limit apply): the longest text the
-// field admits (all 9s, all Fs), a leading zero before the shown value, one
-// decimal more than the field shows, an empty field, the shown value left
-// alone, and the edges of the range a refusal named and one step past each.
-// It presses OK; a refusal puts the focus back in its field, which then gets
-// its text back and OK is pressed again. Once the editor closes, the project
-// is written, read back and the editor opened again to read every field.
+// Every number field shows back the number typed into it. The walk plans
+// each card type in slot 1, bare and with every option bit (as the layout
+// walk opens them), opens its editor through the planning window, shows
+// every page, and finds every enabled field whose input rule admits digits
+// (decimal, hex, clock time, IP address); the dialogs of the menus and of
+// the planning window that keep their values in the project are walked the
+// same way. Round by round it types one kind of text into every such field,
+// key by key as the user does (the field's rule and length limit apply) and
+// page by page (leaving a page stores it): the longest text the field admits
+// (all 9s, all Fs), a leading zero before the shown value, one decimal more
+// than the field shows, an empty field, the shown value left alone, and the
+// edges of the range a refusal named and one step past each. It presses OK;
+// a refusal puts the focus back in its field, which gets its text back, and
+// the step is tried again. Once the dialog closes, the project is written
+// and read back and the dialog opened again to read every field.
 //
 // It fails when a field shows back another number than typed without a
 // refusal (after the cut of decimals the field shows; clock times and IP
-// addresses part by part; hex ids as hex), when a refusal came and the editor
+// addresses part by part; hex ids as hex), when a refusal came and the dialog
 // closed anyway, when a refusal names a range that holds what was typed, and
 // when a field that still shows the program's own text is refused.
-#include <QApplication>
+//
+// Not reached: the dialogs behind an editor's buttons, sheets nested inside a
+// page, and files other than the project (the LCN file, the satellite
+// database).
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
-#include <QPointer>
-#include <QPushButton>
 #include <QRegularExpression>
-#include <QStackedWidget>
 #include <QTabBar>
 #include <QValidator>
 #include <gtest/gtest.h>
@@ -586,7 +589,7 @@ const ListedRefusal kRefusalsFixedOnAnotherBranch[] = {
     {{154, 155}, "Die eingegebene PLP-ID ist ungültig!", "2.4"},
 };
 
-bool Listed_(const Listed* begin, const Listed* end, int field, int type) {
+bool IsListed(const Listed* begin, const Listed* end, int field, int type) {
     for (const Listed* l = begin; l != end; ++l)
         if (std::count(l->fields.begin(), l->fields.end(), field) &&
             (l->types.empty() || std::count(l->types.begin(), l->types.end(), type)))
@@ -595,9 +598,9 @@ bool Listed_(const Listed* begin, const Listed* end, int field, int type) {
 }
 
 bool Excused(int field, int type) {
-    return Listed_(std::begin(kDerivedByDesign), std::end(kDerivedByDesign), field, type) ||
-           Listed_(std::begin(kFixedOnAnotherBranch), std::end(kFixedOnAnotherBranch), field, type) ||
-           Listed_(std::begin(kFoundBeyondTheList), std::end(kFoundBeyondTheList), field, type);
+    return IsListed(std::begin(kDerivedByDesign), std::end(kDerivedByDesign), field, type) ||
+           IsListed(std::begin(kFixedOnAnotherBranch), std::end(kFixedOnAnotherBranch), field, type) ||
+           IsListed(std::begin(kFoundBeyondTheList), std::end(kFoundBeyondTheList), field, type);
 }
 
 bool ExcusedRefusal(const QString& message, int type) {
@@ -646,7 +649,6 @@ public:
         if (depth_ > 0 || handled_) {
             g_rereadCard = 0;
             g_reopenCardEditor = 0;
-            if (depth_ > 0) nested.push_back(dlg.ResourceId());
             return ui::IDCANCEL;
         }
         handled_ = true;
@@ -687,7 +689,6 @@ public:
     std::map<Key, QString> read;       // what each field shows on reopening
     std::set<Key> refused;
     std::vector<QString> boxes;
-    std::vector<int> nested;
     std::vector<std::string> problems;
     std::vector<std::string> unreached;   // rounds a refusal of the card's state ended
     bool closed = false;   // the editor closed with OK
@@ -707,7 +708,7 @@ private:
     // round (more refusals, a round that cannot end) is not told again.
     bool excusedInRound = false;
 
-    std::string Round_() const { return subject + " (" + Name(round) + ")"; }
+    std::string RoundName() const { return subject + " (" + Name(round) + ")"; }
 
     // Types the round's texts page by page, as the user goes through the
     // tabs (leaving a page stores it), then presses OK.
@@ -770,12 +771,12 @@ private:
             if (!open) {
                 closed = true;
                 if (!refusal.isEmpty())
-                    problems.push_back(Round_() + ": the editor closed after the refusal \"" + refusal.toStdString() + "\"");
+                    problems.push_back(RoundName() + ": the editor closed after the refusal \"" + refusal.toStdString() + "\"");
                 return false;
             }
             if (done() && refusal.isEmpty()) return true;
             if (refusal.isEmpty()) {
-                problems.push_back(Round_() + ": a step neither went through nor said why");
+                problems.push_back(RoundName() + ": a step neither went through nor said why");
                 return false;
             }
             QWidget* focus = root->focusWidget();
@@ -783,12 +784,12 @@ private:
             for (const LiveField& f : live)
                 if (focus && focus != focusBefore && (f.edit == focus || f.edit->parentWidget() == focus)) field = &f;
             if (!field && StateRefusal(refusal)) {
-                unreached.push_back(Round_() + ": " + refusal.section(QLatin1Char('\n'), 0, 0).toStdString());
+                unreached.push_back(RoundName() + ": " + refusal.section(QLatin1Char('\n'), 0, 0).toStdString());
                 return false;
             }
             if (!field) {
                 if (!ExcusedRefusal(refusal, cardType) && !excusedInRound)
-                    problems.push_back(Round_() + ": a refusal that puts the focus in no number field: \"" +
+                    problems.push_back(RoundName() + ": a refusal that puts the focus in no number field: \"" +
                                        refusal.toStdString() + "\"");
                 return false;
             }
@@ -814,7 +815,7 @@ private:
             typed.erase(field->key);
             field->owner->Item(field->key.id)->SetText(before.at(field->key));
         }
-        if (!excusedInRound) problems.push_back(Round_() + ": the refusals do not end");
+        if (!excusedInRound) problems.push_back(RoundName() + ": the refusals do not end");
         return false;
     }
 
