@@ -43,6 +43,7 @@
 #include <string>
 #include <vector>
 
+#include "CardEditorStates.h"
 #include "bus/CardFunctions.h"
 #include "bus/LanConnection.h"
 #include "bus/ReplaceStatus.h"
@@ -555,24 +556,8 @@ private:
     std::set<std::string> explored_;
 };
 
-// Every card type of the type table that has an editor, by editor class.
-std::map<std::string, std::vector<std::pair<int, int>>> TypesByEditor() {
-    std::map<std::string, std::vector<std::pair<int, int>>> out;
-    for (const CardTypeRow& row : BuiltInCardTypeTable())
-        if (row.code == 0) continue;
-        else if (const planning::CardEditorClass* editor = planning::CardEditorClassOf(row.code))
-            out[editor->name].emplace_back(row.code, row.variant);
-    return out;
-}
-
-std::vector<std::string> EditorClasses() {
-    std::vector<std::string> names;
-    for (const auto& [name, types] : TypesByEditor()) names.push_back(name);
-    return names;
-}
-
-// The third receiving mode of a multi-standard input, "DVB-T2".
-constexpr int kDvbT2Mode = 2;
+using shelltest::EditorClasses;
+using shelltest::TypesByEditor;
 
 class DialogFitTest : public planningtest::HeadEndTest {
 protected:
@@ -592,11 +577,6 @@ protected:
         g_cardOnlineMode = 0;
     }
 
-    static constexpr uint16_t kEverySiFlag =
-        SiConfigRecord::kSiPsiProcessing | SiConfigRecord::kEitProcessing | SiConfigRecord::kNitProcessing |
-        SiConfigRecord::kCatEditing | SiConfigRecord::kSiPsiCaching | SiConfigRecord::kEitCaching |
-        SiConfigRecord::kNitCaching;
-
     // Opens the editor of every card type of the class, each in the same slot.
     void OpenEditors(FitDesktop& fit, const std::string& editorClass) {
         const auto types = TypesByEditor();
@@ -608,45 +588,17 @@ protected:
             ResetCardFlags();
             CardRecord& c = Plan(0, 0, type, variant);
             c.SetAnsi(CardRecord::kOutputChannel, "K 21");
-            CardStream(0, 0).SetU8(CardStreamRecord::kStreamOptions, options);
-            CardStream(0, 0).SetU8(CardStreamRecord::kStreamOptions2, options);
-            // With every option, every input's frontend is on as well (an
-            // input's buttons, its signal quality, answer only then), and every
-            // output caches and processes its SI with CAT editing (which shows
-            // the CAT dialog's button).
-            for (int i = 0; i < 4; ++i) {
-                CardStream(0, 0).SetU16(CardStreamRecord::InputOptionWord(i), options ? kInputFrontendActive : 0);
-                SiConfigOf(CardStream(0, 0), i).Set(SiConfigRecord::kFlags, options ? kEverySiFlag : 0);
-            }
-            // The rows that only a mode shows: bare, the inputs receive
-            // DVB-C and the outputs repeat their tables at the automatic
-            // rates; with every option, DVB-T2 (the PLP-ID) and manual rates.
-            SetModes(options ? kDvbT2Mode : 0, options ? 1 : 0);
+            shelltest::SetCardOptions(options);
             fit.cardType = type;
             fit.reopened = 0;
             const int before = fit.runs;
             dlg.OpenCardEditor(1);
             EXPECT_GT(fit.runs, before) << "no editor opened for type " << type;
             Plan(0, 0, 0);
-            CardStream(0, 0).SetU8(CardStreamRecord::kStreamOptions, 0);
-            CardStream(0, 0).SetU8(CardStreamRecord::kStreamOptions2, 0);
-            for (int i = 0; i < 4; ++i) {
-                CardStream(0, 0).SetU16(CardStreamRecord::InputOptionWord(i), 0);
-                SiConfigOf(CardStream(0, 0), i).Set(SiConfigRecord::kFlags, 0);
-            }
-            SetModes(0, 0);
+            shelltest::SetCardOptions(0);
         }
         fit.cardType = -1;
         ResetCardFlags();
-    }
-
-    // The receiving mode of inputs A and B (high four bits of the tuner
-    // code) and the rate mode of every output, of the card in slot 1.
-    static void SetModes(int inputMode, uint16_t rateMode) {
-        CardStreamRecord& s = CardStream(0, 0);
-        for (size_t tuner : {CardStreamRecord::kTunerA, CardStreamRecord::kTunerB})
-            s.SetU8(tuner, uint8_t((s.U8(tuner) & 0x0F) | (inputMode << 4)));
-        for (int o = 0; o < 4; ++o) RepetitionOf(s, o).SetWord(RepetitionRecord::kMode, rateMode);
     }
 
     // The dialogs of the menus and of the planning window, through the

@@ -1,0 +1,69 @@
+#pragma once
+// The card types whose editors the walks over every dialog open, and the
+// states of the card in slot 1 that show every field an editor has: the
+// card bare, and with every option bit, every input's frontend and every
+// SI processing on.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "model/CardTypeTable.h"
+#include "model/Store.h"
+#include "model/StreamBlocks.h"
+#include "planning/CardEditorDispatch.h"
+
+namespace shelltest {
+
+// Every card type of the type table that has an editor, by editor class.
+inline std::map<std::string, std::vector<std::pair<int, int>>> TypesByEditor() {
+    std::map<std::string, std::vector<std::pair<int, int>>> out;
+    for (const CardTypeRow& row : BuiltInCardTypeTable())
+        if (row.code == 0) continue;
+        else if (const planning::CardEditorClass* editor = planning::CardEditorClassOf(row.code))
+            out[editor->name].emplace_back(row.code, row.variant);
+    return out;
+}
+
+inline std::vector<std::string> EditorClasses() {
+    std::vector<std::string> names;
+    for (const auto& [name, types] : TypesByEditor()) names.push_back(name);
+    return names;
+}
+
+// The third receiving mode of a multi-standard input, "DVB-T2".
+inline constexpr int kDvbT2Mode = 2;
+
+inline constexpr uint16_t kEverySiFlag =
+    SiConfigRecord::kSiPsiProcessing | SiConfigRecord::kEitProcessing | SiConfigRecord::kNitProcessing |
+    SiConfigRecord::kCatEditing | SiConfigRecord::kSiPsiCaching | SiConfigRecord::kEitCaching |
+    SiConfigRecord::kNitCaching;
+
+// The receiving mode of inputs A and B (high four bits of the tuner code)
+// and the rate mode of every output, of the card in slot 1.
+inline void SetModes(int inputMode, uint16_t rateMode) {
+    CardStreamRecord& s = CardStream(0, 0);
+    for (size_t tuner : {CardStreamRecord::kTunerA, CardStreamRecord::kTunerB})
+        s.SetU8(tuner, uint8_t((s.U8(tuner) & 0x0F) | (inputMode << 4)));
+    for (int o = 0; o < 4; ++o) RepetitionOf(s, o).SetWord(RepetitionRecord::kMode, rateMode);
+}
+
+// The card in slot 1 bare (0) or with every option (0xFF). With every
+// option, every input's frontend is on as well (an input's buttons, its
+// signal quality, answer only then), and every output caches and processes
+// its SI with CAT editing (which shows the CAT dialog's button). The rows
+// that only a mode shows: bare, the inputs receive DVB-C and the outputs
+// repeat their tables at the automatic rates; with every option, DVB-T2
+// (the PLP-ID) and manual rates.
+inline void SetCardOptions(uint8_t options) {
+    CardStream(0, 0).SetU8(CardStreamRecord::kStreamOptions, options);
+    CardStream(0, 0).SetU8(CardStreamRecord::kStreamOptions2, options);
+    for (int i = 0; i < 4; ++i) {
+        CardStream(0, 0).SetU16(CardStreamRecord::InputOptionWord(i), options ? kInputFrontendActive : 0);
+        SiConfigOf(CardStream(0, 0), i).Set(SiConfigRecord::kFlags, options ? kEverySiFlag : 0);
+    }
+    SetModes(options ? kDvbT2Mode : 0, options ? 1 : 0);
+}
+
+}  // namespace shelltest
