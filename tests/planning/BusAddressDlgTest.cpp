@@ -45,8 +45,15 @@ TEST_F(BusAddressDlgTest, OverviewShowsTheProjectsRowsOnly) {
                   QStringLiteral("Eingabe und Programmierung der Busadressen von SAT-ZF-Vorverteiler (Z7xx)"));
         EXPECT_EQ(d.GetItemText(kBusAddressLabelIds[19]), QStringLiteral("20.  Z7xx:"));
         EXPECT_EQ(d.GetItemText(kBusAddressRowIds[0]), QStringLiteral("33"));
+        EXPECT_TRUE(d.Item(kBusAddressRowIds[0])->IsEnabled());
         EXPECT_FALSE(d.Item(kBusAddressRowIds[1])->IsEnabled());
         return ui::IDCANCEL;
+    });
+    // Without a field nothing would be stored: the first row takes no typing either.
+    g_project.SetU8(ProjectBlock::kSatIfFieldCount, 0);
+    Run(BusadressenDlg::kFields, [](BusadressenDlg& d) {
+        EXPECT_FALSE(d.Item(kBusAddressRowIds[0])->IsEnabled());
+        return ui::IDOK;
     });
 }
 

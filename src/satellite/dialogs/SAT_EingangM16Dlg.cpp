@@ -204,7 +204,7 @@ bool SAT_EingangM16Dlg::StoreAll() {
         // so that a bad stored value never locks the dialog.
         if (!Item(Row(n).satellite)->IsVisible()) continue;
         const QString refusal =
-            sys::QFormatC("Die LNC-Frequenz von %d. Eingang ist ungültig!\n\nGültige Eingabe: 1000 bis 13000 MHz", n);
+            sys::QFormatC("Die LNC-Frequenz von %d. Eingang ist ungültig!", n);
         if (!StoreSatInputRow(*this, h.satInputs[n - 1], Row(n), refusal)) return false;
     }
     return true;
