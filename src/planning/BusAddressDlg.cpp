@@ -326,7 +326,7 @@ void BusadressenDlg::StopScan() {
     ProbeDeviceCode(this, m_scanAddress);
     g_probeMode = 0;
     SetItemText(IDC_BUSADR_SCAN, QStringLiteral("Scannvorgang starten"));
-    ShowRows();
+    // The rows keep what was typed: the project cannot change while the dialog is open.
     EnableItem(IDC_BUSADR_PROGRAM, true);
     EnableItem(IDC_BUSADR_READ, true);
     m_scanning = false;

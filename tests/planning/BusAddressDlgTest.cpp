@@ -242,6 +242,24 @@ TEST_F(BusAddressDlgTest, TheScanListsEachDeviceAndWaitsLongerAfterSilence) {
     EXPECT_EQ(g_probeMode, 0);
 }
 
+TEST_F(BusAddressDlgTest, AnAbortedScanKeepsTheTypedAddresses) {
+    headEnd.AddController();
+    Run(BusadressenDlg::kUnits, [&](BusadressenDlg& d) {
+        Type(d, kBusAddressRowIds[0], QStringLiteral("5"));
+        Type(d, kBusAddressRowIds[1], QStringLiteral("7"));
+        d.SendNotify(IDC_BUSADR_SCAN, ui::Notify::Clicked);
+        d.OnTimer(TiBusScan);
+        d.SendNotify(IDC_BUSADR_SCAN, ui::Notify::Clicked);
+        EXPECT_FALSE(d.IsScanning());
+        EXPECT_EQ(d.GetItemText(kBusAddressRowIds[0]), QStringLiteral("5"));
+        EXPECT_EQ(d.GetItemText(kBusAddressRowIds[1]), QStringLiteral("7"));
+        EXPECT_FALSE(d.Item(kBusAddressRowIds[2])->IsEnabled());
+        return ui::IDOK;
+    });
+    EXPECT_EQ(g_project.BusAddress(0), 5);
+    EXPECT_EQ(g_project.BusAddress(1), 7);
+}
+
 // A box of a probe keeps the events flowing; the scan's tick under it
 // sends nothing, so the box takes its answer at once, and the probe keeps
 // its probe mode.
