@@ -31,3 +31,9 @@ Typed<uint32_t> ReadOutputSymbolRate(const QString& text, bool checked) {
     if (!v || (checked && *v < 1000)) return Typed<uint32_t>::Refused(QStringLiteral("Gültige Eingaben: 1,000 bis 7,500 MS/s"));
     return Typed<uint32_t>::Ok(*v);
 }
+
+Typed<uint32_t> ReadDatabaseSymbolRate(const QString& text) {
+    const std::optional<uint32_t> v = ReadWholeNumber(text, false, 99990);
+    if (!v || *v < 1000) return Typed<uint32_t>::Refused(QStringLiteral("Gültige Eingaben: 1000 bis 99990 kS/s"));
+    return Typed<uint32_t>::Ok(*v);
+}

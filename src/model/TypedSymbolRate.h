@@ -36,3 +36,7 @@ Typed<uint32_t> ReadOutputSymbolRate(const QString& text, bool checked);
 // The characters the reader reads: "7,500".
 inline constexpr int kOutputSymbolRateChars = 5;
 inline constexpr const char* kOutputSymbolRateHeading = "Die eingegebene Ausgangssymbolrate ist ungültig!";
+
+// A transponder's rate in the satellite database, whole kS/s from 1000 to
+// 99990 ("27500"; "02750" is 2750): what a card's input word can take over.
+Typed<uint32_t> ReadDatabaseSymbolRate(const QString& text);

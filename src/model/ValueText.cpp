@@ -9,18 +9,6 @@
 
 namespace {
 constexpr int kMaxAnsiText = 259;
-
-// The value of the leading digits, as atoi reads it.
-int LeadingInt(const QString& text) {
-    const std::string s = text.toStdString();
-    size_t i = 0;
-    while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
-    bool negative = false;
-    if (i < s.size() && (s[i] == '-' || s[i] == '+')) negative = s[i++] == '-';
-    long long v = 0;
-    while (i < s.size() && s[i] >= '0' && s[i] <= '9' && v < 1000000000) v = v * 10 + (s[i++] - '0');
-    return static_cast<int>(negative ? -v : v);
-}
 }  // namespace
 
 QString FormatBcdFrequency(BcdWord w, bool fmMode) {
@@ -39,14 +27,6 @@ QByteArray WideToAnsi(const QString& text) {
 }
 
 QString AnsiToWide(std::string_view text) { return sys::FromCp1252(text); }
-
-int NormalizeSoundCarrierText(QString& text, int /*channel*/) {
-    const int mhz = LeadingInt(text);
-    if (mhz < 5 || mhz > 10) return 0;
-    if (text.size() == 1) text += QLatin1Char(',');
-    while (text.size() < 5) text += QLatin1Char('0');
-    return 1;
-}
 
 QString FormatHex4(unsigned value) { return sys::QFormatC("%.4X", value); }
 

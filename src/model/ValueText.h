@@ -25,12 +25,6 @@ inline QString AnsiToWide(const QByteArray& text) {
     return AnsiToWide(std::string_view(text.constData(), static_cast<size_t>(text.size())));
 }
 
-// Sound carrier "5".."10,xxx" MHz: fills the text to one digit, comma and
-// three digits ("7" gives "7,000", "10,5" gives "10,50"); 0 when the whole
-// MHz lie outside 5..10. Callers check only carriers that are in use; the
-// channel only says which carrier a card editor means.
-int NormalizeSoundCarrierText(QString& text, int channel = 0);
-
 // "%.4X" and its reverse; ParseHexWord reports false and leaves value as it
 // was unless the text holds one to four hexadecimal digits.
 QString FormatHex4(unsigned value);

@@ -162,6 +162,9 @@ bool BusadressenDlg::OnInitDialog() {
         for (int r = 0; r < kRows; ++r) SetItemText(kBusAddressLabelIds[r], sys::QFormatC("%d.  Z7xx:", r + 1));
     }
     SetItemInt(kBusAddressRowIds[0], StoredAddress(0));
+    // Without a unit or field in the project the first row has nothing to
+    // store either, so it takes no typing that would be dropped.
+    EnableItem(kBusAddressRowIds[0], RowCount() > 0);
     ShowRows();
     SetItemInt(IDC_BUSADR_OLD, m_oldAddress);
     return true;
@@ -323,7 +326,7 @@ void BusadressenDlg::StopScan() {
     ProbeDeviceCode(this, m_scanAddress);
     g_probeMode = 0;
     SetItemText(IDC_BUSADR_SCAN, QStringLiteral("Scannvorgang starten"));
-    ShowRows();
+    // The rows keep what was typed: the project cannot change while the dialog is open.
     EnableItem(IDC_BUSADR_PROGRAM, true);
     EnableItem(IDC_BUSADR_READ, true);
     m_scanning = false;

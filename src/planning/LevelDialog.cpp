@@ -100,6 +100,6 @@ void LevelDialog::OnTimer(int timerId) {
 }
 
 void LevelDialog::OnOK() {
-    StoreLevelControls();
+    if (!StoreLevelControls()) return;
     ui::Dialog::OnOK();
 }

@@ -27,7 +27,9 @@ public:
     int writeAgain = 0;
 
     virtual void LoadLevelControls() = 0;
-    virtual void StoreLevelControls() = 0;
+    // Stores the controls; false after a refusal (the dialog stays open with
+    // the focus in the refused field, and nothing is written to the card).
+    virtual bool StoreLevelControls() = 0;
     virtual void OnReadLevels() = 0;
     virtual void OnWriteLevels() = 0;
     void OnOK() override;

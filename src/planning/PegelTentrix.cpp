@@ -41,8 +41,9 @@ void PegelTentrix::LoadLevelControls() {
     for (int k = 0; k < ProgrammeCount(CardType()); ++k) LoadRow(kTentrixListIds[k], k, LevelRow::Tentrix);
 }
 
-void PegelTentrix::StoreLevelControls() {
+bool PegelTentrix::StoreLevelControls() {
     for (int k = 0; k < ProgrammeCount(CardType()); ++k) StoreRow(kTentrixListIds[k], k, LevelRow::Tentrix);
+    return true;
 }
 
 void PegelTentrix::OnReadLevels() {
@@ -53,7 +54,7 @@ void PegelTentrix::OnReadLevels() {
 }
 
 void PegelTentrix::OnWriteLevels() {
-    StoreLevelControls();
+    if (!StoreLevelControls()) return;
     if (!DetectBaseUnitType(this)) return;
     WriteOutputLevels(this, Unit(), Slot());
 }

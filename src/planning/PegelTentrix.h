@@ -12,5 +12,5 @@ public:
     void OnReadLevels() override;
     void OnWriteLevels() override;
     void LoadLevelControls() override;
-    void StoreLevelControls() override;
+    bool StoreLevelControls() override;
 };

@@ -81,12 +81,13 @@ void Pegel_Tilt::LoadLevelControls() {
     }
 }
 
-void Pegel_Tilt::StoreLevelControls() {
+bool Pegel_Tilt::StoreLevelControls() {
     const Layout layout = LayoutOf(CardType());
     for (int r = 0; r < layout.rows; ++r) {
         StoreRow(kLevelListIds[r], layout.levelFields[r], LevelRow::TenthDb);
         StoreRow(kTiltListIds[r], layout.tiltFields[r], LevelRow::Tilt);
     }
+    return true;
 }
 
 void Pegel_Tilt::OnReadLevels() {
@@ -98,7 +99,7 @@ void Pegel_Tilt::OnReadLevels() {
 }
 
 void Pegel_Tilt::OnWriteLevels() {
-    StoreLevelControls();
+    if (!StoreLevelControls()) return;
     if (DeferWrite()) return;
     if (SendEachOutputTable()) StartWriteDeferral();
 }

@@ -17,7 +17,7 @@ public:
     void OnReadLevels() override;
     void OnWriteLevels() override;
     void LoadLevelControls() override;
-    void StoreLevelControls() override;
+    bool StoreLevelControls() override;
     void FillLevelCombos();
     void OnToggleTilt();
 };

@@ -5,6 +5,7 @@
 #include "bus/CardLevels.h"
 #include "bus/ConfigTable.h"
 #include "model/Store.h"
+#include "model/TypedNumber.h"
 #include "model/typerules/SystemDialog.h"
 #include "platform/ui/Desktop.h"
 
@@ -188,32 +189,30 @@ void Pegelanpassung::LoadLevelControls() {
     DoDataExchange(false);
 }
 
-void Pegelanpassung::StoreLevelControls() {
+bool Pegelanpassung::StoreLevelControls() {
     MoveListRows(true);
-    if (LayoutOf(CardType()).lower != Lower::Calibration) return;
+    if (LayoutOf(CardType()).lower != Lower::Calibration) return true;
     // Channel B is examined only once channel A is accepted.
     DoDataExchange(true);
     int a = 0, b = 0;
-    if (!CheckHfOffset(m_offsetA, nullptr, &a)) return;
+    if (!CheckHfOffset(IDC_LEVEL_OFFSET_A, m_offsetA, nullptr, &a)) return false;
     StoreOffset(Unit(), Slot(), kOffsetFieldA, a);
-    if (CheckHfOffset(m_offsetB, &a, &b)) StoreOffset(Unit(), Slot(), kOffsetFieldB, b);
+    if (!CheckHfOffset(IDC_LEVEL_OFFSET_B, m_offsetB, &a, &b)) return false;
+    StoreOffset(Unit(), Slot(), kOffsetFieldB, b);
+    return true;
 }
 
-bool Pegelanpassung::CheckHfOffset(const QString& text, const int* acceptedA, int* value) {
+bool Pegelanpassung::CheckHfOffset(int fieldId, const QString& text, const int* acceptedA, int* value) {
+    constexpr unsigned flags = ui::MB_OK | ui::MB_ICONWARNING;
     switch (CheckHfOffsetText(text, acceptedA, value)) {
     case HfOffsetCheck::Accepted: return true;
     case HfOffsetCheck::Invalid:
-        ui::MessageBox(this,
-                       QStringLiteral("Ein eingegebener HF-Offset ist ungültig!\n\nGültige Eingaben: -120,00 bis "
-                                      "120,00 kHz"),
-                       kInformation, ui::MB_OK | ui::MB_ICONWARNING);
-        return false;
+        return RefuseTyped(this, fieldId, QStringLiteral("Ein eingegebener HF-Offset ist ungültig!"),
+                           QStringLiteral("Gültige Eingaben: -120,00 bis 120,00 kHz"), kInformation, flags);
     case HfOffsetCheck::BadSpan:
-        ui::MessageBox(this,
-                       QStringLiteral("Der Einstellbereich der HF-Offsetwerte ist ungültig!\n\nGültiger "
-                                      "Einstellbereich: (HF-Offset B - HF-Offset A) <= 120 kHz"),
-                       kInformation, ui::MB_OK | ui::MB_ICONWARNING);
-        return false;
+        return RefuseTyped(this, fieldId, QStringLiteral("Der Einstellbereich der HF-Offsetwerte ist ungültig!"),
+                           QStringLiteral("Gültiger Einstellbereich: (HF-Offset B - HF-Offset A) <= 120 kHz"),
+                           kInformation, flags);
     }
     return false;
 }
@@ -240,7 +239,7 @@ void Pegelanpassung::OnReadLevels() {
 }
 
 void Pegelanpassung::OnWriteLevels() {
-    StoreLevelControls();
+    if (!StoreLevelControls()) return;
     const int t = CardType();
     if (!tr::kTableLevels.Has(t)) {
         if (WriteOutputLevels(this, Unit(), Slot()) != 0) return;

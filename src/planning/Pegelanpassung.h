@@ -20,11 +20,11 @@ public:
     void OnReadLevels() override;
     void OnWriteLevels() override;
     void LoadLevelControls() override;
-    void StoreLevelControls() override;
+    bool StoreLevelControls() override;
     void FillLevelCombos();
     // Checks one offset text (channel B against the channel-A value accepted
-    // before it); shows why a text is refused. True with *value when accepted.
-    bool CheckHfOffset(const QString& text, const int* acceptedA, int* value);
+    // before it); refuses it in its field. True with *value when accepted.
+    bool CheckHfOffset(int fieldId, const QString& text, const int* acceptedA, int* value);
 
 private:
     void MoveListRows(bool store);

@@ -16,6 +16,7 @@
 #include "planning/PlanningIds.h"
 #include "planning/W_SystemDlg.h"
 #include "satellite/ProgramLists.h"
+#include "satellite/ProgramMatching.h"
 
 namespace tr = cardtypes::system;
 
@@ -108,11 +109,20 @@ void CopyProgramNames(CardRecord& card, TextField first, const ProgramListEntry&
     for (int i = 0; i < 9; ++i) card.SetAnsi(first.Entry(i), Fixed(e.programs[i], 20));
 }
 
-void ApplyAnalogProgram(CardRecord& card, const ChannelFields& ch, const ProgramListEntry& e, int t, bool channelA) {
-    for (auto [field, text] : {std::pair{ch.audio1, e.sound1}, std::pair{ch.audio2, e.sound2}}) {
-        std::string digits(Fixed(text, sizeof e.sound1));
-        digits.erase(std::remove(digits.begin(), digits.end(), ','), digits.end());
-        card.SetBcd(field, TextToWord(digits));
+void ApplyAnalogProgram(ui::Window* owner, CardRecord& card, const ChannelFields& ch, const ProgramListEntry& e, int t,
+                        bool channelA) {
+    // A carrier the card cannot keep is not taken over: the card keeps its own.
+    const struct {
+        size_t field;
+        const char* text;
+        const char* what;
+    } carriers[] = {{ch.audio1, e.sound1, "Die 1. Tonträgerfrequenz"}, {ch.audio2, e.sound2, "Die 2. Tonträgerfrequenz"}};
+    for (const auto& k : carriers) {
+        const std::string_view text = Fixed(k.text, sizeof e.sound1);
+        if (const Typed<BcdWord> w = DatabaseSoundCarrierWord(text))
+            card.SetBcd(k.field, *w);
+        else
+            TellNotTakenOver(owner, QString::fromUtf8(kStrInformation), QString::fromUtf8(k.what), text, w.range);
     }
     uint8_t mode = e.soundBandwidth == '5' ? 0x40 : e.soundBandwidth == 'P' ? 0xC0 : 0x00;
     if (e.deemphasis == 'J') mode |= 0x30;
@@ -253,22 +263,23 @@ void W_SystemDlg::CheckProgramSelection(int r, int c, ui::ComboBox& a, ui::Combo
         card.SetU8(ch.inputIndex, e->input);
 
     if (e->kind == kProgramAnalog) {
-        ApplyAnalogProgram(card, ch, *e, t, c == 0);
+        ApplyAnalogProgram(this, card, ch, *e, t, c == 0);
         return;
     }
-    // The symbol rate in units of 10 kS/s, rounded unless the card takes the fifth digit.
-    long rate = std::strtol(std::string(Fixed(e->symbolRate, sizeof e->symbolRate)).c_str(), nullptr, 10);
-    if (!tr::kExactSymbolRateTypes.Has(t) && rate % 10 >= 5) rate += 10;
-    std::string digits = rate < 10000 ? "0" : "";
-    digits += std::to_string(rate);
-    const BcdWord rateWord = TextToWord(digits);
+    // The symbol rate as matching takes it over; a rate no card keeps leaves the card's own.
+    const std::string_view rateText = Fixed(e->symbolRate, sizeof e->symbolRate);
+    const Typed<CardSymbolRateWord> rate = DatabaseSymbolRateWord(rateText, tr::kFifthDigitTypes.Has(t));
+    if (!rate)
+        TellNotTakenOver(this, QString::fromUtf8(kStrInformation), QStringLiteral("Die Symbolrate"), rateText, rate.range);
     const uint16_t tsId = static_cast<uint16_t>(std::atoi(e->tsId));
     const uint16_t onId = static_cast<uint16_t>(std::atoi(e->onId));
     if (c == 0) {
-        card.SetBcd(CardRecord::kInputSymbolRate, rateWord);
-        if (tr::kFifthDigitTypes.Has(t) && digits.size() >= 5) {
-            const size_t low = tr::kFifthDigitInRateBTypes.Has(t) ? CardRecord::kInputSymbolRateB : CardRecord::kOutputSymbolRate;
-            card.SetU8(low, static_cast<uint8_t>((digits[4] - '0') * 16));
+        if (rate) {
+            card.SetBcd(CardRecord::kInputSymbolRate, (*rate).word);
+            if (tr::kFifthDigitTypes.Has(t)) {
+                const size_t low = tr::kFifthDigitInRateBTypes.Has(t) ? CardRecord::kInputSymbolRateB : CardRecord::kOutputSymbolRate;
+                card.SetU8(low, static_cast<uint8_t>((*rate).fifth * 16));
+            }
         }
         card.SetU16(CardRecord::kTsId, tsId);
         card.SetU16(CardRecord::kOnId, onId);
@@ -281,7 +292,7 @@ void W_SystemDlg::CheckProgramSelection(int r, int c, ui::ComboBox& a, ui::Combo
     }
     card.SetU16(CardRecord::kTsIdB, tsId);
     card.SetU16(CardRecord::kOnIdB, onId);
-    card.SetBcd(CardRecord::kInputSymbolRateB, rateWord);
+    if (rate) card.SetBcd(CardRecord::kInputSymbolRateB, (*rate).word);
     SetInputMode(card, stream, kChannelB, *e, t, 1);
     if (card.U8(CardRecord::kPalOptionsB) == 0 && !tr::kNoQamDefaultsBTypes.Has(t))
         SetQamDefaults(card, CardRecord::kOutputModulationB, CardRecord::kOutputSymbolRateB, t);

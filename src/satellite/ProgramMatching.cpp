@@ -10,7 +10,10 @@
 #include "model/Bcd.h"
 #include "model/CardTypeRules.h"
 #include "model/Store.h"
+#include "model/TypedFrequency.h"
+#include "model/TypedSymbolRate.h"
 #include "model/typerules/Satellite.h"
+#include "model/typerules/SystemDialog.h"
 #include "platform/sys/CodePage.h"
 #include "platform/sys/Numbers.h"
 #include "platform/ui/Desktop.h"
@@ -50,6 +53,10 @@ public:
         Byte(lowByte, pairs[1]);
         Byte(lowByte + 1, pairs[0]);
     }
+    void Bcd(uint8_t* lowByte, BcdWord w) {
+        const uint8_t pairs[2] = {w.HighPair(), w.LowPair()};
+        Word(lowByte, pairs);
+    }
     void U16(uint8_t* at, uint16_t v) {
         Byte(at, static_cast<uint8_t>(v & 0xFF));
         Byte(at + 1, static_cast<uint8_t>(v >> 8));
@@ -78,12 +85,6 @@ int TextInt(const char* field, size_t width) {
     return static_cast<int>(std::strtol(s.c_str(), nullptr, 10));
 }
 
-// A text without its comma as four BCD digits ("7,020" gives 70 20).
-void CarrierToBcd(const char* text, uint8_t out[2]) {
-    std::string s(FieldText(text, 6));
-    s.erase(std::remove(s.begin(), s.end(), ','), s.end());
-    DecimalTextToBcd(s, out);
-}
 
 uint8_t SoundByte(const ProgramListEntry& e, int type) {
     return SoundByteOf(e.soundMode, e.soundBandwidth, e.deemphasis, type);
@@ -198,15 +199,14 @@ private:
             uint8_t pairs[2];
             DecimalTextToBcd(FieldText(e.ifFrequency, sizeof e.ifFrequency), pairs);
             c.Word(stream.At(x.tuning), pairs);
-            SymbolRateTextToBcd(e.symbolRate, pairs);
-            c.Word(stream.At(x.tuning + 2), pairs);
-            c.U16(stream.At(x.entry + 24), static_cast<uint16_t>(TextInt(e.tsId, sizeof e.tsId)));
-            c.U16(stream.At(x.entry + 26), static_cast<uint16_t>(TextInt(e.onId, sizeof e.onId)));
             const QString title =
                 (tr::kNamesChannels34AsA.Has(type)
                      ? sys::QFormatC("%d. Einheit, %d. Karte (Kanal A%d) / Programm: ", unit + 1, slot + 1, k + 3)
                      : sys::QFormatC("%d. Einheit, %d. Karte (Kanal B%d) / Programm: ", unit + 1, slot + 1, k + 1)) +
                 sys::FromCp1252(name);
+            CompareSymbolRate(c, stream.At(x.tuning + 2), e, type, title);
+            c.U16(stream.At(x.entry + 24), static_cast<uint16_t>(TextInt(e.tsId, sizeof e.tsId)));
+            c.U16(stream.At(x.entry + 26), static_cast<uint16_t>(TextInt(e.onId, sizeof e.onId)));
             Ask(c, title);
         }
     }
@@ -230,16 +230,23 @@ private:
         DecimalTextToBcd(FieldText(e.ifFrequency, sizeof e.ifFrequency), pairs);
         c.Word(card.At(f.frequency), pairs);
         if (analogue) {
-            CarrierToBcd(e.sound1, pairs);
-            c.Word(card.At(f.sound1), pairs);
-            CarrierToBcd(e.sound2, pairs);
-            c.Word(card.At(f.sound2), pairs);
+            const struct {
+                const char* text;
+                size_t at;
+                const char* what;
+            } carriers[] = {{e.sound1, f.sound1, "Die 1. Tonträgerfrequenz"}, {e.sound2, f.sound2, "Die 2. Tonträgerfrequenz"}};
+            for (const auto& k : carriers) {
+                const std::string_view text = FieldText(k.text, sizeof e.sound1);
+                if (const Typed<BcdWord> w = DatabaseSoundCarrierWord(text))
+                    c.Bcd(card.At(k.at), *w);
+                else
+                    TellNotTakenOver(owner_, title, QString::fromUtf8(k.what), text, w.range);
+            }
             c.Byte(card.At(f.soundByte), SoundByte(e, type), 0x08);
             if (tr::kRadioSoundBits.Has(type))
                 c.Byte(card.At(f.flags), e.soundMode == 'A' ? 0x40 : 0x00, static_cast<uint8_t>(~0x40));
         } else {
-            SymbolRateTextToBcd(e.symbolRate, pairs);
-            c.Word(card.At(f.symbolRate), pairs);
+            CompareSymbolRate(c, card.At(f.symbolRate), e, type, title);
             if (tr::kMarksS2ByCodeRate.Has(type)) {
                 if (card.U8(f.fec) != 0x80) c.Byte(card.At(f.fec), e.kind == kProgramDvbS2 ? 0xFF : 0x00);
             } else if (tr::kMarksS2ByStandardWord.Has(type)) {
@@ -251,6 +258,16 @@ private:
             c.U16(card.At(f.onId), static_cast<uint16_t>(TextInt(e.onId, sizeof e.onId)));
         }
         Ask(c, title);
+    }
+
+    // The rate word the card takes over, as choosing the program on the card
+    // writes it; a rate no card keeps is not compared, and the user is told.
+    void CompareSymbolRate(Comparison& c, uint8_t* lowByte, const ProgramListEntry& e, int type, const QString& title) {
+        const std::string_view text = FieldText(e.symbolRate, sizeof e.symbolRate);
+        if (const Typed<CardSymbolRateWord> rate = DatabaseSymbolRateWord(text, cardtypes::system::kFifthDigitTypes.Has(type)))
+            c.Bcd(lowByte, (*rate).word);
+        else
+            TellNotTakenOver(owner_, title, QStringLiteral("Die Symbolrate"), text, rate.range);
     }
 
     void Ask(const Comparison& c, const QString& title) {
@@ -270,11 +287,28 @@ private:
 
 }  // namespace
 
-void SymbolRateTextToBcd(const char* text, uint8_t out[2]) {
-    std::string s(FieldText(text, 6));
-    s.erase(std::remove(s.begin(), s.end(), ' '), s.end());
-    if (std::strtol(s.c_str(), nullptr, 10) < 10000) s.insert(0, 1, '0');
-    DecimalTextToBcd(std::string_view(s).substr(0, 4), out);
+Typed<CardSymbolRateWord> DatabaseSymbolRateWord(std::string_view text, bool keepsFifthDigit) {
+    const Typed<uint32_t> rate = ReadDatabaseSymbolRate(sys::FromCp1252(text));
+    if (!rate) return Typed<CardSymbolRateWord>::Refused(rate.range);
+    // 99990 kS/s is the largest rate: its word 9999 still holds the rounding.
+    const uint32_t tens = keepsFifthDigit ? *rate / 10 : (*rate + 5) / 10;
+    return Typed<CardSymbolRateWord>::Ok(
+        {IntToBcdWord(static_cast<int>(tens)), static_cast<uint8_t>(keepsFifthDigit ? *rate % 10 : 0)});
+}
+
+Typed<BcdWord> DatabaseSoundCarrierWord(std::string_view text) {
+    const Typed<uint16_t> khz = ReadSoundCarrier(sys::FromCp1252(text));
+    if (!khz) return Typed<BcdWord>::Refused(khz.range);
+    return Typed<BcdWord>::Ok(IntToBcdWord(*khz));
+}
+
+void TellNotTakenOver(ui::Window* owner, const QString& title, const QString& what, std::string_view value,
+                      const QString& range) {
+    ui::MessageBox(owner,
+                   QStringLiteral("%1 \"%2\" aus der Satellitendatenbank kann die Karte nicht übernehmen!\n\n"
+                                  "Die Karte behält ihren bisherigen Wert.\n\n%3")
+                       .arg(what, sys::FromCp1252(value), range),
+                   title, ui::MB_OK | ui::MB_ICONINFORMATION);
 }
 
 void OnMatchProgramData(ui::Window* owner) { Matcher(owner).Run(); }

@@ -5,6 +5,10 @@
 // differs, the user is asked whether to take the database's values.
 #include <QString>
 #include <cstdint>
+#include <string_view>
+
+#include "model/Bcd.h"
+#include "model/TypedNumber.h"
 
 namespace ui { class Window; }
 
@@ -12,10 +16,23 @@ namespace ui { class Window; }
 // per differing channel and ends with a report box. Touches only the store.
 void OnMatchProgramData(ui::Window* owner);
 
-// The database's symbol rate text as the card's four digits in 10 kS/s:
-// blanks removed, a value below 10000 gets a leading "0" ("27500" gives
-// 27 50, "6111" gives 06 11). out[0] holds digits 1-2.
-void SymbolRateTextToBcd(const char* text, uint8_t out[2]);
+// A database rate as a card's input word keeps it: kS/s divided by 10,
+// rounded half up, unless the card keeps the fifth digit, which then is cut
+// from the word and given in fifth.
+struct CardSymbolRateWord {
+    BcdWord word;
+    uint8_t fifth = 0;
+};
+// The database's rate text (whole kS/s, "27500") as the card's word; refused
+// for a text that is no rate of 1000 to 99990 kS/s, which no card can take over.
+Typed<CardSymbolRateWord> DatabaseSymbolRateWord(std::string_view text, bool keepsFifthDigit);
+// The database's sound carrier ("7,020") as the card's word in kHz, read by
+// the card's carrier reader; refused for a carrier the card cannot keep.
+Typed<BcdWord> DatabaseSoundCarrierWord(std::string_view text);
+// Tells the user that the database value named by what ("Die Symbolrate")
+// was not taken over to a card, which keeps its own, and why (range).
+void TellNotTakenOver(ui::Window* owner, const QString& title, const QString& what, std::string_view value,
+                      const QString& range);
 
 // The card's code-rate byte of a database FEC text by its first character
 // ("1/2" 0x12, "2/3" 0x23, "3/4" 0x34, "5/6" 0x56, "7/8" 0x78, "auto" 0);

@@ -120,26 +120,6 @@ TEST_F(FrequencyConversions, InputFrequencies) {
     EXPECT_EQ(Current().Bcd(CardRecord::kInputFrequency).value, 0x1230);
 }
 
-TEST_F(Conversions, SoundCarrierTextsWhateverTheChannelFlags) {
-    struct Case {
-        const char* text;
-        int valid;
-        const char* normalized;
-    } cases[] = {{"7", 1, "7,000"}, {"10,5", 1, "10,50"}, {"6,5", 1, "6,500"}, {"5", 1, "5,000"},
-                 {"4,5", 0, nullptr}, {"12", 0, nullptr},  {"", 0, nullptr}};
-    // Input Y on a five-slot unit leaves 1 in the flag byte: still checked.
-    for (uint8_t flags : {uint8_t{0}, uint8_t{1}, uint8_t{0x10}}) {
-        Current().SetU8(CardRecord::kFlags, flags);
-        for (const Case& c : cases) {
-            QString text = QString::fromLatin1(c.text);
-            EXPECT_EQ(NormalizeSoundCarrierText(text, 0), c.valid) << c.text << " flags " << int(flags);
-            if (c.valid) {
-                EXPECT_EQ(text, QString::fromLatin1(c.normalized)) << c.text;
-            }
-        }
-    }
-}
-
 TEST_F(Conversions, InputSymbolRates) {
     // The fifth digit sits in +842 below type 112 and in +44 from 112 on.
     struct Store {

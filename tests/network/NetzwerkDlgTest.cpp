@@ -140,6 +140,26 @@ TEST_F(NitTest, IdsAreHexadecimalAndAStoreThatChangesTheProjectMarksIt) {
     EXPECT_EQ(d.GetItemText(IDC_NETZ_ID), QStringLiteral("12AB"));
 }
 
+// A PID above 1FFF from an earlier version or read from the controller sits
+// in a disabled field: it is neither read nor refused, and stays stored.
+TEST_F(NitTest, ADisabledNitPidIsNotReadAndStays) {
+    const struct {
+        uint8_t options;
+        int generation;
+    } cases[] = {{0x01, 2}, {0x89, 3}, {0x19, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.options));
+        SetOptions(c.options, c.generation, true);
+        g_project.SetU16(ProjectBlock::kNitPid, 0x2100);
+        NetzwerkDLG& d = Open();
+        ASSERT_FALSE(d.Item(IDC_NETZ_PID)->IsEnabled());
+        d.SetItemText(IDC_NETZ_NAME, QStringLiteral("Netz"));
+        EXPECT_TRUE(d.StoreControls());
+        EXPECT_EQ(g_project.U16(ProjectBlock::kNitPid), 0x2100);
+        EXPECT_EQ(g_project.Text(ProjectBlock::kNetworkName), QStringLiteral("Netz"));
+    }
+}
+
 TEST_F(NitTest, GridShowsTheOutputsAndStaticModeLeavesCofdmOut) {
     PlanOutput(0, 0, "Alpha", 0x4740, 120, 0x6900, 5).SetU16(CardRecord::kTsId, 0x0101);
     PlanOutput(0, 1, "Terra", 0x6260, 251, 0x0000, 0);
@@ -361,8 +381,9 @@ TEST_F(NitCloseTest, ProgrammingIsOfferedOnlyForAnEditedDynamicNit) {
 }
 
 TEST_F(NitCloseTest, ARefusedNitPidKeepsTheDialogOpenAndProgramsNothing) {
-    SetOptions(0x09, 2, true);
+    SetOptions(0x19, 2, true);   // taken over from one transponder: the PID can be typed
     desktop.OnModal<NetzwerkDLG>(IDD_NETZWERK, [&](NetzwerkDLG& d) {
+        EXPECT_TRUE(d.Item(IDC_NETZ_PID)->IsEnabled());
         d.SetItemText(IDC_NETZ_PID, QStringLiteral("2100"));
         for (int k = 0; k < 2; ++k)
             desktop.ExpectMessageBox(QStringLiteral("Die eingegebene PID ist ungültig!\n\nGültige Eingaben: 0000 bis 1FFF"),

@@ -45,8 +45,15 @@ TEST_F(BusAddressDlgTest, OverviewShowsTheProjectsRowsOnly) {
                   QStringLiteral("Eingabe und Programmierung der Busadressen von SAT-ZF-Vorverteiler (Z7xx)"));
         EXPECT_EQ(d.GetItemText(kBusAddressLabelIds[19]), QStringLiteral("20.  Z7xx:"));
         EXPECT_EQ(d.GetItemText(kBusAddressRowIds[0]), QStringLiteral("33"));
+        EXPECT_TRUE(d.Item(kBusAddressRowIds[0])->IsEnabled());
         EXPECT_FALSE(d.Item(kBusAddressRowIds[1])->IsEnabled());
         return ui::IDCANCEL;
+    });
+    // Without a field nothing would be stored: the first row takes no typing either.
+    g_project.SetU8(ProjectBlock::kSatIfFieldCount, 0);
+    Run(BusadressenDlg::kFields, [](BusadressenDlg& d) {
+        EXPECT_FALSE(d.Item(kBusAddressRowIds[0])->IsEnabled());
+        return ui::IDOK;
     });
 }
 
@@ -233,6 +240,24 @@ TEST_F(BusAddressDlgTest, TheScanListsEachDeviceAndWaitsLongerAfterSilence) {
         return ui::IDCANCEL;
     });
     EXPECT_EQ(g_probeMode, 0);
+}
+
+TEST_F(BusAddressDlgTest, AnAbortedScanKeepsTheTypedAddresses) {
+    headEnd.AddController();
+    Run(BusadressenDlg::kUnits, [&](BusadressenDlg& d) {
+        Type(d, kBusAddressRowIds[0], QStringLiteral("5"));
+        Type(d, kBusAddressRowIds[1], QStringLiteral("7"));
+        d.SendNotify(IDC_BUSADR_SCAN, ui::Notify::Clicked);
+        d.OnTimer(TiBusScan);
+        d.SendNotify(IDC_BUSADR_SCAN, ui::Notify::Clicked);
+        EXPECT_FALSE(d.IsScanning());
+        EXPECT_EQ(d.GetItemText(kBusAddressRowIds[0]), QStringLiteral("5"));
+        EXPECT_EQ(d.GetItemText(kBusAddressRowIds[1]), QStringLiteral("7"));
+        EXPECT_FALSE(d.Item(kBusAddressRowIds[2])->IsEnabled());
+        return ui::IDOK;
+    });
+    EXPECT_EQ(g_project.BusAddress(0), 5);
+    EXPECT_EQ(g_project.BusAddress(1), 7);
 }
 
 // A box of a probe keeps the events flowing; the scan's tick under it

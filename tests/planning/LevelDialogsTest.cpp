@@ -1,6 +1,7 @@
 // The level dialogs on the cards of every layout: which rows they show,
 // which bytes of the store they change, and their reads and writes against
 // the simulated head end on the virtual clock.
+#include <QLineEdit>
 #include <QStringList>
 #include <set>
 
@@ -173,18 +174,25 @@ TEST_F(LevelDialogsTest, HfOffsetsShowStoreAndRefuse) {
     EXPECT_EQ(offset(1), -50);
     EXPECT_EQ(offset(6), 1205);
 
+    // A refused offset keeps the dialog open with the focus and the text in its
+    // field; the offset before it and the level list are stored already.
     struct Case {
         const char* a;
         const char* b;
         int storedA, storedB;
         const char* box;
+        int refusedField;
     };
     const Case cases[] = {
-        {"-60,00", "60,00", -6000, 6000, nullptr},
-        {"-60,00", "60,01", -6000, 1205, "(HF-Offset B - HF-Offset A) <= 120 kHz"},
-        {"30", "-120", 3000, -12000, nullptr},
-        {"120,01", "1", -50, 1205, "Gültige Eingaben: -120,00 bis 120,00 kHz"},
-        {"12,5", "abc", 1250, 1205, "Gültige Eingaben: -120,00 bis 120,00 kHz"},
+        {"-60,00", "60,00", -6000, 6000, nullptr, 0},
+        {"-60,00", "60,01", -6000, 1205, "Der Einstellbereich der HF-Offsetwerte ist ungültig!\n\nGültiger "
+                                         "Einstellbereich: (HF-Offset B - HF-Offset A) <= 120 kHz",
+         IDC_LEVEL_OFFSET_B},
+        {"30", "-120", 3000, -12000, nullptr, 0},
+        {"120,01", "1", -50, 1205, "Ein eingegebener HF-Offset ist ungültig!\n\nGültige Eingaben: -120,00 bis 120,00 kHz",
+         IDC_LEVEL_OFFSET_A},
+        {"12,5", "abc", 1250, 1205, "Ein eingegebener HF-Offset ist ungültig!\n\nGültige Eingaben: -120,00 bis 120,00 kHz",
+         IDC_LEVEL_OFFSET_B},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.a);
@@ -192,17 +200,38 @@ TEST_F(LevelDialogsTest, HfOffsetsShowStoreAndRefuse) {
         setOffset(6, 1205);
         Card(0, 2).SetU8(CardRecord::kLevels, 0xA0);
         Run(Kind::Level, [&](LevelDialog& d) {
-            if (c.box) desktop.ExpectMessageBox(QString::fromUtf8(c.box), QStringLiteral("Information"));
             d.Combo(1575).SetCurSel(12);
             d.SetItemText(IDC_LEVEL_OFFSET_A, QString::fromLatin1(c.a));
             d.SetItemText(IDC_LEVEL_OFFSET_B, QString::fromLatin1(c.b));
-            return ui::IDOK;
+            if (!c.box) return ui::IDOK;
+            desktop.ExpectMessageBox(QString::fromUtf8(c.box), QStringLiteral("Information"),
+                                     ui::MB_OK | ui::MB_ICONWARNING);
+            d.OnOK();
+            EXPECT_TRUE(d.IsModalRunning());
+            auto* edit = qobject_cast<QLineEdit*>(d.Item(c.refusedField)->Widget());
+            EXPECT_EQ(d.Widget()->focusWidget(), edit);
+            EXPECT_EQ(edit->selectedText(), QString::fromLatin1(c.refusedField == IDC_LEVEL_OFFSET_A ? c.a : c.b));
+            return ui::IDCANCEL;
         });
         EXPECT_EQ(offset(1), c.storedA);
         EXPECT_EQ(offset(6), c.storedB);
         // The level stored before the offsets goes ahead.
         EXPECT_EQ(Field(0), 2);
     }
+}
+
+TEST_F(LevelDialogsTest, ARefusedHfOffsetWritesNothingToTheCard) {
+    Plan(0, 2, 216);
+    cards.Insert(unit, 2, 216);
+    const size_t requests = headEnd.requests.size();
+    Run(Kind::Level, [&](LevelDialog& d) {
+        d.SetItemText(IDC_LEVEL_OFFSET_A, QStringLiteral("130"));
+        desktop.ExpectMessageBox(QStringLiteral("Gültige Eingaben: -120,00 bis 120,00 kHz"));
+        PressWrite(d);
+        EXPECT_TRUE(d.IsModalRunning());
+        return ui::IDCANCEL;
+    });
+    EXPECT_EQ(headEnd.requests.size(), requests);
 }
 
 TEST_F(LevelDialogsTest, QuickWritesOfATableCardGatherIntoOneMore) {

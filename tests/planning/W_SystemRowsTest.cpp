@@ -140,6 +140,46 @@ TEST_F(W_SystemRowsTest, AnAnalogueProgramBringsItsSoundSettings) {
     EXPECT_EQ(card.U8(CardRecord::kAudioMode), 0xC0 | 0x10 | 8 | 4);   // Panda, Panda, below 80, automatic
 }
 
+// A database value is taken over as the card keeps it, the same word matching
+// computes; a value the card cannot keep leaves the card's own, and the user
+// is told which.
+TEST_F(W_SystemRowsTest, DatabaseValuesAreTakenOverAsTheCardKeepsThem) {
+    dir.Write("Satelliten/Astra.sat",
+              sattest::SatFile({AnalogLine("Alt", 'h', "11000", "10,50", "07,20", 'S', '2', 'J')},
+                               {DigitalLine('D', "Klein", 'h', "11836", "1", "1", "500", "3/4", {"K"}),
+                                DigitalLine('D', "Null", 'h', "11836", "1", "1", "02750", "3/4", {"N"}),
+                                DigitalLine('D', "Halb", 'h', "11836", "1", "1", "2848", "3/4", {"H"})},
+                               {}));
+    CardRecord& analogue = Plan(0, 0, 64);
+    CardRecord& digital = Plan(0, 1, 98);
+    CardRecord& fifth = Plan(0, 2, 129);
+    Open();
+    const BcdWord carrier1 = analogue.Bcd(CardRecord::kAudioSubcarrier1);
+    desktop.ExpectMessageBox(QStringLiteral("Die 1. Tonträgerfrequenz \"10,50\" aus der Satellitendatenbank kann die Karte "
+                                            "nicht übernehmen!\n\nDie Karte behält ihren bisherigen Wert.\n\nGültige "
+                                            "Eingaben: 5,000 bis 9,999 MHz"),
+                             QStringLiteral("Information!"), ui::MB_OK | ui::MB_ICONINFORMATION);
+    Choose(dlg.ProgramCombo(0, 0), QStringLiteral("Alt"));
+    EXPECT_EQ(analogue.Bcd(CardRecord::kAudioSubcarrier1), carrier1);
+    EXPECT_EQ(analogue.Bcd(CardRecord::kAudioSubcarrier2), IntToBcdWord(7200));
+
+    Choose(dlg.ProgramCombo(1, 0), QStringLiteral("Halb"));
+    EXPECT_EQ(digital.Bcd(CardRecord::kInputSymbolRate), IntToBcdWord(285));   // 2848 kS/s rounded
+    desktop.ExpectMessageBox(QStringLiteral("Die Symbolrate \"500\" aus der Satellitendatenbank kann die Karte nicht "
+                                            "übernehmen!\n\nDie Karte behält ihren bisherigen Wert.\n\nGültige Eingaben: "
+                                            "1000 bis 99990 kS/s"));
+    Choose(dlg.ProgramCombo(1, 0), QStringLiteral("Klein"));
+    EXPECT_EQ(digital.Bcd(CardRecord::kInputSymbolRate), IntToBcdWord(285));
+    Choose(dlg.ProgramCombo(1, 0), QStringLiteral("Null"));
+    EXPECT_EQ(digital.Bcd(CardRecord::kInputSymbolRate), IntToBcdWord(275));   // 2750 kS/s, not 0,27 MS/s
+
+    // A card that keeps the fifth digit takes it apart, the word cut.
+    Choose(dlg.ProgramCombo(2, 0), QStringLiteral("Halb"));
+    EXPECT_EQ(fifth.Bcd(CardRecord::kInputSymbolRate), IntToBcdWord(284));
+    EXPECT_EQ(fifth.U8(CardRecord::kOutputSymbolRate), 0x80);
+    EXPECT_EQ(desktop.PendingExpectations(), 0u);
+}
+
 TEST_F(W_SystemRowsTest, DuplicateProgramsAreQuestioned) {
     Plan(1, 2, 98).SetAnsi(CardRecord::kName, "ARD");
     Plan(1, 3, 118).SetAnsi(CardRecord::kNameB, "ZDF");   // a single-output card's channel B counts for nothing

@@ -4,6 +4,8 @@
 // hook), programming and the programme search on the simulated card.
 #include "cards/receivers/Karte_DVB_PAL_Twin_Sheet.h"
 
+#include <QWidget>
+
 #include "TwinConverterTestSupport.h"
 #include "cards/common/CardConversions.h"
 #include "cards/receivers/DvbReceiverFunctions.h"
@@ -179,6 +181,32 @@ TEST_F(TwinPalEditorTest, ChannelBModesAndTheOutputFollowingChannelA) {
         Details(0);
     }
     std::copy(saved, saved + 3, g_channelSpacing);
+}
+
+// Channel B follows A one channel above, in a field the user cannot type:
+// A's 999,9 would put B at 1007,9, so A itself is refused with its own range.
+TEST_F(TwinPalEditorTest, AnOutputWhoseFollowerWouldLeaveItsFieldIsRefusedItself) {
+    CardRecord& c = PrepareTwin(0, 212);
+    c.SetAnsi(CardRecord::kName, "Mux");
+    c.SetAnsi(CardRecord::kOutputChannel, "frei");
+    NextRun<Sheet>([](Sheet& e) {
+        Card(0, 0).SetAnsi(CardRecord::kOutputChannel, "frei");
+        e.pageA.SetItemText(IDC_TW_OUTPUT_FREQUENCY, QStringLiteral("999,9"));
+        Tick(e);
+        EXPECT_EQ(e.pageB.GetItemText(IDC_TW_OUTPUT_FREQUENCY), "1007,9");
+        EXPECT_FALSE(e.pageB.Item(IDC_TW_OUTPUT_FREQUENCY)->IsEnabled());
+        e.OnOK();
+        EXPECT_TRUE(e.IsModalRunning());
+        EXPECT_EQ(e.pageA.Widget()->focusWidget(), e.pageA.Item(IDC_TW_OUTPUT_FREQUENCY)->Widget());
+        e.pageA.SetItemText(IDC_TW_OUTPUT_FREQUENCY, QStringLiteral("991,9"));
+        Tick(e);
+        e.OnOK();
+        EXPECT_FALSE(e.IsModalRunning());
+    });
+    desktop.ExpectMessageBox(QStringLiteral("Gültige Eingaben: 0,0 bis 991,9 MHz"));
+    Details(0);
+    EXPECT_EQ(c.Bcd(CardRecord::kOutputFrequency), IntToBcdWord(9919));
+    EXPECT_EQ(c.Bcd(848), IntToBcdWord(9999));
 }
 
 TEST(TwinPalStatusTest, StatusTextsByCodeAndChannel) {

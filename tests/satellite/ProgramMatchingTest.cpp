@@ -133,16 +133,72 @@ TEST_F(ProgramMatching, RepeatedEntriesAskAgainUntilTaken) {
     EXPECT_EQ(desktop.PendingExpectations(), 0u);
 }
 
+// A card planned from an entry agrees with it: matching asks nothing. A value
+// no card keeps is not compared; the user is told which, and the card keeps its own.
+TEST_F(ProgramMatching, ValuesAreComparedAsTheCardKeepsThem) {
+    Database({AnalogLine("Alt", 'h', "11000", "10,50", "7,200", 'S', '2', '5')},
+             {DigitalLine('D', "Halb", 'h', "11953", "1079", "1", "2848", "3/4", {"H"}),
+              DigitalLine('D', "Klein", 'h', "11953", "1079", "1", "500", "3/4", {"K"})},
+             {});
+    // As choosing the programs wrote them: 2848 kS/s is the word 0285.
+    for (int s : {0, 1}) {
+        CardRecord& c = Slot(s, 97, s == 0 ? "Halb" : "Klein");
+        c.SetBcd(27, IntToBcdWord(2203));
+        c.SetBcd(40, IntToBcdWord(285));
+        c.SetU8(42, 0x34);
+        c.SetU16(244, 1079), c.SetU16(246, 1);
+    }
+    CardRecord& analogue = Slot(2, 64, "Alt");
+    analogue.SetBcd(27, IntToBcdWord(1250));
+    analogue.SetBcd(30, IntToBcdWord(6500));
+    analogue.SetBcd(32, IntToBcdWord(7200));
+    analogue.SetU8(34, SoundByteOf('S', '2', '5', 64));
+    const QString tail = QStringLiteral(" aus der Satellitendatenbank kann die Karte nicht übernehmen!\n\nDie Karte "
+                                        "behält ihren bisherigen Wert.\n\n");
+    desktop.ExpectMessageBox(QStringLiteral("Die Symbolrate \"500\"") + tail + QStringLiteral("Gültige Eingaben: 1000 bis 99990 kS/s"),
+                             QStringLiteral("1. Einheit, 2. Karte / Programm: Klein"), ui::MB_OK | ui::MB_ICONINFORMATION);
+    desktop.ExpectMessageBox(QStringLiteral("Die 1. Tonträgerfrequenz \"10,50\"") + tail +
+                                 QStringLiteral("Gültige Eingaben: 5,000 bis 9,999 MHz"),
+                             QStringLiteral("1. Einheit, 3. Karte / Programm: Alt"), ui::MB_OK | ui::MB_ICONINFORMATION);
+    Report("Es wurde keine Karte aktualisiert!");
+    OnMatchProgramData(nullptr);
+    EXPECT_EQ(desktop.PendingExpectations(), 0u);
+    EXPECT_EQ(Card(0, 1).Bcd(40), IntToBcdWord(285));
+    EXPECT_EQ(analogue.Bcd(30), IntToBcdWord(6500));
+}
+
 TEST(ProgramMatchingCodes, SymbolRatesCodeRatesAndSoundBytes) {
+    // Both take-over paths compute the card's word here: kS/s / 10 rounded
+    // half up, or cut with the fifth digit apart; 1000 to 99990 kS/s only.
     const struct {
         const char* text;
-        uint8_t high, low;
-    } rates[] = {{"27500", 0x27, 0x50}, {"6111", 0x06, 0x11}, {" 6111", 0x06, 0x11}, {"22000", 0x22, 0x00}};
+        bool fifthDigit;
+        int word;   // -1: refused
+        uint8_t fifth;
+    } rates[] = {{"27500", false, 2750, 0}, {"6111", false, 611, 0},  {" 6111", false, 611, 0},
+                 {"2848", false, 285, 0},   {"2848", true, 284, 8},   {"02750", false, 275, 0},
+                 {"99990", false, 9999, 0}, {"99985", false, 9999, 0}, {"1000", false, 100, 0},
+                 {"500", false, -1, 0},     {"999", true, -1, 0},     {"99991", false, -1, 0},
+                 {"123456", false, -1, 0},  {"", false, -1, 0},       {"27,5", false, -1, 0}};
     for (const auto& r : rates) {
-        uint8_t out[2] = {0xFF, 0xFF};
-        SymbolRateTextToBcd(r.text, out);
-        EXPECT_EQ(out[0], r.high) << r.text;
-        EXPECT_EQ(out[1], r.low) << r.text;
+        SCOPED_TRACE(std::string(r.text) + (r.fifthDigit ? " fifth" : ""));
+        const Typed<CardSymbolRateWord> w = DatabaseSymbolRateWord(r.text, r.fifthDigit);
+        ASSERT_EQ(bool(w), r.word >= 0);
+        if (!w) {
+            EXPECT_EQ(w.range, QStringLiteral("Gültige Eingaben: 1000 bis 99990 kS/s"));
+            continue;
+        }
+        EXPECT_EQ((*w).word, IntToBcdWord(r.word));
+        EXPECT_EQ((*w).fifth, r.fifth);
+    }
+    const struct {
+        const char* text;
+        int word;   // -1: refused
+    } carriers[] = {{"7,020", 7020}, {"07,20", 7200}, {"5", 5000}, {"9,999", 9999}, {"10,50", -1}, {"4,9", -1}, {"", -1}};
+    for (const auto& c : carriers) {
+        const Typed<BcdWord> w = DatabaseSoundCarrierWord(c.text);
+        ASSERT_EQ(bool(w), c.word >= 0) << c.text;
+        if (w) EXPECT_EQ(*w, IntToBcdWord(c.word)) << c.text;
     }
 
     const struct {

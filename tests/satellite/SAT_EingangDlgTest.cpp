@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+#include "harness/TypeText.h"
 #include "satellite/SatDialogTestSupport.h"
 #include "satellite/dialogs/DiseqcDlg.h"
 #include "satellite/dialogs/SatelliteDialogIds.h"
@@ -66,35 +67,65 @@ TEST_F(SatEingangTest, FiveSlotAndTwinLayouts) {
     }
 }
 
-TEST_F(SatEingangTest, AnAssignedInputNeedsAnOscillatorOf1000To13000) {
+TEST_F(SatEingangTest, EveryInputNeedsAnOscillatorOf1000To13000) {
     struct Case {
         const char* satellite;
         const char* lnc;
-        bool taken;
+        const char* stored;   // none: refused
     };
-    const Case cases[] = {{"astra", "1000", true},   {"astra", "13000", true},  {"astra", "999", false},
-                          {"astra", "13001", false}, {"astra", "123456", false}, {"astra", "97x0", false},
-                          {"astra", "", false},      {"unbelegt", "", true},     {"unbelegt", "x", true}};
+    const Case cases[] = {{"astra", "1000", "1000"},    {"astra", "13000", "13000"}, {"astra", "999", nullptr},
+                          {"astra", "13001", nullptr},  {"astra", "97x0", nullptr},  {"astra", "", nullptr},
+                          {"astra", "09750", "9750"},   {"unbelegt", "", nullptr},   {"unbelegt", "x", nullptr},
+                          {"unbelegt", "012", nullptr}, {"unbelegt", "99999", nullptr}, {"unbelegt", "11300", "11300"}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.satellite) + " " + c.lnc);
         SetEntry(Entry(0), "", 'h', "");
         RunInputs([&](SAT_EingangDlg& d) {
             Choose(d, kSat0, QString::fromLatin1(c.satellite));
             Type(d, kLnc0, QString::fromLatin1(c.lnc));
-            if (!c.taken) {
+            if (!c.stored) {
                 desktop.ExpectMessageBox(kLncRefusal, QStringLiteral("Ungültige Eingabe!"), ui::MB_OK | ui::MB_ICONINFORMATION);
                 d.OnOK();
-                EXPECT_TRUE(d.IsModalRunning()) << c.lnc;
-                EXPECT_EQ(Entry(0).Ansi(SatInputEntry::kSatelliteName), "") << c.lnc;
-                Choose(d, kSat0, QStringLiteral("unbelegt"));
+                EXPECT_TRUE(d.IsModalRunning());
+                EXPECT_EQ(d.Widget()->focusWidget(), d.Item(kLnc0)->Widget());
+                EXPECT_EQ(Entry(0).Ansi(SatInputEntry::kSatelliteName), "");
+                EXPECT_EQ(Entry(0).Ansi(SatInputEntry::kLncOscillator), "");
+                Type(d, kLnc0, QStringLiteral("9750"));   // Escape stores too
             }
-            d.OnOK();
-            EXPECT_FALSE(d.IsModalRunning()) << c.lnc;
+            return ui::IDOK;
         });
-        if (c.taken) {
+        if (c.stored) {
             EXPECT_EQ(Entry(0).Ansi(SatInputEntry::kSatelliteName), c.satellite);
-            EXPECT_EQ(Entry(0).Ansi(SatInputEntry::kLncOscillator), std::string(c.lnc).substr(0, 5)) << c.lnc;
+            EXPECT_EQ(Entry(0).Ansi(SatInputEntry::kLncOscillator), c.stored);
         }
     }
+}
+
+// Keys as the user types them: the sixth digit is not taken.
+TEST_F(SatEingangTest, AnOscillatorTakesFiveDigits) {
+    RunInputs([&](SAT_EingangDlg& d) {
+        test::TypeText(d, kLnc1, QStringLiteral("123456"));
+        EXPECT_EQ(d.Combo(kLnc1).GetText(), QStringLiteral("12345"));
+        test::TypeText(d, kLnc1, QStringLiteral("999999"));
+        EXPECT_EQ(d.Combo(kLnc1).GetText(), QStringLiteral("99999"));
+        desktop.ExpectMessageBox(kLncRefusal);
+        d.OnOK();
+        EXPECT_TRUE(d.IsModalRunning());
+        test::TypeText(d, kLnc1, QStringLiteral("10750"));
+        return ui::IDOK;
+    });
+    EXPECT_EQ(Entry(1).Ansi(SatInputEntry::kLncOscillator), "10750");
+}
+
+// A row without a satellite that still shows what the project holds is not
+// refused for it: the user has not typed there.
+TEST_F(SatEingangTest, AnUntouchedRowWithoutASatelliteKeepsItsStoredText) {
+    SetEntry(Entry(1), "", 'h', "012");
+    RunInputs([&](SAT_EingangDlg& d) {
+        EXPECT_EQ(d.Combo(kLnc1).GetText(), QStringLiteral("012"));
+        return ui::IDOK;
+    });
+    EXPECT_EQ(Entry(1).Ansi(SatInputEntry::kLncOscillator), "012");
 }
 
 TEST_F(SatEingangTest, ARefusedRowKeepsTheRowsBeforeItAndStoresNothingAfter) {

@@ -148,6 +148,22 @@ TEST_F(SatEingangM16Test, HiddenInputsKeepTheirBytesAndAreNotChecked) {
     EXPECT_EQ(Entry(10).Ansi(SatInputEntry::kSatelliteName), "Eutelsat");   // shown rows are stored
 }
 
+// Inputs 15 and 16 are disabled in the field's standard mode: a value stored
+// there is neither read nor refused, and the dialog closes.
+TEST_F(SatEingangM16Test, DisabledInputsKeepTheirBytesAndAreNotChecked) {
+    SetDevice(kDevice16Input, 0, 0x00);   // field installed, mode "standard"
+    SetEntry(Entry(14), "astra", 'v', "13001");   // would be refused
+    SetEntry(Entry(15), "Eutelsat", 'V', "500");
+    const SatInputEntry before[2] = {Entry(14), Entry(15)};
+    RunInputs([&](SAT_EingangM16Dlg& d) {
+        EXPECT_FALSE(Enabled(d, M16OscillatorCombo(15)));
+        d.OnOK();
+        EXPECT_FALSE(d.IsModalRunning());
+    });
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(std::memcmp(Entry(14 + i).b, before[i].b, sizeof before[i].b), 0) << "input " << 15 + i;
+}
+
 TEST_F(SatEingangM16Test, ButtonTwoProgramsTheUnitAtOnce) {
     headEnd.Unit(1)->deviceCode = 0x6004;
     unit.version = {0x20, 0x30};

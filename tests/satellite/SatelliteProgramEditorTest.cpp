@@ -185,18 +185,20 @@ TEST_F(SatelliteEditors, AnalogueProgramsStoreShowAndDelete) {
         EXPECT_EQ(Lines(d, IDC_SPA_PROGRAMS), QStringList({"ABC", "beta", "Gamma"}));
         EXPECT_EQ(d.SelectedEntry(), 0);
 
-        // Sound carriers are stored normalised; "12" keeps the program selected.
+        // Sound carriers are read as the card reads them and stored in its
+        // form; "12" keeps the program selected.
         const struct {
             const char* typed;
             const char* stored;   // null: refused
-        } carriers[] = {{"7", "7,000"}, {"10,5", "10,50"}, {"5,5", "5,500"}, {"12", nullptr}, {"4", nullptr}};
+        } carriers[] = {{"7", "7,000"},    {"10,5", nullptr}, {"5,5", "5,500"}, {"12", nullptr},
+                        {"4", nullptr},    {"07,20", "7,200"}, {"9,999", "9,999"}, {"", nullptr}};
         for (const auto& c : carriers) {
             SCOPED_TRACE(c.typed);
             Select(d, IDC_SPA_PROGRAMS, 0);
             d.SetItemText(IDC_SPA_SOUND1, QString::fromLatin1(c.typed));
             if (!c.stored)
-                desktop.ExpectMessageBox("Die 1. Tonträgerfrequenz ist ungültig!", "Fehleingabe!",
-                                         ui::MB_OK | ui::MB_ICONWARNING);
+                desktop.ExpectMessageBox("Die 1. Tonträgerfrequenz ist ungültig!\n\nGültige Eingaben: 5,000 bis 9,999 MHz",
+                                         "Fehleingabe!", ui::MB_OK | ui::MB_ICONWARNING);
             Select(d, IDC_SPA_PROGRAMS, 1);
             EXPECT_EQ(d.SelectedEntry(), c.stored ? 1 : 0);
             if (c.stored) {
@@ -266,6 +268,79 @@ TEST_F(SatelliteEditors, ARefusedCarrierKeepsTheSatelliteAndTheEditor) {
     });
     EXPECT_EQ(dir.Read("Satelliten/Astra.sat"),
               SatFile({AnalogLine("ABC", 'h', "11000", "7,020", "6,500", 'A', 'P', 'P')}, {}, {}));
+}
+
+// A refused carrier stores nothing of the entry and puts the focus back in
+// its field; a carrier of an older file the card cannot keep stays while it
+// is not typed over.
+TEST_F(SatelliteEditors, ACarrierTheCardCannotKeepIsRefusedUnlessItIsTheStoredOne) {
+    dir.Write("Satelliten/Astra.sat", SatFile({Analog("Alt", "10,50"), Analog("Neu")}, {}, {}));
+    Run<SAT_ProgAnalogDlg>(IDD_SAT_PROG_ANALOG, [&](SAT_ProgAnalogDlg& d) {
+        EXPECT_EQ(d.GetItemText(IDC_SPA_SOUND1), "10,50");
+        Select(d, IDC_SPA_PROGRAMS, 1);
+        EXPECT_EQ(d.SelectedEntry(), 1);
+        EXPECT_EQ(QByteArray(d.analog[0].sound1), "10,50");
+
+        Select(d, IDC_SPA_PROGRAMS, 0);
+        d.SetItemText(IDC_SPA_NAME, "Umbenannt");
+        d.SetItemText(IDC_SPA_SOUND2, "6,5");
+        d.SetItemText(IDC_SPA_SOUND1, "10,5");
+        desktop.ExpectMessageBox("Die 1. Tonträgerfrequenz ist ungültig!\n\nGültige Eingaben: 5,000 bis 9,999 MHz");
+        Select(d, IDC_SPA_PROGRAMS, 1);
+        EXPECT_EQ(d.SelectedEntry(), 0);
+        EXPECT_EQ(d.Widget()->focusWidget(), d.Item(IDC_SPA_SOUND1)->Widget());
+        EXPECT_EQ(QByteArray(d.analog[0].name), "Alt");
+        EXPECT_EQ(QByteArray(d.analog[0].sound2), "7,200");
+        d.SetItemText(IDC_SPA_SOUND1, "9,5");
+        return ui::IDOK;
+    });
+    EXPECT_EQ(dir.Read("Satelliten/Astra.sat"),
+              SatFile({AnalogLine("Umbenannt", 'h', "11000", "9,500", "6,500", 'A', 'P', 'P'),
+                       AnalogLine("Neu", 'h', "11000", "7,020", "7,200", 'A', 'P', 'P')},
+                      {}, {}));
+}
+
+// The digital editor takes whole kS/s from 1000 to 99990, what a card can
+// take over; a rate of an older file stays while it is not typed over.
+TEST_F(SatelliteEditors, SymbolRatesAreWholeKiloSymbolsACardCanTakeOver) {
+    dir.Write("Satelliten/Astra.sat",
+              SatFile({}, {DigitalLine('D', "Alt", 'h', "11953", "0", "0", "500", "3/4", {}),
+                           DigitalLine('D', "ZDF", 'h', "11953", "0", "0", "27500", "3/4", {})},
+                      {}));
+    Run<SAT_ProgDigitalDlg>(IDD_SAT_PROG_DIGITAL, [&](SAT_ProgDigitalDlg& d) {
+        Select(d, IDC_SPD_PACKAGES, 0);
+        EXPECT_EQ(d.GetItemText(IDC_SPD_SYMBOL_RATE), "500");
+        Select(d, IDC_SPD_PACKAGES, 1);
+        EXPECT_EQ(d.SelectedEntry(), 1);
+        EXPECT_EQ(QByteArray(d.digital[0].symbolRate), "500");
+
+        const struct {
+            const char* typed;
+            const char* stored;   // null: refused
+        } rates[] = {{"999", nullptr}, {"99991", nullptr}, {"", nullptr}, {"02750", "2750"}, {"99990", "99990"}, {"1000", "1000"}};
+        for (const auto& r : rates) {
+            SCOPED_TRACE(r.typed);
+            Select(d, IDC_SPD_PACKAGES, 0);
+            d.SetItemText(IDC_SPD_TS_ID, "5");
+            d.SetItemText(IDC_SPD_SYMBOL_RATE, QString::fromLatin1(r.typed));
+            if (!r.stored) {
+                desktop.ExpectMessageBox(
+                    "Die eingegebene Symbolrate ist ungültig!\n\nGültige Eingaben: 1000 bis 99990 kS/s", "Information",
+                    ui::MB_OK | ui::MB_ICONWARNING);
+            }
+            Select(d, IDC_SPD_PACKAGES, 1);
+            EXPECT_EQ(d.SelectedEntry(), r.stored ? 1 : 0);
+            if (r.stored) {
+                EXPECT_EQ(QByteArray(d.digital[0].symbolRate), r.stored);
+                continue;
+            }
+            EXPECT_EQ(d.Widget()->focusWidget(), d.Item(IDC_SPD_SYMBOL_RATE)->Widget());
+            EXPECT_EQ(QByteArray(d.digital[0].tsId), "0");   // nothing of the entry stored
+            d.SetItemText(IDC_SPD_SYMBOL_RATE, "500");
+            d.SetItemText(IDC_SPD_TS_ID, "0");
+        }
+        return ui::IDCANCEL;
+    });
 }
 
 TEST_F(SatelliteEditors, DigitalPackagesDefaultsStandardsAndIds) {

@@ -2,6 +2,7 @@
 // their own: layout by type, what each control stores, the following
 // frequencies of the quad cards, the COFDM and ASI outputs, and the checks
 // that refuse the page once the editor's set-up is done.
+#include <QWidget>
 #include <cstring>
 #include <functional>
 
@@ -13,6 +14,7 @@
 #include "cards/tsproc/Karte_ServFilter_Output.h"
 #include "model/CardTypeSettings.h"
 #include "model/TvNorm.h"
+#include "model/ValueText.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/PropertySheet.h"
 
@@ -232,6 +234,69 @@ TEST_F(ServFilterPagesTest, Type152FrequencyCheckOnlyForActiveOutputsAfterTheSet
             EXPECT_EQ(desktop.PendingExpectations(), 0u);
         });
     }
+}
+
+// A partner derived from A1's typed frequency that would leave 47,0-870,0 MHz
+// refuses A1 itself, with A1's own range, before anything of A1 is stored.
+TEST_F(ServFilterPagesTest, ATypedFrequencyWhosePartnerLeavesTheBandIsRefusedItself) {
+    struct Case {
+        int type;
+        const char* a1;
+        const char* range;   // none: stored
+    };
+    const Case cases[] = {
+        {149, "999,9", "Gültige Eingaben: 39,0 bis 862,0 MHz"},
+        {149, "30,0", "Gültige Eingaben: 39,0 bis 862,0 MHz"},
+        {149, "862,0", nullptr},
+        {151, "850,0", "Gültige Eingaben: 39,0 bis 846,0 MHz"},
+        {151, "846,0", nullptr},
+        {152, "865,0", "Gültige Eingaben: 47,0 bis 862,0 MHz"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.type) + " " + c.a1);
+        Rec().SetAnsi(CardRecord::kOutputChannel, "frei");
+        Rec().SetBcd(CardRecord::kOutputFrequency, BcdWord::FromPairs(0x47, 0x40));
+        OnPage<Karte_Quad_SF_Output>(c.type, [&](Karte_Quad_SF_Output& p) {
+            p.firstDisplay = true;
+            if (c.type != 151) p.Combo(IDC_QSO_RASTER_A).SelectByUser(3);   // 8 MHz
+            for (int k = 0; k < 4; ++k) {
+                p.Combo(IDC_QSO_SYMBOL_RATE[k]).SetCurSel(0);
+                p.CheckButton(IDC_QSO_ACTIVE[k], 1);
+            }
+            const CardRecord before = Rec();
+            const S streamBefore = Stream();
+            p.Combo(IDC_QSO_MODULATION[0]).SetCurSel(4);
+            p.SetItemText(IDC_QSO_FREQUENCY[0], QString::fromLatin1(c.a1));   // typed: its partners follow
+            if (c.range) {
+                desktop.ExpectMessageBox(
+                    QStringLiteral("Die eingegebene Ausgangsfrequenz ist ungültig!\n\n") + QString::fromUtf8(c.range),
+                    QStringLiteral("Ausgang A"), ui::MB_OK | ui::MB_ICONINFORMATION);
+            }
+            EXPECT_EQ(p.Store(), !c.range);
+            EXPECT_EQ(desktop.PendingExpectations(), 0u);
+            if (c.range) {
+                EXPECT_EQ(p.Widget()->focusWidget(), p.Item(IDC_QSO_FREQUENCY[0])->Widget());
+                EXPECT_EQ(std::memcmp(Rec().Bytes(), before.Bytes(), sizeof before), 0);
+                EXPECT_EQ(std::memcmp(Stream().Bytes(), streamBefore.Bytes(), sizeof streamBefore), 0);
+            } else {
+                EXPECT_EQ(FormatBcdFrequency(Rec().Bcd(CardRecord::kOutputFrequency), false), QString::fromLatin1(c.a1));
+            }
+        });
+    }
+}
+
+// A partner typed over after A1 is A2's own value: A1 is not refused for it.
+TEST_F(ServFilterPagesTest, APartnerTypedOverIsCheckedOnItsOwn) {
+    Rec().SetAnsi(CardRecord::kOutputChannel, "frei");
+    Rec().SetAnsi(CardRecord::kOutputChannelB, "frei");
+    OnPage<Karte_Quad_SF_Output>(149, [&](Karte_Quad_SF_Output& p) {
+        p.Combo(IDC_QSO_RASTER_A).SelectByUser(3);
+        for (int k = 0; k < 4; ++k) p.Combo(IDC_QSO_SYMBOL_RATE[k]).SetCurSel(0);
+        p.SetItemText(IDC_QSO_FREQUENCY[0], QStringLiteral("866,0"));
+        p.SetItemText(IDC_QSO_FREQUENCY[1], QStringLiteral("600,0"));
+        EXPECT_TRUE(p.Store());
+    });
+    EXPECT_EQ(Rec().Bcd(CardRecord::kOutputFrequency), BcdWord::FromPairs(0x86, 0x60));
 }
 
 TEST_F(ServFilterPagesTest, QuadModulationFromTheRecord) {

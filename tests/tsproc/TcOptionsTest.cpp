@@ -168,8 +168,11 @@ TEST_F(TcOptionsTest, ManualPidsAreStoredAsTypedOrRefusedWithTheDialogKeptOpen) 
         Reset();
         UseType(203);
         CardStream(0, 0).SetU16(TcSettings(0) + T::kVideoPid, 0x0100);
+        // Manual PIDs from input A and a fixed CNI: the fields can be typed.
+        CardStream(0, 0).SetU32(TcSettings(0) + T::kDecoderFlags, kDecPidMode | kDecVpsManual | (1u << kDecInputSelectShift));
         bool open = false;
         Run(0, [&](Dlg& d) {
+            EXPECT_TRUE(d.Item(k.edit)->IsEnabled());
             d.CheckButton(IDC_TCX_VPS, 1);   // a change the refusal must not store
             d.SetItemText(k.edit, QString::fromLatin1(k.text));
             if (k.stored < 0)
@@ -183,6 +186,29 @@ TEST_F(TcOptionsTest, ManualPidsAreStoredAsTypedOrRefusedWithTheDialogKeptOpen) 
         EXPECT_EQ((Flags(0) & kDecVpsOn) != 0, k.stored >= 0);
         EXPECT_EQ(CardStream(0, 0).U16(TcSettings(0) + T::kVideoPid), k.stored < 0 ? 0x0100 : k.stored);
     }
+}
+
+// Without manual PIDs and without a fixed CNI their fields are disabled: not
+// read, never refused, and what is stored stays (a PID above 1FFF from the
+// card's XML too).
+TEST_F(TcOptionsTest, DisabledPidsAndCniAreNotReadAndStay) {
+    UseType(203);
+    const size_t d0 = TcSettings(0);
+    CardStream(0, 0).SetU16(d0 + T::kVideoPid, 0x2000);
+    CardStream(0, 0).SetU16(d0 + T::kVideoPid + 8, 0xFFFF);
+    CardStream(0, 0).SetU16(d0 + T::kVpsCni, 0x0ABC);
+    Run(0, [](Dlg& d) {
+        EXPECT_FALSE(d.Item(IDC_TCX_PID[0])->IsEnabled());
+        EXPECT_FALSE(d.Item(IDC_TCX_CNI)->IsEnabled());
+        d.SetItemText(IDC_TCX_CNI, QString());
+        d.CheckButton(IDC_TCX_VPS, 1);
+        d.OnOK();
+        EXPECT_FALSE(d.IsModalRunning());
+    });
+    EXPECT_EQ(CardStream(0, 0).U16(d0 + T::kVideoPid), 0x2000);
+    EXPECT_EQ(CardStream(0, 0).U16(d0 + T::kVideoPid + 8), 0xFFFF);
+    EXPECT_EQ(CardStream(0, 0).U16(d0 + T::kVpsCni), 0x0ABC);
+    EXPECT_NE(Flags(0) & kDecVpsOn, 0u);
 }
 
 TEST_F(TcOptionsTest, CopiesSkipSlotsBeyondEachUnitsKind) {

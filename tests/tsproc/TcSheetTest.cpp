@@ -4,6 +4,7 @@
 #include "cards/tsproc/TcServiceReader.h"
 #include "cards/tsproc/TsProcEditors.h"
 
+#include <QLineEdit>
 #include <cstring>
 #include <functional>
 
@@ -420,6 +421,32 @@ TEST_F(TcSheetTest, OutputPagePartnerChannelFollowsTheRaster) {
     Details(0);
     EXPECT_EQ(Card(0, 0).Ansi(CardRecord::kOutputChannelB), "K 22");
     EXPECT_EQ(CardStream(0, 0).Bcd(TcOutput(3)).value, 0x1070);
+}
+
+// A1's typed 999,9 would put A2 at 1007,9: A1 itself is refused with its own
+// range, the focus stays in A1, and after "Abbrechen" nothing of it is stored.
+TEST_F(TcSheetTest, ALeaderWhosePartnerLeavesTheBandIsRefusedItself) {
+    CardRecord& card = Prepare(0, 199, 199);
+    const BcdWord before = card.Bcd(CardRecord::kOutputFrequency);
+    NextRun([&](Sheet& e) {
+        Karte_Quad_TC_Output& p = e.output;
+        e.Sheet().SetActivePage(&p);   // where the user types
+        Choose(p.Combo(IDC_TCO_CHANNEL[0]), "frei ");
+        p.SetItemText(IDC_TCO_FREQUENCY[0], "999,9");
+        EXPECT_EQ(p.GetItemText(IDC_TCO_FREQUENCY[1]), "1007,9");
+        e.OnOK();
+        EXPECT_TRUE(e.IsModalRunning());
+        auto* edit = qobject_cast<QLineEdit*>(p.Item(IDC_TCO_FREQUENCY[0])->Widget());
+        EXPECT_EQ(p.Widget()->focusWidget(), edit);
+        EXPECT_EQ(edit->selectedText(), QStringLiteral("999,9"));
+        e.OnCancel();
+    });
+    desktop.ExpectMessageBox(QStringLiteral("Die eingegebene Ausgangsfrequenz ist ungültig!\n\nGültige Eingaben: 40,0 bis "
+                                            "862,0 MHz"),
+                             QStringLiteral("Ausgang A"), ui::MB_OK | ui::MB_ICONINFORMATION);
+    Details(0);
+    EXPECT_EQ(desktop.PendingExpectations(), 0u);
+    EXPECT_EQ(card.Bcd(CardRecord::kOutputFrequency), before);
 }
 
 TEST_F(TcSheetTest, OutputPageKeepsLevelPairsWithin2dB) {

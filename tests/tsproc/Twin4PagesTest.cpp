@@ -171,7 +171,18 @@ TEST_F(Twin4PagesTest, MtpPidsAbove1FFFAndCatIdsBeyondSixteenBitsAreRefused) {
         EXPECT_EQ(p.Combo(IDC_MTP_SID_LIST).GetLBText(0), QStringLiteral("8010"));
         EXPECT_EQ(p.Combo(IDC_MTP_DROP_LIST).GetLBText(0), QStringLiteral("1FFF"));
 
+        // Unticked, the CAT ids are disabled: not read, never refused, kept.
+        ASSERT_FALSE(p.Item(cards::IDC_OPT_OPERATOR_ID)->IsEnabled());
+        c.SetU16(CardRecord::kLockOnId, 0x1234);
+        p.SetItemText(cards::IDC_OPT_OPERATOR_ID, QString());
+        EXPECT_TRUE(p.StoreLists());
+        EXPECT_EQ(c.U16(CardRecord::kLockOnId), 0x1234);
+        mtp::SetValues(c, mtp::kSidDrop, {});
+        mtp::SetValues(c, mtp::kPidDrop, {});
+
         // A CAT id beyond 16 bits stores nothing of the page.
+        p.CheckButton(cards::IDC_OPT_CAT_CHECK, 1);
+        p.SendNotify(cards::IDC_OPT_CAT_CHECK, ui::Notify::Clicked);
         p.SetItemText(cards::IDC_OPT_OPERATOR_ID, QStringLiteral("12345"));
         desktop.ExpectMessageBox(QStringLiteral("Die eingegebene ID ist ungültig!\n\nGültige Eingaben: 0000 bis FFFF"),
                                  QStringLiteral("Information"), ui::MB_OK | ui::MB_ICONWARNING);

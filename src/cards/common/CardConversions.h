@@ -10,7 +10,7 @@
 #include <QString>
 #include <cstdint>
 
-// NormalizeSoundCarrierText, FormatHex4 and ParseHexWord look at no card and
+// FormatHex4 and ParseHexWord look at no card and
 // live in model/, where the satellite database editors reach them too.
 #include "model/ValueText.h"
 

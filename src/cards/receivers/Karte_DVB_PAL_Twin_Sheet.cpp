@@ -693,6 +693,19 @@ int Karte_DVB_PAL_Twin_Sheet::StorePages() {
         if (!AsiOut()) {
             // The FM types' outputs lie in the FM band.
             const QString fmHeading = QStringLiteral("Die Ausgangsfrequenz von Kanal %1 ist ungültig!").arg(QChar(u'A' + ch));
+            // Channel B's output, disabled while it follows A, shows A's typed
+            // frequency one channel above: A is refused itself when that would
+            // leave what B's field keeps.
+            if (ch == 0 && !Fm() && Info().output == Output::Tv && !(r.U8(CardRecord::kFlags) & (kRedundancy | kTimeShared)) &&
+                r.Ansi(CardRecord::kOutputChannel) == "frei" && FollowsOutputA()) {
+                const int tenths = TenthsOf(p.GetItemText(IDC_TW_OUTPUT_FREQUENCY));
+                const int partner = tenths + ChannelSpacingAt(tenths);
+                if (partner > 9999 && pageB.GetItemText(IDC_TW_OUTPUT_FREQUENCY) == MegahertzText(partner)) {
+                    RefuseFrequency(FrequencyField::Output(&p, IDC_TW_OUTPUT_FREQUENCY, wrongEntry),
+                                    QStringLiteral("Gültige Eingaben: 0,0 bis %1 MHz").arg(MegahertzText(9999 - ChannelSpacingAt(9999))));
+                    return 0;
+                }
+            }
             const bool stored =
                 Fm() ? analogue::StoreFmFrequency(&p, IDC_TW_OUTPUT_FREQUENCY, fmHeading, r.At(f.output + 1))
                      : FrequencyTextToBcd(FrequencyField::Output(&p, IDC_TW_OUTPUT_FREQUENCY, wrongEntry), r.At(f.output + 1), 0);

@@ -211,7 +211,45 @@ bool Karte_Quad_SF_Output::FrequencyAccepted(int k) {
                            QStringLiteral("Gültige Eingaben: 47,0 bis 870,0 MHz"));
 }
 
+bool Karte_Quad_SF_Output::FollowersAccepted(int k) {
+    // Only a frequency the user can type derives its partners; a chosen channel
+    // leaves each partner to its own check, and so does the editor's set-up.
+    const bool oneRow = tr::kQuadOutputsInOneRow.Has(Type());
+    if ((k != 0 && k != 2) || (k == 2 && (oneRow || !FourOutputs())) || !firstDisplay) return true;
+    if (!Item(IDC_QSO_FREQUENCY[k])->IsEnabled()) return true;
+    ui::ComboBox& raster = Combo(k == 0 ? IDC_QSO_RASTER_A : IDC_QSO_RASTER_B);
+    const int index = raster.GetCurSel();
+    const double spacing = RasterSpacing(Type(), Alternative(), index, index >= 0 ? raster.GetLBText(index) : QString());
+    // The range of output k that keeps every derived partner within its own:
+    // 47,0-870,0 MHz for an active partner, what its field keeps otherwise.
+    double low = 0.0, high = 999.9;
+    if (k == 0 && tr::kQuadChecksOutputFrequency.Has(Type()) && IsButtonChecked(IDC_QSO_ACTIVE[k])) {
+        low = 47.0;
+        high = 870.0;
+    }
+    const double typed = FrequencyOfText(GetItemText(IDC_QSO_FREQUENCY[k]));
+    QString previous = GetItemText(IDC_QSO_FREQUENCY[k]);
+    bool leaves = false;
+    for (int j = k + 1; j <= (k == 0 && oneRow ? 3 : k + 1); ++j) {
+        const QString text = FollowingFrequencyText(previous, spacing);
+        // A partner the user typed over is no longer derived from k.
+        if (GetItemText(IDC_QSO_FREQUENCY[j]) != text) break;
+        const bool active = IsButtonChecked(IDC_QSO_ACTIVE[j]) != 0;
+        const double offset = FrequencyOfText(text) - typed;
+        low = std::max(low, (active ? 47.0 : 0.0) - offset);
+        high = std::min(high, (active ? 870.0 : 999.9) - offset);
+        const double mhz = FrequencyOfText(text);
+        leaves = leaves || mhz < (active ? 47.0 : 0.0) || mhz > (active ? 870.0 : 999.9);
+        previous = text;
+    }
+    if (!leaves) return true;
+    auto mhzText = [](double v) { return QString::number(v, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(',')); };
+    return RefuseFrequency(FrequencyField::StreamOutput(this, IDC_QSO_FREQUENCY[k], k),
+                           QStringLiteral("Gültige Eingaben: %1 bis %2 MHz").arg(mhzText(low), mhzText(high)));
+}
+
 bool Karte_Quad_SF_Output::StoreOutput(int k, bool& stopped) {
+    if (!FollowersAccepted(k)) return false;
     const Fields f = FieldsOf(k);
     const int type = Type();
     // The first output of each pair keeps the pair's raster code.

@@ -46,6 +46,9 @@ private:
     // ended the store.
     bool StoreOutput(int k, bool& stopped);
     bool FrequencyAccepted(int k);
+    // The outputs derived from output k's typed frequency stay within
+    // 47,0-870,0 MHz; otherwise k itself is refused with its own range.
+    bool FollowersAccepted(int k);
     void ChannelChosen(int k);
     void FrequencyTyped(int k);
     void FollowFrom(int k);

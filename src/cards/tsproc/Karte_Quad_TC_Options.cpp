@@ -348,17 +348,23 @@ void Karte_Quad_TC_Options::ShowSample() {
 bool Karte_Quad_TC_Options::StoreOptions(bool check) {
     // The CNI code and the PIDs are read before anything is stored: a
     // refused one stores nothing.
-    const std::optional<uint16_t> cni = TakeIdField(*this, IDC_TCX_CNI, true);
+    // A disabled field (the CNI without "fest", the PIDs without manual
+    // PIDs) is not read: it keeps what is stored, a PID above 1FFF from the
+    // card's XML too.
+    S& s = Stream();
+    const size_t d = TcSettings(output);
+    const std::optional<uint16_t> cni =
+        Item(IDC_TCX_CNI)->IsEnabled() ? TakeIdField(*this, IDC_TCX_CNI, true) : s.U16(d + T::kVpsCni);
     if (!cni) return false;
     uint16_t pids[5] = {};
     for (int i = 0; i < 5; ++i) {
-        const std::optional<uint16_t> pid = TakePidField(*this, IDC_TCX_PID[i]);
+        const size_t at = d + T::kVideoPid + 2 * static_cast<size_t>(i);
+        const std::optional<uint16_t> pid =
+            Item(IDC_TCX_PID[i])->IsEnabled() ? TakePidField(*this, IDC_TCX_PID[i]) : s.U16(at);
         if (!pid) return false;
         pids[i] = *pid;
     }
-    S& s = Stream();
     const int t = Type();
-    const size_t d = TcSettings(output);
     // The program selection owns the CAM slot, the input and the subtitle switch.
     uint32_t flags = s.U32(d + T::kDecoderFlags) & (kCamBits | kInputBits | kDecSubtitlesOn);
     if (IsButtonChecked(IDC_TCX_VPS)) flags |= kDecVpsOn;

@@ -1,5 +1,6 @@
 #include "cards/tsproc/Karte_Quad_TC_Output.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "bus/XmlSection.h"
@@ -220,7 +221,24 @@ bool Karte_Quad_TC_Output::Store() {
     return true;
 }
 
+bool Karte_Quad_TC_Output::PartnerAccepted(int o) {
+    if (!fourOutputs || (o != 0 && o != 2) || !Item(IDC_TCO_FREQUENCY[o])->IsEnabled()) return true;
+    const QString partner = tc::PartnerFrequencyText(GetItemText(IDC_TCO_FREQUENCY[o]));
+    // A partner that does not show what the leader derives was not derived from it.
+    if (GetItemText(IDC_TCO_FREQUENCY[o + 1]) != partner) return true;
+    const double mhz = sys::ParseTypedDecimal(partner).value_or(0.0);
+    if (mhz >= 47.0 && mhz <= 870.0) return true;
+    // The leader's range: its partner lies one channel spacing above it.
+    double low = std::max(0.0, 47.0 - ChannelSpacingAt(470) / 10.0);
+    double high = 870.0 - ChannelSpacingAt(8700) / 10.0;
+    if (o == 0 && checkFrequencies && IsButtonChecked(IDC_TCO_ACTIVE[o])) low = std::max(low, 47.0);
+    auto mhzText = [](double v) { return QString::number(v, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(',')); };
+    return RefuseFrequency(FrequencyField::StreamOutput(this, IDC_TCO_FREQUENCY[o], o),
+                           QStringLiteral("Gültige Eingaben: %1 bis %2 MHz").arg(mhzText(low), mhzText(high)));
+}
+
 bool Karte_Quad_TC_Output::StoreOutput(int o) {
+    if (!PartnerAccepted(o)) return false;
     CardRecord& c = Record();
     S& s = Stream();
     const int t = Type();

@@ -57,4 +57,7 @@ private:
     void ShowOutput(int output);
     bool StoreOutput(int output);
     void SetPartner(int output);
+    // The partner derived from a leader's typed frequency stays within
+    // 47,0-870,0 MHz; otherwise the leader itself is refused with its own range.
+    bool PartnerAccepted(int output);
 };

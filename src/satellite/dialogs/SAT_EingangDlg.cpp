@@ -139,7 +139,7 @@ bool SAT_EingangDlg::OnInitDialog() {
 }
 
 bool SAT_EingangDlg::StoreRows() {
-    const QString refusal = QStringLiteral("Eine eingegebene LNC-Frequenz ist ungültig!\n\nGültige Eingabe: 1000 bis 13000 MHz");
+    const QString refusal = QStringLiteral("Eine eingegebene LNC-Frequenz ist ungültig!");
     for (int e = 0; e < RowCount(); ++e)
         if (!StoreSatInputRow(*this, Header().satInputs[e], Row(e), refusal)) return false;
     return true;

@@ -200,11 +200,12 @@ bool SAT_EingangM16Dlg::StoreAll() {
 
     for (int n = 1; n <= InputCount(); ++n) {
         // A hidden row (inputs 8-10 behind an installed distribution field)
-        // cannot be corrected here: it keeps its bytes and is not checked,
-        // so that a bad stored value never locks the dialog.
-        if (!Item(Row(n).satellite)->IsVisible()) continue;
+        // or a disabled one (inputs 15 and 16 in the standard mode) cannot be
+        // corrected here: it keeps its bytes and is not checked, so that a bad
+        // stored value never locks the dialog.
+        if (!Item(Row(n).satellite)->IsVisible() || !Item(Row(n).oscillator)->IsEnabled()) continue;
         const QString refusal =
-            sys::QFormatC("Die LNC-Frequenz von %d. Eingang ist ungültig!\n\nGültige Eingabe: 1000 bis 13000 MHz", n);
+            sys::QFormatC("Die LNC-Frequenz von %d. Eingang ist ungültig!", n);
         if (!StoreSatInputRow(*this, h.satInputs[n - 1], Row(n), refusal)) return false;
     }
     return true;

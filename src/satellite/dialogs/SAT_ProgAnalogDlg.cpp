@@ -3,7 +3,8 @@
 #include <cstring>
 #include <utility>
 
-#include "model/ValueText.h"
+#include "model/TypedFrequency.h"
+#include "model/TypedNumber.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DialogTemplate.h"
 #include "satellite/dialogs/SatelliteDialogIds.h"
@@ -91,25 +92,34 @@ bool SAT_ProgAnalogDlg::StoreEntry(int index) {
     // An empty name would end the table in the file and lose every program
     // after this one: the stored name stays.
     if (name.isEmpty()) return true;
+    // The carriers are read first, by the reader of the card they go to: a
+    // refused one stores nothing of the entry.
+    struct Carrier {
+        int id;
+        char* field;
+        const char* heading;
+        QString text;   // what is stored; empty keeps the stored text
+    };
+    Carrier carriers[] = {{IDC_SPA_SOUND1, r.sound1, "Die 1. Tonträgerfrequenz ist ungültig!", QString()},
+                          {IDC_SPA_SOUND2, r.sound2, "Die 2. Tonträgerfrequenz ist ungültig!", QString()}};
+    for (Carrier& c : carriers) {
+        const QString typed = GetItemText(c.id);
+        const Typed<uint16_t> khz = ReadSoundCarrier(typed);
+        if (khz) {
+            c.text = QStringLiteral("%1,%2").arg(*khz / 1000).arg(*khz % 1000, 3, 10, QLatin1Char('0'));
+            continue;
+        }
+        // A carrier of an older file the card cannot keep still shows as it
+        // is; it is kept while the user has not typed over it.
+        if (typed == FieldText(c.field, 6)) continue;
+        return RefuseTyped(this, c.id, QString::fromUtf8(c.heading), khz.range, QStringLiteral("Fehleingabe!"),
+                           ui::MB_OK | ui::MB_ICONWARNING);
+    }
     PutText(r.name, sizeof r.name, name);
     r.band = satdlg::RadioLetter(*this, IDC_SPA_BAND, kBands);
     PutText(r.frequency, sizeof r.frequency, GetItemText(IDC_SPA_FREQUENCY));
-    const struct {
-        int id;
-        char* field;
-        const char* message;
-    } carriers[] = {{IDC_SPA_SOUND1, r.sound1, "Die 1. Tonträgerfrequenz ist ungültig!"},
-                    {IDC_SPA_SOUND2, r.sound2, "Die 2. Tonträgerfrequenz ist ungültig!"}};
-    for (const auto& c : carriers) {
-        QString text = GetItemText(c.id);
-        if (!NormalizeSoundCarrierText(text)) {
-            ui::MessageBox(this, QString::fromUtf8(c.message), QStringLiteral("Fehleingabe!"),
-                           ui::MB_OK | ui::MB_ICONWARNING);
-            EditItem(c.id).SetFocus();
-            return false;
-        }
-        PutText(c.field, 6, text);
-    }
+    for (const Carrier& c : carriers)
+        if (!c.text.isEmpty()) PutText(c.field, 6, c.text);
     r.mode = satdlg::RadioLetter(*this, IDC_SPA_MODE, kModes);
     r.bandwidth = satdlg::RadioLetter(*this, IDC_SPA_BANDWIDTH, kBandwidths);
     r.deemphasis = satdlg::RadioLetter(*this, IDC_SPA_DEEMPHASIS, kDeemphases);

@@ -7,6 +7,8 @@
 
 #include "model/Store.h"
 #include "model/TypedIds.h"
+#include "model/TypedNumber.h"
+#include "model/TypedSymbolRate.h"
 #include "model/ValueText.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DialogTemplate.h"
@@ -130,12 +132,19 @@ bool SAT_ProgDigitalDlg::StoreEntry(int index) {
     const QString name = GetItemText(IDC_SPD_PACKAGE);
     // An empty name would end the table in the file: the stored name stays.
     if (name.isEmpty()) return true;
-    // The ids go first: a refused one stores nothing of the entry.
+    // The rate and the ids go first: a refused one stores nothing of the entry.
+    // The rate is whole kS/s a card can take over; a rate of an older file
+    // still shows as it is and is kept while the user has not typed over it.
+    const QString rateText = GetItemText(IDC_SPD_SYMBOL_RATE);
+    const Typed<uint32_t> rate = ReadDatabaseSymbolRate(rateText);
+    if (!rate && rateText != FieldText(r.symbolRate, sizeof r.symbolRate))
+        return RefuseTyped(this, IDC_SPD_SYMBOL_RATE, QStringLiteral("Die eingegebene Symbolrate ist ungültig!"),
+                           rate.range, QStringLiteral("Information"), ui::MB_OK | ui::MB_ICONWARNING);
     if (!StoreIds(r)) return false;
     PutText(r.package, sizeof r.package, name);
     r.band = satdlg::RadioLetter(*this, IDC_SPD_BAND, kBands);
     PutText(r.frequency, sizeof r.frequency, GetItemText(IDC_SPD_FREQUENCY));
-    PutText(r.symbolRate, sizeof r.symbolRate, GetItemText(IDC_SPD_SYMBOL_RATE));
+    if (rate) PutText(r.symbolRate, sizeof r.symbolRate, QString::number(*rate));
     const ui::ComboBox& fec = Combo(IDC_SPD_FEC);
     if (IsButtonChecked(IDC_SPD_DVBS2)) {
         r.standard = '2';

@@ -1,5 +1,7 @@
 #include "satellite/dialogs/SatInputRows.h"
 
+#include "model/TypedNumber.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/Window.h"
 #include "satellite/SatelliteFile.h"
@@ -34,8 +36,9 @@ void FillBandAndOscillatorCombos(ui::ComboBox& band, ui::ComboBox* oscillator) {
     oscillator->ResetContent();
     for (const char* t : kOscillators) oscillator->AddString(QString::fromLatin1(t));
     oscillator->SetCurSel(0);
-    // A typed oscillator frequency is whole MHz; its length and range are checked on storing.
-    oscillator->SetInputRule(ui::IR_DIGITS);
+    // A typed oscillator frequency is whole MHz in at most the five digits the
+    // entry keeps; its range is checked on storing.
+    oscillator->SetInputRule(ui::IR_DIGITS, kMaxOscillatorChars);
 }
 
 QStringList LoadSatelliteChoices(ui::Window* owner, bool imported) {
@@ -114,26 +117,28 @@ void ApplyBandChange(ui::Window& w, SatInputEntry& e, const SatInputRow& row) {
     }
 }
 
-bool IsValidOscillatorText(const QString& text) {
-    if (text.isEmpty() || text.size() > kMaxOscillatorChars) return false;
-    int mhz = 0;
-    for (QChar ch : text) {
-        if (ch.unicode() < '0' || ch.unicode() > '9') return false;
-        mhz = 10 * mhz + (ch.unicode() - '0');
-    }
-    return mhz >= kMinOscillatorMHz && mhz <= kMaxOscillatorMHz;
+std::optional<uint32_t> ReadOscillatorText(const QString& text) {
+    if (text.size() > kMaxOscillatorChars) return std::nullopt;
+    const std::optional<uint32_t> mhz = ReadWholeNumber(text, false, kMaxOscillatorMHz);
+    if (!mhz || *mhz < kMinOscillatorMHz) return std::nullopt;
+    return mhz;
 }
 
-bool StoreSatInputRow(ui::Window& w, SatInputEntry& e, const SatInputRow& row, const QString& refusal) {
+bool StoreSatInputRow(ui::Window& w, SatInputEntry& e, const SatInputRow& row, const QString& heading) {
     const QString satellite = ChosenSatellite(w.Combo(row.satellite));
     const QString oscillator = w.Combo(row.oscillator).GetText();
-    if (satellite != kUnassignedSatellite && !IsValidOscillatorText(oscillator)) {
-        ui::MessageBox(&w, refusal, QStringLiteral("Ungültige Eingabe!"), ui::MB_OK | ui::MB_ICONINFORMATION);
-        w.Combo(row.oscillator).SetFocus();
-        return false;
-    }
+    const std::optional<uint32_t> mhz = ReadOscillatorText(oscillator);
+    // A row without a satellite that still shows its stored text keeps it: the
+    // user typed nothing there, so nothing is refused.
+    const QString stored = e.Text(SatInputEntry::kLncOscillator);
+    const bool untouched = satellite == kUnassignedSatellite && !stored.isEmpty() && oscillator == stored;
+    if (!mhz && !untouched)
+        return RefuseTyped(&w, row.oscillator, heading, QStringLiteral("Gültige Eingabe: 1000 bis 13000 MHz"),
+                           QStringLiteral("Ungültige Eingabe!"), ui::MB_OK | ui::MB_ICONINFORMATION);
     StoreSatelliteAndBand(w, e, row.satellite, row.band);
-    e.Fill(kStoredOscillator.offset, kStoredOscillator.width, 0);
-    e.SetText(kStoredOscillator, oscillator.left(kMaxOscillatorChars));
+    if (mhz) {
+        e.Fill(kStoredOscillator.offset, kStoredOscillator.width, 0);
+        e.SetText(kStoredOscillator, QString::number(*mhz));
+    }
     return true;
 }

@@ -5,6 +5,8 @@
 // band choices for their two inputs.
 #include <QString>
 #include <QStringList>
+#include <cstdint>
+#include <optional>
 
 #include "model/StoreRecords.h"
 
@@ -62,10 +64,12 @@ void ShowSatInputRow(ui::Window& w, SatInputEntry& e, const SatInputRow& row, Un
 // A new band choice: moving from a low to a high band stores the band and
 // proposes "10600", from high to low "9750"; within a band nothing happens yet.
 void ApplyBandChange(ui::Window& w, SatInputEntry& e, const SatInputRow& row);
-// Stores the row into the entry. An input with a satellite needs an oscillator
-// of 1000 to 13000 MHz written in at most five digits: otherwise the refusal
+// Stores the row into the entry. Every row needs an oscillator of 1000 to
+// 13000 MHz written in at most five digits, stored as the number read:
+// otherwise the refusal (heading, then "Gültige Eingabe: 1000 bis 13000 MHz")
 // is shown under "Ungültige Eingabe!", the oscillator choice gets the focus,
-// the entry stays as it was and the result is false.
-bool StoreSatInputRow(ui::Window& w, SatInputEntry& e, const SatInputRow& row, const QString& refusal);
-// Whether an oscillator text is one of 1000 to 13000 MHz in at most five digits.
-bool IsValidOscillatorText(const QString& text);
+// the entry stays as it was and the result is false. A row without a
+// satellite that still shows its stored text keeps it.
+bool StoreSatInputRow(ui::Window& w, SatInputEntry& e, const SatInputRow& row, const QString& heading);
+// The MHz of an oscillator text of 1000 to 13000 in at most five digits.
+std::optional<uint32_t> ReadOscillatorText(const QString& text);
