@@ -1,5 +1,8 @@
 #include "model/TypedNumber.h"
 
+#include <QComboBox>
+#include <QLineEdit>
+
 #include "platform/ui/Controls.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/PropertySheet.h"
@@ -80,6 +83,9 @@ bool RefuseTyped(ui::Window* owner, int fieldId, const QString& heading, const Q
         if (ui::Control* field = owner->Item(fieldId)) {
             field->SetFocus();
             if (auto* edit = dynamic_cast<ui::Edit*>(field)) edit->SetSel(0, -1);
+            // An editable combo (the LNC oscillators) selects the text of its edit part.
+            if (auto* combo = qobject_cast<QComboBox*>(field->Widget()); combo && combo->lineEdit())
+                combo->lineEdit()->selectAll();
         }
     }
     return false;

@@ -198,7 +198,9 @@ TEST(ProgramMatchingCodes, SymbolRatesCodeRatesAndSoundBytes) {
     for (const auto& c : carriers) {
         const Typed<BcdWord> w = DatabaseSoundCarrierWord(c.text);
         ASSERT_EQ(bool(w), c.word >= 0) << c.text;
-        if (w) EXPECT_EQ(*w, IntToBcdWord(c.word)) << c.text;
+        if (w) {
+            EXPECT_EQ(*w, IntToBcdWord(c.word)) << c.text;
+        }
     }
 
     const struct {

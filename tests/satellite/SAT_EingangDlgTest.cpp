@@ -3,7 +3,9 @@
 // multiswitch options.
 #include "satellite/dialogs/SAT_EingangDlg.h"
 
+#include <QComboBox>
 #include <QDialog>
+#include <QLineEdit>
 
 #include "harness/TypeText.h"
 #include "satellite/SatDialogTestSupport.h"
@@ -88,6 +90,9 @@ TEST_F(SatEingangTest, EveryInputNeedsAnOscillatorOf1000To13000) {
                 d.OnOK();
                 EXPECT_TRUE(d.IsModalRunning());
                 EXPECT_EQ(d.Widget()->focusWidget(), d.Item(kLnc0)->Widget());
+                // The refused text is selected, so that typing replaces it.
+                EXPECT_EQ(qobject_cast<QComboBox*>(d.Item(kLnc0)->Widget())->lineEdit()->selectedText(),
+                          QString::fromLatin1(c.lnc));
                 EXPECT_EQ(Entry(0).Ansi(SatInputEntry::kSatelliteName), "");
                 EXPECT_EQ(Entry(0).Ansi(SatInputEntry::kLncOscillator), "");
                 Type(d, kLnc0, QStringLiteral("9750"));   // Escape stores too
