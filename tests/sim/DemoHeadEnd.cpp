@@ -371,7 +371,7 @@ UnitCards BuildDemoHeadEnd(HeadEnd& headEnd, const LocalDateTime& start) {
     cards.xml->ScriptCamInfo(2, 5, {true, true, "Musterkrypt CI"}, {false, false, ""});
     cards.xml->ScriptHardwareInfo(2, 5, true, true);
     cards.xml->ScriptHardwareInfo(2, 6, false, false);
-    cards.xml->busyReadsAfterWrite = 2;
+    cards.xml->busyMsAfterWrite = 3000;
     SimCard& quadFilter = cards.Insert(second, 7, 192);  // four-input service filter
     Tune(quadFilter, kSat1236.frequency, Centre(51), kSat1194.frequency, Centre(52));
     QamOutput(quadFilter, false);

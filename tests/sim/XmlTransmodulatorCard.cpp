@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/sys/Clock.h"
+
 namespace sim {
 
 namespace {
@@ -157,10 +159,23 @@ Reply XmlTransmodulatorCard::Command(SimCard& card, const Request& rq) {
         CardState& state = State(rq.address, slot1 - 1);
         if (rq.command == 0x03) {
             state.busyReads = busyReadsAfterWrite;
-        } else if (state.busyReads > 0) {
-            --state.busyReads;
-            for (size_t i = 1; i < reply.data.size(); ++i) reply.data[i] |= 0x04;
+            state.busySince = sys::GetTickCount();
+            state.busyTimed = busyMsAfterWrite > 0;
+            return reply;
         }
+        bool starting = false;
+        if (state.busyReads > 0) {
+            --state.busyReads;
+            starting = true;
+        }
+        if (state.busyTimed) {
+            if (sys::GetTickCount() - state.busySince < busyMsAfterWrite)
+                starting = true;
+            else
+                state.busyTimed = false;
+        }
+        if (starting)
+            for (size_t i = 1; i < reply.data.size(); ++i) reply.data[i] |= 0x04;
         return reply;
     }
     if (rq.command != 0x05) return CardFamily::Command(card, rq);
