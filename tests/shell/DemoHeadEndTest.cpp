@@ -7,6 +7,8 @@
 #include "RecordingPainter.h"
 
 #include "bus/ReplaceStatus.h"
+#include "bus/XmlSection.h"
+#include "cards/common/CardStatus.h"
 #include "cards/routers/OnlineRoutingPages.h"
 #include "cards/routers/RouterEditor.h"
 #include "cards/tsproc/Karte_Quad_TC_Output.h"
@@ -91,10 +93,15 @@ protected:
 
 QString Shown(ui::ComboBox& combo) { return combo.GetCurSel() < 0 ? QString() : combo.GetLBText(combo.GetCurSel()); }
 
-// "Karte auslesen" takes the picture carriers and audio modes of the XML and
-// then the card record, which names the same carriers.
+// "Karte auslesen" takes the picture carriers, sound carriers and audio modes
+// of the XML and then the card record, which names the same carriers and the
+// symbol rates of the inputs.
 TEST_F(DemoHeadEndTest, TransmodulatorsReadTheChannelsAndSoundTheyPutOut) {
     TestFrame& f = ReadAllUnits();
+    for (int slot : {5, 6}) {
+        EXPECT_EQ(Card(1, slot).Bcd(CardRecord::kInputSymbolRate).value, 0x2750) << slot;
+        EXPECT_EQ(Card(1, slot).Bcd(CardRecord::kInputSymbolRateB).value, 0x2750) << slot;
+    }
     struct Case {
         int slot;
         QStringList channels, audioModes;
@@ -112,6 +119,13 @@ TEST_F(DemoHeadEndTest, TransmodulatorsReadTheChannelsAndSoundTheyPutOut) {
                 EXPECT_EQ(Shown(p.Combo(IDC_TCO_CHANNEL[o])), c.channels[o]) << o;
                 EXPECT_NE(p.GetItemText(IDC_TCO_FREQUENCY[o]), QStringLiteral("000,0")) << o;
                 EXPECT_EQ(Shown(p.Combo(IDC_TCO_AUDIO_MODE[o])), c.audioModes[o]) << o;
+                // The A2 carriers of the B/G sound standard, which both modes use.
+                double carriers[2] = {};
+                const CardStreamRecord& st = CardStream(1, c.slot);
+                std::memcpy(&carriers[0], st.At(TcOutput(o) + TcOutputEntry::kAudio1CarrierFrequency), sizeof(double));
+                std::memcpy(&carriers[1], st.At(TcOutput(o) + TcOutputEntry::kAudio2CarrierFrequency), sizeof(double));
+                EXPECT_EQ(carriers[0], 5.5) << o;
+                EXPECT_EQ(carriers[1], 5.7421875) << o;
             }
         });
     }

@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -321,11 +322,17 @@ UnitCards BuildDemoHeadEnd(HeadEnd& headEnd, const LocalDateTime& start) {
     // Two transmodulators to PAL: a two-output card with CAM slots and a
     // four-channel card. Their inputs take transponders of the unit, the
     // first scrambled service on input B, each output decodes a service of
-    // its own input, and the outputs take two status reads to start after
-    // each programming. The card records carry the picture carriers of
-    // outputs A and B (A1 and A2) that the XML names too.
-    Tune(cards.Insert(second, 5, 203), kSat1236.frequency, Vision(39), kSat1194.frequency, Vision(41));
-    Tune(cards.Insert(second, 6, 200), kSat1236.frequency, Vision(43), kSat1194.frequency, Vision(44));
+    // its own input, and the outputs take three seconds to start after each
+    // programming (less than the unit programming waits). The card records
+    // carry the picture carriers of outputs A and B (A1 and A2) and the
+    // symbol rates of inputs A and B (0.01 MS/s) that the XML names too
+    // (symrate, 0.001 MS/s).
+    for (auto [slot, type, visionA, visionB] : {std::tuple{5, 203, 39, 41}, std::tuple{6, 200, 43, 44}}) {
+        SimCard& tc = cards.Insert(second, slot, type);
+        Tune(tc, kSat1236.frequency, Vision(visionA), kSat1194.frequency, Vision(visionB));
+        PutWord(tc, 4, 2750);
+        PutWord(tc, kInputB - kInputA + 4, 2750);
+    }
     using Tc = XmlTransmodulatorCard;
     const std::vector<Tc::Service> services1236 = {
         {0x6D66, "Nordlicht HD", false, true, {{"deu", 0x1402, "mpg"}, {"mis", 0x1403, "mpg"}, {"deu", 0x1406, "ac3"}}, {"deu"}},

@@ -135,8 +135,17 @@ void XmlTransmodulatorCard::ScriptHardwareInfo(uint8_t address, int slot, bool c
 }
 
 void XmlTransmodulatorCard::ScriptModulator(uint8_t address, int slot, int output, const std::string& pictureCarrier) {
-    State(address, slot).sections["<modulator num=\"" + std::to_string(output + 1) + "\">"] =
-        Element("rf_on", "on") + Element("picture_carrier_frequency", pictureCarrier);
+    // The sound carriers of the B/G standard with A2 (5.5 and 5.7421875 MHz),
+    // which the card puts out for stereo and for two languages alike.
+    std::string content = Element("rf_on", "on");
+    const char* const carriers[2][3] = {{"audio1", "5.5000000", "-13.0"}, {"audio2", "5.7421875", "-20.0"}};
+    for (const auto& [prefix, frequency, level] : carriers) {
+        const std::string p = prefix;
+        content += Element(p + "_modulation", "0") + Element(p + "_carrier_frequency", frequency) +
+                   Element(p + "_carrier_level", level) + Element(p + "_deviation", "0.0");
+    }
+    content += Element("audio_dual_mode", "normal") + Element("picture_carrier_frequency", pictureCarrier);
+    State(address, slot).sections["<modulator num=\"" + std::to_string(output + 1) + "\">"] = content;
 }
 
 void XmlTransmodulatorCard::ScriptSatInput(uint8_t address, int slot, int input, const SatInput& in) {

@@ -92,7 +92,8 @@ public:
     };
     void ScriptCamInfo(uint8_t address, int slot, const Cam& a, const Cam& b);
     void ScriptHardwareInfo(uint8_t address, int slot, bool ciInterface, bool ac3Decoder);
-    // A running PAL output (from 0) on a picture carrier, in MHz as the card writes it ("567.25").
+    // A running PAL output (from 0) on a picture carrier, in MHz as the card
+    // writes it ("567.25"), with the A2 sound carriers of the B/G standard.
     void ScriptModulator(uint8_t address, int slot, int output, const std::string& pictureCarrier);
     // A satellite input (from 0) in use, as a programmed card keeps it: the
     // unit's SAT input (from 1) and, on four-input cards, the card input (from
