@@ -9,6 +9,7 @@
 #include "bus/ReplaceStatus.h"
 #include "bus/XmlSection.h"
 #include "cards/common/CardStatus.h"
+#include "cards/receivers/DvbPalOptions.h"
 #include "cards/routers/OnlineRoutingPages.h"
 #include "cards/routers/RouterEditor.h"
 #include "cards/tsproc/Karte_Quad_TC_Output.h"
@@ -128,6 +129,29 @@ TEST_F(DemoHeadEndTest, TransmodulatorsReadTheChannelsAndSoundTheyPutOut) {
                 EXPECT_EQ(carriers[1], 5.7421875) << o;
             }
         });
+    }
+}
+
+// The twin DVB-C to PAL card reports the test lines of a card in service on
+// both channels, each in a line that takes it and none twice: its options
+// close with "Schließen" without a word.
+TEST_F(DemoHeadEndTest, ThePalTwinsOptionsCloseAsRead) {
+    ReadAllUnits();
+    g_currentUnit = 1;
+    g_currentSlot = 3;
+    for (int channel : {0, 1}) {
+        SCOPED_TRACE(channel);
+        desktop.OnModal<Karte_DVBT_PAL_Optionen>(IDD_DVBT_PAL_OPTIONS, [](Karte_DVBT_PAL_Optionen& o) {
+            for (int id : {IDC_OPT_CCIR17, IDC_OPT_CCIR18, IDC_OPT_SINX, IDC_OPT_CCIR331, IDC_OPT_RAMP})
+                EXPECT_EQ(o.IsButtonChecked(id), 1) << id;
+            EXPECT_EQ(o.GetItemText(IDC_OPT_LINE_RAMP), QStringLiteral("329"));
+            o.OnOK();
+            EXPECT_FALSE(o.IsModalRunning());
+        });
+        Karte_DVBT_PAL_Optionen o;
+        o.m_channel = channel;
+        o.DoModal();
+        EXPECT_EQ(desktop.PendingExpectations(), 0u);
     }
 }
 

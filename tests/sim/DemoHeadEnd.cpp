@@ -182,15 +182,16 @@ void Receive(StreamCard::CardState& state, int input, const Transponder& t, uint
 }
 
 // Twin DVB-to-PAL cards with their option blocks as programmed: VPS on and
-// the test lines of CCIR 17, 18 and 330 on both channels, block 2 present
-// (bit 6 of channel A's first byte) with CCIR 331 in line 331 and the ramp in
-// line 332.
+// the test lines CCIR 17 in line 17, CCIR 18 in line 18 and sin x/x in line
+// 330 on both channels, block 2 present (bit 6 of channel A's first byte,
+// which channel B has not) with CCIR 331 in line 331 and the ramp in line
+// 329: each line one that takes a test line, none twice.
 void SetPalOptionBlocks(DvbReceiverCard::State& s) {
-    const Bytes block1 = {0x41, 0, 0, 0, 0, 0, 0, 0, 0, 0x11, 0x12, 0xCA};
-    const Bytes block2 = {0x05, 0xCC, 0, 0xCB, 0, 0, 0, 0, 0, 0, 0, 0};
+    const Bytes block1 = {0x79, 0, 0, 0, 0, 0, 0, 0, 0, 0x11, 0x12, 0xCA};
+    const Bytes block2 = {0x05, 0xC9, 0, 0xCB, 0, 0, 0, 0, 0, 0, 0, 0};
     s.block1 = block1;
     s.block1.insert(s.block1.end(), block1.begin(), block1.end());
-    s.block1[12] = 0x01;
+    s.block1[12] = 0x39;
     s.block2 = block2;
     s.block2.insert(s.block2.end(), block2.begin(), block2.end());
 }
