@@ -13,6 +13,7 @@
 #include "cards/routers/OnlineRoutingPages.h"
 #include "cards/routers/RouterEditor.h"
 #include "cards/tsproc/Karte_Quad_TC_Output.h"
+#include "cards/tsproc/MtpRates.h"
 #include "cards/tsproc/Karte_Quad_TC_Sheet.h"
 #include "cards/tsproc/Karte_ServFilter_Sheet.h"
 #include "cards/tsproc/ServFilterOnline.h"
@@ -300,6 +301,65 @@ TEST_F(DemoHeadEndTest, TheReportedSpareSwitchingPairsCardsOfOneType) {
     ReadReplaceStatus();
     EXPECT_EQ(spare.Ansi(CardRecord::kOutputChannel), channel);
     EXPECT_EQ(spare.Bcd(CardRecord::kOutputFrequency).value, failed.Bcd(CardRecord::kOutputFrequency).value);
+}
+
+// What the cards measure is what streams in service carry: video 3-6 Mbit/s,
+// sound 0.1-0.4 Mbit/s, tables and data below 0.1 Mbit/s; a router input's
+// PIDs add up to its transponder's rate, which its 64-QAM output (6,900 MS/s)
+// takes; the twin QAM cards' TS-FIFOs hold packets, and the barker cards'
+// inputs and output run at rates between nothing and their whole.
+TEST_F(DemoHeadEndTest, CardsMeasureTheRatesOfStreamsInService) {
+    const double kUnitBits = 752;
+    const double qam64Output = 6900e3 * 6 * 188 / 204;
+    for (auto [address, slot] : {std::pair{1, 3}, std::pair{2, 4}}) {
+        sim::SimCard& card = headEnd.Unit(uint8_t(address))->cards[size_t(slot)];
+        const sim::StreamCard::CardState& s = cards.Family(card.type).State(card);
+        for (int k : {1, 2}) {
+            SCOPED_TRACE(testing::Message() << address << "/" << slot + 1 << " input " << k);
+            const auto& in = s.inputs.at(k);
+            double total = 0;
+            for (uint16_t pid : in.pids) total += in.pidRates.at(pid) * kUnitBits;
+            EXPECT_NEAR(total, 32.5e6, 1e3);
+            EXPECT_LT(total, qam64Output);
+            for (const auto& service : in.services)
+                for (size_t i = 0; i < service.streamPids.size(); ++i) {
+                    const double bits = in.pidRates.at(service.streamPids[i]) * kUnitBits;
+                    const int type = service.streamTypes[i];
+                    if (type == 0x02 || type == 0x1B) {
+                        EXPECT_GE(bits, 3e6);
+                        EXPECT_LE(bits, 6e6);
+                    } else {
+                        EXPECT_GE(bits, 0.1e6);
+                        EXPECT_LE(bits, 0.4e6);
+                    }
+                }
+            for (uint16_t pid : {0x0000, 0x0010, 0x0011, 0x0012}) EXPECT_LT(in.pidRates.at(pid) * kUnitBits, 0.1e6);
+        }
+    }
+    auto word = [](const sim::Bytes& b, size_t at) { return int(b.at(at) << 8 | b.at(at + 1)); };
+    auto bytes24 = [](const sim::Bytes& b, size_t at) { return long(b.at(at)) << 16 | long(b.at(at + 1)) << 8 | b.at(at + 2); };
+    for (int slot : {1, 2}) {
+        SCOPED_TRACE(slot + 1);
+        sim::SimCard& card = headEnd.Unit(2)->cards[size_t(slot)];
+        const sim::StreamCard::CardState& s = cards.Family(card.type).State(card);
+        const sim::Bytes& fifo = s.answers.at({0x48, -1});
+        EXPECT_GT(bytes24(fifo, 6), 188);                  // packets in the FIFO now
+        EXPECT_GE(bytes24(fifo, 0), bytes24(fifo, 6));     // its highest level at least that
+        if (card.type != 244) continue;
+        const sim::Bytes& output = s.answers.at({0x7A, 0x80});
+        EXPECT_GT(bytes24(output, 2), 0);
+        for (int page : {0x00, 0x80}) {
+            const int share = word(s.answers.at({0x6E, page}), 2);
+            EXPECT_GT(share, 0);
+            EXPECT_LT(share, 1024);
+        }
+        const double gross = *mtp_rates::GrossRateFromModulation(s.answers.at({0x46, -1}).at(0), 27500);
+        const double useful = word(s.answers.at({0x6E, 0x00}), 2) * mtp_rates::NetRate(gross) / 1024;
+        const double capacity = *mtp_rates::OutputCapacity(6900, 5);
+        const double load = mtp_rates::OutputLoad(uint16_t(word(output, 5)), uint16_t(word(output, 7)), useful, capacity);
+        EXPECT_GT(load, useful / capacity * 100);
+        EXPECT_LT(load, 100);
+    }
 }
 
 // The services and modules of the simulation carry invented names.
