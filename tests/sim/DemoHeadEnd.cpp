@@ -486,7 +486,10 @@ UnitCards BuildDemoHeadEnd(HeadEnd& headEnd, const LocalDateTime& start) {
                            {0x0407, 56, 3}})
         nit.streams.push_back({e.tsId, kCableNetwork, NitFrequency(Centre(e.channel)), e.modulation, 0x0069000});
     headEnd.Controller()->nitSections = {BuildNitSection(nit)};
-    headEnd.AddField(31).temperatures = {36, 37};
+    // The SAT-IF field feeds an LNC on each input (0,35 and 0,30 A).
+    SatIfField& field = headEnd.AddField(31);
+    field.temperatures = {36, 37};
+    field.currents = {35, 30};
     return cards;
 }
 
