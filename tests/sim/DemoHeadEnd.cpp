@@ -272,6 +272,11 @@ UnitCards BuildDemoHeadEnd(HeadEnd& headEnd, const LocalDateTime& start) {
     // one keeps the head end's clock, the time reference of the channel both
     // share by time partitioning.
     const std::shared_ptr<DvbReceiverCard> receivers = DvbReceiverCard::Install(headEnd, {104, 213});
+    // They find a signal on the plant's carriers only: the satellite
+    // transponders (27,500 MS/s) and the cable feed (6,900 kS/s).
+    for (const Transponder& t : {kSat1236, kSat1194, kSat1101, kSat1019})
+        receivers->carriers.push_back({t.frequency, 2750});
+    for (const Transponder& t : {kFeedS26, kFeedS27}) receivers->carriers.push_back({t.frequency, 6900});
     const auto clock = std::make_shared<const SimClock>(start);
     BaseUnit& first = headEnd.AddUnit(1, 0x6001);
     SimCard& dvbsQam = cards.Insert(first, 0, 0x61);
