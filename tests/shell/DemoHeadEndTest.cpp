@@ -24,6 +24,7 @@
 #include "model/StreamBlocks.h"
 #include "model/typerules/Bus.h"
 #include "model/typerules/Reports.h"
+#include "model/typerules/Store.h"
 #include "monitoring/KopfstellenstatusDlg.h"
 #include "monitoring/ModemConfigZeitPatDlg.h"
 #include "monitoring/MonitoringIds.h"
@@ -512,8 +513,9 @@ int RowValue(const uint8_t (&bcd)[2]) { return BcdWordToInt(BcdWord::FromPairs(b
 // with a symbol rate where it is a digital satellite input and, where the
 // card reports it, the stream of its own transponder; what a card puts out
 // comes from an input in use; every digital output has a channel of its own
-// and its entry in the controller's cable NIT; and programming each unit as
-// read goes through without a refusal.
+// and its entry in the controller's cable NIT; programming each unit as read
+// goes through without a refusal, and read again every card and every unit
+// reports itself working.
 TEST_F(DemoHeadEndTest, EveryCardReadsAsAWorkingCardOfItsKind) {
     TestFrame& f = ReadAllUnits();
     std::map<std::tuple<int, Tuner, int>, std::pair<uint16_t, uint16_t>> streamOf;   // (unit, tuner, frequency)
@@ -623,6 +625,51 @@ TEST_F(DemoHeadEndTest, EveryCardReadsAsAWorkingCardOfItsKind) {
         const size_t cardsOfUnit[] = {5, 8, 4};
         EXPECT_EQ(written - writes, cardsOfUnit[unit]);   // a card-record write per card
     }
+    // The transmodulators were sent the sound carriers they put out.
+    for (int slot : {5, 6}) {
+        int modulators = 0;
+        for (const std::string& d : cards.xml->State(2, uint8_t(slot)).documents) {
+            if (d.find("<write>") == std::string::npos || d.find("<modulator ") == std::string::npos) continue;
+            ++modulators;
+            EXPECT_NE(d.find("<audio1_carrier_frequency>5.5000000<"), std::string::npos) << slot;
+            EXPECT_NE(d.find("<audio2_carrier_frequency>5.7421875<"), std::string::npos) << slot;
+        }
+        EXPECT_EQ(modulators, slot == 5 ? 2 : 4);
+    }
+
+    // Read again, every card reports itself working, and so does every unit.
+    int channels = 0;
+    for (int unit : {0, 1, 2}) {
+        f.SendCommand(kShowUnitCommands[unit]);
+        Deliver();
+        f.Planning().ButtonItem(IDC_READ_UNIT).Click();
+        Deliver();
+        Deliver();
+        for (int slot = 0; slot < kSlotsPerUnit; ++slot) {
+            // A card of a type planned by its variant reports the variant
+            // digit where others report their status (+39).
+            const int t = Card(unit, slot).U8(CardRecord::kCardType);
+            if (t == 0 || cardtypes::store::kPlannedByVariant.Has(t)) continue;
+            g_currentUnit = unit;
+            g_currentSlot = slot;
+            for (int channel = 0; channel < 4; ++channel) {
+                const size_t at = size_t(4 * slot + channel);
+                if (g_unitStatus[unit].U32(UnitStatusRecord::kStatusValid + 4 * at) == 0) continue;
+                ++channels;
+                QString code, advice, text;
+                DecodeCardStatus(g_unitStatus[unit].U8(UnitStatusRecord::kInputStatus + at), code, advice, text, 0, channel);
+                EXPECT_EQ(text, QStringLiteral("OK")) << unit + 1 << "/" << slot + 1 << " channel " << channel + 1;
+            }
+        }
+    }
+    EXPECT_GE(channels, 17);
+    desktop.OnModal<KopfstellenstatusDlg>(IDD_KOPFSTELLENSTATUS, [](KopfstellenstatusDlg& d) {
+        EXPECT_EQ(d.PollHeadEndStatus(), 1);
+        for (int row : {0, 1, 2}) EXPECT_EQ(d.StatusLabel(row).GetText(), QStringLiteral("OK!")) << row + 1;
+        return ui::IDOK;
+    });
+    KopfstellenstatusDlg dlg;
+    dlg.DoModal();
 }
 
 // The DVB-S to PAL card of unit 1 and channel A of the twin DVB-C to PAL
