@@ -36,7 +36,11 @@ extern FileInfoRecord g_fileInfo;
 
 // Sends the project and its files; 0, 1 for a local error, or a LAN result.
 int ExportProjectToBusController(ui::ProgressBar* progress, ui::Window* owner = nullptr);
-// Fetches the list and every file it names into NK_Import; 0 or a result.
+// Fetches the list and every file it names into the staging folder
+// NK_Import/neu and, once all have come, replaces NK_Import's copies with
+// them; 0 or a result. A failure leaves NK_Import as it was and is said in a
+// box naming the file (unless the login, a local file or an empty controller
+// said it already).
 int ImportProjectFromBusController(ui::Window* owner = nullptr);
 // ImportFileInfo: fetches nk4_fileinfo.dat and the controller's copy of the
 // project it names into NK_Import/tmp and takes the project's

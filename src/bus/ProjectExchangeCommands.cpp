@@ -70,8 +70,18 @@ void OnTransferProjectToBusController(ui::Window* owner) {
 }
 
 void OnImportProjectFromBusController(ui::Window* owner) {
+    // A failed import brings back the project that was open, from its file:
+    // changes not saved at the close prompt are gone, as the prompt said.
+    const QString earlierPath = g_projectUntitled ? QString() : g_projectPath;
+    const int earlierUseImported = g_useImportedSatDb, earlierImportedAvailable = g_importedSatDbAvailable;
     if (!StartNewProject()) return;
-    if (ImportProjectFromBusController(owner) != ResOk) return;
+    if (ImportProjectFromBusController(owner) != ResOk) {
+        if (earlierPath.isEmpty()) return;
+        g_useImportedSatDb = earlierUseImported;
+        g_importedSatDbAvailable = earlierImportedAvailable;
+        OpenProjectFile(earlierPath, owner);
+        return;
+    }
     g_importedSatDbAvailable = 1;
     g_useImportedSatDb = 1;
     OpenProjectFile(ImportFolder(kLanFilePlain) + QLatin1Char('/') + g_fileInfo.Text(FileInfoRecord::kProjectName),
