@@ -22,6 +22,7 @@
 #include "platform/ui/Desktop.h"
 
 FileInfoRecord g_fileInfo;
+bool g_exportLeftControllerIncomplete = false;
 
 namespace {
 
@@ -130,6 +131,7 @@ int FileInfoRecord::SatelliteCount() const { return std::clamp(I32(kSatelliteCou
 int FileInfoRecord::FurtherCount() const { return std::clamp(I32(kFurtherCount), 0, kMaxFurtherFiles); }
 
 int ExportProjectToBusController(ui::ProgressBar* progress, ui::Window* owner) {
+    g_exportLeftControllerIncomplete = false;
     g_fileInfo.Clear();
     const QString projectName = FileName(g_projectPath);
     if (projectName.isEmpty()) {
@@ -152,14 +154,22 @@ int ExportProjectToBusController(ui::ProgressBar* progress, ui::Window* owner) {
     g_controllerProjectCheck = 0;
     if (progress) progress->SetPos(kProgressListSent);
 
-    int r = TransferLanFile(kLanExport, kLanFilePlain, QLatin1String(kFileInfoName), false, owner);
+    // Once the controller has accepted a file's opening its copy of the
+    // project is changed; a failure from then on leaves it incomplete.
+    LanTransferSteps steps;
+    const auto send = [&](int kind, const QString& name) {
+        const int r = TransferLanFile(kLanExport, kind, name, false, owner, &steps);
+        if (r != ResOk) g_exportLeftControllerIncomplete = steps.opened;
+        return r;
+    };
+    int r = send(kLanFilePlain, QLatin1String(kFileInfoName));
     if (r != ResOk) return r;
     if (progress) progress->SetPos(kProgressProjectSent);
-    r = TransferLanFile(kLanExport, kLanFileTmpOrProject, projectName, false, owner);
+    r = send(kLanFileTmpOrProject, projectName);
     if (r != ResOk) return r;
     for (int i = 0; i < g_fileInfo.SatelliteCount(); ++i) {
         const QString name = g_fileInfo.Text(FileInfoRecord::kSatelliteNames.Entry(i)) + QStringLiteral(".sat");
-        r = TransferLanFile(kLanExport, kLanFileSatellite, name, false, owner);
+        r = send(kLanFileSatellite, name);
         if (r != ResOk) return r;
         StepProgress(progress, kProgressEnd);
     }
@@ -167,12 +177,19 @@ int ExportProjectToBusController(ui::ProgressBar* progress, ui::Window* owner) {
         const QString name = g_fileInfo.Text(FileInfoRecord::kFurtherNames.Entry(i));
         const int kind = IsLcnDatabase(name) ? kLanFileSatellite : name.endsWith(QStringLiteral("lcn")) ? kLanFileLcn
                                                                                                        : kLanFilePlain;
-        r = TransferLanFile(kLanExport, kind, name, false, owner);
+        r = send(kind, name);
         if (r != ResOk) return r;
         StepProgress(progress, kProgressEnd);
     }
     g_lastTransactionTick = sys::GetTickCount();
     return ResOk;
+}
+
+QString ExportFailureText() {
+    QString text = QStringLiteral("Das Projekt wurde nicht auf den NK 4 übertragen!");
+    if (g_exportLeftControllerIncomplete)
+        text += QStringLiteral("\n\nDas Projekt auf dem NK 4 ist unvollständig! Bitte übertragen Sie das Projekt erneut.");
+    return text;
 }
 
 namespace {

@@ -383,6 +383,55 @@ TEST_F(ProjectExchangeTest, AFailedImportIsSaidAndTheEarlierProjectComesBack) {
     EXPECT_FALSE(programDir.Exists(QStringLiteral("NK_Import/neu")));
 }
 
+// An export broken in the project file's 30th block leaves the controller an
+// incomplete project: the failure box says so, the mark is set, and the
+// logout offers the transfer again. A failure before any file was opened
+// keeps the plain text.
+TEST_F(ProjectExchangeTest, AnExportBrokenInTheProjectFileSaysWhatItLeftBehind) {
+    WriteProject();
+    g_project.SetI32(ProjectBlock::kUnitCount, 2);
+    ASSERT_EQ(WriteProjectFile(), 1);
+    ASSERT_GT(programDir.Read(QStringLiteral("Anlage.m16")).size(), 31 * 1017);
+    g_projectModified = 0;
+    const QString incomplete = QStringLiteral("Das Projekt wurde nicht auf den NK 4 übertragen!\n\nDas Projekt auf dem NK 4 ist "
+                                              "unvollständig! Bitte übertragen Sie das Projekt erneut.");
+    nk4.Inject(sim::LanFault::DropAtBlock, 1, 29);
+    desktop.ExpectMessageBox(QStringLiteral("Projekt auf dem NK 4 ersetzen?"), QString(), ui::MB_YESNO, ui::IDYES);
+    desktop.ExpectMessageBox(incomplete, QStringLiteral("Fehler!"), ui::MB_RETRYCANCEL | ui::MB_ICONWARNING, ui::IDCANCEL);
+    OnTransferProjectToBusController(nullptr);
+    EXPECT_EQ(desktop.Boxes().back().text, incomplete);
+    EXPECT_EQ(g_projectModified, 1);
+    EXPECT_EQ(ControllerFile("nk4_fileinfo.dat"), programDir.Read(QLatin1String(kFileInfoName)));
+    EXPECT_NE(ControllerFile("Anlage.m16"), programDir.Read(QStringLiteral("Anlage.m16")));
+
+    desktop.ExpectMessageBox(QStringLiteral("Aktuelle Datei speichern und Projekt auf NK 4 übertragen?"),
+                             QStringLiteral("Programmierung des NK 4!"), ui::MB_YESNO | ui::MB_ICONQUESTION, ui::IDNO);
+    OnBusControllerLogout(nullptr);
+    EXPECT_EQ(desktop.PendingExpectations(), 0u);
+
+    // The logout's own export, broken as well: its box says the same and the mark stays set.
+    g_lanSocket.Close();
+    nk4.Inject(sim::LanFault::DropAtBlock, 1, 29);
+    g_lanSocket.closed = 0;
+    desktop.ExpectMessageBox(QStringLiteral("Aktuelle Datei speichern und Projekt auf NK 4 übertragen?"), ui::IDYES);
+    ExpectLoginDialog();
+    desktop.ExpectMessageBox(incomplete, QStringLiteral("Fehler!"), ui::MB_RETRYCANCEL | ui::MB_ICONWARNING, ui::IDCANCEL);
+    OnBusControllerLogout(nullptr);
+    EXPECT_EQ(desktop.Boxes().back().text, incomplete);
+    EXPECT_EQ(g_projectModified, 1);
+
+    // A refused connection: nothing reached the controller.
+    g_lanSocket.Close();
+    nk4.Stop();
+    desktop.ExpectMessageBox(QStringLiteral("Projekt auf dem NK 4 ersetzen?"), QString(), ui::MB_YESNO, ui::IDYES);
+    ExpectLoginDialog();
+    desktop.ExpectMessageBox(QStringLiteral("Es konnte keine LAN-Verbindung"));
+    desktop.ExpectMessageBox(QStringLiteral("Das Projekt wurde nicht auf den NK 4 übertragen!"), QStringLiteral("Fehler!"),
+                             ui::MB_RETRYCANCEL | ui::MB_ICONWARNING, ui::IDCANCEL);
+    OnTransferProjectToBusController(nullptr);
+    EXPECT_EQ(desktop.Boxes().back().text, QStringLiteral("Das Projekt wurde nicht auf den NK 4 übertragen!"));
+}
+
 using LoginCommandTest = lantest::LanTest;
 
 TEST_F(LoginCommandTest, LoginCommandConfirmsTheLogin) {
