@@ -65,14 +65,16 @@ protected:
         std::strcpy(g_interfaceName, "COM1");
         TestFrame& f = Start();
         NewDemoProject(f, desktop);
-        for (int unit : {0, 1, 2}) {
-            f.SendCommand(kShowUnitCommands[unit]);
-            Deliver();
-            f.Planning().ButtonItem(IDC_READ_UNIT).Click();
-            Deliver();
-            Deliver();
-        }
+        for (int unit : {0, 1, 2}) ReadUnit(f, unit);
         return f;
+    }
+    // "Einheit auslesen" in the planning window of the unit.
+    void ReadUnit(TestFrame& f, int unit) {
+        f.SendCommand(kShowUnitCommands[unit]);
+        Deliver();
+        f.Planning().ButtonItem(IDC_READ_UNIT).Click();
+        Deliver();
+        Deliver();
     }
 
     // Opens the editor of a card from the planning window of its unit; fn acts in it.
@@ -640,11 +642,7 @@ TEST_F(DemoHeadEndTest, EveryCardReadsAsAWorkingCardOfItsKind) {
     // Read again, every card reports itself working, and so does every unit.
     int channels = 0;
     for (int unit : {0, 1, 2}) {
-        f.SendCommand(kShowUnitCommands[unit]);
-        Deliver();
-        f.Planning().ButtonItem(IDC_READ_UNIT).Click();
-        Deliver();
-        Deliver();
+        ReadUnit(f, unit);
         for (int slot = 0; slot < kSlotsPerUnit; ++slot) {
             // A card of a type planned by its variant reports the variant
             // digit where others report their status (+39).
