@@ -128,12 +128,16 @@ bool IsSafeTransferName(const QString& name) {
 
 QString ImportFolder(int kind) {
     const QString base = SubFolder(sys::ProgramDir(), QStringLiteral("NK_Import"));
-    if (kind == kLanFileSatellite) return SubFolder(base, QStringLiteral("Satelliten"));
-    if (kind == kLanFileTmpOrProject) return SubFolder(base, QStringLiteral("tmp"));
-    return base;
+    switch (kind) {
+    case kLanFileSatellite: return SubFolder(base, QStringLiteral("Satelliten"));
+    case kLanFileTmpOrProject: return SubFolder(base, QStringLiteral("tmp"));
+    case kLanFileStaged: return SubFolder(base, QStringLiteral("neu"));
+    case kLanFileStagedSatellite: return SubFolder(SubFolder(base, QStringLiteral("neu")), QStringLiteral("Satelliten"));
+    default: return base;
+    }
 }
 
-int TransferLanFile(int mode, int kind, const QString& name, bool quiet, ui::Window* owner) {
+int TransferLanFile(int mode, int kind, const QString& name, bool quiet, ui::Window* owner, LanTransferSteps* steps) {
     const bool exporting = (mode & 1) != 0;
     QString path;
     QFile source;
@@ -155,11 +159,13 @@ int TransferLanFile(int mode, int kind, const QString& name, bool quiet, ui::Win
 
     const int login = LoginBusController(owner);
     if (login != ResOk) return login;
+    if (steps) steps->loggedIn = true;
 
     LanRequest request{};
     LanAnswer answer{};
     const int r = OpenFile(mode, exporting ? uint32_t(source.size()) : 0, name, request, answer);
     if (r != ResOk) return r;
+    if (steps) steps->opened = true;
     if (exporting) return Export(source, request, answer);
 
     const uint32_t size = Get24(answer.data() + 7);

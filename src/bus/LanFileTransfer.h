@@ -10,16 +10,33 @@ inline constexpr int kLanExport = 1;
 inline constexpr int kLanImport = 0;
 
 // What kind of local file the name stands for.
-//   import: 0 NK_Import, 1 NK_Import/Satelliten, 2 NK_Import/tmp
+//   import: 0 NK_Import, 1 NK_Import/Satelliten, 2 NK_Import/tmp,
+//           4 NK_Import/neu and 5 NK_Import/neu/Satelliten (the staging
+//           folders of a project import)
 //   export: 0 the program directory, 1 the satellite folder, 2 the project
 //           file itself, 3 the project's LCN file
-enum LanFileKind : int { kLanFilePlain = 0, kLanFileSatellite = 1, kLanFileTmpOrProject = 2, kLanFileLcn = 3 };
+enum LanFileKind : int {
+    kLanFilePlain = 0,
+    kLanFileSatellite = 1,
+    kLanFileTmpOrProject = 2,
+    kLanFileLcn = 3,
+    kLanFileStaged = 4,
+    kLanFileStagedSatellite = 5,
+};
+
+// How far a transfer came: past the login, and whether the bus controller
+// accepted the file's opening (from then on an export has changed its copy).
+struct LanTransferSteps {
+    bool loggedIn = false;
+    bool opened = false;
+};
 
 // Copies one file; logs in first when needed. Returns 0, 1 for a local file
 // error (after its message), or a LAN result. An import lands in a
 // temporary file first and replaces the local copy only when every block
 // came complete and intact.
-int TransferLanFile(int mode, int kind, const QString& name, bool quiet, ui::Window* owner = nullptr);
+int TransferLanFile(int mode, int kind, const QString& name, bool quiet, ui::Window* owner = nullptr,
+                    LanTransferSteps* steps = nullptr);
 
 // The folder an import of this kind goes to (created when missing); empty
 // when it cannot be made.

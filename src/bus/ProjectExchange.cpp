@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <utility>
+#include <vector>
 
 #include "bus/BusGlobals.h"
 #include "bus/BusUtilities.h"
@@ -20,6 +22,7 @@
 #include "platform/ui/Desktop.h"
 
 FileInfoRecord g_fileInfo;
+bool g_exportLeftControllerIncomplete = false;
 
 namespace {
 
@@ -121,16 +124,6 @@ void RemoveOldCopy(int kind, const char* name) {
 
 QString ProjectNameOfList() { return g_fileInfo.Text(FileInfoRecord::kProjectName); }
 
-// One satellite or further file of the list: an empty entry is passed over,
-// a name that may not become a path is skipped with a warning.
-int ImportListedFile(const QString& listed, bool valid, int kind, const QString& fileName, ui::Window* owner) {
-    if (listed.isEmpty()) return ResOk;
-    if (!valid) {
-        WarnSkipped(owner, listed);
-        return ResOk;
-    }
-    return TransferLanFile(kLanImport, kind, fileName, false, owner);
-}
 
 }  // namespace
 
@@ -138,6 +131,7 @@ int FileInfoRecord::SatelliteCount() const { return std::clamp(I32(kSatelliteCou
 int FileInfoRecord::FurtherCount() const { return std::clamp(I32(kFurtherCount), 0, kMaxFurtherFiles); }
 
 int ExportProjectToBusController(ui::ProgressBar* progress, ui::Window* owner) {
+    g_exportLeftControllerIncomplete = false;
     g_fileInfo.Clear();
     const QString projectName = FileName(g_projectPath);
     if (projectName.isEmpty()) {
@@ -160,14 +154,22 @@ int ExportProjectToBusController(ui::ProgressBar* progress, ui::Window* owner) {
     g_controllerProjectCheck = 0;
     if (progress) progress->SetPos(kProgressListSent);
 
-    int r = TransferLanFile(kLanExport, kLanFilePlain, QLatin1String(kFileInfoName), false, owner);
+    // Once the controller has accepted a file's opening its copy of the
+    // project is changed; a failure from then on leaves it incomplete.
+    LanTransferSteps steps;
+    const auto send = [&](int kind, const QString& name) {
+        const int r = TransferLanFile(kLanExport, kind, name, false, owner, &steps);
+        if (r != ResOk) g_exportLeftControllerIncomplete = steps.opened;
+        return r;
+    };
+    int r = send(kLanFilePlain, QLatin1String(kFileInfoName));
     if (r != ResOk) return r;
     if (progress) progress->SetPos(kProgressProjectSent);
-    r = TransferLanFile(kLanExport, kLanFileTmpOrProject, projectName, false, owner);
+    r = send(kLanFileTmpOrProject, projectName);
     if (r != ResOk) return r;
     for (int i = 0; i < g_fileInfo.SatelliteCount(); ++i) {
         const QString name = g_fileInfo.Text(FileInfoRecord::kSatelliteNames.Entry(i)) + QStringLiteral(".sat");
-        r = TransferLanFile(kLanExport, kLanFileSatellite, name, false, owner);
+        r = send(kLanFileSatellite, name);
         if (r != ResOk) return r;
         StepProgress(progress, kProgressEnd);
     }
@@ -175,7 +177,7 @@ int ExportProjectToBusController(ui::ProgressBar* progress, ui::Window* owner) {
         const QString name = g_fileInfo.Text(FileInfoRecord::kFurtherNames.Entry(i));
         const int kind = IsLcnDatabase(name) ? kLanFileSatellite : name.endsWith(QStringLiteral("lcn")) ? kLanFileLcn
                                                                                                        : kLanFilePlain;
-        r = TransferLanFile(kLanExport, kind, name, false, owner);
+        r = send(kind, name);
         if (r != ResOk) return r;
         StepProgress(progress, kProgressEnd);
     }
@@ -183,37 +185,111 @@ int ExportProjectToBusController(ui::ProgressBar* progress, ui::Window* owner) {
     return ResOk;
 }
 
+QString ExportFailureText() {
+    QString text = QStringLiteral("Das Projekt wurde nicht auf den NK 4 übertragen!");
+    if (g_exportLeftControllerIncomplete)
+        text += QStringLiteral("\n\nDas Projekt auf dem NK 4 ist unvollständig! Bitte übertragen Sie das Projekt erneut.");
+    return text;
+}
+
+namespace {
+
+// A project import: the controller's files land in the staging folders
+// (NK_Import/neu and its Satelliten), each whole; only when every one has
+// come do they replace NK_Import's, so a broken link leaves NK_Import as it was.
+class StagedImport {
+public:
+    explicit StagedImport(ui::Window* owner) : owner_(owner) { Discard(); }
+    ~StagedImport() { Discard(); }
+
+    // Fetches one file into staging; a failure that no box has explained yet
+    // gets one naming the file.
+    int Fetch(bool satellite, const QString& name, bool firstFile) {
+        LanTransferSteps steps;
+        const int r = TransferLanFile(kLanImport, satellite ? kLanFileStagedSatellite : kLanFileStaged, name, false,
+                                      owner_, &steps);
+        if (r == ResOk) {
+            fetched_.push_back({satellite, name});
+            return r;
+        }
+        // The login explains its own failures, a local file error has its
+        // box, and an empty controller is said by the caller.
+        const bool explained = !steps.loggedIn || r == ResNoInterface || (firstFile && r == ResNoProjectData);
+        if (!explained)
+            ui::MessageBox(owner_, QStringLiteral("Das Projekt konnte nicht vom NK 4 importiert werden!\n\n(Datei: %1)").arg(name),
+                           QString(), ui::MB_OK | ui::MB_ICONWARNING);
+        return r;
+    }
+    // Replaces NK_Import's copies with the fetched files.
+    int Commit() {
+        for (const auto& [satellite, name] : fetched_) {
+            const QString staged = ImportFolder(satellite ? kLanFileStagedSatellite : kLanFileStaged) + QLatin1Char('/') + name;
+            const QString folder = ImportFolder(satellite ? kLanFileSatellite : kLanFilePlain);
+            const QString target = folder + QLatin1Char('/') + name;
+            if (!QFileInfo::exists(staged)) continue;   // the controller had none: NK_Import keeps its own
+            QFile::remove(target);
+            if (folder.isEmpty() || !QFile::rename(staged, target)) {
+                Warn(owner_, QStringLiteral("Importierte Datei kann nicht gespeichert werden!\n\n (%1)").arg(target));
+                return ResNoInterface;
+            }
+        }
+        return ResOk;
+    }
+
+private:
+    // Nothing an earlier import left in staging may pass for this one's.
+    static void Discard() {
+        if (sys::ProgramDir().isEmpty()) return;
+        const QString staging = sys::FindFileNoCase(sys::ProgramDir(), QStringLiteral("NK_Import/neu"));
+        if (QFileInfo(staging).isDir()) QDir(staging).removeRecursively();
+    }
+
+    ui::Window* owner_;
+    std::vector<std::pair<bool, QString>> fetched_;
+};
+
+}  // namespace
+
 int ImportProjectFromBusController(ui::Window* owner) {
     g_fileInfo.Clear();
-    RemoveOldCopy(kLanFilePlain, kFileInfoName);
-    int r = TransferLanFile(kLanImport, kLanFilePlain, QLatin1String(kFileInfoName), false, owner);
+    StagedImport import(owner);
+    int r = import.Fetch(false, QLatin1String(kFileInfoName), true);
     if (r == ResNoProjectData) {
         Warn(owner, QStringLiteral("Es sind keine Projektdaten auf dem NK 4 vorhanden!"));
         g_lanSocket.closed = 1;
         return r;
     }
     if (r != ResOk) return r;
-    if (!ReadFileInfo(ImportFolder(kLanFilePlain), owner)) return ResNoInterface;
+    if (!ReadFileInfo(ImportFolder(kLanFileStaged), owner)) return ResNoInterface;
 
     const QString projectName = ProjectNameOfList();
     if (!IsProjectFileName(projectName)) {
         WarnSkipped(owner, projectName);
         return ResNoInterface;
     }
-    r = TransferLanFile(kLanImport, kLanFilePlain, projectName, false, owner);
+    r = import.Fetch(false, projectName, false);
     if (r != ResOk) return r;
+    // An empty entry is passed over, a name that may not become a path is
+    // skipped with a warning.
+    const auto fetchListed = [&](const QString& listed, bool valid, bool satellite, const QString& fileName) {
+        if (listed.isEmpty()) return int(ResOk);
+        if (!valid) {
+            WarnSkipped(owner, listed);
+            return int(ResOk);
+        }
+        return import.Fetch(satellite, fileName, false);
+    };
     for (int i = 0; i < g_fileInfo.SatelliteCount(); ++i) {
         const QString stem = g_fileInfo.Text(FileInfoRecord::kSatelliteNames.Entry(i));
-        r = ImportListedFile(stem, IsSafeTransferName(stem), kLanFileSatellite, stem + QStringLiteral(".sat"), owner);
+        r = fetchListed(stem, IsSafeTransferName(stem), true, stem + QStringLiteral(".sat"));
         if (r != ResOk) return r;
     }
     for (int i = 0; i < g_fileInfo.FurtherCount(); ++i) {
         const QString name = g_fileInfo.Text(FileInfoRecord::kFurtherNames.Entry(i));
-        const int kind = IsLcnDatabase(name) ? kLanFileSatellite : kLanFilePlain;
-        r = ImportListedFile(name, IsFurtherFileName(name), kind, name, owner);
+        r = fetchListed(name, IsFurtherFileName(name), IsLcnDatabase(name), name);
         if (r != ResOk) return r;
     }
-    return ResOk;
+    return import.Commit();
 }
 
 int ImportBusControllerSettings(ui::Window* owner) {

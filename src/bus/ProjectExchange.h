@@ -2,6 +2,8 @@
 // The project copy on the fourth-generation bus controller: the project file
 // with its satellite databases, LCN files and channel raster go over and
 // come back, listed in the file nk4_fileinfo.dat.
+#include <QString>
+
 #include "model/StoreBytes.h"
 
 namespace ui { class Window; class ProgressBar; }
@@ -35,8 +37,19 @@ inline constexpr char kReplaceStatusName[] = "replace_status.txt";
 extern FileInfoRecord g_fileInfo;
 
 // Sends the project and its files; 0, 1 for a local error, or a LAN result.
+// The export stops at the first failed file; what was sent stays on the
+// controller, which cannot take it back.
 int ExportProjectToBusController(ui::ProgressBar* progress, ui::Window* owner = nullptr);
-// Fetches the list and every file it names into NK_Import; 0 or a result.
+// Whether the last export failed after the controller had accepted a file's
+// opening: its copy of the project is then incomplete.
+extern bool g_exportLeftControllerIncomplete;
+// The text of a failed export's box, naming an incomplete copy on the controller.
+QString ExportFailureText();
+// Fetches the list and every file it names into the staging folder
+// NK_Import/neu and, once all have come, replaces NK_Import's copies with
+// them; 0 or a result. A failure leaves NK_Import as it was and is said in a
+// box naming the file (unless the login, a local file or an empty controller
+// said it already).
 int ImportProjectFromBusController(ui::Window* owner = nullptr);
 // ImportFileInfo: fetches nk4_fileinfo.dat and the controller's copy of the
 // project it names into NK_Import/tmp and takes the project's

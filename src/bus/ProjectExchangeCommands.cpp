@@ -15,12 +15,19 @@ constexpr uint8_t kLcnInUse = 0x80;
 
 bool FourthGeneration() { return g_busController.U8(BusControllerBlock::kControllerGeneration) == 3; }
 
-// Exports until it succeeds or the user gives up; true on success.
+// Exports until it succeeds or the user gives up; true on success. Only a
+// success clears the modified mark; a failure that left the controller's
+// copy incomplete sets it, so the close prompt and the logout offer the
+// transfer again.
 bool ExportWithRetry(ui::Window* owner) {
     for (;;) {
-        if (ExportProjectToBusController(nullptr, owner) == ResOk) return true;
-        if (ui::MessageBox(owner, QStringLiteral("Das Projekt wurde nicht auf den NK 4 übertragen!"),
-                           QStringLiteral("Fehler!"), ui::MB_RETRYCANCEL | ui::MB_ICONWARNING) != ui::IDRETRY)
+        if (ExportProjectToBusController(nullptr, owner) == ResOk) {
+            g_projectModified = 0;
+            return true;
+        }
+        if (g_exportLeftControllerIncomplete) g_projectModified = 1;
+        if (ui::MessageBox(owner, ExportFailureText(), QStringLiteral("Fehler!"), ui::MB_RETRYCANCEL | ui::MB_ICONWARNING) !=
+            ui::IDRETRY)
             return false;
     }
 }
@@ -66,12 +73,21 @@ void OnTransferProjectToBusController(ui::Window* owner) {
         ui::MessageBox(owner, QStringLiteral("Das Projekt wurde erfolgreich auf den NK 4 übertragen!\n\nJetzt ausloggen?"),
                        QStringLiteral("Information!"), ui::MB_YESNO | ui::MB_ICONINFORMATION) == ui::IDYES)
         g_lanSocket.closed = 1;
-    g_projectModified = 0;
 }
 
 void OnImportProjectFromBusController(ui::Window* owner) {
+    // A failed import brings back the project that was open, from its file:
+    // changes not saved at the close prompt are gone, as the prompt said.
+    const QString earlierPath = g_projectUntitled ? QString() : g_projectPath;
+    const int earlierUseImported = g_useImportedSatDb, earlierImportedAvailable = g_importedSatDbAvailable;
     if (!StartNewProject()) return;
-    if (ImportProjectFromBusController(owner) != ResOk) return;
+    if (ImportProjectFromBusController(owner) != ResOk) {
+        if (earlierPath.isEmpty()) return;
+        g_useImportedSatDb = earlierUseImported;
+        g_importedSatDbAvailable = earlierImportedAvailable;
+        OpenProjectFile(earlierPath, owner);
+        return;
+    }
     g_importedSatDbAvailable = 1;
     g_useImportedSatDb = 1;
     OpenProjectFile(ImportFolder(kLanFilePlain) + QLatin1Char('/') + g_fileInfo.Text(FileInfoRecord::kProjectName),
@@ -94,7 +110,6 @@ void OnBusControllerLogout(ui::Window* owner) {
         if (ExportWithRetry(owner))
             ui::MessageBox(owner, QStringLiteral("Das Projekt wurde erfolgreich auf den NK 4 aktualisiert!"),
                            QStringLiteral("Information!"), ui::MB_OK | ui::MB_ICONINFORMATION);
-        g_projectModified = 0;
     }
     g_lanSocket.closed = 1;
 }

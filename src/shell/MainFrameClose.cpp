@@ -60,7 +60,7 @@ int CMainFrame::QueryCloseProject() {
                 if (update == ui::IDCANCEL) return 0;
                 if (update == ui::IDYES) {
                     if (ExportProjectToBusController(nullptr, this) != 0) {
-                        ui::MessageBox(this, QStringLiteral("Das Projekt wurde nicht auf den NK 4 übertragen!"),
+                        ui::MessageBox(this, ExportFailureText(),
                                        QStringLiteral("Fehler!"), ui::MB_ICONWARNING);
                         return 0;
                     }

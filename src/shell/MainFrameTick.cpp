@@ -181,7 +181,7 @@ bool CMainFrame::WatchLanConnection() {
                 ui::MessageBox(this, QStringLiteral("Das Projekt wurde erfolgreich auf den NK 4 aktualisiert!"),
                                QStringLiteral("Information!"), ui::MB_ICONINFORMATION);
             } else {
-                ui::MessageBox(this, QStringLiteral("Das Projekt wurde nicht auf den NK 4 übertragen!"),
+                ui::MessageBox(this, ExportFailureText(),
                                QStringLiteral("Fehler!"), ui::MB_ICONWARNING);
             }
         }

@@ -3,6 +3,8 @@
 // raster, and the main window's commands around them.
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
+#include <map>
 
 #include "LanTestSupport.h"
 #include "bus/LanFileTransfer.h"
@@ -284,6 +286,150 @@ TEST_F(ProjectExchangeTest, LogoutWithoutChangesOnlyClosesTheConnection) {
     EXPECT_EQ(g_projectModified, 0);
     EXPECT_EQ(g_lanSocket.closed, 1);
     EXPECT_EQ(OpenedSinceLogin().front(), "nk4_fileinfo.dat");
+}
+
+// The files below NK_Import, by their path in it, with their bytes.
+std::map<QString, QByteArray> ImportFolderFiles(const test::TempDir& dir) {
+    std::map<QString, QByteArray> files;
+    const QString root = dir.FilePath(QStringLiteral("NK_Import"));
+    QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+        files[QDir(root).relativeFilePath(path)] = f.readAll();
+    }
+    return files;
+}
+
+// A link that breaks while the project file comes (closed in its 30th block,
+// or an answer held back past the time-out) ends the import with a box
+// naming the file; NK_Import keeps every file as it was, and the project that
+// was open comes back from its file, also when it is the copy in NK_Import.
+TEST_F(ProjectExchangeTest, AFailedImportIsSaidAndTheEarlierProjectComesBack) {
+    // What an earlier import left in NK_Import.
+    programDir.Write(QStringLiteral("NK_Import/nk4_fileinfo.dat"), QByteArray(1052, 'i'));
+    programDir.Write(QStringLiteral("NK_Import/Satelliten/Astra.sat"), QByteArray(300, 'a'));
+    programDir.Write(QStringLiteral("NK_Import/Anlage.lcn"), QByteArray(20, 'l'));
+    // The controller's project, larger than 30 blocks.
+    g_projectPath = programDir.FilePath(QStringLiteral("Kopie.m16"));
+    WriteProject();
+    g_project.SetI32(ProjectBlock::kUnitCount, 2);
+    ASSERT_EQ(WriteProjectFile(), 1);
+    const QByteArray controllerProject = programDir.Read(QStringLiteral("Kopie.m16"));
+    ASSERT_GT(controllerProject.size(), 31 * 1017);
+    FileInfoRecord info;
+    info.Clear();
+    info.SetAnsi(FileInfoRecord::kProjectName, "Anlage.m16");
+    info.SetI32(FileInfoRecord::kSatelliteCount, 1);
+    info.SetAnsi(FileInfoRecord::kSatelliteNames.Entry(0), "Astra");
+    ServeFileInfo(info);
+    {
+        std::lock_guard<std::mutex> lock(nk4.mutex);
+        nk4.files["Anlage.m16"] = sim::Bytes(controllerProject.begin(), controllerProject.end());
+        nk4.files["Astra.sat"] = sim::Bytes(500, 's');
+    }
+    projectExchangeHooks().newProject = [] {
+        ResetProject();
+        return true;
+    };
+    struct Case {
+        const char* what;
+        sim::LanFault fault;
+        const char* project;   // the open project, in the program directory
+        int useImportedSatDb;
+    } cases[] = {
+        {"link closed", sim::LanFault::DropAtBlock, "Anlage.m16", 0},
+        {"answer held back", sim::LanFault::LateAtBlock, "Anlage.m16", 0},
+        {"link closed, the open project in NK_Import", sim::LanFault::DropAtBlock, "NK_Import/Anlage.m16", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetProject();   // the project of the case alone, one unit
+        g_projectPath = programDir.FilePath(QLatin1String(c.project));
+        g_projectUntitled = 0;
+        g_useImportedSatDb = c.useImportedSatDb;
+        g_project.SetI32(ProjectBlock::kUnitCount, 1);
+        WriteProject();
+        const std::map<QString, QByteArray> before = ImportFolderFiles(programDir);
+        ASSERT_TRUE(before.count(QStringLiteral("nk4_fileinfo.dat")));
+
+        g_lanSocket.Close();
+        ExpectLoginDialog();
+        nk4.Inject(c.fault, 1, 29);
+        desktop.ExpectMessageBox(QStringLiteral("Das Projekt konnte nicht vom NK 4 importiert werden!\n\n(Datei: Anlage.m16)"),
+                                 QString(), ui::MB_OK | ui::MB_ICONWARNING);
+        OnImportProjectFromBusController(nullptr);
+        EXPECT_EQ(desktop.PendingExpectations(), 0u);
+        EXPECT_EQ(desktop.Boxes().back().text,
+                  QStringLiteral("Das Projekt konnte nicht vom NK 4 importiert werden!\n\n(Datei: Anlage.m16)"));
+
+        EXPECT_EQ(g_projectPath, programDir.FilePath(QLatin1String(c.project)));
+        EXPECT_EQ(g_project.I32(ProjectBlock::kUnitCount), 1);
+        EXPECT_EQ(g_units[0].header.satInputs[2].Text(SatInputEntry::kSatelliteName), QStringLiteral("Hotbird"));
+        EXPECT_EQ(g_useImportedSatDb, c.useImportedSatDb);
+        EXPECT_TRUE(ImportFolderFiles(programDir) == before);
+        EXPECT_FALSE(programDir.Exists(QStringLiteral("NK_Import/neu")));
+    }
+    // With the link whole the same import replaces NK_Import's files.
+    g_lanSocket.Close();
+    ExpectLoginDialog();
+    OnImportProjectFromBusController(nullptr);
+    EXPECT_EQ(programDir.Read(QStringLiteral("NK_Import/Anlage.m16")), controllerProject);
+    EXPECT_EQ(g_projectPath, programDir.FilePath(QStringLiteral("NK_Import/Anlage.m16")));
+    EXPECT_EQ(g_project.I32(ProjectBlock::kUnitCount), 2);
+    EXPECT_EQ(programDir.Read(QStringLiteral("NK_Import/Satelliten/Astra.sat")), QByteArray(500, 's'));
+    EXPECT_EQ(programDir.Read(QStringLiteral("NK_Import/Anlage.lcn")), QByteArray(20, 'l'));   // not listed: kept
+    EXPECT_FALSE(programDir.Exists(QStringLiteral("NK_Import/neu")));
+}
+
+// An export broken in the project file's 30th block leaves the controller an
+// incomplete project: the failure box says so, the mark is set, and the
+// logout offers the transfer again. A failure before any file was opened
+// keeps the plain text.
+TEST_F(ProjectExchangeTest, AnExportBrokenInTheProjectFileSaysWhatItLeftBehind) {
+    WriteProject();
+    g_project.SetI32(ProjectBlock::kUnitCount, 2);
+    ASSERT_EQ(WriteProjectFile(), 1);
+    ASSERT_GT(programDir.Read(QStringLiteral("Anlage.m16")).size(), 31 * 1017);
+    g_projectModified = 0;
+    const QString incomplete = QStringLiteral("Das Projekt wurde nicht auf den NK 4 übertragen!\n\nDas Projekt auf dem NK 4 ist "
+                                              "unvollständig! Bitte übertragen Sie das Projekt erneut.");
+    nk4.Inject(sim::LanFault::DropAtBlock, 1, 29);
+    desktop.ExpectMessageBox(QStringLiteral("Projekt auf dem NK 4 ersetzen?"), QString(), ui::MB_YESNO, ui::IDYES);
+    desktop.ExpectMessageBox(incomplete, QStringLiteral("Fehler!"), ui::MB_RETRYCANCEL | ui::MB_ICONWARNING, ui::IDCANCEL);
+    OnTransferProjectToBusController(nullptr);
+    EXPECT_EQ(desktop.Boxes().back().text, incomplete);
+    EXPECT_EQ(g_projectModified, 1);
+    EXPECT_EQ(ControllerFile("nk4_fileinfo.dat"), programDir.Read(QLatin1String(kFileInfoName)));
+    EXPECT_NE(ControllerFile("Anlage.m16"), programDir.Read(QStringLiteral("Anlage.m16")));
+
+    desktop.ExpectMessageBox(QStringLiteral("Aktuelle Datei speichern und Projekt auf NK 4 übertragen?"),
+                             QStringLiteral("Programmierung des NK 4!"), ui::MB_YESNO | ui::MB_ICONQUESTION, ui::IDNO);
+    OnBusControllerLogout(nullptr);
+    EXPECT_EQ(desktop.PendingExpectations(), 0u);
+
+    // The logout's own export, broken as well: its box says the same and the mark stays set.
+    g_lanSocket.Close();
+    nk4.Inject(sim::LanFault::DropAtBlock, 1, 29);
+    g_lanSocket.closed = 0;
+    desktop.ExpectMessageBox(QStringLiteral("Aktuelle Datei speichern und Projekt auf NK 4 übertragen?"), ui::IDYES);
+    ExpectLoginDialog();
+    desktop.ExpectMessageBox(incomplete, QStringLiteral("Fehler!"), ui::MB_RETRYCANCEL | ui::MB_ICONWARNING, ui::IDCANCEL);
+    OnBusControllerLogout(nullptr);
+    EXPECT_EQ(desktop.Boxes().back().text, incomplete);
+    EXPECT_EQ(g_projectModified, 1);
+
+    // A refused connection: nothing reached the controller.
+    g_lanSocket.Close();
+    nk4.Stop();
+    desktop.ExpectMessageBox(QStringLiteral("Projekt auf dem NK 4 ersetzen?"), QString(), ui::MB_YESNO, ui::IDYES);
+    ExpectLoginDialog();
+    desktop.ExpectMessageBox(QStringLiteral("Es konnte keine LAN-Verbindung"));
+    desktop.ExpectMessageBox(QStringLiteral("Das Projekt wurde nicht auf den NK 4 übertragen!"), QStringLiteral("Fehler!"),
+                             ui::MB_RETRYCANCEL | ui::MB_ICONWARNING, ui::IDCANCEL);
+    OnTransferProjectToBusController(nullptr);
+    EXPECT_EQ(desktop.Boxes().back().text, QStringLiteral("Das Projekt wurde nicht auf den NK 4 übertragen!"));
 }
 
 using LoginCommandTest = lantest::LanTest;

@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "PalReceiversTestSupport.h"
+#include "bus/BusTransact.h"
 #include "cards/receivers/DvbReceiverFunctions.h"
 #include "model/ProjectFile.h"
 
@@ -401,6 +402,41 @@ TEST_F(SingleDvbReceiversTest, EditedRecordsSurviveSaveAndLoadByteForByte) {
     Details(1);
     EXPECT_EQ(std::memcmp(savedCable.Bytes(), Card(0, 0).Bytes(), sizeof(CardRecord)), 0);
     EXPECT_EQ(std::memcmp(savedRadio.Bytes(), Card(0, 1).Bytes(), sizeof(CardRecord)), 0);
+}
+
+// A card given the plant's carriers finds a signal only where its record
+// tunes it to one of them, frequency and symbol rate; without carriers every
+// tuning finds one. The read record reports it in its status byte (+39).
+TEST_F(SingleDvbReceiversTest, TheCardLocksOnlyOnACarrierOfThePlant) {
+    struct Case {
+        bool carriers;
+        int frequency, symbolRate;
+        bool signal;
+    } cases[] = {
+        {true, 1194, 2750, true},   // a transponder of the plant
+        {true, 99, 2750, false},    // no carrier there
+        {true, 1194, 2200, false},  // the right frequency at another rate
+        {true, 3460, 6900, true},   // the cable feed
+        {false, 99, 2750, true},    // a card without carriers finds every tuning
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.frequency << " " << c.symbolRate << " " << c.carriers);
+        Prepare(0, 104);
+        Card0().current = 1;
+        Card0().programmes = {Programme("Eins")};
+        receivers->carriers.clear();
+        if (c.carriers) receivers->carriers = {{1194, 2750}, {3460, 6900}};
+        sim::SimCard& card = Installed(0);
+        const auto put = [&card](size_t at, int value) {
+            auto pair = [](int v) { return uint8_t((v / 10 % 10) << 4 | v % 10); };
+            card.payload[at] = pair(value % 100);
+            card.payload[at + 1] = pair(value / 100 % 100);
+        };
+        put(1, c.frequency);
+        put(4, c.symbolRate);
+        ASSERT_EQ(BusTransact(nullptr, CmdReadCard, 0, 0, nullptr, 1), ResOk);
+        EXPECT_EQ(Card(0, 0).U8(CardRecord::kVariant) & 0x02, c.signal ? 0 : 0x02);
+    }
 }
 
 }  // namespace

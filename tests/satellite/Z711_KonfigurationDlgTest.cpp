@@ -2,6 +2,7 @@
 // stores, and reading and programming a simulated field.
 #include "satellite/dialogs/Z711_KonfigurationDlg.h"
 
+#include "bus/BusTransact.h"
 #include "satellite/SatDialogTestSupport.h"
 #include "satellite/dialogs/SatelliteDialogIds.h"
 
@@ -150,6 +151,48 @@ TEST_F(Z711Test, ProgrammingSendsEntriesAndSettingsWithTheCarriedBytes) {
     EXPECT_EQ(sent[4], 10);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(field.Register(0x50, 1).data()), 5), "astra");
     EXPECT_EQ(field.Register(0x50, 0)[15], 'V');
+}
+
+// The field reports a watched input whose current lies outside the
+// thresholds programmed for it (status bit 2 input X, bit 3 input Y), beside
+// what its status register holds; an input not watched reports nothing.
+TEST_F(Z711Test, AWatchedCurrentOutsideItsThresholdsIsReported) {
+    const auto status = [] {
+        uint8_t answer[kBusBufferSize] = {};
+        EXPECT_EQ(BusTransact(nullptr, CmdReadUnitStatus, 0, 1, answer, 31, sizeof answer), ResOk);
+        return answer[0];
+    };
+    // Input Y draws 1,20 A; an upper threshold of 0,50 A just programmed is exceeded.
+    PlanField();
+    Set(1, F::kMonitoring, 1);
+    RunFields([&](Z711_KonfigurationDlg& d) {
+        d.ButtonItem(IDC_Z711_PROGRAM).Click();
+        return ui::IDOK;
+    });
+    EXPECT_EQ(status(), 0x08);
+
+    struct Case {
+        uint8_t scripted;
+        int xMonitoring, xLower, xUpper;
+        int yMonitoring, yLower, yUpper;
+        uint8_t expected;
+    } cases[] = {
+        {0x00, 1, 8, 10, 1, 2, 30, 0x04},    // X 0,35 A under 0,40 A
+        {0x00, 1, 2, 6, 1, 25, 28, 0x0C},    // X over 0,30 A, Y under 1,25 A
+        {0x00, 1, 7, 7, 1, 24, 24, 0x00},    // both on their thresholds
+        {0x00, 0, 8, 10, 0, 2, 10, 0x00},    // outside, but not watched
+        {0x01, 0, 0, 0, 1, 2, 20, 0x09},     // the register's own bits stay
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.expected));
+        sim::Bytes& settings = field.Register(0x00);
+        settings.assign(14, 0);
+        const int values[2][3] = {{c.xMonitoring, c.xLower, c.xUpper}, {c.yMonitoring, c.yLower, c.yUpper}};
+        for (size_t input = 0; input < 2; ++input)
+            for (size_t k = 0; k < 3; ++k) settings[7 * input + 2 + k] = uint8_t(values[input][k]);
+        field.Register(0xF2)[0] = c.scripted;
+        EXPECT_EQ(status(), c.expected);
+    }
 }
 
 TEST_F(Z711Test, TheDeviceMustMatchThePlan) {

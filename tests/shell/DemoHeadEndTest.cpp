@@ -7,9 +7,13 @@
 #include "RecordingPainter.h"
 
 #include "bus/ReplaceStatus.h"
+#include "bus/XmlSection.h"
+#include "cards/common/CardStatus.h"
+#include "cards/receivers/DvbPalOptions.h"
 #include "cards/routers/OnlineRoutingPages.h"
 #include "cards/routers/RouterEditor.h"
 #include "cards/tsproc/Karte_Quad_TC_Output.h"
+#include "cards/tsproc/MtpRates.h"
 #include "cards/tsproc/Karte_Quad_TC_Sheet.h"
 #include "cards/tsproc/Karte_ServFilter_Sheet.h"
 #include "cards/tsproc/ServFilterOnline.h"
@@ -20,6 +24,7 @@
 #include "model/StreamBlocks.h"
 #include "model/typerules/Bus.h"
 #include "model/typerules/Reports.h"
+#include "model/typerules/Store.h"
 #include "monitoring/KopfstellenstatusDlg.h"
 #include "monitoring/ModemConfigZeitPatDlg.h"
 #include "monitoring/MonitoringIds.h"
@@ -60,14 +65,16 @@ protected:
         std::strcpy(g_interfaceName, "COM1");
         TestFrame& f = Start();
         NewDemoProject(f, desktop);
-        for (int unit : {0, 1, 2}) {
-            f.SendCommand(kShowUnitCommands[unit]);
-            Deliver();
-            f.Planning().ButtonItem(IDC_READ_UNIT).Click();
-            Deliver();
-            Deliver();
-        }
+        for (int unit : {0, 1, 2}) ReadUnit(f, unit);
         return f;
+    }
+    // "Einheit auslesen" in the planning window of the unit.
+    void ReadUnit(TestFrame& f, int unit) {
+        f.SendCommand(kShowUnitCommands[unit]);
+        Deliver();
+        f.Planning().ButtonItem(IDC_READ_UNIT).Click();
+        Deliver();
+        Deliver();
     }
 
     // Opens the editor of a card from the planning window of its unit; fn acts in it.
@@ -91,10 +98,15 @@ protected:
 
 QString Shown(ui::ComboBox& combo) { return combo.GetCurSel() < 0 ? QString() : combo.GetLBText(combo.GetCurSel()); }
 
-// "Karte auslesen" takes the picture carriers and audio modes of the XML and
-// then the card record, which names the same carriers.
+// "Karte auslesen" takes the picture carriers, sound carriers and audio modes
+// of the XML and then the card record, which names the same carriers and the
+// symbol rates of the inputs.
 TEST_F(DemoHeadEndTest, TransmodulatorsReadTheChannelsAndSoundTheyPutOut) {
     TestFrame& f = ReadAllUnits();
+    for (int slot : {5, 6}) {
+        EXPECT_EQ(Card(1, slot).Bcd(CardRecord::kInputSymbolRate).value, 0x2750) << slot;
+        EXPECT_EQ(Card(1, slot).Bcd(CardRecord::kInputSymbolRateB).value, 0x2750) << slot;
+    }
     struct Case {
         int slot;
         QStringList channels, audioModes;
@@ -112,8 +124,38 @@ TEST_F(DemoHeadEndTest, TransmodulatorsReadTheChannelsAndSoundTheyPutOut) {
                 EXPECT_EQ(Shown(p.Combo(IDC_TCO_CHANNEL[o])), c.channels[o]) << o;
                 EXPECT_NE(p.GetItemText(IDC_TCO_FREQUENCY[o]), QStringLiteral("000,0")) << o;
                 EXPECT_EQ(Shown(p.Combo(IDC_TCO_AUDIO_MODE[o])), c.audioModes[o]) << o;
+                // The A2 carriers of the B/G sound standard, which both modes use.
+                double carriers[2] = {};
+                const CardStreamRecord& st = CardStream(1, c.slot);
+                std::memcpy(&carriers[0], st.At(TcOutput(o) + TcOutputEntry::kAudio1CarrierFrequency), sizeof(double));
+                std::memcpy(&carriers[1], st.At(TcOutput(o) + TcOutputEntry::kAudio2CarrierFrequency), sizeof(double));
+                EXPECT_EQ(carriers[0], 5.5) << o;
+                EXPECT_EQ(carriers[1], 5.7421875) << o;
             }
         });
+    }
+}
+
+// The twin DVB-C to PAL card reports the test lines of a card in service on
+// both channels, each in a line that takes it and none twice: its options
+// close with "Schließen" without a word.
+TEST_F(DemoHeadEndTest, ThePalTwinsOptionsCloseAsRead) {
+    ReadAllUnits();
+    g_currentUnit = 1;
+    g_currentSlot = 3;
+    for (int channel : {0, 1}) {
+        SCOPED_TRACE(channel);
+        desktop.OnModal<Karte_DVBT_PAL_Optionen>(IDD_DVBT_PAL_OPTIONS, [](Karte_DVBT_PAL_Optionen& o) {
+            for (int id : {IDC_OPT_CCIR17, IDC_OPT_CCIR18, IDC_OPT_SINX, IDC_OPT_CCIR331, IDC_OPT_RAMP})
+                EXPECT_EQ(o.IsButtonChecked(id), 1) << id;
+            EXPECT_EQ(o.GetItemText(IDC_OPT_LINE_RAMP), QStringLiteral("329"));
+            o.OnOK();
+            EXPECT_FALSE(o.IsModalRunning());
+        });
+        Karte_DVBT_PAL_Optionen o;
+        o.m_channel = channel;
+        o.DoModal();
+        EXPECT_EQ(desktop.PendingExpectations(), 0u);
     }
 }
 
@@ -262,6 +304,65 @@ TEST_F(DemoHeadEndTest, TheReportedSpareSwitchingPairsCardsOfOneType) {
     ReadReplaceStatus();
     EXPECT_EQ(spare.Ansi(CardRecord::kOutputChannel), channel);
     EXPECT_EQ(spare.Bcd(CardRecord::kOutputFrequency).value, failed.Bcd(CardRecord::kOutputFrequency).value);
+}
+
+// What the cards measure is what streams in service carry: video 3-6 Mbit/s,
+// sound 0.1-0.4 Mbit/s, tables and data below 0.1 Mbit/s; a router input's
+// PIDs add up to its transponder's rate, which its 64-QAM output (6,900 MS/s)
+// takes; the twin QAM cards' TS-FIFOs hold packets, and the barker cards'
+// inputs and output run at rates between nothing and their whole.
+TEST_F(DemoHeadEndTest, CardsMeasureTheRatesOfStreamsInService) {
+    const double kUnitBits = 752;
+    const double qam64Output = 6900e3 * 6 * 188 / 204;
+    for (auto [address, slot] : {std::pair{1, 3}, std::pair{2, 4}}) {
+        sim::SimCard& card = headEnd.Unit(uint8_t(address))->cards[size_t(slot)];
+        const sim::StreamCard::CardState& s = cards.Family(card.type).State(card);
+        for (int k : {1, 2}) {
+            SCOPED_TRACE(testing::Message() << address << "/" << slot + 1 << " input " << k);
+            const auto& in = s.inputs.at(k);
+            double total = 0;
+            for (uint16_t pid : in.pids) total += in.pidRates.at(pid) * kUnitBits;
+            EXPECT_NEAR(total, 32.5e6, 1e3);
+            EXPECT_LT(total, qam64Output);
+            for (const auto& service : in.services)
+                for (size_t i = 0; i < service.streamPids.size(); ++i) {
+                    const double bits = in.pidRates.at(service.streamPids[i]) * kUnitBits;
+                    const int type = service.streamTypes[i];
+                    if (type == 0x02 || type == 0x1B) {
+                        EXPECT_GE(bits, 3e6);
+                        EXPECT_LE(bits, 6e6);
+                    } else {
+                        EXPECT_GE(bits, 0.1e6);
+                        EXPECT_LE(bits, 0.4e6);
+                    }
+                }
+            for (uint16_t pid : {0x0000, 0x0010, 0x0011, 0x0012}) EXPECT_LT(in.pidRates.at(pid) * kUnitBits, 0.1e6);
+        }
+    }
+    auto word = [](const sim::Bytes& b, size_t at) { return int(b.at(at) << 8 | b.at(at + 1)); };
+    auto bytes24 = [](const sim::Bytes& b, size_t at) { return long(b.at(at)) << 16 | long(b.at(at + 1)) << 8 | b.at(at + 2); };
+    for (int slot : {1, 2}) {
+        SCOPED_TRACE(slot + 1);
+        sim::SimCard& card = headEnd.Unit(2)->cards[size_t(slot)];
+        const sim::StreamCard::CardState& s = cards.Family(card.type).State(card);
+        const sim::Bytes& fifo = s.answers.at({0x48, -1});
+        EXPECT_GT(bytes24(fifo, 6), 188);                  // packets in the FIFO now
+        EXPECT_GE(bytes24(fifo, 0), bytes24(fifo, 6));     // its highest level at least that
+        if (card.type != 244) continue;
+        const sim::Bytes& output = s.answers.at({0x7A, 0x80});
+        EXPECT_GT(bytes24(output, 2), 0);
+        for (int page : {0x00, 0x80}) {
+            const int share = word(s.answers.at({0x6E, page}), 2);
+            EXPECT_GT(share, 0);
+            EXPECT_LT(share, 1024);
+        }
+        const double gross = *mtp_rates::GrossRateFromModulation(s.answers.at({0x46, -1}).at(0), 27500);
+        const double useful = word(s.answers.at({0x6E, 0x00}), 2) * mtp_rates::NetRate(gross) / 1024;
+        const double capacity = *mtp_rates::OutputCapacity(6900, 5);
+        const double load = mtp_rates::OutputLoad(uint16_t(word(output, 5)), uint16_t(word(output, 7)), useful, capacity);
+        EXPECT_GT(load, useful / capacity * 100);
+        EXPECT_LT(load, 100);
+    }
 }
 
 // The services and modules of the simulation carry invented names.
@@ -414,8 +515,9 @@ int RowValue(const uint8_t (&bcd)[2]) { return BcdWordToInt(BcdWord::FromPairs(b
 // with a symbol rate where it is a digital satellite input and, where the
 // card reports it, the stream of its own transponder; what a card puts out
 // comes from an input in use; every digital output has a channel of its own
-// and its entry in the controller's cable NIT; and programming each unit as
-// read goes through without a refusal.
+// and its entry in the controller's cable NIT; programming each unit as read
+// goes through without a refusal, and read again every card and every unit
+// reports itself working.
 TEST_F(DemoHeadEndTest, EveryCardReadsAsAWorkingCardOfItsKind) {
     TestFrame& f = ReadAllUnits();
     std::map<std::tuple<int, Tuner, int>, std::pair<uint16_t, uint16_t>> streamOf;   // (unit, tuner, frequency)
@@ -525,6 +627,47 @@ TEST_F(DemoHeadEndTest, EveryCardReadsAsAWorkingCardOfItsKind) {
         const size_t cardsOfUnit[] = {5, 8, 4};
         EXPECT_EQ(written - writes, cardsOfUnit[unit]);   // a card-record write per card
     }
+    // The transmodulators were sent the sound carriers they put out.
+    for (int slot : {5, 6}) {
+        int modulators = 0;
+        for (const std::string& d : cards.xml->State(2, uint8_t(slot)).documents) {
+            if (d.find("<write>") == std::string::npos || d.find("<modulator ") == std::string::npos) continue;
+            ++modulators;
+            EXPECT_NE(d.find("<audio1_carrier_frequency>5.5000000<"), std::string::npos) << slot;
+            EXPECT_NE(d.find("<audio2_carrier_frequency>5.7421875<"), std::string::npos) << slot;
+        }
+        EXPECT_EQ(modulators, slot == 5 ? 2 : 4);
+    }
+
+    // Read again, every card reports itself working, and so does every unit.
+    int channels = 0;
+    for (int unit : {0, 1, 2}) {
+        ReadUnit(f, unit);
+        for (int slot = 0; slot < kSlotsPerUnit; ++slot) {
+            // A card of a type planned by its variant reports the variant
+            // digit where others report their status (+39).
+            const int t = Card(unit, slot).U8(CardRecord::kCardType);
+            if (t == 0 || cardtypes::store::kPlannedByVariant.Has(t)) continue;
+            g_currentUnit = unit;
+            g_currentSlot = slot;
+            for (int channel = 0; channel < 4; ++channel) {
+                const size_t at = size_t(4 * slot + channel);
+                if (g_unitStatus[unit].U32(UnitStatusRecord::kStatusValid + 4 * at) == 0) continue;
+                ++channels;
+                QString code, advice, text;
+                DecodeCardStatus(g_unitStatus[unit].U8(UnitStatusRecord::kInputStatus + at), code, advice, text, 0, channel);
+                EXPECT_EQ(text, QStringLiteral("OK")) << unit + 1 << "/" << slot + 1 << " channel " << channel + 1;
+            }
+        }
+    }
+    EXPECT_GE(channels, 17);
+    desktop.OnModal<KopfstellenstatusDlg>(IDD_KOPFSTELLENSTATUS, [](KopfstellenstatusDlg& d) {
+        EXPECT_EQ(d.PollHeadEndStatus(), 1);
+        for (int row : {0, 1, 2}) EXPECT_EQ(d.StatusLabel(row).GetText(), QStringLiteral("OK!")) << row + 1;
+        return ui::IDOK;
+    });
+    KopfstellenstatusDlg dlg;
+    dlg.DoModal();
 }
 
 // The DVB-S to PAL card of unit 1 and channel A of the twin DVB-C to PAL

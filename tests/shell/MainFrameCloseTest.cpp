@@ -132,6 +132,8 @@ TEST_F(ClosePrompt, FailedTransferToTheControllerRefuses) {
     desktop.OnModal(IDD_NK_LOGIN, [](ui::Dialog&) { return ui::IDCANCEL; });
     desktop.ExpectMessageBox("Das Projekt wurde nicht auf den NK 4 übertragen!", "Fehler!", ui::MB_ICONWARNING);
     EXPECT_EQ(frame->QueryCloseProject(), 0);
+    // Nothing reached the controller: the box says no more than that.
+    EXPECT_EQ(desktop.Boxes().back().text, QStringLiteral("Das Projekt wurde nicht auf den NK 4 übertragen!"));
     EXPECT_EQ(g_projectModified, 0);   // the file itself was saved
 }
 

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <chrono>
 
+#include "platform/sys/Clock.h"
+
 namespace sim {
 namespace {
 
@@ -93,6 +95,17 @@ bool BusControllerSim::Take(LanFault f, int* param, int command) {
     return false;
 }
 
+bool BusControllerSim::TakeAtBlock(LanFault f, const Bytes& frame) {
+    if (frame[3] != kController || (frame[4] != 218 && frame[4] != 219) || frame.size() < 9) return false;
+    const int block = int(Get24(frame, 6) / kBlockData);
+    for (auto it = faults_.begin(); it != faults_.end(); ++it) {
+        if (it->fault != f || it->param != block) continue;
+        if (--it->remaining == 0) faults_.erase(it);
+        return true;
+    }
+    return false;
+}
+
 int BusControllerSim::CountOf(uint8_t command) const {
     return int(std::count_if(frames.begin(), frames.end(), [&](const Bytes& f) { return f[4] == command; }));
 }
@@ -150,6 +163,7 @@ void BusControllerSim::HandleConnection(int fd, uint16_t peerPort) {
             pending.erase(pending.begin(), pending.begin() + long(frame.size()));
             frames.push_back(frame);
             bool drop = false;
+            const uint32_t delayMs = TakeAtBlock(LanFault::LateAtBlock, frame) ? lateMs : 0;
             Bytes answer = Answer(frame, drop);
             if (drop) {
                 open = false;
@@ -163,7 +177,7 @@ void BusControllerSim::HandleConnection(int fd, uint16_t peerPort) {
                 const size_t from = answer.size() * k / size_t(parts), to = answer.size() * (k + 1) / size_t(parts);
                 if (to > from) pieces.emplace_back(answer.begin() + long(from), answer.begin() + long(to));
             }
-            SendPieces(fd, std::move(pieces));
+            SendPieces(fd, std::move(pieces), delayMs);
         }
         busy_ = false;
         lock.unlock();
@@ -180,12 +194,13 @@ void BusControllerSim::HandleConnection(int fd, uint16_t peerPort) {
     changed_.notify_all();
 }
 
-void BusControllerSim::SendPieces(int fd, std::vector<Bytes> pieces) {
+void BusControllerSim::SendPieces(int fd, std::vector<Bytes> pieces, uint32_t delayMs) {
     for (size_t i = 0; i < pieces.size(); ++i) {
         if (stepped_) {
-            held_.push_back(std::move(pieces[i]));
+            held_.push_back({std::move(pieces[i]), i == 0 ? delayMs : 0});
             continue;
         }
+        if (i == 0 && delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
         if (i > 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
         ::send(fd, pieces[i].data(), pieces[i].size(), MSG_NOSIGNAL);
     }
@@ -199,12 +214,22 @@ void BusControllerSim::Sync(uint16_t clientPort, uint64_t clientSent) {
                (peerPort_ == clientPort && bytesIn_ >= clientSent && !busy_);
     });
     if (peerPort_ != clientPort || clientFd_ < 0 || held_.empty()) return;
-    ::send(clientFd_, held_.front().data(), held_.front().size(), MSG_NOSIGNAL);
+    Held& next = held_.front();
+    if (next.delayMs > 0) {
+        // Sync runs on the program's thread, so its clock is the program's.
+        const uint32_t now = sys::GetTickCount();
+        if (!next.timed) {
+            next.timed = true;
+            next.due = now + next.delayMs;
+        }
+        if (int32_t(now - next.due) < 0) return;
+    }
+    ::send(clientFd_, next.bytes.data(), next.bytes.size(), MSG_NOSIGNAL);
     held_.pop_front();
 }
 
 Bytes BusControllerSim::Answer(const Bytes& frame, bool& drop) {
-    if (Take(LanFault::Drop, nullptr, frame[4])) {
+    if (Take(LanFault::Drop, nullptr, frame[4]) || TakeAtBlock(LanFault::DropAtBlock, frame)) {
         drop = true;
         return {};
     }

@@ -27,6 +27,10 @@ enum class LanFault {
     Silent,         // no answer at all                              } (0: any)
     CorruptBlock,   // a block answer with a wrong check byte
     RefuseOpen,     // a file open answers status 1
+    // In the middle of a file: `param` is the block (from 0, of 1,017 bytes)
+    // of the file read or written that meets the fault.
+    DropAtBlock,    // the connection is closed instead of answering that block
+    LateAtBlock,    // that block's answer comes lateMs after it was asked for
 };
 
 class BusControllerSim {
@@ -55,6 +59,7 @@ public:
     bool sendVersion = true;
     uint16_t requiredVersion[3] = {7, 40, 0};
     uint8_t statusFlags = 0;
+    uint32_t lateMs = 15000;     // how late LateAtBlock answers (the program's clock in stepped mode)
     std::string nextPartition;   // twelve digits DDMMYYYYhhmm with flag bit 1
     std::string projectStamp;    // eight hexadecimal characters, or none
     // The controller's files: served by imports, written by exports.
@@ -79,7 +84,8 @@ private:
     Bytes Answer(const Bytes& frame, bool& drop);
     Bytes LanAnswer(const Bytes& frame);
     bool Take(LanFault f, int* param = nullptr, int command = -1);
-    void SendPieces(int fd, std::vector<Bytes> pieces);
+    bool TakeAtBlock(LanFault f, const Bytes& frame);
+    void SendPieces(int fd, std::vector<Bytes> pieces, uint32_t delayMs);
 
     HeadEnd& headEnd_;
     int listen_ = -1;
@@ -96,7 +102,15 @@ private:
     uint64_t bytesIn_ = 0;
     bool busy_ = false;
     std::set<uint16_t> closedPorts_;
-    std::deque<Bytes> held_;
+    // Answer pieces Sync releases, each not before `due` once it leads (a
+    // delay counts from the Sync that first finds its piece in front).
+    struct Held {
+        Bytes bytes;
+        uint32_t delayMs = 0;
+        bool timed = false;
+        uint32_t due = 0;
+    };
+    std::deque<Held> held_;
 
     // The file an export is writing.
     std::string upload_;

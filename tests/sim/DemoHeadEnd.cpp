@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -87,8 +88,34 @@ void QamOutput(SimCard& card, bool channelB) {
     PutWord(card, block + 8, 6900);      // output symbol rate, 0.001 MS/s (+44)
 }
 
+// Measured rates in the cards' unit of 752 bit/s.
+constexpr uint16_t Rate(int kbit) { return uint16_t(kbit * 1000 / 752); }
+
+// The rate of a transponder the routers receive, kbit/s: DVB-S2 at
+// 27,500 MS/s in QPSK 3/5 carries about 32,5 Mbit/s, which a 64-QAM output
+// at 6,900 MS/s (38,1 Mbit/s) takes whole.
+constexpr int kRouterTransponderKbit = 32500;
+
+// What a PID of a scripted stream carries: a video stream 3-6 Mbit/s, a
+// sound stream 0.1-0.4 Mbit/s, the tables, ECMs and EMMs some kbit/s.
+uint16_t PidRate(uint16_t pid, const std::vector<StreamCard::CardState::Service>& services) {
+    for (const StreamCard::CardState::Service& sv : services)
+        for (size_t i = 0; i < sv.streamPids.size() && i < sv.streamTypes.size(); ++i) {
+            if (sv.streamPids[i] != pid) continue;
+            switch (sv.streamTypes[i]) {
+            case 0x02: return Rate(4000 + 500 * int(pid % 3));   // MPEG-2 video
+            case 0x1B: return Rate(3500 + 500 * int(pid % 3));   // H.264 video
+            case 0x03: case 0x04: return Rate(192 + 32 * int(pid % 3));   // MPEG sound
+            case 0x06: return Rate(384);                          // AC-3 sound
+            default: return Rate(60);                             // data
+            }
+        }
+    return Rate(pid == 0x0012 ? 40 : 15);   // PSI/SI (EIT the most), PMTs, ECMs, EMMs
+}
+
 // The stream on input k of a router: its TS-ID (ON-ID 1), its services and
-// its PIDs with their measured rates (units of 752 bit/s).
+// its PIDs with their measured rates, which with the stuffing (PID 0x1FFF)
+// add up to the transponder's rate.
 StreamCard::CardState::Input& ScriptRouterInput(StreamCard::CardState& state, int k, uint16_t tsId,
                                                 std::vector<StreamCard::CardState::Service> services,
                                                 std::vector<uint16_t> pids) {
@@ -97,7 +124,10 @@ StreamCard::CardState::Input& ScriptRouterInput(StreamCard::CardState& state, in
     in.onId = 0x0001;
     in.services = std::move(services);
     in.pids = std::move(pids);
-    for (uint16_t pid : in.pids) state.pidRates[pid] = uint16_t(pid == 0x1FFF ? 900 : 40 + pid % 64);
+    int total = 0;
+    for (uint16_t pid : in.pids)
+        if (pid != 0x1FFF) total += in.pidRates[pid] = PidRate(pid, in.services);
+    in.pidRates[0x1FFF] = uint16_t(Rate(kRouterTransponderKbit) - total);
     return in;
 }
 
@@ -127,6 +157,42 @@ constexpr Transponder kSat1236{1236, 0x0403}, kSat1194{1194, 0x040D}, kSat1101{1
 // The cable feed: S 26 and S 27 (346,0 and 354,0 MHz).
 constexpr Transponder kFeedS26{3460, 0x0401}, kFeedS27{3540, 0x0402};
 
+// Three bytes high first, as the cards' measurements count bytes and packets.
+void Put24(Bytes& b, uint32_t v) { b.insert(b.end(), {uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)}); }
+void Put16(Bytes& b, uint16_t v) { b.insert(b.end(), {uint8_t(v >> 8), uint8_t(v)}); }
+
+// What a twin QAM card in service measures. Its TS-FIFO (5,400 packets) is
+// filled to some 5 %, its highest level was some 8 %, no packet was lost.
+// Both inputs lock on DVB-S2 in QPSK 3/4 at 27,500 MS/s (38,0 Mbit/s net); a
+// barker card takes about 29 % of its useful and 5 % of its barker input,
+// together about a quarter of its 256-QAM output (50,9 Mbit/s), which the
+// output counters report as that share less than the whole.
+void MeasureTwinQam(StreamCard::CardState& state, bool barker) {
+    constexpr uint32_t kPacket = 188;
+    Bytes fifo;
+    Put24(fifo, 432 * kPacket);
+    Put24(fifo, 0);
+    Put24(fifo, 270 * kPacket);
+    state.answers[{0x48, -1}] = fifo;
+    constexpr uint8_t kQpsk34 = 0x01 | 7 << 2;
+    state.answers[{0x46, -1}] = {kQpsk34, 0, 0, 0, 0, 0, 0, kQpsk34, 0, 0, 0, 0, 0, 0};
+    if (!barker) return;
+    // Rate counters, page 0 of channel A and B: the page, one value, the
+    // share of the input in 1/1024, a spare word, the counter value.
+    for (auto [page, share] : {std::pair{0x00, 300}, std::pair{0x80, 50}}) {
+        Bytes counters{uint8_t(page), 1};
+        Put16(counters, uint16_t(share));
+        Put16(counters, 0);
+        Put16(counters, uint16_t(share * 4));
+        state.answers[{0x6E, page}] = counters;
+    }
+    Bytes output{0x80, 0};
+    Put24(output, 270 * kPacket);
+    Put16(output, 1000);   // output counter 1
+    Put16(output, 953);    // output counter 2: the free share of what the useful input leaves
+    state.answers[{0x7A, 0x80}] = output;
+}
+
 // A twin QAM card locking on two transponders at 256-QAM, channel A on a
 // cable channel. Channel B has a channel of its own, or (channel 0) is the
 // barker input of channel A's output: its packets go out in A's stream, so
@@ -140,7 +206,9 @@ SimCard& InsertTwinQam(const UnitCards& cards, BaseUnit& unit, int slot, int typ
     QamOutput(card, false);
     QamOutput(card, true);
     if (channelB == 0) card.payload[16] = 0x10;   // channel B's output off
-    cards.Family(type).State(card).streamIdScript = {{a.tsId, kSatNetwork, 0x01, b.tsId, kSatNetwork, 0x01}};
+    StreamCard::CardState& state = cards.Family(type).State(card);
+    state.streamIdScript = {{a.tsId, kSatNetwork, 0x01, b.tsId, kSatNetwork, 0x01}};
+    MeasureTwinQam(state, channelB == 0);
     return card;
 }
 
@@ -181,15 +249,16 @@ void Receive(StreamCard::CardState& state, int input, const Transponder& t, uint
 }
 
 // Twin DVB-to-PAL cards with their option blocks as programmed: VPS on and
-// the test lines of CCIR 17, 18 and 330 on both channels, block 2 present
-// (bit 6 of channel A's first byte) with CCIR 331 in line 331 and the ramp in
-// line 332.
+// the test lines CCIR 17 in line 17, CCIR 18 in line 18 and sin x/x in line
+// 330 on both channels, block 2 present (bit 6 of channel A's first byte,
+// which channel B has not) with CCIR 331 in line 331 and the ramp in line
+// 329: each line one that takes a test line, none twice.
 void SetPalOptionBlocks(DvbReceiverCard::State& s) {
-    const Bytes block1 = {0x41, 0, 0, 0, 0, 0, 0, 0, 0, 0x11, 0x12, 0xCA};
-    const Bytes block2 = {0x05, 0xCC, 0, 0xCB, 0, 0, 0, 0, 0, 0, 0, 0};
+    const Bytes block1 = {0x79, 0, 0, 0, 0, 0, 0, 0, 0, 0x11, 0x12, 0xCA};
+    const Bytes block2 = {0x05, 0xC9, 0, 0xCB, 0, 0, 0, 0, 0, 0, 0, 0};
     s.block1 = block1;
     s.block1.insert(s.block1.end(), block1.begin(), block1.end());
-    s.block1[12] = 0x01;
+    s.block1[12] = 0x39;
     s.block2 = block2;
     s.block2.insert(s.block2.end(), block2.begin(), block2.end());
 }
@@ -203,6 +272,11 @@ UnitCards BuildDemoHeadEnd(HeadEnd& headEnd, const LocalDateTime& start) {
     // one keeps the head end's clock, the time reference of the channel both
     // share by time partitioning.
     const std::shared_ptr<DvbReceiverCard> receivers = DvbReceiverCard::Install(headEnd, {104, 213});
+    // They find a signal on the plant's carriers only: the satellite
+    // transponders (27,500 MS/s) and the cable feed (6,900 kS/s).
+    for (const Transponder& t : {kSat1236, kSat1194, kSat1101, kSat1019})
+        receivers->carriers.push_back({t.frequency, 2750});
+    for (const Transponder& t : {kFeedS26, kFeedS27}) receivers->carriers.push_back({t.frequency, 6900});
     const auto clock = std::make_shared<const SimClock>(start);
     BaseUnit& first = headEnd.AddUnit(1, 0x6001);
     SimCard& dvbsQam = cards.Insert(first, 0, 0x61);
@@ -321,11 +395,17 @@ UnitCards BuildDemoHeadEnd(HeadEnd& headEnd, const LocalDateTime& start) {
     // Two transmodulators to PAL: a two-output card with CAM slots and a
     // four-channel card. Their inputs take transponders of the unit, the
     // first scrambled service on input B, each output decodes a service of
-    // its own input, and the outputs take two status reads to start after
-    // each programming. The card records carry the picture carriers of
-    // outputs A and B (A1 and A2) that the XML names too.
-    Tune(cards.Insert(second, 5, 203), kSat1236.frequency, Vision(39), kSat1194.frequency, Vision(41));
-    Tune(cards.Insert(second, 6, 200), kSat1236.frequency, Vision(43), kSat1194.frequency, Vision(44));
+    // its own input, and the outputs take three seconds to start after each
+    // programming (less than the unit programming waits). The card records
+    // carry the picture carriers of outputs A and B (A1 and A2) and the
+    // symbol rates of inputs A and B (0.01 MS/s) that the XML names too
+    // (symrate, 0.001 MS/s).
+    for (auto [slot, type, visionA, visionB] : {std::tuple{5, 203, 39, 41}, std::tuple{6, 200, 43, 44}}) {
+        SimCard& tc = cards.Insert(second, slot, type);
+        Tune(tc, kSat1236.frequency, Vision(visionA), kSat1194.frequency, Vision(visionB));
+        PutWord(tc, 4, 2750);
+        PutWord(tc, kInputB - kInputA + 4, 2750);
+    }
     using Tc = XmlTransmodulatorCard;
     const std::vector<Tc::Service> services1236 = {
         {0x6D66, "Nordlicht HD", false, true, {{"deu", 0x1402, "mpg"}, {"mis", 0x1403, "mpg"}, {"deu", 0x1406, "ac3"}}, {"deu"}},
@@ -371,7 +451,7 @@ UnitCards BuildDemoHeadEnd(HeadEnd& headEnd, const LocalDateTime& start) {
     cards.xml->ScriptCamInfo(2, 5, {true, true, "Musterkrypt CI"}, {false, false, ""});
     cards.xml->ScriptHardwareInfo(2, 5, true, true);
     cards.xml->ScriptHardwareInfo(2, 6, false, false);
-    cards.xml->busyReadsAfterWrite = 2;
+    cards.xml->busyMsAfterWrite = 3000;
     SimCard& quadFilter = cards.Insert(second, 7, 192);  // four-input service filter
     Tune(quadFilter, kSat1236.frequency, Centre(51), kSat1194.frequency, Centre(52));
     QamOutput(quadFilter, false);
@@ -411,7 +491,10 @@ UnitCards BuildDemoHeadEnd(HeadEnd& headEnd, const LocalDateTime& start) {
                            {0x0407, 56, 3}})
         nit.streams.push_back({e.tsId, kCableNetwork, NitFrequency(Centre(e.channel)), e.modulation, 0x0069000});
     headEnd.Controller()->nitSections = {BuildNitSection(nit)};
-    headEnd.AddField(31).temperatures = {36, 37};
+    // The SAT-IF field feeds an LNC on each input (0,35 and 0,30 A).
+    SatIfField& field = headEnd.AddField(31);
+    field.temperatures = {36, 37};
+    field.currents = {35, 30};
     return cards;
 }
 

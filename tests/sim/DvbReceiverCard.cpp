@@ -26,18 +26,33 @@ std::shared_ptr<DvbReceiverCard> DvbReceiverCard::Install(HeadEnd& headEnd, std:
 namespace {
 
 bool TwinChannels(int type) { return type == 91 || type == 92 || type == 129 || (type >= 209 && type <= 231); }
-uint8_t StatusCode(const DvbReceiverCard::State& s) {
-    return static_cast<uint8_t>((s.noSignal ? 0x02 : 0) | (s.current == 0 ? 0x04 : 0));
+
+// A BCD word of the card record, the low pair first.
+int RecordWord(const SimCard& card, size_t at) {
+    auto pair = [](uint8_t b) { return (b >> 4) * 10 + (b & 0x0F); };
+    return pair(card.payload[at]) + 100 * pair(card.payload[at + 1]);
 }
 
 }  // namespace
 
+bool DvbReceiverCard::NoSignal(const SimCard& card, int channel) {
+    if (StateOf(card, channel).noSignal) return true;
+    if (carriers.empty()) return false;
+    // Channel B's words follow channel A's 13 bytes on.
+    const size_t block = channel == 0 ? 0 : 13;
+    const int frequency = RecordWord(card, 1 + block), symbolRate = RecordWord(card, 4 + block);
+    return std::none_of(carriers.begin(), carriers.end(),
+                        [&](const Carrier& c) { return c.frequency == frequency && c.symbolRate == symbolRate; });
+}
+
 Reply DvbReceiverCard::Command(SimCard& card, const Request& rq) {
-    State& s = StateOf(card);
-    if (rq.command == 0x00 && card.type != 0) card.payload[13] = StatusCode(s);
+    auto code = [&](int channel) {
+        return static_cast<uint8_t>((NoSignal(card, channel) ? 0x02 : 0) | (StateOf(card, channel).current == 0 ? 0x04 : 0));
+    };
+    if (rq.command == 0x00 && card.type != 0) card.payload[13] = code(0);
     if (rq.command == 0xE8 && TwinChannels(card.type)) {
-        card.status[0] = static_cast<uint8_t>((card.status[0] & ~0x06) | StatusCode(s));
-        card.status[1] = static_cast<uint8_t>((card.status[1] & ~0x06) | StatusCode(StateOf(card, 1)));
+        card.status[0] = static_cast<uint8_t>((card.status[0] & ~0x06) | code(0));
+        card.status[1] = static_cast<uint8_t>((card.status[1] & ~0x06) | code(1));
     }
     if (rq.command != 0xE7 || card.type == 0 || card.notAnswering) return CardFamily::Command(card, rq);
     const Bytes call(rq.data.begin() + 1, rq.data.end());

@@ -11,6 +11,9 @@
 // report each channel the same way, and 0x28 answers the CI extension.
 // A card given the head end's clock reports it with 0xA2, as the time
 // reference of time partitioning.
+//
+// Given the carriers of the plant, a channel finds a signal only where its
+// card record tunes it to one of them; without them every tuning finds one.
 #include <map>
 #include <memory>
 #include <string>
@@ -60,9 +63,19 @@ public:
     };
     State& StateOf(const SimCard& card, int channel = 0) { return cards_[{&card, channel}]; }
 
+    // A carrier as the card record names it: the input frequency word (a
+    // SAT IF in MHz, a cable frequency in 0.1 MHz) and the symbol rate word
+    // (0.01 MS/s from a satellite, kS/s from cable).
+    struct Carrier {
+        int frequency = 0;
+        int symbolRate = 0;
+    };
+    std::vector<Carrier> carriers;
+
     Reply Command(SimCard& card, const Request& rq) override;
 
 private:
+    bool NoSignal(const SimCard& card, int channel);
     Reply Function(SimCard& card, State& s, uint8_t slot1, uint8_t sub, const Bytes& call);
     std::map<std::pair<const SimCard*, int>, State> cards_;
 };

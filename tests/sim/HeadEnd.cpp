@@ -228,7 +228,20 @@ Reply SatIfField::Answer(const Request& rq) {
         reply.data[10] = maxCurrent;
         return reply;
     }
-    case 0xF2: return CutTo(RegisterDevice::Answer(rq), statusBytes);
+    case 0xF2: {
+        // An input whose remote supply is watched reports a current outside
+        // the thresholds programmed for it (bit 2 input X, bit 3 input Y).
+        Reply reply = RegisterDevice::Answer(rq);
+        const Bytes& settings = Register(0x00);
+        for (size_t input = 0; input < 2 && !reply.data.empty(); ++input) {
+            const size_t at = input * kInputSettingsSize;
+            if (settings.size() < at + kInputSettingsSize || settings[at + kMonitoringAt] == 0) continue;
+            const int milliamperes = currents[input] * 10;
+            if (milliamperes < settings[at + kLowerAlarmAt] * 50 || milliamperes > settings[at + kUpperAlarmAt] * 50)
+                reply.data[0] = uint8_t(reply.data[0] | (0x04 << input));
+        }
+        return CutTo(reply, statusBytes);
+    }
     default: return RegisterDevice::Answer(rq);
     }
 }

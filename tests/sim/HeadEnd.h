@@ -135,6 +135,14 @@ public:
     uint8_t maxCurrent = 30;          // the device's maximum supply current, 50 mA
     int silentCommand = -1;           // a command the field leaves unanswered
     size_t statusBytes = SIZE_MAX;    // at most this many bytes of its status answer (0xF2)
+
+    // The settings register (0x00) holds seven bytes per input, X first:
+    // attenuation, equaliser, supply monitoring, lower and upper alarm
+    // threshold (50 mA), two bytes the field keeps.
+    static constexpr size_t kInputSettingsSize = 7;
+    static constexpr size_t kMonitoringAt = 2;
+    static constexpr size_t kLowerAlarmAt = 3;
+    static constexpr size_t kUpperAlarmAt = 4;
 };
 
 class BusController : public RegisterDevice {

@@ -334,9 +334,15 @@ Bytes StreamCard::AnswerTable(CardState& s, const Bytes& request) {
             // The rates of the PIDs the program listed, in its order.
             ++s.rateReads;
             Bytes v = {uint8_t(first)};
+            const auto in = s.inputs.find(first);
             if (const Record* list = s.Find(0x44, first))
                 for (size_t k = 1; k + 1 < list->value.size(); k += 2) {
                     const uint16_t pid = uint16_t((list->value[k] << 8) | list->value[k + 1]);
+                    if (in != s.inputs.end())
+                        if (const auto own = in->second.pidRates.find(pid); own != in->second.pidRates.end()) {
+                            PushWord(v, own->second);
+                            continue;
+                        }
                     const auto rate = s.pidRates.find(pid);
                     PushWord(v, rate == s.pidRates.end() ? 0 : rate->second);
                 }

@@ -125,6 +125,9 @@ public:
             std::vector<uint16_t> pids;
             int pidCollectingPolls = 0;
             uint8_t pidFlags = 0;
+            // Measured rates of this input's PIDs (as pidRates below), which
+            // take the place of the card's for the PIDs they name.
+            std::map<uint16_t, uint16_t> pidRates;
         };
         std::map<int, Input> inputs;
         // Measured units of 752 bit/s per PID, answered to tag 0x44 in the

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/sys/Clock.h"
+
 namespace sim {
 
 namespace {
@@ -133,8 +135,17 @@ void XmlTransmodulatorCard::ScriptHardwareInfo(uint8_t address, int slot, bool c
 }
 
 void XmlTransmodulatorCard::ScriptModulator(uint8_t address, int slot, int output, const std::string& pictureCarrier) {
-    State(address, slot).sections["<modulator num=\"" + std::to_string(output + 1) + "\">"] =
-        Element("rf_on", "on") + Element("picture_carrier_frequency", pictureCarrier);
+    // The sound carriers of the B/G standard with A2 (5.5 and 5.7421875 MHz),
+    // which the card puts out for stereo and for two languages alike.
+    std::string content = Element("rf_on", "on");
+    const char* const carriers[2][3] = {{"audio1", "5.5000000", "-13.0"}, {"audio2", "5.7421875", "-20.0"}};
+    for (const auto& [prefix, frequency, level] : carriers) {
+        const std::string p = prefix;
+        content += Element(p + "_modulation", "0") + Element(p + "_carrier_frequency", frequency) +
+                   Element(p + "_carrier_level", level) + Element(p + "_deviation", "0.0");
+    }
+    content += Element("audio_dual_mode", "normal") + Element("picture_carrier_frequency", pictureCarrier);
+    State(address, slot).sections["<modulator num=\"" + std::to_string(output + 1) + "\">"] = content;
 }
 
 void XmlTransmodulatorCard::ScriptSatInput(uint8_t address, int slot, int input, const SatInput& in) {
@@ -157,10 +168,23 @@ Reply XmlTransmodulatorCard::Command(SimCard& card, const Request& rq) {
         CardState& state = State(rq.address, slot1 - 1);
         if (rq.command == 0x03) {
             state.busyReads = busyReadsAfterWrite;
-        } else if (state.busyReads > 0) {
-            --state.busyReads;
-            for (size_t i = 1; i < reply.data.size(); ++i) reply.data[i] |= 0x04;
+            state.busySince = sys::GetTickCount();
+            state.busyTimed = busyMsAfterWrite > 0;
+            return reply;
         }
+        bool starting = false;
+        if (state.busyReads > 0) {
+            --state.busyReads;
+            starting = true;
+        }
+        if (state.busyTimed) {
+            if (sys::GetTickCount() - state.busySince < busyMsAfterWrite)
+                starting = true;
+            else
+                state.busyTimed = false;
+        }
+        if (starting)
+            for (size_t i = 1; i < reply.data.size(); ++i) reply.data[i] |= 0x04;
         return reply;
     }
     if (rq.command != 0x05) return CardFamily::Command(card, rq);

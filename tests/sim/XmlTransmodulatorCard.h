@@ -39,6 +39,8 @@ public:
         std::array<int, 4> streamInfoReads{};   // "streaminfo" readings per input
         std::array<int, 4> emptyStreamPolls{};  // readings still to find no service, per input
         int busyReads = 0;                      // status reads still reporting bit 2
+        uint32_t busySince = 0;                 // tick of the last card-record write
+        bool busyTimed = false;                 // the outputs start busyMsAfterWrite after busySince
     };
     CardState& State(uint8_t address, int slot) { return cards_[{address, slot}]; }
 
@@ -51,8 +53,11 @@ public:
     uint8_t refusal = 3;
 
     // After each accepted card-record write the card reports status bit 2
-    // (output not running yet) in all four status bytes for this many reads.
+    // (output not running yet) in all four status bytes for this many reads,
+    // and for this many milliseconds of the program's clock (a real card
+    // starts in a time, however often it is asked).
     int busyReadsAfterWrite = 0;
+    uint32_t busyMsAfterWrite = 0;
 
     // Scripted monitoring answers; each replaces the kept section.
     struct Audio {
@@ -87,7 +92,8 @@ public:
     };
     void ScriptCamInfo(uint8_t address, int slot, const Cam& a, const Cam& b);
     void ScriptHardwareInfo(uint8_t address, int slot, bool ciInterface, bool ac3Decoder);
-    // A running PAL output (from 0) on a picture carrier, in MHz as the card writes it ("567.25").
+    // A running PAL output (from 0) on a picture carrier, in MHz as the card
+    // writes it ("567.25"), with the A2 sound carriers of the B/G standard.
     void ScriptModulator(uint8_t address, int slot, int output, const std::string& pictureCarrier);
     // A satellite input (from 0) in use, as a programmed card keeps it: the
     // unit's SAT input (from 1) and, on four-input cards, the card input (from

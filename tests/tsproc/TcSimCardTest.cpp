@@ -103,4 +103,28 @@ TEST_F(TcSimCard, OutputsReportStartingForSomeReadsAfterAWrite) {
     }
 }
 
+// A card given a starting time reports its outputs starting until that time
+// has passed on the program's clock, however often it is asked, and from then
+// on running; each write starts the time again.
+TEST_F(TcSimCard, OutputsReportStartingForATimeAfterAWrite) {
+    family->busyMsAfterWrite = 3000;
+    const auto outputStatus = [] { return g_unitStatus[0].U8(UnitStatusRecord::kInputStatus) & 0x04; };
+    uint8_t record[kBusBufferSize] = {};
+    for (int write = 0; write < 2; ++write) {
+        SCOPED_TRACE(write);
+        ASSERT_EQ(Transact(CmdWriteCard, 0, record), 0);
+        const uint32_t written = clock.Now();
+        for (int read = 0; read < 5; ++read) {
+            ASSERT_EQ(ReadCardStatus(nullptr, 0, 0, 0), 0);
+            EXPECT_EQ(outputStatus(), 0x04) << read;
+        }
+        clock.Set(written + 2900);
+        ASSERT_EQ(ReadCardStatus(nullptr, 0, 0, 0), 0);
+        EXPECT_EQ(outputStatus(), 0x04);
+        clock.Set(written + 3000);
+        ASSERT_EQ(ReadCardStatus(nullptr, 0, 0, 0), 0);
+        EXPECT_EQ(outputStatus(), 0);
+    }
+}
+
 }  // namespace
