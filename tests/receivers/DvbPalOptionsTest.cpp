@@ -209,6 +209,28 @@ TEST_F(DvbPalOptionsTest, ARefusedTestLineStoresNothingAndFocusesTheLine) {
     }
 }
 
+// "aktiv" of the manual PIDs shows the record again only after a store that
+// took everything; after a refusal the typed text stays for the user to mend.
+TEST_F(DvbPalOptionsTest, TheManualPidTickKeepsATypedPidItRefuses) {
+    PlanOptions(0, 108);
+    Run(0, [&](Options& o) {
+        o.CheckItem(IDC_OPT_MANUAL_PIDS).Click();
+        ASSERT_TRUE(o.EditItem(IDC_OPT_VIDEO_PID).IsEnabled());
+        test::TypeText(o, IDC_OPT_VIDEO_PID, QStringLiteral("2100"));
+        desktop.ExpectMessageBox(QStringLiteral("Die eingegebene PID ist ungültig!"), ui::IDOK);
+        o.CheckItem(IDC_OPT_MANUAL_PIDS).Click();
+        EXPECT_EQ(o.GetItemText(IDC_OPT_VIDEO_PID), QStringLiteral("2100"));
+        EXPECT_EQ(Bytes(kB1)[0] & 0x04, 0x04);   // the record still holds the tick
+        test::TypeText(o, IDC_OPT_VIDEO_PID, QStringLiteral("0100"));
+        o.CheckItem(IDC_OPT_MANUAL_PIDS).Click();
+        EXPECT_EQ(o.GetItemText(IDC_OPT_VIDEO_PID), QStringLiteral("0100"));
+        EXPECT_EQ(o.IsButtonChecked(IDC_OPT_MANUAL_PIDS), o.EditItem(IDC_OPT_VIDEO_PID).IsEnabled() ? 1 : 0);
+    });
+    EXPECT_EQ(desktop.PendingExpectations(), 0u);
+    EXPECT_EQ(Bytes(kB1)[1], 0x01);
+    EXPECT_EQ(Bytes(kB1)[2], 0x00);
+}
+
 TEST_F(DvbPalOptionsTest, ChannelBUsesItsBlocksAndChannelAsPresenceBit) {
     CardRecord& c = PlanOptions(0, 212);
     c.SetU8(CardRecord::kExtraParamsRead, 1);

@@ -166,9 +166,10 @@ Karte_DVBT_PAL_Optionen::Karte_DVBT_PAL_Optionen(ui::Window* parent) : ui::Dialo
         const int edit = boxAndEdit.second;
         On(check, ui::Notify::Clicked, [this, check, edit] { OnClickEnable(check, edit); });
     }
+    // The tick enables the PID fields through the record; after a refusal
+    // every field keeps what the user typed.
     On(IDC_OPT_MANUAL_PIDS, ui::Notify::Clicked, [this] {
-        StoreOptions();
-        ShowOptions();
+        if (StoreOptions()) ShowOptions();
     });
     On(ID_COPY_OPTIONS, ui::Notify::Clicked, [this] { CopyOptionsToSameType(); });
     On(IDC_OPT_READ_DEBUG, ui::Notify::Clicked, [this] { ReadDebugInfo(kReadDebug); });
