@@ -80,4 +80,18 @@ TEST(FtpClientErrorText, CommonFailuresAreSaidInGerman) {
     }
 }
 
+// The login waits for its answer longer than the answers after it: a server
+// that refuses a wrong password after its usual 3 s is heard out, whatever
+// limit the caller set for the answers once logged in.
+TEST(FtpClientErrorText, ALateRefusalOfTheLoginIsARefusal) {
+    test::LoopbackFtp ftp;   // answers a refused login after 3 s
+    ASSERT_GT(ftp.Port(), 0) << "python3-pyftpdlib is needed for this test";
+    const std::unique_ptr<io::FtpClient> client = io::CreateFtpClient();
+    client->SetResponseTimeout(1000);
+    EXPECT_FALSE(client->Connect(ftp.Address(), QStringLiteral("max"), QStringLiteral("falsch"), false));
+    EXPECT_EQ(client->LastError(), "Der FTP-Server \"" + ftp.Address() +
+                                       "\" hat die Anmeldung abgelehnt. Bitte überprüfen Sie Benutzername und Passwort.");
+    EXPECT_FALSE(client->LimitHit());
+}
+
 }  // namespace

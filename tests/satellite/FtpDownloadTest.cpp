@@ -326,6 +326,21 @@ TEST_F(FtpDownload, ConnectionFailuresAreReported) {
     }
 }
 
+// A server that answers a wrong password only after its usual delay against
+// guessing (3 s) is heard out: the user learns the login was refused, not
+// that the server is silent.
+TEST_F(FtpDownload, AWrongPasswordAnsweredLateIsReportedAsRefused) {
+    test::LoopbackFtp ftp;   // the server's own delay on a refused login
+    ASSERT_GT(ftp.Port(), 0) << "python3-pyftpdlib is needed for this test";
+    ftp.Root().Write("SAT/.keep", "");
+    Settings(ftp.Address(), "SAT", "falsch", "max");
+    const QString message = "Es konnte keine Verbindung zum FTP-Server hergestellt werden!\n\nDer FTP-Server \"" +
+                            ftp.Address() + "\" hat die Anmeldung abgelehnt. Bitte überprüfen Sie Benutzername und Passwort.";
+    Run(true, [](FTP_DownloadDlg&) {}, {}, {message});
+    ASSERT_FALSE(desktop.Boxes().empty());
+    EXPECT_EQ(desktop.Boxes().back().text, message);
+}
+
 // A client that lists what the test says and fails downloads on cue.
 struct FakeServer {
     QList<io::FtpListEntry> files;

@@ -208,7 +208,6 @@ void FTP_DownloadDlg::CheckAllServerFiles(bool on) {
 
 std::unique_ptr<io::FtpClient> FTP_DownloadDlg::Connect() {
     std::unique_ptr<io::FtpClient> ftp = io::CreateFtpClient();
-    ftp->SetResponseTimeout(kResponseTimeoutMs);
     if (!ftp->Connect(settings_.server, settings_.user, settings_.password, g_ftpActiveMode != 0)) {
         ui::MessageBox(this,
                        QStringLiteral("Es konnte keine Verbindung zum FTP-Server hergestellt werden!\n\n%1")
@@ -216,6 +215,9 @@ std::unique_ptr<io::FtpClient> FTP_DownloadDlg::Connect() {
                        kConnectionError, ui::MB_OK | ui::MB_ICONERROR);
         return nullptr;
     }
+    // The short limit binds the answers once the connection is open; the
+    // login has its own, as servers answer a wrong password late.
+    ftp->SetResponseTimeout(kResponseTimeoutMs);
     if (!ftp->ChangeDirectory(settings_.folder)) {
         ui::MessageBox(this,
                        QStringLiteral("Das Verzeichnis der Satellitendatenbanken wurde nicht gefunden!\n\n%1/%2")
