@@ -60,6 +60,15 @@ TEST(FtpClientErrorText, CommonFailuresAreSaidInGerman) {
          [&](Client& c) { return c.Connect(ftp.Address(), QStringLiteral("max"), QStringLiteral("falsch"), false); },
          "Der FTP-Server \"" + ftp.Address() +
              "\" hat die Anmeldung abgelehnt. Bitte überprüfen Sie Benutzername und Passwort."},
+        // Servers the client refuses before it connects.
+        {"no server",
+         [&](Client& c) { return c.Connect(QString(), QStringLiteral("anonymous"), QStringLiteral("tamis"), false); },
+         "Es ist kein FTP-Server eingestellt!"},
+        {"no server name",
+         [&](Client& c) {
+             return c.Connect(QStringLiteral("max@ftp.example"), QStringLiteral("anonymous"), QStringLiteral("tamis"), false);
+         },
+         "Der FTP-Server \"max@ftp.example\" ist kein gültiger Servername!"},
         {"file not found", [&](Client& c) { return loggedIn(c) && download(c, QStringLiteral("fehlt.sat")); },
          "Die Datei wurde auf dem FTP-Server \"" + ftp.Address() + "\" nicht gefunden."},
         // Anything else keeps libcurl's own words.

@@ -147,12 +147,19 @@ public:
 
     bool Connect(const QString& server, const QString& user, const QString& password, bool activeMode) override {
         if (!curl_) return false;
+        limitHit_ = false;
+        if (server.isEmpty()) {
+            error_ = QStringLiteral("Es ist kein FTP-Server eingestellt!");
+            return false;
+        }
         // The server names a host and perhaps a port, nothing that could
         // change where the requests go.
         const QUrl url(QStringLiteral("ftp://") + server, QUrl::StrictMode);
-        if (server.isEmpty() || !url.isValid() || url.host().isEmpty() || !url.userInfo().isEmpty() ||
-            !url.path().isEmpty() || url.hasQuery() || url.hasFragment())
+        if (!url.isValid() || url.host().isEmpty() || !url.userInfo().isEmpty() || !url.path().isEmpty() ||
+            url.hasQuery() || url.hasFragment()) {
+            error_ = QStringLiteral("Der FTP-Server \"%1\" ist kein gültiger Servername!").arg(server);
             return false;
+        }
         server_ = server;
         base_ = QStringLiteral("ftp://") + server + QLatin1Char('/');
         error_.clear();

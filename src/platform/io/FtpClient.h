@@ -35,7 +35,9 @@ public:
     virtual ~FtpClient() = default;
 
     // Connects to server ("host" or "host:port") and logs in; active mode
-    // lets the server connect back for data, passive mode does not.
+    // lets the server connect back for data, passive mode does not. An empty
+    // server, or one that names more than a host and a port, is refused with
+    // its reason in LastError.
     virtual bool Connect(const QString& server, const QString& user, const QString& password, bool activeMode) = 0;
     // Makes folder (relative to the login folder) the folder of the calls below.
     virtual bool ChangeDirectory(const QString& folder) = 0;
