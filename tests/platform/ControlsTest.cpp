@@ -1,6 +1,7 @@
 // Controls driven by id as the program and the user drive them.
 #include "UiTestTemplates.h"
 #include "harness/ScriptedDesktop.h"
+#include "harness/TypeText.h"
 #include "platform/ui/Dialog.h"
 
 #include <QAbstractItemView>
@@ -589,15 +590,7 @@ TEST_F(ControlsFixture, ARefusedKeyShowsTheHintAndTheKeysTakenStay) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::to_string(id) + " " + c.typed);
             ui::SetInputRules(dlg, {{id, c.accept, c.maxChars}});
-            dlg.SetItemText(id, QString());
-            const QString typed = QString::fromLatin1(c.typed);
-            QString refused;
-            for (QChar ch : typed) {
-                const size_t before = desktop.Hints().size();
-                Type(id, QString(ch));
-                refused += desktop.Hints().size() > before ? u'x' : u'.';
-            }
-            EXPECT_EQ(refused, QString::fromLatin1(c.refused));
+            EXPECT_EQ(test::TypeNotingHints(desktop, dlg, id, QString::fromLatin1(c.typed)), QString::fromLatin1(c.refused));
             EXPECT_EQ(dlg.GetItemText(id), QString::fromLatin1(c.kept));
             ASSERT_FALSE(desktop.Hints().empty());
             EXPECT_EQ(desktop.Hints().back().field, w);
