@@ -190,12 +190,13 @@ TEST_F(DvbPalOptionsTest, ARefusedTestLineStoresNothingAndFocusesTheLine) {
         Run(0, [](Options&) {});   // the defaults
         const auto block1 = Bytes(kB1), block2 = Bytes(kB2);
         Run(0, [&](Options& o) {
-            Tick(o, IDC_OPT_CCIR17, IDC_OPT_LINE_CCIR17, QStringLiteral("17"));
+            // Ticked as the user ticks, which enables each line.
+            for (const int check : {int(IDC_OPT_CCIR17), int(IDC_OPT_CNI), c.check}) o.CheckItem(check).Click();
+            o.SetItemText(IDC_OPT_LINE_CCIR17, QStringLiteral("17"));
             o.CheckButton(IDC_OPT_VPS, 0);
-            o.CheckButton(IDC_OPT_CNI, 1);
             o.SetItemText(IDC_OPT_CNI_CODE, QStringLiteral("FFF"));
             o.Combo(IDC_OPT_WSS).SetCurSel(3);
-            Tick(o, c.check, c.edit, QString::fromLatin1(c.line));
+            o.SetItemText(c.edit, QString::fromLatin1(c.line));
             desktop.ExpectMessageBox(*c.box, ui::IDOK);
             o.OnOK();
             EXPECT_TRUE(o.IsModalRunning());
