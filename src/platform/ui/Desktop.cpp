@@ -105,8 +105,9 @@ bool Desktop::ShowFileDialog(Window* owner, FileDialogRequest& req) {
 
 void Desktop::ShowInputHint(QWidget* field, const QString& text) {
     if (!field) return;
-    // Below the field, so that the text typed so far stays in sight.
-    QToolTip::showText(field->mapToGlobal(QPoint(0, field->height())), text, field, field->rect());
+    // Below the field, so that the text typed so far stays in sight; it stays
+    // while the user types on, wherever the mouse is, and goes after a while.
+    QToolTip::showText(field->mapToGlobal(QPoint(0, field->height())), text, field);
 }
 
 bool Desktop::ChooseFolder(Window* owner, const QString& title, QString& folder) {
