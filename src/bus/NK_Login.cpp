@@ -1,9 +1,5 @@
 #include "bus/NK_Login.h"
 
-#include <QLineEdit>
-#include <QRegularExpression>
-#include <QRegularExpressionValidator>
-
 #include "model/Store.h"
 #include "model/TypedIpAddress.h"
 
@@ -36,11 +32,7 @@ bool IsIpGateway() {
 
 }  // namespace
 
-void AcceptIpAddressOnly(ui::Edit& edit) {
-    if (auto* e = qobject_cast<QLineEdit*>(edit.Widget()))
-        e->setValidator(new QRegularExpressionValidator(
-            QRegularExpression(QStringLiteral("[0-9]{0,3}(\\.[0-9]{0,3}){0,3}")), e));
-}
+void AcceptIpAddressOnly(ui::Edit& edit) { edit.SetInputRule(ui::IR_IP_ADDRESS); }
 
 NK_Login::NK_Login() : ui::Dialog(ui::RegisterTemplateOnce(IDD_NK_LOGIN, &LoginTemplate)) {}
 

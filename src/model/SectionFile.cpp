@@ -58,13 +58,21 @@ RewriteRead ReadFileToRewrite(ui::Window* owner, const QString& path, int64_t ma
     if (path.isEmpty()) return RewriteRead::Missing;
     const FileRead read = ReadWholeFile(path, maxBytes, data);
     if (read == FileRead::Ok) return RewriteRead::Read;
-    if (read == FileRead::CannotOpen && !QFileInfo::exists(path)) return RewriteRead::Missing;
-    const QString why = read == FileRead::TooLarge ? TooLargeText(path, maxBytes)
-                        : read == FileRead::ReadError
-                            ? QStringLiteral("Die Datei kann nicht gelesen werden!\n\n\"%1\"").arg(path)
-                            : QStringLiteral("Die Datei kann nicht geöffnet werden!\n\n\"%1\"").arg(path);
+    const QString why = FileReadFailureText(path, read, maxBytes);
+    if (why.isEmpty()) return RewriteRead::Missing;
     ShowFileWarning(owner, why + QStringLiteral("\n\n") + KeptFileNote());
     return RewriteRead::Kept;
+}
+
+QString FileReadFailureText(const QString& path, FileRead read, int64_t maxBytes) {
+    switch (read) {
+    case FileRead::Ok: return QString();
+    case FileRead::TooLarge: return TooLargeText(path, maxBytes);
+    case FileRead::ReadError: return QStringLiteral("Die Datei kann nicht gelesen werden!\n\n\"%1\"").arg(path);
+    case FileRead::CannotOpen: break;
+    }
+    if (path.isEmpty() || !QFileInfo::exists(path)) return QString();
+    return QStringLiteral("Die Datei kann nicht geöffnet werden!\n\n\"%1\"").arg(path);
 }
 
 QString KeptFileNote() { return QStringLiteral("Die Datei bleibt unverändert und wird nicht überschrieben."); }

@@ -39,6 +39,9 @@ enum class RewriteRead {
 RewriteRead ReadFileToRewrite(ui::Window* owner, const QString& path, int64_t maxBytes, QByteArray& data);
 // The sentence every such refusal ends with: the file stays as it is.
 QString KeptFileNote();
+// Why a file that exists was not read (too large, cannot be opened, a read
+// error), naming it; empty when it was read or does not exist.
+QString FileReadFailureText(const QString& path, FileRead read, int64_t maxBytes);
 
 class SectionFile {
 public:

@@ -45,6 +45,12 @@ struct ShownPrintDialog {
     bool chosen = false;
 };
 
+// A hint a field showed when it refused a key or a paste.
+struct ShownHint {
+    QWidget* field = nullptr;   // the line edit (of an editable combo: its edit part)
+    QString text;
+};
+
 class ScriptedDesktop : public ui::Desktop {
 public:
     // Installs itself as the desktop; the destructor puts the previous one back.
@@ -96,6 +102,7 @@ public:
     const std::vector<ShownFolderDialog>& FolderDialogs() const { return folderDialogs_; }
     const std::vector<ShownPrintDialog>& PrintDialogs() const { return printDialogs_; }
     const std::vector<int>& Modals() const { return modals_; }   // resource ids, in order
+    const std::vector<ShownHint>& Hints() const { return hints_; }
     size_t PendingExpectations() const { return queue_.size(); }
 
     int MessageBox(ui::Window* owner, const QString& text, const QString& caption, unsigned flags) override;
@@ -103,6 +110,7 @@ public:
     bool ChooseFolder(ui::Window* owner, const QString& title, QString& folder) override;
     bool PrintDialog(ui::Window* owner, QPrinter& printer, ui::PrintDialogResult& result) override;
     int RunModal(ui::Dialog& dlg) override;
+    void ShowInputHint(QWidget* field, const QString& text) override { hints_.push_back({field, text}); }
 
 private:
     // The result of a test's dialog function: the button that ends it, or none.
@@ -162,6 +170,7 @@ private:
     std::vector<ShownPrintDialog> printDialogs_;
     std::unique_ptr<QTemporaryDir> printDir_;
     std::vector<int> modals_;
+    std::vector<ShownHint> hints_;
 };
 
 }  // namespace test

@@ -7,22 +7,43 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include "harness/ScriptedDesktop.h"
 #include "platform/ui/Window.h"
 
 namespace test {
 
-inline void TypeText(ui::Window& w, int id, const QString& text) {
+// The line edit of an edit or an editable combo; null for other controls.
+inline QLineEdit* TypedLineEdit(ui::Window& w, int id) {
     QWidget* widget = w.Item(id)->Widget();
     if (auto* combo = qobject_cast<QComboBox*>(widget)) widget = combo->lineEdit();
-    auto* edit = qobject_cast<QLineEdit*>(widget);
+    return qobject_cast<QLineEdit*>(widget);
+}
+
+inline void TypeKey(QLineEdit* edit, QChar ch) {
+    QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+    QCoreApplication::sendEvent(edit, &key);
+}
+
+inline void TypeText(ui::Window& w, int id, const QString& text) {
+    QLineEdit* edit = TypedLineEdit(w, id);
     if (!edit) return;
     edit->selectAll();
     QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
     QCoreApplication::sendEvent(edit, &del);
+    for (QChar ch : text) TypeKey(edit, ch);
+}
+
+// Types as TypeText does and tells what each key did: 'x' where the field
+// refused it and showed its hint, '.' where it took it.
+inline QString TypeNotingHints(ScriptedDesktop& desktop, ui::Window& w, int id, const QString& text) {
+    TypeText(w, id, QString());
+    QString marks;
     for (QChar ch : text) {
-        QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
-        QCoreApplication::sendEvent(edit, &key);
+        const size_t before = desktop.Hints().size();
+        TypeKey(TypedLineEdit(w, id), ch);
+        marks += desktop.Hints().size() > before ? u'x' : u'.';
     }
+    return marks;
 }
 
 }  // namespace test

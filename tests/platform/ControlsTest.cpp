@@ -1,9 +1,12 @@
 // Controls driven by id as the program and the user drive them.
 #include "UiTestTemplates.h"
+#include "harness/ScriptedDesktop.h"
+#include "harness/TypeText.h"
 #include "platform/ui/Dialog.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -14,6 +17,7 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 #include <map>
+#include <string>
 
 using namespace uitest;
 using ui::Notify;
@@ -532,4 +536,105 @@ TEST_F(ControlsFixture, DecimalRuleTakesOneSeparatorInAll) {
     dlg.SetItemText(IDC_EDIT, QStringLiteral("7.0"));
     Type(IDC_EDIT, QStringLiteral(","));
     EXPECT_EQ(dlg.GetItemText(IDC_EDIT), QStringLiteral("7.0"));
+}
+
+// The hint a refused key shows says what the field takes and how much, for
+// every rule the fields use.
+TEST(InputHint, NamesTheRuleAndTheLimit) {
+    const struct {
+        unsigned accept;
+        int maxChars;
+        const char* hint;
+    } cases[] = {
+        {ui::IR_DIGITS, 0, "Nur Ziffern"},
+        {ui::IR_DIGITS, 4, "Nur Ziffern, höchstens 4 Zeichen"},
+        {ui::IR_COMMA, 5, "Nur Ziffern und ein Komma, höchstens 5 Zeichen"},
+        {ui::IR_POINT, 0, "Nur Ziffern und ein Punkt"},
+        {ui::IR_COMMA | ui::IR_POINT, 8, "Nur Ziffern und ein Komma oder ein Punkt, höchstens 8 Zeichen"},
+        {ui::IR_MINUS, 0, "Nur Ziffern und ein Minuszeichen am Anfang"},
+        {ui::IR_MINUS | ui::IR_COMMA, 6, "Nur Ziffern, ein Minuszeichen am Anfang und ein Komma, höchstens 6 Zeichen"},
+        {ui::IR_COMMA | ui::IR_POINT | ui::IR_MINUS, 0,
+         "Nur Ziffern, ein Minuszeichen am Anfang und ein Komma oder ein Punkt"},
+        {ui::IR_HEX, 4, "Nur Ziffern und die Buchstaben A bis F, höchstens 4 Zeichen"},
+        {ui::IR_COLON, 5, "Nur Ziffern und ein Doppelpunkt, höchstens 5 Zeichen"},
+        {ui::IR_IP_ADDRESS, 15, "Nur eine IP-Adresse: vier Zahlen aus höchstens 3 Ziffern, getrennt durch Punkte"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ui::InputHint(c.accept, c.maxChars), QString::fromUtf8(c.hint)) << c.hint;
+}
+
+// A key the rule or the limit refuses leaves the text as it was and shows the
+// hint at the field, at that key and no other; the keys taken stay. The same
+// in the edit part of an editable combo.
+TEST_F(ControlsFixture, ARefusedKeyShowsTheHintAndTheKeysTakenStay) {
+    test::ScriptedDesktop desktop;
+    const struct {
+        unsigned accept;
+        int maxChars;
+        const char* typed;
+        const char* refused;   // 'x' under each key that shows the hint
+        const char* kept;
+    } cases[] = {
+        {ui::IR_DIGITS, 8, "6,9", ".x.", "69"},
+        {ui::IR_COMMA, 5, "7.38", ".x..", "738"},
+        {ui::IR_COMMA, 5, "06,875", ".....x", "06,87"},
+        {ui::IR_COMMA, 6, "0858,25", "......x", "0858,2"},
+        {ui::IR_COMMA | ui::IR_POINT, 8, "1,2.3", "...x.", "1,23"},
+        {ui::IR_MINUS | ui::IR_COMMA, 8, "-1-2", "..x.", "-12"},
+        {ui::IR_HEX, 4, "1fG2A5", "..x..x", "1f2A"},
+        {ui::IR_COLON, 5, "12:3:0", "....x.", "12:30"},
+        {ui::IR_IP_ADDRESS, 15, "1921.168.0.1.2", "...x........x.", "192.168.0.12"},
+    };
+    for (int id : {IDC_EDIT, IDC_COMBO_EDIT}) {
+        QWidget* w = dlg.Item(id)->Widget();
+        if (auto* cb = qobject_cast<QComboBox*>(w)) w = cb->lineEdit();
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::to_string(id) + " " + c.typed);
+            ui::SetInputRules(dlg, {{id, c.accept, c.maxChars}});
+            EXPECT_EQ(test::TypeNotingHints(desktop, dlg, id, QString::fromLatin1(c.typed)), QString::fromLatin1(c.refused));
+            EXPECT_EQ(dlg.GetItemText(id), QString::fromLatin1(c.kept));
+            ASSERT_FALSE(desktop.Hints().empty());
+            EXPECT_EQ(desktop.Hints().back().field, w);
+            EXPECT_EQ(desktop.Hints().back().text, ui::InputHint(c.accept, c.maxChars));
+        }
+    }
+    // A digits-only field of a dialog's layout says so too.
+    const size_t before = desktop.Hints().size();
+    Type(IDC_NUMBER, QStringLiteral("1a2"));
+    EXPECT_EQ(dlg.GetItemText(IDC_NUMBER), QStringLiteral("12"));
+    ASSERT_EQ(desktop.Hints().size(), before + 1);
+    EXPECT_EQ(desktop.Hints().back().text, QStringLiteral("Nur Ziffern"));
+    // Texts the program sets show nothing, however long.
+    ui::SetInputRules(dlg, {{IDC_EDIT, ui::IR_COMMA, 5}});
+    dlg.SetItemText(IDC_EDIT, QStringLiteral("x855,25"));
+    EXPECT_EQ(desktop.Hints().size(), before + 1);
+}
+
+// A paste that the rule or the limit refuses is refused whole with the hint,
+// never cut to fit; one that fits goes in.
+TEST_F(ControlsFixture, APasteThatDoesNotFitIsRefusedWhole) {
+    test::ScriptedDesktop desktop;
+    auto* e = qobject_cast<QLineEdit*>(dlg.Item(IDC_EDIT)->Widget());
+    ui::SetInputRules(dlg, {{IDC_EDIT, ui::IR_COMMA, 5}});
+    const struct {
+        const char* shown;
+        const char* pasted;
+        const char* after;
+    } cases[] = {
+        {"", "06,875", ""},       // one character too many
+        {"1", "2,345", "1"},      // fits alone, not after what is there
+        {"", "6.9", ""},          // a character the rule refuses
+        {"", "6,9", "6,9"},       // fits
+        {"12", "3,4", "123,4"},   // fits after what is there
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pasted);
+        dlg.SetItemText(IDC_EDIT, QString::fromLatin1(c.shown));
+        e->end(false);
+        const size_t before = desktop.Hints().size();
+        QApplication::clipboard()->setText(QString::fromLatin1(c.pasted));
+        e->paste();
+        EXPECT_EQ(dlg.GetItemText(IDC_EDIT), QString::fromLatin1(c.after));
+        const bool taken = QString::fromLatin1(c.after) != QString::fromLatin1(c.shown);
+        EXPECT_EQ(desktop.Hints().size(), before + (taken ? 0 : 1));
+    }
 }

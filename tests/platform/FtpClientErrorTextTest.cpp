@@ -60,6 +60,15 @@ TEST(FtpClientErrorText, CommonFailuresAreSaidInGerman) {
          [&](Client& c) { return c.Connect(ftp.Address(), QStringLiteral("max"), QStringLiteral("falsch"), false); },
          "Der FTP-Server \"" + ftp.Address() +
              "\" hat die Anmeldung abgelehnt. Bitte überprüfen Sie Benutzername und Passwort."},
+        // Servers the client refuses before it connects.
+        {"no server",
+         [&](Client& c) { return c.Connect(QString(), QStringLiteral("anonymous"), QStringLiteral("tamis"), false); },
+         "Es ist kein FTP-Server eingestellt!"},
+        {"no server name",
+         [&](Client& c) {
+             return c.Connect(QStringLiteral("max@ftp.example"), QStringLiteral("anonymous"), QStringLiteral("tamis"), false);
+         },
+         "Der FTP-Server \"max@ftp.example\" ist kein gültiger Servername!"},
         {"file not found", [&](Client& c) { return loggedIn(c) && download(c, QStringLiteral("fehlt.sat")); },
          "Die Datei wurde auf dem FTP-Server \"" + ftp.Address() + "\" nicht gefunden."},
         // Anything else keeps libcurl's own words.
@@ -78,6 +87,20 @@ TEST(FtpClientErrorText, CommonFailuresAreSaidInGerman) {
         EXPECT_EQ(client->LastError(), c.text);
         EXPECT_FALSE(client->LimitHit());
     }
+}
+
+// The login waits for its answer longer than the answers after it: a server
+// that refuses a wrong password after its usual 3 s is heard out, whatever
+// limit the caller set for the answers once logged in.
+TEST(FtpClientErrorText, ALateRefusalOfTheLoginIsARefusal) {
+    test::LoopbackFtp ftp;   // answers a refused login after 3 s
+    ASSERT_GT(ftp.Port(), 0) << "python3-pyftpdlib is needed for this test";
+    const std::unique_ptr<io::FtpClient> client = io::CreateFtpClient();
+    client->SetResponseTimeout(1000);
+    EXPECT_FALSE(client->Connect(ftp.Address(), QStringLiteral("max"), QStringLiteral("falsch"), false));
+    EXPECT_EQ(client->LastError(), "Der FTP-Server \"" + ftp.Address() +
+                                       "\" hat die Anmeldung abgelehnt. Bitte überprüfen Sie Benutzername und Passwort.");
+    EXPECT_FALSE(client->LimitHit());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // line checks, the channel blocks and copying to cards of the same type.
 #include "cards/receivers/DvbPalOptions.h"
 
+#include <QWidget>
 #include <array>
 #include <cstring>
 #include <tuple>
@@ -122,7 +123,7 @@ TEST_F(DvbPalOptionsTest, TestLinesAreCheckedBeforeTheRestIsStored) {
                 if (c.box) desktop.ExpectMessageBox(*c.box, ui::IDOK);
             });
         const auto b1 = Bytes(kB1);
-        EXPECT_EQ(b1[0] & 0x08, 0x08);   // byte 0 is stored before the check
+        EXPECT_EQ(b1[0] & 0x08, c.stored ? 0x08 : 0x00);   // a refusal stores nothing, the flags neither
         EXPECT_EQ(b1[2], c.stored ? 0x23 : 0x00);
         EXPECT_EQ(b1[9], c.stored ? Options::EncodeLine(QString::fromLatin1(c.line).toInt()) : 0x11);
         EXPECT_EQ(desktop.PendingExpectations(), 0u);
@@ -162,8 +163,73 @@ TEST_F(DvbPalOptionsTest, TwoTestLinesInOneLineKeepTheDialogOpen) {
             desktop.ExpectMessageBox(QStringLiteral("je Datenzeile kann nur eine Prüfzeile"),
                                      QStringLiteral("Information (Prüfzeilen)"), ui::MB_OK | ui::MB_ICONWARNING);
         });
-    // The bytes went into the record before the duplicate was found.
-    EXPECT_EQ(Bytes(kB1)[10], 0x11);
+    // The duplicate is found before anything is stored.
+    EXPECT_EQ(Bytes(kB1)[0] & 0x18, 0x00);
+    EXPECT_EQ(Bytes(kB1)[10], 0x12);
+}
+
+// A refusal of any check stores nothing of the dialog, neither the flags of
+// block 1 nor anything of block 2, and puts the focus in the refused line:
+// after Escape the record is as it was.
+TEST_F(DvbPalOptionsTest, ARefusedTestLineStoresNothingAndFocusesTheLine) {
+    const QString refusal = QStringLiteral("Die Prüfzeilen können nur in die folgenden Zeilen");
+    const QString duplicate = QStringLiteral("je Datenzeile kann nur eine Prüfzeile");
+    const struct {
+        const char* name;
+        int check, edit;
+        const char* line;
+        const QString* box;
+    } cases[] = {
+        {"block 1 line", IDC_OPT_SINX, IDC_OPT_LINE_SINX, "20", &refusal},
+        {"ramp in block 2", IDC_OPT_RAMP, IDC_OPT_LINE_RAMP, "332", &refusal},
+        {"ramp in CCIR 17's line", IDC_OPT_RAMP, IDC_OPT_LINE_RAMP, "17", &duplicate},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlanOptions(0, 106);
+        Run(0, [](Options&) {});   // the defaults
+        const auto block1 = Bytes(kB1), block2 = Bytes(kB2);
+        Run(0, [&](Options& o) {
+            // Ticked as the user ticks, which enables each line.
+            for (const int check : {int(IDC_OPT_CCIR17), int(IDC_OPT_CNI), c.check}) o.CheckItem(check).Click();
+            o.SetItemText(IDC_OPT_LINE_CCIR17, QStringLiteral("17"));
+            o.CheckButton(IDC_OPT_VPS, 0);
+            o.SetItemText(IDC_OPT_CNI_CODE, QStringLiteral("FFF"));
+            o.Combo(IDC_OPT_WSS).SetCurSel(3);
+            o.SetItemText(c.edit, QString::fromLatin1(c.line));
+            desktop.ExpectMessageBox(*c.box, ui::IDOK);
+            o.OnOK();
+            EXPECT_TRUE(o.IsModalRunning());
+            QWidget* field = o.Item(c.edit)->Widget();
+            EXPECT_EQ(field->window()->focusWidget(), field);
+            EXPECT_EQ(o.GetItemText(c.edit), QString::fromLatin1(c.line));
+        });
+        EXPECT_EQ(Bytes(kB1), block1);
+        EXPECT_EQ(Bytes(kB2), block2);
+        EXPECT_EQ(desktop.PendingExpectations(), 0u);
+    }
+}
+
+// "aktiv" of the manual PIDs shows the record again only after a store that
+// took everything; after a refusal the typed text stays for the user to mend.
+TEST_F(DvbPalOptionsTest, TheManualPidTickKeepsATypedPidItRefuses) {
+    PlanOptions(0, 108);
+    Run(0, [&](Options& o) {
+        o.CheckItem(IDC_OPT_MANUAL_PIDS).Click();
+        ASSERT_TRUE(o.EditItem(IDC_OPT_VIDEO_PID).IsEnabled());
+        test::TypeText(o, IDC_OPT_VIDEO_PID, QStringLiteral("2100"));
+        desktop.ExpectMessageBox(QStringLiteral("Die eingegebene PID ist ungültig!"), ui::IDOK);
+        o.CheckItem(IDC_OPT_MANUAL_PIDS).Click();
+        EXPECT_EQ(o.GetItemText(IDC_OPT_VIDEO_PID), QStringLiteral("2100"));
+        EXPECT_EQ(Bytes(kB1)[0] & 0x04, 0x04);   // the record still holds the tick
+        test::TypeText(o, IDC_OPT_VIDEO_PID, QStringLiteral("0100"));
+        o.CheckItem(IDC_OPT_MANUAL_PIDS).Click();
+        EXPECT_EQ(o.GetItemText(IDC_OPT_VIDEO_PID), QStringLiteral("0100"));
+        EXPECT_EQ(o.IsButtonChecked(IDC_OPT_MANUAL_PIDS), o.EditItem(IDC_OPT_VIDEO_PID).IsEnabled() ? 1 : 0);
+    });
+    EXPECT_EQ(desktop.PendingExpectations(), 0u);
+    EXPECT_EQ(Bytes(kB1)[1], 0x01);
+    EXPECT_EQ(Bytes(kB1)[2], 0x00);
 }
 
 TEST_F(DvbPalOptionsTest, ChannelBUsesItsBlocksAndChannelAsPresenceBit) {

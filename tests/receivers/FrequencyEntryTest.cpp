@@ -154,4 +154,34 @@ TEST_F(FrequencyEntryTest, OutputFieldsTakeWhatTheirReaderReads) {
     EXPECT_EQ(typed(102, single, "104,505"), "104,50");
 }
 
+// A key a rate or frequency field does not take is no longer dropped without
+// a word: the field shows what it takes at the first such key, and the keys
+// taken stay.
+TEST_F(FrequencyEntryTest, AKeyNotTakenShowsTheFieldsHint) {
+    const struct {
+        int type;
+        int id;
+        const char* typed;
+        const char* refused;   // 'x' under each key refused with the hint
+        const char* kept;
+        const char* hint;
+    } cases[] = {
+        {213, IDC_TW_CABLE_RATE, "6,9", ".x.", "69", "Nur Ziffern"},
+        {213, IDC_TW_SAT_RATE, "7.38", ".x..", "738", "Nur Ziffern und ein Komma"},
+        {211, IDC_TW_OUTPUT_FREQUENCY, "0858,25", ".....xx", "0858,",
+         "Nur Ziffern und ein Komma oder ein Punkt, höchstens 5 Zeichen"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        OnField<TwinPal>(c.type, [](TwinPal& e) -> ui::Window& { return e.pageB; }, [&](TwinPal&, ui::Window& w) {
+            w.EnableItem(c.id, true);
+            EXPECT_EQ(test::TypeNotingHints(desktop, w, c.id, QString::fromLatin1(c.typed)), QString::fromLatin1(c.refused));
+            EXPECT_EQ(w.GetItemText(c.id), QString::fromLatin1(c.kept));
+            ASSERT_FALSE(desktop.Hints().empty());
+            EXPECT_EQ(desktop.Hints().back().field, w.Item(c.id)->Widget());
+            EXPECT_EQ(desktop.Hints().back().text, QString::fromUtf8(c.hint));
+        });
+    }
+}
+
 }  // namespace

@@ -130,6 +130,20 @@ TEST_F(KarteDDlgTest, ARefusedOutputSymbolRateSendsNothing) {
     EXPECT_EQ(card.Bcd(CardRecord::kOutputSymbolRate), BcdWord{0x6900});
 }
 
+// The output symbol rate takes five characters, leading zeros counted: the
+// key past them shows the field's hint instead of vanishing, and the keys
+// taken stay.
+TEST_F(KarteDDlgTest, AKeyPastTheSymbolRatesLimitShowsTheHint) {
+    Transmodulator();
+    Run<Karte_D_Dlg>(0, [this](Karte_D_Dlg& e) {
+        EXPECT_EQ(test::TypeNotingHints(desktop, e, IDC_KD_OUTPUT_SYMBOL_RATE, QStringLiteral("06,875")),
+                  QStringLiteral(".....x"));
+        EXPECT_EQ(e.GetItemText(IDC_KD_OUTPUT_SYMBOL_RATE), QStringLiteral("06,87"));
+        ASSERT_FALSE(desktop.Hints().empty());
+        EXPECT_EQ(desktop.Hints().back().text, QStringLiteral("Nur Ziffern und ein Komma, höchstens 5 Zeichen"));
+    });
+}
+
 // What the user types is what the card gets: an input rate typed as "22" is
 // 22,00 MS/s, and a rate typed over the selected output preset is that rate,
 // not the preset.

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -15,6 +16,7 @@
 #include "harness/OversizedFile.h"
 #include "harness/ScriptedDesktop.h"
 #include "harness/TempDir.h"
+#include "harness/UnreadableFile.h"
 #include "harness/VirtualClock.h"
 #include "model/SectionFile.h"
 #include "platform/io/FtpClient.h"
@@ -313,7 +315,9 @@ TEST_F(FtpDownload, ConnectionFailuresAreReported) {
          noConnection + "Der FTP-Server \"" + silentServer + "\" antwortet nicht (Zeitüberschreitung)."},
         {"ClosedPort", closedServer, "SAT", "anonymous", "tamis",
          noConnection + "Der FTP-Server \"" + closedServer + "\" ist nicht erreichbar oder lehnt die Verbindung ab."},
-        {"NoServerNamed", "", "SAT", "anonymous", "", noConnection},
+        {"NoServerNamed", "", "SAT", "anonymous", "", noConnection + "Es ist kein FTP-Server eingestellt!"},
+        {"NoServerName", "ftp.example/SAT", "SAT", "anonymous", "tamis",
+         noConnection + "Der FTP-Server \"ftp.example/SAT\" ist kein gültiger Servername!"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -323,6 +327,47 @@ TEST_F(FtpDownload, ConnectionFailuresAreReported) {
         EXPECT_TRUE(desktop.Boxes().back().text.startsWith(c.message)) << desktop.Boxes().back().text.toStdString();
         EXPECT_EQ(desktop.Boxes().back().caption, "Verbindungsfehler!");
         EXPECT_FALSE(desktop.Boxes().back().text.contains("falsch"));
+    }
+}
+
+// A server that answers a wrong password only after its usual delay against
+// guessing (3 s) is heard out: the user learns the login was refused, not
+// that the server is silent.
+TEST_F(FtpDownload, AWrongPasswordAnsweredLateIsReportedAsRefused) {
+    test::LoopbackFtp ftp;   // the server's own delay on a refused login
+    ASSERT_GT(ftp.Port(), 0) << "python3-pyftpdlib is needed for this test";
+    ftp.Root().Write("SAT/.keep", "");
+    Settings(ftp.Address(), "SAT", "falsch", "max");
+    const QString message = "Es konnte keine Verbindung zum FTP-Server hergestellt werden!\n\nDer FTP-Server \"" +
+                            ftp.Address() + "\" hat die Anmeldung abgelehnt. Bitte überprüfen Sie Benutzername und Passwort.";
+    Run(true, [](FTP_DownloadDlg&) {}, {}, {message});
+    ASSERT_FALSE(desktop.Boxes().empty());
+    EXPECT_EQ(desktop.Boxes().back().text, message);
+}
+
+// A settings file that exists but cannot be read is named as the reason,
+// with the reader's own words, before what the client says of the defaults.
+TEST_F(FtpDownload, ASettingsFileThatCouldNotBeReadIsTheReasonGiven) {
+    const QString path = dir.FilePath("ornix_pc_ftp.cfg");
+    const struct {
+        test::Unreadable how;
+        QString reason;
+    } cases[] = {
+        {test::Unreadable::Folder, "Die Datei kann nicht geöffnet werden!\n\n\"" + path + "\""},
+        {test::Unreadable::TooLarge, "Die Datei ist zu groß und wird nicht geladen!\n\n\"" + path +
+                                         "\"\n\nEs werden nur Dateien bis 64 MB geladen."},
+        {test::Unreadable::ReadError, "Die Datei kann nicht gelesen werden!\n\n\"" + path + "\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(test::UnreadableName(c.how));
+        QFile::remove(path);
+        QDir(path).removeRecursively();
+        ASSERT_TRUE(test::MakeUnreadable(path, c.how, kMaxSectionFileBytes, "[FTP_Settings]\r\nServer=ftp.example\r\n"));
+        const QString message = "Es konnte keine Verbindung zum FTP-Server hergestellt werden!\n\n" + c.reason +
+                                "\n\nEs ist kein FTP-Server eingestellt!";
+        Run(true, [](FTP_DownloadDlg&) {}, {}, {message});
+        ASSERT_FALSE(desktop.Boxes().empty());
+        EXPECT_EQ(desktop.Boxes().back().text, message);
     }
 }
 

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QWidget>
+#include <cstring>
 #include <functional>
+#include <memory>
 #include <tuple>
 
 #include "bus/XmlSection.h"
@@ -82,6 +85,40 @@ TEST_F(TcOptionsTest, TestLinesAreCheckedOnClose) {
     EXPECT_EQ(desktop.PendingExpectations(), 0u);
     EXPECT_EQ(CardStream(0, 0).U16(TcSettings(0) + T::kTestLines), 22);
     EXPECT_TRUE(Flags(0) & kDecTestLine0);
+}
+
+// A refused test line stores nothing of the dialog, neither the flags and
+// the CNI code before it nor the lines and options after it, and puts the
+// focus in the refused line: after Escape the record is as it was.
+TEST_F(TcOptionsTest, ARefusedTestLineStoresNothingAndFocusesTheLine) {
+    for (int refused : {0, 4}) {
+        SCOPED_TRACE(refused);
+        Reset();
+        UseType(198);
+        std::unique_ptr<S> before;
+        Run(0, [&](Dlg& d) {
+            before = std::make_unique<S>(CardStream(0, 0));   // as the dialog shows it
+            d.CheckButton(IDC_TCX_VPS, 1);
+            d.CheckButton(IDC_TCX_CNI_FIXED, 1);
+            d.SetItemText(IDC_TCX_CNI, QStringLiteral("0FFF"));
+            for (int i : {1, 5}) {
+                d.CheckItem(IDC_TCX_TEST_ON[i]).Click();
+                d.SetItemText(IDC_TCX_TEST_LINE[i], i == 1 ? QStringLiteral("18") : QStringLiteral("330"));
+            }
+            d.CheckItem(IDC_TCX_TEST_ON[refused]).Click();
+            d.SetItemText(IDC_TCX_TEST_LINE[refused], QStringLiteral("332"));
+            d.SetItemText(IDC_TCX_PERIOD, QStringLiteral("15"));
+            d.OnOK();
+            EXPECT_TRUE(d.IsModalRunning());
+            QWidget* field = d.Item(IDC_TCX_TEST_LINE[refused])->Widget();
+            EXPECT_EQ(field->window()->focusWidget(), field);
+        }, [this] {
+            desktop.ExpectMessageBox(kRefused, QStringLiteral("Information (Prüfzeilen)"), ui::MB_OK | ui::MB_ICONINFORMATION);
+        });
+        EXPECT_EQ(desktop.PendingExpectations(), 0u);
+        ASSERT_TRUE(before);
+        EXPECT_EQ(std::memcmp(before->b, CardStream(0, 0).b, sizeof before->b), 0);
+    }
 }
 
 TEST_F(TcOptionsTest, RecordNeverSetUpShowsTheOsdDefaults) {

@@ -166,9 +166,10 @@ Karte_DVBT_PAL_Optionen::Karte_DVBT_PAL_Optionen(ui::Window* parent) : ui::Dialo
         const int edit = boxAndEdit.second;
         On(check, ui::Notify::Clicked, [this, check, edit] { OnClickEnable(check, edit); });
     }
+    // The tick enables the PID fields through the record; after a refusal
+    // every field keeps what the user typed.
     On(IDC_OPT_MANUAL_PIDS, ui::Notify::Clicked, [this] {
-        StoreOptions();
-        ShowOptions();
+        if (StoreOptions()) ShowOptions();
     });
     On(ID_COPY_OPTIONS, ui::Notify::Clicked, [this] { CopyOptionsToSameType(); });
     On(IDC_OPT_READ_DEBUG, ui::Notify::Clicked, [this] { ReadDebugInfo(kReadDebug); });
@@ -356,9 +357,17 @@ int Karte_DVBT_PAL_Optionen::StoreOptions() {
     const size_t b1 = Block1(), b2 = Block2();
     auto ticked = [this](int id) { return IsButtonChecked(id) != 0; };
     auto line = [this](int id) { return LeadingNumber(GetItemText(id)); };
+    // A refused test line keeps its text and gets the focus, for the user to mend.
+    auto refuseLine = [this](int edit) {
+        if (ui::Control* field = Item(edit)) {
+            field->SetFocus();
+            EditItem(edit).SetSel(0, -1);
+        }
+        return 0;
+    };
 
-    // The PIDs and the CNI code are read before anything is stored: a refused
-    // one stores nothing.
+    // Every check runs before the first write: a refusal stores nothing, so
+    // what the card is programmed with never mixes new and old options.
     const bool block2 = (r.U8(kBlock1) & kHasBlock2) != 0;
     std::optional<uint16_t> pids[6];
     const int pidEdits[6] = {IDC_OPT_VIDEO_PID, IDC_OPT_AUDIO_PID, IDC_OPT_PCR_PID, IDC_OPT_TELETEXT_PID,
@@ -367,6 +376,27 @@ int Karte_DVBT_PAL_Optionen::StoreOptions() {
         pids[k] = pidEdits[k] == IDC_OPT_CNI_CODE ? cards::dvb::TakeOptionWord(*this, pidEdits[k])
                                                   : cards::dvb::TakeOptionPid(*this, pidEdits[k]);
         if (!pids[k]) return 0;
+    }
+    // The ticked test lines with their line numbers, in the order they are checked.
+    std::vector<std::pair<int, int>> used;   // line, its edit
+    std::vector<std::pair<int, int>> testLines{{IDC_OPT_CCIR17, IDC_OPT_LINE_CCIR17},
+                                               {IDC_OPT_CCIR18, IDC_OPT_LINE_CCIR18},
+                                               {IDC_OPT_SINX, IDC_OPT_LINE_SINX}};
+    if (block2) testLines.insert(testLines.end(), {{IDC_OPT_CCIR331, IDC_OPT_LINE_CCIR331}, {IDC_OPT_RAMP, IDC_OPT_LINE_RAMP}});
+    for (auto [check, edit] : testLines) {
+        if (!ticked(check)) continue;
+        if (!CheckTestLine(line(edit))) return refuseLine(edit);
+        used.emplace_back(line(edit), edit);
+    }
+    for (size_t i = 0; i < used.size(); ++i) {
+        for (size_t j = i + 1; j < used.size(); ++j) {
+            if (used[i].first != used[j].first) continue;
+            ui::MessageBox(this,
+                           QStringLiteral("Achtung, je Datenzeile kann nur eine Prüfzeile dargestellt werden!\n\n"
+                                          "Bitte überprüfen Sie Ihre Eingaben!"),
+                           QStringLiteral("Information (Prüfzeilen)"), ui::MB_OK | ui::MB_ICONWARNING);
+            return refuseLine(used[j].second);
+        }
     }
 
     uint8_t flags = r.U8(b1) & kHasBlock2;
@@ -378,15 +408,6 @@ int Karte_DVBT_PAL_Optionen::StoreOptions() {
     if (ticked(IDC_OPT_SINX)) flags |= kSinX;
     if (ticked(IDC_OPT_NO_OSD_STATUS)) flags |= kNoOsdStatus;
     r.SetU8(b1, flags);
-
-    // The ticked test lines with their line numbers, in the order they are checked.
-    std::vector<int> used;
-    for (auto [check, edit] : {std::pair{IDC_OPT_CCIR17, IDC_OPT_LINE_CCIR17}, std::pair{IDC_OPT_CCIR18, IDC_OPT_LINE_CCIR18},
-                               std::pair{IDC_OPT_SINX, IDC_OPT_LINE_SINX}}) {
-        if (!ticked(check)) continue;
-        if (!CheckTestLine(line(edit))) return 0;
-        used.push_back(line(edit));
-    }
     for (int k = 0; k < 4; ++k) cards::dvb::StorePid(r, b1 + 1 + 2 * size_t(k), *pids[k]);
     r.SetU8(b1 + 9, EncodeLine(line(IDC_OPT_LINE_CCIR17)));
     r.SetU8(b1 + 10, EncodeLine(line(IDC_OPT_LINE_CCIR18)));
@@ -400,11 +421,6 @@ int Karte_DVBT_PAL_Optionen::StoreOptions() {
         if (ticked(IDC_OPT_RAMP)) f2 |= kRamp;
         if (ticked(IDC_OPT_CNI)) f2 |= kCniSet;
         r.SetU8(b2, f2);
-        for (auto [check, edit] : {std::pair{IDC_OPT_CCIR331, IDC_OPT_LINE_CCIR331}, std::pair{IDC_OPT_RAMP, IDC_OPT_LINE_RAMP}}) {
-            if (!ticked(check)) continue;
-            if (!CheckTestLine(line(edit))) return 0;
-            used.push_back(line(edit));
-        }
         r.SetU8(b2 + 1, EncodeLine(line(IDC_OPT_LINE_RAMP)));
         r.SetU8(b2 + 3, EncodeLine(line(IDC_OPT_LINE_CCIR331)));
         const uint16_t cni = *pids[5];
@@ -420,17 +436,6 @@ int Karte_DVBT_PAL_Optionen::StoreOptions() {
                                           "Untertitel dargestellt!"),
                            QStringLiteral("Information"), ui::MB_OK | ui::MB_ICONINFORMATION);
         cards::dvb::StorePid(r, b2 + 10, *pids[4]);
-    }
-
-    for (size_t i = 0; i < used.size(); ++i) {
-        for (size_t j = i + 1; j < used.size(); ++j) {
-            if (used[i] != used[j]) continue;
-            ui::MessageBox(this,
-                           QStringLiteral("Achtung, je Datenzeile kann nur eine Prüfzeile dargestellt werden!\n\n"
-                                          "Bitte überprüfen Sie Ihre Eingaben!"),
-                           QStringLiteral("Information (Prüfzeilen)"), ui::MB_OK | ui::MB_ICONWARNING);
-            return 0;
-        }
     }
     return 1;
 }

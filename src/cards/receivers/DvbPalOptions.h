@@ -74,7 +74,7 @@ public:
     // The record into the controls.
     void ShowOptions();
     // The controls into the record with the test-line checks; 1, or 0 after
-    // a message (what was stored before the message stays stored).
+    // a refusal, which stores nothing and puts the focus in the refused field.
     int StoreOptions();
     // 1 when a test line may go into this line (after the warning for the
     // lines that often carry teletext); 0 after the refusal.

@@ -346,8 +346,9 @@ void Karte_Quad_TC_Options::ShowSample() {
 }
 
 bool Karte_Quad_TC_Options::StoreOptions(bool check) {
-    // The CNI code and the PIDs are read before anything is stored: a
-    // refused one stores nothing.
+    // Every check runs before anything is stored: a refused CNI code, PID or
+    // test line stores nothing, so the output is never programmed with new
+    // and old options mixed.
     // A disabled field (the CNI without "fest", the PIDs without manual
     // PIDs) is not read: it keeps what is stored, a PID above 1FFF from the
     // card's XML too.
@@ -364,6 +365,13 @@ bool Karte_Quad_TC_Options::StoreOptions(bool check) {
         if (!pid) return false;
         pids[i] = *pid;
     }
+    for (int i = 0; check && i < 6; ++i) {
+        if (!IsButtonChecked(IDC_TCX_TEST_ON[i]) || CheckTestLine(GetItemText(IDC_TCX_TEST_LINE[i]))) continue;
+        // The refused line keeps its text and gets the focus, for the user to mend.
+        EditItem(IDC_TCX_TEST_LINE[i]).SetFocus();
+        EditItem(IDC_TCX_TEST_LINE[i]).SetSel(0, -1);
+        return false;
+    }
     const int t = Type();
     // The program selection owns the CAM slot, the input and the subtitle switch.
     uint32_t flags = s.U32(d + T::kDecoderFlags) & (kCamBits | kInputBits | kDecSubtitlesOn);
@@ -377,11 +385,9 @@ bool Karte_Quad_TC_Options::StoreOptions(bool check) {
     const int conversion = tc::HasTwoOutputs(t) ? std::max(Combo(IDC_TCX_CONVERSION).GetCurSel(), 0) : 0;
     s.SetU8(d + T::kAspectModes, static_cast<uint8_t>((wss & 0x0F) | conversion << 4));
     s.SetU32(d + T::kDecoderFlags, flags);
-    for (int i = 0; i < 6; ++i) {
-        const QString line = GetItemText(IDC_TCX_TEST_LINE[i]);
-        if (IsButtonChecked(IDC_TCX_TEST_ON[i]) && check && !CheckTestLine(line)) return false;
-        s.SetU16(d + T::kTestLines + 2 * static_cast<size_t>(i), static_cast<uint16_t>(line.trimmed().toInt()));
-    }
+    for (int i = 0; i < 6; ++i)
+        s.SetU16(d + T::kTestLines + 2 * static_cast<size_t>(i),
+                 static_cast<uint16_t>(GetItemText(IDC_TCX_TEST_LINE[i]).trimmed().toInt()));
     if (tc::HasTwoOutputs(t))
         s.SetU8(d + T::kDecoderQuality,
                 tc::QualityByte(std::max(Combo(IDC_TCX_VIDEO_FILTER).GetCurSel(), 0), Combo(IDC_TCX_CHROMA).GetCurSel()));

@@ -62,7 +62,8 @@ public:
     void OnOK() override;
 
     void LoadOptions();
-    // False when a test line was refused (the options after it stay unwritten).
+    // False after a refusal (CNI code, a PID or, with check, a test line),
+    // which stores nothing and puts the focus in the refused field.
     bool StoreOptions(bool check);
     void RefreshOptions();
     void ChangeTimeSource();

@@ -147,12 +147,19 @@ public:
 
     bool Connect(const QString& server, const QString& user, const QString& password, bool activeMode) override {
         if (!curl_) return false;
+        limitHit_ = false;
+        if (server.isEmpty()) {
+            error_ = QStringLiteral("Es ist kein FTP-Server eingestellt!");
+            return false;
+        }
         // The server names a host and perhaps a port, nothing that could
         // change where the requests go.
         const QUrl url(QStringLiteral("ftp://") + server, QUrl::StrictMode);
-        if (server.isEmpty() || !url.isValid() || url.host().isEmpty() || !url.userInfo().isEmpty() ||
-            !url.path().isEmpty() || url.hasQuery() || url.hasFragment())
+        if (!url.isValid() || url.host().isEmpty() || !url.userInfo().isEmpty() || !url.path().isEmpty() ||
+            url.hasQuery() || url.hasFragment()) {
+            error_ = QStringLiteral("Der FTP-Server \"%1\" ist kein gültiger Servername!").arg(server);
             return false;
+        }
         server_ = server;
         base_ = QStringLiteral("ftp://") + server + QLatin1Char('/');
         error_.clear();
@@ -161,7 +168,10 @@ public:
         password_ = password.toUtf8();
         activeMode_ = activeMode;
         Begin(CurrentFtpTimeLimits().operationMs);
-        return Perform(base_, true);
+        loggingIn_ = true;
+        const bool ok = Perform(base_, true);
+        loggingIn_ = false;
+        return ok;
     }
 
     bool ChangeDirectory(const QString& folder) override {
@@ -326,9 +336,13 @@ private:
         Curl().easy_setopt(curl_, CURLOPT_USERNAME, user_.constData());
         Curl().easy_setopt(curl_, CURLOPT_PASSWORD, password_.constData());
         Curl().easy_setopt(curl_, CURLOPT_FTPPORT, activeMode_ ? "-" : nullptr);
-        Curl().easy_setopt(curl_, CURLOPT_CONNECTTIMEOUT_MS, long(kFtpTimeoutMs));
+        // libcurl counts the login to the connection: both wait for the
+        // login's answers, whatever limit the caller sets for the answers after it.
+        const long connectMs = loggingIn_ ? kFtpLoginTimeoutMs : kFtpTimeoutMs;
+        const long responseMs = loggingIn_ ? kFtpLoginTimeoutMs : responseTimeoutMs_;
+        Curl().easy_setopt(curl_, CURLOPT_CONNECTTIMEOUT_MS, connectMs);
         Curl().easy_setopt(curl_, CURLOPT_ACCEPTTIMEOUT_MS, long(kFtpTimeoutMs));
-        Curl().easy_setopt(curl_, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(std::max(responseTimeoutMs_ / 1000, 1)));
+        Curl().easy_setopt(curl_, CURLOPT_SERVER_RESPONSE_TIMEOUT, std::max(responseMs / 1000, 1L));
         Curl().easy_setopt(curl_, CURLOPT_ERRORBUFFER, errorBuffer_);
         // No byte for the receive time-out ends the transfer.
         Curl().easy_setopt(curl_, CURLOPT_LOW_SPEED_LIMIT, 1L);
@@ -361,6 +375,7 @@ private:
     QElapsedTimer started_;
     qint64 operationMs_ = 60'000;
     bool limitHit_ = false;
+    bool loggingIn_ = false;   // within Connect
     bool activeMode_ = true;
     int responseTimeoutMs_ = kFtpTimeoutMs;
     QString error_;

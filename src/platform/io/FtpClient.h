@@ -35,7 +35,9 @@ public:
     virtual ~FtpClient() = default;
 
     // Connects to server ("host" or "host:port") and logs in; active mode
-    // lets the server connect back for data, passive mode does not.
+    // lets the server connect back for data, passive mode does not. An empty
+    // server, or one that names more than a host and a port, is refused with
+    // its reason in LastError.
     virtual bool Connect(const QString& server, const QString& user, const QString& password, bool activeMode) = 0;
     // Makes folder (relative to the login folder) the folder of the calls below.
     virtual bool ChangeDirectory(const QString& folder) = 0;
@@ -56,7 +58,8 @@ public:
     // and GetFileInfo.
     virtual bool ListFiles(QList<FtpListEntry>& files, const std::function<bool(const QString& name)>& wanted,
                            qsizetype maxFiles);
-    // How long to wait for each answer of the server; before Connect.
+    // How long to wait for each answer of the server once logged in; set
+    // after Connect, which waits up to kFtpLoginTimeoutMs for each answer.
     virtual void SetResponseTimeout(int /*ms*/) {}
     // The client's own description of the last failure (never a password):
     // in German for the common ones (connection refused, host not found,
@@ -70,6 +73,10 @@ public:
 
 // Connect and receive time-outs of every FTP connection.
 inline constexpr int kFtpTimeoutMs = 3000;
+// How long the connection and the login may wait for each answer of the
+// server: servers answer a wrong password late, against guessing, and the
+// user is to hear that the login was refused, not that the server is silent.
+inline constexpr int kFtpLoginTimeoutMs = 10000;
 
 // A folder listing longer than this is no folder of satellite databases or
 // updates; reading it ends there and the listing fails.

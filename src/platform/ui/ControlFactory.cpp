@@ -16,7 +16,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTableWidget>
@@ -216,8 +215,7 @@ std::unique_ptr<Control> CreateControl(Window& owner, const ControlTemplate& t, 
             e->setReadOnly(st & S_READONLY);
             e->setAlignment(TextAlignment(st) | Qt::AlignVCenter);
             if (st & S_PASSWORD) e->setEchoMode(QLineEdit::Password);
-            if (st & S_NUMBER)
-                e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
+            if (st & S_NUMBER) SetTypingRule(e, IR_DIGITS, 0);
             QObject::connect(e, &QLineEdit::textChanged, e, owner.Notifier(id, Notify::EditChange));
             w = e;
         }

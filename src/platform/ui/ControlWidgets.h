@@ -30,6 +30,9 @@ inline constexpr int kKnownCheckRole = Qt::UserRole + 1;
 // program sets stands whole (FitLimitToProgramText, called before setting it).
 void LimitTyping(QLineEdit* e, int maxChars);
 void FitLimitToProgramText(QLineEdit* e, const QString& text);
+// Sets an input rule (InputRule flags) on a line edit, with a limit when
+// maxChars > 0; see Edit::SetInputRule.
+void SetTypingRule(QLineEdit* e, unsigned accept, int maxChars);
 
 // A multi-line edit that honours a text limit like the single-line one.
 class MultiLineEdit : public QPlainTextEdit {

@@ -1,6 +1,7 @@
 #include "platform/ui/Controls.h"
 
 #include "platform/ui/ControlWidgets.h"
+#include "platform/ui/Desktop.h"
 #include "platform/ui/Window.h"
 
 #include <algorithm>
@@ -30,29 +31,45 @@ namespace ui {
 
 namespace {
 
-// Checks every change of a line edit against an input rule. A text the
-// program set may hold characters the rule refuses ("---", a stored "7.0");
-// such a field can still be corrected, as a change may keep but never add a
-// refused character. A decimal field holds one value: after its first
-// separator, comma or point, every further one is refused ("7,,5", "1,2.3").
+const char* const kTypingLimit = "ui_typing_limit";
+const char* const kHintWatched = "ui_hint_watched";
+
+int TypingLimit(const QLineEdit* e) { return e ? e->property(kTypingLimit).toInt() : 0; }
+
+// Checks every change of a line edit against an input rule and the field's
+// character limit. A text the program set may hold characters the rule
+// refuses ("---", a stored "7.0") or be longer than the limit; such a field
+// can still be corrected, as a change may keep but never add a refused
+// character, and may shorten but not lengthen a text above the limit. A
+// decimal field holds one value: after its first separator, comma or point,
+// every further one is refused ("7,,5", "1,2.3"); a clock time has one colon.
+// A refused change leaves the text as it was, pasted text too: nothing is
+// cut to fit.
 class InputRuleValidator : public QValidator {
 public:
-    InputRuleValidator(unsigned accept, QLineEdit* edit) : QValidator(edit), accept_(accept), known_(edit->text()) {
+    InputRuleValidator(unsigned accept, QLineEdit* edit)
+        : QValidator(edit), accept_(accept), edit_(edit), known_(edit->text()) {
         connect(edit, &QLineEdit::textChanged, this, [this](const QString& t) { known_ = t; });
     }
+
+    unsigned Accept() const { return accept_; }
 
     // The program is about to set this text: it stands as it is.
     void ExpectProgramText(const QString& text) { known_ = text; }
 
     State validate(QString& input, int&) const override {
+        const int limit = TypingLimit(edit_);
+        if (limit > 0 && input.size() > limit && input.size() > known_.size()) return Invalid;
         const int refused = Refused(input);
         return refused == 0 || refused <= Refused(known_) ? Acceptable : Invalid;
     }
 
 private:
     int Refused(const QString& text) const {
+        if (accept_ & IR_IP_ADDRESS) return RefusedInAddress(text);
         const bool decimal = (accept_ & (IR_COMMA | IR_POINT)) != 0;
         bool separatorSeen = false;
+        bool colonSeen = false;
         int n = 0;
         for (qsizetype i = 0; i < text.size(); ++i) {
             const QChar c = text[i];
@@ -65,29 +82,97 @@ private:
                 ok = ok && !separatorSeen;
                 separatorSeen = true;
             }
+            if (c == u':') {
+                ok = ok && !colonSeen;
+                colonSeen = true;
+            }
             if (!ok) ++n;
         }
         return n;
     }
 
+    // Four numbers of at most three digits between three points.
+    static int RefusedInAddress(const QString& text) {
+        int n = 0, points = 0, digits = 0;
+        for (QChar c : text) {
+            if (c >= u'0' && c <= u'9') {
+                if (++digits > 3) ++n;
+            } else if (c == u'.') {
+                if (++points > 3) ++n;
+                digits = 0;
+            } else {
+                ++n;
+            }
+        }
+        return n;
+    }
+
     unsigned accept_;
+    QLineEdit* edit_;
     QString known_;
 };
 
-// A text the program sets is checked like a change; its rule lets it stand.
-void ExpectProgramText(QLineEdit* e, const QString& text) {
-    if (auto* v = dynamic_cast<const InputRuleValidator*>(e ? e->validator() : nullptr))
-        const_cast<InputRuleValidator*>(v)->ExpectProgramText(text);
+const InputRuleValidator* RuleOf(const QLineEdit* e) {
+    return dynamic_cast<const InputRuleValidator*>(e ? e->validator() : nullptr);
 }
 
-void SetLineEditRule(QLineEdit* e, unsigned accept, int maxChars) {
+// A text the program sets is checked like a change; its rule lets it stand.
+void ExpectProgramText(QLineEdit* e, const QString& text) {
+    if (const InputRuleValidator* v = RuleOf(e)) const_cast<InputRuleValidator*>(v)->ExpectProgramText(text);
+}
+
+// The typing limit of a field with a rule is the validator's: the edit's own
+// maximum would cut a paste to fit instead of refusing it.
+void ApplyTypingLimit(QLineEdit* e, qsizetype length) {
+    const int limit = TypingLimit(e);
+    if (RuleOf(e))
+        e->setMaxLength(32767);
+    else if (limit > 0)
+        e->setMaxLength(std::max(limit, int(length)));
+}
+
+}  // namespace
+
+QString InputHint(unsigned accept, int maxChars) {
+    if (accept & IR_IP_ADDRESS)
+        return QStringLiteral("Nur eine IP-Adresse: vier Zahlen aus höchstens 3 Ziffern, getrennt durch Punkte");
+    QStringList parts{QStringLiteral("Ziffern")};
+    if (accept & IR_HEX) parts << QStringLiteral("die Buchstaben A bis F");
+    if (accept & IR_MINUS) parts << QStringLiteral("ein Minuszeichen am Anfang");
+    if ((accept & IR_COMMA) && (accept & IR_POINT))
+        parts << QStringLiteral("ein Komma oder ein Punkt");
+    else if (accept & IR_COMMA)
+        parts << QStringLiteral("ein Komma");
+    else if (accept & IR_POINT)
+        parts << QStringLiteral("ein Punkt");
+    if (accept & IR_COLON) parts << QStringLiteral("ein Doppelpunkt");
+    QString text = QStringLiteral("Nur ") + parts.front();
+    for (qsizetype i = 1; i < parts.size(); ++i)
+        text += (i + 1 == parts.size() ? QStringLiteral(" und ") : QStringLiteral(", ")) + parts[i];
+    if (maxChars > 0) text += QStringLiteral(", höchstens %1 Zeichen").arg(maxChars);
+    return text;
+}
+
+void SetTypingRule(QLineEdit* e, unsigned accept, int maxChars) {
     if (!e) return;
     // The old validator goes with its replacement (a field switched between decimal and hex).
     QValidator* old = const_cast<QValidator*>(e->validator());
     e->setValidator(new InputRuleValidator(accept, e));
     if (old && old->parent() == e) delete old;
-    if (maxChars > 0) LimitTyping(e, maxChars);
+    if (!e->property(kHintWatched).isValid()) {
+        e->setProperty(kHintWatched, true);
+        // A key or a paste the field refuses says why, rather than vanish.
+        QObject::connect(e, &QLineEdit::inputRejected, e, [e] {
+            if (const InputRuleValidator* v = RuleOf(e)) desktop().ShowInputHint(e, InputHint(v->Accept(), TypingLimit(e)));
+        });
+    }
+    if (maxChars > 0)
+        LimitTyping(e, maxChars);
+    else
+        ApplyTypingLimit(e, e->text().size());
 }
+
+namespace {
 
 bool StartsWithNoCase(const QString& text, const QString& prefix) {
     return text.startsWith(prefix, Qt::CaseInsensitive);
@@ -128,14 +213,6 @@ intptr_t VariantData(const QVariant& v) { return static_cast<intptr_t>(v.toLongL
 // A character limit binds what the user types, never a text the program sets:
 // such a text stands whole, and typing may shorten it but not lengthen it
 // until it is back within the limit, as the platform's edits behave.
-namespace {
-const char* const kTypingLimit = "ui_typing_limit";
-void ApplyTypingLimit(QLineEdit* e, qsizetype length) {
-    const int limit = e->property(kTypingLimit).toInt();
-    if (limit > 0) e->setMaxLength(std::max(limit, int(length)));
-}
-}  // namespace
-
 void LimitTyping(QLineEdit* e, int maxChars) {
     if (!e) return;
     if (!e->property(kTypingLimit).isValid())
@@ -224,7 +301,7 @@ void Edit::SetSel(int start, int end) {
 }
 
 void Edit::SetInputRule(unsigned accept, int maxChars) {
-    SetLineEditRule(qobject_cast<QLineEdit*>(widget_), accept, maxChars);
+    SetTypingRule(qobject_cast<QLineEdit*>(widget_), accept, maxChars);
 }
 
 // ---- Buttons -------------------------------------------------------------
@@ -367,7 +444,7 @@ void ComboBox::SelectByUser(int index) {
 }
 
 void ComboBox::SetInputRule(unsigned accept, int maxChars) {
-    SetLineEditRule(AsCombo(widget_)->lineEdit(), accept, maxChars);
+    SetTypingRule(AsCombo(widget_)->lineEdit(), accept, maxChars);
 }
 
 // ---- ListBox -------------------------------------------------------------

@@ -31,7 +31,12 @@ enum InputRule : unsigned {
     IR_MINUS = 1u << 2,     // one leading minus (values that may be negative)
     IR_HEX = 1u << 3,       // the hex digits a-f and A-F
     IR_COLON = 1u << 4,     // the colon between hours and minutes of a clock time
+    IR_IP_ADDRESS = 1u << 5,   // alone: four numbers of up to three digits between points
 };
+
+// What a field with this rule and limit (0: none) tells the user when it
+// refuses a key or a paste: "Nur Ziffern und ein Komma, höchstens 5 Zeichen".
+QString InputHint(unsigned accept, int maxChars);
 
 class Control {
 public:
@@ -71,7 +76,8 @@ public:
     void SetReadOnly(bool on);
     void SetSel(int start, int end);
     // Typing and pasting keep to the rule (InputRule flags); maxChars > 0
-    // also sets the text limit.
+    // also sets the text limit. A key or a paste that the rule or the limit
+    // refuses leaves the text as it was and shows the field's InputHint.
     void SetInputRule(unsigned accept, int maxChars = 0);
 };
 

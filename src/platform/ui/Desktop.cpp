@@ -10,6 +10,8 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QToolTip>
+#include <QWidget>
 #include <vector>
 
 namespace ui {
@@ -99,6 +101,13 @@ bool Desktop::ShowFileDialog(Window* owner, FileDialogRequest& req) {
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return false;
     req.fileName = QFileInfo(dlg.selectedFiles().front()).absoluteFilePath();
     return true;
+}
+
+void Desktop::ShowInputHint(QWidget* field, const QString& text) {
+    if (!field) return;
+    // Below the field, so that the text typed so far stays in sight; it stays
+    // while the user types on, wherever the mouse is, and goes after a while.
+    QToolTip::showText(field->mapToGlobal(QPoint(0, field->height())), text, field);
 }
 
 bool Desktop::ChooseFolder(Window* owner, const QString& title, QString& folder) {

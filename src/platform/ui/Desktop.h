@@ -7,6 +7,7 @@
 #include <vector>
 
 class QPrinter;
+class QWidget;
 
 namespace ui {
 
@@ -68,6 +69,9 @@ public:
     virtual int RunModal(Dialog& dlg);
     // One showing of the file dialog, without the check of FileDialog.
     virtual bool ShowFileDialog(Window* owner, FileDialogRequest& req);
+    // A tooltip at a field that refused a key or a paste, saying what the
+    // field takes; it goes by itself. Tests record it instead.
+    virtual void ShowInputHint(QWidget* field, const QString& text);
 };
 
 // The desktop in use; SetDesktop(nullptr) returns to the real one.

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStringList>
 #include <QWidget>
 #include <algorithm>
 #include <climits>
@@ -16,6 +17,7 @@
 #include "platform/ui/DialogTemplate.h"
 #include "satellite/SatelliteFile.h"
 #include "satellite/dialogs/FTP_ServerDlg.h"
+#include "satellite/dialogs/FtpDatabaseSettings.h"
 #include "satellite/dialogs/SatelliteDialogIds.h"
 #include "shell/ShellGlobals.h"
 #include "shell/UpdateCheck.h"
@@ -208,14 +210,19 @@ void FTP_DownloadDlg::CheckAllServerFiles(bool on) {
 
 std::unique_ptr<io::FtpClient> FTP_DownloadDlg::Connect() {
     std::unique_ptr<io::FtpClient> ftp = io::CreateFtpClient();
-    ftp->SetResponseTimeout(kResponseTimeoutMs);
     if (!ftp->Connect(settings_.server, settings_.user, settings_.password, g_ftpActiveMode != 0)) {
+        // A settings file that could not be read left the defaults in use: that comes first.
+        QStringList why{FtpDatabaseSettingsUnreadText(), ftp->LastError()};
+        why.removeAll(QString());
         ui::MessageBox(this,
                        QStringLiteral("Es konnte keine Verbindung zum FTP-Server hergestellt werden!\n\n%1")
-                           .arg(ftp->LastError()),
+                           .arg(why.join(QStringLiteral("\n\n"))),
                        kConnectionError, ui::MB_OK | ui::MB_ICONERROR);
         return nullptr;
     }
+    // The short limit binds the answers once the connection is open; the
+    // login has its own, as servers answer a wrong password late.
+    ftp->SetResponseTimeout(kResponseTimeoutMs);
     if (!ftp->ChangeDirectory(settings_.folder)) {
         ui::MessageBox(this,
                        QStringLiteral("Das Verzeichnis der Satellitendatenbanken wurde nicht gefunden!\n\n%1/%2")

@@ -54,6 +54,12 @@ FtpDatabaseSettings ReadFtpDatabaseSettings() {
     return f.Open(SettingsPath()) ? SettingsOf(f) : DefaultFtpDatabaseSettings();
 }
 
+QString FtpDatabaseSettingsUnreadText() {
+    const QString path = SettingsPath();
+    QByteArray data;
+    return FileReadFailureText(path, ReadWholeFile(path, kMaxSectionFileBytes, data), kMaxSectionFileBytes);
+}
+
 RewriteRead ReadFtpDatabaseSettings(ui::Window* owner, FtpDatabaseSettings& s) {
     QByteArray data;
     const RewriteRead read = ReadFileToRewrite(owner, SettingsPath(), kMaxSectionFileBytes, data);

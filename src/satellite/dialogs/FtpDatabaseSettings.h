@@ -23,6 +23,9 @@ FtpDatabaseSettings DefaultFtpDatabaseSettings();
 // defaults when the file or the section is missing or server and password
 // are both empty.
 FtpDatabaseSettings ReadFtpDatabaseSettings();
+// Why ornix_pc_ftp.cfg was not read, naming it, when it exists but cannot
+// be read; empty otherwise.
+QString FtpDatabaseSettingsUnreadText();
 // The same for the settings dialog, which writes the file when it closes:
 // a file that is there but could not be read is reported as left as it is,
 // gives the defaults and Kept, and must not be written.
