@@ -563,10 +563,6 @@ const Listed kFixedOnAnotherBranch[] = {
 // Found by the walk beyond that list and not fixed here (see the notes of
 // this change): each is a fault to fix, then its entry goes.
 const Listed kFoundBeyondTheList[] = {
-    // The A/V encoder: after the project is written and read, its ids and
-    // PIDs show the encoder's start values (TS-ID "0000" shows 0010, PCR PID
-    // "1FFF" shows 0102).
-    {{2319, 2320, 2321, 2322, 1883, 1884, 1885, 1886}, {110, 111}, "ids lost on writing and reading the project"},
     // A multi-standard input's frequency shows 000,0 on a fresh card and
     // refuses it (the program's own text).
     {{2417, 2407}, {204, 205}, "input frequency 000,0 refused"},
