@@ -11,6 +11,7 @@
 #include "bus/CardTables.h"
 #include "bus/ConfigTable.h"
 #include "bus/XmlCardSequence.h"
+#include "harness/ProjectRoundTrip.h"
 #include "model/ProjectFile.h"
 #include "model/ServiceFilterList.h"
 #include "model/StreamBlocks.h"
@@ -310,14 +311,7 @@ TEST_F(CardTablesTest, TheProjectFileCarriesTheTables) {
     PlugCard(2, 248);
     FillRouter(2);
     const Bytes before = BuiltTable(2);
-    const QString path = programDir.FilePath(QStringLiteral("Tabellen.m16"));
-    g_projectPath = path;
-    g_projectUntitled = 0;
-    ASSERT_EQ(WriteProjectFile(nullptr), 1);
-
-    ResetProject();
-    g_projectPath = path;
-    ASSERT_EQ(ReadProjectFile(nullptr), 1);
+    ASSERT_NO_FATAL_FAILURE(test::SaveAndReopenProject(programDir.FilePath(QStringLiteral("Tabellen.m16"))));
     EXPECT_EQ(Card(0, 2).U8(CardRecord::kCardType), 248);
     EXPECT_EQ(ServiceFilterOf(0, 2, 1, 2).ServiceId(0), 28106);
     EXPECT_EQ(CaIdSelectOf(0, 2, 3, 3).Id(0), 0x0B00);
@@ -369,13 +363,7 @@ TEST_F(CardTablesTest, OutputsThreeAndFourAndInputsCAndDComeBackFromTheProjectFi
                 stored[{slot, w.offset}] = s.U16(w.offset);
             }
     }
-    const QString path = programDir.FilePath(QStringLiteral("Ausgaenge.m16"));
-    g_projectPath = path;
-    g_projectUntitled = 0;
-    ASSERT_EQ(WriteProjectFile(nullptr), 1);
-    ResetProject();
-    g_projectPath = path;
-    ASSERT_EQ(ReadProjectFile(nullptr), 1);
+    ASSERT_NO_FATAL_FAILURE(test::SaveAndReopenProject(programDir.FilePath(QStringLiteral("Ausgaenge.m16"))));
 
     for (const auto& [where, word] : stored) {
         const auto [slot, offset] = where;

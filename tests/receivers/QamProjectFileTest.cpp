@@ -6,6 +6,7 @@
 #include "QamTestSupport.h"
 #include "cards/receivers/CatOptionControls.h"
 #include "bus/CardTables.h"
+#include "harness/ProjectRoundTrip.h"
 #include "model/ProjectFile.h"
 
 namespace {
@@ -61,13 +62,7 @@ TEST_F(QamProjectFileTest, EditedRecordsComeBackByteForByte) {
                               CardStream(0, 2).At(CardStreamRecord::kServiceInfo) + CardStreamRecord::kServiceInfoSize);
     std::vector<uint8_t> head(CardStream(0, 2).At(0), CardStream(0, 2).At(0) + CardStreamRecord::kRouterBlockSize);
 
-    const QString path = dir.FilePath(QStringLiteral("Kopfstelle.m16"));
-    g_projectPath = path;
-    g_projectUntitled = 0;
-    ASSERT_EQ(WriteProjectFile(nullptr), 1);
-    ResetProject();
-    g_projectPath = path;
-    ASSERT_EQ(ReadProjectFile(nullptr), 1);
+    ASSERT_NO_FATAL_FAILURE(test::SaveAndReopenProject(dir.FilePath(QStringLiteral("Kopfstelle.m16"))));
 
     auto firstDifference = [](const uint8_t* a, const uint8_t* b, size_t n) {
         for (size_t i = 0; i < n; ++i)
@@ -119,12 +114,7 @@ TEST_F(QamProjectFileTest, EncoderIdsShowBackAfterSavingAndOpening) {
         });
         ASSERT_TRUE(closed);
 
-        g_projectPath = path;
-        g_projectUntitled = 0;
-        ASSERT_EQ(WriteProjectFile(nullptr), 1);
-        ResetProject();
-        g_projectPath = path;
-        ASSERT_EQ(ReadProjectFile(nullptr), 1);
+        ASSERT_NO_FATAL_FAILURE(test::SaveAndReopenProject(path));
 
         Run<Karte_AV_QAM_Dlg>(2, [&](Karte_AV_QAM_Dlg& e) {
             for (size_t k = 0; k < c.values.size(); ++k) {
