@@ -2,10 +2,16 @@
 // and sent, and that a card's tables come back from the simulated card and
 // from the project file as they went.
 #include <cstring>
+#include <iterator>
+#include <map>
+#include <utility>
+#include <vector>
 
 #include "BusTestSupport.h"
 #include "bus/CardTables.h"
 #include "bus/ConfigTable.h"
+#include "bus/XmlCardSequence.h"
+#include "harness/ProjectRoundTrip.h"
 #include "model/ProjectFile.h"
 #include "model/ServiceFilterList.h"
 #include "model/StreamBlocks.h"
@@ -41,6 +47,7 @@ protected:
     ~CardTablesTest() override {
         Clean();
         ProjectFileCodec(CardSection::ConfigTable) = CardSectionCodec();
+        ProjectFileCodec(CardSection::Xml) = CardSectionCodec();
     }
     static void Clean() {
         for (int s = 0; s < kSlotsPerUnit; ++s) CardStream(0, s).Clear();
@@ -304,18 +311,65 @@ TEST_F(CardTablesTest, TheProjectFileCarriesTheTables) {
     PlugCard(2, 248);
     FillRouter(2);
     const Bytes before = BuiltTable(2);
-    const QString path = programDir.FilePath(QStringLiteral("Tabellen.m16"));
-    g_projectPath = path;
-    g_projectUntitled = 0;
-    ASSERT_EQ(WriteProjectFile(nullptr), 1);
-
-    ResetProject();
-    g_projectPath = path;
-    ASSERT_EQ(ReadProjectFile(nullptr), 1);
+    ASSERT_NO_FATAL_FAILURE(test::SaveAndReopenProject(programDir.FilePath(QStringLiteral("Tabellen.m16"))));
     EXPECT_EQ(Card(0, 2).U8(CardRecord::kCardType), 248);
     EXPECT_EQ(ServiceFilterOf(0, 2, 1, 2).ServiceId(0), 28106);
     EXPECT_EQ(CaIdSelectOf(0, 2, 3, 3).Id(0), 0x0B00);
     EXPECT_EQ(BuiltTable(2), before);
+}
+
+// Outputs 3 and 4 and inputs C and D of the four-output service filters and
+// transmodulators live only in the stream record, beyond its "-R" section:
+// the file carries them in the card's table (the transmodulators' inputs in
+// their XML text as well), with the codecs the program installs at start.
+// Every word comes back as it went, at the edges of what the fields take.
+TEST_F(CardTablesTest, OutputsThreeAndFourAndInputsCAndDComeBackFromTheProjectFile) {
+    InstallConfigTableProjectCodec();
+    InstallXmlProjectCodec();
+    struct Word {
+        size_t offset;
+        int value;
+        bool bcd;
+    };
+    std::vector<Word> inputs;
+    for (int k : {2, 3}) {
+        const size_t tuning = S::ExtraInputTuning(k);
+        inputs.push_back({tuning, k == 2 ? 9999 : 950, true});
+        inputs.push_back({tuning + 2, k == 2 ? 100 : 6553, true});   // 1,00 and 65,53 MS/s
+        inputs.push_back({S::ChannelBlock(k) + S::kInputTsId, k == 2 ? 0xFFFF : 0, false});
+        inputs.push_back({S::ChannelBlock(k) + S::kInputOnId, k == 2 ? 0 : 9999, false});
+    }
+    std::vector<Word> routerOutputs, transcoderOutputs;
+    for (int k : {2, 3}) {
+        routerOutputs.push_back({S::OutputTuning(k), k == 2 ? 9999 : 240, true});
+        routerOutputs.push_back({S::OutputTuning(k) + 2, k == 2 ? 1000 : 7500, true});
+        transcoderOutputs.push_back({S::kTcOutputs + TcOutputEntry::kSize * size_t(k) + TcOutputEntry::kPictureCarrier,
+                                     k == 2 ? 9999 : 240, true});
+    }
+    const struct {
+        int type;
+        const std::vector<Word>& outputs;
+    } cases[] = {{150, routerOutputs}, {151, routerOutputs},     {192, routerOutputs},
+                 {195, routerOutputs}, {200, transcoderOutputs}, {201, transcoderOutputs}};
+
+    std::map<std::pair<int, size_t>, uint16_t> stored;   // (slot, offset) -> the word as stored
+    for (int slot = 0; slot < int(std::size(cases)); ++slot) {
+        PlugCard(slot, uint8_t(cases[slot].type));
+        S& s = CardStream(0, slot);
+        for (const std::vector<Word>* words : std::initializer_list<const std::vector<Word>*>{&inputs, &cases[slot].outputs})
+            for (const Word& w : *words) {
+                if (w.bcd) s.SetBcd(w.offset, IntToBcdWord(w.value));
+                else s.SetU16(w.offset, uint16_t(w.value));
+                stored[{slot, w.offset}] = s.U16(w.offset);
+            }
+    }
+    ASSERT_NO_FATAL_FAILURE(test::SaveAndReopenProject(programDir.FilePath(QStringLiteral("Ausgaenge.m16"))));
+
+    for (const auto& [where, word] : stored) {
+        const auto [slot, offset] = where;
+        EXPECT_EQ(CardStream(0, slot).U16(offset), word)
+            << "type " << cases[slot].type << ", stream record offset 0x" << std::hex << offset;
+    }
 }
 
 // Saving reads the stream records; it writes only the few fields a table

@@ -1,10 +1,12 @@
 // The transmodulator editors opened from the planning window's rows, and
 // their changes through a saved and reopened project file.
+#include <array>
 #include <cstring>
 
 #include "QamTestSupport.h"
 #include "cards/receivers/CatOptionControls.h"
 #include "bus/CardTables.h"
+#include "harness/ProjectRoundTrip.h"
 #include "model/ProjectFile.h"
 
 namespace {
@@ -60,13 +62,7 @@ TEST_F(QamProjectFileTest, EditedRecordsComeBackByteForByte) {
                               CardStream(0, 2).At(CardStreamRecord::kServiceInfo) + CardStreamRecord::kServiceInfoSize);
     std::vector<uint8_t> head(CardStream(0, 2).At(0), CardStream(0, 2).At(0) + CardStreamRecord::kRouterBlockSize);
 
-    const QString path = dir.FilePath(QStringLiteral("Kopfstelle.m16"));
-    g_projectPath = path;
-    g_projectUntitled = 0;
-    ASSERT_EQ(WriteProjectFile(nullptr), 1);
-    ResetProject();
-    g_projectPath = path;
-    ASSERT_EQ(ReadProjectFile(nullptr), 1);
+    ASSERT_NO_FATAL_FAILURE(test::SaveAndReopenProject(dir.FilePath(QStringLiteral("Kopfstelle.m16"))));
 
     auto firstDifference = [](const uint8_t* a, const uint8_t* b, size_t n) {
         for (size_t i = 0; i < n; ++i)
@@ -82,6 +78,53 @@ TEST_F(QamProjectFileTest, EditedRecordsComeBackByteForByte) {
         EXPECT_EQ(firstDifference(Card(0, s).Bytes(), records[s].Bytes(), sizeof(CardRecord)), -1) << "slot " << s;
     EXPECT_EQ(firstDifference(CardStream(0, 2).At(CardStreamRecord::kServiceInfo), info.data(), info.size()), -1);
     EXPECT_EQ(firstDifference(CardStream(0, 2).At(0), head.data(), head.size()), -1);
+}
+
+// The A/V encoder keeps its ids and PIDs in its stream record, which reaches
+// the file only inside the card's configuration table. Typed at the edges of
+// their ranges, in either base, they show back after the project is saved
+// and opened again (a loaded project shows ids in hex).
+TEST_F(QamProjectFileTest, EncoderIdsShowBackAfterSavingAndOpening) {
+    InstallConfigTableProjectCodec();
+    struct Case {
+        int type;
+        bool hex;
+        std::array<const char*, 7> typed;   // TS-ID, ON-ID, service id, PMT, video, audio, PCR PID
+        std::array<unsigned, 7> values;
+    };
+    const Case cases[] = {
+        {110, true, {"0000", "FFFF", "FFFF", "1FFF", "0000", "0010", "1FFF"}, {0, 0xFFFF, 0xFFFF, 0x1FFF, 0, 0x10, 0x1FFF}},
+        {111, true, {"FFFF", "0000", "0001", "0000", "1FFF", "1FFE", "0000"}, {0xFFFF, 0, 1, 0, 0x1FFF, 0x1FFE, 0}},
+        {110, false, {"65535", "0", "0", "8191", "16", "0", "8191"}, {0xFFFF, 0, 0, 0x1FFF, 0x10, 0, 0x1FFF}},
+    };
+    const QString path = dir.FilePath(QStringLiteral("Encoder.m16"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << (c.hex ? " hex" : " decimal"));
+        ResetProject();
+        g_project.SetI32(ProjectBlock::kUnitCount, 1);
+        g_project.SetBusAddress(0, 1);
+        Install(2, c.type);
+        g_showIdsHex = c.hex ? 1 : 0;
+        bool closed = false;
+        Run<Karte_AV_QAM_Dlg>(2, [&](Karte_AV_QAM_Dlg& e) {
+            for (size_t k = 0; k < c.typed.size(); ++k) e.SetItemText(kAvIdEdits[k], QString::fromLatin1(c.typed[k]));
+            e.SetItemText(IDC_AV_ASI_RATE, QStringLiteral("27,5"));
+            e.OnOK();
+            closed = !e.IsModalRunning();
+        });
+        ASSERT_TRUE(closed);
+
+        ASSERT_NO_FATAL_FAILURE(test::SaveAndReopenProject(path));
+
+        Run<Karte_AV_QAM_Dlg>(2, [&](Karte_AV_QAM_Dlg& e) {
+            for (size_t k = 0; k < c.values.size(); ++k) {
+                const QString shown = e.GetItemText(kAvIdEdits[k]);
+                bool ok = false;
+                EXPECT_EQ(shown.toUInt(&ok, g_showIdsHex ? 16 : 10), c.values[k]) << "field " << kAvIdEdits[k] << " shows " << shown.toStdString();
+                EXPECT_TRUE(ok);
+            }
+        });
+    }
 }
 
 }  // namespace

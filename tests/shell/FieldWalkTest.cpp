@@ -12,7 +12,9 @@
 // edges of the range a refusal named and one step past each. It presses OK;
 // a refusal puts the focus back in its field, which gets its text back, and
 // the step is tried again. Once the dialog closes, the project is written
-// and read back and the dialog opened again to read every field.
+// and read back (the stream cards' tables and XML texts through the codecs
+// the main window installs, as in the program) and the dialog opened again
+// to read every field.
 //
 // It fails when a field shows back another number than typed without a
 // refusal (after the cut of decimals the field shows; clock times and IP
@@ -46,6 +48,8 @@
 
 #include "CardEditorStates.h"
 #include "bus/CardFunctions.h"
+#include "bus/CardTables.h"
+#include "bus/XmlCardSequence.h"
 #include "cards/CardLibraries.h"
 #include "cards/common/CardEditorFrame.h"
 #include "harness/ScriptedDesktop.h"
@@ -559,18 +563,6 @@ const Listed kFixedOnAnotherBranch[] = {
 // Found by the walk beyond that list and not fixed here (see the notes of
 // this change): each is a fault to fix, then its entry goes.
 const Listed kFoundBeyondTheList[] = {
-    // Written to the project and read back, the third and fourth outputs
-    // of these service filters (frequency, symbol rate) come back as the
-    // planned values, and so do the ids of inputs C and D: typed "24,0"
-    // shows 000,0, "1,000" shows 6,900, "9999" shows 0000. Without the file
-    // they show back as typed.
-    {{1222, 1223, 1225, 1229, 1230, 1231, 1232, 1233, 1234, 1235, 1236, 1237, 1238, 1239, 1240},
-     {150, 151, 192, 195, 200, 201},
-     "outputs 3-4 and inputs C-D lost on writing and reading the project"},
-    // Likewise the A/V encoder: after the project is written and read, its
-    // ids and PIDs show the encoder's start values (TS-ID "0000" shows 0010,
-    // PCR PID "1FFF" shows 0102).
-    {{2319, 2320, 2321, 2322, 1883, 1884, 1885, 1886}, {110, 111}, "ids lost on writing and reading the project"},
     // A multi-standard input's frequency shows 000,0 on a fresh card and
     // refuses it (the program's own text).
     {{2417, 2407}, {204, 205}, "input frequency 000,0 refused"},
@@ -848,10 +840,19 @@ protected:
         RegisterCardLibraries();
         RegisterNetworkDialogs();
         RegisterMonitoringDialogs();
+        // The file step writes and reads the project as the program does:
+        // the main window installs the codecs that carry a stream card's
+        // table and XML text, where its outputs 3 and 4, its inputs C and D
+        // and the A/V encoder's ids live. Without them the file would keep
+        // only the cards' "-R" sections.
+        InstallXmlProjectCodec();
+        InstallConfigTableProjectCodec();
         ResetCardFlags();
         g_projectPath = QDir(dir.Path()).filePath(QStringLiteral("walk.m16"));
     }
     ~FieldWalkBase() override {
+        ProjectFileCodec(CardSection::ConfigTable) = CardSectionCodec();
+        ProjectFileCodec(CardSection::Xml) = CardSectionCodec();
         ResetCardFlags();
         g_projectPath.clear();
     }
