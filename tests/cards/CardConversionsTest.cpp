@@ -6,6 +6,7 @@
 #include "CardsTestSupport.h"
 #include "cards/common/CardChoiceLists.h"
 #include "harness/TypeText.h"
+#include "model/TypedNumber.h"
 
 namespace {
 
@@ -248,6 +249,25 @@ TEST_F(Conversions, TypedOutputSymbolRateOverASelectedPreset) {
         EXPECT_EQ(StoreOutputSymbolRate(Combo(), 0), c.refused ? 0 : 1) << c.typed;
         EXPECT_EQ(Current().Bcd(CardRecord::kOutputSymbolRate).value, c.word) << c.typed;
     }
+}
+
+// A field shows the program's own text until the user changes it: every text
+// the program sets, by text or by a list entry, makes it the program's again.
+TEST_F(Conversions, AFieldShowsTheProgramsTextUntilTheUserTypes) {
+    Combo().ResetContent();
+    FillSymbolRatePresets(Combo(), 0);
+    Combo().SetText(QStringLiteral("0,000"));
+    EXPECT_TRUE(ShowsProgramText(host.get(), kCombo));
+    test::TypeText(*host, kCombo, QStringLiteral("0,000"));   // the same text, typed
+    EXPECT_FALSE(ShowsProgramText(host.get(), kCombo));
+    Combo().SetCurSel(1);
+    EXPECT_TRUE(ShowsProgramText(host.get(), kCombo));
+    test::TypeText(*host, kCombo, QString());
+    EXPECT_FALSE(ShowsProgramText(host.get(), kCombo));
+    Combo().SetText(QStringLiteral("6,900"));
+    EXPECT_TRUE(ShowsProgramText(host.get(), kCombo));
+    EXPECT_FALSE(ShowsProgramText(host.get(), kCombo + 1));   // no such field
+    EXPECT_FALSE(ShowsProgramText(nullptr, kCombo));
 }
 
 TEST_F(Conversions, CodeRateByListIndex) {

@@ -31,6 +31,11 @@ inline constexpr int kKnownCheckRole = Qt::UserRole + 1;
 void LimitTyping(QLineEdit* e, int maxChars);
 void FitLimitToProgramText(QLineEdit* e, const QString& text);
 
+// Notes the user's first change of a line edit's text (typing, pasting,
+// deleting); every text the program sets through the controls makes the
+// text the program's own again (ShowsProgramText).
+void TrackUserText(QLineEdit* e);
+
 // A multi-line edit that honours a text limit like the single-line one.
 class MultiLineEdit : public QPlainTextEdit {
 public:
