@@ -15,9 +15,11 @@ Typed<uint32_t> ReadInputSymbolRate(const QString& text, bool fifthDigit) {
 
 int InputSymbolRateChars(bool fifthDigit) { return fifthDigit ? 6 : 5; }
 
-Typed<uint32_t> ReadCableSymbolRate(const QString& text) {
-    if (const std::optional<uint32_t> v = ReadWholeNumber(text, false, 9999)) return Typed<uint32_t>::Ok(*v);
-    return Typed<uint32_t>::Refused(QStringLiteral("Gültige Eingaben: 0 bis 9999 kS/s"));
+Typed<uint32_t> ReadCableSymbolRate(const QString& text, bool zeroRefused) {
+    const std::optional<uint32_t> v = ReadWholeNumber(text, false, 9999);
+    if (v && !(zeroRefused && *v == 0)) return Typed<uint32_t>::Ok(*v);
+    return Typed<uint32_t>::Refused(zeroRefused ? QStringLiteral("Gültige Eingaben: 1 bis 9999 kS/s")
+                                                : QStringLiteral("Gültige Eingaben: 0 bis 9999 kS/s"));
 }
 
 Typed<uint32_t> ReadOutputSymbolRate(const QString& text, bool checked) {

@@ -17,8 +17,10 @@ Typed<uint32_t> ReadInputSymbolRate(const QString& text, bool fifthDigit);
 int InputSymbolRateChars(bool fifthDigit);
 inline constexpr const char* kInputSymbolRateHeading = "Die eingegebene Eingangssymbolrate ist ungültig!";
 
-// A cable tuner's rate, four digits in kS/s ("6900"; "69" is 69 kS/s).
-Typed<uint32_t> ReadCableSymbolRate(const QString& text);
+// A cable tuner's rate, four digits in kS/s ("6900"; "69" is 69 kS/s). On
+// the cards to which a rate of 0 means "not set" (zeroRefused), 0 is refused
+// by the range rather than replaced by their default.
+Typed<uint32_t> ReadCableSymbolRate(const QString& text, bool zeroRefused = false);
 inline constexpr int kCableSymbolRateChars = 4;
 
 // A QAM output's rate, 1,000 to 7,500 MS/s ("6,9" is 6900, "7" 7000). An

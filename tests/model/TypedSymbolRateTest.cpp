@@ -54,6 +54,10 @@ TEST(TypedSymbolRate, CableRateIsWholeKsps) {
                           {"", kRefused}, {"6,9", kRefused}};
     for (const Case& c : cases) EXPECT_EQ(Value(ReadCableSymbolRate(QString::fromLatin1(c.text))), c.kSps) << c.text;
     EXPECT_EQ(ReadCableSymbolRate(QString()).range, QStringLiteral("Gültige Eingaben: 0 bis 9999 kS/s"));
+    // Where 0 means "not set" to the card, the range starts at 1.
+    for (const Case& c : {Case{"0", kRefused}, Case{"0000", kRefused}, Case{"1", 1}, Case{"9999", 9999}, Case{"", kRefused}})
+        EXPECT_EQ(Value(ReadCableSymbolRate(QString::fromLatin1(c.text), true)), c.kSps) << c.text;
+    EXPECT_EQ(ReadCableSymbolRate(QStringLiteral("0"), true).range, QStringLiteral("Gültige Eingaben: 1 bis 9999 kS/s"));
 }
 
 TEST(TypedSymbolRate, OutputRateIsTheRateTypedOrRefused) {

@@ -83,9 +83,9 @@ void StoreSymbolRate(uint32_t kSps, int input, int fifth);
 // of 1 to 99 MS/s is refused under "Eingang A".."D" with the focus back in
 // the field, and false is returned with nothing stored.
 bool StoreTypedSymbolRate(ui::Window* page, int fieldId, int input, int fifth);
-// The same for a cable tuner's rate in kS/s (ReadCableSymbolRate), into the
-// symbol-rate word of input 0 or 1.
-bool StoreTypedCableSymbolRate(ui::Window* page, int fieldId, int input);
+// The same for a cable tuner's rate in kS/s (ReadCableSymbolRate, with 0
+// refused where zeroRefused), into the symbol-rate word of input 0 or 1.
+bool StoreTypedCableSymbolRate(ui::Window* page, int fieldId, int input, bool zeroRefused = false);
 void FormatSymbolRate(QString& text, int input, int fifth);
 
 // Output symbol rate 1,000..7,500 MS/s of output k from the combo's
@@ -107,5 +107,8 @@ bool CheckPid(ui::Window* parent, unsigned pid);
 // is dropped; "auto" leaves the rate and succeeds, an empty field is 0. A
 // rate above 100000 kbit/s, or a text that is no such number, shows the
 // refusal under "Ausgang A (ASI)" (the output index plus 10 as a letter) with
-// the focus back in fieldId and returns false with the rate as it was.
-bool ParseAsiDataRate(ui::Window* parent, int fieldId, int output, const QString& text, uint32_t& rate);
+// the focus back in fieldId and returns false with the rate as it was. Where
+// 0 means "not set" to the card (zeroRefused), 0 and an empty field are
+// refused too ("Gültige Eingaben: 0,001 bis 100,000 Mbit/s").
+bool ParseAsiDataRate(ui::Window* parent, int fieldId, int output, const QString& text, uint32_t& rate,
+                      bool zeroRefused = false);
