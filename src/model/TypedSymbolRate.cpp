@@ -24,6 +24,8 @@ Typed<uint32_t> ReadCableSymbolRate(const QString& text, bool zeroRefused) {
 
 Typed<uint32_t> ReadOutputSymbolRate(const QString& text, bool checked) {
     const std::optional<uint32_t> v = ReadScaledDecimal(text, 3, checked ? 7500 : 9999, false);
-    if (!v || (checked && *v < 1000)) return Typed<uint32_t>::Refused(QStringLiteral("Gültige Eingaben: 1,000 bis 7,500 MS/s"));
+    if (!v || *v < 1000)
+        return Typed<uint32_t>::Refused(checked ? QStringLiteral("Gültige Eingaben: 1,000 bis 7,500 MS/s")
+                                                : QStringLiteral("Gültige Eingaben: 1,000 bis 9,999 MS/s"));
     return Typed<uint32_t>::Ok(*v);
 }

@@ -24,8 +24,9 @@ Typed<uint32_t> ReadCableSymbolRate(const QString& text, bool zeroRefused = fals
 inline constexpr int kCableSymbolRateChars = 4;
 
 // A QAM output's rate, 1,000 to 7,500 MS/s ("6,9" is 6900, "7" 7000). An
-// output without a name is not checked against that range, but its rate
-// still has to fit the four digits of its word (up to 9,999 MS/s).
+// output without a name (not checked) takes what the four digits of its word
+// keep, 1,000 to 9,999 MS/s: a word below 1,000 means "not set" and would be
+// shown and programmed as 6,900.
 Typed<uint32_t> ReadOutputSymbolRate(const QString& text, bool checked);
 // The characters the reader reads: "7,500".
 inline constexpr int kOutputSymbolRateChars = 5;

@@ -69,12 +69,16 @@ TEST(TypedSymbolRate, OutputRateIsTheRateTypedOrRefused) {
     const Case cases[] = {
         {"6,875", true, 6875}, {"6,9", true, 6900},      {"7", true, 7000},         {"1,000", true, 1000},
         {"7,500", true, 7500}, {"06,900", true, 6900},   {"10", true, kRefused},    {"99999", true, kRefused},
-        {"0,999", true, kRefused}, {"7,501", true, kRefused}, {"", true, kRefused}, {"0,999", false, 999},
+        {"0,999", true, kRefused}, {"7,501", true, kRefused}, {"", true, kRefused}, {"1", false, 1000},
         {"9,999", false, 9999}, {"10", false, kRefused},
+        // Below 1,000 the word means "not set" and would come back as 6,900.
+        {"0,999", false, kRefused}, {"0", false, kRefused}, {"0,05", false, kRefused},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Value(ReadOutputSymbolRate(QString::fromLatin1(c.text), c.checked)), c.kSps) << c.text << c.checked;
     EXPECT_EQ(ReadOutputSymbolRate(QStringLiteral("10"), true).range, QStringLiteral("Gültige Eingaben: 1,000 bis 7,500 MS/s"));
+    for (const char* text : {"10", "0"})
+        EXPECT_EQ(ReadOutputSymbolRate(QString::fromLatin1(text), false).range, QStringLiteral("Gültige Eingaben: 1,000 bis 9,999 MS/s"));
 }
 
 }  // namespace

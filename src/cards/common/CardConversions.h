@@ -91,7 +91,8 @@ void FormatSymbolRate(QString& text, int input, int fifth);
 // Output symbol rate 1,000..7,500 MS/s of output k from the combo's
 // selection, or its edit text when nothing is selected (typing leaves no
 // selection); 1 stored, 0 after the refusal, which puts the focus back into
-// the combo (outputs without a name take any rate their word can keep).
+// the combo (outputs without a name take any rate their word can keep from
+// 1,000 MS/s on).
 int StoreOutputSymbolRate(ui::ComboBox& combo, int output);
 // The code rate chosen in a list that starts with "auto"; no selection is 3/4.
 void StoreCodeRate(const ui::ComboBox& combo, int channelB);
