@@ -557,6 +557,14 @@ protected:
         Open();
     }
     ~ConfigEndToEndTest() override { g_showIdsHex = 0; }
+    // A new card of the type in slot 0, planned and in the unit, with its output channel.
+    void PlanNew(int type) {
+        Plan(0, 0, type);
+        CardStream(0, 0).Clear();
+        unit.cards[0] = sim::SimCard();
+        unit.InsertCard(0, uint8_t(type));
+        Card(0, 0).SetAnsi(CardRecord::kOutputChannel, "K 21");
+    }
     void Run(std::function<void(ServFilterSheet&, ServFilterConfigSheet&)> fn) {
         desktop.OnModal<ServFilterSheet>(IDD_SF_SHEET, [fn](ServFilterSheet& e) {
             e.Sheet().SetActivePage(e.ConfigIndex());
@@ -604,11 +612,7 @@ TEST_F(ConfigEndToEndTest, ARefusedIdKeepsItsPageShownAndNothingIsStoredOrProgra
     for (int type : {192, 250}) {
         for (const Case& k : cases) {
             SCOPED_TRACE(std::to_string(type) + " " + k.text);
-            Plan(0, 0, type);
-            CardStream(0, 0).Clear();
-            unit.cards[0] = sim::SimCard();
-            unit.InsertCard(0, uint8_t(type));
-            Card(0, 0).SetAnsi(CardRecord::kOutputChannel, "K 21");
+            PlanNew(type);
             std::vector<uint8_t> before;
             Run([&](ServFilterSheet& e, ServFilterConfigSheet& sheet) {
                 ServFilterConfigPage& b = sheet.Page(1);
@@ -636,11 +640,7 @@ TEST_F(ConfigEndToEndTest, ARefusedIdKeepsItsPageShownAndNothingIsStoredOrProgra
 TEST_F(ConfigEndToEndTest, WhatThePagesEditIsProgrammedAndReadBackIdentical) {
     for (int type : {192, 250}) {
         SCOPED_TRACE(type);
-        Plan(0, 0, type);
-        CardStream(0, 0).Clear();
-        unit.cards[0] = sim::SimCard();
-        unit.InsertCard(0, uint8_t(type));
-        Card(0, 0).SetAnsi(CardRecord::kOutputChannel, "K 21");
+        PlanNew(type);
         Card(0, 0).SetU16(CardRecord::kTsId, 0x0401);
         Card(0, 0).SetU16(CardRecord::kOnId, 0x0085);
         Run([&](ServFilterSheet& e, ServFilterConfigSheet& sheet) {
@@ -693,11 +693,7 @@ protected:
 TEST_F(FirstTabConfigTest, IdsTypedOnTheShownTabAreStored) {
     for (int type : {196, 249, 250, 251, 252}) {
         SCOPED_TRACE(type);
-        Plan(0, 0, type);
-        CardStream(0, 0).Clear();
-        unit.cards[0] = sim::SimCard();
-        unit.InsertCard(0, uint8_t(type));
-        Card(0, 0).SetAnsi(CardRecord::kOutputChannel, "K 21");
+        PlanNew(type);
         Run([&](ServFilterSheet& e, ServFilterConfigSheet& sheet) {
             ServFilterConfigPage& a = sheet.Page(0);
             for (int id : {IDC_CFG_PROCESSING, IDC_CFG_MANUAL_IDS, IDC_CFG_CAT_EDIT}) {
