@@ -1,5 +1,6 @@
 #include "model/TypedFrequency.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -33,6 +34,20 @@ Typed<uint16_t> ReadInputFrequency(const QString& text) {
 
 Typed<uint16_t> ReadSoundCarrier(const QString& text) {
     return ReadScaled(text, 3, 5000, 9999, QStringLiteral("Gültige Eingaben: 5,000 bis 9,999 MHz"));
+}
+
+Typed<uint32_t> ReadSoundSpacing(const QString& text) {
+    // Seven decimals are 0.1 Hz; the field keeps every fifth of them.
+    constexpr uint32_t kTenthHertzPerHalfHertz = 5;
+    constexpr uint32_t kLargestHalfHertz = 0xFFFFFF;
+    const QString t = text.trimmed();
+    const qsizetype separator = std::max(t.indexOf(QLatin1Char(',')), t.indexOf(QLatin1Char('.')));
+    const bool tooManyDecimals = separator >= 0 && t.size() - separator - 1 > 7;
+    const std::optional<uint32_t> tenths = ReadScaledDecimal(text, 7, kLargestHalfHertz * kTenthHertzPerHalfHertz);
+    if (!tenths || tooManyDecimals || *tenths == 0 || *tenths % kTenthHertzPerHalfHertz != 0)
+        return Typed<uint32_t>::Refused(
+            QStringLiteral("Gültige Eingaben: 0,0000005 bis 8,3886075 MHz in Schritten von 0,0000005 MHz"));
+    return Typed<uint32_t>::Ok(*tenths / kTenthHertzPerHalfHertz);
 }
 
 Typed<uint16_t> ReadDecimalInputFrequency(const QString& text) { return ReadTvFrequency(text); }

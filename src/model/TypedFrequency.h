@@ -36,6 +36,12 @@ Typed<uint16_t> ReadDecimalInputFrequency(const QString& text);
 // stored ("6,5" is 6500).
 Typed<uint16_t> ReadSoundCarrier(const QString& text);
 
+// Sound-carrier spacing of a sound standard in half hertz, 0,0000005 to
+// 8,3886075 MHz: the card's 24-bit field counts 0.5 Hz, so a text takes at
+// most seven decimals and its seventh is 0 or 5 ("8,2" is 16400000,
+// "5,7421875" is 11484375).
+Typed<uint32_t> ReadSoundSpacing(const QString& text);
+
 // The word of an FM frequency (8750..10800): from 100 MHz on the cards keep
 // it less 100 MHz ("104,50" is 0450, "87,50" is 8750).
 BcdWord FmFrequencyWord(uint16_t hundredths);

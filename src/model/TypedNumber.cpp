@@ -73,6 +73,11 @@ std::optional<uint32_t> ReadWholeNumber(const QString& text, bool hex, uint32_t 
     return static_cast<uint32_t>(value);
 }
 
+bool ShowsProgramText(const ui::Window* owner, int fieldId) {
+    const ui::Control* field = owner ? owner->Item(fieldId) : nullptr;
+    return field && ui::ShowsProgramText(*field);
+}
+
 bool RefuseTyped(ui::Window* owner, int fieldId, const QString& heading, const QString& range, const QString& caption,
                  unsigned flags) {
     // A field on a sheet's page brings its page to the front first, so the

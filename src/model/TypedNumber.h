@@ -44,3 +44,11 @@ std::optional<uint32_t> ReadWholeNumber(const QString& text, bool hex, uint32_t 
 // a store path can end with `return RefuseTyped(...)`.
 bool RefuseTyped(ui::Window* owner, int fieldId, const QString& heading, const QString& range,
                  const QString& caption, unsigned flags);
+
+// Whether the field (an edit, or an editable combo's edit part) still shows
+// the text the program put there: the user has not changed it since. Such a
+// text is the program's own and is never refused, or a field the program
+// filled with a value its reader does not take (a new card's "0,000") would
+// trap the user: the store takes the text where the reader does and keeps
+// the stored value otherwise.
+bool ShowsProgramText(const ui::Window* owner, int fieldId);

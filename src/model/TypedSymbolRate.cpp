@@ -21,14 +21,18 @@ Typed<uint32_t> ReadTableInputSymbolRate(const QString& text) {
     return Typed<uint32_t>::Refused(QStringLiteral("Gültige Eingaben: 1,00 bis 65,53 MS/s"));
 }
 
-Typed<uint32_t> ReadCableSymbolRate(const QString& text) {
-    if (const std::optional<uint32_t> v = ReadWholeNumber(text, false, 9999)) return Typed<uint32_t>::Ok(*v);
-    return Typed<uint32_t>::Refused(QStringLiteral("Gültige Eingaben: 0 bis 9999 kS/s"));
+Typed<uint32_t> ReadCableSymbolRate(const QString& text, bool zeroRefused) {
+    const std::optional<uint32_t> v = ReadWholeNumber(text, false, 9999);
+    if (v && !(zeroRefused && *v == 0)) return Typed<uint32_t>::Ok(*v);
+    return Typed<uint32_t>::Refused(zeroRefused ? QStringLiteral("Gültige Eingaben: 1 bis 9999 kS/s")
+                                                : QStringLiteral("Gültige Eingaben: 0 bis 9999 kS/s"));
 }
 
 Typed<uint32_t> ReadOutputSymbolRate(const QString& text, bool checked) {
     const std::optional<uint32_t> v = ReadScaledDecimal(text, 3, checked ? 7500 : 9999, false);
-    if (!v || (checked && *v < 1000)) return Typed<uint32_t>::Refused(QStringLiteral("Gültige Eingaben: 1,000 bis 7,500 MS/s"));
+    if (!v || *v < 1000)
+        return Typed<uint32_t>::Refused(checked ? QStringLiteral("Gültige Eingaben: 1,000 bis 7,500 MS/s")
+                                                : QStringLiteral("Gültige Eingaben: 1,000 bis 9,999 MS/s"));
     return Typed<uint32_t>::Ok(*v);
 }
 

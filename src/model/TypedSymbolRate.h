@@ -25,13 +25,16 @@ Typed<uint32_t> ReadTableInputSymbolRate(const QString& text);
 inline constexpr uint32_t kTableInputSymbolRateMax = 65530;
 inline constexpr const char* kInputSymbolRateHeading = "Die eingegebene Eingangssymbolrate ist ungültig!";
 
-// A cable tuner's rate, four digits in kS/s ("6900"; "69" is 69 kS/s).
-Typed<uint32_t> ReadCableSymbolRate(const QString& text);
+// A cable tuner's rate, four digits in kS/s ("6900"; "69" is 69 kS/s). On
+// the cards to which a rate of 0 means "not set" (zeroRefused), 0 is refused
+// by the range rather than replaced by their default.
+Typed<uint32_t> ReadCableSymbolRate(const QString& text, bool zeroRefused = false);
 inline constexpr int kCableSymbolRateChars = 4;
 
 // A QAM output's rate, 1,000 to 7,500 MS/s ("6,9" is 6900, "7" 7000). An
-// output without a name is not checked against that range, but its rate
-// still has to fit the four digits of its word (up to 9,999 MS/s).
+// output without a name (not checked) takes what the four digits of its word
+// keep, 1,000 to 9,999 MS/s: a word below 1,000 means "not set" and would be
+// shown and programmed as 6,900.
 Typed<uint32_t> ReadOutputSymbolRate(const QString& text, bool checked);
 // The characters the reader reads: "7,500".
 inline constexpr int kOutputSymbolRateChars = 5;

@@ -42,7 +42,7 @@ constexpr char kTableHeader[] =
 // three ids) and the rest of the line.
 struct ScannedLine {
     int fields = 0;
-    short number = 0;
+    unsigned short number = 0;   // LCNs run to 65535
     unsigned short tsId = 0, onId = 0, serviceId = 0;
     QByteArray rest;
 };
@@ -50,11 +50,14 @@ struct ScannedLine {
 ScannedLine ScanLine(const QByteArray& line, bool hexIds) {
     ScannedLine s;
     unsigned short id[3] = {};
+    int number = 0;
     int restAt = -1;
-    // Decimal ids are signed 16-bit numbers in the file; either way the 16 bits count.
-    s.fields = hexIds ? std::sscanf(line.constData(), "%hd;%hx;%hx;%hx;%n", &s.number, &id[0], &id[1], &id[2], &restAt)
-                      : std::sscanf(line.constData(), "%hd;%hd;%hd;%hd;%n", &s.number, reinterpret_cast<short*>(&id[0]),
+    // Decimal ids are signed 16-bit numbers in the file; either way the 16 bits
+    // count. So do an LCN's: one written as "-25536" by an earlier version is 40000.
+    s.fields = hexIds ? std::sscanf(line.constData(), "%d;%hx;%hx;%hx;%n", &number, &id[0], &id[1], &id[2], &restAt)
+                      : std::sscanf(line.constData(), "%d;%hd;%hd;%hd;%n", &number, reinterpret_cast<short*>(&id[0]),
                                     reinterpret_cast<short*>(&id[1]), reinterpret_cast<short*>(&id[2]), &restAt);
+    s.number = static_cast<unsigned short>(number);
     s.tsId = id[0];
     s.onId = id[1];
     s.serviceId = id[2];

@@ -5,6 +5,8 @@
 
 #include "bus/CardFunctions.h"
 #include "model/Store.h"
+#include "model/TypedFrequency.h"
+#include "model/TypedNumber.h"
 #include "model/typerules/SystemDialog.h"
 #include "platform/sys/Numbers.h"
 #include "platform/ui/Desktop.h"
@@ -22,7 +24,6 @@ constexpr uint8_t kDefaultSoundBlock[15] = {0x00, 0xA7, 0xD8, 0xC0, 0xAF, 0x3C, 
 
 // The 24-bit spacing field counts 0.5 Hz.
 constexpr double kHalfHertzPerMhz = 2000000.0;
-constexpr double kLargestSpacingMhz = 16777216.0 / kHalfHertzPerMhz;
 
 const char* const kFirstCarriers[] = {"4,5000000", "5,5000000", "6,0000000", "6,5000000"};
 const char* const kSecondCarriersA2[] = {"4,7240000", "5,7421875", "6,2578125", "6,7421875"};
@@ -74,13 +75,15 @@ public:
         const uint32_t halfHz = (uint32_t(card_.U8(at)) << 16) | (card_.U8(at + 1) << 8) | card_.U8(at + 2);
         return halfHz / kHalfHertzPerMhz;
     }
-    void SetSpacingMhz(int carrier, double mhz) {
+    // A transmodulator keeps the spacing as a double of MHz, which holds every
+    // count of half hertz exactly.
+    void SetSpacing(int carrier, uint32_t halfHz) {
         if (transmodulator_) {
+            const double mhz = halfHz / kHalfHertzPerMhz;
             std::memcpy(stream_.At(entry_ + FrequencyField(carrier)), &mhz, sizeof mhz);
             return;
         }
         const size_t at = carrier == 1 ? CardRecord::kSoundCarrier1 : CardRecord::kSoundCarrier2;
-        const uint32_t halfHz = uint32_t(mhz * kHalfHertzPerMhz);
         card_.SetU8(at, uint8_t(halfHz >> 16));
         card_.SetU8(at + 1, uint8_t(halfHz >> 8));
         card_.SetU8(at + 2, uint8_t(halfHz));
@@ -197,22 +200,27 @@ bool TonNormConfig::Store() {
     const bool transmodulator = f.Transmodulator();
 
     for (int c = 1; c <= 2; ++c) {
-        const std::optional<double> mhz = sys::ParseTypedDecimal(Combo(c == 1 ? IDC_TON_CARRIER1 : IDC_TON_CARRIER2).GetText());
-        if (!mhz || *mhz <= 0 || (!transmodulator && *mhz >= kLargestSpacingMhz)) {
-            ui::MessageBox(this, sys::QFormatC("Der %d. Tonträger-Abstand ist ungültig!", c),
-                           transmodulator ? QStringLiteral("Information") : QStringLiteral("Kanal A"),
-                           ui::MB_OK | ui::MB_ICONWARNING);
-            return false;
-        }
-        f.SetSpacingMhz(c, *mhz);
+        const int field = c == 1 ? IDC_TON_CARRIER1 : IDC_TON_CARRIER2;
+        const Typed<uint32_t> halfHz = ReadSoundSpacing(Combo(field).GetText());
+        // The program's own text (a new transmodulator output's "0,0000000") keeps the stored spacing.
+        if (!halfHz && ShowsProgramText(this, field)) continue;
+        if (!halfHz)
+            return RefuseTyped(this, field, sys::QFormatC("Der %d. Tonträger-Abstand ist ungültig!", c), halfHz.range,
+                               transmodulator ? QStringLiteral("Information") : QStringLiteral("Kanal A"),
+                               ui::MB_OK | ui::MB_ICONWARNING);
+        f.SetSpacing(c, *halfHz);
     }
 
     const int channels = transmodulator ? 1 : 2;
     for (int ch = 0; ch < channels; ++ch)
         for (int c = 1; c <= 2; ++c) {
             const LevelRange range = RangeOf(transmodulator, c, standard);
-            const std::optional<double> db = sys::ParseTypedDecimal(GetItemText(kLevelEdits[ch][c - 1]));
-            if (!db || *db < range.lo || *db > range.hi) {
+            const int field = kLevelEdits[ch][c - 1];
+            const std::optional<double> db = sys::ParseTypedDecimal(GetItemText(field));
+            const bool valid = db && *db >= range.lo && *db <= range.hi;
+            // The program's own text (a new transmodulator output's "0,0") keeps the stored level.
+            if (!valid && ShowsProgramText(this, field)) continue;
+            if (!valid) {
                 const QString caption = transmodulator ? QStringLiteral("Information")
                                         : ch == 0      ? QStringLiteral("Kanal A")
                                                        : QStringLiteral("Kanal B");

@@ -63,12 +63,12 @@ constexpr int kMaxLcnRows = 1000;
 constexpr int kMaxLcnNameChars = 64;
 
 struct LcnEntry {
-    int16_t lcn = 0;
+    uint16_t lcn = 0;   // LCNs run to 65535; "-25536" in an older file is 40000
     QString name;
 };
 
 // sscanf's %hd or %hx: blanks, a sign, digits (a "0x" before hexadecimal ones).
-bool ScanNumber(const char*& p, bool hex, int16_t& out) {
+bool ScanNumber(const char*& p, bool hex, uint16_t& out) {
     const char* q = p;
     while (*q == ' ' || *q == '\t') ++q;
     bool negative = false;
@@ -89,7 +89,7 @@ bool ScanNumber(const char*& p, bool hex, int16_t& out) {
         value = (value * (hex ? 16 : 10) + static_cast<unsigned long>(d)) & 0xFFFFFFFFul;
     }
     if (q == digits) return false;
-    out = static_cast<int16_t>(negative ? -static_cast<long>(value) : static_cast<long>(value));
+    out = static_cast<uint16_t>(negative ? 0ul - value : value);
     p = q;
     return true;
 }
@@ -100,7 +100,7 @@ LcnEntry ScanLcnLine(const char* line, bool hexIds) {
     LcnEntry e;
     const char* p = line;
     for (int field = 0; field < 5; ++field) {
-        int16_t value = 0;
+        uint16_t value = 0;
         if (!ScanNumber(p, hexIds && field >= 1 && field <= 3, value)) return e;
         if (field == 0) e.lcn = value;
         if (*p != ';') return e;

@@ -6,6 +6,7 @@
 #include "CardsTestSupport.h"
 #include "cards/common/CardChoiceLists.h"
 #include "harness/TypeText.h"
+#include "model/TypedNumber.h"
 
 namespace {
 
@@ -166,8 +167,11 @@ TEST_F(Conversions, OutputSymbolRateRangeWithTheOutputsLabel) {
         {192, 1, "7,501", true, 0, "Fehler bei HF-Ausgang A2 !"},
         {151, 2, "0,500", true, 0, "Fehler bei HF-Ausgang A3 !"},
         {150, 3, "0,500", true, 0, "Fehler bei HF-Ausgang B2 !"},
-        {112, 0, "0,999", false, 1, nullptr},
+        // Without a name the word's own range: below 1,000 it would come back as 6,900.
+        {112, 0, "0,999", false, 0, "Fehler bei HF-Ausgang A !"},
+        {151, 2, "0", false, 0, "Fehler bei HF-Ausgang A3 !"},
         {112, 1, "7,501", false, 1, nullptr},
+        {150, 3, "9,999", false, 1, nullptr},
     };
     for (const Case& c : cases) {
         Current().Clear();
@@ -179,10 +183,11 @@ TEST_F(Conversions, OutputSymbolRateRangeWithTheOutputsLabel) {
             CardStream(0, 0).SetAnsi(TextField{static_cast<uint32_t>(CardStreamRecord::ChannelBlock(c.output)), 21}, "3sat");
         }
         Combo().ResetContent();
-        Combo().SetText(QString::fromLatin1(c.entry));
+        test::SetAsTyped(*host, kCombo, QString::fromLatin1(c.entry));
         if (c.title)
             desktop.ExpectMessageBox(QStringLiteral("Die eingegebene Ausgangssymbolrate ist ungültig!\n\n"
-                                                    "Gültige Eingaben: 1,000 bis 7,500 MS/s"),
+                                                    "Gültige Eingaben: 1,000 bis %1 MS/s")
+                                         .arg(c.named ? QStringLiteral("7,500") : QStringLiteral("9,999")),
                                      QString::fromLatin1(c.title), ui::MB_OK);
         EXPECT_EQ(StoreOutputSymbolRate(Combo(), c.output), c.stored) << c.entry;
         QString digits = QString::fromLatin1(c.entry).remove(',');
@@ -228,6 +233,25 @@ TEST_F(Conversions, TypedOutputSymbolRateOverASelectedPreset) {
         EXPECT_EQ(StoreOutputSymbolRate(Combo(), 0), c.refused ? 0 : 1) << c.typed;
         EXPECT_EQ(Current().Bcd(CardRecord::kOutputSymbolRate).value, c.word) << c.typed;
     }
+}
+
+// A field shows the program's own text until the user changes it: every text
+// the program sets, by text or by a list entry, makes it the program's again.
+TEST_F(Conversions, AFieldShowsTheProgramsTextUntilTheUserTypes) {
+    Combo().ResetContent();
+    FillSymbolRatePresets(Combo(), 0);
+    Combo().SetText(QStringLiteral("0,000"));
+    EXPECT_TRUE(ShowsProgramText(host.get(), kCombo));
+    test::TypeText(*host, kCombo, QStringLiteral("0,000"));   // the same text, typed
+    EXPECT_FALSE(ShowsProgramText(host.get(), kCombo));
+    Combo().SetCurSel(1);
+    EXPECT_TRUE(ShowsProgramText(host.get(), kCombo));
+    test::TypeText(*host, kCombo, QString());
+    EXPECT_FALSE(ShowsProgramText(host.get(), kCombo));
+    Combo().SetText(QStringLiteral("6,900"));
+    EXPECT_TRUE(ShowsProgramText(host.get(), kCombo));
+    EXPECT_FALSE(ShowsProgramText(host.get(), kCombo + 1));   // no such field
+    EXPECT_FALSE(ShowsProgramText(nullptr, kCombo));
 }
 
 TEST_F(Conversions, CodeRateByListIndex) {

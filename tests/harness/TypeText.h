@@ -46,4 +46,14 @@ inline QString TypeNotingHints(ScriptedDesktop& desktop, ui::Window& w, int id, 
     return marks;
 }
 
+// A text set as if the user had put it there, for texts the field's input
+// rule would not let through the keys ("nan", "-1" in a field without a
+// minus): the store treats it as typed, not as the program's own.
+inline void SetAsTyped(ui::Window& w, int id, const QString& text) {
+    w.Item(id)->SetText(text);
+    QWidget* widget = w.Item(id)->Widget();
+    if (auto* combo = qobject_cast<QComboBox*>(widget)) widget = combo->lineEdit();
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) Q_EMIT edit->textEdited(edit->text());
+}
+
 }  // namespace test

@@ -113,4 +113,28 @@ TEST(TypedFrequency, SoundCarrierKeepsOneWholeDigitAndThreeDecimals) {
                 "Gültige Eingaben: 5,000 bis 9,999 MHz");
 }
 
+TEST(TypedFrequency, SoundSpacingInHalfHertzTakesSevenDecimalsInSteps) {
+    const struct {
+        const char* text;
+        std::optional<uint32_t> halfHz;   // none: refused
+    } cases[] = {
+        {"8,2", 16400000},        // not 16399999 from a double
+        {"5,7421875", 11484375},  {"5.5", 11000000}, {"05,5", 11000000}, {"0,0000005", 1},
+        {"8,3886075", 0xFFFFFF},  {" 6,5 ", 13000000},
+        {"8,388608", std::nullopt},    // one step past the field
+        {"8,3886080", std::nullopt},   {"0", std::nullopt},          {"0,0000000", std::nullopt},
+        {"5,1234567", std::nullopt},   // between two steps
+        {"5,50000000", std::nullopt},  // an eighth decimal
+        {"999999999999", std::nullopt}, {"", std::nullopt},          {"-1", std::nullopt},
+        {"nan", std::nullopt},         {"1e3", std::nullopt},        {"5,5,5", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const Typed<uint32_t> r = ReadSoundSpacing(QString::fromLatin1(c.text));
+        EXPECT_EQ(r.value, c.halfHz) << c.text;
+        EXPECT_EQ(r.range, c.halfHz ? QString()
+                                    : QStringLiteral("Gültige Eingaben: 0,0000005 bis 8,3886075 MHz in Schritten von 0,0000005 MHz"))
+            << c.text;
+    }
+}
+
 }  // namespace

@@ -71,6 +71,10 @@ TEST(TypedSymbolRate, CableRateIsWholeKsps) {
                           {"", kRefused}, {"6,9", kRefused}};
     for (const Case& c : cases) EXPECT_EQ(Value(ReadCableSymbolRate(QString::fromLatin1(c.text))), c.kSps) << c.text;
     EXPECT_EQ(ReadCableSymbolRate(QString()).range, QStringLiteral("Gültige Eingaben: 0 bis 9999 kS/s"));
+    // Where 0 means "not set" to the card, the range starts at 1.
+    for (const Case& c : {Case{"0", kRefused}, Case{"0000", kRefused}, Case{"1", 1}, Case{"9999", 9999}, Case{"", kRefused}})
+        EXPECT_EQ(Value(ReadCableSymbolRate(QString::fromLatin1(c.text), true)), c.kSps) << c.text;
+    EXPECT_EQ(ReadCableSymbolRate(QStringLiteral("0"), true).range, QStringLiteral("Gültige Eingaben: 1 bis 9999 kS/s"));
 }
 
 TEST(TypedSymbolRate, OutputRateIsTheRateTypedOrRefused) {
@@ -82,12 +86,16 @@ TEST(TypedSymbolRate, OutputRateIsTheRateTypedOrRefused) {
     const Case cases[] = {
         {"6,875", true, 6875}, {"6,9", true, 6900},      {"7", true, 7000},         {"1,000", true, 1000},
         {"7,500", true, 7500}, {"06,900", true, 6900},   {"10", true, kRefused},    {"99999", true, kRefused},
-        {"0,999", true, kRefused}, {"7,501", true, kRefused}, {"", true, kRefused}, {"0,999", false, 999},
+        {"0,999", true, kRefused}, {"7,501", true, kRefused}, {"", true, kRefused}, {"1", false, 1000},
         {"9,999", false, 9999}, {"10", false, kRefused},
+        // Below 1,000 the word means "not set" and would come back as 6,900.
+        {"0,999", false, kRefused}, {"0", false, kRefused}, {"0,05", false, kRefused},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Value(ReadOutputSymbolRate(QString::fromLatin1(c.text), c.checked)), c.kSps) << c.text << c.checked;
     EXPECT_EQ(ReadOutputSymbolRate(QStringLiteral("10"), true).range, QStringLiteral("Gültige Eingaben: 1,000 bis 7,500 MS/s"));
+    for (const char* text : {"10", "0"})
+        EXPECT_EQ(ReadOutputSymbolRate(QString::fromLatin1(text), false).range, QStringLiteral("Gültige Eingaben: 1,000 bis 9,999 MS/s"));
 }
 
 }  // namespace

@@ -98,6 +98,30 @@ TEST_F(LcnFilesTest, FilesAreWrittenByteForByteInEitherIdFormatAndReadBack) {
               FormatHead("dec") + "0001;1025;1;11110;1;arte\r\n0002;2;3;16;0;Info\r\n");
 }
 
+// The editor takes LCNs up to 65535: they are written, read back and shown
+// unsigned, and one an earlier version wrote signed ("-25536") is 40000.
+TEST_F(LcnFilesTest, LcnsAboveSignedShortAreReadBackUnsigned) {
+    const std::vector<LcnGridRow> table = {{"40000", "A", "SD-TV", "1", "1", "1"},
+                                           {"65535", "B", "HD-TV", "2", "1", "1"},
+                                           {"32768", "C", "Radio", "3", "1", "1"}};
+    ASSERT_TRUE(QDir().mkpath(dir.FilePath(QStringLiteral("Satelliten"))));
+    ASSERT_TRUE(WriteLcnFiles(nullptr, table, kLcnNorDig, Pool(false)));
+    std::vector<LcnGridRow> read;
+    int mode = -1;
+    EXPECT_EQ(ReadLcnFile(read, mode), RewriteRead::Read);
+    EXPECT_EQ(read, table);
+    EXPECT_EQ(LoadLcnUploadTable(), 3);
+    EXPECT_EQ(Upload(0)[0], 40000);
+    EXPECT_EQ(Upload(1)[0], 65535);
+
+    WriteLcnFile("[LCN-Tab]\r\n-25536;1;1;1;1;Alt\r\n");
+    EXPECT_EQ(ReadLcnFile(read, mode), RewriteRead::Read);
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0].lcn, QStringLiteral("40000"));
+    EXPECT_EQ(LoadLcnUploadTable(), 1);
+    EXPECT_EQ(Upload(0)[0], 40000);
+}
+
 TEST_F(LcnFilesTest, UploadTableTakesServiceLinesOnly) {
     WriteLcnFile("[LCN-Mode]\r\n3\r\n[ID-Format]\r\ndec\r\n[LCN-Tab]\r\n"
                  "0012;1;1;28006;2;Das Erste HD\r\n"

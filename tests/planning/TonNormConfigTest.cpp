@@ -1,8 +1,10 @@
 // The sound-standard dialog: its defaults, the lists of each standard, the
 // level and spacing checks, the transmodulator outputs and the sound block's
 // exchange with the simulated card.
+#include <QWidget>
 #include <cstring>
 
+#include "harness/TypeText.h"
 #include "planning/TonNormConfig.h"
 #include "planning/UnitReadProgramTestSupport.h"
 #include "sim/UnitReadProgramCards.h"
@@ -37,10 +39,10 @@ protected:
     }
     static void SetLevels(TonNormConfig& d, const char* a1, const char* a2, const char* b1 = "-13,0",
                           const char* b2 = "-20,0") {
-        d.SetItemText(IDC_TON_LEVEL1_A, QString::fromLatin1(a1));
-        d.SetItemText(IDC_TON_LEVEL2_A, QString::fromLatin1(a2));
-        d.SetItemText(IDC_TON_LEVEL1_B, QString::fromLatin1(b1));
-        d.SetItemText(IDC_TON_LEVEL2_B, QString::fromLatin1(b2));
+        test::SetAsTyped(d, IDC_TON_LEVEL1_A, QString::fromLatin1(a1));
+        test::SetAsTyped(d, IDC_TON_LEVEL2_A, QString::fromLatin1(a2));
+        test::SetAsTyped(d, IDC_TON_LEVEL1_B, QString::fromLatin1(b1));
+        test::SetAsTyped(d, IDC_TON_LEVEL2_B, QString::fromLatin1(b2));
     }
 
     const std::vector<uint8_t> kDefault{0x00, 0xA7, 0xD8, 0xC0, 0xAF, 0x3C, 0xD7, 0xFF,
@@ -102,7 +104,7 @@ TEST_F(TonNormConfigTest, NicamOffersItsOwnSecondCarriersAndRange) {
 TEST_F(TonNormConfigTest, SpacingsAreStoredInHalfHertzAndChecked) {
     Plan(0, 3, 161);
     Run([&](TonNormConfig& d) {
-        d.Combo(IDC_TON_CARRIER1).SetText(QStringLiteral("5,85"));
+        test::SetAsTyped(d, IDC_TON_CARRIER1, QStringLiteral("5,85"));
         d.Combo(IDC_TON_CARRIER2).SetCurSel(3);
         return ui::IDOK;
     });
@@ -113,12 +115,54 @@ TEST_F(TonNormConfigTest, SpacingsAreStoredInHalfHertzAndChecked) {
         SCOPED_TRACE(bad);
         Run([&](TonNormConfig& d) {
             desktop.ExpectMessageBox(QStringLiteral("Der 1. Tonträger-Abstand ist ungültig!"), QStringLiteral("Kanal A"));
-            d.Combo(IDC_TON_CARRIER1).SetText(QString::fromLatin1(bad));
+            test::SetAsTyped(d, IDC_TON_CARRIER1, QString::fromLatin1(bad));
             d.OnOK();
             EXPECT_TRUE(d.IsModalRunning());
             return ui::IDCANCEL;
         });
         EXPECT_EQ(Spacing(1), 11700000u);
+    }
+}
+
+// A spacing is stored as the exact decimal typed and shown back as typed,
+// on a card's 24-bit field and on a transmodulator's double alike; a text
+// the field cannot keep is refused with the range and the focus in the field.
+TEST_F(TonNormConfigTest, SpacingsAreKeptAsTheDecimalTyped) {
+    for (int type : {161, 198}) {
+        SCOPED_TRACE(type);
+        Plan(0, 3, type);
+        const QString caption = type == 198 ? QStringLiteral("Information") : QStringLiteral("Kanal A");
+        Run([&](TonNormConfig& d) {
+            test::SetAsTyped(d, IDC_TON_CARRIER1, QStringLiteral("8,2"));
+            test::SetAsTyped(d, IDC_TON_CARRIER2, QStringLiteral("0,0000005"));
+            SetLevels(d, "-13,0", "-20,0");
+            return ui::IDOK;
+        });
+        if (type == 161) {
+            EXPECT_EQ(Spacing(1), 16400000u);
+            EXPECT_EQ(Spacing(2), 1u);
+        }
+        Run([&](TonNormConfig& d) {
+            EXPECT_EQ(d.Combo(IDC_TON_CARRIER1).GetText(), QStringLiteral("8,2000000"));
+            EXPECT_EQ(d.Combo(IDC_TON_CARRIER2).GetText(), QStringLiteral("0,0000005"));
+            for (const char* bad : {"999999999999", "8,3886080", "5,1234567", "5,50000000"}) {
+                SCOPED_TRACE(bad);
+                desktop.ExpectMessageBox(
+                    QStringLiteral("Der 2. Tonträger-Abstand ist ungültig!\n\n"
+                                   "Gültige Eingaben: 0,0000005 bis 8,3886075 MHz in Schritten von 0,0000005 MHz"),
+                    caption, ui::MB_OK | ui::MB_ICONWARNING);
+                test::SetAsTyped(d, IDC_TON_CARRIER2, QString::fromLatin1(bad));
+                d.OnOK();
+                EXPECT_TRUE(d.IsModalRunning());
+                EXPECT_EQ(d.Widget()->focusWidget(), d.Combo(IDC_TON_CARRIER2).Widget());
+            }
+            test::SetAsTyped(d, IDC_TON_CARRIER2, QStringLiteral("8,3886075"));
+            return ui::IDOK;
+        });
+        Run([&](TonNormConfig& d) {
+            EXPECT_EQ(d.Combo(IDC_TON_CARRIER2).GetText(), QStringLiteral("8,3886075"));
+            return ui::IDCANCEL;
+        });
     }
 }
 
@@ -147,7 +191,7 @@ TEST_F(TonNormConfigTest, NumbersThatAreNotNumbersAreRefused) {
         Run(
             [&](TonNormConfig& d) {
                 desktop.ExpectMessageBox(QStringLiteral("Der 1. Tonträger-Abstand ist ungültig!"), QStringLiteral("Information"));
-                d.Combo(IDC_TON_CARRIER1).SetText(QString::fromLatin1(bad));
+                test::SetAsTyped(d, IDC_TON_CARRIER1, QString::fromLatin1(bad));
                 d.OnOK();
                 EXPECT_TRUE(d.IsModalRunning());
                 return ui::IDCANCEL;
@@ -164,11 +208,11 @@ TEST_F(TonNormConfigTest, TransmodulatorEditsOneOutputWithoutChannelB) {
             EXPECT_EQ(d.GetItemText(IDC_TON_GROUP_A), QStringLiteral("Tonträger-Pegel"));
             for (int id : {IDC_TON_GROUP_B, IDC_TON_LEVEL1_B, IDC_TON_LEVEL2_B, 2287, 2288, 2289, 2290})
                 EXPECT_FALSE(d.Item(id)->IsVisible()) << id;
-            d.Combo(IDC_TON_CARRIER1).SetText(QStringLiteral("9,5"));   // no 24-bit field to fit
+            test::SetAsTyped(d, IDC_TON_CARRIER1, QStringLiteral("8,3886075"));   // the largest, as on the cards
             d.Combo(IDC_TON_CARRIER2).SetCurSel(1);
             desktop.ExpectMessageBox(QStringLiteral("Gültiger Bereich: -17.0... -11.0 dB"), QStringLiteral("Information"));
             SetLevels(d, "-16,9", "-21,5");   // valid for other cards, not here
-            d.SetItemText(IDC_TON_LEVEL1_A, QStringLiteral("-17,5"));
+            test::SetAsTyped(d, IDC_TON_LEVEL1_A, QStringLiteral("-17,5"));
             d.OnOK();
             EXPECT_TRUE(d.IsModalRunning());
             SetLevels(d, "-11,0", "-21,5");
@@ -180,13 +224,44 @@ TEST_F(TonNormConfigTest, TransmodulatorEditsOneOutputWithoutChannelB) {
     double first = 0, second = 0;
     std::memcpy(&first, s.At(entry + TcOutputEntry::kAudio1CarrierFrequency), 8);
     std::memcpy(&second, s.At(entry + TcOutputEntry::kAudio2CarrierFrequency), 8);
-    EXPECT_DOUBLE_EQ(first, 9.5);
+    EXPECT_DOUBLE_EQ(first, 8.3886075);
     EXPECT_DOUBLE_EQ(second, 5.7421875);
     EXPECT_EQ(s.I32(entry + TcOutputEntry::kAudio1CarrierLevel), -110);
     EXPECT_EQ(s.I32(entry + TcOutputEntry::kAudio2CarrierLevel), -215);
     // Output 1 and the card's own block of channel B are not touched.
     EXPECT_EQ(s.I32(CardStreamRecord::kTcOutputs + TcOutputEntry::kAudio1CarrierLevel), 0);
     EXPECT_EQ(Block(), kDefault);
+}
+
+// A new transmodulator output shows spacings and levels of 0, which the
+// checks refuse: texts the program put there are not refused and leave the
+// values as they are; the same text typed is refused.
+TEST_F(TonNormConfigTest, TheProgramsOwnTextsAreNotRefused) {
+    Plan(0, 3, 198);
+    const size_t entry = CardStreamRecord::kTcOutputs + TcOutputEntry::kSize;
+    Run(
+        [&](TonNormConfig& d) {
+            EXPECT_EQ(d.Combo(IDC_TON_CARRIER1).GetText(), QStringLiteral("0,0000000"));
+            EXPECT_EQ(d.GetItemText(IDC_TON_LEVEL1_A), QStringLiteral("0,0"));
+            d.OnOK();
+            EXPECT_FALSE(d.IsModalRunning());
+            return ui::IDOK;
+        },
+        1);
+    const CardStreamRecord& s = CardStream(0, 3);
+    double first = 1;
+    std::memcpy(&first, s.At(entry + TcOutputEntry::kAudio1CarrierFrequency), 8);
+    EXPECT_EQ(first, 0.0);
+    EXPECT_EQ(s.I32(entry + TcOutputEntry::kAudio1CarrierLevel), 0);
+    Run(
+        [&](TonNormConfig& d) {
+            desktop.ExpectMessageBox(QStringLiteral("Der 1. Tonträger-Abstand ist ungültig!"), QStringLiteral("Information"));
+            test::TypeText(d, IDC_TON_CARRIER1, QStringLiteral("0,0000000"));
+            d.OnOK();
+            EXPECT_TRUE(d.IsModalRunning());
+            return ui::IDCANCEL;
+        },
+        1);
 }
 
 TEST_F(TonNormConfigTest, CardsWithA2OnlyHideTheNicamChoices) {

@@ -100,7 +100,7 @@ TEST_F(KarteADRTwinSheetTest, ConverterInputFrequency) {
 TEST_F(KarteADRTwinSheetTest, AdrSwitchesTheAnalogueControlsOffAndTheirCheck) {
     CardRecord& c = PrepareRadio(0, 81);
     c.SetU8(835, 0x10);   // channel B off
-    Edit(0, [](Karte_ADR_Twin_Sheet& e) {
+    Edit(0, [&](Karte_ADR_Twin_Sheet& e) {
         e.OnTimer(TiCardRefresh);
         EXPECT_TRUE(e.pageA.Item(IDC_RP_CARRIER_2)->IsEnabled());
         e.pageA.Combo(IDC_RP_MODULATION).SelectByUser(1);
@@ -108,17 +108,24 @@ TEST_F(KarteADRTwinSheetTest, AdrSwitchesTheAnalogueControlsOffAndTheirCheck) {
         e.OnTimer(TiCardRefresh);
         for (int id : {IDC_RP_CARRIER_2, IDC_RP_BANDWIDTH, IDC_RP_DEEMPHASIS})
             EXPECT_FALSE(e.pageA.Item(id)->IsEnabled()) << id;
-        // Neither ADR nor a switched-off channel has its carriers checked.
-        e.pageA.SetItemText(IDC_RP_CARRIER_1, QStringLiteral("4,5"));
-        e.pageB.SetItemText(IDC_RP_CARRIER_1, QStringLiteral("4,5"));
+        // The carrier ADR switches off is not read; a switched-off channel's
+        // carriers are refused like any other, not dropped without a word.
+        test::TypeText(e.pageA, IDC_RP_CARRIER_2, QStringLiteral("4,5"));
+        test::TypeText(e.pageB, IDC_RP_CARRIER_1, QStringLiteral("10"));
+        desktop.ExpectMessageBox(kCarrier1Invalid, QStringLiteral("Fehleingabe Kanal B!"), ui::MB_OK);
+        e.OnOK();
+        EXPECT_TRUE(e.IsModalRunning());
+        test::TypeText(e.pageB, IDC_RP_CARRIER_1, QStringLiteral("9,999"));
         e.OnOK();
         EXPECT_FALSE(e.IsModalRunning());
     });
     EXPECT_EQ(c.U8(29), 0x40);
     EXPECT_EQ(c.U8(835), 0x10);
+    Edit(0, [](Karte_ADR_Twin_Sheet& e) { EXPECT_EQ(e.pageB.GetItemText(IDC_RP_CARRIER_1), "9,999"); });
 
     // Switched on and analogue again, channel B's carrier is refused.
     Edit(0, [&](Karte_ADR_Twin_Sheet& e) {
+        test::TypeText(e.pageB, IDC_RP_CARRIER_1, QStringLiteral("4,5"));
         e.pageB.CheckButton(IDC_RP_ACTIVE, ui::BST_CHECKED);
         desktop.ExpectMessageBox(kCarrier1Invalid, QStringLiteral("Fehleingabe Kanal B!"), ui::MB_OK);
         e.Program();

@@ -188,8 +188,8 @@ TEST_F(KarteADlgTest, SoundCarriersAreCheckedWhateverTheInputAndOutput) {
         Edit(0, [&](Karte_A_Dlg& e) {
             Select(e, IDC_A_INPUT, k.input);
             e.CheckButton(IDC_A_ACTIVE, k.active ? ui::BST_CHECKED : ui::BST_UNCHECKED);
-            e.SetItemText(IDC_A_CARRIER_1, k.first);
-            e.SetItemText(IDC_A_CARRIER_2, k.second);
+            test::TypeText(e, IDC_A_CARRIER_1, k.first);
+            test::TypeText(e, IDC_A_CARRIER_2, k.second);
             if (!k.message.isEmpty()) {
                 desktop.ExpectMessageBox(k.message, QStringLiteral("Fehleingabe!"), ui::MB_OK);
                 e.OnOK();

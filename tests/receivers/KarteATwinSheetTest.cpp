@@ -126,7 +126,10 @@ TEST_F(KarteATwinSheetTest, SoundCarriersOfSwitchedOnChannels) {
         {kDeviceEightSlot, 0, 0, true, "4,5", "6,5", kCarrier1Invalid, "Fehleingabe Kanal A!"},
         {kDeviceEightSlot, 1, 0, true, "6,5", "4,5", kCarrier2Invalid, "Fehleingabe Kanal B!"},
         {kDeviceFiveSlot, 0, 1, true, "12", "6,5", kCarrier1Invalid, "Fehleingabe Kanal A!"},   // input "Y"
-        {kDeviceEightSlot, 1, 0, false, "4,5", "4,5", {}, {}},                                 // channel off
+        // A channel not in use refuses them too, rather than dropping them without a word.
+        {kDeviceEightSlot, 1, 0, false, "10", "6,5", kCarrier1Invalid, "Fehleingabe Kanal B!"},
+        {kDeviceEightSlot, 1, 0, false, "6,5", "4,5", kCarrier2Invalid, "Fehleingabe Kanal B!"},
+        {kDeviceEightSlot, 1, 0, false, "9,999", "5", {}, {}},
         {kDeviceEightSlot, 0, 3, true, "6,5", "6,5", {}, {}},
     };
     for (const Case& k : cases) {
@@ -136,8 +139,8 @@ TEST_F(KarteATwinSheetTest, SoundCarriersOfSwitchedOnChannels) {
             Karte_A_Twin_Page& p = k.page == 0 ? e.pageA : e.pageB;
             Select(p, IDC_TP_INPUT, k.input);
             p.CheckButton(IDC_TP_ACTIVE, k.active ? ui::BST_CHECKED : ui::BST_UNCHECKED);
-            p.SetItemText(IDC_TP_CARRIER_1, k.first);
-            p.SetItemText(IDC_TP_CARRIER_2, k.second);
+            test::TypeText(p, IDC_TP_CARRIER_1, k.first);
+            test::TypeText(p, IDC_TP_CARRIER_2, k.second);
             if (!k.message.isEmpty()) {
                 desktop.ExpectMessageBox(k.message, k.title, ui::MB_OK);
                 e.OnOK();
@@ -156,7 +159,11 @@ TEST_F(KarteATwinSheetTest, SoundCarriersOfSwitchedOnChannels) {
             EXPECT_EQ(c.U8(29), 0x00);   // filter "Ja", no input bits on an eight-slot unit
             EXPECT_EQ(c.Bcd(30), BcdWord{0x6500});
         }
-        if (k.message.isEmpty() && k.page == 1) { EXPECT_EQ(c.U8(835) & 0x10, 0x10); }
+        if (k.message.isEmpty() && k.page == 1) {
+            EXPECT_EQ(c.U8(835) & 0x10, 0x10);
+            EXPECT_EQ(c.Bcd(836), BcdWord{0x9999});
+            EXPECT_EQ(c.Bcd(838), BcdWord{0x5000});
+        }
         EXPECT_EQ(desktop.PendingExpectations(), 0u);
     }
 }

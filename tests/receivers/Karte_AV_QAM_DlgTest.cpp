@@ -58,6 +58,24 @@ TEST_F(AvEncoderTest, AsiRateIsStoredOrRefusedAndKept) {
         });
         EXPECT_EQ(CardStream(0, 0).U32(F::kAsiRate), 10500u) << refused;
     }
+    // 0 means "not set" to the encoder and would come back as 10,000: refused
+    // by the range, an empty field too.
+    for (const char* unset : {"0", "0,000", "0,0004", ""}) {
+        Run<Av>(0, [this, unset](Av& e) {
+            desktop.ExpectMessageBox(
+                QStringLiteral("Die eingegebene Ausgangsdatenrate ist ungültig!\n\nGültige Eingaben: 0,001 bis 100,000 Mbit/s"),
+                QStringLiteral("Ausgang A (ASI)"));
+            e.SetItemText(IDC_AV_ASI_RATE, QString::fromLatin1(unset));
+            e.OnOK();
+            EXPECT_TRUE(e.IsModalRunning());
+        });
+        EXPECT_EQ(CardStream(0, 0).U32(F::kAsiRate), 10500u) << unset;
+    }
+    Run<Av>(0, [](Av& e) {
+        e.SetItemText(IDC_AV_ASI_RATE, QStringLiteral("0,001"));
+        e.OnOK();
+    });
+    EXPECT_EQ(CardStream(0, 0).U32(F::kAsiRate), 1u);
 }
 
 TEST_F(AvEncoderTest, CofdmOutputStoresBandwidthAndGuardAsCodes) {

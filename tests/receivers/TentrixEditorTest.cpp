@@ -174,6 +174,30 @@ TEST_F(TentrixEditorTest, NewCableCardStartsWith6900AndQam64) {
     EXPECT_EQ(asi.U8(CardRecord::kInputFrequency + 1), 0);
 }
 
+// A cable rate of 0 would come back as the new card's 6900 kS/s and 64 QAM:
+// it is refused by the range on either tuner, and the tuner keeps its rate.
+TEST_F(TentrixEditorTest, CableRateOfZeroIsRefusedNotReplacedByTheDefault) {
+    for (auto [rateField, word, caption] : {std::tuple{1563, CardRecord::kInputSymbolRate, "Eingang A"},
+                                            std::tuple{1565, CardRecord::kInputSymbolRateB, "Eingang B"}}) {
+        SCOPED_TRACE(caption);
+        CardRecord& c = Prepare(0, 132);
+        c.SetBcd(word, BcdWord{0x1234});
+        NextRun<Sheet>([&](Sheet& e) {
+            e.inputPage.SetItemText(rateField, QStringLiteral("0"));
+            desktop.ExpectMessageBox(
+                QStringLiteral("Die eingegebene Eingangssymbolrate ist ungültig!\n\nGültige Eingaben: 1 bis 9999 kS/s"),
+                QString::fromLatin1(caption), ui::MB_OK | ui::MB_ICONINFORMATION);
+            e.OnOK();
+            EXPECT_TRUE(e.IsModalRunning());
+            EXPECT_EQ(c.Bcd(word), BcdWord{0x1234});
+            e.inputPage.SetItemText(rateField, QStringLiteral("1"));
+            e.OnOK();
+        });
+        Details(0);
+        EXPECT_EQ(c.Bcd(word), BcdWord{0x0001});
+    }
+}
+
 TEST_F(TentrixEditorTest, ProgrammeOptionsStoreThePidsTypedOrRefuseThemAndStayOpen) {
     CardRecord& c = Prepare(0, 221);
     g_currentUnit = 0;

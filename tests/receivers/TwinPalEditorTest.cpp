@@ -552,4 +552,38 @@ TEST_F(TwinPalEditorTest, TypedSymbolRatesAsTypedOrRefusedOnTheirPage) {
     EXPECT_EQ(Card(0, 0).Bcd(CardRecord::kInputSymbolRateB), BcdWord{0x2200});
 }
 
+// A cable rate of 0 would come back as the new card's 6900 kS/s with its
+// modulation, level and audio mode: it is refused by the range instead, on
+// either channel, and the rate stays.
+TEST_F(TwinPalEditorTest, CableRateOfZeroIsRefusedNotReplacedByTheDefault) {
+    int cables = 0;
+    for (int type : receiverstest::kTwinPalTypes) {
+        if (tp::Find(type)->input != tp::Input::Cable) continue;
+        ++cables;
+        for (int ch : {0, 1}) {
+            SCOPED_TRACE(std::to_string(type) + (ch ? " B" : " A"));
+            CardRecord& c = PrepareTwin(0, type);
+            c.SetBcd(ch ? CardRecord::kInputSymbolRateB : CardRecord::kInputSymbolRate, BcdWord{0x1234});
+            NextRun<Sheet>([&](Sheet& e) {
+                Karte_DVB_PAL_Twin_Page& page = ch ? e.pageB : e.pageA;
+                e.Sheet().SetActivePage(&page);
+                page.SetItemText(IDC_TW_CABLE_RATE, QStringLiteral("0"));
+                e.Sheet().SetActivePage(ch ? &e.pageA : &e.pageB);
+                desktop.ExpectMessageBox(
+                    QStringLiteral("Die eingegebene Eingangssymbolrate ist ungültig!\n\nGültige Eingaben: 1 bis 9999 kS/s"),
+                    ch ? QStringLiteral("Eingang B") : QStringLiteral("Eingang A"), ui::MB_OK | ui::MB_ICONINFORMATION);
+                e.OnOK();
+                EXPECT_TRUE(e.IsModalRunning());
+                EXPECT_EQ(e.Sheet().GetActivePage(), &page);
+                EXPECT_EQ(c.Bcd(ch ? CardRecord::kInputSymbolRateB : CardRecord::kInputSymbolRate), BcdWord{0x1234});
+                page.SetItemText(IDC_TW_CABLE_RATE, QStringLiteral("1"));
+                e.OnOK();
+            });
+            Details(0);
+            EXPECT_EQ(c.Bcd(ch ? CardRecord::kInputSymbolRateB : CardRecord::kInputSymbolRate), BcdWord{0x0001});
+        }
+    }
+    EXPECT_GT(cables, 0);
+}
+
 }  // namespace

@@ -176,6 +176,14 @@ TEST_F(LcnReport, ALongLineIsOneEntry) {
     EXPECT_EQ(Column(painter, 865), std::vector<QString>({QString(64, 'L'), "Zwei"}));
 }
 
+// LCNs run to 65535 and print unsigned, also one an earlier version wrote
+// signed ("-25536" is 40000).
+TEST_F(LcnReport, LcnsAboveSignedShortPrintUnsigned) {
+    WriteLcn("[LCN-Tab]\r\n40000;1;1;1;1;Vierzig\r\n-25536;1;1;1;1;Alt\r\n65535;1;1;1;1;Letzte\r\n32767;1;1;1;1;Mitte\r\n");
+    ASSERT_TRUE(PrintLcnTable(nullptr, painter));
+    EXPECT_EQ(Column(painter, 750), Q({"40000", "40000", "65535", "32767"}));
+}
+
 TEST_F(LcnReport, PagesOfNinetyAndTheThousandRowLimit) {
     QByteArray file = "[LCN-Tab]\r\n";
     for (int i = 1; i <= 1005; ++i) file += QByteArray::number(i) + ";1;1;1;1;Programm\r\n";

@@ -552,11 +552,19 @@ TEST_F(ConfigSheetTest, OfflineCheckWarnsPerOutputAndCancelStops) {
 
 class ConfigEndToEndTest : public servfiltertest::EditorTest {
 protected:
-    ConfigEndToEndTest() : EditorTest({192, 250}) {
+    explicit ConfigEndToEndTest(std::initializer_list<int> types = {192, 250}) : EditorTest(types) {
         g_outputTab = 0;
         Open();
     }
     ~ConfigEndToEndTest() override { g_showIdsHex = 0; }
+    // A new card of the type in slot 0, planned and in the unit, with its output channel.
+    void PlanNew(int type) {
+        Plan(0, 0, type);
+        CardStream(0, 0).Clear();
+        unit.cards[0] = sim::SimCard();
+        unit.InsertCard(0, uint8_t(type));
+        Card(0, 0).SetAnsi(CardRecord::kOutputChannel, "K 21");
+    }
     void Run(std::function<void(ServFilterSheet&, ServFilterConfigSheet&)> fn) {
         desktop.OnModal<ServFilterSheet>(IDD_SF_SHEET, [fn](ServFilterSheet& e) {
             e.Sheet().SetActivePage(e.ConfigIndex());
@@ -604,11 +612,7 @@ TEST_F(ConfigEndToEndTest, ARefusedIdKeepsItsPageShownAndNothingIsStoredOrProgra
     for (int type : {192, 250}) {
         for (const Case& k : cases) {
             SCOPED_TRACE(std::to_string(type) + " " + k.text);
-            Plan(0, 0, type);
-            CardStream(0, 0).Clear();
-            unit.cards[0] = sim::SimCard();
-            unit.InsertCard(0, uint8_t(type));
-            Card(0, 0).SetAnsi(CardRecord::kOutputChannel, "K 21");
+            PlanNew(type);
             std::vector<uint8_t> before;
             Run([&](ServFilterSheet& e, ServFilterConfigSheet& sheet) {
                 ServFilterConfigPage& b = sheet.Page(1);
@@ -636,11 +640,7 @@ TEST_F(ConfigEndToEndTest, ARefusedIdKeepsItsPageShownAndNothingIsStoredOrProgra
 TEST_F(ConfigEndToEndTest, WhatThePagesEditIsProgrammedAndReadBackIdentical) {
     for (int type : {192, 250}) {
         SCOPED_TRACE(type);
-        Plan(0, 0, type);
-        CardStream(0, 0).Clear();
-        unit.cards[0] = sim::SimCard();
-        unit.InsertCard(0, uint8_t(type));
-        Card(0, 0).SetAnsi(CardRecord::kOutputChannel, "K 21");
+        PlanNew(type);
         Card(0, 0).SetU16(CardRecord::kTsId, 0x0401);
         Card(0, 0).SetU16(CardRecord::kOnId, 0x0085);
         Run([&](ServFilterSheet& e, ServFilterConfigSheet& sheet) {
@@ -679,6 +679,39 @@ TEST_F(ConfigEndToEndTest, WhatThePagesEditIsProgrammedAndReadBackIdentical) {
         });
         EXPECT_EQ(Edited(0), a);
         EXPECT_EQ(Edited(1), b);
+    }
+}
+
+// The service filters that show the TS identification, on their first tab.
+class FirstTabConfigTest : public ConfigEndToEndTest {
+protected:
+    FirstTabConfigTest() : ConfigEndToEndTest({196, 249, 250, 251, 252}) {}
+};
+
+// What is typed on the tab shown is stored, whether the other tabs were ever
+// shown or not.
+TEST_F(FirstTabConfigTest, IdsTypedOnTheShownTabAreStored) {
+    for (int type : {196, 249, 250, 251, 252}) {
+        SCOPED_TRACE(type);
+        PlanNew(type);
+        Run([&](ServFilterSheet& e, ServFilterConfigSheet& sheet) {
+            ServFilterConfigPage& a = sheet.Page(0);
+            for (int id : {IDC_CFG_PROCESSING, IDC_CFG_MANUAL_IDS, IDC_CFG_CAT_EDIT}) {
+                a.CheckItem(id).Click();
+                sheet.OnTimer(TiCardRefresh);
+            }
+            test::TypeText(a, IDC_CFG_CA_SYSTEM_ID, QStringLiteral("0B00"));
+            test::TypeText(a, IDC_CFG_OPERATOR_ID, QStringLiteral("0042"));
+            test::TypeText(a, IDC_CFG_TS_ID, QStringLiteral("0777"));
+            test::TypeText(a, IDC_CFG_ON_ID, QStringLiteral("0001"));
+            e.OnOK();
+            EXPECT_FALSE(e.IsModalRunning());
+        });
+        const ConfigPageValues v = LoadOutputValues(kSf, CardStream(0, 0), type, 0);
+        EXPECT_EQ(v.caSystemId, QStringLiteral("0B00"));
+        EXPECT_EQ(v.operatorId, QStringLiteral("0042"));
+        EXPECT_EQ(v.tsId, QStringLiteral("0777"));
+        EXPECT_EQ(v.onId, QStringLiteral("0001"));
     }
 }
 

@@ -18,6 +18,7 @@
 #include "ServFilterTestSupport.h"
 #include "platform/ui/Controls.h"
 #include "sim/StreamCard.h"
+#include "harness/TypeText.h"
 
 namespace {
 
@@ -238,17 +239,29 @@ TEST_F(ServFilterOutputEditorTest, RateOutOfRangeFromTheCardSetsUpEveryPageButSt
     }
 }
 
-TEST_F(ServFilterOutputEditorTest, Type152FrequencyFromTheCardPassesTheSetUpButNotOk) {
-    CardRecord& r = Install(152);
-    r.SetAnsi(CardRecord::kOutputChannel, "frei");
-    r.SetBcd(CardRecord::kOutputFrequency, BcdWord::FromPairs(0x90, 0x00));   // 900,0 MHz
-    r.SetBcd(CardRecord::kOutputFrequencyB, BcdWord::FromPairs(0x47, 0x40));
+// The frequency the program shows, from the card (900,0) or of a new card
+// (000,0), is not refused: it is stored as read. A frequency typed is checked.
+TEST_F(ServFilterOutputEditorTest, Type152FrequencyShownByTheProgramIsKeptATypedOneChecked) {
+    for (uint8_t high : {0x90, 0x00}) {
+        SCOPED_TRACE(high);
+        CardRecord& r = Install(152);
+        r.SetAnsi(CardRecord::kOutputChannel, "frei");
+        r.SetBcd(CardRecord::kOutputFrequency, BcdWord::FromPairs(high, 0x00));
+        r.SetBcd(CardRecord::kOutputFrequencyB, BcdWord::FromPairs(0x47, 0x40));
+        NextRun([&](ServFilterSheet& e) {
+            EXPECT_EQ(desktop.PendingExpectations(), 0u);
+            e.OnOK();
+            EXPECT_FALSE(e.IsModalRunning());
+        });
+        Details();
+        EXPECT_EQ(Card(0, 0).Bcd(CardRecord::kOutputFrequency), BcdWord::FromPairs(high, 0x00));
+    }
     NextRun([&](ServFilterSheet& e) {
-        EXPECT_EQ(desktop.PendingExpectations(), 0u);
         desktop.ExpectMessageBox(QStringLiteral("Gültige Eingaben: 47,0 bis 870,0 MHz"), QStringLiteral("Ausgang A"));
+        test::TypeText(*e.Output(), IDC_QSO_FREQUENCY[0], QStringLiteral("000,0"));
         e.OnOK();
         EXPECT_TRUE(e.IsModalRunning());
-        e.Output()->SetItemText(IDC_QSO_FREQUENCY[0], "474,0");
+        test::TypeText(*e.Output(), IDC_QSO_FREQUENCY[0], QStringLiteral("474,0"));
         e.OnOK();
         EXPECT_FALSE(e.IsModalRunning());
     });

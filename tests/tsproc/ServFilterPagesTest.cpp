@@ -17,6 +17,7 @@
 #include "model/ValueText.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/PropertySheet.h"
+#include "harness/TypeText.h"
 
 namespace {
 
@@ -223,7 +224,7 @@ TEST_F(ServFilterPagesTest, Type152FrequencyCheckOnlyForActiveOutputsAfterTheSet
             p.firstDisplay = c.setUpDone;
             p.CheckButton(IDC_QSO_ACTIVE[0], c.active);
             p.CheckButton(IDC_QSO_ACTIVE[1], 0);
-            p.SetItemText(IDC_QSO_FREQUENCY[0], "900,0");
+            test::TypeText(p, IDC_QSO_FREQUENCY[0], QStringLiteral("900,0"));
             p.Combo(IDC_QSO_SYMBOL_RATE[0]).SetCurSel(0);
             p.Combo(IDC_QSO_SYMBOL_RATE[1]).SetCurSel(0);
             if (c.refused)

@@ -357,15 +357,16 @@ TEST_F(TcSheetTest, OutputPageOfATwoOutputCardChecksItsFrequencies) {
         EXPECT_TRUE(p.Item(IDC_TCO_CHANNEL[1])->IsEnabled());
         // Output A on at 46,9 MHz: refused, the editor stays open.
         Choose(p.Combo(IDC_TCO_CHANNEL[0]), "frei ");
-        p.SetItemText(IDC_TCO_FREQUENCY[0], "46,9");
-        p.SetItemText(IDC_TCO_FREQUENCY[1], "46,9");   // B is off: not checked
+        test::TypeText(p, IDC_TCO_FREQUENCY[0], QStringLiteral("46,9"));
+        test::SetAsTyped(p, IDC_TCO_FREQUENCY[1], QStringLiteral("46,9"));   // B is off: not checked
         e.OnOK();
         EXPECT_TRUE(e.IsModalRunning());
-        p.SetItemText(IDC_TCO_FREQUENCY[0], "870,0");
+        test::TypeText(p, IDC_TCO_FREQUENCY[0], QStringLiteral("870,0"));
         p.CheckButton(IDC_TCO_ACTIVE[1], 1);
+        test::SetAsTyped(p, IDC_TCO_FREQUENCY[1], QStringLiteral("46,9"));
         e.OnOK();
         EXPECT_TRUE(e.IsModalRunning());
-        p.SetItemText(IDC_TCO_FREQUENCY[1], "47,0");
+        test::SetAsTyped(p, IDC_TCO_FREQUENCY[1], QStringLiteral("47,0"));
         e.OnOK();
         EXPECT_FALSE(e.IsModalRunning());
     });

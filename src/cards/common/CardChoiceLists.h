@@ -25,8 +25,9 @@ void SelectCodeRateCombo(ui::ComboBox& combo, int channelB, int reset);
 // Output symbol-rate presets: set 0 the 1,725..6,900 steps, others 4,375..7,146;
 // the combo takes the characters its store reads, as many as in "7,500".
 void FillSymbolRatePresets(ui::ComboBox& combo, int set);
-// Selects the stored output symbol rate of output k; an unset word selects
-// "6,900", a value not in the list goes into the edit field.
+// Selects the stored output symbol rate of output k; an unset word (high
+// pair 0, below 1,000 MS/s) selects "6,900", which is why the store refuses
+// such rates; a value not in the list goes into the edit field.
 void SelectSymbolRateCombo(ui::ComboBox& combo, int output);
 
 void FillModulationCombo(ui::ComboBox& combo);

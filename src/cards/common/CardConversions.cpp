@@ -169,8 +169,8 @@ bool StoreTableSymbolRate(ui::Window* page, int fieldId, int input) {
     return StoreReadSymbolRate(rate, page, fieldId, input, 0);
 }
 
-bool StoreTypedCableSymbolRate(ui::Window* page, int fieldId, int input) {
-    const Typed<uint32_t> rate = ReadCableSymbolRate(page->GetItemText(fieldId));
+bool StoreTypedCableSymbolRate(ui::Window* page, int fieldId, int input, bool zeroRefused) {
+    const Typed<uint32_t> rate = ReadCableSymbolRate(page->GetItemText(fieldId), zeroRefused);
     if (!rate) return RefuseInput(page, fieldId, input, QString::fromUtf8(kInputSymbolRateHeading), rate.range);
     if (ValidIndex(input)) WriteWord(InputSymbolRateWord(input), IntToBcdWord(static_cast<int>(*rate)));
     return true;
@@ -194,6 +194,9 @@ int StoreOutputSymbolRate(ui::ComboBox& combo, int output) {
                                   : output == 1 ? card.Ansi(CardRecord::kNameB)
                                                 : CurrentStream().Ansi(TextField{static_cast<uint32_t>(CardStreamRecord::ChannelBlock(output)), 21});
     const Typed<uint32_t> rate = ReadOutputSymbolRate(text, !name.empty());
+    // An output without a name may show a rate below 1,000 read from its card:
+    // the program's own text keeps its word rather than trapping the user.
+    if (!rate && name.empty() && ShowsProgramText(&combo.Owner(), combo.Id())) return 1;
     if (!rate) {
         RefuseTyped(&combo.Owner(), combo.Id(), QString::fromUtf8(kOutputSymbolRateHeading), rate.range,
                     QStringLiteral("Fehler bei HF-Ausgang ") + OutputLabel(card.U8(CardRecord::kCardType), output), ui::MB_OK);
@@ -219,18 +222,20 @@ void StoreCodeRate(const ui::ComboBox& combo, int channelB) {
 
 unsigned IdInputRule() { return g_showIdsHex ? ui::IR_HEX : ui::IR_DIGITS; }
 
-bool ParseAsiDataRate(ui::Window* parent, int fieldId, int output, const QString& text, uint32_t& rate) {
+bool ParseAsiDataRate(ui::Window* parent, int fieldId, int output, const QString& text, uint32_t& rate,
+                      bool zeroRefused) {
     if (text == QLatin1String("auto")) return true;
     // An empty field has always meant no rate.
-    if (text.trimmed().isEmpty()) {
+    if (text.trimmed().isEmpty() && !zeroRefused) {
         rate = 0;
         return true;
     }
     const std::optional<uint32_t> kbps = ReadScaledDecimal(text, 3, 100000, false);
-    if (!kbps)
+    if (!kbps || (zeroRefused && *kbps == 0))
         return RefuseTyped(parent, fieldId, QStringLiteral("Die eingegebene Ausgangsdatenrate ist ungültig!"),
-                           QStringLiteral("Max. Eingabe: 100,000 Mbit/s"), sys::QFormatC("Ausgang %X (ASI)", output + 10),
-                           ui::MB_OK);
+                           zeroRefused ? QStringLiteral("Gültige Eingaben: 0,001 bis 100,000 Mbit/s")
+                                       : QStringLiteral("Max. Eingabe: 100,000 Mbit/s"),
+                           sys::QFormatC("Ausgang %X (ASI)", output + 10), ui::MB_OK);
     rate = *kbps;
     return true;
 }

@@ -87,15 +87,16 @@ bool StoreTypedSymbolRate(ui::Window* page, int fieldId, int input, int fifth);
 // (ReadTableInputSymbolRate: 1,00 to 65,53 MS/s, no fifth digit). A higher
 // rate the field still shows as stored is kept, not refused.
 bool StoreTableSymbolRate(ui::Window* page, int fieldId, int input);
-// The same for a cable tuner's rate in kS/s (ReadCableSymbolRate), into the
-// symbol-rate word of input 0 or 1.
-bool StoreTypedCableSymbolRate(ui::Window* page, int fieldId, int input);
+// The same for a cable tuner's rate in kS/s (ReadCableSymbolRate, with 0
+// refused where zeroRefused), into the symbol-rate word of input 0 or 1.
+bool StoreTypedCableSymbolRate(ui::Window* page, int fieldId, int input, bool zeroRefused = false);
 void FormatSymbolRate(QString& text, int input, int fifth);
 
 // Output symbol rate 1,000..7,500 MS/s of output k from the combo's
 // selection, or its edit text when nothing is selected (typing leaves no
 // selection); 1 stored, 0 after the refusal, which puts the focus back into
-// the combo (outputs without a name take any rate their word can keep).
+// the combo (outputs without a name take any rate their word can keep from
+// 1,000 MS/s on).
 int StoreOutputSymbolRate(ui::ComboBox& combo, int output);
 // The code rate chosen in a list that starts with "auto"; no selection is 3/4.
 void StoreCodeRate(const ui::ComboBox& combo, int channelB);
@@ -111,5 +112,8 @@ bool CheckPid(ui::Window* parent, unsigned pid);
 // is dropped; "auto" leaves the rate and succeeds, an empty field is 0. A
 // rate above 100000 kbit/s, or a text that is no such number, shows the
 // refusal under "Ausgang A (ASI)" (the output index plus 10 as a letter) with
-// the focus back in fieldId and returns false with the rate as it was.
-bool ParseAsiDataRate(ui::Window* parent, int fieldId, int output, const QString& text, uint32_t& rate);
+// the focus back in fieldId and returns false with the rate as it was. Where
+// 0 means "not set" to the card (zeroRefused), 0 and an empty field are
+// refused too ("Gültige Eingaben: 0,001 bis 100,000 Mbit/s").
+bool ParseAsiDataRate(ui::Window* parent, int fieldId, int output, const QString& text, uint32_t& rate,
+                      bool zeroRefused = false);

@@ -9,6 +9,7 @@
 #include "model/TypedFrequency.h"
 #include "model/TypedNumber.h"
 #include "platform/sys/Numbers.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/Window.h"
 #include "resources/CardEditorStrings.h"
@@ -68,18 +69,13 @@ QString FormatSoundCarrier(const CardRecord& card, size_t lowPair) {
     return QString::fromLatin1(d.substr(0, 1) + ',' + d.substr(1));
 }
 
-bool StoreSoundCarrier(ui::Window* owner, int field, bool check, size_t lowPair, int message, int title) {
-    const QString text = owner->GetItemText(field);
-    std::optional<uint32_t> khz;
-    if (check) {
-        const Typed<uint16_t> carrier = ReadSoundCarrier(text);
-        if (!carrier)
-            return RefuseTyped(owner, field, res::LoadString(message), carrier.range, res::LoadString(title), ui::MB_OK);
-        khz = *carrier;
-    } else {
-        khz = ReadScaledDecimal(text, 3, 9999);
-    }
-    if (khz) Current().SetBcd(lowPair, IntToBcdWord(*khz));
+bool StoreSoundCarrier(ui::Window* owner, int field, size_t lowPair, int message, int title) {
+    // A disabled field could not take the focus back for a retype.
+    if (const ui::Control* c = owner->Item(field); c && !c->IsEnabled()) return true;
+    const Typed<uint16_t> carrier = ReadSoundCarrier(owner->GetItemText(field));
+    if (!carrier && ShowsProgramText(owner, field)) return true;   // a new card's "0,000"
+    if (!carrier) return RefuseTyped(owner, field, res::LoadString(message), carrier.range, res::LoadString(title), ui::MB_OK);
+    Current().SetBcd(lowPair, IntToBcdWord(*carrier));
     return true;
 }
 

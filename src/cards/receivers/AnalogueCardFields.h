@@ -34,11 +34,12 @@ uint8_t DeviationFrom(const ui::ComboBox& combo);
 // Sound carrier word (low pair at lowPair) as "6,500".
 QString FormatSoundCarrier(const CardRecord& card, size_t lowPair);
 // Reads the carrier of field into the word at lowPair as the number typed.
-// With check, a text that is no carrier of 5,000 to 9,999 MHz is refused:
-// `message` (string id) and the range under `title`, the focus back in the
-// field, the word as it was. Without check (a carrier not in use) a text that
-// is no number of the word's form leaves the word as it was.
-bool StoreSoundCarrier(ui::Window* owner, int field, bool check, size_t lowPair, int message, int title);
+// A text that is no carrier of 5,000 to 9,999 MHz is refused, on a channel in
+// use or not: `message` (string id) and the range under `title`, the focus
+// back in the field, the word as it was. A disabled field is not read, and a
+// field still showing the program's text is stored only where it is a
+// carrier; otherwise the word stays.
+bool StoreSoundCarrier(ui::Window* owner, int field, size_t lowPair, int message, int title);
 
 // A word of 0.1 MHz (low pair at lowPair) as "855,2".
 QString FormatTenths(const CardRecord& card, size_t lowPair);

@@ -264,12 +264,12 @@ bool Karte_ADR_Twin_Page::Store() {
     c.SetU8(f.flags, flags);
     if (tr::kRadioFmInput.Has(t)) return true;
 
-    // Carriers of a switched-on analogue channel are always checked.
-    const bool check = active && !adr;
+    // A carrier is checked whether the channel is in use or not: an
+    // unchecked one would be dropped without a word.
     const int title = channel_ == 0 ? IDS_WRONG_ENTRY_A : IDS_WRONG_ENTRY_B;
-    if (!StoreSoundCarrier(this, IDC_RP_CARRIER_1, check, f.carrier1, IDS_SOUND_CARRIER_1_INVALID, title))
+    if (!StoreSoundCarrier(this, IDC_RP_CARRIER_1, f.carrier1, IDS_SOUND_CARRIER_1_INVALID, title))
         return false;
-    if (!StoreSoundCarrier(this, IDC_RP_CARRIER_2, check, f.carrier2, IDS_SOUND_CARRIER_2_INVALID, title))
+    if (!StoreSoundCarrier(this, IDC_RP_CARRIER_2, f.carrier2, IDS_SOUND_CARRIER_2_INVALID, title))
         return false;
     const int mode = Combo(IDC_RP_AUDIO_MODE).GetCurSel();
     c.SetU8(f.audio, SoundBandwidthBits(Combo(IDC_RP_BANDWIDTH)) | DeemphasisBits(Combo(IDC_RP_DEEMPHASIS)) |

@@ -346,7 +346,8 @@ bool Karte_AV_QAM_Dlg::Store() {
     r.SetU8(CardRecord::kFlags, r.U8(CardRecord::kFlags) | 0x40);
 
     uint32_t rate = s.U32(F::kAsiRate);
-    if (!ParseAsiDataRate(this, IDC_AV_ASI_RATE, 0, GetItemText(IDC_AV_ASI_RATE), rate)) return false;
+    // A rate of 0 means "not set" to the encoder and would come back as 10,000.
+    if (!ParseAsiDataRate(this, IDC_AV_ASI_RATE, 0, GetItemText(IDC_AV_ASI_RATE), rate, true)) return false;
     s.SetU32(F::kAsiRate, rate);
     const int format = std::max(0, Combo(IDC_AV_TS_FORMAT).GetCurSel());
     const int length = std::max(0, Combo(IDC_AV_PACKET_LENGTH).GetCurSel());

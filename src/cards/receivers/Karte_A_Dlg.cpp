@@ -260,11 +260,9 @@ bool Karte_A_Dlg::Store() {
         if (!StoreInputFrequency(FrequencyField::SatIf(this, IDC_A_SAT_IF, wrongEntry), 0)) return false;
         // Both carriers are checked whatever the input and output: a carrier
         // stored unchecked would reach the card as a wrong frequency.
-        if (!StoreSoundCarrier(this, IDC_A_CARRIER_1, true, 30, IDS_SOUND_CARRIER_1_INVALID,
-                               IDS_WRONG_ENTRY))
+        if (!StoreSoundCarrier(this, IDC_A_CARRIER_1, 30, IDS_SOUND_CARRIER_1_INVALID, IDS_WRONG_ENTRY))
             return false;
-        if (!StoreSoundCarrier(this, IDC_A_CARRIER_2, true, 32, IDS_SOUND_CARRIER_2_INVALID,
-                               IDS_WRONG_ENTRY))
+        if (!StoreSoundCarrier(this, IDC_A_CARRIER_2, 32, IDS_SOUND_CARRIER_2_INVALID, IDS_WRONG_ENTRY))
             return false;
         uint8_t flags = c.U8(CardRecord::kFlags);
         if (Combo(IDC_A_VIDEO).GetCurSel() == 1) flags |= kFlag40;

@@ -380,11 +380,12 @@ bool Karte_A_Twin_Page::StoreChannel() {
     c.SetU8(s.flags, flags);
 
     if (satellite) {
-        // A switched-on channel always has its carriers checked.
+        // A carrier is checked whether the channel is in use or not: an
+        // unchecked one would be dropped without a word.
         const int title = channel == 0 ? IDS_WRONG_ENTRY_A : IDS_WRONG_ENTRY_B;
-        if (!StoreSoundCarrier(this, IDC_TP_CARRIER_1, active, s.carrier1, IDS_SOUND_CARRIER_1_INVALID, title))
+        if (!StoreSoundCarrier(this, IDC_TP_CARRIER_1, s.carrier1, IDS_SOUND_CARRIER_1_INVALID, title))
             return false;
-        if (!StoreSoundCarrier(this, IDC_TP_CARRIER_2, active, s.carrier2, IDS_SOUND_CARRIER_2_INVALID, title))
+        if (!StoreSoundCarrier(this, IDC_TP_CARRIER_2, s.carrier2, IDS_SOUND_CARRIER_2_INVALID, title))
             return false;
         c.SetU8(s.deviation, DeviationFrom(Combo(IDC_TP_DEVIATION)));
     }

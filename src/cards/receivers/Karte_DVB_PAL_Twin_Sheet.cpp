@@ -668,7 +668,8 @@ int Karte_DVB_PAL_Twin_Sheet::StorePages() {
             if (Av()) {
                 if (const int k = Selected(p.Combo(IDC_TW_SECOND)); k >= 0) r.SetU8(f.videoLevel, static_cast<uint8_t>(k + 80));
             } else if (Cable()) {
-                if (!StoreTypedCableSymbolRate(&Page(ch), IDC_TW_CABLE_RATE, ch)) return 0;
+                // A rate of 0 would come back as the new card's defaults (ApplyDefaults).
+                if (!StoreTypedCableSymbolRate(&Page(ch), IDC_TW_CABLE_RATE, ch, true)) return 0;
                 if (const int k = Selected(p.Combo(IDC_TW_LOWER)); k >= 0) r.SetU8(f.modulation, static_cast<uint8_t>(k));
             } else if (Terrestrial()) {
                 const int bw = Selected(p.Combo(IDC_TW_BANDWIDTH)), mode = Selected(p.Combo(IDC_TW_MODE)),

@@ -505,7 +505,8 @@ bool Karte_Tentrix_Sheet::StoreInputPage() {
         } else if (Cable()) {
             r.SetText(k ? CardRecord::kNameB : CardRecord::kName, p.GetItemText(d.packageEdit));
             if (!StoreInputFrequencyDecimal(FrequencyField::Input(&p, d.frequency, wrongEntry), k)) return false;
-            if (!StoreTypedCableSymbolRate(&p, d.cableRate, k)) return false;
+            // A rate of 0 would come back as the new card's 6900 kS/s.
+            if (!StoreTypedCableSymbolRate(&p, d.cableRate, k, true)) return false;
             if (const int m = p.Combo(d.modulation).GetCurSel(); m >= 0)
                 r.SetU8(k ? CardRecord::kOutputModulationB : CardRecord::kOutputModulation, static_cast<uint8_t>(m));
         } else {

@@ -11,6 +11,7 @@
 #include "cards/tsproc/ServFilterOutputRules.h"
 #include "model/CardTypeSettings.h"
 #include "model/CardValueChecks.h"
+#include "model/TypedNumber.h"
 #include "model/ValueText.h"
 #include "model/typerules/TsProcessing.h"
 #include "planning/CardEditorSupport.h"
@@ -205,6 +206,8 @@ bool Karte_Quad_SF_Output::Store() {
 
 bool Karte_Quad_SF_Output::FrequencyAccepted(int k) {
     if (!tr::kQuadChecksOutputFrequency.Has(Type()) || !firstDisplay || !IsButtonChecked(IDC_QSO_ACTIVE[k])) return true;
+    // The program's own text (a new card's "000,0") is stored as read.
+    if (ShowsProgramText(this, IDC_QSO_FREQUENCY[k])) return true;
     const double mhz = FrequencyOfText(GetItemText(IDC_QSO_FREQUENCY[k]));
     if (mhz >= 47.0 && mhz <= 870.0) return true;
     return RefuseFrequency(FrequencyField::StreamOutput(this, IDC_QSO_FREQUENCY[k], k),

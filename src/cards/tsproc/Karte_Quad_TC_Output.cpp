@@ -11,6 +11,7 @@
 #include "model/Store.h"
 #include "model/TvNorm.h"
 #include "model/TypedFrequency.h"
+#include "model/TypedNumber.h"
 #include "model/ValueText.h"
 #include "model/typerules/TsProcessing.h"
 #include "planning/CardEditorSupport.h"
@@ -244,7 +245,8 @@ bool Karte_Quad_TC_Output::StoreOutput(int o) {
     const int t = Type();
     const bool active = IsButtonChecked(IDC_TCO_ACTIVE[o]);
     const FrequencyField field = FrequencyField::StreamOutput(this, IDC_TCO_FREQUENCY[o], o);
-    if (o < 2 && checkFrequencies && active) {
+    // The program's own text (a new card's "000,0") is stored as read.
+    if (o < 2 && checkFrequencies && active && !ShowsProgramText(this, IDC_TCO_FREQUENCY[o])) {
         const std::optional<double> mhz = sys::ParseTypedDecimal(GetItemText(IDC_TCO_FREQUENCY[o]));
         if (!mhz || *mhz < 47.0 || *mhz > 870.0) return RefuseFrequency(field, QStringLiteral("Gültige Eingaben: 47,0 bis 870,0 MHz"));
     }

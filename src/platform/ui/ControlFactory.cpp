@@ -209,6 +209,7 @@ std::unique_ptr<Control> CreateControl(Window& owner, const ControlTemplate& t, 
             w = e;
         } else {
             auto* e = Make<QLineEdit>(host);
+            TrackUserText(e);
             if (t.limit > 0) LimitTyping(e, t.limit);
             FitLimitToProgramText(e, t.text);
             e->setText(t.text);
@@ -259,6 +260,7 @@ std::unique_ptr<Control> CreateControl(Window& owner, const ControlTemplate& t, 
         cb->onDropDown = owner.Notifier(id, Notify::DropDown);
         QObject::connect(cb, &QComboBox::activated, cb, owner.Notifier(id, Notify::SelChange));
         if (editable) cb->TypeAsEditText();
+        if (editable) TrackUserText(cb->lineEdit());
         if (editable) QObject::connect(cb->lineEdit(), &QLineEdit::textEdited, cb, owner.Notifier(id, Notify::EditChange));
         // The template's height includes the dropped list; the closed box keeps its own height.
         rect.setHeight(cb->sizeHint().height());

@@ -34,6 +34,11 @@ void FitLimitToProgramText(QLineEdit* e, const QString& text);
 // maxChars > 0; see Edit::SetInputRule.
 void SetTypingRule(QLineEdit* e, unsigned accept, int maxChars);
 
+// Notes the user's first change of a line edit's text (typing, pasting,
+// deleting); every text the program sets through the controls makes the
+// text the program's own again (ShowsProgramText).
+void TrackUserText(QLineEdit* e);
+
 // A multi-line edit that honours a text limit like the single-line one.
 class MultiLineEdit : public QPlainTextEdit {
 public:

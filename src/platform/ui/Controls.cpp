@@ -225,6 +225,28 @@ void FitLimitToProgramText(QLineEdit* e, const QString& text) {
     if (e && e->property(kTypingLimit).isValid()) ApplyTypingLimit(e, text.size());
 }
 
+// Qt's own modified flag cannot serve: every change of the typing limit sets
+// the text again and clears it.
+namespace {
+const char* const kUserText = "ui_user_text";
+void ProgramSetsText(QLineEdit* e) {
+    if (e) e->setProperty(kUserText, false);
+}
+QLineEdit* LineEditOf(QWidget* w) {
+    if (auto* combo = qobject_cast<QComboBox*>(w)) return combo->lineEdit();
+    return qobject_cast<QLineEdit*>(w);
+}
+}  // namespace
+
+void TrackUserText(QLineEdit* e) {
+    if (e) QObject::connect(e, &QLineEdit::textEdited, e, [e] { e->setProperty(kUserText, true); });
+}
+
+bool ShowsProgramText(const Control& c) {
+    const QLineEdit* e = LineEditOf(c.Widget());
+    return e && !e->property(kUserText).toBool();
+}
+
 // ---- Control -------------------------------------------------------------
 
 void Control::SetText(const QString& text) {
@@ -260,6 +282,7 @@ void Edit::SetText(const QString& text) {
     if (auto* e = qobject_cast<QLineEdit*>(widget_)) {
         ExpectProgramText(e, text);
         FitLimitToProgramText(e, text);
+        ProgramSetsText(e);
         e->setText(text);
     } else if (auto* p = qobject_cast<QPlainTextEdit*>(widget_)) {
         QString t = text;
@@ -376,7 +399,10 @@ int ComboBox::DeleteString(int index) {
     return c->count();
 }
 
-void ComboBox::ResetContent() { AsCombo(widget_)->clear(); }
+void ComboBox::ResetContent() {
+    ProgramSetsText(AsCombo(widget_)->lineEdit());
+    AsCombo(widget_)->clear();
+}
 int ComboBox::GetCount() const { return AsCombo(widget_)->count(); }
 
 int ComboBox::GetCurSel() const {
@@ -386,6 +412,7 @@ int ComboBox::GetCurSel() const {
 
 int ComboBox::SetCurSel(int index) {
     QComboBox* c = AsCombo(widget_);
+    ProgramSetsText(c->lineEdit());
     if (index < 0 || index >= c->count()) {
         c->setCurrentIndex(-1);
         return CB_ERR;
@@ -407,7 +434,10 @@ int ComboBox::FindStringExact(const QString& s, int startAfter) const {
 int ComboBox::SelectString(const QString& prefix, int startAfter) {
     QComboBox* c = AsCombo(widget_);
     const int i = SearchWrapped(c->count(), startAfter, [&](int k) { return StartsWithNoCase(c->itemText(k), prefix); });
-    if (i != CB_ERR) c->setCurrentIndex(i);
+    if (i != CB_ERR) {
+        ProgramSetsText(c->lineEdit());
+        c->setCurrentIndex(i);
+    }
     return i;
 }
 
@@ -433,6 +463,7 @@ void ComboBox::SetText(const QString& text) {
     if (!AsCombo(widget_)->isEditable()) return;
     ExpectProgramText(AsCombo(widget_)->lineEdit(), text);
     FitLimitToProgramText(AsCombo(widget_)->lineEdit(), text);
+    ProgramSetsText(AsCombo(widget_)->lineEdit());
     AsCombo(widget_)->setEditText(text);
 }
 

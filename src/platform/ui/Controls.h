@@ -64,6 +64,11 @@ protected:
     QWidget* widget_;
 };
 
+// Whether an edit, or an editable combo's edit part, still shows the text
+// the program put there, by its text or by a list entry: the user has not
+// changed it since. False for controls the user types nothing into.
+bool ShowsProgramText(const Control& c);
+
 class Label : public Control { using Control::Control; };
 class GroupBox : public Control { using Control::Control; };
 
