@@ -541,12 +541,15 @@ inline bool ExcusedRefusal(const QString& message, int type) {
     return false;
 }
 
-// Refusals of a card's state rather than of a field: a round they end is not
-// reached, and the walk says so.
+// Refusals of a card's state rather than of a field, or that name no field:
+// a round they end is not reached, and the walk says so.
 inline const char* const kStateRefusals[] = {
     // A router planned bare has no drop filter on its outputs; the filters
     // are set in their own dialog, which the walk does not fill.
     "Jedem Ausgang muß mindestens ein Drop-Filter",
+    // The LCN editor's service dialog refuses its values together, with
+    // the focus in no field.
+    "Bitte geben Sie einen gültigen Namen, Typ, Service-ID",
     // The bus-address dialog refuses a row with the focus in its first row
     // (its own rule), so the walk cannot tell which field it refused.
     "Die Busadresse de",
@@ -575,20 +578,30 @@ public:
     bool PrintDialog(ui::Window*, QPrinter&, ui::PrintDialogResult&) override { return false; }
 
     int RunModal(ui::Dialog& dlg) override {
-        // Dialogs opened by the editor's own store, and editors that ask to
-        // be opened again, are not walked.
-        if (depth_ > 0 || handled_) {
+        // Dialogs opened by the walked dialog's own store, and dialogs that
+        // ask to be opened again, are not walked. A prompt that refused what
+        // was typed asks again: that is its way of staying open.
+        const int walked = int(through.size());
+        if (depth_ > walked || entered_.count(depth_)) {
+            if (depth_ == walked && mode == Mode::Type && (closed || !refusedOnClose_.isEmpty())) AskedAgain();
             g_rereadCard = 0;
             g_reopenCardEditor = 0;
             return ui::IDCANCEL;
         }
-        handled_ = true;
+        entered_.insert(depth_);
         ++depth_;
         dlg.CreateForModal();
         QCoreApplication::sendPostedEvents();
         ShowEveryTab(dlg);
         int result = ui::IDCANCEL;
-        if (mode == Mode::Find) {
+        if (depth_ - 1 < walked) {
+            // A dialog on the way: it opens the next one, and once that
+            // stored what was typed, it stores too, as the user closes it.
+            through[size_t(depth_ - 1)](dlg);
+            QCoreApplication::sendPostedEvents();
+            if (mode == Mode::Type && closed && dlg.IsModalRunning() && dlg.Widget()) StoreOnTheWay(dlg);
+            if (!dlg.IsModalRunning()) result = ui::IDOK;
+        } else if (mode == Mode::Find) {
             LiveFields(dlg, &fields);
         } else if (mode == Mode::Read) {
             for (const LiveField& f : LiveFields(dlg, nullptr)) read[f.key] = f.edit->text();
@@ -603,13 +616,28 @@ public:
     void Start(Mode m, Round r) {
         mode = m;
         round = r;
-        handled_ = false;
+        entered_.clear();
+        refusedOnClose_.clear();
+        askedAgain_ = false;
         typed.clear();
         read.clear();
         refused.clear();
         closed = false;
         excusedInRound = false;
     }
+
+    // A refusal that came as the walked dialog closed is a fault unless the
+    // dialog was asked again (a prompt's way of staying open).
+    void Finish() {
+        if (!refusedOnClose_.isEmpty() && !askedAgain_ && !excusedInRound)
+            problems.push_back(RoundName() + ": the dialog closed after the refusal \"" +
+                               refusedOnClose_.toStdString() + "\"");
+    }
+
+    // The dialogs on the way to the walked one: each opens the next (a
+    // button of an editor's page, a row's edit); empty: the first dialog
+    // opened is walked.
+    std::vector<std::function<void(ui::Dialog&)>> through;
 
     Mode mode = Mode::Find;
     Round round = Round::Longest;
@@ -700,9 +728,8 @@ private:
             for (const QString& b : boxes)
                 if (b.contains(QStringLiteral("Gültige Eingaben")) || (open && !done())) refusal = b;
             if (!open) {
-                closed = true;
-                if (!refusal.isEmpty())
-                    problems.push_back(RoundName() + ": the editor closed after the refusal \"" + refusal.toStdString() + "\"");
+                closed = refusal.isEmpty();
+                if (!refusal.isEmpty()) refusedOnClose_ = refusal;
                 return false;
             }
             if (done() && refusal.isEmpty()) return true;
@@ -750,8 +777,43 @@ private:
         return false;
     }
 
+    // The walked dialog closed and is opened again: a prompt that refused
+    // what was typed asks again with it. Nothing of it was stored; its one
+    // field is the one refused.
+    void AskedAgain() {
+        askedAgain_ = true;
+        closed = false;
+        QString refusal = refusedOnClose_;
+        for (const QString& b : boxes)
+            if (b.contains(QStringLiteral("Gültige Eingaben"))) refusal = b;
+        const std::optional<Range> range = RangeOf(refusal);
+        if (typed.size() != 1 || !range) return;
+        const auto& [key, text] = *typed.begin();
+        if (fields.count(key) && Where(fields.at(key).kind, *range, text) == 0)
+            Problem(key, "\"" + text.toStdString() + "\" is refused with a range that holds it: \"" +
+                             refusal.toStdString() + "\"");
+    }
+
+    // Closes a dialog on the way with OK (its "Schließen"); when it stays
+    // open, what was typed was not stored.
+    void StoreOnTheWay(ui::Dialog& dlg) {
+        boxes.clear();
+        if (ui::Control* ok = dlg.Item(ui::IDOK)) static_cast<ui::Button*>(ok)->Click();
+        else dlg.OnOK();
+        QCoreApplication::sendPostedEvents();
+        if (!dlg.IsModalRunning() || !dlg.Widget()) return;
+        closed = false;
+        const QString why = boxes.empty() ? QStringLiteral("no message") : boxes.back();
+        if (StateRefusal(why)) unreached.push_back(RoundName() + ": " + why.section(QLatin1Char('\n'), 0, 0).toStdString());
+        else if (!excusedInRound)
+            problems.push_back(RoundName() + ": the dialog on the way does not close after the walked one stored: \"" +
+                               why.toStdString() + "\"");
+    }
+
     int depth_ = 0;
-    bool handled_ = false;
+    std::set<int> entered_;      // the depths whose dialog was opened in this run
+    QString refusedOnClose_;
+    bool askedAgain_ = false;
 };
 
 // ---- The test --------------------------------------------------------------------------
@@ -798,6 +860,7 @@ protected:
         ResetCardFlags();
         walk.Start(mode, round);
         open();
+        walk.Finish();
         ResetCardFlags();
     }
 
@@ -810,11 +873,19 @@ protected:
         ASSERT_EQ(WriteProjectFile(), 1);
         QFile::remove(planned);
         ASSERT_TRUE(QFile::copy(project, planned));
+        for (const QString& file : keptFiles) {
+            QFile::remove(file + QStringLiteral(".planned"));
+            ASSERT_TRUE(QFile::copy(file, file + QStringLiteral(".planned"))) << file.toStdString();
+        }
         Run(walk, WalkDesktop::Mode::Find, Round::Own, open);
         for (Round round : kRounds) {
-            // Each round starts from the project as planned.
+            // Each round starts from the project, and the files beside it, as planned.
             QFile::remove(project);
             ASSERT_TRUE(QFile::copy(planned, project));
+            for (const QString& file : keptFiles) {
+                QFile::remove(file);
+                ASSERT_TRUE(QFile::copy(file + QStringLiteral(".planned"), file));
+            }
             ASSERT_EQ(ReadProjectFile(), 1);
             if (round != Round::Own &&
                 std::none_of(walk.fields.begin(), walk.fields.end(), [&](const auto& f) {
@@ -843,6 +914,10 @@ protected:
             }
         }
     }
+
+    // The files other than the project that the walked dialog writes (the
+    // LCN file, a satellite database): each round starts from them as planned.
+    std::vector<QString> keptFiles;
 
     static void Report(const WalkDesktop& walk) {
         std::string all;
