@@ -570,6 +570,8 @@ public:
     int MessageBox(ui::Window*, const QString& text, const QString&, unsigned flags) override {
         boxes.push_back(text);
         const unsigned buttons = flags & ui::MB_BUTTONMASK;
+        // The walk stores; it does not program the head end.
+        if (text.contains(QStringLiteral("noch nicht in den NK"))) return ui::IDNO;
         if (buttons == ui::MB_YESNO || buttons == ui::MB_YESNOCANCEL) return ui::IDYES;
         return ui::IDOK;
     }
