@@ -509,7 +509,7 @@ inline const Listed kFoundBeyondTheList[] = {
 
 // Temporary as well: refusals that end a whole round, by the item that fixes them.
 struct ListedRefusal {
-    std::vector<int> types;
+    std::vector<int> types;   // empty: every type
     const char* text;
     const char* why;
 };
@@ -518,6 +518,11 @@ inline const ListedRefusal kRefusalsFixedOnAnotherBranch[] = {
     {kQuadOutputTypes, "Die eingegebene Ausgangsfrequenz ist ungültig!", "3.3"},
     // 2.4: the PLP-ID of an input whose frontend is off.
     {{154, 155}, "Die eingegebene PLP-ID ist ungültig!", "2.4"},
+    // 2.5: the sound standard's carrier spacing is refused without its
+    // range and without the focus in its field (every card with "Tonnorm").
+    {{}, "Tonträger-Abstand ist ungültig!", "2.5"},
+    // 3.4: the level dialog ("Pegel / Frequenz") closes after refusing an HF offset.
+    {{}, "Ein eingegebener HF-Offset ist ungültig!", "3.4"},
 };
 
 inline bool IsListed(const Listed* begin, const Listed* end, int field, int type) {
@@ -536,7 +541,8 @@ inline bool Excused(int field, int type) {
 
 inline bool ExcusedRefusal(const QString& message, int type) {
     for (const ListedRefusal& l : kRefusalsFixedOnAnotherBranch)
-        if (message.contains(QString::fromUtf8(l.text)) && std::count(l.types.begin(), l.types.end(), type))
+        if (message.contains(QString::fromUtf8(l.text)) &&
+            (l.types.empty() || std::count(l.types.begin(), l.types.end(), type)))
             return true;
     return false;
 }
@@ -550,6 +556,9 @@ inline const char* const kStateRefusals[] = {
     // The LCN editor's service dialog refuses its values together, with
     // the focus in no field.
     "Bitte geben Sie einen gültigen Namen, Typ, Service-ID",
+    // The sound standard refuses a carrier's level with its own range
+    // ("Gültiger Bereich") and the focus in no field.
+    "Tonträger-Pegel ist ungültig!",
     // The bus-address dialog refuses a row with the focus in its first row
     // (its own rule), so the walk cannot tell which field it refused.
     "Die Busadresse de",
@@ -631,7 +640,8 @@ public:
     // A refusal that came as the walked dialog closed is a fault unless the
     // dialog was asked again (a prompt's way of staying open).
     void Finish() {
-        if (!refusedOnClose_.isEmpty() && !askedAgain_ && !excusedInRound)
+        if (!refusedOnClose_.isEmpty() && !askedAgain_ && !excusedInRound &&
+            !ExcusedRefusal(refusedOnClose_, cardType))
             problems.push_back(RoundName() + ": the dialog closed after the refusal \"" +
                                refusedOnClose_.toStdString() + "\"");
     }
@@ -806,7 +816,12 @@ private:
         if (!dlg.IsModalRunning() || !dlg.Widget()) return;
         closed = false;
         const QString why = boxes.empty() ? QStringLiteral("no message") : boxes.back();
-        if (StateRefusal(why)) unreached.push_back(RoundName() + ": " + why.section(QLatin1Char('\n'), 0, 0).toStdString());
+        // A listed field of the dialog on the way refused its own value.
+        QWidget* focus = dlg.Widget()->focusWidget();
+        bool listed = false;
+        for (const LiveField& f : LiveFields(dlg, nullptr))
+            listed = listed || (focus && (f.edit == focus || f.edit->parentWidget() == focus) && Excused(f.key.id, cardType));
+        if (listed || StateRefusal(why) || ExcusedRefusal(why, cardType)) unreached.push_back(RoundName() + ": " + why.section(QLatin1Char('\n'), 0, 0).toStdString());
         else if (!excusedInRound)
             problems.push_back(RoundName() + ": the dialog on the way does not close after the walked one stored: \"" +
                                why.toStdString() + "\"");

@@ -46,9 +46,9 @@ struct EditorButton {
     QString caption;
 };
 
-// Buttons that end the editor, or that program, read or measure the card
-// (their dialogs show what the head end answered, not what was typed), are
-// not pressed.
+// Buttons that end the editor, or that program, read, restart or measure
+// the card (their dialogs show what the head end answered, not what was
+// typed), are not pressed.
 bool Pressable(const QString& caption, int id) {
     if (id == ui::IDOK || id == ui::IDCANCEL) return false;
     const QString c = ui::WithoutMnemonics(caption);
@@ -56,8 +56,14 @@ bool Pressable(const QString& caption, int id) {
                                          QStringLiteral("Schließen"), QStringLiteral("Beenden")};
     if (kClosing.contains(c)) return false;
     static const QStringList kDevice = {QStringLiteral("rogrammier"), QStringLiteral("esen"),
-                                        QStringLiteral("Logbuch"), QStringLiteral("Messen"),
-                                        QStringLiteral("Signal"), QStringLiteral("Status")};
+                                        QStringLiteral("Lese"),       QStringLiteral("neu starten"),
+                                        QStringLiteral("Logbuch"),    QStringLiteral("Messen"),
+                                        QStringLiteral("Signal"),     QStringLiteral("Status")};
+    // A prompt that adds an entry to a list is read back from the list, not
+    // by opening it again (it opens empty); the walk does not reach it.
+    if (c.startsWith(QStringLiteral("Hinzufügen"))) return false;
+    // The base toggles of the id fields switch the display; they open nothing.
+    if (c == QStringLiteral("dez.") || c == QStringLiteral("hex.")) return false;
     for (const QString& d : kDevice)
         if (c.contains(d)) return false;
     return true;
