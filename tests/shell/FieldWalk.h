@@ -809,22 +809,37 @@ private:
     // Closes a dialog on the way with OK (its "Schließen"); when it stays
     // open, what was typed was not stored.
     void StoreOnTheWay(ui::Dialog& dlg) {
-        boxes.clear();
-        if (ui::Control* ok = dlg.Item(ui::IDOK)) static_cast<ui::Button*>(ok)->Click();
-        else dlg.OnOK();
-        QCoreApplication::sendPostedEvents();
-        if (!dlg.IsModalRunning() || !dlg.Widget()) return;
+        std::set<Key> helped;
+        for (int attempt = 0; attempt < 8; ++attempt) {
+            boxes.clear();
+            if (ui::Control* ok = dlg.Item(ui::IDOK)) static_cast<ui::Button*>(ok)->Click();
+            else dlg.OnOK();
+            QCoreApplication::sendPostedEvents();
+            if (!dlg.IsModalRunning() || !dlg.Widget()) return;
+            const QString why = boxes.empty() ? QStringLiteral("no message") : boxes.back();
+            // A listed field of the dialog on the way refused its own value:
+            // as in the walked dialog, it takes its range's low edge to go on.
+            QWidget* focus = dlg.Widget()->focusWidget();
+            const LiveField* listed = nullptr;
+            const std::vector<LiveField> live = LiveFields(dlg, nullptr);
+            for (const LiveField& f : live)
+                if (focus && (f.edit == focus || f.edit->parentWidget() == focus) && Excused(f.key.id, cardType))
+                    listed = &f;
+            const std::optional<Range> range = RangeOf(why);
+            if (listed && range && helped.insert(listed->key).second) {
+                test::TypeText(*listed->owner, listed->key.id, range->low);
+                continue;
+            }
+            closed = false;
+            if (listed || StateRefusal(why) || ExcusedRefusal(why, cardType))
+                unreached.push_back(RoundName() + ": " + why.section(QLatin1Char('\n'), 0, 0).toStdString());
+            else if (!excusedInRound)
+                problems.push_back(RoundName() + ": the dialog on the way does not close after the walked one stored: \"" +
+                                   why.toStdString() + "\"");
+            return;
+        }
         closed = false;
-        const QString why = boxes.empty() ? QStringLiteral("no message") : boxes.back();
-        // A listed field of the dialog on the way refused its own value.
-        QWidget* focus = dlg.Widget()->focusWidget();
-        bool listed = false;
-        for (const LiveField& f : LiveFields(dlg, nullptr))
-            listed = listed || (focus && (f.edit == focus || f.edit->parentWidget() == focus) && Excused(f.key.id, cardType));
-        if (listed || StateRefusal(why) || ExcusedRefusal(why, cardType)) unreached.push_back(RoundName() + ": " + why.section(QLatin1Char('\n'), 0, 0).toStdString());
-        else if (!excusedInRound)
-            problems.push_back(RoundName() + ": the dialog on the way does not close after the walked one stored: \"" +
-                               why.toStdString() + "\"");
+        problems.push_back(RoundName() + ": the dialog on the way does not close");
     }
 
     int depth_ = 0;

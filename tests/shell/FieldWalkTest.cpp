@@ -20,8 +20,9 @@
 // closed anyway, when a refusal names a range that holds what was typed, and
 // when a field that still shows the program's own text is refused.
 //
-// Not reached: the dialogs behind an editor's buttons, sheets nested inside a
-// page, and files other than the project (the LCN file, the satellite
+// The dialogs behind an editor's buttons, the LCN editor and the satellite
+// database editors (with the files they write) are walked beside this, in
+// FieldWalkDialogsTest.cpp. Not reached: sheets nested inside a page.
 #include <QString>
 #include <gtest/gtest.h>
 
@@ -101,7 +102,6 @@ TEST_P(FieldWalk, EveryNumberFieldShowsBackWhatWasTyped) {
         SCOPED_TRACE(options);
         Plan(0, 0, c.type, c.variant).SetAnsi(CardRecord::kOutputChannel, "K 21");
         shelltest::SetCardOptions(options);
-        shelltest::GiveOutputsDropFilters(c.type);
         WalkRounds(walk, walk.subject + " options " + std::to_string(options), [this] { dlg.OpenCardEditor(1); });
         fields += walk.fields.size();
         Plan(0, 0, 0);
