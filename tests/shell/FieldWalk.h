@@ -550,8 +550,12 @@ inline bool ExcusedRefusal(const QString& message, int type) {
 // Refusals of a card's state rather than of a field, or that name no field:
 // a round they end is not reached, and the walk says so.
 inline const char* const kStateRefusals[] = {
-    // A router planned bare has no drop filter on its outputs; the filters
-    // are set in their own dialog, which the walk does not fill.
+    // A router planned bare has no drop filter on its outputs. Giving the
+    // card one does not help: written to the project and read back (as each
+    // round does), types 193, 194 and 248 lose their outputs' drop filters
+    // (service and PID filter flags, with a listed service, inputs on or
+    // off), so their editors still refuse OK. Found here, not fixed: the
+    // filters travel in the card's configuration table.
     "Jedem Ausgang muß mindestens ein Drop-Filter",
     // The LCN editor's service dialog refuses its values together, with
     // the focus in no field.
