@@ -552,10 +552,10 @@ inline bool ExcusedRefusal(const QString& message, int type) {
 inline const char* const kStateRefusals[] = {
     // A router planned bare has no drop filter on its outputs. Giving the
     // card one does not help: written to the project and read back (as each
-    // round does), types 193, 194 and 248 lose their outputs' drop filters
-    // (service and PID filter flags, with a listed service, inputs on or
-    // off), so their editors still refuse OK. Found here, not fixed: the
-    // filters travel in the card's configuration table.
+    // round does), a type 193 loses its outputs' drop filters (service and
+    // PID filter flags, with a listed service, inputs on or off), so its
+    // editor still refuses OK; 194 and 248 refuse alike. Found here, not
+    // fixed: the filters travel in the card's configuration table.
     "Jedem Ausgang muß mindestens ein Drop-Filter",
     // The LCN editor's service dialog refuses its values together, with
     // the focus in no field.
