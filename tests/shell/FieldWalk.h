@@ -463,31 +463,7 @@ inline const std::vector<int> kAnalogueCarrierTypes = {64, 65, 66, 67, 68, 69, 8
 // Temporary: places the walk finds that are being fixed on other branches,
 // by the item of the list of corrections that names them. Remove each entry
 // once its fix is merged.
-inline const Listed kFixedOnAnotherBranch[] = {
-    // 2.1: a SAT input's symbol rate is kept in 16 bits of kS/s/10 by the
-    // configuration table ("99,99" comes back as 34,45 or 00,00).
-    {{1214, 1216, 1223, 1232}, {150, 151, 153, 192, 193, 194, 195, 196, 248, 249, 250, 251, 252}, "2.1"},
-    // 2.4: the PLP-ID is checked only while the frontend is on.
-    {{2411, 2413}, {154, 155}, "2.4"},
-    // 2.6: a cable symbol rate of 0 comes back as 6900; an ASI rate of 0 as 10,000.
-    {{1563, 1565}, {132, 213, 215, 218, 222, 225, 231}, "2.6"},
-    {{2323}, {110, 111}, "2.6"},
-    // 2.14 and 3.1: a freshly planned analogue card refuses its own carriers
-    // 0,000; a channel not in use drops what is typed.
-    {{1032, 1033, 1257, 1258, 1296, 1297}, kAnalogueCarrierTypes, "2.14, 3.1"},
-    // 3.1 and 3.3: outputs showing 000,0 refuse it; a typed output derives
-    // its partner out of range and the refusal names the partner.
-    {{1218, 1224, 1236, 1237}, kQuadOutputTypes, "3.1, 3.3"},
-    // 2.11: the LNC oscillator combos of the SAT input dialogs take any
-    // number of digits ("99999999999999999999" is stored as 99999) and an
-    // empty one comes back as 9750; in SAT-IF mode without a SAT-IF field
-    // the bus-address dialog's row 1 is enabled but never read.
-    {{1049, 1050, 1057, 1058, 1061, 1064, 1067, 1070, 1073, 1076, 1079, 1082, 61278, 61279, 61280, 61281, 61282, 61283, 61284, 61285, 61286, 61287, 61288, 61289, 61290,
-      61291, 61292, 61293},
-     {0},
-     "2.11"},
-    {{1149}, {0}, "2.11"},
-};
+inline const std::vector<Listed> kFixedOnAnotherBranch = {};
 
 // Found by the walk beyond that list and not fixed here (see the notes of
 // this change): each is a fault to fix, then its entry goes.
@@ -503,17 +479,7 @@ struct ListedRefusal {
     const char* text;
     const char* why;
 };
-inline const ListedRefusal kRefusalsFixedOnAnotherBranch[] = {
-    // 3.3: the partner output's refusal puts the focus in the partner.
-    {kQuadOutputTypes, "Die eingegebene Ausgangsfrequenz ist ungültig!", "3.3"},
-    // 2.4: the PLP-ID of an input whose frontend is off.
-    {{154, 155}, "Die eingegebene PLP-ID ist ungültig!", "2.4"},
-    // 2.5: the sound standard's carrier spacing is refused without its
-    // range and without the focus in its field (every card with "Tonnorm").
-    {{}, "Tonträger-Abstand ist ungültig!", "2.5"},
-    // 3.4: the level dialog ("Pegel / Frequenz") closes after refusing an HF offset.
-    {{}, "Ein eingegebener HF-Offset ist ungültig!", "3.4"},
-};
+inline const std::vector<ListedRefusal> kRefusalsFixedOnAnotherBranch = {};
 
 inline bool IsListed(const Listed* begin, const Listed* end, int field, int type) {
     for (const Listed* l = begin; l != end; ++l)
@@ -525,7 +491,7 @@ inline bool IsListed(const Listed* begin, const Listed* end, int field, int type
 
 inline bool Excused(int field, int type) {
     return IsListed(std::begin(kDerivedByDesign), std::end(kDerivedByDesign), field, type) ||
-           IsListed(std::begin(kFixedOnAnotherBranch), std::end(kFixedOnAnotherBranch), field, type) ||
+           IsListed(kFixedOnAnotherBranch.data(), kFixedOnAnotherBranch.data() + kFixedOnAnotherBranch.size(), field, type) ||
            IsListed(std::begin(kFoundBeyondTheList), std::end(kFoundBeyondTheList), field, type);
 }
 
@@ -540,13 +506,6 @@ inline bool ExcusedRefusal(const QString& message, int type) {
 // Refusals of a card's state rather than of a field, or that name no field:
 // a round they end is not reached, and the walk says so.
 inline const char* const kStateRefusals[] = {
-    // A router planned bare has no drop filter on its outputs. Giving the
-    // card one does not help: written to the project and read back (as each
-    // round does), a type 193 loses its outputs' drop filters (service and
-    // PID filter flags, with a listed service, inputs on or off), so its
-    // editor still refuses OK; 194 and 248 refuse alike. Found here, not
-    // fixed: the filters travel in the card's configuration table.
-    "Jedem Ausgang muß mindestens ein Drop-Filter",
     // The LCN editor's service dialog refuses its values together, with
     // the focus in no field.
     "Bitte geben Sie einen gültigen Namen, Typ, Service-ID",
