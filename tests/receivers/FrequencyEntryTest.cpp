@@ -166,8 +166,8 @@ TEST_F(FrequencyEntryTest, AKeyNotTakenShowsTheFieldsHint) {
         const char* kept;
         const char* hint;
     } cases[] = {
-        {213, IDC_TW_CABLE_RATE, "6,9", ".x.", "69", "Nur Ziffern"},
-        {213, IDC_TW_SAT_RATE, "7.38", ".x..", "738", "Nur Ziffern und ein Komma"},
+        {213, IDC_TW_CABLE_RATE, "6,9", ".x.", "69", "Nur Ziffern, höchstens 4 Zeichen"},
+        {213, IDC_TW_SAT_RATE, "7.38", ".x..", "738", "Nur Ziffern und ein Komma, höchstens 6 Zeichen"},
         {211, IDC_TW_OUTPUT_FREQUENCY, "0858,25", ".....xx", "0858,",
          "Nur Ziffern und ein Komma oder ein Punkt, höchstens 5 Zeichen"},
     };
