@@ -1,6 +1,5 @@
 #include "model/TypedFrequency.h"
 
-#include <algorithm>
 #include <optional>
 
 namespace {
@@ -37,14 +36,12 @@ Typed<uint16_t> ReadSoundCarrier(const QString& text) {
 }
 
 Typed<uint32_t> ReadSoundSpacing(const QString& text) {
-    // Seven decimals are 0.1 Hz; the field keeps every fifth of them.
+    // Seven decimals are 0.1 Hz; the field keeps every fifth of them. Like
+    // every decimal field, decimals past the seventh are dropped, not rounded.
     constexpr uint32_t kTenthHertzPerHalfHertz = 5;
     constexpr uint32_t kLargestHalfHertz = 0xFFFFFF;
-    const QString t = text.trimmed();
-    const qsizetype separator = std::max(t.indexOf(QLatin1Char(',')), t.indexOf(QLatin1Char('.')));
-    const bool tooManyDecimals = separator >= 0 && t.size() - separator - 1 > 7;
     const std::optional<uint32_t> tenths = ReadScaledDecimal(text, 7, kLargestHalfHertz * kTenthHertzPerHalfHertz);
-    if (!tenths || tooManyDecimals || *tenths == 0 || *tenths % kTenthHertzPerHalfHertz != 0)
+    if (!tenths || *tenths == 0 || *tenths % kTenthHertzPerHalfHertz != 0)
         return Typed<uint32_t>::Refused(
             QStringLiteral("Gültige Eingaben: 0,0000005 bis 8,3886075 MHz in Schritten von 0,0000005 MHz"));
     return Typed<uint32_t>::Ok(*tenths / kTenthHertzPerHalfHertz);

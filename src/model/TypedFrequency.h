@@ -37,9 +37,10 @@ Typed<uint16_t> ReadDecimalInputFrequency(const QString& text);
 Typed<uint16_t> ReadSoundCarrier(const QString& text);
 
 // Sound-carrier spacing of a sound standard in half hertz, 0,0000005 to
-// 8,3886075 MHz: the card's 24-bit field counts 0.5 Hz, so a text takes at
-// most seven decimals and its seventh is 0 or 5 ("8,2" is 16400000,
-// "5,7421875" is 11484375).
+// 8,3886075 MHz: the card's 24-bit field counts 0.5 Hz, so a text keeps
+// seven decimals and its seventh is 0 or 5 ("8,2" is 16400000,
+// "5,7421875" is 11484375); further decimals are dropped ("5,50000009" is
+// 11000000).
 Typed<uint32_t> ReadSoundSpacing(const QString& text);
 
 // The word of an FM frequency (8750..10800): from 100 MHz on the cards keep

@@ -113,7 +113,7 @@ TEST(TypedFrequency, SoundCarrierKeepsOneWholeDigitAndThreeDecimals) {
                 "Gültige Eingaben: 5,000 bis 9,999 MHz");
 }
 
-TEST(TypedFrequency, SoundSpacingInHalfHertzTakesSevenDecimalsInSteps) {
+TEST(TypedFrequency, SoundSpacingInHalfHertzKeepsSevenDecimalsInSteps) {
     const struct {
         const char* text;
         std::optional<uint32_t> halfHz;   // none: refused
@@ -124,7 +124,11 @@ TEST(TypedFrequency, SoundSpacingInHalfHertzTakesSevenDecimalsInSteps) {
         {"8,388608", std::nullopt},    // one step past the field
         {"8,3886080", std::nullopt},   {"0", std::nullopt},          {"0,0000000", std::nullopt},
         {"5,1234567", std::nullopt},   // between two steps
-        {"5,50000000", std::nullopt},  // an eighth decimal
+        // decimals past the seventh are dropped, as in every decimal field
+        {"5,50000005", 11000000},      {"5,50000000", 11000000},     {"8,38860759", 0xFFFFFF},
+        {"0,00000059", 1},
+        {"0,00000004", std::nullopt},  // nothing left after the cut
+        {"5,12345675", std::nullopt},  // still between two steps after the cut
         {"999999999999", std::nullopt}, {"", std::nullopt},          {"-1", std::nullopt},
         {"nan", std::nullopt},         {"1e3", std::nullopt},        {"5,5,5", std::nullopt},
     };

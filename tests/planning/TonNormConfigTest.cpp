@@ -145,7 +145,7 @@ TEST_F(TonNormConfigTest, SpacingsAreKeptAsTheDecimalTyped) {
         Run([&](TonNormConfig& d) {
             EXPECT_EQ(d.Combo(IDC_TON_CARRIER1).GetText(), QStringLiteral("8,2000000"));
             EXPECT_EQ(d.Combo(IDC_TON_CARRIER2).GetText(), QStringLiteral("0,0000005"));
-            for (const char* bad : {"999999999999", "8,3886080", "5,1234567", "5,50000000"}) {
+            for (const char* bad : {"999999999999", "8,3886080", "5,1234567", "5,12345675"}) {
                 SCOPED_TRACE(bad);
                 desktop.ExpectMessageBox(
                     QStringLiteral("Der 2. Tonträger-Abstand ist ungültig!\n\n"
@@ -161,6 +161,13 @@ TEST_F(TonNormConfigTest, SpacingsAreKeptAsTheDecimalTyped) {
         });
         Run([&](TonNormConfig& d) {
             EXPECT_EQ(d.Combo(IDC_TON_CARRIER2).GetText(), QStringLiteral("8,3886075"));
+            // Decimals past the seventh are dropped, not refused.
+            test::SetAsTyped(d, IDC_TON_CARRIER1, QStringLiteral("5,50000009"));
+            return ui::IDOK;
+        });
+        if (type == 161) { EXPECT_EQ(Spacing(1), 11000000u); }
+        Run([&](TonNormConfig& d) {
+            EXPECT_EQ(d.Combo(IDC_TON_CARRIER1).GetText(), QStringLiteral("5,5000000"));
             return ui::IDCANCEL;
         });
     }

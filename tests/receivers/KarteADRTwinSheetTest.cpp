@@ -215,6 +215,25 @@ TEST_F(KarteADRTwinSheetTest, PlainFmOutputsKeepTheirCarriers) {
     EXPECT_EQ(c.U8(34), 0x55);
 }
 
+// On the types without sound settings their fields are disabled as soon as
+// the editor opens, before any tick: text typed there would be dropped.
+TEST_F(KarteADRTwinSheetTest, FieldsTheTypeDoesNotKeepAreDisabledFromTheStart) {
+    for (int type : {82, 84}) {
+        PrepareRadio(0, type);
+        Edit(0, [type](Karte_ADR_Twin_Sheet& e) {
+            for (Karte_ADR_Twin_Page* page : {&e.pageA, &e.pageB})
+                for (int id : {IDC_RP_CARRIER_1, IDC_RP_CARRIER_2, IDC_RP_BANDWIDTH, IDC_RP_DEEMPHASIS,
+                               IDC_RP_MODULATION, IDC_RP_DEVIATION, IDC_RP_AUDIO_MODE})
+                    EXPECT_FALSE(page->Item(id)->IsEnabled()) << type << " channel " << page->Channel() << " " << id;
+        });
+    }
+    // Type 81 keeps its carriers open.
+    PrepareRadio(0, 81);
+    Edit(0, [](Karte_ADR_Twin_Sheet& e) {
+        for (int id : {IDC_RP_CARRIER_1, IDC_RP_CARRIER_2}) EXPECT_TRUE(e.pageB.Item(id)->IsEnabled()) << id;
+    });
+}
+
 TEST_F(KarteADRTwinSheetTest, EmptySlotOrAnotherType) {
     PrepareRadio(0, 81, 0);
     ExpectBox(receiverstest::kNotAnswering);

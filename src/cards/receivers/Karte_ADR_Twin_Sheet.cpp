@@ -209,7 +209,10 @@ void Karte_ADR_Twin_Page::Refresh() {
     CheckButton(IDC_RP_ACTIVE, (c.U8(f.flags) & kOff) ? ui::BST_UNCHECKED : ui::BST_CHECKED);
     cards::ShowStatusBox(*this, channel_, cards::ChannelStatusCode(channel_),
                          {IDC_RP_STATUS_CODE, IDC_RP_STATUS_SHORT, IDC_RP_STATUS_ADVICE});
+    // Enabled at once, not at the first tick: a field the type does not keep
+    // would otherwise take a text in between that is never stored.
     needsEnabling_ = true;
+    OnTick();
 }
 
 void Karte_ADR_Twin_Page::OnTick() {

@@ -12,7 +12,8 @@ public:
     bool OnInitDialog() override;
     void Refresh() override;
     bool Store() override;
-    // Enables the controls by type and modulation when asked to.
+    // Enables the controls by type and modulation when asked to (a change
+    // of modulation asks; showing the record enables at once).
     void OnTick() override;
 
     int Channel() const { return channel_; }
