@@ -372,6 +372,35 @@ TEST_F(CardTablesTest, OutputsThreeAndFourAndInputsCAndDComeBackFromTheProjectFi
     }
 }
 
+// A router's outputs close with OK only with a drop filter each; the project
+// file keeps them where they were set, on any input, with the codecs the
+// program installs at start.
+TEST_F(CardTablesTest, RouterDropFiltersComeBackFromTheProjectFile) {
+    InstallConfigTableProjectCodec();
+    InstallXmlProjectCodec();
+    const struct {
+        int type;
+        int inputOfOutput1, inputOfOutput2;   // 0-3: the filter with the drop flag
+    } cases[] = {{193, 0, 0}, {194, 3, 2}, {248, 1, 3}};
+    for (int slot = 0; slot < int(std::size(cases)); ++slot) {
+        PlugCard(slot, uint8_t(cases[slot].type));
+        for (int o = 0; o < 2; ++o) {
+            ServiceFilterBlock& f =
+                ServiceFilterOf(0, slot, o, o == 0 ? cases[slot].inputOfOutput1 : cases[slot].inputOfOutput2);
+            f.SetU8(ServiceFilterBlock::kFlags, ServiceFilterBlock::kDropFilter);
+        }
+    }
+    ASSERT_NO_FATAL_FAILURE(test::SaveAndReopenProject(programDir.FilePath(QStringLiteral("Drop.m16"))));
+    for (int slot = 0; slot < int(std::size(cases)); ++slot)
+        for (int o = 0; o < 2; ++o)
+            for (int i = 0; i < 4; ++i) {
+                const bool set = i == (o == 0 ? cases[slot].inputOfOutput1 : cases[slot].inputOfOutput2);
+                EXPECT_EQ(ServiceFilterOf(0, slot, o, i).U8(ServiceFilterBlock::kFlags) & ServiceFilterBlock::kDropFilter,
+                          set ? ServiceFilterBlock::kDropFilter : 0)
+                    << "type " << cases[slot].type << ", output " << o + 1 << ", input " << i + 1;
+            }
+}
+
 // Saving reads the stream records; it writes only the few fields a table
 // build normalises. Otherwise the next reset or load would clear whole
 // records of every card the save went through.

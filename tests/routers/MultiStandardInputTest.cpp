@@ -7,6 +7,7 @@
 #include "cards/CardsTestSupport.h"
 #include "cards/routers/MultiStandardInput.h"
 #include "cards/routers/TsInputFunctions.h"
+#include "harness/TypeText.h"
 #include "model/StreamBlocks.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/PropertySheet.h"
@@ -182,19 +183,36 @@ TEST_F(MultiStandardInputTest, RefusedPlpAndFrequencyKeepThePage) {
         ui::PropertyPage& p = Open(205, 1);
         page.frequencyCheck = check;
         for (auto [text, tenths] : {std::pair{"46,9", 0x0469}, std::pair{"870,1", 0x8701}}) {
-            p.SetItemText(IDC_MS_FREQUENCY[0], QString::fromLatin1(text));
+            test::TypeText(p, IDC_MS_FREQUENCY[0], QString::fromLatin1(text));
             Card(0, 0).SetBcd(CardRecord::kInputFrequency, BcdWord{0x1234});
             if (check) desktop.ExpectMessageBox(heading + QStringLiteral("Gültige Eingaben: 47,0 bis 870,0 MHz"), QStringLiteral("Eingang A"));
             EXPECT_EQ(page.OnKillActive(), !check) << text;
             EXPECT_EQ(Card(0, 0).Bcd(CardRecord::kInputFrequency).value, check ? 0x1234 : tenths) << text;
         }
-        p.SetItemText(IDC_MS_FREQUENCY[0], ",");
+        test::TypeText(p, IDC_MS_FREQUENCY[0], ",");
         desktop.ExpectMessageBox(heading + (check ? QStringLiteral("Gültige Eingaben: 47,0 bis 870,0 MHz")
                                                   : QStringLiteral("Gültige Eingaben: 0,0 bis 999,9 MHz")),
                                  QStringLiteral("Eingang A"));
         EXPECT_FALSE(page.OnKillActive());
-        p.SetItemText(IDC_MS_FREQUENCY[0], "47,0");
+        test::TypeText(p, IDC_MS_FREQUENCY[0], "47,0");
         EXPECT_TRUE(page.OnKillActive());
+        sheet.RemovePage(&page);
+    }
+    // A new card's "000,0", the program's own text, is stored as read with the
+    // check on; the same text typed is held to the range.
+    for (bool typed : {false, true}) {
+        SCOPED_TRACE(typed);
+        Card(0, 0).SetBcd(CardRecord::kInputFrequency, BcdWord{0});
+        ui::PropertyPage& p = Open(205, 1);
+        page.frequencyCheck = true;
+        ASSERT_EQ(p.GetItemText(IDC_MS_FREQUENCY[0]), "000,0");
+        if (typed) {
+            test::TypeText(p, IDC_MS_FREQUENCY[0], "000,0");
+            desktop.ExpectMessageBox(heading + QStringLiteral("Gültige Eingaben: 47,0 bis 870,0 MHz"), QStringLiteral("Eingang A"));
+        }
+        Card(0, 0).SetBcd(CardRecord::kInputFrequency, BcdWord{0x1234});
+        EXPECT_EQ(page.OnKillActive(), !typed);
+        EXPECT_EQ(Card(0, 0).Bcd(CardRecord::kInputFrequency).value, typed ? 0x1234 : 0);
         sheet.RemovePage(&page);
     }
     page.frequencyCheck = false;

@@ -3,7 +3,9 @@
 // states of the card in slot 1 that show every field an editor has: the
 // card bare, and with every option bit, every input's frontend and every
 // SI processing on.
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <map>
 #include <string>
 #include <utility>
@@ -64,6 +66,28 @@ inline void SetCardOptions(uint8_t options) {
         SiConfigOf(CardStream(0, 0), i).Set(SiConfigRecord::kFlags, options ? kEverySiFlag : 0);
     }
     SetModes(options ? kDvbT2Mode : 0, options ? 1 : 0);
+}
+
+// The routers whose outputs need a drop filter before their editor closes
+// with OK ("Jedem Ausgang muß mindestens ein Drop-Filter"): a planned card
+// has none.
+inline constexpr int kRoutersNeedingDropFilters[] = {193, 194, 248};
+
+// Gives the first filter of each of the two outputs of the card in slot 1
+// the drop filter that routers need, when the card is one of them. The
+// filter belongs to input A, whose frontend is switched on for it: the
+// routing pages clear the filters of inputs that are off when they store,
+// so a drop filter of an absent input would be gone by the time OK checks.
+inline void GiveOutputsDropFilters(int type) {
+    if (std::find(std::begin(kRoutersNeedingDropFilters), std::end(kRoutersNeedingDropFilters), type) ==
+        std::end(kRoutersNeedingDropFilters))
+        return;
+    CardStreamRecord& s = CardStream(0, 0);
+    s.SetU16(CardStreamRecord::InputOptionWord(0), uint16_t(s.U16(CardStreamRecord::InputOptionWord(0)) | kInputFrontendActive));
+    for (int o = 0; o < 2; ++o) {
+        const size_t flags = CardStreamRecord::ServiceFilter(o, 0) + ServiceFilterBlock::kFlags;
+        s.SetU8(flags, uint8_t(s.U8(flags) | ServiceFilterBlock::kDropFilter));
+    }
 }
 
 }  // namespace shelltest

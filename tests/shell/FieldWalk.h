@@ -499,14 +499,6 @@ inline const std::vector<int> kAnalogueCarrierTypes = {64, 65, 66, 67, 68, 69, 8
 // once its fix is merged.
 inline const std::vector<Listed> kFixedOnAnotherBranch = {};
 
-// Found by the walk beyond that list and not fixed here (see the notes of
-// this change): each is a fault to fix, then its entry goes.
-inline const Listed kFoundBeyondTheList[] = {
-    // A multi-standard input's frequency shows 000,0 on a fresh card and
-    // refuses it (the program's own text).
-    {{2417, 2407}, {204, 205}, "input frequency 000,0 refused"},
-};
-
 // Temporary as well: refusals that end a whole round, by the item that fixes them.
 struct ListedRefusal {
     std::vector<int> types;   // empty: every type
@@ -525,8 +517,7 @@ inline bool IsListed(const Listed* begin, const Listed* end, int field, int type
 
 inline bool Excused(int field, int type) {
     return IsListed(std::begin(kDerivedByDesign), std::end(kDerivedByDesign), field, type) ||
-           IsListed(kFixedOnAnotherBranch.data(), kFixedOnAnotherBranch.data() + kFixedOnAnotherBranch.size(), field, type) ||
-           IsListed(std::begin(kFoundBeyondTheList), std::end(kFoundBeyondTheList), field, type);
+           IsListed(kFixedOnAnotherBranch.data(), kFixedOnAnotherBranch.data() + kFixedOnAnotherBranch.size(), field, type);
 }
 
 inline bool ExcusedRefusal(const QString& message, int type) {

@@ -115,6 +115,7 @@ TEST_P(ButtonFieldWalk, EveryNumberFieldBehindAButtonShowsBackWhatWasTyped) {
         SCOPED_TRACE(options);
         Plan(0, 0, c.type, c.variant).SetAnsi(CardRecord::kOutputChannel, "K 21");
         shelltest::SetCardOptions(options);
+        shelltest::GiveOutputsDropFilters(c.type);
         auto openEditor = [this] { dlg.OpenCardEditor(1); };
         std::vector<EditorButton> buttons;
         walk.through = {[&buttons](ui::Dialog& editor) { buttons = ButtonsOf(editor); }};

@@ -102,6 +102,7 @@ TEST_P(FieldWalk, EveryNumberFieldShowsBackWhatWasTyped) {
         SCOPED_TRACE(options);
         Plan(0, 0, c.type, c.variant).SetAnsi(CardRecord::kOutputChannel, "K 21");
         shelltest::SetCardOptions(options);
+        shelltest::GiveOutputsDropFilters(c.type);
         WalkRounds(walk, walk.subject + " options " + std::to_string(options), [this] { dlg.OpenCardEditor(1); });
         fields += walk.fields.size();
         Plan(0, 0, 0);

@@ -311,7 +311,10 @@ bool Karte_Quad_SF_M_Input::StoreTuner(int i) {
 
     const FrequencyField field{this, IDC_MS_FREQUENCY[i], QStringLiteral("Die eingegebene Eingangssfrequenz ist ungültig!"),
                                QStringLiteral("Eingang %1").arg(QChar(u'A' + i)), ui::MB_OK | ui::MB_ICONINFORMATION};
-    if (i == 0 && frequencyCheck && active && tr::kChecksInputFrequency.Has(type)) {
+    // The program's own text (a new card's "000,0") is not held to the range:
+    // it is stored as read, so a card nobody typed into can still be closed.
+    if (i == 0 && frequencyCheck && active && tr::kChecksInputFrequency.Has(type) &&
+        !ShowsProgramText(this, IDC_MS_FREQUENCY[i])) {
         const std::optional<double> mhz = sys::ParseTypedDecimal(GetItemText(IDC_MS_FREQUENCY[i]));
         if (!mhz || *mhz < 47.0 || *mhz > 870.0) {
             s.SetU16(S::InputOptionWord(i), word);
