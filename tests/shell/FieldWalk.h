@@ -526,8 +526,11 @@ inline bool StateRefusal(const QString& message) {
 // focus elsewhere: the bus-address dialog puts it in its first row whichever
 // row it refuses, and names the row ("Die Busadresse der 2. Grundeinheit …",
 // "Die Busadresse des 2. SAT-ZF-Vorverteiler …"). Without this the walk would
-// take a later row's refusal for one of the first row's own text.
-inline std::optional<int> FieldNamedIn(const QString& message) {
+// take a later row's refusal for one of the first row's own text. (The
+// hardware configuration's refusal of its one address reads alike and puts
+// the focus in that field: it is told by the focus.)
+inline std::optional<int> FieldNamedIn(const ui::Dialog& dlg, const QString& message) {
+    if (dlg.ResourceId() != IDD_BUSADRESSEN) return std::nullopt;
     static const QRegularExpression row(QStringLiteral("^Die Busadresse de[rs] (\\d+)\\. "));
     const QRegularExpressionMatch m = row.match(message);
     if (!m.hasMatch()) return std::nullopt;
@@ -719,7 +722,7 @@ private:
             const LiveField* field = nullptr;
             for (const LiveField& f : live)
                 if (focus && focus != focusBefore && (f.edit == focus || f.edit->parentWidget() == focus)) field = &f;
-            if (const std::optional<int> named = FieldNamedIn(refusal)) {
+            if (const std::optional<int> named = FieldNamedIn(dlg, refusal)) {
                 field = nullptr;
                 for (const LiveField& f : live)
                     if (f.key.id == *named) field = &f;
