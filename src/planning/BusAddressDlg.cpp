@@ -6,6 +6,7 @@
 #include "bus/BusTransact.h"
 #include "bus/BusUtilities.h"
 #include "model/Store.h"
+#include "model/TypedNumber.h"
 #include "planning/TimerId.h"
 #include "platform/sys/Numbers.h"
 #include "platform/ui/Desktop.h"
@@ -184,36 +185,49 @@ void BusadressenDlg::OnOK() {
     const int count = RowCount();
     const bool fields = m_mode != kUnits;
     const bool busSystem = g_project.I32(ProjectBlock::kHasBusSystem) != 0;
+    // Every row is checked before the first is stored, so a refusal leaves
+    // the project as it was. A row still showing the program's own text is
+    // never refused: it keeps its stored address.
+    int addresses[kRows] = {};
+    bool typed[kRows] = {};
     for (int r = 0; r < count; ++r) {
-        int address = 0;
-        const bool number = ReadAddressEdit(*this, kBusAddressRowIds[r], address);
-        QString problem, caption;
-        if (!number || !(fields ? IsFieldBusAddress(address) : IsUnitBusAddress(address))) {
-            problem = fields ? sys::QFormatC("Die Busadresse des %d. SAT-ZF-Vorverteiler ist ungültig!\n\nGültiger "
-                                             "Adressbereich: 31 bis 50 !",
-                                             r + 1)
-                             : sys::QFormatC("Die Busadresse der %d. Grundeinheit ist ungültig!\n\nGültiger "
-                                             "Adressbereich: 1-20, 241 !",
-                                             r + 1);
-            caption = kInvalidCaption;
-        } else if (busSystem) {
-            // Rows checked before hold their new address; a pair is reported at its second row.
-            for (int other = 0; other < r; ++other)
-                if (StoredAddress(other) == address) {
-                    problem = fields ? sys::QFormatC("Die Busadresse des %d. SAT-ZF-Vorverteiler wird schon verwendet!",
-                                                     r + 1)
-                                     : sys::QFormatC("Die Busadresse der %d. Grundeinheit wird schon verwendet!", r + 1);
-                    caption = QStringLiteral("Doppelte Busadresse!");
-                    break;
-                }
+        typed[r] = !ShowsProgramText(this, kBusAddressRowIds[r]);
+        addresses[r] = StoredAddress(r);
+    }
+    // The focus goes to the first row, whichever row is refused, as it always did.
+    auto refuse = [&](const QString& problem, const QString& caption) {
+        ui::MessageBox(this, problem, caption, ui::MB_OK | ui::MB_ICONWARNING);
+        EditItem(kBusAddressRowIds[0]).SetFocus();
+    };
+    for (int r = 0; r < count; ++r) {
+        if (typed[r]) {
+            const bool number = ReadAddressEdit(*this, kBusAddressRowIds[r], addresses[r]);
+            if (!number || !(fields ? IsFieldBusAddress(addresses[r]) : IsUnitBusAddress(addresses[r]))) {
+                refuse(fields ? sys::QFormatC("Die Busadresse des %d. SAT-ZF-Vorverteiler ist ungültig!\n\nGültiger "
+                                              "Adressbereich: 31 bis 50 !",
+                                              r + 1)
+                              : sys::QFormatC("Die Busadresse der %d. Grundeinheit ist ungültig!\n\nGültiger "
+                                              "Adressbereich: 1-20, 241 !",
+                                              r + 1),
+                       kInvalidCaption);
+                return;
+            }
         }
-        if (!problem.isEmpty()) {
-            ui::MessageBox(this, problem, caption, ui::MB_OK | ui::MB_ICONWARNING);
-            EditItem(kBusAddressRowIds[0]).SetFocus();
+        if (!busSystem) continue;
+        // A pair is reported at its second row, or at its first when only
+        // that one was typed; a pair neither was typed into stays as stored.
+        for (int other = 0; other < r; ++other) {
+            if (addresses[other] != addresses[r] || !(typed[r] || typed[other])) continue;
+            const int row = typed[r] ? r : other;
+            refuse(fields ? sys::QFormatC("Die Busadresse des %d. SAT-ZF-Vorverteiler wird schon verwendet!", row + 1)
+                          : sys::QFormatC("Die Busadresse der %d. Grundeinheit wird schon verwendet!", row + 1),
+                   QStringLiteral("Doppelte Busadresse!"));
             return;
         }
-        StoreAddress(r, address);
-        m_addresses[r] = address;
+    }
+    for (int r = 0; r < count; ++r) {
+        StoreAddress(r, addresses[r]);
+        m_addresses[r] = addresses[r];
     }
     KillTimer(TiBusScan);
     EndDialog(ui::IDOK);

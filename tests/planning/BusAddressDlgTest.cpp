@@ -3,6 +3,7 @@
 // address of a single device and the scan on the virtual clock.
 #include "planning/BusAddressDlg.h"
 
+#include "harness/TypeText.h"
 #include "planning/TimerId.h"
 #include "planning/UnitReadProgramTestSupport.h"
 
@@ -22,7 +23,8 @@ protected:
         desktop.OnModal<BusadressenDlg>(IDD_BUSADRESSEN, fn);
         return BusadressenDlg(mode).DoModal();
     }
-    static void Type(BusadressenDlg& d, int id, const QString& text) { d.SetItemText(id, text); }
+    // Types key by key, as the user does.
+    static void Type(BusadressenDlg& d, int id, const QString& text) { test::TypeText(d, id, text); }
     void ExpectInvalid(const QString& text) {
         desktop.ExpectMessageBox(text, QStringLiteral("Ungültige Busadresse!"), ui::MB_OK | ui::MB_ICONWARNING);
     }
@@ -108,19 +110,41 @@ TEST_F(BusAddressDlgTest, OverviewAddressesAreCheckedAsWholeNumbers) {
 }
 
 TEST_F(BusAddressDlgTest, DuplicatesCountOnlyWithABusSystem) {
+    EXPECT_EQ(Run(BusadressenDlg::kUnits, [](BusadressenDlg& d) {
+                  Type(d, kBusAddressRowIds[1], QStringLiteral("1"));
+                  d.OnOK();
+              }),
+              ui::IDOK);
+    EXPECT_EQ(g_project.BusAddress(1), 1);
+
     g_project.SetBusAddress(0, 241);
     g_project.SetBusAddress(1, 241);
-    EXPECT_EQ(Run(BusadressenDlg::kUnits, [](BusadressenDlg& d) { d.OnOK(); }), ui::IDOK);
-
     g_project.SetI32(ProjectBlock::kHasBusSystem, 1);
-    EXPECT_EQ(Run(BusadressenDlg::kUnits, [&](BusadressenDlg& d) {
-                  desktop.ExpectMessageBox(QStringLiteral("Die Busadresse der 2. Grundeinheit wird schon verwendet!"),
-                                           QStringLiteral("Doppelte Busadresse!"), ui::MB_OK | ui::MB_ICONWARNING);
-                  d.OnOK();
-                  return ui::IDCANCEL;
-              }),
-              ui::IDCANCEL);
-    // Rows already checked hold their new address when the later ones are compared.
+    // A pair is reported at the row typed into; the focus goes to the first row.
+    struct Case {
+        int row;   // typed "241"
+        const char* message;
+    };
+    const Case cases[] = {{1, "Die Busadresse der 2. Grundeinheit wird schon verwendet!"},
+                          {0, "Die Busadresse der 1. Grundeinheit wird schon verwendet!"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        EXPECT_EQ(Run(BusadressenDlg::kUnits, [&](BusadressenDlg& d) {
+                      Type(d, kBusAddressRowIds[c.row], QStringLiteral("241"));
+                      desktop.ExpectMessageBox(QString::fromUtf8(c.message), QStringLiteral("Doppelte Busadresse!"),
+                                               ui::MB_OK | ui::MB_ICONWARNING);
+                      d.OnOK();
+                      EXPECT_EQ(d.Widget()->focusWidget(), d.Item(kBusAddressRowIds[0])->Widget());
+                      return ui::IDCANCEL;
+                  }),
+                  ui::IDCANCEL);
+        EXPECT_EQ(desktop.PendingExpectations(), 0u);
+    }
+    // A pair neither row was typed into is no refusal: both keep what the project holds.
+    EXPECT_EQ(Run(BusadressenDlg::kUnits, [](BusadressenDlg& d) { d.OnOK(); }), ui::IDOK);
+    EXPECT_EQ(g_project.BusAddress(0), 241);
+    EXPECT_EQ(g_project.BusAddress(1), 241);
+    // Rows before hold their new address when the later ones are compared.
     EXPECT_EQ(Run(BusadressenDlg::kUnits, [](BusadressenDlg& d) {
                   Type(d, kBusAddressRowIds[0], QStringLiteral("3"));
                   d.OnOK();
@@ -128,6 +152,53 @@ TEST_F(BusAddressDlgTest, DuplicatesCountOnlyWithABusSystem) {
               ui::IDOK);
     EXPECT_EQ(g_project.BusAddress(0), 3);
     EXPECT_EQ(g_project.BusAddress(1), 241);
+}
+
+// A row still showing the program's own text is not refused, even when the
+// project holds an address outside the range: it keeps that address.
+TEST_F(BusAddressDlgTest, AnUntouchedRowIsNeverRefused) {
+    g_project.SetBusAddress(1, 0);
+    EXPECT_EQ(Run(BusadressenDlg::kUnits, [](BusadressenDlg& d) {
+                  EXPECT_EQ(d.GetItemText(kBusAddressRowIds[1]), QStringLiteral("0"));
+                  Type(d, kBusAddressRowIds[0], QStringLiteral("7"));
+                  d.OnOK();
+              }),
+              ui::IDOK);
+    EXPECT_EQ(g_project.BusAddress(0), 7);
+    EXPECT_EQ(g_project.BusAddress(1), 0);
+}
+
+// Every row is checked before the first is stored: after a refusal of a
+// later row, "Abbrechen" leaves every row of the project as it was.
+TEST_F(BusAddressDlgTest, ARefusedRowLeavesEveryRowUnstored) {
+    g_project.SetI32(ProjectBlock::kUnitCount, 3);
+    g_project.SetBusAddress(2, 3);
+    g_project.SetI32(ProjectBlock::kHasBusSystem, 1);
+    struct Case {
+        const char* row3;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"21", "Die Busadresse der 3. Grundeinheit ist ungültig!"},
+        {"5", "Die Busadresse der 3. Grundeinheit wird schon verwendet!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row3);
+        EXPECT_EQ(Run(BusadressenDlg::kUnits, [&](BusadressenDlg& d) {
+                      Type(d, kBusAddressRowIds[0], QStringLiteral("5"));
+                      Type(d, kBusAddressRowIds[1], QStringLiteral("6"));
+                      Type(d, kBusAddressRowIds[2], QString::fromLatin1(c.row3));
+                      desktop.ExpectMessageBox(QString::fromUtf8(c.message));
+                      d.OnOK();
+                      EXPECT_TRUE(d.IsModalRunning());
+                      return ui::IDCANCEL;
+                  }),
+                  ui::IDCANCEL);
+        EXPECT_EQ(desktop.PendingExpectations(), 0u);
+        EXPECT_EQ(g_project.BusAddress(0), 1);
+        EXPECT_EQ(g_project.BusAddress(1), 2);
+        EXPECT_EQ(g_project.BusAddress(2), 3);
+    }
 }
 
 TEST_F(BusAddressDlgTest, ProgrammingANewAddress) {

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <set>
@@ -37,6 +38,7 @@
 #include "model/Store.h"
 #include "monitoring/MonitoringDialogs.h"
 #include "network/NetworkDialogs.h"
+#include "planning/BusAddressDlg.h"
 #include "planning/PlanningSeams.h"
 #include "planning/UnitReadProgramTestSupport.h"
 #include "platform/ui/Controls.h"
@@ -537,15 +539,29 @@ inline const char* const kStateRefusals[] = {
     // The sound standard refuses a carrier's level with its own range
     // ("Gültiger Bereich") and the focus in no field.
     "Tonträger-Pegel ist ungültig!",
-    // The bus-address dialog refuses a row with the focus in its first row
-    // (its own rule), so the walk cannot tell which field it refused.
-    "Die Busadresse de",
 };
 
 inline bool StateRefusal(const QString& message) {
     for (const char* text : kStateRefusals)
         if (message.contains(QString::fromUtf8(text))) return true;
     return false;
+}
+
+// The field a refusal names in its text where the dialog's own rule puts the
+// focus elsewhere: the bus-address dialog puts it in its first row whichever
+// row it refuses, and names the row ("Die Busadresse der 2. Grundeinheit …",
+// "Die Busadresse des 2. SAT-ZF-Vorverteiler …"). Without this the walk would
+// take a later row's refusal for one of the first row's own text. (The
+// hardware configuration's refusal of its one address reads alike and puts
+// the focus in that field: it is told by the focus.)
+inline std::optional<int> FieldNamedIn(const ui::Dialog& dlg, const QString& message) {
+    if (dlg.ResourceId() != IDD_BUSADRESSEN) return std::nullopt;
+    static const QRegularExpression row(QStringLiteral("^Die Busadresse de[rs] (\\d+)\\. "));
+    const QRegularExpressionMatch m = row.match(message);
+    if (!m.hasMatch()) return std::nullopt;
+    const int n = m.captured(1).toInt();
+    if (n < 1 || n > int(std::size(kBusAddressRowIds))) return std::nullopt;
+    return kBusAddressRowIds[n - 1];
 }
 
 // ---- The desktop of the walk ---------------------------------------------------------
@@ -731,6 +747,11 @@ private:
             const LiveField* field = nullptr;
             for (const LiveField& f : live)
                 if (focus && focus != focusBefore && (f.edit == focus || f.edit->parentWidget() == focus)) field = &f;
+            if (const std::optional<int> named = FieldNamedIn(dlg, refusal)) {
+                field = nullptr;
+                for (const LiveField& f : live)
+                    if (f.key.id == *named) field = &f;
+            }
             if (!field && StateRefusal(refusal)) {
                 unreached.push_back(RoundName() + ": " + refusal.section(QLatin1Char('\n'), 0, 0).toStdString());
                 return false;

@@ -256,6 +256,7 @@ TEST_F(ServFilterOutputEditorTest, Type152FrequencyShownByTheProgramIsKeptATyped
         Details();
         EXPECT_EQ(Card(0, 0).Bcd(CardRecord::kOutputFrequency), BcdWord::FromPairs(high, 0x00));
     }
+    // Typed, A1 derives B 8 MHz above it: the range named is the one that keeps both.
     NextRun([&](ServFilterSheet& e) {
         desktop.ExpectMessageBox(QStringLiteral("Gültige Eingaben: 47,0 bis 862,0 MHz"), QStringLiteral("Ausgang A"));
         test::TypeText(*e.Output(), IDC_QSO_FREQUENCY[0], QStringLiteral("000,0"));

@@ -267,7 +267,7 @@ TEST_F(ServFilterPagesTest, ATypedFrequencyWhosePartnerLeavesTheBandIsRefusedIts
             const CardRecord before = Rec();
             const S streamBefore = Stream();
             p.Combo(IDC_QSO_MODULATION[0]).SetCurSel(4);
-            p.SetItemText(IDC_QSO_FREQUENCY[0], QString::fromLatin1(c.a1));   // typed: its partners follow
+            test::TypeText(p, IDC_QSO_FREQUENCY[0], QString::fromLatin1(c.a1));   // its partners follow
             if (c.range) {
                 desktop.ExpectMessageBox(
                     QStringLiteral("Die eingegebene Ausgangsfrequenz ist ungültig!\n\n") + QString::fromUtf8(c.range),
@@ -286,6 +286,42 @@ TEST_F(ServFilterPagesTest, ATypedFrequencyWhosePartnerLeavesTheBandIsRefusedIts
     }
 }
 
+// A new card's A1 still shows the program's "000,0" when the raster derives
+// A2 from it: A1 is not refused for its partner and is stored as read; the
+// same text typed is refused with A1's range.
+TEST_F(ServFilterPagesTest, AnUntouchedLeaderIsNotRefusedForItsDerivedPartner) {
+    struct Case {
+        int type;
+        const char* range;   // of the typed "000,0"
+    };
+    const Case cases[] = {{149, "Gültige Eingaben: 39,0 bis 862,0 MHz"}, {152, "Gültige Eingaben: 47,0 bis 862,0 MHz"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        Rec().SetAnsi(CardRecord::kOutputChannel, "frei");
+        Rec().SetBcd(CardRecord::kOutputFrequency, BcdWord::FromPairs(0x00, 0x00));
+        OnPage<Karte_Quad_SF_Output>(c.type, [&](Karte_Quad_SF_Output& p) {
+            p.firstDisplay = true;
+            for (int k = 0; k < 4; ++k) {
+                p.Combo(IDC_QSO_SYMBOL_RATE[k]).SetCurSel(0);
+                p.CheckButton(IDC_QSO_ACTIVE[k], 1);
+            }
+            p.Combo(IDC_QSO_RASTER_A).SelectByUser(3);   // 8 MHz
+            EXPECT_EQ(p.GetItemText(IDC_QSO_FREQUENCY[0]), "000,0");
+            EXPECT_EQ(p.GetItemText(IDC_QSO_FREQUENCY[1]), "8,0");
+            EXPECT_TRUE(p.Store());
+            EXPECT_EQ(Rec().Bcd(CardRecord::kOutputFrequency), BcdWord::FromPairs(0x00, 0x00));
+            EXPECT_EQ(desktop.PendingExpectations(), 0u);
+
+            test::TypeText(p, IDC_QSO_FREQUENCY[0], QStringLiteral("000,0"));
+            desktop.ExpectMessageBox(
+                QStringLiteral("Die eingegebene Ausgangsfrequenz ist ungültig!\n\n") + QString::fromUtf8(c.range),
+                QStringLiteral("Ausgang A"), ui::MB_OK | ui::MB_ICONINFORMATION);
+            EXPECT_FALSE(p.Store());
+            EXPECT_EQ(desktop.PendingExpectations(), 0u);
+        });
+    }
+}
+
 // A partner typed over after A1 is A2's own value: A1 is not refused for it.
 TEST_F(ServFilterPagesTest, APartnerTypedOverIsCheckedOnItsOwn) {
     Rec().SetAnsi(CardRecord::kOutputChannel, "frei");
@@ -293,8 +329,8 @@ TEST_F(ServFilterPagesTest, APartnerTypedOverIsCheckedOnItsOwn) {
     OnPage<Karte_Quad_SF_Output>(149, [&](Karte_Quad_SF_Output& p) {
         p.Combo(IDC_QSO_RASTER_A).SelectByUser(3);
         for (int k = 0; k < 4; ++k) p.Combo(IDC_QSO_SYMBOL_RATE[k]).SetCurSel(0);
-        p.SetItemText(IDC_QSO_FREQUENCY[0], QStringLiteral("866,0"));
-        p.SetItemText(IDC_QSO_FREQUENCY[1], QStringLiteral("600,0"));
+        test::TypeText(p, IDC_QSO_FREQUENCY[0], QStringLiteral("866,0"));
+        test::TypeText(p, IDC_QSO_FREQUENCY[1], QStringLiteral("600,0"));
         EXPECT_TRUE(p.Store());
     });
     EXPECT_EQ(Rec().Bcd(CardRecord::kOutputFrequency), BcdWord::FromPairs(0x86, 0x60));

@@ -433,7 +433,7 @@ TEST_F(TcSheetTest, ALeaderWhosePartnerLeavesTheBandIsRefusedItself) {
         Karte_Quad_TC_Output& p = e.output;
         e.Sheet().SetActivePage(&p);   // where the user types
         Choose(p.Combo(IDC_TCO_CHANNEL[0]), "frei ");
-        p.SetItemText(IDC_TCO_FREQUENCY[0], "999,9");
+        test::TypeText(p, IDC_TCO_FREQUENCY[0], QStringLiteral("999,9"));
         EXPECT_EQ(p.GetItemText(IDC_TCO_FREQUENCY[1]), "1007,9");
         e.OnOK();
         EXPECT_TRUE(e.IsModalRunning());
@@ -448,6 +448,34 @@ TEST_F(TcSheetTest, ALeaderWhosePartnerLeavesTheBandIsRefusedItself) {
     Details(0);
     EXPECT_EQ(desktop.PendingExpectations(), 0u);
     EXPECT_EQ(card.Bcd(CardRecord::kOutputFrequency), before);
+}
+
+// A new card's A1 still shows the program's "000,0" when "frei " derives A2
+// from it: A1 is not refused for its partner and OK stores it as read; the
+// same text typed is refused with A1's range.
+TEST_F(TcSheetTest, AnUntouchedLeaderIsNotRefusedForItsDerivedPartner) {
+    CardRecord& card = Prepare(0, 199, 199);
+    card.SetBcd(CardRecord::kOutputFrequency, BcdWord::FromPairs(0x00, 0x00));
+    NextRun([&](Sheet& e) {
+        Karte_Quad_TC_Output& p = e.output;
+        e.Sheet().SetActivePage(&p);
+        Choose(p.Combo(IDC_TCO_CHANNEL[0]), "frei ");
+        EXPECT_EQ(p.GetItemText(IDC_TCO_FREQUENCY[0]), "000,0");
+        EXPECT_EQ(p.GetItemText(IDC_TCO_FREQUENCY[1]), "7,0");
+        test::TypeText(p, IDC_TCO_FREQUENCY[0], QStringLiteral("000,0"));
+        desktop.ExpectMessageBox(QStringLiteral("Die eingegebene Ausgangsfrequenz ist ungültig!\n\nGültige Eingaben: 40,0 "
+                                                "bis 862,0 MHz"),
+                                 QStringLiteral("Ausgang A"), ui::MB_OK | ui::MB_ICONINFORMATION);
+        e.OnOK();
+        EXPECT_TRUE(e.IsModalRunning());
+        EXPECT_EQ(desktop.PendingExpectations(), 0u);
+        p.SetItemText(IDC_TCO_FREQUENCY[0], "000,0");   // the program's own again
+        e.OnOK();
+        EXPECT_FALSE(e.IsModalRunning());
+    });
+    Details(0);
+    EXPECT_EQ(desktop.PendingExpectations(), 0u);
+    EXPECT_EQ(card.Bcd(CardRecord::kOutputFrequency), BcdWord::FromPairs(0x00, 0x00));
 }
 
 TEST_F(TcSheetTest, OutputPageKeepsLevelPairsWithin2dB) {

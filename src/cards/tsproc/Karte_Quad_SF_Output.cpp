@@ -220,6 +220,10 @@ bool Karte_Quad_SF_Output::FollowersAccepted(int k) {
     const bool oneRow = tr::kQuadOutputsInOneRow.Has(Type());
     if ((k != 0 && k != 2) || (k == 2 && (oneRow || !FourOutputs())) || !firstDisplay) return true;
     if (!Item(IDC_QSO_FREQUENCY[k])->IsEnabled()) return true;
+    // A leader still showing the program's own text (a new card's "000,0")
+    // is not refused for the partners the raster derives from it: it is
+    // stored as read, and so is each partner, under its own check.
+    if (ShowsProgramText(this, IDC_QSO_FREQUENCY[k])) return true;
     ui::ComboBox& raster = Combo(k == 0 ? IDC_QSO_RASTER_A : IDC_QSO_RASTER_B);
     const int index = raster.GetCurSel();
     const double spacing = RasterSpacing(Type(), Alternative(), index, index >= 0 ? raster.GetLBText(index) : QString());

@@ -224,6 +224,9 @@ bool Karte_Quad_TC_Output::Store() {
 
 bool Karte_Quad_TC_Output::PartnerAccepted(int o) {
     if (!fourOutputs || (o != 0 && o != 2) || !Item(IDC_TCO_FREQUENCY[o])->IsEnabled()) return true;
+    // A leader still showing the program's own text (a new card's "000,0")
+    // is not refused for the partner derived from it: both are stored as read.
+    if (ShowsProgramText(this, IDC_TCO_FREQUENCY[o])) return true;
     const QString partner = tc::PartnerFrequencyText(GetItemText(IDC_TCO_FREQUENCY[o]));
     // A partner that does not show what the leader derives was not derived from it.
     if (GetItemText(IDC_TCO_FREQUENCY[o + 1]) != partner) return true;
