@@ -11,6 +11,7 @@
 #include "cards/tsproc/ServFilterOutputRules.h"
 #include "model/CardTypeSettings.h"
 #include "model/CardValueChecks.h"
+#include "model/TypedFrequency.h"
 #include "model/TypedNumber.h"
 #include "model/ValueText.h"
 #include "model/typerules/TsProcessing.h"
@@ -208,8 +209,8 @@ bool Karte_Quad_SF_Output::FrequencyAccepted(int k) {
     if (!tr::kQuadChecksOutputFrequency.Has(Type()) || !firstDisplay || !IsButtonChecked(IDC_QSO_ACTIVE[k])) return true;
     // The program's own text (a new card's "000,0") is stored as read.
     if (ShowsProgramText(this, IDC_QSO_FREQUENCY[k])) return true;
-    const double mhz = FrequencyOfText(GetItemText(IDC_QSO_FREQUENCY[k]));
-    if (mhz >= 47.0 && mhz <= 870.0) return true;
+    const Typed<uint16_t> tenths = ReadTvFrequency(GetItemText(IDC_QSO_FREQUENCY[k]));
+    if (tenths && *tenths >= 470 && *tenths <= 8700) return true;
     return RefuseFrequency(FrequencyField::StreamOutput(this, IDC_QSO_FREQUENCY[k], k),
                            QStringLiteral("Gültige Eingaben: 47,0 bis 870,0 MHz"));
 }
@@ -234,7 +235,10 @@ bool Karte_Quad_SF_Output::FollowersAccepted(int k) {
         low = 47.0;
         high = 870.0;
     }
-    const double typed = FrequencyOfText(GetItemText(IDC_QSO_FREQUENCY[k]));
+    // A text the field's reader refuses is refused by the store that follows.
+    const Typed<uint16_t> tenths = ReadTvFrequency(GetItemText(IDC_QSO_FREQUENCY[k]));
+    if (!tenths) return true;
+    const double typed = *tenths / 10.0;
     QString previous = GetItemText(IDC_QSO_FREQUENCY[k]);
     bool leaves = false;
     for (int j = k + 1; j <= (k == 0 && oneRow ? 3 : k + 1); ++j) {

@@ -250,8 +250,8 @@ bool Karte_Quad_TC_Output::StoreOutput(int o) {
     const FrequencyField field = FrequencyField::StreamOutput(this, IDC_TCO_FREQUENCY[o], o);
     // The program's own text (a new card's "000,0") is stored as read.
     if (o < 2 && checkFrequencies && active && !ShowsProgramText(this, IDC_TCO_FREQUENCY[o])) {
-        const std::optional<double> mhz = sys::ParseTypedDecimal(GetItemText(IDC_TCO_FREQUENCY[o]));
-        if (!mhz || *mhz < 47.0 || *mhz > 870.0) return RefuseFrequency(field, QStringLiteral("Gültige Eingaben: 47,0 bis 870,0 MHz"));
+        const Typed<uint16_t> tenths = ReadTvFrequency(GetItemText(IDC_TCO_FREQUENCY[o]));
+        if (!tenths || *tenths < 470 || *tenths > 8700) return RefuseFrequency(field, QStringLiteral("Gültige Eingaben: 47,0 bis 870,0 MHz"));
     }
     const size_t b = TcOutput(o);
     if (!FrequencyTextToBcd(field, o == 0   ? c.At(CardRecord::kOutputFrequency + 1)
