@@ -106,10 +106,11 @@ bool IsUnitBusAddress(int address) { return (address >= 1 && address <= 20) || a
 bool IsFieldBusAddress(int address) { return address >= 31 && address <= 50; }
 
 bool ReadAddressEdit(const ui::Window& window, int id, int& value) {
-    bool ok = false;
-    const int v = window.GetItemInt(id, &ok);
-    if (!ok) return false;
-    value = v;
+    // The callers hold the number to the address ranges; a text that is no
+    // whole number is refused by them as an address out of range.
+    const std::optional<uint32_t> v = ReadWholeNumber(window.GetItemText(id), false, 0xFFFF);
+    if (!v) return false;
+    value = static_cast<int>(*v);
     return true;
 }
 

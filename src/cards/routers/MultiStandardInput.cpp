@@ -315,8 +315,8 @@ bool Karte_Quad_SF_M_Input::StoreTuner(int i) {
     // it is stored as read, so a card nobody typed into can still be closed.
     if (i == 0 && frequencyCheck && active && tr::kChecksInputFrequency.Has(type) &&
         !ShowsProgramText(this, IDC_MS_FREQUENCY[i])) {
-        const std::optional<double> mhz = sys::ParseTypedDecimal(GetItemText(IDC_MS_FREQUENCY[i]));
-        if (!mhz || *mhz < 47.0 || *mhz > 870.0) {
+        const Typed<uint16_t> tenths = ReadDecimalInputFrequency(GetItemText(IDC_MS_FREQUENCY[i]));
+        if (!tenths || *tenths < 470 || *tenths > 8700) {
             s.SetU16(S::InputOptionWord(i), word);
             return RefuseFrequency(field, QStringLiteral("Gültige Eingaben: 47,0 bis 870,0 MHz"));
         }
