@@ -52,7 +52,6 @@ const Place kPlaces[] = {
     {"cards/routers/OfflineRoutingPages.cpp", "ReadIds", "own: id list entries the program wrote"},
     {"cards/routers/OfflineRoutingPages.cpp", "ReadPairs", "own: id pair list entries the program wrote"},
     {"cards/routers/RouterInputPages.cpp", "Karte_Quad_R_Input::PackageChosen", "file: ids and rate of a satellite database entry"},
-    {"cards/routers/TsrRules.cpp", "StoreTsrOutput", "typed: TSR output rates, checked by pattern, not yet through a reader"},
     {"cards/tsproc/Karte_D_Twin4_Page_Opt.cpp", "Karte_D_Twin4_Page_Opt::RebuildFromList", "own: barker list entries the program wrote"},
     {"cards/tsproc/Karte_D_Twin4_Page_Tree.cpp", "Karte_D_Twin4_Page_Tree::StoreLists", "own: filter list entries the program wrote"},
     {"cards/tsproc/Karte_Quad_SF_Output.cpp", "Karte_Quad_SF_Output::FrequencyAccepted", "typed: the 47-870 MHz check of an output, not yet through a reader"},
