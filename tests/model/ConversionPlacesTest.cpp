@@ -81,8 +81,6 @@ const Place kPlaces[] = {
     {"network/LcnRows.cpp", "ToggledIdCell", "own: id cells the program wrote, shown again in the other base"},
     {"planning/BusAddressDlg.cpp", "ReadAddressEdit", "typed: bus addresses, through GetItemInt, not yet through a reader"},
     {"planning/CardEditorSupport.cpp", "MatchProgramFromSatList", "file: program list entries from the satellite database"},
-    {"planning/LevelLists.cpp", "CheckHfOffsetText", "typed: HF offsets, through ParseHfOffset"},
-    {"planning/LevelLists.cpp", "ParseHfOffset", "typed: the signed HF offset's own reader (no reader beside TypedNumber.h reads a sign)"},
     {"planning/OutputChannelText.cpp", "IntToBcdPair", "own: a number the program formatted"},
     {"planning/TonNormConfig.cpp", "TonNormConfig::Store", "typed: sound carrier spacings, not yet through a reader"},
     {"planning/W_KanalProgTabDlgLists.cpp", "ChannelMHz", "own: BCD digits the program formatted"},

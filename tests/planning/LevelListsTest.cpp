@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "model/TypedHfOffset.h"
+
 namespace {
 
 TEST(LevelListsTest, ListsHaveTheirLengthsAndTexts) {
