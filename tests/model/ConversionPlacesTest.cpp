@@ -82,7 +82,6 @@ const Place kPlaces[] = {
     {"planning/BusAddressDlg.cpp", "ReadAddressEdit", "typed: bus addresses, through GetItemInt, not yet through a reader"},
     {"planning/CardEditorSupport.cpp", "MatchProgramFromSatList", "file: program list entries from the satellite database"},
     {"planning/OutputChannelText.cpp", "IntToBcdPair", "own: a number the program formatted"},
-    {"planning/TonNormConfig.cpp", "TonNormConfig::Store", "typed: sound carrier spacings, not yet through a reader"},
     {"planning/W_KanalProgTabDlgLists.cpp", "ChannelMHz", "own: BCD digits the program formatted"},
     {"planning/W_KanalProgTabDlgLists.cpp", "LeadingNumber", "converter: for the channel table's sort keys"},
     {"planning/W_KanalProgTabDlgLists.cpp", "W_KanalProgTabDlg::AppendFrequency", "own: the channel table's frequency texts, for sorting"},
