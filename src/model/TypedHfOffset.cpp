@@ -17,8 +17,9 @@ std::optional<int> ParseHfOffset(const QString& text) {
     if (pos < t.size() && t[pos] == QLatin1Char(',')) {
         ++pos;
         int fraction = 0;
-        while (pos < t.size() && t[pos].isDigit() && t[pos].unicode() < 128 && fraction < 2) {
-            hundredths = hundredths * 10 + t[pos].digitValue();
+        // Decimals beyond the hundredth are cut, as the field shows two.
+        while (pos < t.size() && t[pos].isDigit() && t[pos].unicode() < 128) {
+            if (fraction < 2) hundredths = hundredths * 10 + t[pos].digitValue();
             ++pos;
             ++fraction;
         }

@@ -7,8 +7,9 @@
 
 // HF offsets in 0.01 kHz, -12000 .. 12000.
 inline constexpr int kHfOffsetLimit = 12000;
-// A decimal kHz text: an optional '-', digits and optionally a comma with one
-// or two digits ("12,5" is 1250, "-0,5" is -50); none for any other text.
+// A decimal kHz text: an optional '-', digits and optionally a comma with
+// digits ("12,5" is 1250, "-0,5" is -50); decimals beyond the second are cut
+// ("0,005" is 0, "-1,239" is -123). None for any other text.
 std::optional<int> ParseHfOffset(const QString& text);
 enum class HfOffsetCheck { Accepted, Invalid, BadSpan };
 // Checks one offset text; channel B is also checked against the channel-A
