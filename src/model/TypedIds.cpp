@@ -59,6 +59,8 @@ std::optional<uint16_t> TakePidField(ui::Window& owner, int fieldId, bool hex) {
     return t.value;
 }
 
+uint16_t ReadPromptId(const QString& text) { return ReadWholeNumber(text, true, 0xFFFF).value_or(0); }
+
 uint16_t ReadPromptHexId(const QString& text) {
     const QString t = text.left(6);
     qsizetype i = 0;

@@ -37,6 +37,11 @@ bool RefuseTypedLcn(ui::Window* owner, int fieldId, const Typed<uint16_t>& refus
 std::optional<uint16_t> TakeIdField(ui::Window& owner, int fieldId, bool hex);
 std::optional<uint16_t> TakePidField(ui::Window& owner, int fieldId, bool hex = true);
 
+// The id a text prompt of at most four hex digits gives: the digits typed,
+// 0000 to FFFF; a prompt left empty gives 0. The prompt admits nothing else,
+// so no other text reaches it (such a text would give 0 as well).
+uint16_t ReadPromptId(const QString& text);
+
 // A hexadecimal id as a prompt of four hex digits or a list text gives it
 // ("%hx"): the first six characters, after blanks an optional sign and "0x",
 // read up to the first character that is no hexadecimal digit; a longer

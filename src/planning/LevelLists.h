@@ -39,16 +39,6 @@ std::optional<uint8_t> LevelByteOfIndex(LevelRow row, int index, double levelMax
 // which then shows no selection).
 int LevelIndexOfByte(LevelRow row, uint8_t byte, double levelMax = 0.0);
 
-// HF offsets in 0.01 kHz, -12000 .. 12000.
-inline constexpr int kHfOffsetLimit = 12000;
-// A decimal kHz text: an optional '-', digits and optionally a comma with one
-// or two digits ("12,5" is 1250, "-0,5" is -50); none for any other text.
-std::optional<int> ParseHfOffset(const QString& text);
 // The stored value as the edit shows it: "-0,50", "12,05".
 QString HfOffsetText(int value);
 
-enum class HfOffsetCheck { Accepted, Invalid, BadSpan };
-// Checks one offset text; channel B is also checked against the channel-A
-// value accepted just before (B - A at most 120 kHz). *value gets the
-// accepted offset.
-HfOffsetCheck CheckHfOffsetText(const QString& text, const int* acceptedA, int* value);

@@ -5,6 +5,7 @@
 #include "bus/CardLevels.h"
 #include "bus/ConfigTable.h"
 #include "model/Store.h"
+#include "model/TypedHfOffset.h"
 #include "model/TypedNumber.h"
 #include "model/typerules/SystemDialog.h"
 #include "platform/ui/Desktop.h"

@@ -1,11 +1,13 @@
 #include "planning/TonNormConfig.h"
 
+#include <cmath>
 #include <cstring>
 #include <optional>
 
 #include "bus/CardFunctions.h"
 #include "model/Store.h"
 #include "model/TypedFrequency.h"
+#include "model/TypedLevel.h"
 #include "model/TypedNumber.h"
 #include "model/typerules/SystemDialog.h"
 #include "platform/sys/Numbers.h"
@@ -216,8 +218,10 @@ bool TonNormConfig::Store() {
         for (int c = 1; c <= 2; ++c) {
             const LevelRange range = RangeOf(transmodulator, c, standard);
             const int field = kLevelEdits[ch][c - 1];
-            const std::optional<double> db = sys::ParseTypedDecimal(GetItemText(field));
-            const bool valid = db && *db >= range.lo && *db <= range.hi;
+            // The tenths as typed, checked after the cut of a second decimal.
+            const std::optional<int> tenths = ReadTenthsDb(GetItemText(field));
+            const bool valid =
+                tenths && *tenths >= std::lround(range.lo * 10) && *tenths <= std::lround(range.hi * 10);
             // The program's own text (a new transmodulator output's "0,0") keeps the stored level.
             if (!valid && ShowsProgramText(this, field)) continue;
             if (!valid) {
@@ -230,7 +234,7 @@ bool TonNormConfig::Store() {
                                caption, ui::MB_OK | ui::MB_ICONWARNING);
                 return false;
             }
-            f.SetLevel(c, ch, int(*db * 10));
+            f.SetLevel(c, ch, *tenths);
         }
     return true;
 }

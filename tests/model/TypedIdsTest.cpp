@@ -57,4 +57,14 @@ TEST(TypedIds, ChannelNumbersAreWholeNumbersUpTo65535) {
     }
 }
 
+// A prompt admits four hex digits: what it gives is the id typed, in every
+// digit count, and a prompt left empty gives 0 as it always did.
+TEST(TypedIds, PromptGivesTheHexDigitsTyped) {
+    const struct {
+        const char* text;
+        uint16_t id;
+    } cases[] = {{"", 0}, {"0", 0}, {"0010", 0x10}, {"10", 0x10}, {"1a2B", 0x1A2B}, {" 1FFF ", 0x1FFF}, {"FFFF", 0xFFFF}};
+    for (const auto& c : cases) EXPECT_EQ(ReadPromptId(QString::fromLatin1(c.text)), c.id) << c.text;
+}
+
 }  // namespace

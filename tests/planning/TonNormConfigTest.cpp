@@ -173,6 +173,39 @@ TEST_F(TonNormConfigTest, SpacingsAreKeptAsTheDecimalTyped) {
     }
 }
 
+// A level is stored in the tenths typed and shown back so; a second decimal
+// is cut before the range check (the field shows one), so the edges hold.
+TEST_F(TonNormConfigTest, LevelsAreStoredAsTheTenthsTyped) {
+    Plan(0, 3, 161);
+    Run([](TonNormConfig&) { return ui::IDOK; });
+    const struct {
+        const char* typed;
+        const char* shown;   // null: refused, the stored -13,0 stays
+    } cases[] = {{"-16,8", "-16,8"}, {"-10,4", "-10,4"}, {"-16,85", "-16,8"}, {"-10,45", "-10,4"},
+                 {"-12", "-12,0"},    {"-12.5", "-12,5"}, {" -011,1 ", "-11,1"}, {"-16,9", nullptr},
+                 {"-10,3", nullptr},  {"12", nullptr},    {"- 12", nullptr},     {"--12", nullptr},
+                 {"-", nullptr},      {"", nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Run([&](TonNormConfig& d) {
+            if (!c.shown)
+                desktop.ExpectMessageBox(
+                    QStringLiteral("Der 1. Tonträger-Pegel ist ungültig!\n\nGültiger Bereich: -16.8... -10.4 dB"),
+                    QStringLiteral("Kanal A"));
+            SetLevels(d, c.typed, "-20,0");
+            d.OnOK();
+            EXPECT_EQ(d.IsModalRunning(), !c.shown);
+            return ui::IDCANCEL;
+        });
+        Run([&](TonNormConfig& d) {
+            EXPECT_EQ(d.GetItemText(IDC_TON_LEVEL1_A), QString::fromLatin1(c.shown ? c.shown : "-13,0"));
+            SetLevels(d, "-13,0", "-20,0");
+            return ui::IDOK;
+        });
+        EXPECT_EQ(desktop.PendingExpectations(), 0u);
+    }
+}
+
 // "nan" and "inf" are no numbers: they fail the range checks like any other
 // text and leave the stored values alone.
 TEST_F(TonNormConfigTest, NumbersThatAreNotNumbersAreRefused) {

@@ -130,6 +130,29 @@ TEST_F(DvbPalOptionsTest, TestLinesAreCheckedBeforeTheRestIsStored) {
     }
 }
 
+// An unticked line is not checked, but is stored only where its byte keeps
+// the line typed: any other keeps the line stored (18), never another line.
+TEST_F(DvbPalOptionsTest, AnUntickedLineIsStoredAsTypedOrKept) {
+    const struct {
+        const char* text;
+        uint8_t byte;
+    } cases[] = {{"100", 100}, {"328", 0x12}, {"200", 0x12}, {"300", 0x12}, {"329", 0xC9},
+                 {"383", 0xFF}, {"384", 0x12}, {"999", 0x12}, {"0", 0x12},  {"", 0x12}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        PlanOptions(0, 106);
+        Run(0, [](Options&) {});   // the defaults
+        Run(0, [&c](Options& o) {
+            ASSERT_FALSE(o.IsButtonChecked(IDC_OPT_CCIR18));
+            o.SetItemText(IDC_OPT_LINE_CCIR18, QString::fromLatin1(c.text));
+            o.OnOK();
+            EXPECT_FALSE(o.IsModalRunning());
+        });
+        EXPECT_EQ(Bytes(kB1)[10], c.byte);
+        EXPECT_EQ(desktop.PendingExpectations(), 0u);
+    }
+}
+
 TEST_F(DvbPalOptionsTest, TestLineFieldsTakeLineNumbersOfThreeDigitsOnly) {
     PlanOptions(0, 106);
     const struct {

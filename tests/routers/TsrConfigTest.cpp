@@ -77,7 +77,8 @@ TEST_F(TsrRulesTest, ManualRatesAreCheckedOnStore) {
     struct Case {
         const char* text;
         bool ok;
-    } cases[] = {{"24", false}, {"25", true}, {"500", true}, {"501", false}, {"-30", false}, {"2x", false}};
+    } cases[] = {{"24", false}, {"25", true}, {"500", true}, {"501", false}, {"-30", false}, {"2x", false},
+                 {"0025", true}, {" 500 ", true}, {"", false}, {"4294967321", false} /* 2^32 + 25 */};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         TsrInput in = InputFrom(v);

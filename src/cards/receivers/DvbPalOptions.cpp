@@ -14,6 +14,7 @@
 #include "cards/receivers/DvbReceiverFunctions.h"
 #include "model/DeviceSlots.h"
 #include "model/Store.h"
+#include "model/TypedDigits.h"
 #include "model/typerules/Receivers.h"
 #include "platform/sys/Numbers.h"
 #include "platform/ui/Controls.h"
@@ -69,16 +70,6 @@ bool NamesChannel(int t) { return tr::kOptionsNameChannel.Has(t) || RdsOnly(t); 
 
 CardRecord& Current() { return Card(g_currentUnit, g_currentSlot); }
 int CurrentType() { return Current().U8(CardRecord::kCardType); }
-
-// The leading decimal digits of a text (0 without any), as the line edits hold them.
-int LeadingNumber(const QString& text) {
-    int v = 0;
-    for (QChar c : text.trimmed()) {
-        if (!c.isDigit() || v > 99999) break;
-        v = v * 10 + c.digitValue();
-    }
-    return v;
-}
 
 ui::DialogTemplate OptionsTemplate() {
     ui::DialogTemplate t;
@@ -356,7 +347,6 @@ int Karte_DVBT_PAL_Optionen::StoreOptions() {
     CardRecord& r = Current();
     const size_t b1 = Block1(), b2 = Block2();
     auto ticked = [this](int id) { return IsButtonChecked(id) != 0; };
-    auto line = [this](int id) { return LeadingNumber(GetItemText(id)); };
     // A refused test line keeps its text and gets the focus, for the user to mend.
     auto refuseLine = [this](int edit) {
         if (ui::Control* field = Item(edit)) {
@@ -383,6 +373,17 @@ int Karte_DVBT_PAL_Optionen::StoreOptions() {
                                                {IDC_OPT_CCIR18, IDC_OPT_LINE_CCIR18},
                                                {IDC_OPT_SINX, IDC_OPT_LINE_SINX}};
     if (block2) testLines.insert(testLines.end(), {{IDC_OPT_CCIR331, IDC_OPT_LINE_CCIR331}, {IDC_OPT_RAMP, IDC_OPT_LINE_RAMP}});
+    std::vector<std::pair<int, int>> lines;   // edit, the line typed
+    for (auto [check, edit] : testLines) {
+        const std::optional<uint16_t> typed = TakeDigitsField(*this, edit);
+        if (!typed) return 0;
+        lines.emplace_back(edit, *typed);
+    }
+    auto line = [&lines](int edit) {
+        for (auto [e, l] : lines)
+            if (e == edit) return l;
+        return 0;
+    };
     for (auto [check, edit] : testLines) {
         if (!ticked(check)) continue;
         if (!CheckTestLine(line(edit))) return refuseLine(edit);
@@ -409,9 +410,15 @@ int Karte_DVBT_PAL_Optionen::StoreOptions() {
     if (ticked(IDC_OPT_NO_OSD_STATUS)) flags |= kNoOsdStatus;
     r.SetU8(b1, flags);
     for (int k = 0; k < 4; ++k) cards::dvb::StorePid(r, b1 + 1 + 2 * size_t(k), *pids[k]);
-    r.SetU8(b1 + 9, EncodeLine(line(IDC_OPT_LINE_CCIR17)));
-    r.SetU8(b1 + 10, EncodeLine(line(IDC_OPT_LINE_CCIR18)));
-    r.SetU8(b1 + 11, EncodeLine(line(IDC_OPT_LINE_SINX)));
+    // A line the byte cannot hold (only an unticked line is unchecked) keeps
+    // the line stored rather than becoming another line.
+    auto storeLine = [&](size_t at, int edit) {
+        const int typed = line(edit);
+        if (DecodeLine(EncodeLine(typed), -1) == typed) r.SetU8(at, EncodeLine(typed));
+    };
+    storeLine(b1 + 9, IDC_OPT_LINE_CCIR17);
+    storeLine(b1 + 10, IDC_OPT_LINE_CCIR18);
+    storeLine(b1 + 11, IDC_OPT_LINE_SINX);
 
     if (block2) {
         const int picture = std::max(0, Combo(IDC_OPT_TEST_PICTURE).GetCurSel());
@@ -421,8 +428,8 @@ int Karte_DVBT_PAL_Optionen::StoreOptions() {
         if (ticked(IDC_OPT_RAMP)) f2 |= kRamp;
         if (ticked(IDC_OPT_CNI)) f2 |= kCniSet;
         r.SetU8(b2, f2);
-        r.SetU8(b2 + 1, EncodeLine(line(IDC_OPT_LINE_RAMP)));
-        r.SetU8(b2 + 3, EncodeLine(line(IDC_OPT_LINE_CCIR331)));
+        storeLine(b2 + 1, IDC_OPT_LINE_RAMP);
+        storeLine(b2 + 3, IDC_OPT_LINE_CCIR331);
         const uint16_t cni = *pids[5];
         r.SetU8(b2 + 4, static_cast<uint8_t>(cni >> 8));
         r.SetU8(b2 + 5, static_cast<uint8_t>(cni));

@@ -62,7 +62,7 @@ bool PromptHexId(ui::Window* owner, const QString& prompt, uint16_t& value) {
     dlg.prompt = prompt;
     dlg.SetInputRule(ui::IR_HEX, kPromptHexDigits);
     if (dlg.DoModal() != ui::IDOK) return false;
-    value = ReadHexId(dlg.input);
+    value = ReadPromptId(dlg.input);
     return true;
 }
 

@@ -30,7 +30,7 @@ QString Hex4(uint16_t v);
 // A prompt for a PID or a 16-bit id takes four hexadecimal digits, as many
 // as the word keeps, so nothing typed is ever cut.
 inline constexpr int kPromptHexDigits = 4;
-// An ID of a list entry or of a prompt's text (ReadPromptHexId); a text
+// An ID of a list entry the program wrote (ReadPromptHexId); a text
 // without a number gives 0.
 uint16_t ReadHexId(const QString& text);
 // Adds text unless an entry beginning with it exists; a placeholder list is

@@ -8,6 +8,7 @@
 #include "cards/routers/IdListHelpers.h"
 #include "model/Store.h"
 #include "model/StreamBlocks.h"
+#include "model/TypedIds.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/DialogTemplate.h"
@@ -738,7 +739,7 @@ void OnlineRouting::RemapSelectedItem(OutputRoutingPage& page, ui::TreeItem chos
         *ok = dlg.DoModal() == ui::IDOK;
         const QString text = dlg.input.trimmed();
         if (!*ok || text.isEmpty()) return std::nullopt;
-        return ReadHexId(text);
+        return ReadPromptId(text);
     };
     auto spread = [&](uint16_t pidValue, int passed, int remapped, uint16_t newPid) {
         for (int s = 0; s < ServiceCountOf(t); ++s)

@@ -1,12 +1,13 @@
 #include "cards/routers/TsrRules.h"
 
-#include <QRegularExpression>
+#include <optional>
 
 #include "cards/routers/IdListHelpers.h"
 #include "cards/routers/OfflineRouting.h"
 // The control ids of the page, where a refusal puts the focus.
 #include "cards/routers/TsrConfigPages.h"
 #include "model/StreamBlocks.h"
+#include "model/TypedNumber.h"
 #include "platform/ui/Desktop.h"
 
 namespace routers {
@@ -349,14 +350,13 @@ int StoreTsrOutput(ui::Window* owner, CardStreamRecord& r, const TsrContext& ctx
     RepetitionRecord& rep = RepetitionOf(r, o);
     rep.SetWord(0, in.manualRates ? 1 : 0);
     if (!in.manualRates) return 1;
-    static const QRegularExpression kDecimal(QStringLiteral("^\\s*\\d+\\s*$"));
     const bool groups[3] = {in.siPsiCaching, in.nitCaching, in.eitCaching};
     for (const RateRow& row : kRateRows) {
         if (!groups[row.group]) continue;
         const QString& text = in.rates[size_t(row.word)];
-        bool ok = kDecimal.match(text).hasMatch();
-        const int rate = ok ? text.trimmed().toInt(&ok) : 0;
-        if (!ok || !Rep::RateAccepted(row.word, rate)) {
+        const std::optional<uint32_t> typed = ReadWholeNumber(text, false, 0xFFFF);
+        const int rate = typed ? static_cast<int>(*typed) : 0;
+        if (!typed || !Rep::RateAccepted(row.word, rate)) {
             ui::MessageBox(owner,
                            QStringLiteral("Die Wiederholrate der %1 von HF-Ausgang %2 ist ungültig!\n\n"
                                           "Gültiger Bereich : 25...%3 ms")

@@ -12,6 +12,7 @@
 #include "cards/tsproc/MtpLists.h"
 #include "cards/tsproc/TwinQamTypes.h"
 #include "model/Store.h"
+#include "model/TypedIds.h"
 #include "model/typerules/TsProcessing.h"
 #include "planning/MtpPassword.h"
 #include "planning/TimerId.h"
@@ -133,7 +134,7 @@ void Karte_D_Twin4_Page_Opt::Add(bool pass) {
     prompt.prompt = pass ? QStringLiteral("Neue Pass-PID (hex):") : QStringLiteral("Neue Drop-PID (hex):");
     prompt.SetInputRule(ui::IR_HEX, routers::kPromptHexDigits);
     if (prompt.DoModal() != ui::IDOK) return;
-    const uint16_t value = mtp::ParseHex(prompt.input);
+    const uint16_t value = ReadPromptId(prompt.input);
     // Bit 15 marks an entry in use: a PID cannot reach it.
     if (!CheckPid(this, value)) return;
     const bool empty = c.GetCount() > 0 && c.GetLBText(0) == QLatin1String("keine");

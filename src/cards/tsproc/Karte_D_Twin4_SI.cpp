@@ -20,6 +20,7 @@
 #include "cards/routers/IdListHelpers.h"
 #include "cards/routers/OnlineRoutingModel.h"
 #include "model/Store.h"
+#include "model/TypedIds.h"
 #include "model/typerules/TsProcessing.h"
 #include "planning/MtpPassword.h"
 #include "planning/TimerId.h"
@@ -610,7 +611,7 @@ void Karte_D_Twin4_SI::RemapSelected() {
         it->remapped = false;
     } else {
         // The remap list's words keep bit 15 as a mark: a PID above 1FFF is refused.
-        const uint16_t pid = mtp::ParseHex(prompt.input);
+        const uint16_t pid = ReadPromptId(prompt.input);
         if (!CheckPid(this, pid)) return;
         it->newPid = pid;
         it->ticked = it->remapped = true;

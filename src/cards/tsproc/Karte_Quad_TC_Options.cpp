@@ -11,6 +11,7 @@
 #include "cards/tsproc/TcEncodings.h"
 #include "model/DeviceSlots.h"
 #include "model/Store.h"
+#include "model/TypedDigits.h"
 #include "model/TypedIds.h"
 #include "model/typerules/TsProcessing.h"
 #include "platform/sys/Numbers.h"
@@ -365,8 +366,18 @@ bool Karte_Quad_TC_Options::StoreOptions(bool check) {
         if (!pid) return false;
         pids[i] = *pid;
     }
+    uint16_t testLines[6] = {};
+    for (int i = 0; i < 6; ++i) {
+        const std::optional<uint16_t> line = TakeDigitsField(*this, IDC_TCX_TEST_LINE[i]);
+        if (!line) return false;
+        testLines[i] = *line;
+    }
+    const std::optional<uint16_t> period = TakeDigitsField(*this, IDC_TCX_PERIOD);
+    if (!period) return false;
+    const std::optional<uint16_t> duration = TakeDigitsField(*this, IDC_TCX_DURATION);
+    if (!duration) return false;
     for (int i = 0; check && i < 6; ++i) {
-        if (!IsButtonChecked(IDC_TCX_TEST_ON[i]) || CheckTestLine(GetItemText(IDC_TCX_TEST_LINE[i]))) continue;
+        if (!IsButtonChecked(IDC_TCX_TEST_ON[i]) || CheckTestLine(testLines[i])) continue;
         // The refused line keeps its text and gets the focus, for the user to mend.
         EditItem(IDC_TCX_TEST_LINE[i]).SetFocus();
         EditItem(IDC_TCX_TEST_LINE[i]).SetSel(0, -1);
@@ -386,8 +397,7 @@ bool Karte_Quad_TC_Options::StoreOptions(bool check) {
     s.SetU8(d + T::kAspectModes, static_cast<uint8_t>((wss & 0x0F) | conversion << 4));
     s.SetU32(d + T::kDecoderFlags, flags);
     for (int i = 0; i < 6; ++i)
-        s.SetU16(d + T::kTestLines + 2 * static_cast<size_t>(i),
-                 static_cast<uint16_t>(GetItemText(IDC_TCX_TEST_LINE[i]).trimmed().toInt()));
+        s.SetU16(d + T::kTestLines + 2 * static_cast<size_t>(i), testLines[i]);
     if (tc::HasTwoOutputs(t))
         s.SetU8(d + T::kDecoderQuality,
                 tc::QualityByte(std::max(Combo(IDC_TCX_VIDEO_FILTER).GetCurSel(), 0), Combo(IDC_TCX_CHROMA).GetCurSel()));
@@ -407,8 +417,8 @@ bool Karte_Quad_TC_Options::StoreOptions(bool check) {
     if (IsButtonChecked(IDC_TCX_OSD_TIMED)) flags |= kDecOsdTimer;
     if (IsButtonChecked(IDC_TCX_ERROR_ON)) flags |= kDecErrorTextOn;
     s.SetU32(d + T::kDecoderFlags, flags);
-    s.SetU16(d + T::kOsdPeriod, static_cast<uint16_t>(GetItemText(IDC_TCX_PERIOD).trimmed().toInt()));
-    s.SetU16(d + T::kOsdDuration, static_cast<uint16_t>(GetItemText(IDC_TCX_DURATION).trimmed().toInt()));
+    s.SetU16(d + T::kOsdPeriod, *period);
+    s.SetU16(d + T::kOsdDuration, *duration);
     const int source = Combo(IDC_TCX_TIME_SOURCE).GetCurSel();
     s.SetU8(TcSettings(0) + T::kTimeSyncSource,
             static_cast<uint8_t>(source >= 0 && source < static_cast<int>(inputs_.size()) ? inputs_[static_cast<size_t>(source)] : 1));
@@ -440,8 +450,7 @@ bool Karte_Quad_TC_Options::StoreOptions(bool check) {
     return true;
 }
 
-bool Karte_Quad_TC_Options::CheckTestLine(const QString& text) {
-    const int line = text.trimmed().toInt();
+bool Karte_Quad_TC_Options::CheckTestLine(int line) {
     switch (tc::CheckTestLineNumber(line)) {
     case tc::TestLineVerdict::Accept: return true;
     case tc::TestLineVerdict::Warn:
