@@ -13,6 +13,7 @@
 #include "cards/routers/TsInputFunctions.h"
 #include "model/StreamBlocks.h"
 #include "model/TvNorm.h"
+#include "model/TypedFrequency.h"
 #include "model/TypedNumber.h"
 #include "model/typerules/Routers.h"
 #include "platform/sys/Numbers.h"
