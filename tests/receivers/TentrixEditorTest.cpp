@@ -182,7 +182,7 @@ TEST_F(TentrixEditorTest, CableRateOfZeroIsRefusedNotReplacedByTheDefault) {
         SCOPED_TRACE(caption);
         CardRecord& c = Prepare(0, 132);
         c.SetBcd(word, BcdWord{0x1234});
-        NextRun<Sheet>([&](Sheet& e) {
+        NextRun<Sheet>([&, rateField = rateField, word = word, caption = caption](Sheet& e) {
             e.inputPage.SetItemText(rateField, QStringLiteral("0"));
             desktop.ExpectMessageBox(
                 QStringLiteral("Die eingegebene Eingangssymbolrate ist ungültig!\n\nGültige Eingaben: 1 bis 9999 kS/s"),

@@ -49,6 +49,7 @@
 #include "bus/ReplaceStatus.h"
 #include "cards/CardLibraries.h"
 #include "cards/common/CardEditorFrame.h"
+#include "cards/common/SignalQualityDlg.h"
 #include "cards/routers/MultiStandardInput.h"
 #include "cards/routers/RouterPageFactories.h"
 #include "cards/routers/TsrConfigPages.h"
@@ -650,6 +651,19 @@ protected:
         for (int sw = 0; sw < 2; ++sw)
             g_units[g_currentUnit].multiswitch.SetU8(MultiswitchData::Offset(sw, MultiswitchData::kInstalled), 0);
         planning::RunSatInputM16Dialog(dlg);
+        {
+            // The multi-value signal quality of a multi-standard input, as its
+            // "Signalqualität prüfen" opens it for inputs A and B; the card
+            // walk presses that button only in the states that show it.
+            const int unit = g_currentUnit, slot = g_currentSlot;
+            Plan(0, 0, 204);
+            g_currentUnit = 0;
+            g_currentSlot = 0;
+            OpenSignalQuality(owner, 0, true);
+            Plan(0, 0, 0);
+            g_currentUnit = unit;
+            g_currentSlot = slot;
+        }
         planning::RunHardwareConfiguration(dlg);
         planning::RunNetworkSegments(dlg);
         fit.Explore(dlg);
