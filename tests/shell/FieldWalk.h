@@ -492,23 +492,6 @@ inline QString ExpectedBack(int field, int type, const QString& typed) {
     return typed;
 }
 
-inline const std::vector<int> kQuadOutputTypes = {150, 151, 152, 153, 154, 155, 156, 192, 195,
-                                           198, 199, 200, 201, 204, 205, 206};
-inline const std::vector<int> kAnalogueCarrierTypes = {64, 65, 66, 67, 68, 69, 80, 81, 82, 84, 85, 87};
-
-// Temporary: places the walk finds that are being fixed on other branches,
-// by the item of the list of corrections that names them. Remove each entry
-// once its fix is merged.
-inline const std::vector<Listed> kFixedOnAnotherBranch = {};
-
-// Temporary as well: refusals that end a whole round, by the item that fixes them.
-struct ListedRefusal {
-    std::vector<int> types;   // empty: every type
-    const char* text;
-    const char* why;
-};
-inline const std::vector<ListedRefusal> kRefusalsFixedOnAnotherBranch = {};
-
 inline bool IsListed(const Listed* begin, const Listed* end, int field, int type) {
     for (const Listed* l = begin; l != end; ++l)
         if (std::count(l->fields.begin(), l->fields.end(), field) &&
@@ -518,17 +501,9 @@ inline bool IsListed(const Listed* begin, const Listed* end, int field, int type
 }
 
 inline bool Excused(int field, int type) {
-    return IsListed(std::begin(kDerivedByDesign), std::end(kDerivedByDesign), field, type) ||
-           IsListed(kFixedOnAnotherBranch.data(), kFixedOnAnotherBranch.data() + kFixedOnAnotherBranch.size(), field, type);
+    return IsListed(std::begin(kDerivedByDesign), std::end(kDerivedByDesign), field, type);
 }
 
-inline bool ExcusedRefusal(const QString& message, int type) {
-    for (const ListedRefusal& l : kRefusalsFixedOnAnotherBranch)
-        if (message.contains(QString::fromUtf8(l.text)) &&
-            (l.types.empty() || std::count(l.types.begin(), l.types.end(), type)))
-            return true;
-    return false;
-}
 
 // Refusals of a card's state rather than of a field, or that name no field:
 // a round they end is not reached, and the walk says so.
@@ -634,8 +609,7 @@ public:
     // A refusal that came as the walked dialog closed is a fault unless the
     // dialog was asked again (a prompt's way of staying open).
     void Finish() {
-        if (!refusedOnClose_.isEmpty() && !askedAgain_ && !excusedInRound &&
-            !ExcusedRefusal(refusedOnClose_, cardType))
+        if (!refusedOnClose_.isEmpty() && !askedAgain_ && !excusedInRound)
             problems.push_back(RoundName() + ": the dialog closed after the refusal \"" +
                                refusedOnClose_.toStdString() + "\"");
     }
@@ -757,7 +731,7 @@ private:
                 return false;
             }
             if (!field) {
-                if (!ExcusedRefusal(refusal, cardType) && !excusedInRound)
+                if (!excusedInRound)
                     problems.push_back(RoundName() + ": a refusal that puts the focus in no number field: \"" +
                                        refusal.toStdString() + "\"");
                 return false;
@@ -830,7 +804,7 @@ private:
                 continue;
             }
             closed = false;
-            if (listed || StateRefusal(why) || ExcusedRefusal(why, cardType))
+            if (listed || StateRefusal(why))
                 unreached.push_back(RoundName() + ": " + why.section(QLatin1Char('\n'), 0, 0).toStdString());
             else if (!excusedInRound)
                 problems.push_back(RoundName() + ": the dialog on the way does not close after the walked one stored: \"" +
