@@ -3,6 +3,8 @@
 // until a project touches them.
 #include "model/Store.h"
 
+#include "model/typerules/Store.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -77,3 +79,8 @@ int g_showIdsHex;
 int g_traceFrames;
 int g_stepMode;
 int g_modemOnline;
+
+uint8_t RecordStatusCode(const CardRecord& card) {
+    if (cardtypes::store::kVariantDigitInStatusByte.Has(card.U8(CardRecord::kCardType))) return 0;
+    return card.U8(CardRecord::kVariant);
+}

@@ -87,6 +87,10 @@ void ClearCardStreams();
 // keep; returns 0.
 int ResetCardStreamRecord(int unit, int slot);
 
+// The status code a card record reports (+39), or 0 (no fault) for the types
+// whose +39 holds the variant digit.
+uint8_t RecordStatusCode(const CardRecord& card);
+
 // 1 when PID 16 (the NIT) is in the card's channel-B PID filter or is the new
 // PID of one of its channel-B PID remap pairs, else 0.
 int CardHasNitPid(int unit, int slot);

@@ -415,7 +415,7 @@ void SystemProgrammer::ReadSlotStatus(int u, int s, CardBus& bus, int& rereads) 
     UnitStatusRecord& status = g_unitStatus[u];
     const size_t cell = 4 * static_cast<size_t>(s);
     status.SetU32(UnitStatusRecord::kStatusValid + 4 * cell, 1);
-    status.SetU8(UnitStatusRecord::kInputStatus + cell, copy.U8(CardRecord::kVariant));
+    status.SetU8(UnitStatusRecord::kInputStatus + cell, RecordStatusCode(copy));
     CardRecord& card = Card(u, s);
     card.SetU8(CardRecord::kCardType, copy.U8(CardRecord::kCardType));
     card.SetU8(CardRecord::kVariant, copy.U8(CardRecord::kVariant));

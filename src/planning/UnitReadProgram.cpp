@@ -149,7 +149,7 @@ UnitReader::SlotEnd UnitReader::ReadSlot(int s) {
     }
     const size_t at = static_cast<size_t>(4 * s);
     status.SetU32(UnitStatusRecord::kStatusValid + 4 * at, 1);
-    status.SetU8(UnitStatusRecord::kInputStatus + at, card.U8(CardRecord::kVariant));
+    status.SetU8(UnitStatusRecord::kInputStatus + at, RecordStatusCode(card));
     if (!ReadCard(s, card.U8(CardRecord::kCardType))) return SlotEnd::Next;
     steps_.Set(target);
     return SlotEnd::Next;

@@ -127,7 +127,7 @@ int W_SystemDlg::ReadUnitCardStatus(int unit) {
         if (r != 0) return 0;
         const size_t cell = 4 * static_cast<size_t>(slot);
         st.SetU32(UnitStatusRecord::kStatusValid + 4 * cell, 1);
-        st.SetU8(UnitStatusRecord::kInputStatus + cell, scratch.U8(CardRecord::kVariant));
+        st.SetU8(UnitStatusRecord::kInputStatus + cell, RecordStatusCode(scratch));
         const int t = scratch.U8(CardRecord::kCardType);
         card.SetU8(CardRecord::kCardType, static_cast<uint8_t>(t));
         card.SetU8(CardRecord::kVariant, scratch.U8(CardRecord::kVariant));

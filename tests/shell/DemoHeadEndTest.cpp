@@ -24,7 +24,6 @@
 #include "model/StreamBlocks.h"
 #include "model/typerules/Bus.h"
 #include "model/typerules/Reports.h"
-#include "model/typerules/Store.h"
 #include "monitoring/KopfstellenstatusDlg.h"
 #include "monitoring/ModemConfigZeitPatDlg.h"
 #include "monitoring/MonitoringIds.h"
@@ -644,10 +643,10 @@ TEST_F(DemoHeadEndTest, EveryCardReadsAsAWorkingCardOfItsKind) {
     for (int unit : {0, 1, 2}) {
         ReadUnit(f, unit);
         for (int slot = 0; slot < kSlotsPerUnit; ++slot) {
-            // A card of a type planned by its variant reports the variant
-            // digit where others report their status (+39).
+            // A card of a type planned by its variant holds the variant digit
+            // where others report their status (+39): it counts as working too.
             const int t = Card(unit, slot).U8(CardRecord::kCardType);
-            if (t == 0 || cardtypes::store::kPlannedByVariant.Has(t)) continue;
+            if (t == 0) continue;
             g_currentUnit = unit;
             g_currentSlot = slot;
             for (int channel = 0; channel < 4; ++channel) {

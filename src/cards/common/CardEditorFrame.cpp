@@ -7,6 +7,7 @@
 #include "bus/BusUtilities.h"
 #include "bus/CardLevels.h"
 #include "cards/common/CardStatus.h"
+#include "model/Store.h"
 #include "model/CardTypeTable.h"
 #include "planning/BaseUnitConfiguration.h"
 #include "planning/CardEditorSupport.h"
@@ -115,7 +116,7 @@ void CardEditor::SetStatusFromRecord() {
     UnitStatusRecord& st = g_unitStatus[Unit()];
     const size_t s = static_cast<size_t>(Slot());
     st.SetU32(UnitStatusRecord::kStatusValid + 16 * s, 1);
-    st.SetU8(UnitStatusRecord::kInputStatus + 4 * s, Record().U8(CardRecord::kVariant));
+    st.SetU8(UnitStatusRecord::kInputStatus + 4 * s, RecordStatusCode(Record()));
 }
 
 void CardEditor::ShowStatusBox(int channel, const StatusBoxIds& box, int flags, int index) {

@@ -19,6 +19,9 @@ inline constexpr CodeSet kNoCardInSlot{0};
 
 // These codes have two rows told apart by a variant digit.
 inline constexpr CodeSet kHasVariantRows{67, 75};
+// The record byte that reports a card's status holds these types' variant
+// digit instead: they report no status there.
+inline constexpr CodeSet kVariantDigitInStatusByte{67, 75};
 // Codes that may match a row of the table at all; 149 is among them though no row has it.
 inline constexpr CodeSet kMayMatchTableRow{1,          {64, 69},   {74, 77},   {80, 88},   91,         92,
                                            {96, 98},   {102, 118}, {120, 124}, {128, 132}, {144, 156}, {160, 162},
