@@ -24,14 +24,15 @@ inline void TypeKey(QLineEdit* edit, QChar ch) {
     QCoreApplication::sendEvent(edit, &key);
 }
 
-inline void TypeText(ui::Window& w, int id, const QString& text) {
-    QLineEdit* edit = TypedLineEdit(w, id);
+inline void TypeText(QLineEdit* edit, const QString& text) {
     if (!edit) return;
     edit->selectAll();
     QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
     QCoreApplication::sendEvent(edit, &del);
     for (QChar ch : text) TypeKey(edit, ch);
 }
+
+inline void TypeText(ui::Window& w, int id, const QString& text) { TypeText(TypedLineEdit(w, id), text); }
 
 // Types as TypeText does and tells what each key did: 'x' where the field
 // refused it and showed its hint, '.' where it took it.

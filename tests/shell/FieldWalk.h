@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QStackedWidget>
 #include <QTabBar>
 #include <QValidator>
 #include <gtest/gtest.h>
@@ -43,6 +44,7 @@
 #include "planning/UnitReadProgramTestSupport.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/DialogTemplate.h"
 #include "platform/ui/PropertySheet.h"
 #include "satellite/dialogs/SatelliteDialogs.h"
 #include "shell/ShellSeams.h"
@@ -288,9 +290,12 @@ inline std::optional<QString> Step(Kind kind, const QString& edge, int by, bool 
 // apart from the same number in another form, so the walk cannot pass a field
 // ---- The fields ------------------------------------------------------------------
 
-// A field of an open editor: the page it is on (-1: the dialog itself) and its id.
+// A field of an open editor: the page it is on (-1: the dialog itself), the
+// page of a sheet nested there (-1: none; sheet's order * 100 + page index)
+// and its id.
 struct Key {
     int page = -1;
+    int inner = -1;
     int id = 0;
     auto operator<=>(const Key&) const = default;
 };
@@ -306,9 +311,34 @@ struct FieldInfo {
 
 struct LiveField {
     Key key;
-    ui::Window* owner = nullptr;
+    ui::Window* owner = nullptr;   // null on a page of a nested sheet
     QLineEdit* edit = nullptr;
 };
+
+inline QWidget* TemplateHostAbove(QWidget* w);
+
+// Types as the user does, on a nested page after showing its tab.
+inline void TypeInto(const LiveField& f, const QString& text) {
+    if (!f.owner)
+        if (QWidget* host = TemplateHostAbove(f.edit))
+            if (auto* stack = qobject_cast<QStackedWidget*>(host->parentWidget()))
+                if (auto* tabs = stack->parentWidget()->findChild<QTabBar*>(QString(), Qt::FindDirectChildrenOnly);
+                    tabs && tabs->currentIndex() != stack->indexOf(host)) {
+                    tabs->setCurrentIndex(stack->indexOf(host));
+                    QCoreApplication::sendPostedEvents();
+                }
+    test::TypeText(f.edit, text);
+}
+
+// Gives the field a text as the program does (not as typed).
+inline void SetBack(const LiveField& f, const QString& text) {
+    if (f.owner) {
+        f.owner->Item(f.key.id)->SetText(text);
+        return;
+    }
+    f.edit->setText(text);
+    f.edit->setProperty("ui_user_text", false);
+}
 
 inline bool Admits(const QValidator* v, const char* text) {
     QString t = QString::fromLatin1(text);
@@ -337,29 +367,90 @@ inline QLineEdit* LineEditOf(QWidget* w) {
     return qobject_cast<QLineEdit*>(w);
 }
 
-// Every enabled, visible, writable number field of the editor and its built pages.
+// The built pages of the sheets nested directly in a window's host: their
+// hosts (the template id they carry names their controls, in widget order)
+// with the key's inner index and the tab's title.
+struct NestedPage {
+    int inner = -1;
+    QWidget* host = nullptr;
+    QString title;
+};
+
+inline QWidget* TemplateHostAbove(QWidget* w) {
+    for (QWidget* p = w ? w->parentWidget() : nullptr; p; p = p->parentWidget())
+        if (p->property(ui::kTemplateIdProperty).isValid()) return p;
+    return nullptr;
+}
+
+inline std::vector<NestedPage> NestedPages(QWidget* host, const std::set<const QWidget*>& known) {
+    std::vector<NestedPage> out;
+    int sheet = 0;
+    for (QStackedWidget* stack : host->findChildren<QStackedWidget*>()) {
+        if (TemplateHostAbove(stack) != host) continue;
+        bool outer = false;
+        for (int i = 0; i < stack->count(); ++i) outer = outer || known.count(stack->widget(i));
+        if (outer) continue;
+        const QTabBar* tabs = stack->parentWidget()->findChild<QTabBar*>(QString(), Qt::FindDirectChildrenOnly);
+        for (int i = 0; i < stack->count(); ++i) {
+            QWidget* page = stack->widget(i);
+            if (!page->property(ui::kTemplateIdProperty).isValid()) continue;
+            out.push_back({sheet * 100 + i, page, tabs && i < tabs->count() ? tabs->tabText(i) : QString()});
+        }
+        ++sheet;
+    }
+    return out;
+}
+
+// Every enabled, visible, writable number field of the editor, its built
+// pages and the built pages of sheets nested in them.
 inline std::vector<LiveField> LiveFields(ui::Dialog& dlg, std::map<Key, FieldInfo>* found) {
     std::vector<std::pair<int, ui::Dialog*>> windows{{-1, &dlg}};
-    if (auto* sheet = dynamic_cast<cards::CardSheetEditor*>(&dlg))
-        for (int i = 0; i < sheet->Sheet().GetPageCount(); ++i)
-            if (ui::PropertyPage* p = sheet->Sheet().GetPage(i); p && p->Widget()) windows.emplace_back(i, p);
+    auto* editor = dynamic_cast<cards::CardSheetEditor*>(&dlg);
+    if (editor)
+        for (int i = 0; i < editor->Sheet().GetPageCount(); ++i)
+            if (ui::PropertyPage* p = editor->Sheet().GetPage(i); p && p->Widget()) windows.emplace_back(i, p);
+    std::set<const QWidget*> known;
+    for (auto [page, w] : windows) known.insert(w->Widget());
     std::vector<LiveField> out;
-    for (auto [page, w] : windows)
+    auto add = [&](const Key& key, ui::Window* owner, QLineEdit* e, int templateId, const QString& title) {
+        std::optional<FieldInfo> info = NumberField(e);
+        if (!info) return;
+        out.push_back({key, owner, e});
+        if (found && !found->count(key)) {
+            info->templateId = templateId;
+            info->page = title;
+            (*found)[key] = *info;
+        }
+    };
+    auto usable = [](QWidget* w, QLineEdit* e, QWidget* host) {
+        return e && e->isEnabled() && !e->isReadOnly() && w->isVisibleTo(host);
+    };
+    for (auto [page, w] : windows) {
+        const QString title = page >= 0 ? editor->Sheet().GetPageTitle(page) : QString();
         for (const ui::ControlTemplate& ct : w->Template().controls) {
             ui::Control* c = ct.id > 2 ? w->Item(ct.id) : nullptr;
             QLineEdit* e = c && c->Widget() ? LineEditOf(c->Widget()) : nullptr;
-            if (!e || !e->isEnabled() || e->isReadOnly() || !c->Widget()->isVisibleTo(w->Widget())) continue;
-            std::optional<FieldInfo> info = NumberField(e);
-            if (!info) continue;
-            const Key key{page, ct.id};
-            out.push_back({key, w, e});
-            if (found && !found->count(key)) {
-                info->templateId = w->ResourceId();
-                if (page >= 0)
-                    info->page = static_cast<cards::CardSheetEditor&>(dlg).Sheet().GetPageTitle(page);
-                (*found)[key] = *info;
+            if (usable(c ? c->Widget() : nullptr, e, w->Widget())) add(Key{page, -1, ct.id}, w, e, w->ResourceId(), title);
+        }
+        for (const NestedPage& n : NestedPages(w->Widget(), known)) {
+            const int templateId = n.host->property(ui::kTemplateIdProperty).toInt();
+            const ui::DialogTemplate* t = ui::FindTemplate(templateId);
+            if (!t) continue;
+            // The page's widgets follow its template's order.
+            size_t k = 0;
+            for (QObject* o : n.host->children()) {
+                auto* widget = qobject_cast<QWidget*>(o);
+                if (!widget) continue;
+                const int id = k < t->controls.size() ? t->controls[k].id : -1;
+                ++k;
+                if (id <= 2) continue;
+                QLineEdit* e = LineEditOf(widget);
+                if (usable(widget, e, n.host))
+                    add(Key{page, n.inner, id}, nullptr, e, templateId,
+                        (title.isEmpty() ? QString() : title + QStringLiteral(" / ")) + n.title);
             }
         }
+    }
     return out;
 }
 
@@ -636,7 +727,9 @@ private:
     std::string Place(const Key& k) const {
         const FieldInfo& f = fields.at(k);
         std::string s = subject + ", field " + std::to_string(k.id);
-        if (k.page >= 0) s += " on page " + std::to_string(k.page) + " \"" + f.page.toStdString() + "\"";
+        if (k.page >= 0 || k.inner >= 0)
+            s += " on page " + std::to_string(k.page) + (k.inner >= 0 ? "/" + std::to_string(k.inner) : std::string()) +
+                 " \"" + f.page.toStdString() + "\"";
         return s + " (" + Name(round) + ")";
     }
     void Problem(const Key& k, const std::string& what) {
@@ -664,7 +757,7 @@ private:
                 const std::optional<QString> text = TextFor(round, fields.at(f.key), f.edit->text());
                 if (round == Round::Own) typed[f.key] = f.edit->text();
                 if (!text) continue;
-                test::TypeText(*f.owner, f.key.id, *text);
+                TypeInto(f, *text);
                 typed[f.key] = f.edit->text();
             }
         };
@@ -747,7 +840,7 @@ private:
                 if (!range || !helped.insert(field->key).second) return false;
                 typed.erase(field->key);
                 refused.insert(field->key);
-                test::TypeText(*field->owner, field->key.id, range->low);
+                TypeInto(*field, range->low);
                 continue;
             }
             const QString text = typed.at(field->key);
@@ -756,7 +849,7 @@ private:
                                         refusal.toStdString() + "\"");
             refused.insert(field->key);
             typed.erase(field->key);
-            field->owner->Item(field->key.id)->SetText(before.at(field->key));
+            SetBack(*field, before.at(field->key));
         }
         if (!excusedInRound) problems.push_back(RoundName() + ": the refusals do not end");
         return false;
@@ -800,7 +893,7 @@ private:
                     listed = &f;
             const std::optional<Range> range = RangeOf(why);
             if (listed && range && helped.insert(listed->key).second) {
-                test::TypeText(*listed->owner, listed->key.id, range->low);
+                TypeInto(*listed, range->low);
                 continue;
             }
             closed = false;
@@ -916,7 +1009,7 @@ protected:
                 if (Excused(key.id, walk.cardType)) continue;
                 const FieldInfo& info = walk.fields.at(key);
                 const std::string where = what + ", field " + std::to_string(key.id) +
-                                          (key.page >= 0 ? " on page \"" + info.page.toStdString() + "\"" : "") +
+                                          (key.page >= 0 || key.inner >= 0 ? " on page \"" + info.page.toStdString() + "\"" : "") +
                                           " (" + Name(round) + ")";
                 auto it = walk.read.find(key);
                 if (it == walk.read.end())

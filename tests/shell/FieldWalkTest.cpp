@@ -22,7 +22,8 @@
 //
 // The dialogs behind an editor's buttons, the LCN editor and the satellite
 // database editors (with the files they write) are walked beside this, in
-// FieldWalkDialogsTest.cpp. Not reached: sheets nested inside a page.
+// FieldWalkDialogsTest.cpp. The pages of sheets nested inside a page (or
+// inside the dialog) are walked with it: their tab is shown before typing.
 #include <QString>
 #include <gtest/gtest.h>
 
