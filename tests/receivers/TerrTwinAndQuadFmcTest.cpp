@@ -10,7 +10,7 @@
 #include "cards/receivers/Karte_Terr_Twin_Sheet.h"
 #include "cards/common/CardDialogHooks.h"
 #include "cards/common/OutputTab.h"
-#include "model/ProjectFile.h"
+#include "harness/ProjectRoundTrip.h"
 #include "model/TvNorm.h"
 
 namespace {
@@ -448,13 +448,7 @@ TEST_F(TerrTwinAndQuadFmcTest, EditedRecordsComeBackByteForByte) {
     EXPECT_EQ(records[1].U8(835) & 0x40, 0x40);
     EXPECT_EQ(records[2].U8(1092), 1);
 
-    const QString path = dir.FilePath(QStringLiteral("Kopfstelle.m16"));
-    g_projectPath = path;
-    g_projectUntitled = 0;
-    ASSERT_EQ(WriteProjectFile(nullptr), 1);
-    ResetProject();
-    g_projectPath = path;
-    ASSERT_EQ(ReadProjectFile(nullptr), 1);
+    ASSERT_NO_FATAL_FAILURE(test::SaveAndReopenProject(dir.FilePath(QStringLiteral("Kopfstelle.m16"))));
     for (int s = 0; s < 3; ++s)
         EXPECT_EQ(std::memcmp(Card(0, s).Bytes(), records[s].Bytes(), sizeof(CardRecord)), 0) << "slot " << s;
 }
