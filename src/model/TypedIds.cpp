@@ -17,6 +17,12 @@ const QString& PidRange(bool hex) {
     return hex ? kHex : kDecimal;
 }
 
+const QString& TablePidRange(bool hex) {
+    static const QString kHex = QStringLiteral("Gültige Eingaben: 0001 bis 1FFF");
+    static const QString kDecimal = QStringLiteral("Gültige Eingaben: 1 bis 8191");
+    return hex ? kHex : kDecimal;
+}
+
 Typed<uint16_t> ReadUpTo(const QString& text, bool hex, uint32_t max, const QString& range) {
     const std::optional<uint32_t> v = ReadWholeNumber(text, hex, max);
     return v ? Typed<uint16_t>::Ok(static_cast<uint16_t>(*v)) : Typed<uint16_t>::Refused(range);
@@ -29,6 +35,11 @@ constexpr unsigned kRefusalFlags = ui::MB_OK | ui::MB_ICONWARNING;
 Typed<uint16_t> ReadTypedId(const QString& text, bool hex) { return ReadUpTo(text, hex, 0xFFFF, IdRange(hex)); }
 
 Typed<uint16_t> ReadTypedPid(const QString& text, bool hex) { return ReadUpTo(text, hex, 0x1FFF, PidRange(hex)); }
+
+Typed<uint16_t> ReadTypedTablePid(const QString& text, bool hex) {
+    const Typed<uint16_t> pid = ReadTypedPid(text, hex);
+    return pid && *pid != 0 ? pid : Typed<uint16_t>::Refused(TablePidRange(hex));
+}
 
 Typed<uint16_t> ReadTypedLcn(const QString& text) { return ReadUpTo(text, false, 0xFFFF, IdRange(false)); }
 

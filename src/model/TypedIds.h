@@ -24,6 +24,12 @@ Typed<uint16_t> ReadTypedId(const QString& text, bool hex);
 // change what the word means.
 Typed<uint16_t> ReadTypedPid(const QString& text, bool hex = true);
 
+// The PID a router forms one of its own tables on (CAT, NIT, EIT): 0001 to
+// 1FFF (1 to 8191 in decimal). The card reads a PID of 0 as "not set" and
+// puts the table on its standard PID, so 0 is refused rather than taken and
+// shown back as another number.
+Typed<uint16_t> ReadTypedTablePid(const QString& text, bool hex = true);
+
 // A logical channel number, decimal 0 to 65535.
 Typed<uint16_t> ReadTypedLcn(const QString& text);
 

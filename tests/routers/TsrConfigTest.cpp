@@ -10,6 +10,8 @@
 #include "harness/TempDir.h"
 #include "harness/TypeText.h"
 
+#include <QLineEdit>
+
 namespace {
 
 using namespace routerstest;
@@ -41,7 +43,6 @@ TsrInput InputFrom(const TsrView& v) {
     in.catPid = Hex4(v.catPid);
     in.nitPid = Hex4(v.nitPid);
     in.eitPid = Hex4(v.eitPid);
-    in.eitOtherPid = Hex4(v.eitOtherPid);
     in.tsId = Hex4(v.tsId);
     in.onId = Hex4(v.onId);
     for (int w = 1; w < 12; ++w) in.rates[size_t(w)] = QString::number(v.rates[size_t(w)]);
@@ -87,7 +88,7 @@ TEST_F(TsrRulesTest, ManualRatesAreCheckedOnStore) {
         RepetitionOf(r, 0).SetWord(Rep::kPmt, 200);
         if (!c.ok)
             desktop.ExpectMessageBox(
-                QStringLiteral("Die Wiederholrate der PAT von HF-Ausgang A ist ungültig!\n\nGültiger Bereich : 25...500 ms"),
+                QStringLiteral("Die Wiederholrate der PAT von HF-Ausgang A ist ungültig!\n\nGültige Eingaben: 25 bis 500 ms"),
                 QStringLiteral("Information"), ui::MB_OK | ui::MB_ICONWARNING);
         EXPECT_EQ(StoreTsrOutput(nullptr, r, Ctx(0), in, false, marks), c.ok ? 1 : 0);
         EXPECT_EQ(RepetitionOf(r, 0).Word(Rep::kPmt), c.ok ? 99 : 200);   // PAT comes first
@@ -184,7 +185,7 @@ TEST_F(TsrRulesTest, NitOfOutputAReachesEveryPresentOutput) {
 TEST_F(TsrRulesTest, IdsAndPidsAreStoredAsTypedOrRefusedBeforeAnythingIsStored) {
     const QString kId = QStringLiteral("Die eingegebene ID ist ungültig!\n\n");
     const QString kPid = QStringLiteral("Die eingegebene PID ist ungültig!\n\n");
-    enum Field { TsId, OnId, CatPid, NitPid };
+    enum Field { TsId, OnId, CatPid, NitPid, EitPid };
     struct Case {
         Field field;
         bool hex;
@@ -202,10 +203,16 @@ TEST_F(TsrRulesTest, IdsAndPidsAreStoredAsTypedOrRefusedBeforeAnythingIsStored) 
         {TsId, true, "ABCDEF", -1, "Gültige Eingaben: 0000 bis FFFF"},
         {OnId, true, "10000", -1, "Gültige Eingaben: 0000 bis FFFF"},
         {CatPid, true, "1FFF", 0x1FFF, ""},     {CatPid, false, "8191", 0x1FFF, ""},
-        {CatPid, true, "2000", -1, "Gültige Eingaben: 0000 bis 1FFF"},
-        {NitPid, true, "FFFF", -1, "Gültige Eingaben: 0000 bis 1FFF"},
-        {NitPid, true, "8010", -1, "Gültige Eingaben: 0000 bis 1FFF"},
-        {NitPid, false, "8192", -1, "Gültige Eingaben: 0 bis 8191"},
+        {CatPid, true, "2000", -1, "Gültige Eingaben: 0001 bis 1FFF"},
+        {NitPid, true, "FFFF", -1, "Gültige Eingaben: 0001 bis 1FFF"},
+        {NitPid, true, "8010", -1, "Gültige Eingaben: 0001 bis 1FFF"},
+        {NitPid, false, "8192", -1, "Gültige Eingaben: 1 bis 8191"},
+        // The card puts a table on PID 0 on its standard PID, and the page
+        // would show that back: a PID of 0 is refused.
+        {CatPid, true, "0000", -1, "Gültige Eingaben: 0001 bis 1FFF"},
+        {NitPid, true, "0", -1, "Gültige Eingaben: 0001 bis 1FFF"},
+        {EitPid, false, "0000", -1, "Gültige Eingaben: 1 bis 8191"},
+        {NitPid, true, "0001", 1, ""},          {EitPid, true, "1ffe", 0x1FFE, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.text) + (c.hex ? " hex" : " dec"));
@@ -214,8 +221,8 @@ TEST_F(TsrRulesTest, IdsAndPidsAreStoredAsTypedOrRefusedBeforeAnythingIsStored) 
         TsrInput in = InputFrom(v);
         in.manualIds = true;
         in.tsId = in.onId = QStringLiteral("7");
-        in.catPid = in.nitPid = in.eitPid = in.eitOtherPid = QStringLiteral("10");
-        QString* texts[] = {&in.tsId, &in.onId, &in.catPid, &in.nitPid};
+        in.catPid = in.nitPid = in.eitPid = QStringLiteral("10");
+        QString* texts[] = {&in.tsId, &in.onId, &in.catPid, &in.nitPid, &in.eitPid};
         *texts[c.field] = QString::fromUtf8(c.text);
         in.siPsiCaching = !SiConfigOf(r, 0).Get(Si::kFlags);   // a change that a refusal must not store
         const CardStreamRecord& record = r;
@@ -229,8 +236,12 @@ TEST_F(TsrRulesTest, IdsAndPidsAreStoredAsTypedOrRefusedBeforeAnythingIsStored) 
             continue;
         }
         const uint16_t got[] = {r.U16(S::StreamId(4) + S::kIdTsId), r.U16(S::StreamId(4) + S::kIdOnId),
-                                SiConfigOf(r, 0).Get(Si::kCatPid), SiConfigOf(r, 0).Get(Si::kNitPid)};
+                                SiConfigOf(r, 0).Get(Si::kCatPid), SiConfigOf(r, 0).Get(Si::kNitPid),
+                                SiConfigOf(r, 0).Get(Si::kEitActualPfPid)};
         EXPECT_EQ(got[c.field], c.stored);
+        // The EITother tables go on the EITactual PID.
+        EXPECT_EQ(SiConfigOf(r, 0).Get(Si::kEitOtherPfPid), SiConfigOf(r, 0).Get(Si::kEitActualPfPid));
+        EXPECT_EQ(SiConfigOf(r, 0).Get(Si::kEitOtherSchPid), SiConfigOf(r, 0).Get(Si::kEitActualPfPid));
     }
     // Letters in decimal keep their own message.
     g_showIdsHex = 0;
@@ -282,6 +293,52 @@ TEST_F(TsrPageTest, InvalidRateKeepsTheUserOnThePage) {
     });
     EXPECT_EQ(RepetitionOf(0, 0, 0).Word(Rep::kPat), 200);
     EXPECT_EQ(RepetitionOf(0, 0, 0).Word(Rep::kMode), 1);
+}
+
+// A rate refused on an output whose tab is behind brings that tab to the
+// front and puts the focus in the rate, its text selected for retyping.
+TEST_F(TsrPageTest, ARefusedRateOfAnotherOutputComesToTheFrontWithTheFocus) {
+    Prepare(0, 248, 248);
+    SiConfigOf(0, 0, 1).Set(Si::kFlags, Si::kEitCaching);
+    RepetitionOf(0, 0, 1).SetWord(Rep::kMode, 1);
+    OnTsrPage([&](RouterSheet& e, TsrConfigSheet& sheet) {
+        TsrOutputPage& b = sheet.Page(1);
+        sheet.Inner().SetActivePage(1);
+        b.SetItemText(IDC_TSR_RATE_EIT_OTHER_PF, QStringLiteral("10001"));
+        sheet.Inner().SetActivePage(0);
+        desktop.ExpectMessageBox(QStringLiteral("Die Wiederholrate der EITother (pf) von HF-Ausgang B ist ungültig!\n\n"
+                                                "Gültige Eingaben: 25 bis 10000 ms"),
+                                 QStringLiteral("Information"), ui::MB_OK | ui::MB_ICONWARNING);
+        EXPECT_FALSE(e.Sheet().SetActivePage(e.InputPageIndex()));
+        EXPECT_EQ(sheet.Inner().GetActiveIndex(), 1);
+        auto* edit = qobject_cast<QLineEdit*>(b.Item(IDC_TSR_RATE_EIT_OTHER_PF)->Widget());
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(b.Widget()->focusWidget(), edit);
+        EXPECT_EQ(edit->selectedText(), QStringLiteral("10001"));
+    });
+    EXPECT_EQ(RepetitionOf(0, 0, 1).Word(Rep::kEitOtherPf), 5000);
+    EXPECT_EQ(desktop.PendingExpectations(), 0u);
+}
+
+// The EITother tables go on the EITactual PID: their PID texts show it and
+// take no input, and a store moves them with it.
+TEST_F(TsrPageTest, TheEitOtherPidFollowsTheEitActualPid) {
+    Prepare(0, 248, 248);
+    g_showIdsHex = 1;
+    SiConfigOf(0, 0, 0).Set(Si::kFlags, Si::kEitCaching);
+    SiConfigOf(0, 0, 0).Set(Si::kEitActualPfMode, 1);
+    SiConfigOf(0, 0, 0).Set(Si::kEitOtherPfPid, 0x0100);
+    OnTsrPage([&](RouterSheet& e, TsrConfigSheet& sheet) {
+        TsrOutputPage& a = sheet.Page(0);
+        EXPECT_EQ(a.GetItemText(IDC_TSR_PID_EIT_OTHER_PF), QStringLiteral("0012"));
+        EXPECT_FALSE(a.Item(IDC_TSR_PID_EIT_OTHER_PF)->IsEnabled());
+        ASSERT_TRUE(a.Item(IDC_TSR_PID_EIT_ACTUAL_PF)->IsEnabled());
+        test::TypeText(a, IDC_TSR_PID_EIT_ACTUAL_PF, QStringLiteral("0123"));
+        e.OnOK();
+    });
+    EXPECT_EQ(SiConfigOf(0, 0, 0).Get(Si::kEitActualPfPid), 0x0123);
+    EXPECT_EQ(SiConfigOf(0, 0, 0).Get(Si::kEitOtherPfPid), 0x0123);
+    EXPECT_EQ(SiConfigOf(0, 0, 0).Get(Si::kEitOtherSchPid), 0x0123);
 }
 
 TEST_F(TsrPageTest, RateFieldsTakeWholeMillisecondsOnly) {

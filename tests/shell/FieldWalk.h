@@ -591,21 +591,9 @@ inline bool IsListed(const Listed* begin, const Listed* end, int field, int type
     return false;
 }
 
-// Found by the walk on the routers' TSR pages (a sheet inside a page) and
-// not mended yet: each is a fault, and its entry goes with its mend.
-inline const Listed kFoundNotYetMended[] = {
-    // The NIT PID: a PID of 0, which the field takes, is shown again as 0010.
-    {{1883}, {193, 194, 248}, "TSR NIT PID 0 shown again as 0010"},
-    // The EITother (pf) PID is shown with the EIT actual PID, so what is
-    // typed there never comes back.
-    {{1887}, {193, 194, 248}, "TSR EITother PID shown as the EIT actual PID"},
-};
-
 inline bool Excused(int field, int type) {
-    return IsListed(std::begin(kDerivedByDesign), std::end(kDerivedByDesign), field, type) ||
-           IsListed(std::begin(kFoundNotYetMended), std::end(kFoundNotYetMended), field, type);
+    return IsListed(std::begin(kDerivedByDesign), std::end(kDerivedByDesign), field, type);
 }
-
 
 // Refusals of a card's state rather than of a field, or that name no field:
 // a round they end is not reached, and the walk says so.
@@ -616,10 +604,6 @@ inline const char* const kStateRefusals[] = {
     // The sound standard refuses a carrier's level with its own range
     // ("Gültiger Bereich") and the focus in no field.
     "Tonträger-Pegel ist ungültig!",
-    // Found, not mended yet: the TSR page refuses a repetition rate with its
-    // own text and range ("Gültiger Bereich : 25...500 ms") and puts the
-    // focus in no field.
-    "Die Wiederholrate der",
 };
 
 inline bool StateRefusal(const QString& message) {

@@ -13,7 +13,7 @@
 
 namespace routers {
 
-bool ReadIdField(ui::Window* owner, int fieldId, const QString& text, bool pid, uint16_t& target) {
+bool ReadIdField(ui::Window* owner, int fieldId, const QString& text, IdKind kind, uint16_t& target) {
     const bool hex = IdsShownHex(owner);
     if (!hex && text.contains(QRegularExpression(QStringLiteral("[a-fA-F]")))) {
         ui::MessageBox(owner, QStringLiteral("Buchstaben sind bei der dezimalen Eingabe nicht erlaubt!"), QString(),
@@ -21,8 +21,10 @@ bool ReadIdField(ui::Window* owner, int fieldId, const QString& text, bool pid, 
         if (ui::Control* field = owner ? owner->Item(fieldId) : nullptr) field->SetFocus();
         return false;
     }
-    const Typed<uint16_t> typed = pid ? ReadTypedPid(text, hex) : ReadTypedId(text, hex);
-    if (!typed) return pid ? RefuseTypedPid(owner, fieldId, typed) : RefuseTypedId(owner, fieldId, typed);
+    const Typed<uint16_t> typed = kind == IdKind::Id    ? ReadTypedId(text, hex)
+                                  : kind == IdKind::Pid ? ReadTypedPid(text, hex)
+                                                        : ReadTypedTablePid(text, hex);
+    if (!typed) return kind == IdKind::Id ? RefuseTypedId(owner, fieldId, typed) : RefuseTypedPid(owner, fieldId, typed);
     target = *typed;
     return true;
 }

@@ -9,12 +9,16 @@ namespace ui { class ComboBox; class Window; }
 
 namespace routers {
 
-// An ID, or with pid set a PID, typed by the user into field fieldId of
-// owner, in the base owner shows its ids in (IdsShownHex). Decimal input refuses letters
+// What an id field holds: a 16-bit id, a PID, or the PID of a table the
+// card forms itself (ReadTypedTablePid: 0 refused).
+enum class IdKind { Id, Pid, TablePid };
+
+// An id of the given kind typed by the user into field fieldId of owner, in
+// the base owner shows its ids in (IdsShownHex). Decimal input refuses letters
 // with "Buchstaben sind bei der dezimalen Eingabe nicht erlaubt!", any other
 // text that is no number of the kind's range with that range; the focus then
 // goes back into the field, target stays as it was and the result is false.
-bool ReadIdField(ui::Window* owner, int fieldId, const QString& text, bool pid, uint16_t& target);
+bool ReadIdField(ui::Window* owner, int fieldId, const QString& text, IdKind kind, uint16_t& target);
 
 // Deletes the selected entry unless the list shows a placeholder ("keine",
 // "alle"); an emptied list gets "alle" (allPlaceholder) or "keine". The first

@@ -47,8 +47,8 @@ bool StoreInputIds(ui::Window& page, int inputs) {
     // Every identifier is read before any is stored: a refused one stores none.
     uint16_t ids[4][2] = {};
     for (int i = 0; i < inputs; ++i)
-        if (!ReadIdField(&page, kTsIdEdits[i], page.GetItemText(kTsIdEdits[i]), false, ids[i][0]) ||
-            !ReadIdField(&page, kOnIdEdits[i], page.GetItemText(kOnIdEdits[i]), false, ids[i][1]))
+        if (!ReadIdField(&page, kTsIdEdits[i], page.GetItemText(kTsIdEdits[i]), IdKind::Id, ids[i][0]) ||
+            !ReadIdField(&page, kOnIdEdits[i], page.GetItemText(kOnIdEdits[i]), IdKind::Id, ids[i][1]))
             return false;
     for (int i = 0; i < inputs; ++i) {
         SetLockId(i, InputLockTsIdOffset(i), ids[i][0]);

@@ -193,8 +193,7 @@ void TsrOutputPage::Show(const TsrView& v) {
                               {IDC_TSR_ON_ID, idRule},
                               {IDC_TSR_PID_CAT, idRule},
                               {IDC_TSR_PID_NIT, idRule},
-                              {IDC_TSR_PID_EIT_ACTUAL_PF, idRule},
-                              {IDC_TSR_PID_EIT_OTHER_PF, idRule}});
+                              {IDC_TSR_PID_EIT_ACTUAL_PF, idRule}});
     // Repetition rates are whole milliseconds, always decimal.
     for (const Row& r : kRows)
         if (r.rate) ui::SetInputRules(*this, {{r.rate, ui::IR_DIGITS}});
@@ -252,7 +251,7 @@ void TsrOutputPage::Show(const TsrView& v) {
         {IDC_TSR_PID_SDT_OTHER, v.sdtPid, false}, {IDC_TSR_PID_BAT, v.sdtPid, false},
         {IDC_TSR_PID_EIT_ACTUAL_PF, v.eitPid, v.eitPidEnabled},
         {IDC_TSR_PID_EIT_ACTUAL_SCH, v.eitPid, false},
-        {IDC_TSR_PID_EIT_OTHER_PF, v.eitOtherPid, v.eitOtherPidEnabled},
+        {IDC_TSR_PID_EIT_OTHER_PF, v.eitOtherPid, false},
         {IDC_TSR_PID_EIT_OTHER_SCH, v.eitOtherPid, false}, {IDC_TSR_PID_TDT, v.tdtPid, false},
     };
     // The NIT PID text raises no request while the page writes it.
@@ -298,7 +297,6 @@ TsrInput TsrOutputPage::Read() const {
     in.catPid = GetItemText(IDC_TSR_PID_CAT);
     in.nitPid = GetItemText(IDC_TSR_PID_NIT);
     in.eitPid = GetItemText(IDC_TSR_PID_EIT_ACTUAL_PF);
-    in.eitOtherPid = GetItemText(IDC_TSR_PID_EIT_OTHER_PF);
     in.tsId = GetItemText(IDC_TSR_TS_ID);
     in.onId = GetItemText(IDC_TSR_ON_ID);
     for (int k = 0; k < int(std::size(kRows)); ++k)

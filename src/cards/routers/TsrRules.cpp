@@ -53,18 +53,25 @@ int DropInput(const CardStreamRecord& r, int o) {
 
 uint16_t LowBits(uint16_t word, int value) { return static_cast<uint16_t>((word & ~0x0F) | (value & 0x0F)); }
 
-// The word order of the rate rows as the store tests them, with the table names.
+// The word order of the rate rows as the store tests them, with the table
+// names and the text each rate is typed into.
 struct RateRow {
     int word;
     const char* name;
     int group;   // 0 SI/PSI caching, 1 NIT caching, 2 EIT caching
+    int field;
 };
 constexpr RateRow kRateRows[] = {
-    {Rep::kPat, "PAT", 0},         {Rep::kPmt, "PMT", 0},
-    {Rep::kCat, "CAT", 0},         {Rep::kBat, "BAT", 0},
-    {Rep::kSdtActual, "SDTactual", 0}, {Rep::kSdtOther, "SDTother", 0},
-    {Rep::kNit, "NIT", 1},         {Rep::kEitActualPf, "EITactual (pf)", 2},
-    {Rep::kEitActualSch, "EITactual (sch)", 2}, {Rep::kEitOtherPf, "EITother (pf)", 2},
+    {Rep::kPat, "PAT", 0, IDC_TSR_RATE_PAT},
+    {Rep::kPmt, "PMT", 0, IDC_TSR_RATE_PMT},
+    {Rep::kCat, "CAT", 0, IDC_TSR_RATE_CAT},
+    {Rep::kBat, "BAT", 0, IDC_TSR_RATE_BAT},
+    {Rep::kSdtActual, "SDTactual", 0, IDC_TSR_RATE_SDT_ACTUAL},
+    {Rep::kSdtOther, "SDTother", 0, IDC_TSR_RATE_SDT_OTHER},
+    {Rep::kNit, "NIT", 1, IDC_TSR_RATE_NIT},
+    {Rep::kEitActualPf, "EITactual (pf)", 2, IDC_TSR_RATE_EIT_ACTUAL_PF},
+    {Rep::kEitActualSch, "EITactual (sch)", 2, IDC_TSR_RATE_EIT_ACTUAL_SCH},
+    {Rep::kEitOtherPf, "EITother (pf)", 2, IDC_TSR_RATE_EIT_OTHER_PF},
 };
 
 }  // namespace
@@ -228,10 +235,7 @@ TsrView ShowTsrOutput(CardStreamRecord& r, const TsrContext& ctx, TsrMarks& mark
     si.Set(Si::kEitOtherSchPid, eitPid);
     v.eitPid = eitPid;
     v.eitOtherPid = eitPid;
-    if (o != 0) {   // the store reads the EIT PIDs of output A only
-        v.eitPidEnabled = false;
-        v.eitOtherPidEnabled = false;
-    }
+    if (o != 0) v.eitPidEnabled = false;   // the store reads the EIT PIDs of output A only
     if (eit && siPsi && (si.Get(Si::kEitOtherPfMode) & 0x0F) != 0) v.priorityShown = false;
 
     v.priorityPf = Inputs();
@@ -258,15 +262,16 @@ int StoreTsrOutput(ui::Window* owner, CardStreamRecord& r, const TsrContext& ctx
                    bool afterProcessingClick, TsrMarks& marks) {
     const int o = ctx.output;
     // The PIDs and ids are read before anything is stored: a refused one
-    // stores nothing. Output A alone keeps the NIT and EIT PIDs.
-    uint16_t catPid = 0, nitPid = 0, eitPid = 0, eitOtherPid = 0, tsId = 0, onId = 0;
+    // stores nothing. Output A alone keeps the NIT and EIT PIDs. The
+    // EITother tables go on the EITactual PID (the show puts them there
+    // whatever is stored), so their PID is taken from it, not typed.
+    uint16_t catPid = 0, nitPid = 0, eitPid = 0, tsId = 0, onId = 0;
     const bool typedOk =
-        ReadIdField(owner, IDC_TSR_PID_CAT, in.catPid, true, catPid) &&
-        (o != 0 || (ReadIdField(owner, IDC_TSR_PID_NIT, in.nitPid, true, nitPid) &&
-                    ReadIdField(owner, IDC_TSR_PID_EIT_ACTUAL_PF, in.eitPid, true, eitPid) &&
-                    ReadIdField(owner, IDC_TSR_PID_EIT_OTHER_PF, in.eitOtherPid, true, eitOtherPid))) &&
-        (!in.manualIds || (ReadIdField(owner, IDC_TSR_TS_ID, in.tsId, false, tsId) &&
-                           ReadIdField(owner, IDC_TSR_ON_ID, in.onId, false, onId)));
+        ReadIdField(owner, IDC_TSR_PID_CAT, in.catPid, IdKind::TablePid, catPid) &&
+        (o != 0 || (ReadIdField(owner, IDC_TSR_PID_NIT, in.nitPid, IdKind::TablePid, nitPid) &&
+                    ReadIdField(owner, IDC_TSR_PID_EIT_ACTUAL_PF, in.eitPid, IdKind::TablePid, eitPid))) &&
+        (!in.manualIds || (ReadIdField(owner, IDC_TSR_TS_ID, in.tsId, IdKind::Id, tsId) &&
+                           ReadIdField(owner, IDC_TSR_ON_ID, in.onId, IdKind::Id, onId)));
     if (!typedOk) return 0;
     SiConfigRecord& si = SiConfigOf(r, o);
     const uint16_t stored = si.Get(Si::kFlags);
@@ -337,7 +342,8 @@ int StoreTsrOutput(ui::Window* owner, CardStreamRecord& r, const TsrContext& ctx
         forOutputs([nitPid](SiConfigRecord& k) { k.Set(Si::kNitPid, nitPid); });
         si.Set(Si::kEitActualPfPid, eitPid);
         si.Set(Si::kEitActualSchPid, eitPid);
-        si.Set(Si::kEitOtherPfPid, eitOtherPid);
+        si.Set(Si::kEitOtherPfPid, eitPid);
+        si.Set(Si::kEitOtherSchPid, eitPid);
     }
 
     const size_t identity = S::StreamId(4 + o);
@@ -357,12 +363,11 @@ int StoreTsrOutput(ui::Window* owner, CardStreamRecord& r, const TsrContext& ctx
         const std::optional<uint32_t> typed = ReadWholeNumber(text, false, 0xFFFF);
         const int rate = typed ? static_cast<int>(*typed) : 0;
         if (!typed || !Rep::RateAccepted(row.word, rate)) {
-            ui::MessageBox(owner,
-                           QStringLiteral("Die Wiederholrate der %1 von HF-Ausgang %2 ist ungültig!\n\n"
-                                          "Gültiger Bereich : 25...%3 ms")
-                               .arg(QString::fromLatin1(row.name), QString(QChar('A' + o)))
-                               .arg(Rep::MaxRate(row.word)),
-                           QStringLiteral("Information"), ui::MB_OK | ui::MB_ICONWARNING);
+            RefuseTyped(owner, row.field,
+                        QStringLiteral("Die Wiederholrate der %1 von HF-Ausgang %2 ist ungültig!")
+                            .arg(QString::fromLatin1(row.name), QString(QChar('A' + o))),
+                        QStringLiteral("Gültige Eingaben: 25 bis %1 ms").arg(Rep::MaxRate(row.word)),
+                        QStringLiteral("Information"), ui::MB_OK | ui::MB_ICONWARNING);
             return 0;
         }
         rep.SetWord(row.word, static_cast<uint16_t>(rate));

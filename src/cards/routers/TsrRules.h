@@ -51,7 +51,7 @@ struct TsrView {
     ModeChoice priorityPf, prioritySch, tdt;
     // PIDs and which texts take input.
     uint16_t patPid = 0, catPid = 1, nitPid = 0x10, sdtPid = 0x11, eitPid = 0x12, eitOtherPid = 0x12, tdtPid = 0x14;
-    bool catPidEnabled = true, nitPidEnabled = true, eitPidEnabled = true, eitOtherPidEnabled = true;
+    bool catPidEnabled = true, nitPidEnabled = true, eitPidEnabled = true;
     uint16_t tsId = 0, onId = 0;
     bool manualRates = false;
     std::array<int, 12> rates{};
@@ -69,14 +69,15 @@ struct TsrInput {
     int pat = -1, cat = -1, nit = -1, sdtActual = -1, sdtOther = -1, eitActualPf = -1, eitOtherPf = -1;
     int priorityPf = -1, tdt = -1;
     bool manualRates = false;
-    QString catPid, nitPid, eitPid, eitOtherPid, tsId, onId;
+    QString catPid, nitPid, eitPid, tsId, onId;
     RateTexts rates;
 };
 
 // Stores the page. After a click on a processing box the modes are taken as
 // the boxes were before the click and the marks are set for the next show.
 // A refused ID or PID shows its message and returns 0 before anything is
-// stored; a refused rate does so after the rest is stored. Otherwise 1.
+// stored; a refused rate does so after the rest is stored. Either refusal
+// puts the focus back in its field. Otherwise 1.
 int StoreTsrOutput(ui::Window* owner, CardStreamRecord& r, const TsrContext& ctx, const TsrInput& in,
                    bool afterProcessingClick, TsrMarks& marks);
 
