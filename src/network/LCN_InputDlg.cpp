@@ -2,6 +2,8 @@
 
 #include "network/LcnFiles.h"
 #include "network/LcnRows.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Desktop.h"
 #include "resources/LcnDialogResources.h"
 
 namespace {
@@ -49,11 +51,21 @@ void LCN_InputDlg::OnOK() {
     // An id that is no 16-bit number in the shown format would be written
     // to the files as some other service.
     const bool hex = g_lcnHexDisplay != 0;
-    if (!name.isEmpty() && ValidIdText(serviceId, hex) && ValidIdText(tsId, hex) && ValidIdText(onId, hex)) {
+    // The first field the entry cannot take, where the user goes on typing.
+    int refused = 0;
+    if (name.isEmpty()) refused = IDC_LCNIN_NAME;
+    else if (!ValidIdText(serviceId, hex)) refused = IDC_LCNIN_SID;
+    else if (!ValidIdText(tsId, hex)) refused = IDC_LCNIN_TSID;
+    else if (!ValidIdText(onId, hex)) refused = IDC_LCNIN_ONID;
+    if (refused == 0) {
         typeIndex = Combo(IDC_LCNIN_TYPE).GetCurSel();
         EndDialog(ui::IDOK);
         return;
     }
     ui::MessageBox(this, QStringLiteral("Bitte geben Sie einen gültigen Namen, Typ, Service-ID,\nTS-ID und ON-ID ein!"),
                    QStringLiteral("Information"));
+    if (ui::Control* field = Item(refused)) {
+        field->SetFocus();
+        if (auto* edit = dynamic_cast<ui::Edit*>(field)) edit->SetSel(0, -1);
+    }
 }

@@ -15,6 +15,7 @@
 #include "shell/controls/TexteingabeDlg.h"
 
 #include <QDir>
+#include <QLineEdit>
 
 namespace nittest {
 namespace {
@@ -168,6 +169,11 @@ TEST_F(LcnEditorTest, ThePoolIsKeptByHandAndItsIdsFollowTheHexSwitch) {
                 QStringLiteral("Information"));
             in.ButtonItem(ui::IDOK).Click();
             EXPECT_TRUE(in.IsModalRunning());
+            // The user goes on in the field the entry cannot take.
+            auto* sid = qobject_cast<QLineEdit*>(in.Item(IDC_LCNIN_SID)->Widget());
+            EXPECT_NE(sid, nullptr);
+            EXPECT_EQ(in.Widget()->focusWidget(), sid);
+            EXPECT_EQ(sid ? sid->selectedText() : QString(), QStringLiteral("99999"));
             in.SetItemText(IDC_LCNIN_SID, QStringLiteral("40000"));
             return ui::IDOK;
         });

@@ -46,6 +46,7 @@
 #include "platform/ui/Dialog.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/PropertySheet.h"
+#include "resources/LevelDialogResources.h"
 #include "satellite/dialogs/SatelliteDialogs.h"
 #include "shell/ShellSeams.h"
 
@@ -598,12 +599,10 @@ inline bool Excused(int field, int type) {
 // Refusals of a card's state rather than of a field, or that name no field:
 // a round they end is not reached, and the walk says so.
 inline const char* const kStateRefusals[] = {
-    // The LCN editor's service dialog refuses its values together, with
-    // the focus in no field.
+    // The LCN editor's service dialog refuses an empty name with the text
+    // it refuses its ids with; the focus then goes to the name, no number
+    // field.
     "Bitte geben Sie einen gültigen Namen, Typ, Service-ID",
-    // The sound standard refuses a carrier's level with its own range
-    // ("Gültiger Bereich") and the focus in no field.
-    "Tonträger-Pegel ist ungültig!",
 };
 
 inline bool StateRefusal(const QString& message) {
@@ -612,14 +611,27 @@ inline bool StateRefusal(const QString& message) {
     return false;
 }
 
-// The field a refusal names in its text where the dialog's own rule puts the
-// focus elsewhere: the bus-address dialog puts it in its first row whichever
-// row it refuses, and names the row ("Die Busadresse der 2. Grundeinheit …",
-// "Die Busadresse des 2. SAT-ZF-Vorverteiler …"). Without this the walk would
-// take a later row's refusal for one of the first row's own text. (The
-// hardware configuration's refusal of its one address reads alike and puts
-// the focus in that field: it is told by the focus.)
-inline std::optional<int> FieldNamedIn(const ui::Dialog& dlg, const QString& message) {
+// The field a refusal names in its text (and caption) where the dialog's
+// own rule puts the focus elsewhere:
+// - the bus-address dialog puts it in its first row whichever row it
+//   refuses, and names the row ("Die Busadresse der 2. Grundeinheit …",
+//   "Die Busadresse des 2. SAT-ZF-Vorverteiler …"). Without this the walk
+//   would take a later row's refusal for one of the first row's own text.
+//   (The hardware configuration's refusal of its one address reads alike
+//   and puts the focus in that field: it is told by the focus.)
+// - the sound standard refuses a carrier's level with the focus in no
+//   field; its text names the carrier ("Der 2. Tonträger-Pegel …") and its
+//   caption the channel ("Kanal A", "Kanal B"; a transmodulator has one
+//   channel, captioned "Information").
+inline std::optional<int> FieldNamedIn(const ui::Dialog& dlg, const QString& message, const QString& caption) {
+    if (dlg.ResourceId() == IDD_TONNORM) {
+        static const QRegularExpression level(QStringLiteral("^Der ([12])\\. Tonträger-Pegel ist ungültig!"));
+        const QRegularExpressionMatch m = level.match(message);
+        if (!m.hasMatch()) return std::nullopt;
+        const bool first = m.captured(1) == QLatin1String("1");
+        if (caption == QLatin1String("Kanal B")) return first ? IDC_TON_LEVEL1_B : IDC_TON_LEVEL2_B;
+        return first ? IDC_TON_LEVEL1_A : IDC_TON_LEVEL2_A;
+    }
     if (dlg.ResourceId() != IDD_BUSADRESSEN) return std::nullopt;
     static const QRegularExpression row(QStringLiteral("^Die Busadresse de[rs] (\\d+)\\. "));
     const QRegularExpressionMatch m = row.match(message);
@@ -635,8 +647,9 @@ class WalkDesktop : public test::ScriptedDesktop {
 public:
     enum class Mode { Find, Type, Read };
 
-    int MessageBox(ui::Window*, const QString& text, const QString&, unsigned flags) override {
+    int MessageBox(ui::Window*, const QString& text, const QString& caption, unsigned flags) override {
         boxes.push_back(text);
+        captions[text] = caption;
         const unsigned buttons = flags & ui::MB_BUTTONMASK;
         // The walk stores; it does not program the head end.
         if (text.contains(QStringLiteral("noch nicht in den NK"))) return ui::IDNO;
@@ -718,6 +731,7 @@ public:
     std::map<Key, QString> read;       // what each field shows on reopening
     std::set<Key> refused;
     std::vector<QString> boxes;
+    std::map<QString, QString> captions;   // of each box's text
     std::vector<std::string> problems;
     std::vector<std::string> unreached;   // rounds a refusal of the card's state ended
     bool closed = false;   // the editor closed with OK
@@ -813,7 +827,7 @@ private:
             const LiveField* field = nullptr;
             for (const LiveField& f : live)
                 if (focus && focus != focusBefore && (f.edit == focus || f.edit->parentWidget() == focus)) field = &f;
-            if (const std::optional<int> named = FieldNamedIn(dlg, refusal)) {
+            if (const std::optional<int> named = FieldNamedIn(dlg, refusal, captions[refusal])) {
                 field = nullptr;
                 for (const LiveField& f : live)
                     if (f.key.id == *named) field = &f;
