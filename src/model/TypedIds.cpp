@@ -11,16 +11,10 @@ const QString& IdRange(bool hex) {
     return hex ? kHex : kDecimal;
 }
 
-const QString& PidRange(bool hex) {
-    static const QString kHex = QStringLiteral("Gültige Eingaben: 0000 bis 1FFF");
-    static const QString kDecimal = QStringLiteral("Gültige Eingaben: 0 bis 8191");
-    return hex ? kHex : kDecimal;
-}
-
-const QString& TablePidRange(bool hex) {
-    static const QString kHex = QStringLiteral("Gültige Eingaben: 0001 bis 1FFF");
-    static const QString kDecimal = QStringLiteral("Gültige Eingaben: 1 bis 8191");
-    return hex ? kHex : kDecimal;
+// A PID's range, from 0 or, where 0 is refused, from 1.
+QString PidRange(bool hex, int low = 0) {
+    return hex ? QStringLiteral("Gültige Eingaben: %1 bis 1FFF").arg(low, 4, 16, QLatin1Char('0'))
+               : QStringLiteral("Gültige Eingaben: %1 bis 8191").arg(low);
 }
 
 Typed<uint16_t> ReadUpTo(const QString& text, bool hex, uint32_t max, const QString& range) {
@@ -38,7 +32,7 @@ Typed<uint16_t> ReadTypedPid(const QString& text, bool hex) { return ReadUpTo(te
 
 Typed<uint16_t> ReadTypedTablePid(const QString& text, bool hex) {
     const Typed<uint16_t> pid = ReadTypedPid(text, hex);
-    return pid && *pid != 0 ? pid : Typed<uint16_t>::Refused(TablePidRange(hex));
+    return pid && *pid != 0 ? pid : Typed<uint16_t>::Refused(PidRange(hex, 1));
 }
 
 Typed<uint16_t> ReadTypedLcn(const QString& text) { return ReadUpTo(text, false, 0xFFFF, IdRange(false)); }

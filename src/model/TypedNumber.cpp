@@ -84,14 +84,16 @@ bool RefuseTyped(ui::Window* owner, int fieldId, const QString& heading, const Q
     // box stands over the field and the focus lands where the user can retype.
     if (auto* page = dynamic_cast<ui::PropertyPage*>(owner); page && page->Sheet()) page->Sheet()->SetActivePage(page);
     ui::MessageBox(owner, heading + QStringLiteral("\n\n") + range, caption, flags);
-    if (owner) {
-        if (ui::Control* field = owner->Item(fieldId)) {
-            field->SetFocus();
-            if (auto* edit = dynamic_cast<ui::Edit*>(field)) edit->SetSel(0, -1);
-            // An editable combo (the LNC oscillators) selects the text of its edit part.
-            if (auto* combo = qobject_cast<QComboBox*>(field->Widget()); combo && combo->lineEdit())
-                combo->lineEdit()->selectAll();
-        }
-    }
+    FocusForRetyping(owner, fieldId);
     return false;
+}
+
+void FocusForRetyping(ui::Window* owner, int fieldId) {
+    ui::Control* field = owner ? owner->Item(fieldId) : nullptr;
+    if (!field) return;
+    field->SetFocus();
+    if (auto* edit = dynamic_cast<ui::Edit*>(field)) edit->SetSel(0, -1);
+    // An editable combo (the LNC oscillators) selects the text of its edit part.
+    if (auto* combo = qobject_cast<QComboBox*>(field->Widget()); combo && combo->lineEdit())
+        combo->lineEdit()->selectAll();
 }

@@ -37,6 +37,10 @@ std::optional<uint32_t> ReadScaledDecimal(const QString& text, int decimals, uin
 // sign, no "0x"), none when it has no digit or exceeds max.
 std::optional<uint32_t> ReadWholeNumber(const QString& text, bool hex, uint32_t max);
 
+// Puts the focus back into field fieldId of owner with its text selected (an
+// edit, or an editable combo's edit part), so the user can type it again.
+void FocusForRetyping(ui::Window* owner, int fieldId);
+
 // The refusal of a field on a dialog or page (a page of a sheet comes to the
 // front first): shows heading, a blank line
 // and the range under caption, then puts the focus back into the field with

@@ -30,6 +30,10 @@ QString AnsiToWide(std::string_view text) { return sys::FromCp1252(text); }
 
 QString FormatHex4(unsigned value) { return sys::QFormatC("%.4X", value); }
 
+QString CommaDecimalText(double value, int decimals) {
+    return QString::number(value, 'f', decimals).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
 bool ParseHexWord(const QString& text, uint16_t& value) {
     const std::string t = text.toLatin1().toStdString();
     size_t i = 0;

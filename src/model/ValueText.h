@@ -28,4 +28,7 @@ inline QString AnsiToWide(const QByteArray& text) {
 // "%.4X" and its reverse; ParseHexWord reports false and leaves value as it
 // was unless the text holds one to four hexadecimal digits.
 QString FormatHex4(unsigned value);
+// A number with the given decimals and a decimal comma, as a field shows it
+// ("870,0" for 870.0 with one decimal).
+QString CommaDecimalText(double value, int decimals);
 bool ParseHexWord(const QString& text, uint16_t& value);

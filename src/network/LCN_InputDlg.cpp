@@ -2,6 +2,7 @@
 
 #include "network/LcnFiles.h"
 #include "network/LcnRows.h"
+#include "model/TypedNumber.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Desktop.h"
 #include "resources/LcnDialogResources.h"
@@ -64,8 +65,5 @@ void LCN_InputDlg::OnOK() {
     }
     ui::MessageBox(this, QStringLiteral("Bitte geben Sie einen gültigen Namen, Typ, Service-ID,\nTS-ID und ON-ID ein!"),
                    QStringLiteral("Information"));
-    if (ui::Control* field = Item(refused)) {
-        field->SetFocus();
-        if (auto* edit = dynamic_cast<ui::Edit*>(field)) edit->SetSel(0, -1);
-    }
+    FocusForRetyping(this, refused);
 }

@@ -15,6 +15,7 @@
 #include "model/DeviceSlots.h"
 #include "model/Store.h"
 #include "model/TypedDigits.h"
+#include "model/TypedNumber.h"
 #include "model/typerules/Receivers.h"
 #include "platform/sys/Numbers.h"
 #include "platform/ui/Controls.h"
@@ -349,10 +350,7 @@ int Karte_DVBT_PAL_Optionen::StoreOptions() {
     auto ticked = [this](int id) { return IsButtonChecked(id) != 0; };
     // A refused test line keeps its text and gets the focus, for the user to mend.
     auto refuseLine = [this](int edit) {
-        if (ui::Control* field = Item(edit)) {
-            field->SetFocus();
-            EditItem(edit).SetSel(0, -1);
-        }
+        FocusForRetyping(this, edit);
         return 0;
     };
 

@@ -254,9 +254,8 @@ bool Karte_Quad_SF_Output::FollowersAccepted(int k) {
         previous = text;
     }
     if (!leaves) return true;
-    auto mhzText = [](double v) { return QString::number(v, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(',')); };
     return RefuseFrequency(FrequencyField::StreamOutput(this, IDC_QSO_FREQUENCY[k], k),
-                           QStringLiteral("Gültige Eingaben: %1 bis %2 MHz").arg(mhzText(low), mhzText(high)));
+                           QStringLiteral("Gültige Eingaben: %1 bis %2 MHz").arg(CommaDecimalText(low, 1), CommaDecimalText(high, 1)));
 }
 
 bool Karte_Quad_SF_Output::StoreOutput(int k, bool& stopped) {

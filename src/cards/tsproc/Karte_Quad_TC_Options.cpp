@@ -13,6 +13,7 @@
 #include "model/Store.h"
 #include "model/TypedDigits.h"
 #include "model/TypedIds.h"
+#include "model/TypedNumber.h"
 #include "model/typerules/TsProcessing.h"
 #include "platform/sys/Numbers.h"
 #include "platform/ui/Controls.h"
@@ -379,8 +380,7 @@ bool Karte_Quad_TC_Options::StoreOptions(bool check) {
     for (int i = 0; check && i < 6; ++i) {
         if (!IsButtonChecked(IDC_TCX_TEST_ON[i]) || CheckTestLine(testLines[i])) continue;
         // The refused line keeps its text and gets the focus, for the user to mend.
-        EditItem(IDC_TCX_TEST_LINE[i]).SetFocus();
-        EditItem(IDC_TCX_TEST_LINE[i]).SetSel(0, -1);
+        FocusForRetyping(this, IDC_TCX_TEST_LINE[i]);
         return false;
     }
     const int t = Type();

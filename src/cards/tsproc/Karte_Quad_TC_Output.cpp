@@ -236,9 +236,8 @@ bool Karte_Quad_TC_Output::PartnerAccepted(int o) {
     double low = std::max(0.0, 47.0 - ChannelSpacingAt(470) / 10.0);
     double high = 870.0 - ChannelSpacingAt(8700) / 10.0;
     if (o == 0 && checkFrequencies && IsButtonChecked(IDC_TCO_ACTIVE[o])) low = std::max(low, 47.0);
-    auto mhzText = [](double v) { return QString::number(v, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(',')); };
     return RefuseFrequency(FrequencyField::StreamOutput(this, IDC_TCO_FREQUENCY[o], o),
-                           QStringLiteral("Gültige Eingaben: %1 bis %2 MHz").arg(mhzText(low), mhzText(high)));
+                           QStringLiteral("Gültige Eingaben: %1 bis %2 MHz").arg(CommaDecimalText(low, 1), CommaDecimalText(high, 1)));
 }
 
 bool Karte_Quad_TC_Output::StoreOutput(int o) {
