@@ -7,6 +7,7 @@
 #include "bus/CardFunctions.h"
 #include "model/Store.h"
 #include "model/TypedClockTime.h"
+#include "model/TypedNumber.h"
 #include "monitoring/MonitoringIds.h"
 #include "platform/sys/KeyState.h"
 #include "platform/sys/LocalTime.h"
@@ -162,11 +163,10 @@ bool ModemConfigZeitPatDlg::StorePartition() {
         if (sel < 1 || size_t(sel) > m_lists.switching.size()) continue;
         const int field = IDC_ZEITPAT_TIME_FIRST + r;
         const uint16_t stored = g_busController.U16(B::SwitchingTime(m_partition, r) + 2);
-        const QString text = GetItemText(field);
-        const Typed<ClockTime> time = ReadClockTime(text);
+        const Typed<ClockTime> time = ReadClockTime(GetItemText(field));
         if (time)
             minutes[r] = (*time).MinutesOfDay();
-        else if (g_busController.U8(B::SwitchingTime(m_partition, r)) != 0 && text == SwitchingTimeText(stored))
+        else if (g_busController.U8(B::SwitchingTime(m_partition, r)) != 0 && ShowsProgramText(this, field))
             minutes[r] = stored;   // the stored time as shown, from a file of an earlier version
         else
             return RefuseClockTime(this, field, time, QStringLiteral("Zeitpartagierung"));

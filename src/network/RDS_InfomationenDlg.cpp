@@ -214,7 +214,7 @@ bool RDS_InfomationenDlg::Store() {
         const Typed<uint16_t> typed = rds::ReadHexPi(text);
         if (typed)
             pi = *typed;
-        else if (text == sys::QFormatC("%.4X", r.U16(layout_.pi)))
+        else if (ShowsProgramText(this, IDC_RDS_PI))
             pi = r.U16(layout_.pi);
         else
             return RefuseTyped(this, IDC_RDS_PI, QString::fromUtf8(rds::kPiHeading), typed.range,

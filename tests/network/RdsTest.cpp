@@ -271,7 +271,7 @@ TEST_F(RdsDialogTest, HexEntryKeepsPartsAndPiInStep) {
     EXPECT_EQ(g_rdsHexEntry, 1);
     EXPECT_TRUE(Enabled(IDC_RDS_PI));
     EXPECT_FALSE(Enabled(IDC_RDS_COUNTRY));
-    d.SetItemText(IDC_RDS_PI, QStringLiteral("1A23"));
+    test::SetAsTyped(d, IDC_RDS_PI, QStringLiteral("1A23"));
     EXPECT_EQ(d.Combo(IDC_RDS_COUNTRY).GetLBText(d.Combo(IDC_RDS_COUNTRY).GetCurSel()), QStringLiteral(" (1) Deutschland"));
     EXPECT_EQ(d.Combo(IDC_RDS_AREA).GetLBText(d.Combo(IDC_RDS_AREA).GetCurSel()), QStringLiteral("Regional (7)"));
     EXPECT_EQ(Text(IDC_RDS_REFERENCE), QStringLiteral("35"));
@@ -283,14 +283,14 @@ TEST_F(RdsDialogTest, HexEntryKeepsPartsAndPiInStep) {
 
     // Country code 0: the country stays at its first item while typing, and
     // the PI is refused on storing rather than stored as 1B05.
-    d.SetItemText(IDC_RDS_PI, QStringLiteral("0B05"));
+    test::SetAsTyped(d, IDC_RDS_PI, QStringLiteral("0B05"));
     EXPECT_EQ(d.Combo(IDC_RDS_COUNTRY).GetCurSel(), 0);
     EXPECT_EQ(d.Combo(IDC_RDS_AREA).GetCurSel(), 11);
     EXPECT_EQ(Text(IDC_RDS_REFERENCE), QStringLiteral("5"));
     desktop.ExpectMessageBox(QStringLiteral("Der eingegebene PI-Code ist ungültig!"));
     EXPECT_FALSE(d.Store());
     EXPECT_EQ(Rec().U16(rds::LayoutOf(128, 0, 0).pi), 0);
-    d.SetItemText(IDC_RDS_PI, QStringLiteral("1B05"));
+    test::SetAsTyped(d, IDC_RDS_PI, QStringLiteral("1B05"));
     ASSERT_TRUE(d.Store());
     EXPECT_EQ(Rec().U16(rds::LayoutOf(128, 0, 0).pi), 0x1B05);
 

@@ -11,6 +11,7 @@
 #include "bus/BusTransport.h"
 #include "harness/ScriptedDesktop.h"
 #include "harness/TempDir.h"
+#include "harness/TypeText.h"
 #include "harness/VirtualClock.h"
 #include "model/PcSettings.h"
 #include "model/Store.h"
@@ -67,11 +68,9 @@ protected:
         ASSERT_NE(line, ui::CB_ERR) << text.toStdString();
         w.Combo(id).SelectByUser(line);
     }
-    // Types a text into an editable combo as the user would.
-    static void Type(ui::Window& w, int id, const QString& text) {
-        w.Combo(id).SetText(text);
-        w.SendNotify(id, ui::Notify::EditChange);
-    }
+    // Types a text into an editable combo as the user would: the store
+    // takes it as typed, not as the program's own.
+    static void Type(ui::Window& w, int id, const QString& text) { test::SetAsTyped(w, id, text); }
     static bool Visible(const ui::Window& w, int id) { return w.Item(id)->IsVisible(); }
     static bool Enabled(const ui::Window& w, int id) { return w.Item(id)->IsEnabled(); }
 

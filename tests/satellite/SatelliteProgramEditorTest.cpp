@@ -195,7 +195,7 @@ TEST_F(SatelliteEditors, AnalogueProgramsStoreShowAndDelete) {
         for (const auto& c : carriers) {
             SCOPED_TRACE(c.typed);
             Select(d, IDC_SPA_PROGRAMS, 0);
-            d.SetItemText(IDC_SPA_SOUND1, QString::fromLatin1(c.typed));
+            test::SetAsTyped(d, IDC_SPA_SOUND1, QString::fromLatin1(c.typed));
             if (!c.stored)
                 desktop.ExpectMessageBox("Die 1. Tonträgerfrequenz ist ungültig!\n\nGültige Eingaben: 5,000 bis 9,999 MHz",
                                          "Fehleingabe!", ui::MB_OK | ui::MB_ICONWARNING);
@@ -204,7 +204,7 @@ TEST_F(SatelliteEditors, AnalogueProgramsStoreShowAndDelete) {
             if (c.stored) {
                 EXPECT_EQ(QByteArray(d.analog[0].sound1), c.stored);
             } else {
-                d.SetItemText(IDC_SPA_SOUND1, "7,020");
+                test::SetAsTyped(d, IDC_SPA_SOUND1, "7,020");
             }
         }
 
@@ -255,7 +255,7 @@ TEST_F(SatelliteEditors, ARefusedCarrierKeepsTheSatelliteAndTheEditor) {
     dir.Write("Satelliten/Astra.sat", SatFile({Analog("ABC")}, {}, {}));
     dir.Write("Satelliten/Hotbird.sat", SatFile({Analog("Rai 1")}, {}, {}));
     Run<SAT_ProgAnalogDlg>(IDD_SAT_PROG_ANALOG, [&](SAT_ProgAnalogDlg& d) {
-        d.SetItemText(IDC_SPA_SOUND2, "12");
+        test::SetAsTyped(d, IDC_SPA_SOUND2, "12");
         desktop.ExpectMessageBox("Die 2. Tonträgerfrequenz ist ungültig!");
         Select(d, IDC_SPA_SATELLITES, 1);
         EXPECT_EQ(d.SatelliteName(), "Astra");
@@ -263,7 +263,7 @@ TEST_F(SatelliteEditors, ARefusedCarrierKeepsTheSatelliteAndTheEditor) {
         desktop.ExpectMessageBox("Die 2. Tonträgerfrequenz ist ungültig!");
         d.ButtonItem(ui::IDOK).Click();
         EXPECT_TRUE(d.IsModalRunning());
-        d.SetItemText(IDC_SPA_SOUND2, "6,5");
+        test::SetAsTyped(d, IDC_SPA_SOUND2, "6,5");
         return ui::IDOK;
     });
     EXPECT_EQ(dir.Read("Satelliten/Astra.sat"),
@@ -283,15 +283,15 @@ TEST_F(SatelliteEditors, ACarrierTheCardCannotKeepIsRefusedUnlessItIsTheStoredOn
 
         Select(d, IDC_SPA_PROGRAMS, 0);
         d.SetItemText(IDC_SPA_NAME, "Umbenannt");
-        d.SetItemText(IDC_SPA_SOUND2, "6,5");
-        d.SetItemText(IDC_SPA_SOUND1, "10,5");
+        test::SetAsTyped(d, IDC_SPA_SOUND2, "6,5");
+        test::SetAsTyped(d, IDC_SPA_SOUND1, "10,5");
         desktop.ExpectMessageBox("Die 1. Tonträgerfrequenz ist ungültig!\n\nGültige Eingaben: 5,000 bis 9,999 MHz");
         Select(d, IDC_SPA_PROGRAMS, 1);
         EXPECT_EQ(d.SelectedEntry(), 0);
         EXPECT_EQ(d.Widget()->focusWidget(), d.Item(IDC_SPA_SOUND1)->Widget());
         EXPECT_EQ(QByteArray(d.analog[0].name), "Alt");
         EXPECT_EQ(QByteArray(d.analog[0].sound2), "7,200");
-        d.SetItemText(IDC_SPA_SOUND1, "9,5");
+        test::SetAsTyped(d, IDC_SPA_SOUND1, "9,5");
         return ui::IDOK;
     });
     EXPECT_EQ(dir.Read("Satelliten/Astra.sat"),
@@ -322,7 +322,7 @@ TEST_F(SatelliteEditors, SymbolRatesAreWholeKiloSymbolsACardCanTakeOver) {
             SCOPED_TRACE(r.typed);
             Select(d, IDC_SPD_PACKAGES, 0);
             d.SetItemText(IDC_SPD_TS_ID, "5");
-            d.SetItemText(IDC_SPD_SYMBOL_RATE, QString::fromLatin1(r.typed));
+            test::SetAsTyped(d, IDC_SPD_SYMBOL_RATE, QString::fromLatin1(r.typed));
             if (!r.stored) {
                 desktop.ExpectMessageBox(
                     "Die eingegebene Symbolrate ist ungültig!\n\nGültige Eingaben: 1000 bis 99990 kS/s", "Information",
@@ -336,6 +336,7 @@ TEST_F(SatelliteEditors, SymbolRatesAreWholeKiloSymbolsACardCanTakeOver) {
             }
             EXPECT_EQ(d.Widget()->focusWidget(), d.Item(IDC_SPD_SYMBOL_RATE)->Widget());
             EXPECT_EQ(QByteArray(d.digital[0].tsId), "0");   // nothing of the entry stored
+            // Back to the entry's own texts for the next case.
             d.SetItemText(IDC_SPD_SYMBOL_RATE, "500");
             d.SetItemText(IDC_SPD_TS_ID, "0");
         }

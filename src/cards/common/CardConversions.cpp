@@ -157,15 +157,10 @@ bool StoreTypedSymbolRate(ui::Window* page, int fieldId, int input, int fifth) {
 }
 
 bool StoreTableSymbolRate(ui::Window* page, int fieldId, int input) {
-    const QString text = page->GetItemText(fieldId);
-    const Typed<uint32_t> rate = ReadTableInputSymbolRate(text);
-    if (!rate) {
-        // A rate beyond the table from a project of an earlier version stays
-        // while the field still shows it as stored: the user has not typed it.
-        QString shown;
-        FormatSymbolRate(shown, input, 0);
-        if (ValidIndex(input) && text == shown) return true;
-    }
+    const Typed<uint32_t> rate = ReadTableInputSymbolRate(page->GetItemText(fieldId));
+    // A rate beyond the table from a project of an earlier version stays
+    // while the field still shows it: the user has not typed it.
+    if (!rate && ShowsProgramText(page, fieldId)) return true;
     return StoreReadSymbolRate(rate, page, fieldId, input, 0);
 }
 

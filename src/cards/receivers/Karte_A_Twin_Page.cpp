@@ -12,6 +12,7 @@
 #include "model/Bcd.h"
 #include "model/TvNorm.h"
 #include "model/TypedClockTime.h"
+#include "model/TypedNumber.h"
 #include "model/TypedFrequency.h"
 #include "model/typerules/Receivers.h"
 #include "planning/CardEditorSupport.h"
@@ -477,7 +478,6 @@ void Karte_A_Twin_Page_opt::Refresh() {
 bool Karte_A_Twin_Page_opt::Store() {
     // Every field is read before anything is written: a refusal stores
     // nothing of the page.
-    const CardRecord& c = Current();
     const bool timed = IsButtonChecked(IDC_OPT_TIMED) == ui::BST_CHECKED;
     std::optional<ClockTime> times[std::size(kSwitchingTimes)];
     for (size_t k = 0; k < std::size(kSwitchingTimes); ++k) {
@@ -489,7 +489,7 @@ bool Karte_A_Twin_Page_opt::Store() {
         const Typed<ClockTime> t = ReadClockTime(text);
         if (t)
             times[k] = *t;
-        else if (text != FormatTime(c.U8(f.hours), c.U8(f.hours - 1)))   // not the stored time as shown
+        else if (!ShowsProgramText(this, f.id))   // a stored time the reader refuses stays while shown
             return RefuseClockTime(this, f.id, t, res::LoadString(IDS_WRONG_ENTRY));
     }
     if (!StoreInputFrequency(FrequencyField::SatIf(this, IDC_OPT_VPS_IF, res::LoadString(IDS_WRONG_ENTRY)),

@@ -111,7 +111,7 @@ bool SAT_ProgAnalogDlg::StoreEntry(int index) {
         }
         // A carrier of an older file the card cannot keep still shows as it
         // is; it is kept while the user has not typed over it.
-        if (typed == FieldText(c.field, 6)) continue;
+        if (ShowsProgramText(this, c.id)) continue;
         return RefuseTyped(this, c.id, QString::fromUtf8(c.heading), khz.range, QStringLiteral("Fehleingabe!"),
                            ui::MB_OK | ui::MB_ICONWARNING);
     }

@@ -137,7 +137,7 @@ bool SAT_ProgDigitalDlg::StoreEntry(int index) {
     // still shows as it is and is kept while the user has not typed over it.
     const QString rateText = GetItemText(IDC_SPD_SYMBOL_RATE);
     const Typed<uint32_t> rate = ReadDatabaseSymbolRate(rateText);
-    if (!rate && rateText != FieldText(r.symbolRate, sizeof r.symbolRate))
+    if (!rate && !ShowsProgramText(this, IDC_SPD_SYMBOL_RATE))
         return RefuseTyped(this, IDC_SPD_SYMBOL_RATE, QStringLiteral("Die eingegebene Symbolrate ist ungültig!"),
                            rate.range, QStringLiteral("Information"), ui::MB_OK | ui::MB_ICONWARNING);
     if (!StoreIds(r)) return false;

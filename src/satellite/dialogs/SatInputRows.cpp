@@ -130,8 +130,7 @@ bool StoreSatInputRow(ui::Window& w, SatInputEntry& e, const SatInputRow& row, c
     const std::optional<uint32_t> mhz = ReadOscillatorText(oscillator);
     // A row without a satellite that still shows its stored text keeps it: the
     // user typed nothing there, so nothing is refused.
-    const QString stored = e.Text(SatInputEntry::kLncOscillator);
-    const bool untouched = satellite == kUnassignedSatellite && !stored.isEmpty() && oscillator == stored;
+    const bool untouched = satellite == kUnassignedSatellite && ShowsProgramText(&w, row.oscillator);
     if (!mhz && !untouched)
         return RefuseTyped(&w, row.oscillator, heading, QStringLiteral("Gültige Eingabe: 1000 bis 13000 MHz"),
                            QStringLiteral("Ungültige Eingabe!"), ui::MB_OK | ui::MB_ICONINFORMATION);
