@@ -336,8 +336,9 @@ TEST_F(CardTablesTest, OutputsThreeAndFourAndInputsCAndDComeBackFromTheProjectFi
         const size_t tuning = S::ExtraInputTuning(k);
         inputs.push_back({tuning, k == 2 ? 9999 : 950, true});
         inputs.push_back({tuning + 2, k == 2 ? 100 : 6553, true});   // 1,00 and 65,53 MS/s
-        inputs.push_back({S::ChannelBlock(k) + S::kInputTsId, k == 2 ? 0xFFFF : 0, false});
-        inputs.push_back({S::ChannelBlock(k) + S::kInputOnId, k == 2 ? 0 : 9999, false});
+        // 1 rather than 0: a word the file dropped would read back as 0.
+        inputs.push_back({S::ChannelBlock(k) + S::kInputTsId, k == 2 ? 0xFFFF : 1, false});
+        inputs.push_back({S::ChannelBlock(k) + S::kInputOnId, k == 2 ? 1 : 9999, false});
     }
     std::vector<Word> routerOutputs, transcoderOutputs;
     for (int k : {2, 3}) {

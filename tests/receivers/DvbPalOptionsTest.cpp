@@ -245,7 +245,8 @@ TEST_F(DvbPalOptionsTest, TheManualPidTickKeepsATypedPidItRefuses) {
         o.CheckItem(IDC_OPT_MANUAL_PIDS).Click();
         EXPECT_EQ(o.GetItemText(IDC_OPT_VIDEO_PID), QStringLiteral("2100"));
         EXPECT_EQ(Bytes(kB1)[0] & 0x04, 0x04);   // the record still holds the tick
-        test::TypeText(o, IDC_OPT_VIDEO_PID, QStringLiteral("0100"));
+        // Shown again from the record after the store: "100" comes back as "0100".
+        test::TypeText(o, IDC_OPT_VIDEO_PID, QStringLiteral("100"));
         o.CheckItem(IDC_OPT_MANUAL_PIDS).Click();
         EXPECT_EQ(o.GetItemText(IDC_OPT_VIDEO_PID), QStringLiteral("0100"));
         EXPECT_EQ(o.IsButtonChecked(IDC_OPT_MANUAL_PIDS), o.EditItem(IDC_OPT_VIDEO_PID).IsEnabled() ? 1 : 0);

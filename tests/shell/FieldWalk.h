@@ -799,10 +799,25 @@ private:
         QWidget* root = dlg.Widget();
         ui::Control* ok = dlg.Item(ui::IDOK);
         std::set<Key> helped;   // own texts refused, given the range's low edge to go on
-        for (size_t attempt = 0; attempt < live.size() + 3; ++attempt) {
-            // What each typed field holds when it is stored.
+        // A field the walk writes again may derive its partners anew: they
+        // are expected to show what they show then. A text a store wrote is
+        // never taken as expected, or it would hide a value stored as another.
+        const auto writeFollowingPartners = [&](const LiveField& field, const QString& text, bool typedText) {
+            std::map<Key, QString> shown;
             for (const LiveField& f : live)
-                if (typed.count(f.key)) typed[f.key] = f.edit->text();
+                if (typed.count(f.key)) shown[f.key] = f.edit->text();
+            if (typedText) TypeInto(field, text);
+            else SetBack(field, text);
+            QCoreApplication::sendPostedEvents();
+            for (const LiveField& f : live)
+                if (&f != &field && typed.count(f.key) && f.edit->text() != shown[f.key]) typed[f.key] = f.edit->text();
+        };
+        for (size_t attempt = 0; attempt < live.size() + 3; ++attempt) {
+            // What each typed field holds when it is first stored: a partner
+            // the typing derived shows its derived text.
+            if (attempt == 0)
+                for (const LiveField& f : live)
+                    if (typed.count(f.key)) typed[f.key] = f.edit->text();
             boxes.clear();
             if (ok && ok->Widget()) ok->Widget()->setFocus();
             else root->setFocus();
@@ -853,7 +868,7 @@ private:
                 if (!range || !helped.insert(field->key).second) return false;
                 typed.erase(field->key);
                 refused.insert(field->key);
-                TypeInto(*field, range->low);
+                writeFollowingPartners(*field, range->low, true);
                 continue;
             }
             const QString text = typed.at(field->key);
@@ -862,7 +877,7 @@ private:
                                         refusal.toStdString() + "\"");
             refused.insert(field->key);
             typed.erase(field->key);
-            SetBack(*field, before.at(field->key));
+            writeFollowingPartners(*field, before.at(field->key), false);
         }
         if (!excusedInRound) problems.push_back(RoundName() + ": the refusals do not end");
         return false;
