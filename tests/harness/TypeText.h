@@ -52,9 +52,7 @@ inline QString TypeNotingHints(ScriptedDesktop& desktop, ui::Window& w, int id, 
 // minus): the store treats it as typed, not as the program's own.
 inline void SetAsTyped(ui::Window& w, int id, const QString& text) {
     w.Item(id)->SetText(text);
-    QWidget* widget = w.Item(id)->Widget();
-    if (auto* combo = qobject_cast<QComboBox*>(widget)) widget = combo->lineEdit();
-    if (auto* edit = qobject_cast<QLineEdit*>(widget)) Q_EMIT edit->textEdited(edit->text());
+    if (QLineEdit* edit = TypedLineEdit(w, id)) Q_EMIT edit->textEdited(edit->text());
 }
 
 }  // namespace test

@@ -9,6 +9,7 @@
 #include "PalReceiversTestSupport.h"
 #include "bus/BusTransact.h"
 #include "cards/receivers/DvbReceiverFunctions.h"
+#include "harness/ProjectRoundTrip.h"
 #include "model/ProjectFile.h"
 
 namespace {
@@ -387,12 +388,7 @@ TEST_F(SingleDvbReceiversTest, EditedRecordsSurviveSaveAndLoadByteForByte) {
     EXPECT_EQ(radio.U8(CardRecord::kInputSymbolRate + 1), 0x27);
     const CardRecord savedCable = cable, savedRadio = radio;
 
-    g_projectPath = dir.FilePath(QStringLiteral("Empfaenger.m16"));
-    g_projectUntitled = 0;
-    ASSERT_EQ(WriteProjectFile(), 1);
-    ResetProject();
-    g_projectPath = dir.FilePath(QStringLiteral("Empfaenger.m16"));
-    ASSERT_EQ(ReadProjectFile(), 1);
+    ASSERT_NO_FATAL_FAILURE(test::SaveAndReopenProject(dir.FilePath(QStringLiteral("Empfaenger.m16"))));
     EXPECT_EQ(std::memcmp(savedCable.Bytes(), Card(0, 0).Bytes(), sizeof(CardRecord)), 0);
     EXPECT_EQ(std::memcmp(savedRadio.Bytes(), Card(0, 1).Bytes(), sizeof(CardRecord)), 0);
     // Opening and closing the editors changes nothing more.

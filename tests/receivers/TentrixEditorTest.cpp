@@ -9,6 +9,7 @@
 
 #include "PalReceiversTestSupport.h"
 #include "cards/common/CardDialogHooks.h"
+#include "harness/ProjectRoundTrip.h"
 #include "model/ProjectFile.h"
 #include "planning/TimerId.h"
 
@@ -486,12 +487,7 @@ TEST_F(TentrixEditorTest, EditedRecordSurvivesSaveAndLoadByteForByte) {
     Details(0);
     EXPECT_EQ(c.U8(CardRecord::kInputMode + 802), 0x23);   // tuner B code rate 2/3
     const CardRecord saved = c;
-    g_projectPath = dir.FilePath(QStringLiteral("FM.m16"));
-    g_projectUntitled = 0;
-    ASSERT_EQ(WriteProjectFile(), 1);
-    ResetProject();
-    g_projectPath = dir.FilePath(QStringLiteral("FM.m16"));
-    ASSERT_EQ(ReadProjectFile(), 1);
+    ASSERT_NO_FATAL_FAILURE(test::SaveAndReopenProject(dir.FilePath(QStringLiteral("FM.m16"))));
     EXPECT_EQ(std::memcmp(saved.Bytes(), Card(0, 0).Bytes(), sizeof(CardRecord)), 0);
     NextRun<Sheet>([](Sheet& e) { e.OnOK(); });
     Details(0);
