@@ -130,17 +130,18 @@ inline size_t DecimalsOf(const QString& text) {
 }
 
 // Hours and minutes of "H:MM", "HH:MM" or "HHMM"; the parts as typed otherwise.
+// A clock time in one of the forms the program reads ("H:MM", "HH:MM",
+// "HHMM"); none for another text ("12:5", "010:0"), which no range holds.
 inline std::optional<std::pair<int, int>> ClockParts(const QString& text) {
     QString h, m;
     if (const qsizetype colon = text.indexOf(QLatin1Char(':')); colon >= 0) {
         h = text.left(colon);
         m = text.mid(colon + 1);
-    } else if (text.size() >= 3) {
-        h = text.left(text.size() - 2);
+    } else if (text.size() == 4) {
+        h = text.left(2);
         m = text.right(2);
-    } else {
-        return std::nullopt;
     }
+    if (h.isEmpty() || h.size() > 2 || m.size() != 2) return std::nullopt;
     bool okH = false, okM = false;
     const int hh = h.toInt(&okH), mm = m.toInt(&okM);
     if (!okH || !okM) return std::nullopt;
