@@ -11,6 +11,9 @@
 #include <utility>
 #include <vector>
 
+#include <QString>
+#include <QStringList>
+
 #include "model/CardTypeTable.h"
 #include "model/Store.h"
 #include "model/StreamBlocks.h"
@@ -88,6 +91,14 @@ inline void GiveOutputsDropFilters(int type) {
         const size_t flags = CardStreamRecord::ServiceFilter(o, 0) + ServiceFilterBlock::kFlags;
         s.SetU8(flags, uint8_t(s.U8(flags) | ServiceFilterBlock::kDropFilter));
     }
+}
+
+// The captions of the buttons that close a dialog (without mnemonics): the
+// walks leave them for the end.
+inline bool ClosesTheDialog(const QString& caption) {
+    static const QStringList kClosing = {QStringLiteral("OK"), QStringLiteral("Abbrechen"), QStringLiteral("Schließen"),
+                                         QStringLiteral("Beenden")};
+    return kClosing.contains(caption);
 }
 
 }  // namespace shelltest

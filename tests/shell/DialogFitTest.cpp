@@ -519,9 +519,7 @@ private:
     bool Closes(const QPushButton* b) const {
         const int id = index.IdOf(b);
         if (id == ui::IDOK || id == ui::IDCANCEL) return true;
-        static const QStringList kClosing = {QStringLiteral("OK"), QStringLiteral("Abbrechen"),
-                                             QStringLiteral("Schließen"), QStringLiteral("Beenden")};
-        return kClosing.contains(ui::WithoutMnemonics(b->text()));
+        return shelltest::ClosesTheDialog(ui::WithoutMnemonics(b->text()));
     }
 
     // Each running timer of the dialog and of its pages ticks twice, at once.

@@ -306,7 +306,6 @@ struct FieldInfo {
     Kind kind = Kind::Decimal;
     bool minus = false;
     int limit = 0;     // the typing limit; 0: none
-    int templateId = 0;
     QString page;      // the page's title, for the messages
     std::optional<Range> range;   // the first range a refusal named
 };
@@ -414,12 +413,11 @@ inline std::vector<LiveField> LiveFields(ui::Dialog& dlg, std::map<Key, FieldInf
     std::set<const QWidget*> known;
     for (auto [page, w] : windows) known.insert(w->Widget());
     std::vector<LiveField> out;
-    auto add = [&](const Key& key, ui::Window* owner, QLineEdit* e, int templateId, const QString& title) {
+    auto add = [&](const Key& key, ui::Window* owner, QLineEdit* e, const QString& title) {
         std::optional<FieldInfo> info = NumberField(e);
         if (!info) return;
         out.push_back({key, owner, e});
         if (found && !found->count(key)) {
-            info->templateId = templateId;
             info->page = title;
             (*found)[key] = *info;
         }
@@ -432,7 +430,7 @@ inline std::vector<LiveField> LiveFields(ui::Dialog& dlg, std::map<Key, FieldInf
         for (const ui::ControlTemplate& ct : w->Template().controls) {
             ui::Control* c = ct.id > 2 ? w->Item(ct.id) : nullptr;
             QLineEdit* e = c && c->Widget() ? LineEditOf(c->Widget()) : nullptr;
-            if (usable(c ? c->Widget() : nullptr, e, w->Widget())) add(Key{page, -1, ct.id}, w, e, w->ResourceId(), title);
+            if (usable(c ? c->Widget() : nullptr, e, w->Widget())) add(Key{page, -1, ct.id}, w, e, title);
         }
         for (const NestedPage& n : NestedPages(w->Widget(), known)) {
             const int templateId = n.host->property(ui::kTemplateIdProperty).toInt();
@@ -448,7 +446,7 @@ inline std::vector<LiveField> LiveFields(ui::Dialog& dlg, std::map<Key, FieldInf
                 if (id <= 2) continue;
                 QLineEdit* e = LineEditOf(widget);
                 if (usable(widget, e, n.host))
-                    add(Key{page, n.inner, id}, nullptr, e, templateId,
+                    add(Key{page, n.inner, id}, nullptr, e,
                         (title.isEmpty() ? QString() : title + QStringLiteral(" / ")) + n.title);
             }
         }
@@ -950,6 +948,11 @@ struct CardCase {
     int variant;
 };
 inline void PrintTo(const CardCase& c, std::ostream* os) { *os << "type " << c.type << " variant " << c.variant; }
+// A card case's test name: "Type193", "Type67_1".
+inline std::string CardCaseName(const ::testing::TestParamInfo<CardCase>& info) {
+    return "Type" + std::to_string(info.param.type) +
+           (info.param.variant ? "_" + std::to_string(info.param.variant) : std::string());
+}
 
 inline std::vector<CardCase> EveryCardType() {
     std::vector<CardCase> out;

@@ -52,9 +52,7 @@ struct EditorButton {
 bool Pressable(const QString& caption, int id) {
     if (id == ui::IDOK || id == ui::IDCANCEL) return false;
     const QString c = ui::WithoutMnemonics(caption);
-    static const QStringList kClosing = {QStringLiteral("OK"), QStringLiteral("Abbrechen"),
-                                         QStringLiteral("Schließen"), QStringLiteral("Beenden")};
-    if (kClosing.contains(c)) return false;
+    if (shelltest::ClosesTheDialog(c)) return false;
     static const QStringList kDevice = {QStringLiteral("rogrammier"), QStringLiteral("esen"),
                                         QStringLiteral("Lese"),       QStringLiteral("neu starten"),
                                         QStringLiteral("Logbuch"),    QStringLiteral("Messen"),
@@ -138,10 +136,7 @@ TEST_P(ButtonFieldWalk, EveryNumberFieldBehindAButtonShowsBackWhatWasTyped) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cards, ButtonFieldWalk, ::testing::ValuesIn(EveryCardType()),
-                         [](const ::testing::TestParamInfo<CardCase>& info) {
-                             return "Type" + std::to_string(info.param.type) +
-                                    (info.param.variant ? "_" + std::to_string(info.param.variant) : std::string());
-                         });
+                         CardCaseName);
 
 // ---- The LCN editor with entries -----------------------------------------------------
 

@@ -119,10 +119,7 @@ TEST_P(FieldWalk, EveryNumberFieldShowsBackWhatWasTyped) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cards, FieldWalk, ::testing::ValuesIn(EveryCardType()),
-                         [](const ::testing::TestParamInfo<CardCase>& info) {
-                             return "Type" + std::to_string(info.param.type) +
-                                    (info.param.variant ? "_" + std::to_string(info.param.variant) : std::string());
-                         });
+                         CardCaseName);
 
 // The dialogs of the menus and of the planning window whose values live in
 // the project, each in the modes it has, as the program opens them; setup
