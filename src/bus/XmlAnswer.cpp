@@ -350,11 +350,15 @@ void AnswerReader::Modulator(const XmlNode& s) {
          O::kAudio2CarrierLevel, O::kAudio2Deviation},
     };
     for (const Carrier& c : kCarriers) {
-        // The cards' frequencies are single precision; the store keeps the widened value.
-        if (auto v = Decimal<float>(s, c.frequency)) {
-            const double widened = static_cast<double>(*v);
-            std::memcpy(stream_.At(o + c.frequencyAt), &widened, sizeof widened);
-        }
+        // The cards keep the spacing in single precision, whose step above 8 MHz
+        // is nearly a hertz: what they can hold is taken, read in double
+        // precision and kept to the half hertz the editor works in, so a
+        // spacing comes back as it was typed.
+        if (Decimal<float>(s, c.frequency))
+            if (auto v = Decimal<double>(s, c.frequency)) {
+                const double halfHertz = std::round(*v * 2e6) / 2e6;
+                std::memcpy(stream_.At(o + c.frequencyAt), &halfHertz, sizeof halfHertz);
+            }
         if (auto v = Decimal<double>(s, c.level))
             if (auto tenths = sys::TruncToInt(std::round(*v * 10))) stream_.SetI32(o + c.levelAt, *tenths);
         if (auto v = Integer(s, c.deviation)) stream_.SetU8(o + c.deviationAt, static_cast<uint8_t>(*v + 20));

@@ -157,7 +157,7 @@ TEST_F(XmlAnswerTest, ModulatorValues) {
                  "<rf_chan>K21xyz</rf_chan>\n"));
     EXPECT_EQ(card().U8(CardRecord::kFlags), 0x00);
     EXPECT_EQ(stream().U8(Out(0, O::kAudioModulation)), 2);
-    EXPECT_EQ(Double(Out(0, O::kAudio1CarrierFrequency)), static_cast<double>(5.74f));
+    EXPECT_EQ(Double(Out(0, O::kAudio1CarrierFrequency)), 5.74);
     EXPECT_EQ(stream().I32(Out(0, O::kAudio1CarrierLevel)), -137);
     EXPECT_EQ(stream().I32(Out(0, O::kAudio2CarrierLevel)), 23);
     EXPECT_EQ(stream().U8(Out(0, O::kAudio1Deviation)), 70);
@@ -165,10 +165,10 @@ TEST_F(XmlAnswerTest, ModulatorValues) {
     EXPECT_EQ(card().Bcd(CardRecord::kOutputFrequency).value, 0x4712);
     EXPECT_EQ(card().U8(CardRecord::kPictureLevels), 3);
     EXPECT_EQ(card().Ansi(CardRecord::kOutputChannel), "K21x");
-    // The widened single-precision value is written back with its digits.
+    // The spacing is written back as it was read.
     std::string doc;
     BuildXmlDocument(0, 0, 1, XsModulator, 0, doc, true);
-    EXPECT_NE(doc.find("<audio1_carrier_frequency>5.7399998</audio1_carrier_frequency>"), std::string::npos);
+    EXPECT_NE(doc.find("<audio1_carrier_frequency>5.7400000</audio1_carrier_frequency>"), std::string::npos);
 
     // Outputs 3 and 4 keep their switches in the output flags; cards without a filter report it off.
     UseType(198);
@@ -211,6 +211,36 @@ TEST_F(XmlAnswerTest, DecimalsThatAreNotNumbersLeaveTheirFields) {
         EXPECT_EQ(card().U8(CardRecord::kPictureLevels), c.pictureLevel);
         EXPECT_EQ(stream().I32(Out(0, O::kAudio1CarrierLevel)), c.audioLevel);
         EXPECT_EQ(Double(Out(0, O::kAudio1CarrierFrequency)) == 5.5, c.frequencyKept);
+    }
+}
+
+// A sound-carrier spacing comes back to the half hertz it was written with,
+// also above 8 MHz where single precision steps by nearly a hertz, and both
+// spacings are read alike.
+TEST_F(XmlAnswerTest, SoundCarrierSpacingsKeepTheHalfHertz) {
+    UseType(199);
+    const struct {
+        const char* text;
+        double stored;
+        const char* written;
+    } cases[] = {
+        {"5.74", 5.74, "5.7400000"},          {"5.7399998", 5.74, "5.7400000"},
+        {"8.3886075", 8.3886075, "8.3886075"}, {"8.3886070", 8.388607, "8.3886070"},
+        {"6.2578125", 6.2578125, "6.2578125"}, {"0.00000026", 0.0000005, "0.0000005"},
+        {"-4.5", -4.5, "-4.5000000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string v = c.text;
+        Parse(XsModulator, 0,
+              Answer("modulator num=\"1\"", "<audio1_carrier_frequency>" + v + "</audio1_carrier_frequency>\n"
+                                              "<audio2_carrier_frequency>" + v + "</audio2_carrier_frequency>\n"));
+        EXPECT_EQ(Double(Out(0, O::kAudio1CarrierFrequency)), c.stored);
+        EXPECT_EQ(Double(Out(0, O::kAudio2CarrierFrequency)), c.stored);
+        std::string doc;
+        BuildXmlDocument(0, 0, 1, XsModulator, 0, doc, true);
+        EXPECT_NE(doc.find(std::string("<audio2_carrier_frequency>") + c.written + "</audio2_carrier_frequency>"),
+                  std::string::npos);
     }
 }
 

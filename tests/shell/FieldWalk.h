@@ -549,40 +549,6 @@ inline const Listed kDerivedByDesign[] = {
     {{1156, 1157}, {0}, "the addressing's arguments: not stored"},
 };
 
-// Fields a card keeps rounded by design: the walk compares what the field
-// shows with the typed value after that rounding.
-struct Rounded {
-    std::vector<int> fields;
-    std::vector<int> types;
-    QString (*round)(const QString& typed);
-    const char* why;
-};
-
-// A transmodulator keeps its sound carriers' spacings in single precision
-// (its XML document and its answers), so a spacing above 8 MHz comes back
-// as the nearest single-precision value ("8,3886075" as 8,3886070).
-inline QString SinglePrecisionSpacing(const QString& typed) {
-    QString t = typed.trimmed();
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    if (!ok) return typed;
-    return QString::asprintf("%.7f", static_cast<double>(static_cast<float>(v))).replace(QLatin1Char('.'), QLatin1Char(','));
-}
-
-inline const Rounded kRoundedByDesign[] = {
-    {{1808, 1809}, {198, 199, 200, 201, 202, 203, 204, 205, 206}, SinglePrecisionSpacing,
-     "a transmodulator keeps sound-carrier spacings in single precision"},
-};
-
-// What the field should show back for the text typed.
-inline QString ExpectedBack(int field, int type, const QString& typed) {
-    for (const Rounded& r : kRoundedByDesign)
-        if (std::count(r.fields.begin(), r.fields.end(), field) && std::count(r.types.begin(), r.types.end(), type))
-            return r.round(typed);
-    return typed;
-}
-
 inline bool IsListed(const Listed* begin, const Listed* end, int field, int type) {
     for (const Listed* l = begin; l != end; ++l)
         if (std::count(l->fields.begin(), l->fields.end(), field) &&
@@ -1047,7 +1013,7 @@ protected:
                 if (it == walk.read.end())
                     walk.problems.push_back(where + ": typed \"" + text.toStdString() +
                                             "\", the field is gone after reopening");
-                else if (!SameNumber(info.kind, ExpectedBack(key.id, walk.cardType, text), it->second))
+                else if (!SameNumber(info.kind, text, it->second))
                     walk.problems.push_back(where + ": typed \"" + text.toStdString() + "\", shown back \"" +
                                             it->second.toStdString() + "\"");
             }
