@@ -196,8 +196,9 @@ public:
     void ReadUnits(int unitCount);
     void ReadTrailingSections();
     bool SkippedSections() const { return skipped_; }
-    // Units (0-based) that the file ends before or in; empty for a whole file.
-    std::vector<int> CutUnits() const { return fileCut_ ? incompleteUnits_ : std::vector<int>(); }
+    // Units (0-based) with a section missing, short or skipped; empty when
+    // every unit was loaded whole.
+    const std::vector<int>& IncompleteUnits() const { return incompleteUnits_; }
 
 private:
     size_t UnitSectionSize() const {
@@ -211,8 +212,7 @@ private:
     }
     // Reads n bytes; a file that ends before the needed ones is cut.
     void ReadOrMarkCut(void* dst, int64_t n, int64_t needed);
-    void MarkCut() { unitIncomplete_ = fileCut_ = true; }
-    void MarkMissing() { unitIncomplete_ = true; }
+    void MarkIncomplete() { unitIncomplete_ = true; }
     void ReadUnit(int unit);
     void ReadCard(int unit, int slot);
     void ReadConfigTable(int unit, int slot, int type);
@@ -225,21 +225,18 @@ private:
     bool Fits(size_t n, size_t capacity) const {
         return n <= capacity && qint64(n) <= f_.Size() - f_.Pos();
     }
-    // A length the buffer could hold but the file does not reach means a cut file.
+    // A length the buffer could hold but the file does not reach means a cut
+    // file, a larger one a skipped section; either way the unit lacks it.
     void MarkSkippedOrCut(size_t n, size_t capacity) {
-        if (n <= capacity) MarkCut();
-        else skipped_ = true;
+        if (n > capacity) skipped_ = true;
+        MarkIncomplete();
     }
 
     SectionFile& f_;
     const int revision_;
     bool skipped_ = false;
-    // A section of the current unit is missing or short.
+    // A section of the current unit is missing, short or skipped.
     bool unitIncomplete_ = false;
-    // The file ends before what its data announce: a section ends early, or
-    // the last unit's last card section is missing.
-    bool fileCut_ = false;
-    bool lastCardFound_ = false;
     std::vector<int> incompleteUnits_;
 };
 
@@ -250,14 +247,10 @@ void ProjectReader::ReadUnits(int unitCount) {
         ReadUnit(unit);
         if (unitIncomplete_) incompleteUnits_.push_back(unit);
     }
-    // Every unit holds eight card sections; without the last unit's last one
-    // the file stops before its end. A section missing in the middle of a
-    // whole file only leaves its record cleared.
-    if (unitCount > 0 && !lastCardFound_) fileCut_ = true;
 }
 
 void ProjectReader::ReadOrMarkCut(void* dst, int64_t n, int64_t needed) {
-    if (f_.Read(dst, n) < needed) MarkCut();
+    if (f_.Read(dst, n) < needed) MarkIncomplete();
 }
 
 void ProjectReader::ReadUnit(int unit) {
@@ -266,7 +259,7 @@ void ProjectReader::ReadUnit(int unit) {
     if (FindSection(f_, std::string_view(tag.constData(), size_t(tag.size())), 1, 1))
         ReadOrMarkCut(g_units[unit].Bytes(), unitSize, unitSize);
     else
-        MarkMissing();
+        MarkIncomplete();
     for (int slot = 0; slot < kSlotsPerUnit; ++slot) ReadCard(unit, slot);
     constexpr auto kMultiswitchSize = int64_t(sizeof(MultiswitchData));
     if (FindDataSection(f_, MultiswitchTag(unit)))
@@ -277,10 +270,11 @@ void ProjectReader::ReadUnit(int unit) {
 
 void ProjectReader::ReadCard(int unit, int slot) {
     CardRecord& card = Card(unit, slot);
-    lastCardFound_ = FindDataSection(f_, CardTag(unit, slot, kCardSuffix)) != 0;
-    if (!lastCardFound_) {
+    // Every unit holds eight card sections: one not found (a damaged tag, or
+    // a file that ends early) leaves its record cleared and the unit incomplete.
+    if (!FindDataSection(f_, CardTag(unit, slot, kCardSuffix))) {
         card.Clear();
-        MarkMissing();
+        MarkIncomplete();
         return;
     }
     constexpr auto kRecordSize = int64_t(sizeof(CardRecord));
@@ -460,7 +454,7 @@ void TakePlanningUnit() {
     g_currentUnit = (planning & 0x80) && unit < kMaxUnits ? unit : 0;
 }
 
-QString CutFileText(const std::vector<int>& units) {
+QString IncompleteFileText(const std::vector<int>& units) {
     QStringList numbers;
     for (int unit : units) numbers << QString::number(unit + 1);
     return QStringLiteral("Die Projektdatei ist unvollständig!\n\n"
@@ -522,13 +516,16 @@ int ReadProjectFile(ui::Window* owner) {
     reader.ReadTrailingSections();
     f.Close();
     g_projectModified = 0;
-    g_projectUntitled = 0;
+    // A project loaded only in part is no copy of its file: "Speichern" asks
+    // for a name instead of writing the part over the whole.
+    const bool damaged = !reader.IncompleteUnits().empty() || reader.SkippedSections();
+    g_projectUntitled = damaged ? 1 : 0;
 
     RepairPlaceholders(unitCount);
     ClearAll(g_unitStatus);
-    // One warning: a cut file explains its short sections as well.
-    if (!reader.CutUnits().empty())
-        ShowFileError(owner, CutFileText(reader.CutUnits()));
+    // One warning: the units explain their skipped sections as well.
+    if (!reader.IncompleteUnits().empty())
+        ShowFileError(owner, IncompleteFileText(reader.IncompleteUnits()));
     else if (reader.SkippedSections())
         ShowFileError(owner, QStringLiteral("Die Projektdatei enthält Abschnitte mit ungültiger Länge.\n\n"
                                             "Diese Abschnitte wurden nicht geladen!"));

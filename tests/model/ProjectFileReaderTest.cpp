@@ -16,6 +16,8 @@ using namespace test;
 const QString kIncompatible = QStringLiteral("Die Konfigurationsdatei ist mit dieser \n\nSoftwareversion nicht kompatibel!");
 const QString kSkippedSections = QStringLiteral("Abschnitte mit ungültiger Länge");
 const QString kCutFile = QStringLiteral("Die Projektdatei ist unvollständig!");
+const QString kUnits = kCutFile + "\n\nFolgende Einheiten konnten nicht vollständig geladen werden: ";
+const QString kUnitOne = kUnits + "1";
 
 QByteArray Block(int unitCount) {
     QByteArray block(824, '\0');
@@ -509,22 +511,22 @@ TEST_F(ProjectFileReaderTest, DamagedSectionsAreSkippedAndTheRestLoads) {
     struct Case {
         const char* name;
         std::function<void(QByteArray&)> spoil;
-        QString warning;   // empty: none
+        QString warning;
         std::function<void()> check;
     };
     const Case cases[] = {
         {"table longer than the buffer",
-         [](QByteArray& f) { PutAfter(f, ProjectFileBuilder::CardTag(0, 0, "-R_Tab"), "\x02\xFF\xFF\xFF"); }, kSkippedSections,
+         [](QByteArray& f) { PutAfter(f, ProjectFileBuilder::CardTag(0, 0, "-R_Tab"), "\x02\xFF\xFF\xFF"); }, kUnitOne,
          [] { EXPECT_EQ(Record(CardStream(0, 0).At(CardStreamRecord::kCamInfo), 1408), Pattern(1408, 2)); }},
         {"XML text longer than the buffer",
-         [](QByteArray& f) { PutAfter(f, ProjectFileBuilder::CardTag(0, 1, "-XML_Tab"), LittleEndian32(32001)); }, kSkippedSections,
+         [](QByteArray& f) { PutAfter(f, ProjectFileBuilder::CardTag(0, 1, "-XML_Tab"), LittleEndian32(32001)); }, kUnitOne,
          [] { EXPECT_EQ(g_cardXmlLength, 0u); }},
         {"two oversized sections, one warning",
          [](QByteArray& f) {
              PutAfter(f, ProjectFileBuilder::CardTag(0, 0, "-R_Tab"), "\x02\x01\x00\x00");
              PutAfter(f, ProjectFileBuilder::CardTag(0, 1, "-XML_Tab"), LittleEndian32(0xFFFFFFFF));
          },
-         kSkippedSections, [] {}},
+         kUnitOne, [] {}},
         {"25 segment names",
          [](QByteArray& f) { PutAfter(f, "[Netzsegmentnamen]", LittleEndian32(25)); }, kSkippedSections,
          [] {
@@ -532,13 +534,13 @@ TEST_F(ProjectFileReaderTest, DamagedSectionsAreSkippedAndTheRestLoads) {
              EXPECT_EQ(Record(g_segmentAssignment, sizeof g_segmentAssignment), Pattern(6560, 5));
          }},
         {"missing card section",
-         [](QByteArray& f) { f.replace("[1. Einheit / 2. Karte]", "[1. Einheit / 2. Kxxxx]"); }, QString(),
+         [](QByteArray& f) { f.replace("[1. Einheit / 2. Karte]", "[1. Einheit / 2. Kxxxx]"); }, kUnitOne,
          [] {
              EXPECT_TRUE(IsZero(Card(0, 1).Bytes(), sizeof(CardRecord)));
              EXPECT_EQ(Card(1, 0).Ansi(CardRecord::kName), "Letzte");
          }},
         {"cut in the second unit",
-         [](QByteArray& f) { f.truncate(f.indexOf("[2. Einheit / 1. Karte]") + 100); }, kCutFile + "\n\nFolgende Einheiten konnten nicht vollständig geladen werden: 2",
+         [](QByteArray& f) { f.truncate(f.indexOf("[2. Einheit / 1. Karte]") + 100); }, kUnits + "2",
          [] {
              EXPECT_EQ(Card(0, 0).U8(CardRecord::kCardType), 196);
              // The cut record keeps what the file still had of it.
@@ -556,12 +558,21 @@ TEST_F(ProjectFileReaderTest, DamagedSectionsAreSkippedAndTheRestLoads) {
         FillPreviousProject();
         QByteArray file = ValidFile();
         c.spoil(file);
-        if (!c.warning.isEmpty()) desktop.ExpectMessageBox(c.warning, QStringLiteral("Dateifehler!"));
+        desktop.ExpectMessageBox(c.warning, QStringLiteral("Dateifehler!"));
         ASSERT_EQ(LoadBytes(file), 1);
         EXPECT_EQ(desktop.PendingExpectations(), 0u);
         c.check();
         // Whatever was skipped, the next project starts from a clean store.
         EXPECT_TRUE(IsZero(g_units + 2, sizeof(UnitRecord) * 18));
+        // What was loaded is no copy of the file: "Speichern" asks for a
+        // name, and cancelled it leaves the file as it was.
+        EXPECT_EQ(g_projectPath, dir.FilePath(QStringLiteral("p.m16")));
+        EXPECT_EQ(g_projectUntitled, 1);
+        EXPECT_EQ(g_projectModified, 0);
+        desktop.ExpectFileDialogCancel();
+        OnSaveProject(nullptr);
+        EXPECT_EQ(desktop.PendingExpectations(), 0u);
+        EXPECT_EQ(dir.Read(QStringLiteral("p.m16")), file);
     }
 }
 
@@ -593,13 +604,13 @@ TEST_F(ProjectFileReaderTest, CutFileWarnsOnceAndNamesTheUnitsItLacks) {
         ResetProject();
         const size_t shown = desktop.Boxes().size();
         if (c.units)
-            desktop.ExpectMessageBox(
-                kCutFile + "\n\nFolgende Einheiten konnten nicht vollständig geladen werden: " + c.units,
-                QStringLiteral("Dateifehler!"), ui::MB_OK | ui::MB_ICONWARNING);
+            desktop.ExpectMessageBox(kUnits + c.units, QStringLiteral("Dateifehler!"), ui::MB_OK | ui::MB_ICONWARNING);
         ASSERT_EQ(LoadBytes(whole.left(c.cutAt(whole))), 1);
         EXPECT_EQ(desktop.PendingExpectations(), 0u);
         EXPECT_EQ(desktop.Boxes().size() - shown, c.units ? 1u : 0u);
         EXPECT_EQ(g_project.I32(ProjectBlock::kUnitCount), 2);
+        // Only a whole file is saved over by "Speichern".
+        EXPECT_EQ(g_projectUntitled, c.units ? 1 : 0);
     }
 }
 
