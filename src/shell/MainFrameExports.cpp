@@ -44,6 +44,12 @@ constexpr qint64 kMaxImportBytes = 256LL * 1024 * 1024;
 constexpr int kMaxImportEntries = 1000;
 constexpr int kMaxListedSkips = 20;
 
+// The folder and name of path with the given extension in place of its own.
+QString SameStemWithExtension(const QString& path, const char* extension) {
+    const QFileInfo f(path);
+    return QDir(f.absolutePath()).filePath(f.completeBaseName() + QLatin1Char('.') + QLatin1String(extension));
+}
+
 int UnitCount() { return std::clamp<int>(g_project.I32(ProjectBlock::kUnitCount), 0, kMaxUnits); }
 
 ui::FileDialogRequest ArchiveRequest(bool save) {
@@ -151,9 +157,11 @@ void CMainFrame::ExportWithDialog(const char* extension, const char* filter, QBy
     req.save = true;
     req.defaultExt = QString::fromLatin1(extension);
     req.filter = QString::fromUtf8(filter);
-    const QString path = exportPath.isEmpty()
-                             ? QDir(sys::ProgramDir()).filePath(QStringLiteral("*.") + req.defaultExt)
-                             : exportPath;
+    // The two exports share the folder and the name, each with its own
+    // extension: the label data never offers to overwrite the channel list.
+    const QString path =
+        exportPath.isEmpty() ? QDir(sys::ProgramDir()).filePath(QStringLiteral("*.") + req.defaultExt)
+                             : SameStemWithExtension(exportPath, extension);
     req.initialDir = QFileInfo(path).absolutePath();
     req.fileName = path;
     if (!ui::desktop().FileDialog(this, req)) return;
@@ -179,14 +187,15 @@ QString CMainFrame::FindAddOnProgram() const {
 }
 
 void CMainFrame::OnExportToAddOn() {
-    exportPath = QDir(sys::ProgramDir()).filePath(QLatin1String(kAddOnTransferName));
+    // The transfer file has its fixed place; the exports' offered name stays.
+    const QString transfer = QDir(sys::ProgramDir()).filePath(QLatin1String(kAddOnTransferName));
     // A project without units is exported as one with a single unit; the
     // project itself keeps its count.
     const int units = std::max(1, UnitCount());
     const QString project = g_projectUntitled || g_projectPath.isEmpty()
                                 ? QDir(sys::ProgramDir()).filePath(QStringLiteral("Noname.M16"))
                                 : g_projectPath;
-    if (!WriteExport(exportPath, BuildAddOnTransfer(units, project))) return;
+    if (!WriteExport(transfer, BuildAddOnTransfer(units, project))) return;
     if (ComPortOpen()) CloseComPort(true);
 
     const QString program = FindAddOnProgram();

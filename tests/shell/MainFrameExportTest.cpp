@@ -103,16 +103,31 @@ TEST_F(Exports, LabelDataAndChannelListGoWhereTheUserSaysAndShareTheExportPath) 
     EXPECT_TRUE(first.save);
     EXPECT_EQ(first.fileName, QDir(dir.Path()).filePath("*.bes"));
     EXPECT_EQ(first.filter, "Exportierte Kanalliste (*.bes)|*.bes||");
+    // The folder and the name are shared, each export keeps its own extension.
     const ui::FileDialogRequest& second = desktop.FileDialogs()[1].request;
-    EXPECT_EQ(second.fileName, dir.FilePath("Etiketten.bes"));
+    EXPECT_EQ(second.fileName, dir.FilePath("Etiketten.fms"));
     EXPECT_EQ(second.filter, "Exportierte Kanalliste (*.fms)|*.fms||");
+
+    // The add-on transfer writes its own file and changes neither offer.
+    desktop.ExpectMessageBox("Das Zusatzmodul \"Pelmo Office\" ist nicht installiert!");
+    frame->SendCommand(ID_PELMO_OFFICE);
+    const struct {
+        int command;
+        const char* offered;
+    } offers[] = {{ID_EXPORT_LABEL_DATA, "Kanäle.bes"}, {ID_EXPORT_CHANNEL_LIST, "Kanäle.fms"}};
+    for (const auto& o : offers) {
+        desktop.ExpectFileDialogCancel();
+        frame->SendCommand(o.command);
+        EXPECT_EQ(desktop.FileDialogs().back().request.fileName, dir.FilePath(QString::fromUtf8(o.offered)));
+    }
+    EXPECT_EQ(dir.Read("Kanäle.fms"), BuildChannelList());
 
     // A new project forgets the path; a file that cannot be written says so.
     frame->NewProject(false, false);
     desktop.ExpectFileDialog(dir.FilePath("fehlt/Kanäle.fms"));
     desktop.ExpectMessageBox(kWriteError, "Dateifehler!");
     frame->SendCommand(ID_EXPORT_CHANNEL_LIST);
-    EXPECT_EQ(desktop.FileDialogs()[2].request.fileName, QDir(dir.Path()).filePath("*.fms"));
+    EXPECT_EQ(desktop.FileDialogs().back().request.fileName, QDir(dir.Path()).filePath("*.fms"));
 }
 
 TEST_F(Exports, AddOnExportWritesTheTransferFileAndStartsTheNewestModuleBesideTheProgram) {
