@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QTemporaryDir>
 #include <utility>
 #include <vector>
 
@@ -131,7 +132,6 @@ int FileInfoRecord::SatelliteCount() const { return std::clamp(I32(kSatelliteCou
 int FileInfoRecord::FurtherCount() const { return std::clamp(I32(kFurtherCount), 0, kMaxFurtherFiles); }
 
 int ExportProjectToBusController(ui::ProgressBar* progress, ui::Window* owner) {
-    g_exportLeftControllerIncomplete = false;
     g_fileInfo.Clear();
     const QString projectName = FileName(g_projectPath);
     if (projectName.isEmpty()) {
@@ -155,11 +155,12 @@ int ExportProjectToBusController(ui::ProgressBar* progress, ui::Window* owner) {
     if (progress) progress->SetPos(kProgressListSent);
 
     // Once the controller has accepted a file's opening its copy of the
-    // project is changed; a failure from then on leaves it incomplete.
+    // project is changed; a failure from then on leaves it incomplete, and it
+    // stays so until a whole export has replaced it.
     LanTransferSteps steps;
     const auto send = [&](int kind, const QString& name) {
         const int r = TransferLanFile(kLanExport, kind, name, false, owner, &steps);
-        if (r != ResOk) g_exportLeftControllerIncomplete = steps.opened;
+        if (r != ResOk && steps.opened) g_exportLeftControllerIncomplete = true;
         return r;
     };
     int r = send(kLanFilePlain, QLatin1String(kFileInfoName));
@@ -181,6 +182,7 @@ int ExportProjectToBusController(ui::ProgressBar* progress, ui::Window* owner) {
         if (r != ResOk) return r;
         StepProgress(progress, kProgressEnd);
     }
+    g_exportLeftControllerIncomplete = false;
     g_lastTransactionTick = sys::GetTickCount();
     return ResOk;
 }
@@ -190,6 +192,10 @@ QString ExportFailureText() {
     if (g_exportLeftControllerIncomplete)
         text += QStringLiteral("\n\nDas Projekt auf dem NK 4 ist unvollständig! Bitte übertragen Sie das Projekt erneut.");
     return text;
+}
+
+void MarkProjectForRetransfer() {
+    if (g_exportLeftControllerIncomplete) g_projectModified = 1;
 }
 
 namespace {
@@ -220,23 +226,60 @@ public:
                            QString(), ui::MB_OK | ui::MB_ICONWARNING);
         return r;
     }
-    // Replaces NK_Import's copies with the fetched files.
+    // Replaces NK_Import's copies with the fetched files, all or none: each
+    // old file is moved aside before its replacement comes, and on any
+    // failure the replacements go and the old files come back.
     int Commit() {
-        for (const auto& [satellite, name] : fetched_) {
-            const QString staged = ImportFolder(satellite ? kLanFileStagedSatellite : kLanFileStaged) + QLatin1Char('/') + name;
-            const QString folder = ImportFolder(satellite ? kLanFileSatellite : kLanFilePlain);
-            const QString target = folder + QLatin1Char('/') + name;
+        const QString targets[2] = {ImportFolder(kLanFilePlain), ImportFolder(kLanFileSatellite)};
+        const QString staging[2] = {ImportFolder(kLanFileStaged), ImportFolder(kLanFileStagedSatellite)};
+        const QString importFolder = QDir(sys::ProgramDir()).filePath(QStringLiteral("NK_Import"));
+        for (int k = 0; k < 2; ++k)
+            if (targets[k].isEmpty() || staging[k].isEmpty()) return Refuse(importFolder);
+        QTemporaryDir aside(targets[0] + QStringLiteral("/alt-XXXXXX"));
+        if (!aside.isValid()) return Refuse(importFolder);
+
+        std::vector<Replaced> done;
+        for (size_t i = 0; i < fetched_.size(); ++i) {
+            const auto& [satellite, name] = fetched_[i];
+            const int k = satellite ? 1 : 0;
+            const QString staged = staging[k] + QLatin1Char('/') + name;
+            const QString target = targets[k] + QLatin1Char('/') + name;
             if (!QFileInfo::exists(staged)) continue;   // the controller had none: NK_Import keeps its own
-            QFile::remove(target);
-            if (folder.isEmpty() || !QFile::rename(staged, target)) {
-                Warn(owner_, QStringLiteral("Importierte Datei kann nicht gespeichert werden!\n\n (%1)").arg(target));
-                return ResNoInterface;
+            Replaced r{target, QString(), false};
+            if (QFileInfo(target).isFile()) {
+                r.old = aside.filePath(QString::number(i));
+                if (!QFile::rename(target, r.old)) return RollBack(done, aside, target);
             }
+            done.push_back(r);
+            if (!QFile::rename(staged, target)) return RollBack(done, aside, target);
+            done.back().placed = true;
         }
         return ResOk;
     }
 
 private:
+    // A file of NK_Import replaced by the commit: old is where the earlier
+    // file waits (empty when there was none), placed whether the new one came.
+    struct Replaced {
+        QString target;
+        QString old;
+        bool placed;
+    };
+
+    int Refuse(const QString& path) {
+        Warn(owner_, QStringLiteral("Importierte Datei kann nicht gespeichert werden!\n\n (%1)").arg(path));
+        return ResNoInterface;
+    }
+    // Undoes the replacements, last first; an old file that cannot go back
+    // stays in its folder aside rather than being deleted with it.
+    int RollBack(const std::vector<Replaced>& done, QTemporaryDir& aside, const QString& failed) {
+        for (auto r = done.rbegin(); r != done.rend(); ++r) {
+            if (r->placed) QFile::remove(r->target);
+            if (!r->old.isEmpty() && !QFile::rename(r->old, r->target)) aside.setAutoRemove(false);
+        }
+        return Refuse(failed);
+    }
+
     // Nothing an earlier import left in staging may pass for this one's.
     static void Discard() {
         if (sys::ProgramDir().isEmpty()) return;

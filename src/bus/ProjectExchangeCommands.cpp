@@ -25,7 +25,7 @@ bool ExportWithRetry(ui::Window* owner) {
             g_projectModified = 0;
             return true;
         }
-        if (g_exportLeftControllerIncomplete) g_projectModified = 1;
+        MarkProjectForRetransfer();
         if (ui::MessageBox(owner, ExportFailureText(), QStringLiteral("Fehler!"), ui::MB_RETRYCANCEL | ui::MB_ICONWARNING) !=
             ui::IDRETRY)
             return false;

@@ -8,6 +8,7 @@
 #include "bus/LanLinks.h"
 #include "bus/NK4_Socket.h"
 #include "bus/NK_Login.h"
+#include "bus/ProjectExchange.h"
 #include "bus/ReplaceStatus.h"
 #include "sim/BusControllerSim.h"
 
@@ -35,6 +36,7 @@ protected:
         g_project.SetText(ProjectBlock::kLoginUser, QStringLiteral("admin"));
         g_project.SetText(ProjectBlock::kLoginPassword, QStringLiteral("geheim"));
         g_controllerProjectCheck = 1;
+        g_exportLeftControllerIncomplete = false;
         clock.OnSleep([this](uint32_t) { SyncController(); });
     }
     ~LanTest() override {

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QRegularExpression>
 #include <map>
 
 #include "LanTestSupport.h"
@@ -383,6 +384,43 @@ TEST_F(ProjectExchangeTest, AFailedImportIsSaidAndTheEarlierProjectComesBack) {
     EXPECT_FALSE(programDir.Exists(QStringLiteral("NK_Import/neu")));
 }
 
+// A commit that fails at the last file (a folder stands in its name: no
+// rename replaces it, not even as root) puts back every file it replaced:
+// NK_Import holds what it held before, and nothing of the attempt is left.
+TEST_F(ProjectExchangeTest, AFailedCommitLeavesEveryFileOfNkImportAsItWas) {
+    programDir.Write(QStringLiteral("NK_Import/nk4_fileinfo.dat"), QByteArray(1052, 'i'));
+    programDir.Write(QStringLiteral("NK_Import/Anlage.m16"), QByteArray(50, 'm'));
+    programDir.Write(QStringLiteral("NK_Import/Satelliten/Astra.sat"), QByteArray(300, 'a'));
+    programDir.Write(QStringLiteral("NK_Import/Anlage.lcn/darin.txt"), QByteArray("x"));
+    FileInfoRecord info;
+    info.Clear();
+    info.SetAnsi(FileInfoRecord::kProjectName, "Anlage.m16");
+    info.SetI32(FileInfoRecord::kSatelliteCount, 1);
+    info.SetAnsi(FileInfoRecord::kSatelliteNames.Entry(0), "Astra");
+    info.SetI32(FileInfoRecord::kFurtherCount, 1);
+    info.SetAnsi(FileInfoRecord::kFurtherNames.Entry(0), "Anlage.lcn");
+    ServeFileInfo(info);
+    {
+        std::lock_guard<std::mutex> lock(nk4.mutex);
+        nk4.files["Anlage.m16"] = sim::Bytes(4000, 'n');
+        nk4.files["Astra.sat"] = sim::Bytes(500, 's');
+        nk4.files["Anlage.lcn"] = sim::Bytes(20, 'l');
+    }
+    const std::map<QString, QByteArray> before = ImportFolderFiles(programDir);
+
+    desktop.ExpectMessageBox(QStringLiteral("Importierte Datei kann nicht gespeichert werden!\n\n (%1)")
+                                 .arg(programDir.FilePath(QStringLiteral("NK_Import/Anlage.lcn"))),
+                             QString(), ui::MB_OK | ui::MB_ICONWARNING);
+    EXPECT_EQ(ImportProjectFromBusController(nullptr), ResNoInterface);
+    EXPECT_EQ(desktop.PendingExpectations(), 0u);
+    EXPECT_EQ(OpenedSinceLogin().back(), "Anlage.lcn");   // every file had come
+    EXPECT_TRUE(ImportFolderFiles(programDir) == before);
+    // Neither the staging folder nor the old files' place aside is left.
+    const QStringList folders =
+        QDir(programDir.FilePath(QStringLiteral("NK_Import"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    EXPECT_TRUE(folders.filter(QRegularExpression(QStringLiteral("^(neu|alt)"))).isEmpty()) << folders.join(' ').toStdString();
+}
+
 // An export broken in the project file's 30th block leaves the controller an
 // incomplete project: the failure box says so, the mark is set, and the
 // logout offers the transfer again. A failure before any file was opened
@@ -419,6 +457,27 @@ TEST_F(ProjectExchangeTest, AnExportBrokenInTheProjectFileSaysWhatItLeftBehind) 
     OnBusControllerLogout(nullptr);
     EXPECT_EQ(desktop.Boxes().back().text, incomplete);
     EXPECT_EQ(g_projectModified, 1);
+
+    // An attempt that fails before it opens a file leaves the controller's
+    // copy as broken as it was: the box still says so.
+    const QString path = g_projectPath;
+    g_projectPath = programDir.FilePath(QString(51, QLatin1Char('p')) + QStringLiteral(".m16"));
+    g_projectModified = 0;
+    desktop.ExpectMessageBox(QStringLiteral("Projekt auf dem NK 4 ersetzen?"), QString(), ui::MB_YESNO, ui::IDYES);
+    desktop.ExpectMessageBox(QStringLiteral("Dateiname zu lang! Max. 50 Zeichen erlaubt!"));
+    desktop.ExpectMessageBox(incomplete, QStringLiteral("Fehler!"), ui::MB_RETRYCANCEL | ui::MB_ICONWARNING, ui::IDCANCEL);
+    OnTransferProjectToBusController(nullptr);
+    EXPECT_EQ(desktop.PendingExpectations(), 0u);
+    EXPECT_EQ(desktop.Boxes().back().text, incomplete);
+    EXPECT_EQ(g_projectModified, 1);
+
+    // A whole export replaces the copy; from then on a failure before any
+    // file was opened says no more than that.
+    g_projectPath = path;
+    g_lanSocket.Close();
+    ExpectLoginDialog();
+    EXPECT_EQ(ExportProjectToBusController(nullptr), ResOk);
+    EXPECT_EQ(ExportFailureText(), QStringLiteral("Das Projekt wurde nicht auf den NK 4 übertragen!"));
 
     // A refused connection: nothing reached the controller.
     g_lanSocket.Close();

@@ -123,18 +123,28 @@ TEST_F(ClosePrompt, Nk4QuestionWithoutBusSystemIsNotAsked) {
     EXPECT_TRUE(g_lanSocket.IsOpen());
 }
 
+// A failed transfer refuses the close. The save cleared the mark (no LAN
+// connection was open); a controller whose copy an earlier export left
+// incomplete sets it again, so the prompt offers the transfer once more.
 TEST_F(ClosePrompt, FailedTransferToTheControllerRefuses) {
-    MakeTitledProject();
-    MakeNk4WithBusSystem();
-    ExpectSaveQuestion(ui::IDYES);
-    ExpectNk4Question(ui::IDYES);
-    // Without a connection the transfer fails at its login.
-    desktop.OnModal(IDD_NK_LOGIN, [](ui::Dialog&) { return ui::IDCANCEL; });
-    desktop.ExpectMessageBox("Das Projekt wurde nicht auf den NK 4 übertragen!", "Fehler!", ui::MB_ICONWARNING);
-    EXPECT_EQ(frame->QueryCloseProject(), 0);
-    // Nothing reached the controller: the box says no more than that.
-    EXPECT_EQ(desktop.Boxes().back().text, QStringLiteral("Das Projekt wurde nicht auf den NK 4 übertragen!"));
-    EXPECT_EQ(g_projectModified, 0);   // the file itself was saved
+    const QString failed = QStringLiteral("Das Projekt wurde nicht auf den NK 4 übertragen!");
+    const QString incomplete =
+        failed + QStringLiteral("\n\nDas Projekt auf dem NK 4 ist unvollständig! Bitte übertragen Sie das Projekt erneut.");
+    for (const bool controllerIncomplete : {false, true}) {
+        SCOPED_TRACE(controllerIncomplete ? "the controller's copy incomplete" : "the controller's copy whole");
+        g_exportLeftControllerIncomplete = controllerIncomplete;
+        MakeTitledProject();
+        MakeNk4WithBusSystem();
+        ExpectSaveQuestion(ui::IDYES);
+        ExpectNk4Question(ui::IDYES);
+        // Without a connection the transfer fails at its login.
+        desktop.OnModal(IDD_NK_LOGIN, [](ui::Dialog&) { return ui::IDCANCEL; });
+        desktop.ExpectMessageBox(failed, "Fehler!", ui::MB_ICONWARNING);
+        EXPECT_EQ(frame->QueryCloseProject(), 0);
+        EXPECT_EQ(desktop.Boxes().back().text, controllerIncomplete ? incomplete : failed);
+        EXPECT_TRUE(dir.Exists("Anlage.m16"));
+        EXPECT_EQ(g_projectModified, controllerIncomplete ? 1 : 0);
+    }
 }
 
 TEST_F(ClosePrompt, NewProjectRefusedByThePromptKeepsTheProject) {

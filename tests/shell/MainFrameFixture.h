@@ -6,6 +6,7 @@
 #include "ProgramRegistrations.h"
 #include "bus/BusGlobals.h"
 #include "bus/NK4_Socket.h"
+#include "bus/ProjectExchange.h"
 #include "bus/ReplaceStatus.h"
 #include "harness/ScriptedDesktop.h"
 #include "harness/TempDir.h"
@@ -88,6 +89,7 @@ protected:
         g_traceDirty = 0;
         g_deviceChanged = 0;
         g_lastTransactionTick = 0;
+        g_exportLeftControllerIncomplete = false;
         g_busController.Clear();
     }
     ~MainFrameFixture() override {

@@ -2,6 +2,8 @@
 // windows it owns.
 #include "MainFrameFixture.h"
 
+#include <QFileInfo>
+
 #include "bus/LanConnection.h"
 #include "bus/NK_Login.h"
 #include "planning/FrameMessage.h"
@@ -202,6 +204,31 @@ TEST_F(MainTick, StaleConfigurationWithAFailedSaveEndsTheTick) {
     frame->OnTimer(kTick);
     EXPECT_EQ(g_lastTransactionTick, before);
     EXPECT_EQ(g_deviceChanged, 0);
+}
+
+// The transfer after the question fails (here at the project's name, before
+// any file goes over): a controller whose copy an earlier export left
+// incomplete marks the saved project modified, so the close prompt and the
+// logout offer the transfer again.
+TEST_F(MainTick, AFailedTransferAfterTheStaleQuestionMarksAnIncompleteController) {
+    Start();
+    OpenLan();
+    g_busController.SetU8(BusControllerBlock::kControllerGeneration, 3);
+    g_exportLeftControllerIncomplete = true;
+    g_projectPath = dir.FilePath(QString(51, QLatin1Char('p')) + QStringLiteral(".m16"));
+    g_projectUntitled = 0;
+    g_projectModified = 0;
+    g_lastTransactionTick = clock.Now();
+    g_deviceChanged = 1;
+    clock.Advance(180001);
+    desktop.ExpectMessageBox("Aktuelle Datei jetzt speichern", "Achtung!", std::nullopt, ui::IDYES);
+    desktop.ExpectMessageBox("Dateiname zu lang!");
+    desktop.ExpectMessageBox("Das Projekt wurde nicht auf den NK 4 übertragen!\n\nDas Projekt auf dem NK 4 ist unvollständig!",
+                             "Fehler!", ui::MB_OK | ui::MB_ICONWARNING);
+    frame->OnTimer(kTick);
+    EXPECT_EQ(desktop.PendingExpectations(), 0u);
+    EXPECT_TRUE(QFileInfo::exists(g_projectPath));
+    EXPECT_EQ(g_projectModified, 1);
 }
 
 TEST_F(MainTick, UsbPaneFollowsTheAdapter) {
