@@ -35,7 +35,11 @@ Typed<uint16_t> ReadTypedTablePid(const QString& text, bool hex) {
     return pid && *pid != 0 ? pid : Typed<uint16_t>::Refused(PidRange(hex, 1));
 }
 
-Typed<uint16_t> ReadTypedLcn(const QString& text) { return ReadUpTo(text, false, 0xFFFF, IdRange(false)); }
+QString LcnRange(uint16_t highest) { return QStringLiteral("Gültige Eingaben: 0 bis %1").arg(highest); }
+
+Typed<uint16_t> ReadTypedLcn(const QString& text, uint16_t highest) {
+    return ReadUpTo(text, false, highest, LcnRange(highest));
+}
 
 bool RefuseTypedId(ui::Window* owner, int fieldId, const Typed<uint16_t>& refused) {
     return RefuseTyped(owner, fieldId, QStringLiteral("Die eingegebene ID ist ungültig!"), refused.range,

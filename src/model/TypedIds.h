@@ -30,8 +30,11 @@ Typed<uint16_t> ReadTypedPid(const QString& text, bool hex = true);
 // shown back as another number.
 Typed<uint16_t> ReadTypedTablePid(const QString& text, bool hex = true);
 
-// A logical channel number, decimal 0 to 65535.
-Typed<uint16_t> ReadTypedLcn(const QString& text);
+// A logical channel number, decimal 0 to highest: the number of bits the
+// chosen descriptor carries sets highest.
+Typed<uint16_t> ReadTypedLcn(const QString& text, uint16_t highest);
+// The refusal's range for the numbers 0 to highest.
+QString LcnRange(uint16_t highest);
 
 // The refusals of these fields: the heading and the range of the refused
 // reading, the focus back in the field with its text selected. Always false.

@@ -124,6 +124,8 @@ bool LCN_Dlg::OnInitDialog() {
     }
     int mode = kLcnNorDig;
     kept_.table = ReadLcnFile(table_, mode, this) == RewriteRead::Kept;
+    readTable_ = table_;
+    readMode_ = mode;
     CheckRadioButton(IDC_LCN_NORDIG, IDC_LCN_IEC, mode == kLcnIec62216 ? IDC_LCN_IEC : IDC_LCN_NORDIG);
     FillPool();
     FillTable();
@@ -236,7 +238,7 @@ void LCN_Dlg::EditLcn() {
         prompt.SetInputRule(ui::IR_DIGITS, 5);
         if (prompt.DoModal() != ui::IDOK) return;
         typed = prompt.input;
-        n = ReadTypedLcn(typed);
+        n = ReadTypedLcn(typed, HighestLcn(Mode()));
         if (!n) RefuseTypedLcn(this, 0, n);
     }
     EditLcnRun(table_, row, *n);
@@ -341,6 +343,7 @@ void LCN_Dlg::OnToggleHex() {
     const bool fromHex = g_lcnHexDisplay != 0;
     ToggleIdFormat(pool_, fromHex);
     ToggleIdFormat(table_, fromHex);
+    ToggleIdFormat(readTable_, fromHex);
     g_lcnHexDisplay = fromHex ? 0 : 1;
     CheckButton(IDC_LCN_HEX, g_lcnHexDisplay ? ui::BST_CHECKED : ui::BST_UNCHECKED);
     FillPool();
@@ -385,6 +388,20 @@ void LCN_Dlg::OnTimer(int timerId) {
 }
 
 void LCN_Dlg::OnOK() {
+    // A number the chosen mode cannot carry would reach no receiver as
+    // typed: the row is shown and nothing is written.
+    if (const int row = FirstRowBeyondMode(table_, Mode(), readTable_, readMode_); row >= 0) {
+        CMSFlexGrid& g = TableGrid();
+        g.SetRow(kGridHeaderRows + row);
+        g.SetCol(1);
+        if (!g.GetRowIsVisible(kGridHeaderRows + row)) g.SetTopRow(kGridHeaderRows + row);
+        Highlight();
+        RefuseTyped(this, IDC_LCN_TABLE,
+                    QStringLiteral("Der LCN %1 des Programms \"%2\" ist im gewählten Modus ungültig!")
+                        .arg(table_[size_t(row)].lcn.trimmed(), table_[size_t(row)].name),
+                    LcnRange(HighestLcn(Mode())), QStringLiteral("Information"), ui::MB_OK | ui::MB_ICONWARNING);
+        return;
+    }
     // A project table that could not be written keeps the editor open, so the table is not lost.
     if (!WriteLcnFiles(this, table_, Mode(), pool_, kept_)) return;
     EndDialog(ui::IDOK);

@@ -51,6 +51,10 @@ private:
     void Inform(const QString& text, const QString& caption);
 
     std::vector<LcnGridRow> pool_, table_;
+    // The table and its mode as read from the file: rows the user has left
+    // as they were are not refused on closing.
+    std::vector<LcnGridRow> readTable_;
+    int readMode_ = kLcnNorDig;
     bool poolMissing_ = false;
     // Files found but not read: closing leaves them as they are.
     LcnFilesKept kept_;

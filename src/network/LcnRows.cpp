@@ -65,6 +65,18 @@ void EditLcnRun(std::vector<LcnGridRow>& table, int row, int n) {
         table[k].lcn = QString::number(n + int(k - size_t(row)));
 }
 
+uint16_t HighestLcn(int mode) { return mode == kLcnIec62216 ? 1023 : 16383; }
+
+int FirstRowBeyondMode(const std::vector<LcnGridRow>& table, int mode, const std::vector<LcnGridRow>& read,
+                       int readMode) {
+    for (size_t k = 0; k < table.size(); ++k) {
+        if (LcnNumber(table[k].lcn) <= HighestLcn(mode)) continue;
+        if (mode == readMode && std::find(read.begin(), read.end(), table[k]) != read.end()) continue;
+        return int(k);
+    }
+    return -1;
+}
+
 void DeleteTableRow(std::vector<LcnGridRow>& table, int row) {
     if (!InRange(table, row)) return;
     std::vector<QString> lcns;

@@ -5,6 +5,7 @@
 // grid row i + 2 and keeps one empty row after the last.
 #include "network/LcnFiles.h"
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -21,6 +22,17 @@ int TakeOverService(std::vector<LcnGridRow>& table, int at, const LcnGridRow& se
 
 // Renumbers the run of consecutive numbers that starts at row i from n on.
 void EditLcnRun(std::vector<LcnGridRow>& table, int row, int n);
+
+// The highest number the mode's descriptor carries: 16383 for NorDig (14
+// bits), 1023 for IEC 62216-1 (10 bits).
+uint16_t HighestLcn(int mode);
+
+// The first data row of the table whose number the mode cannot carry, or -1.
+// A row that stands as it was read (same service, same number) while the
+// mode is still the one it was read under is not counted: the user has not
+// changed it.
+int FirstRowBeyondMode(const std::vector<LcnGridRow>& table, int mode, const std::vector<LcnGridRow>& read,
+                       int readMode);
 
 // Deletes data row d. The run of consecutive numbers that held the service
 // closes up by one; numbers after the next gap stay with their services.

@@ -47,13 +47,22 @@ TEST(TypedIds, PidsAboveThirteenBitsAreRefused) {
                 "Gültige Eingaben: 0 bis 8191");
 }
 
-TEST(TypedIds, ChannelNumbersAreWholeNumbersUpTo65535) {
-    for (const Case& c : {Case{"20", 20}, {" 7 ", 7}, {"0", 0}, {"65535", 65535}, {"65536", std::nullopt},
-                          {"99999", std::nullopt}, {"-1", std::nullopt}, {"1.5", std::nullopt}, {"12a", std::nullopt},
-                          {"", std::nullopt}}) {
-        const Typed<uint16_t> t = ReadTypedLcn(QString::fromLatin1(c.text));
-        EXPECT_EQ(t.value, c.value) << c.text;
-        EXPECT_EQ(t.range, c.value ? QString() : QStringLiteral("Gültige Eingaben: 0 bis 65535")) << c.text;
+// A channel number goes no further than the descriptor of the chosen mode
+// carries: 14 bits (NorDig) or 10 bits (IEC 62216-1).
+TEST(TypedIds, ChannelNumbersAreWholeNumbersUpToTheHighestGiven) {
+    const struct {
+        const char* text;
+        uint16_t highest;
+        std::optional<uint16_t> value;
+    } cases[] = {{"20", 16383, 20},           {" 7 ", 1023, 7},           {"0", 1023, 0},
+                 {"16383", 16383, 16383},     {"16384", 16383, {}},       {"20000", 16383, {}},
+                 {"1023", 1023, 1023},        {"1024", 1023, {}},         {"65536", 16383, {}},
+                 {"99999", 16383, {}},        {"-1", 1023, {}},           {"1.5", 1023, {}},
+                 {"12a", 16383, {}},          {"", 1023, {}}};
+    for (const auto& c : cases) {
+        const Typed<uint16_t> t = ReadTypedLcn(QString::fromLatin1(c.text), c.highest);
+        EXPECT_EQ(t.value, c.value) << c.text << " / " << c.highest;
+        EXPECT_EQ(t.range, c.value ? QString() : QStringLiteral("Gültige Eingaben: 0 bis %1").arg(c.highest)) << c.text;
     }
 }
 

@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QLineEdit>
+#include <functional>
 
 namespace nittest {
 namespace {
@@ -117,7 +118,7 @@ TEST_F(LcnEditorTest, EditMoveAndDeleteWorkOnTheSelectedRow) {
             const char* preset;
             const char* typed;
             const char* kept;
-        } steps[] = {{"2", "abc", ""}, {"", "700001", "70000"}, {"70000", "2x0", "20"}};
+        } steps[] = {{"2", "abc", ""}, {"", "700001", "70000"}, {"70000", "1024", "1024"}, {"1024", "2x0", "20"}};
         for (const auto& step : steps) {
             desktop.OnModal<TexteingabeDlg>(IDD_TEXTEINGABE, [&](TexteingabeDlg& t) {
                 EXPECT_EQ(t.GetItemText(IDC_TEXTEINGABE_PROMPT), QStringLiteral("Neuer LCN:"));
@@ -127,7 +128,7 @@ TEST_F(LcnEditorTest, EditMoveAndDeleteWorkOnTheSelectedRow) {
                 return ui::IDOK;
             });
             if (std::string_view(step.kept) != "20")
-                desktop.ExpectMessageBox(QStringLiteral("Der eingegebene LCN ist ungültig!\n\nGültige Eingaben: 0 bis 65535"),
+                desktop.ExpectMessageBox(QStringLiteral("Der eingegebene LCN ist ungültig!\n\nGültige Eingaben: 0 bis 1023"),
                                          QStringLiteral("Information"), ui::MB_OK | ui::MB_ICONWARNING);
         }
         d.ButtonItem(IDC_LCN_EDIT).Click();
@@ -150,6 +151,77 @@ TEST_F(LcnEditorTest, EditMoveAndDeleteWorkOnTheSelectedRow) {
         EXPECT_EQ(Column(table, 1), (std::vector<QString>{"A", "C", "D", ""}));
         return ui::IDCANCEL;
     });
+}
+
+// "Schließen" refuses a number the chosen mode cannot carry (NorDig 0 to
+// 16383, IEC 62216-1 0 to 1023) wherever it came from: typed, renumbered with
+// its run, given to a service taken over, or left by a switch of the mode.
+// The row is shown and no file is written. A row as it was read, under the
+// mode it was read with, is the user's own and passes.
+TEST_F(LcnEditorTest, ANumberTheModeCannotCarryKeepsTheEditorOpen) {
+    const auto typeLcn = [this](const char* typed) {
+        desktop.OnModal<TexteingabeDlg>(IDD_TEXTEINGABE, [typed](TexteingabeDlg& t) {
+            test::TypeText(t, IDC_TEXTEINGABE_INPUT, QString::fromLatin1(typed));
+            return ui::IDOK;
+        });
+    };
+    struct Case {
+        const char* name;
+        const char* lines;
+        int mode;
+        std::function<void(LCN_Dlg&)> act;
+        const char* refused;   // the message's heading; nullptr: the editor closes and writes
+        int row;               // the data row shown
+        int highest;
+    };
+    const Case cases[] = {
+        {"typed beyond IEC 62216-1", "0001;1;1;1;1;A\r\n", 1,
+         [&](LCN_Dlg& d) {
+             d.TableGrid().SetRow(2);
+             typeLcn("1024");
+             desktop.ExpectMessageBox(QStringLiteral("Gültige Eingaben: 0 bis 1023"));
+             desktop.OnModal<TexteingabeDlg>(IDD_TEXTEINGABE, [](TexteingabeDlg&) { return ui::IDCANCEL; });
+             d.ButtonItem(IDC_LCN_EDIT).Click();
+         },
+         nullptr, 0, 0},
+        {"a run renumbered past 16383", "0001;1;1;1;1;A\r\n0002;1;1;2;1;B\r\n0010;1;1;3;1;C\r\n", 0,
+         [&](LCN_Dlg& d) {
+             d.TableGrid().SetRow(2);
+             typeLcn("16383");
+             d.ButtonItem(IDC_LCN_EDIT).Click();
+         },
+         "Der LCN 16384 des Programms \"B\" ist im gewählten Modus ungültig!", 1, 16383},
+        {"a service taken over after 16383", "16383;1;1;1;1;A\r\n", 0,
+         [](LCN_Dlg& d) {
+             d.TableGrid().SetRow(3);   // the empty row: appended
+             d.PoolGrid().SetRow(2);
+             d.ButtonItem(IDC_LCN_TAKE_OVER).Click();
+         },
+         "Der LCN 16384 des Programms \"ZDF\" ist im gewählten Modus ungültig!", 1, 16383},
+        {"the mode switched", "0001;1;1;1;1;A\r\n0005;1;1;2;1;B\r\n5000;1;1;3;1;C\r\n", 0,
+         [](LCN_Dlg& d) { d.CheckRadioButton(IDC_LCN_NORDIG, IDC_LCN_IEC, IDC_LCN_IEC); },
+         "Der LCN 5000 des Programms \"C\" ist im gewählten Modus ungültig!", 2, 1023},
+        {"as read, IEC 62216-1", "0001;1;1;1;1;A\r\n2000;1;1;2;1;B\r\n", 1, [](LCN_Dlg&) {}, nullptr, 0, 0},
+        {"as read, NorDig", "20000;1;1;1;1;A\r\n", 0, [](LCN_Dlg&) {}, nullptr, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteLcnFile(TableFile(c.lines, c.mode));
+        const QByteArray before = Table();
+        RunEditor([&](LCN_Dlg& d) {
+            c.act(d);
+            if (!c.refused) return ui::IDOK;
+            desktop.ExpectMessageBox(QString::fromUtf8(c.refused) + QStringLiteral("\n\nGültige Eingaben: 0 bis %1").arg(c.highest),
+                                     QStringLiteral("Information"), ui::MB_OK | ui::MB_ICONWARNING);
+            d.OnOK();
+            EXPECT_EQ(desktop.PendingExpectations(), 0u);
+            EXPECT_TRUE(d.IsModalRunning());
+            EXPECT_EQ(d.TableGrid().Row(), 2 + c.row);
+            return ui::IDCANCEL;
+        });
+        EXPECT_EQ(desktop.PendingExpectations(), 0u);
+        EXPECT_EQ(Table(), before);
+    }
 }
 
 TEST_F(LcnEditorTest, ThePoolIsKeptByHandAndItsIdsFollowTheHexSwitch) {
