@@ -1,34 +1,19 @@
 #include "model/TypedHfOffset.h"
 
+#include "model/TypedNumber.h"
+
 std::optional<int> ParseHfOffset(const QString& text) {
-    const QString t = text.trimmed();
-    int pos = 0;
+    QStringView t = QStringView(text).trimmed();
     const bool negative = t.startsWith(QLatin1Char('-'));
-    if (negative) ++pos;
-    int whole = 0, digits = 0;
-    while (pos < t.size() && t[pos].isDigit() && t[pos].unicode() < 128) {
-        whole = whole * 10 + t[pos].digitValue();
-        if (whole > 1000000) return std::nullopt;
-        ++pos;
-        ++digits;
-    }
-    if (digits == 0) return std::nullopt;
-    int hundredths = 0;
-    if (pos < t.size() && t[pos] == QLatin1Char(',')) {
-        ++pos;
-        int fraction = 0;
-        // Decimals beyond the hundredth are cut, as the field shows two.
-        while (pos < t.size() && t[pos].isDigit() && t[pos].unicode() < 128) {
-            if (fraction < 2) hundredths = hundredths * 10 + t[pos].digitValue();
-            ++pos;
-            ++fraction;
-        }
-        if (fraction == 0) return std::nullopt;
-        if (fraction == 1) hundredths *= 10;
-    }
-    if (pos != t.size()) return std::nullopt;
-    const int v = 100 * whole + hundredths;
-    return negative ? -v : v;
+    if (negative) t = t.mid(1);
+    // The sign stands right before the number.
+    if (t.isEmpty() || t.front().isSpace()) return std::nullopt;
+    // Read as every decimal field is: ",5" is 0,5 and "5," is 5; the field
+    // takes no point.
+    constexpr uint32_t kMaxHundredths = 100000000;
+    const std::optional<uint32_t> v = ReadScaledDecimal(t.toString(), 2, kMaxHundredths, false);
+    if (!v) return std::nullopt;
+    return negative ? -int(*v) : int(*v);
 }
 
 HfOffsetCheck CheckHfOffsetText(const QString& text, const int* acceptedA, int* value) {

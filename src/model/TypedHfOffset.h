@@ -7,9 +7,10 @@
 
 // HF offsets in 0.01 kHz, -12000 .. 12000.
 inline constexpr int kHfOffsetLimit = 12000;
-// A decimal kHz text: an optional '-', digits and optionally a comma with
-// digits ("12,5" is 1250, "-0,5" is -50); decimals beyond the second are cut
-// ("0,005" is 0, "-1,239" is -123). None for any other text.
+// A decimal kHz text: an optional '-' and a number with at most one comma,
+// read as the other decimal fields are ("12,5" is 1250, "-0,5" and "-,5" are
+// -50, "5," is 500); decimals beyond the second are cut ("0,005" is 0,
+// "-1,239" is -123). None for any other text.
 std::optional<int> ParseHfOffset(const QString& text);
 enum class HfOffsetCheck { Accepted, Invalid, BadSpan };
 // Checks one offset text; channel B is also checked against the channel-A

@@ -85,8 +85,9 @@ TEST(LevelListsTest, HfOffsetsAreDecimalKilohertz) {
     const Case cases[] = {
         {"120,00", 12000}, {"120,01", 12001}, {"12,5", 1250}, {"12,05", 1205}, {"-0,5", -50}, {"-0,50", -50},
         {"7", 700},        {" -60,00 ", -6000}, {"0", 0},     {"", std::nullopt}, {"-", std::nullopt},
-        {"12,", std::nullopt}, {"1,234", 123}, {"-1,239", -123}, {"0,005", 0}, {"1.5", std::nullopt}, {"+5", std::nullopt},
-        {"--1", std::nullopt}, {"1a", std::nullopt}, {",5", std::nullopt},
+        {"12,", 1200}, {"1,234", 123}, {"-1,239", -123}, {"0,005", 0}, {"1.5", std::nullopt}, {"+5", std::nullopt},
+        {"--1", std::nullopt}, {"1a", std::nullopt}, {",5", 50}, {"-,5", -50}, {"5,", 500}, {"-5,", -500},
+        {",", std::nullopt}, {"-,", std::nullopt}, {"- 5", std::nullopt}, {"1,2,3", std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(ParseHfOffset(QString::fromLatin1(c.text)), c.value) << c.text;
 
@@ -106,7 +107,8 @@ TEST(LevelListsTest, HfOffsetChecksBoundsAndSpan) {
         {"x", std::nullopt, HfOffsetCheck::Invalid},        {"60,00", -6000, HfOffsetCheck::Accepted},
         {"60,01", -6000, HfOffsetCheck::BadSpan},           {"-120,00", 12000, HfOffsetCheck::Accepted},
         {"120,01", -6000, HfOffsetCheck::Invalid},          {"-120,009", std::nullopt, HfOffsetCheck::Accepted},
-        {"120,019", std::nullopt, HfOffsetCheck::Invalid},
+        {"120,019", std::nullopt, HfOffsetCheck::Invalid},  {",5", std::nullopt, HfOffsetCheck::Accepted},
+        {"120,", std::nullopt, HfOffsetCheck::Accepted},    {"-,01", std::nullopt, HfOffsetCheck::Accepted},
     };
     for (const Case& c : cases) {
         int value = 777;
