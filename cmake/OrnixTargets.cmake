@@ -66,10 +66,13 @@ function(ornix_test name dir)
   endif()
   # Parameterised cases are named by their suite's name generator; the
   # printed parameter values (raw bytes of structs) stay out of the names.
+  # The properties pass through the discovery script as one flat list, so a
+  # value must hold no ";": it would split the list and the pairs after it
+  # would be lost.
   gtest_discover_tests(${name}
     NO_PRETTY_VALUES
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ORNIX_TEST=1"
+    PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen
                TIMEOUT 120)
 endfunction()
 

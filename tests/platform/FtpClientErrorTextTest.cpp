@@ -7,11 +7,44 @@
 #include <QDateTime>
 #include <QHostAddress>
 #include <QTcpServer>
+#include <arpa/inet.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
+
+// A port of 127.0.0.1 that refuses every connection while this lives: its
+// socket is bound, so no other program can take the port, and never listens.
+class RefusingPort {
+public:
+    RefusingPort() : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof a;
+        if (fd_ >= 0 && ::bind(fd_, reinterpret_cast<sockaddr*>(&a), size) == 0 &&
+            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &size) == 0)
+            port_ = ntohs(a.sin_port);
+    }
+    ~RefusingPort() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    RefusingPort(const RefusingPort&) = delete;
+    RefusingPort& operator=(const RefusingPort&) = delete;
+    int Port() const { return port_; }
+
+private:
+    int fd_;
+    int port_ = 0;
+};
+
+// No case waits out this limit on the answers after the login; it only
+// ends a case whose server hangs, however slow a loaded machine is.
+constexpr int kPatientResponseMs = 60000;
 
 TEST(FtpClientErrorText, CommonFailuresAreSaidInGerman) {
     test::LoopbackFtp::Options options;
@@ -20,10 +53,9 @@ TEST(FtpClientErrorText, CommonFailuresAreSaidInGerman) {
     test::LoopbackFtp ftp(options);
     ASSERT_GT(ftp.Port(), 0) << "python3-pyftpdlib is needed for this test";
     ftp.Publish(QStringLiteral("SAT/a.sat"), QByteArray(100000, 'x'), QDateTime::currentDateTimeUtc());
-    QTcpServer closed;
-    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
-    const QString closedServer = QStringLiteral("127.0.0.1:%1").arg(closed.serverPort());
-    closed.close();
+    const RefusingPort closed;
+    ASSERT_GT(closed.Port(), 0);
+    const QString closedServer = QStringLiteral("127.0.0.1:%1").arg(closed.Port());
     // Takes the connection and never greets.
     QTcpServer silent;
     ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
@@ -82,7 +114,7 @@ TEST(FtpClientErrorText, CommonFailuresAreSaidInGerman) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::unique_ptr<Client> client = io::CreateFtpClient();
-        client->SetResponseTimeout(1000);
+        client->SetResponseTimeout(kPatientResponseMs);
         EXPECT_FALSE(c.fail(*client));
         EXPECT_EQ(client->LastError(), c.text);
         EXPECT_FALSE(client->LimitHit());
