@@ -74,6 +74,7 @@ const Place kPlaces[] = {
     {"network/LcnFiles.cpp", "ScanLine", "file: an LCN file"},
     {"network/LcnFiles.cpp", "TypeOfRest", "file: an LCN file"},
     {"network/LcnFiles.cpp", "WriteLcnFiles", "own: the LCN editor's list cells the program wrote"},
+    {"network/LcnRows.cpp", "FirstRowBeyondMode", "own: LCN list cells the program wrote or read from its file"},
     {"network/LcnRows.cpp", "FollowsOn", "own: LCN list cells the program wrote"},
     {"network/LcnRows.cpp", "LcnNumber", "converter: LCN list cells"},
     {"network/LcnRows.cpp", "TakeOverService", "own: LCN list cells the program wrote"},
