@@ -890,11 +890,11 @@ TEST_F(DemoHeadEndTest, AServiceFilterTunedToNoTransponderReportsNoSignal) {
     g_currentSlot = 4;
     QString code, advice, text;
     DecodeCardStatus(g_unitStatus[0].U8(UnitStatusRecord::kInputStatus + 4 * 4), code, advice, text, 0, 0);
-    EXPECT_EQ(text, QStringLiteral("Kein Eingangssignal!"));
+    EXPECT_EQ(text.toStdString(), "Kein Eingangssignal!");
     desktop.OnModal<KopfstellenstatusDlg>(IDD_KOPFSTELLENSTATUS, [](KopfstellenstatusDlg& d) {
         EXPECT_EQ(d.PollHeadEndStatus(), 1);
-        EXPECT_EQ(d.StatusLabel(0).GetText(), QStringLiteral("Fehler!"));
-        EXPECT_EQ(d.StatusLabel(1).GetText(), QStringLiteral("OK!"));
+        EXPECT_EQ(d.StatusLabel(0).GetText().toStdString(), "Fehler!");
+        EXPECT_EQ(d.StatusLabel(1).GetText().toStdString(), "OK!");
         return ui::IDOK;
     });
     KopfstellenstatusDlg dlg;
@@ -917,11 +917,11 @@ TEST_F(DemoHeadEndTest, TheFailedCardReportsItsFaultWhileItsSpareTakesItsChannel
     g_currentSlot = 0;
     QString code, advice, text;
     DecodeCardStatus(g_unitStatus[2].U8(UnitStatusRecord::kInputStatus), code, advice, text, 0, 0);
-    EXPECT_EQ(text, QStringLiteral("Hardwarefehler!"));
+    EXPECT_EQ(text.toStdString(), "Hardwarefehler!");
     desktop.OnModal<KopfstellenstatusDlg>(IDD_KOPFSTELLENSTATUS, [](KopfstellenstatusDlg& d) {
         EXPECT_EQ(d.PollHeadEndStatus(), 1);
-        for (int row : {0, 1}) EXPECT_EQ(d.StatusLabel(row).GetText(), QStringLiteral("OK!")) << row + 1;
-        EXPECT_EQ(d.StatusLabel(2).GetText(), QStringLiteral("Fehler!"));
+        for (int row : {0, 1}) EXPECT_EQ(d.StatusLabel(row).GetText().toStdString(), "OK!") << row + 1;
+        EXPECT_EQ(d.StatusLabel(2).GetText().toStdString(), "Fehler!");
         EXPECT_TRUE(d.Item(kRowDetailsIds[2])->IsEnabled());
         return ui::IDOK;
     });
@@ -935,7 +935,7 @@ TEST_F(DemoHeadEndTest, TheFailedCardReportsItsFaultWhileItsSpareTakesItsChannel
     Deliver();
     f.Planning().OnTimer(0);
     EXPECT_TRUE(f.Planning().Item(kReplacementIds[0])->IsVisible());
-    EXPECT_EQ(f.Planning().GetItemText(kReplacementIds[0]), QStringLiteral("->#4 in Adr.3"));
+    EXPECT_EQ(f.Planning().GetItemText(kReplacementIds[0]).toStdString(), "->#4 in Adr.3");
     EXPECT_FALSE(f.Planning().Item(kDetailsIds[0])->IsEnabled());
     EXPECT_FALSE(f.Planning().Item(kReplacementIds[3])->IsVisible());
     g_replacementsPending = 0;
