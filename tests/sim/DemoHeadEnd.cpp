@@ -237,8 +237,8 @@ Bytes QamOutputRecord(int k, uint16_t tsId, int centre) { return OutputRecord(k,
 
 // The SI/PSI configuration (tag 0x4C) of output k as the program stores it
 // with SI/PSI processing on (flags 0x33, or 0x11 on the cards that keep no
-// EIT processing): the card builds the PAT, the SDTs and the EIT itself,
-// the NIT and the TDT come from input k.
+// EIT processing): the card builds the PAT and the SDTs itself, and the EIT
+// with EIT processing; the other tables come from input k.
 Bytes SiConfig(int k, uint16_t flags) {
     const bool eit = flags & 0x02;
     const uint16_t words[22] = {flags, 0, 0x0000, 0, 0x0001, uint16_t(k), 0x0010, 0, 0x0011, 0, 0x0011, 0, 0x0011,
