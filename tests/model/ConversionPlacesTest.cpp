@@ -1,9 +1,11 @@
 // The text of a control becomes a number only in the readers beside
 // model/TypedNumber.h. Every other place in src/ that turns a text into a
-// number is listed below by file and function, with the reason it may: a
-// file or an answer it reads, text the program wrote itself. A new place
-// fails this test until it is a reader's call or is listed with its reason;
-// a listed place that is gone fails it too, so the list stays true.
+// number is listed below by file and function, with the conversions it
+// holds and the reason it may: a file or an answer it reads, text the
+// program wrote itself. A new place, or a new conversion in a listed
+// function, fails this test until it is a reader's call or is listed with its
+// reason; a listed place or conversion that is gone fails it too, so the list
+// stays true.
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -22,6 +24,7 @@ namespace {
 struct Place {
     const char* file;       // below src/
     const char* function;   // as the scanner names it: the name before the parameter list
+    const char* calls;      // the conversions it holds, one word each time it converts (in any order)
     const char* reason;
 };
 
@@ -32,94 +35,131 @@ struct Place {
 // program's own build data), "typed" (a control's text read outside the
 // readers: each such line is a place still to be moved to a reader).
 const Place kPlaces[] = {
-    {"bus/LanConnection.cpp", "ParseHexStamp", "bus: the controller's hex time stamp in its LAN answer"},
-    {"bus/LanConnection.cpp", "ProgramVersionNumbers", "own: the program's version text and the controller's answer"},
-    {"bus/ReplaceStatus.cpp", "ParseLine", "file: the controller's replacement status file"},
-    {"bus/XmlAnswer.cpp", "AnswerReader::InputQuality", "bus: values of a card's XML answer"},
-    {"bus/XmlAnswer.cpp", "AnswerReader::Modulator", "bus: values of a card's XML answer"},
-    {"bus/XmlAnswer.cpp", "AnswerReader::Osd", "bus: date and time of a card's XML answer"},
-    {"bus/XmlAnswer.cpp", "Decimal", "converter: decimals of a card's XML answer"},
-    {"bus/XmlAnswer.cpp", "LeadingInteger", "converter: whole numbers of a card's XML answer"},
-    {"bus/XmlDom.cpp", "DigitValue", "converter: character references of an XML document"},
-    {"cards/receivers/AnalogueCardFields.cpp", "AddMegahertz", "own: shows a partner output derived from a field; the partner is stored through its reader"},
-    {"cards/receivers/AnalogueCardFields.cpp", "DecimalValue", "converter: for AddMegahertz and the derived partner outputs"},
-    {"cards/receivers/Karte_AV_QAM_Dlg.cpp", "Karte_AV_QAM_Dlg::Store", "own: the chosen entry of the audio rate list"},
-    {"cards/receivers/Karte_A_TWIN_Sheet.cpp", "Karte_A_TWIN_Sheet::FollowFreeOutput", "own: picks the spacing of a derived partner output; the partner is stored through its reader"},
-    {"cards/receivers/Karte_DVB_PAL_Twin_Sheet.cpp", "TenthsOf", "own: a shown output frequency to derive the partner output"},
-    {"cards/routers/CatDialog.cpp", "Karte_Router_Offline_CAT::Store", "own: CAT list entries the program wrote"},
-    {"cards/routers/IdListHelpers.cpp", "ReadHexId", "converter: ReadPromptHexId for the list texts the program wrote"},
-    {"cards/routers/OfflineRoutingPages.cpp", "ReadIds", "own: id list entries the program wrote"},
-    {"cards/routers/OfflineRoutingPages.cpp", "ReadPairs", "own: id pair list entries the program wrote"},
-    {"cards/routers/RouterInputPages.cpp", "Karte_Quad_R_Input::PackageChosen", "file: ids and rate of a satellite database entry"},
-    {"cards/tsproc/Karte_D_Twin4_Page_Opt.cpp", "Karte_D_Twin4_Page_Opt::RebuildFromList", "own: barker list entries the program wrote"},
-    {"cards/tsproc/Karte_D_Twin4_Page_Tree.cpp", "Karte_D_Twin4_Page_Tree::StoreLists", "own: filter list entries the program wrote"},
-    {"cards/tsproc/Karte_Quad_SF_Output.cpp", "Karte_Quad_SF_Output::FollowersAccepted", "own: the partners' texts the program derived from the leader"},
-    {"cards/tsproc/Karte_Quad_TC_Output.cpp", "Karte_Quad_TC_Output::PartnerAccepted", "own: the partner's text the program derived from the leader"},
-    {"cards/tsproc/MtpLists.cpp", "ParseTexts", "own: MTP list entries the program wrote"},
-    {"cards/tsproc/ServFilterConfigValues.cpp", "ReadRemapText", "own: remap list entries the program wrote"},
-    {"cards/tsproc/ServFilterConfigValues.cpp", "StoreOutputValues", "own: id list entries the program wrote"},
-    {"cards/tsproc/ServFilterOutputRules.cpp", "FollowingFrequencyText", "own: derives the next output's shown frequency"},
-    {"cards/tsproc/ServFilterOutputRules.cpp", "FrequencyOfText", "converter: for the derived output frequencies"},
-    {"cards/tsproc/ServFilterOutputRules.cpp", "RasterSpacing", "own: the raster spacing of a shown frequency"},
-    {"cards/tsproc/TcEncodings.cpp", "PartnerFrequencyText", "own: derives the partner output's shown frequency"},
-    {"model/Bcd.cpp", "DecimalTextToBcd", "converter: digit texts to BCD; its callers are listed"},
-    {"model/PcSettings.cpp", "IsValidInterfaceName", "file: the interface in ornix_pc.cfg"},
-    {"model/ProjectFileReader.cpp", "TakeNumber", "file: the version line of a project file"},
-    {"model/TvNorm.cpp", "ParseMhz", "file: a TV norm file (*.tvn)"},
-    {"model/ValueText.cpp", "ParseHexWord", "converter: hex words of list texts and files"},
-    {"monitoring/BusControllerSettings.cpp", "ParseThreshold", "converter: a threshold text"},
-    {"monitoring/BusControllerSettings.cpp", "ReadDecimal", "converter: for Decimal and ParseThreshold"},
-    {"network/LcnFiles.cpp", "CellId", "file: an LCN file"},
-    {"network/LcnFiles.cpp", "CellNumber", "file: an LCN file"},
-    {"network/LcnFiles.cpp", "ScanLine", "file: an LCN file"},
-    {"network/LcnFiles.cpp", "TypeOfRest", "file: an LCN file"},
-    {"network/LcnFiles.cpp", "WriteLcnFiles", "own: the LCN editor's list cells the program wrote"},
-    {"network/LcnRows.cpp", "FirstRowBeyondMode", "own: LCN list cells the program wrote or read from its file"},
-    {"network/LcnRows.cpp", "FollowsOn", "own: LCN list cells the program wrote"},
-    {"network/LcnRows.cpp", "LcnNumber", "converter: LCN list cells"},
-    {"network/LcnRows.cpp", "TakeOverService", "own: LCN list cells the program wrote"},
-    {"network/LcnRows.cpp", "ToggledIdCell", "own: id cells the program wrote, shown again in the other base"},
-    {"planning/CardEditorSupport.cpp", "MatchProgramFromSatList", "file: program list entries from the satellite database"},
-    {"planning/OutputChannelText.cpp", "IntToBcdPair", "own: a number the program formatted"},
-    {"planning/W_KanalProgTabDlgLists.cpp", "ChannelMHz", "own: BCD digits the program formatted"},
-    {"planning/W_KanalProgTabDlgLists.cpp", "LeadingNumber", "converter: for the channel table's sort keys"},
-    {"planning/W_KanalProgTabDlgLists.cpp", "W_KanalProgTabDlg::AppendFrequency", "own: the channel table's frequency texts, for sorting"},
-    {"planning/W_SystemChecks.cpp", "TextToWord", "converter: satellite database texts to card words"},
-    {"planning/W_SystemChecks.cpp", "W_SystemDlg::CheckProgramSelection", "file: values of the satellite database"},
-    {"platform/io/FtpClient.cpp", "ParseMlsdLine", "file: an FTP server's listing"},
-    {"platform/io/SerialPort.cpp", "SerialDevicePath", "own: the port number of the interface name"},
-    {"platform/sys/Numbers.cpp", "ParseLeadingDecimal", "converter: the C-locale reader of files and answers"},
-    {"platform/sys/Numbers.cpp", "ParseTypedDecimal", "converter: its callers are listed"},
-    {"platform/sys/Numbers.cpp", "ParseWhole", "converter: the C-locale reader of files and answers"},
-    {"platform/ui/ControlFactory.cpp", "CreateControl", "own: an item property the program set"},
-    {"platform/ui/Controls.cpp", "TypingLimit", "own: a property the program set"},
-    {"platform/ui/Controls.cpp", "ColumnAlignment", "own: a header property the program set"},
-    {"platform/ui/Controls.cpp", "VariantData", "own: item data the program set"},
-    {"platform/ui/FrameWindow.cpp", "CommandId", "own: an action property the program set"},
-    {"platform/ui/Grid.cpp", "AlignmentOf", "own: aligns a cell that shows a number"},
-    {"platform/ui/Grid.cpp", "CompareCells", "own: sorts the cells the program wrote"},
-    {"platform/ui/Grid.cpp", "Grid::CellAlignment", "own: a cell property the program set"},
-    {"platform/ui/Grid.cpp", "IsNumber", "converter: for sorting and aligning grid cells"},
-    {"platform/ui/Grid.cpp", "LeadingNumber", "converter: for sorting grid cells"},
-    {"platform/ui/Grid.cpp", "initStyleOption", "own: a cell property the program set"},
-    {"platform/ui/Window.cpp", "Window::GetItemInt", "converter: its callers are listed"},
-    {"satellite/ProgramLists.cpp", "FormatIfFrequency", "file: oscillators of the satellite database"},
-    {"satellite/ProgramLists.cpp", "LeadingNumber", "converter: satellite database texts"},
-    {"satellite/ProgramLists.cpp", "NewEntry", "file: frequencies of the satellite database"},
-    {"satellite/ProgramMatching.cpp", "CompareChannel", "file: values of the satellite database"},
-    {"satellite/ProgramMatching.cpp", "MatchEntry", "file: values of the satellite database"},
-    {"satellite/ProgramMatching.cpp", "TextInt", "converter: satellite database texts"},
-    {"satellite/dialogs/SAT_ProgDigitalDlg.cpp", "SAT_ProgDigitalDlg::ShowIds", "file: ids as the satellite database stores them, shown in hex"},
-    {"shell/CAboutDlg.cpp", "CAboutDlg::OnCheckForUpdates", "file: the update server's version file"},
-    {"shell/CMainFrame.cpp", "CMainFrame::BuildVersionPane", "build: the compiler's build date"},
-    {"shell/ChannelTableReports.cpp", "SortKey", "own: frequency texts the program formatted, for sorting"},
-    {"shell/ListReports.cpp", "Radio", "file: the LCN file of the printed report"},
-    {"shell/ListReports.cpp", "ScanLcnLine", "file: the LCN file of the printed report"},
-    {"shell/ListReports.cpp", "ScanNumber", "converter: for ScanLcnLine"},
-    {"shell/MainFrameCommands.cpp", "CMainFrame::OnSelectInterface", "own: the port number of the interface name"},
-    {"shell/ReportSupport.cpp", "LeadingNumber", "converter: for sorting report rows"},
-    {"shell/UpdateCheck.cpp", "ReadServerVersion", "file: the update server's version file"},
-    {"shell/UpdateCheck.cpp", "VersionNumber", "file: version texts of the update server"},
+    {"bus/LanConnection.cpp", "ParseHexStamp", "-'0'", "bus: the controller's hex time stamp in its LAN answer"},
+    {"bus/LanConnection.cpp", "ProgramVersionNumbers", "-'0'",
+     "own: the program's version text and the controller's answer"},
+    {"bus/ReplaceStatus.cpp", "ParseLine", "ParseInt", "file: the controller's replacement status file"},
+    {"bus/XmlAnswer.cpp", "AnswerReader::InputQuality", "Decimal Decimal Decimal",
+     "bus: values of a card's XML answer"},
+    {"bus/XmlAnswer.cpp", "AnswerReader::Modulator", "Decimal Decimal Decimal Decimal",
+     "bus: values of a card's XML answer"},
+    {"bus/XmlAnswer.cpp", "AnswerReader::Osd", "sscanf sscanf", "bus: date and time of a card's XML answer"},
+    {"bus/XmlAnswer.cpp", "Decimal", "ParseLeadingDecimal", "converter: decimals of a card's XML answer"},
+    {"bus/XmlAnswer.cpp", "LeadingInteger", "from_chars", "converter: whole numbers of a card's XML answer"},
+    {"bus/XmlDom.cpp", "DigitValue", "-u'0'", "converter: character references of an XML document"},
+    {"cards/receivers/AnalogueCardFields.cpp", "AddMegahertz", "DecimalValue",
+     "own: shows a partner output derived from a field; the partner is stored through its reader"},
+    {"cards/receivers/AnalogueCardFields.cpp", "DecimalValue", "ParseLeadingDecimal",
+     "converter: for AddMegahertz and the derived partner outputs"},
+    {"cards/receivers/Karte_AV_QAM_Dlg.cpp", "Karte_AV_QAM_Dlg::Store", "toInt",
+     "own: the chosen entry of the audio rate list"},
+    {"cards/receivers/Karte_A_TWIN_Sheet.cpp", "Karte_A_TWIN_Sheet::FollowFreeOutput", "DecimalValue",
+     "own: picks the spacing of a derived partner output; the partner is stored through its reader"},
+    {"cards/receivers/Karte_DVB_PAL_Twin_Sheet.cpp", "TenthsOf", "ParseTypedDecimal",
+     "own: a shown output frequency to derive the partner output"},
+    {"cards/routers/CatDialog.cpp", "Karte_Router_Offline_CAT::Store", "ReadHexId ReadHexId ReadHexId",
+     "own: CAT list entries the program wrote"},
+    {"cards/routers/IdListHelpers.cpp", "ReadHexId", "ReadPromptHexId",
+     "converter: ReadPromptHexId for the list texts the program wrote"},
+    {"cards/routers/OfflineRoutingPages.cpp", "ReadIds", "ReadHexId", "own: id list entries the program wrote"},
+    {"cards/routers/OfflineRoutingPages.cpp", "ReadPairs", "ReadHexId ReadHexId",
+     "own: id pair list entries the program wrote"},
+    {"cards/routers/RouterInputPages.cpp", "Karte_Quad_R_Input::PackageChosen", "ParseDouble toInt toInt",
+     "file: ids and rate of a satellite database entry"},
+    {"cards/tsproc/Karte_D_Twin4_Page_Opt.cpp", "Karte_D_Twin4_Page_Opt::RebuildFromList", "ParseHex",
+     "own: barker list entries the program wrote"},
+    {"cards/tsproc/Karte_D_Twin4_Page_Tree.cpp", "Karte_D_Twin4_Page_Tree::StoreLists", "ParseTexts",
+     "own: filter list entries the program wrote"},
+    {"cards/tsproc/Karte_Quad_SF_Output.cpp", "Karte_Quad_SF_Output::FollowersAccepted", "FrequencyOfText FrequencyOfText",
+     "own: the partners' texts the program derived from the leader"},
+    {"cards/tsproc/Karte_Quad_TC_Output.cpp", "Karte_Quad_TC_Output::PartnerAccepted", "ParseTypedDecimal",
+     "own: the partner's text the program derived from the leader"},
+    {"cards/tsproc/MtpLists.cpp", "ParseTexts", "ParseHex ParseHex ParseHex",
+     "own: MTP list entries the program wrote"},
+    {"cards/tsproc/ServFilterConfigValues.cpp", "ReadRemapText", "ReadHexId ReadHexId ReadHexId",
+     "own: remap list entries the program wrote"},
+    {"cards/tsproc/ServFilterConfigValues.cpp", "StoreOutputValues", "ReadHexId",
+     "own: id list entries the program wrote"},
+    {"cards/tsproc/ServFilterOutputRules.cpp", "FollowingFrequencyText", "FrequencyOfText",
+     "own: derives the next output's shown frequency"},
+    {"cards/tsproc/ServFilterOutputRules.cpp", "FrequencyOfText", "toDouble",
+     "converter: for the derived output frequencies"},
+    {"cards/tsproc/ServFilterOutputRules.cpp", "RasterSpacing", "FrequencyOfText",
+     "own: the raster spacing of a shown frequency"},
+    {"cards/tsproc/TcEncodings.cpp", "PartnerFrequencyText", "ParseTypedDecimal",
+     "own: derives the partner output's shown frequency"},
+    {"model/Bcd.cpp", "DecimalTextToBcd", "-'0'", "converter: digit texts to BCD; its callers are listed"},
+    {"model/PcSettings.cpp", "IsValidInterfaceName", "-'0'", "file: the interface in ornix_pc.cfg"},
+    {"model/ProjectFileReader.cpp", "TakeNumber", "from_chars", "file: the version line of a project file"},
+    {"model/TvNorm.cpp", "ParseMhz", "ParseDouble", "file: a TV norm file (*.tvn)"},
+    {"model/ValueText.cpp", "ParseHexWord", "-'0'", "converter: hex words of list texts and files"},
+    {"monitoring/BusControllerSettings.cpp", "ParseThreshold", "ReadDecimal", "converter: a threshold text"},
+    {"monitoring/BusControllerSettings.cpp", "ReadDecimal", "-u'0'", "converter: for Decimal and ParseThreshold"},
+    {"network/LcnFiles.cpp", "CellId", "sscanf sscanf", "file: an LCN file"},
+    {"network/LcnFiles.cpp", "CellNumber", "sscanf", "file: an LCN file"},
+    {"network/LcnFiles.cpp", "ScanLine", "sscanf sscanf", "file: an LCN file"},
+    {"network/LcnFiles.cpp", "TypeOfRest", "atoi", "file: an LCN file"},
+    {"network/LcnFiles.cpp", "WriteLcnFiles", "CellNumber", "own: the LCN editor's list cells the program wrote"},
+    {"network/LcnRows.cpp", "FirstRowBeyondMode", "LcnNumber", "own: LCN list cells the program wrote or read from its file"},
+    {"network/LcnRows.cpp", "FollowsOn", "LcnNumber LcnNumber", "own: LCN list cells the program wrote"},
+    {"network/LcnRows.cpp", "LcnNumber", "toInt", "converter: LCN list cells"},
+    {"network/LcnRows.cpp", "TakeOverService", "LcnNumber LcnNumber LcnNumber",
+     "own: LCN list cells the program wrote"},
+    {"network/LcnRows.cpp", "ToggledIdCell", "toLongLong toLongLong",
+     "own: id cells the program wrote, shown again in the other base"},
+    {"planning/CardEditorSupport.cpp", "MatchProgramFromSatList", "DecimalTextToBcd atoi atoi atoi",
+     "file: program list entries from the satellite database"},
+    {"planning/OutputChannelText.cpp", "IntToBcdPair", "DecimalTextToBcd", "own: a number the program formatted"},
+    {"planning/W_KanalProgTabDlgLists.cpp", "ChannelMHz", "LeadingNumber", "own: BCD digits the program formatted"},
+    {"planning/W_KanalProgTabDlgLists.cpp", "LeadingNumber", "ParseLeadingDecimal",
+     "converter: for the channel table's sort keys"},
+    {"planning/W_KanalProgTabDlgLists.cpp", "W_KanalProgTabDlg::AppendFrequency", "LeadingNumber",
+     "own: the channel table's frequency texts, for sorting"},
+    {"planning/W_SystemChecks.cpp", "TextToWord", "DecimalTextToBcd",
+     "converter: satellite database texts to card words"},
+    {"planning/W_SystemChecks.cpp", "W_SystemDlg::CheckProgramSelection", "TextToWord atoi atoi",
+     "file: values of the satellite database"},
+    {"platform/io/FtpClient.cpp", "ParseMlsdLine", "fromString toLongLong", "file: an FTP server's listing"},
+    {"platform/io/SerialPort.cpp", "SerialDevicePath", "toInt", "own: the port number of the interface name"},
+    {"platform/sys/Numbers.cpp", "ParseLeadingDecimal", "from_chars",
+     "converter: the C-locale reader of files and answers"},
+    {"platform/sys/Numbers.cpp", "ParseTypedDecimal", "ParseDouble", "converter: its callers are listed"},
+    {"platform/sys/Numbers.cpp", "ParseWhole", "from_chars", "converter: the C-locale reader of files and answers"},
+    {"platform/ui/ControlFactory.cpp", "CreateControl", "toInt", "own: an item property the program set"},
+    {"platform/ui/Controls.cpp", "TypingLimit", "toInt", "own: a property the program set"},
+    {"platform/ui/Controls.cpp", "ColumnAlignment", "toInt", "own: a header property the program set"},
+    {"platform/ui/Controls.cpp", "VariantData", "toLongLong", "own: item data the program set"},
+    {"platform/ui/FrameWindow.cpp", "CommandId", "toInt", "own: an action property the program set"},
+    {"platform/ui/Grid.cpp", "AlignmentOf", "toDouble", "own: aligns a cell that shows a number"},
+    {"platform/ui/Grid.cpp", "CompareCells", "IsNumber IsNumber LeadingNumber LeadingNumber",
+     "own: sorts the cells the program wrote"},
+    {"platform/ui/Grid.cpp", "Grid::CellAlignment", "toInt", "own: a cell property the program set"},
+    {"platform/ui/Grid.cpp", "IsNumber", "toDouble", "converter: for sorting and aligning grid cells"},
+    {"platform/ui/Grid.cpp", "LeadingNumber", "toDouble", "converter: for sorting grid cells"},
+    {"platform/ui/Grid.cpp", "initStyleOption", "toInt", "own: a cell property the program set"},
+    {"platform/ui/Window.cpp", "Window::GetItemInt", "toInt", "converter: its callers are listed"},
+    {"satellite/ProgramLists.cpp", "FormatIfFrequency", "LeadingNumber", "file: oscillators of the satellite database"},
+    {"satellite/ProgramLists.cpp", "LeadingNumber", "-'0'", "converter: satellite database texts"},
+    {"satellite/ProgramLists.cpp", "NewEntry", "LeadingNumber", "file: frequencies of the satellite database"},
+    {"satellite/ProgramMatching.cpp", "CompareChannel", "DecimalTextToBcd TextInt TextInt",
+     "file: values of the satellite database"},
+    {"satellite/ProgramMatching.cpp", "MatchEntry", "DecimalTextToBcd TextInt TextInt",
+     "file: values of the satellite database"},
+    {"satellite/ProgramMatching.cpp", "TextInt", "strtol", "converter: satellite database texts"},
+    {"satellite/dialogs/SAT_ProgDigitalDlg.cpp", "SAT_ProgDigitalDlg::ShowIds", "atoi",
+     "file: ids as the satellite database stores them, shown in hex"},
+    {"shell/CAboutDlg.cpp", "CAboutDlg::OnCheckForUpdates", "VersionNumber", "file: the update server's version file"},
+    {"shell/CMainFrame.cpp", "CMainFrame::BuildVersionPane", "sscanf", "build: the compiler's build date"},
+    {"shell/ChannelTableReports.cpp", "SortKey", "LeadingNumber",
+     "own: frequency texts the program formatted, for sorting"},
+    {"shell/ListReports.cpp", "Radio", "LeadingNumber", "file: the LCN file of the printed report"},
+    {"shell/ListReports.cpp", "ScanLcnLine", "ScanNumber", "file: the LCN file of the printed report"},
+    {"shell/ListReports.cpp", "ScanNumber", "-'0'", "converter: for ScanLcnLine"},
+    {"shell/MainFrameCommands.cpp", "CMainFrame::OnSelectInterface", "toInt",
+     "own: the port number of the interface name"},
+    {"shell/ReportSupport.cpp", "LeadingNumber", "-'0' -'0'", "converter: for sorting report rows"},
+    {"shell/UpdateCheck.cpp", "ReadServerVersion", "toInt", "file: the update server's version file"},
+    {"shell/UpdateCheck.cpp", "VersionNumber", "toInt toInt toInt", "file: version texts of the update server"},
 };
 
 // The converters: the C and Qt ones, and the project's own. Hand-made digit
@@ -364,26 +404,55 @@ class Dlg : public Base {
     EXPECT_EQ(got, expected);
 }
 
+// The words of a list of conversions, sorted.
+std::vector<std::string> Sorted(std::vector<std::string> words) {
+    std::sort(words.begin(), words.end());
+    return words;
+}
+std::vector<std::string> Words(const char* text) {
+    std::vector<std::string> words;
+    for (const QString& w : QString::fromLatin1(text).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        words.push_back(w.toStdString());
+    return Sorted(words);
+}
+std::string Joined(const std::vector<std::string>& words, const char* separator = " ") {
+    std::string text;
+    for (const std::string& w : words) text += (text.empty() ? "" : separator) + w;
+    return text;
+}
+
 TEST(ConversionPlaces, EveryPlaceOutsideTheReadersIsListedWithItsReason) {
-    std::map<std::pair<std::string, std::string>, std::vector<std::string>> found;
-    for (const Found& f : ScanSources())
-        found[{f.file.toStdString(), f.function.toStdString()}].push_back(f.what.toStdString() + " at line " +
-                                                                           std::to_string(f.line));
+    struct Calls {
+        std::vector<std::string> what, where;
+    };
+    std::map<std::pair<std::string, std::string>, Calls> found;
+    for (const Found& f : ScanSources()) {
+        Calls& c = found[{f.file.toStdString(), f.function.toStdString()}];
+        c.what.push_back(f.what.toStdString());
+        c.where.push_back(f.what.toStdString() + " at line " + std::to_string(f.line));
+    }
     ASSERT_FALSE(found.empty()) << "no source found under " << ORNIX_SOURCE_DIR;
 
     std::set<std::pair<std::string, std::string>> listed;
     for (const Place& p : kPlaces) {
         EXPECT_TRUE(listed.insert({p.file, p.function}).second) << "listed twice: " << p.file << " " << p.function;
         EXPECT_TRUE(p.reason && *p.reason) << p.file << " " << p.function << " has no reason";
-        EXPECT_TRUE(found.count({p.file, p.function}))
-            << "listed but no longer a conversion place: {\"" << p.file << "\", \"" << p.function << "\", ...}";
+        const auto it = found.find({p.file, p.function});
+        if (it == found.end()) {
+            ADD_FAILURE() << "listed but no longer a conversion place: {\"" << p.file << "\", \"" << p.function
+                          << "\", ...}";
+            continue;
+        }
+        // A conversion added to a listed function, or one gone from it, changes the count.
+        const std::vector<std::string> calls = Sorted(it->second.what);
+        EXPECT_EQ(calls, Words(p.calls)) << "the conversions of {\"" << p.file << "\", \"" << p.function << "\", \""
+                                         << Joined(calls) << "\", ...} changed: " << Joined(it->second.where, "; ");
     }
     for (const auto& [place, calls] : found) {
         if (listed.count(place)) continue;
-        std::string where;
-        for (const std::string& c : calls) where += " " + c + ";";
         ADD_FAILURE() << "a text becomes a number outside the readers: {\"" << place.first << "\", \""
-                      << place.second << "\", \"...\"},  //" << where;
+                      << place.second << "\", \"" << Joined(Sorted(calls.what)) << "\", \"...\"},  // "
+                      << Joined(calls.where, "; ");
     }
 }
 

@@ -17,7 +17,12 @@
 #include "cards/tsproc/Karte_Quad_TC_Sheet.h"
 #include "cards/tsproc/Karte_ServFilter_Sheet.h"
 #include "cards/tsproc/ServFilterOnline.h"
+#include "cards/tsproc/ServFilterConfigValues.h"
 #include "cards/tsproc/ServFilterPageFactories.h"
+#include "cards/tsproc/TcServiceReader.h"
+#include "bus/ConfigTable.h"
+#include "bus/OnlineRecords.h"
+#include "planning/TimerId.h"
 #include "model/Bcd.h"
 #include "model/CardTypeRules.h"
 #include "model/CodeSet.h"
@@ -38,6 +43,7 @@
 #include "sim/HeadEnd.h"
 #include "sim/SimLinks.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
@@ -186,14 +192,16 @@ TEST_F(DemoHeadEndTest, OnlinePagesListTheServicesOfTheirInputs) {
     for (int slot : {4, 7}) {   // the service filter of unit 1 and the four-input one of unit 2
         SCOPED_TRACE(slot);
         const int unit = slot == 4 ? 0 : 1;
-        const int inputs = slot == 4 ? 2 : 4;
+        // A service of the transponder each input receives.
+        const QStringList services = slot == 4 ? QStringList{"Seeblick HD", "Kino Plus"}
+                                               : QStringList{"Nordlicht HD", "Kino Plus", "Seeblick HD", "Bergblick HD"};
         auto run = [&](ServFilterSheet& e) {
             e.Sheet().SetActivePage(e.OnlineIndex());
             auto* page = dynamic_cast<ServFilterOnline*>(e.Online());
             ASSERT_NE(page, nullptr);
             page->ReadStreamInfo();
-            for (int o = 0; o < inputs; ++o)
-                EXPECT_TRUE(TreeText(page->Tab(o).ServiceTree()).contains(QStringLiteral("Nordlicht %1").arg(o + 1))) << o;
+            for (int o = 0; o < int(services.size()); ++o)
+                EXPECT_TRUE(TreeText(page->Tab(o).ServiceTree()).contains(services[o])) << o;
         };
         if (slot == 7)
             InEditor<Karte_Quad_SF_Sheet>(f, unit, slot, IDD_SF_SHEET, run);
@@ -364,6 +372,76 @@ TEST_F(DemoHeadEndTest, CardsMeasureTheRatesOfStreamsInService) {
     }
 }
 
+// What the service filters measure, as the program shows it in the service
+// tree of each input once the rates are ticked: a TV service 3-7 Mbit/s, a
+// radio service 0.1-0.5 Mbit/s, and where the tree names the rates of the
+// components, a video stream 3-6 Mbit/s, a sound stream 0.1-0.4 Mbit/s, a
+// PMT or ECM below 0.1 Mbit/s.
+TEST_F(DemoHeadEndTest, ServiceFiltersShowTheRatesOfStreamsInService) {
+    TestFrame& f = ReadAllUnits();
+    static const QRegularExpression serviceLine(QStringLiteral(R"(^0x[0-9A-F]{4} - (\d+\.\d+) Mbps - )"));
+    static const QRegularExpression componentLine(QStringLiteral(R"(^\(0x[0-9A-F]{4}(?: - (\d+\.\d+) Mbps)?\) - (.*)$)"));
+    auto isVideo = [](const QString& kind) { return kind.startsWith(QLatin1String("Video")) || kind.startsWith(QLatin1String("ITU-T Rec. H.264")); };
+    auto isSound = [](const QString& kind) { return kind.startsWith(QLatin1String("Audio")) || kind.startsWith(QLatin1String("DVB AC-3")); };
+    for (auto [unit, slot, inputs] : {std::tuple{0, 4, 2}, std::tuple{1, 7, 4}}) {
+        SCOPED_TRACE(testing::Message() << unit + 1 << "/" << slot + 1);
+        auto run = [&, inputs = inputs](ServFilterSheet& e) {
+            e.Sheet().SetActivePage(e.OnlineIndex());
+            auto* page = dynamic_cast<ServFilterOnline*>(e.Online());
+            ASSERT_NE(page, nullptr);
+            page->ReadStreamInfo();
+            ServFilterOnlineTab& first = page->Tab(0);
+            first.CheckButton(first.RateBoxId(), true);
+            first.SendNotify(first.RateBoxId(), ui::Notify::Clicked);
+            int tv = 0, radio = 0;
+            for (int o = 0; o < inputs; ++o) {
+                SCOPED_TRACE(o);
+                // The tab shown as a user shows it, its rates read.
+                page->Inner().SetActivePage(o);
+                page->OnTimer(TiCardRefresh);
+                page->OnTimer(TiPeriodicRead);
+                ASSERT_TRUE(page->Engine().ratesValid);
+                // A service line and the lines of its components.
+                const QStringList lines = TreeText(page->Tab(o).ServiceTree()).split(QLatin1Char('\n'));
+                for (int k = 0; k < int(lines.size()); ++k) {
+                    const QRegularExpressionMatch service = serviceLine.match(lines[k]);
+                    if (!service.hasMatch()) continue;
+                    SCOPED_TRACE(lines[k].toStdString());
+                    bool video = false;
+                    for (int j = k + 1; j < int(lines.size()); ++j) {
+                        const QRegularExpressionMatch c = componentLine.match(lines[j]);
+                        if (!c.hasMatch()) break;
+                        const QString kind = c.captured(2);
+                        video = video || isVideo(kind);
+                        if (c.captured(1).isEmpty()) continue;
+                        SCOPED_TRACE(lines[j].toStdString());
+                        const double mbps = c.captured(1).toDouble();
+                        if (isVideo(kind)) {
+                            EXPECT_GE(mbps, 3.0);
+                            EXPECT_LE(mbps, 6.0);
+                        } else if (isSound(kind)) {
+                            EXPECT_GE(mbps, 0.1);
+                            EXPECT_LE(mbps, 0.4);
+                        } else if (kind.startsWith(QLatin1String("PMT")) || kind.startsWith(QLatin1String("ECM"))) {
+                            EXPECT_LT(mbps, 0.1);
+                        }
+                    }
+                    const double mbps = service.captured(1).toDouble();
+                    EXPECT_GE(mbps, video ? 3.0 : 0.1);
+                    EXPECT_LE(mbps, video ? 7.0 : 0.5);
+                    ++(video ? tv : radio);
+                }
+            }
+            EXPECT_GE(tv, inputs);
+            EXPECT_GE(radio, 1);
+        };
+        if (slot == 7)
+            InEditor<Karte_Quad_SF_Sheet>(f, unit, slot, IDD_SF_SHEET, run);
+        else
+            InEditor<Karte_ServFilter_Sheet>(f, unit, slot, IDD_SF_SHEET, run);
+    }
+}
+
 // The services and modules of the simulation carry invented names.
 TEST_F(DemoHeadEndTest, ServicesAndModulesCarryInventedNames) {
     QStringList names;
@@ -507,7 +585,19 @@ std::vector<ReadOutput> DigitalOutputs(int unit, int slot) {
     return out;
 }
 
+// Card 1 of unit 3, which has failed; its spare took over (sim::DemoReplaceStatus).
+bool IsFailedCard(int unit, int slot) { return unit == 2 && slot == 0; }
+
 int RowValue(const uint8_t (&bcd)[2]) { return BcdWordToInt(BcdWord::FromPairs(bcd[0], bcd[1])); }
+
+// The transport streams of the cable NIT the controller generated.
+std::vector<NitTransportRow> ControllerNitRows(sim::HeadEnd& headEnd) {
+    NitSections nit;
+    nit.count = 1;
+    const sim::Bytes& section = headEnd.Controller()->nitSections.at(0);
+    std::copy(section.begin(), section.end(), nit.data[0].begin());
+    return ParseTransportStreams(nit);
+}
 
 // Reads every unit through the planning window, then checks each card as a
 // working card of its kind: every input in use lies in its tuner's band,
@@ -526,7 +616,8 @@ TEST_F(DemoHeadEndTest, EveryCardReadsAsAWorkingCardOfItsKind) {
         for (int slot = 0; slot < kSlotsPerUnit; ++slot) {
             const std::vector<ReadInput> active = ActiveInputs(unit, slot);
             const int t = Card(unit, slot).U8(CardRecord::kCardType);
-            EXPECT_TRUE(t == 0 || !active.empty()) << unit + 1 << "/" << slot + 1 << " has no input in use";
+            EXPECT_TRUE(t == 0 || !active.empty() || IsFailedCard(unit, slot))
+                << unit + 1 << "/" << slot + 1 << " has no input in use";
             for (const ReadInput& in : active) {
                 SCOPED_TRACE(in.Place());
                 ++inputs;
@@ -586,11 +677,7 @@ TEST_F(DemoHeadEndTest, EveryCardReadsAsAWorkingCardOfItsKind) {
     EXPECT_NE(palTwin.U8(CardRecord::kCardBlock2), 0);
 
     // Every digital output has a channel of its own and its entry in the cable NIT.
-    NitSections nit;
-    nit.count = 1;
-    const sim::Bytes& section = headEnd.Controller()->nitSections.at(0);
-    std::copy(section.begin(), section.end(), nit.data[0].begin());
-    const std::vector<NitTransportRow> rows = ParseTransportStreams(nit);
+    const std::vector<NitTransportRow> rows = ControllerNitRows(headEnd);
     std::map<int, std::string> taken;
     int outputs = 0;
     for (int unit : {0, 1, 2})
@@ -638,7 +725,8 @@ TEST_F(DemoHeadEndTest, EveryCardReadsAsAWorkingCardOfItsKind) {
         EXPECT_EQ(modulators, slot == 5 ? 2 : 4);
     }
 
-    // Read again, every card reports itself working, and so does every unit.
+    // Read again, every card reports itself working but the failed one, and
+    // so does every unit but the failed card's.
     int channels = 0;
     for (int unit : {0, 1, 2}) {
         ReadUnit(f, unit);
@@ -646,7 +734,7 @@ TEST_F(DemoHeadEndTest, EveryCardReadsAsAWorkingCardOfItsKind) {
             // A card of a type planned by its variant holds the variant digit
             // where others report their status (+39): it counts as working too.
             const int t = Card(unit, slot).U8(CardRecord::kCardType);
-            if (t == 0) continue;
+            if (t == 0 || IsFailedCard(unit, slot)) continue;
             g_currentUnit = unit;
             g_currentSlot = slot;
             for (int channel = 0; channel < 4; ++channel) {
@@ -662,11 +750,195 @@ TEST_F(DemoHeadEndTest, EveryCardReadsAsAWorkingCardOfItsKind) {
     EXPECT_GE(channels, 17);
     desktop.OnModal<KopfstellenstatusDlg>(IDD_KOPFSTELLENSTATUS, [](KopfstellenstatusDlg& d) {
         EXPECT_EQ(d.PollHeadEndStatus(), 1);
-        for (int row : {0, 1, 2}) EXPECT_EQ(d.StatusLabel(row).GetText(), QStringLiteral("OK!")) << row + 1;
+        for (int row : {0, 1}) EXPECT_EQ(d.StatusLabel(row).GetText(), QStringLiteral("OK!")) << row + 1;
+        EXPECT_EQ(d.StatusLabel(2).GetText(), QStringLiteral("Fehler!"));
         return ui::IDOK;
     });
     KopfstellenstatusDlg dlg;
     dlg.DoModal();
+}
+
+// A transport stream is one list of services, whichever card receives it:
+// the service tables of the transport-stream cards and the stream
+// information of the transmodulators, read as the program reads them, give
+// the same services for the same TS-ID and ON-ID; the satellite
+// transponders reach more than one card.
+TEST_F(DemoHeadEndTest, EqualStreamsListEqualServicesOnEveryCard) {
+    ReadAllUnits();
+    using Services = std::vector<std::pair<uint16_t, std::string>>;
+    std::map<std::pair<uint16_t, uint16_t>, std::pair<Services, std::string>> byStream;
+    std::map<std::pair<uint16_t, uint16_t>, int> cardsOf;
+    auto take = [&](uint16_t tsId, uint16_t onId, Services services, const std::string& place) {
+        SCOPED_TRACE(place);
+        if (services.empty()) return;
+        std::sort(services.begin(), services.end());
+        ++cardsOf[{tsId, onId}];
+        const auto [it, first] = byStream.emplace(std::pair{tsId, onId}, std::pair{services, place});
+        if (!first) {
+            EXPECT_EQ(services, it->second.first) << "as " << it->second.second << " lists them";
+        }
+    };
+    int tables = 0;
+    for (int unit : {0, 1, 2})
+        for (int slot = 0; slot < kSlotsPerUnit; ++slot) {
+            const int t = Card(unit, slot).U8(CardRecord::kCardType);
+            g_currentUnit = unit;
+            g_currentSlot = slot;
+            if (kXmlCards.Has(t)) {
+                TcServiceReader reader;
+                ASSERT_TRUE(reader.Read(nullptr, nullptr)) << unit + 1 << "/" << slot + 1;
+                for (int i = 0; i < 4; ++i) {
+                    const StreamInfoRecord& l = reader.List(i);
+                    Services services;
+                    for (int k = 0; k < l.serviceCount; ++k) services.push_back({l.services[k].serviceId, l.services[k].name});
+                    take(l.tsId, l.onId, services, std::to_string(unit + 1) + "/" + std::to_string(slot + 1) + " XML input " + char('A' + i));
+                }
+                continue;
+            }
+            for (const ReadInput& in : ActiveInputs(unit, slot)) {
+                if (!kInputsFromTables.Has(t) || in.tuner == Tuner::Asi) continue;
+                ASSERT_EQ(TransferConfigTable(nullptr, unit, slot, TmRead, kTableStatus, TagInputServices, 0, in.input + 1, nullptr, 0), 0)
+                    << in.Place();
+                const InputServiceTable& table = g_inputServices[0][in.input];
+                Services services;
+                for (int k = 0; k < table.serviceCount; ++k) services.push_back({table.services[k].serviceId, table.services[k].name});
+                take(table.tsId, table.onId, services, in.Place());
+                ++tables;
+            }
+        }
+    EXPECT_GE(tables, 10);
+    // The four satellite transponders of unit 2 reach its service filter and
+    // its transmodulators, two of them unit 1's service filter too.
+    for (uint16_t tsId : {0x0403, 0x040D, 0x0404, 0x0405}) EXPECT_GE((cardsOf[{tsId, 0x0001}]), 2) << std::hex << tsId;
+}
+
+// The service filters' pass outputs build their own tables (SI/PSI
+// processing on), as the program keeps a pass filter: read from the plant,
+// an output's settings load as a pass filter with its services and, stored
+// again, keep them; programmed and read again, the card still passes them.
+TEST_F(DemoHeadEndTest, APassOutputReadFromThePlantReadsBackAsPass) {
+    TestFrame& f = ReadAllUnits();
+    struct Case {
+        int unit, slot, type;
+        std::vector<uint16_t> services[2];   // of outputs A and B
+    } cases[] = {{0, 4, 250, {{0x2EE4}, {0x0301, 0x0302}}}, {1, 7, 192, {{0x6D66, 0x2EE3}, {0x6D67}}}};
+    auto passes = [](const Case& c) {
+        for (int o = 0; o < 2; ++o) {
+            const ServiceFilterBlock& b = ServiceFilterOf(CardStream(c.unit, c.slot), o, o);
+            EXPECT_FALSE(b.DropFilter()) << c.type << " output " << o + 1;
+            std::vector<uint16_t> ids;
+            for (int e = 0; e < b.Count(); ++e) ids.push_back(b.ServiceId(e));
+            EXPECT_EQ(ids, c.services[o]) << c.type << " output " << o + 1;
+        }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        g_currentUnit = c.unit;
+        g_currentSlot = c.slot;
+        const ConfigFamily& family = ConfigFamilyOf(c.type);
+        for (int o = 0; o < 2; ++o) {
+            const ConfigPageValues v = LoadOutputValues(family, CardStream(c.unit, c.slot), c.type, o);
+            EXPECT_TRUE(v.processing) << o;
+            EXPECT_EQ(v.filterMode, 1) << o;
+            StoreOutputValues(family, v, CardStream(c.unit, c.slot), Card(c.unit, c.slot), c.type, o);
+        }
+        passes(c);
+    }
+    for (int unit : {0, 1}) {
+        f.SendCommand(kShowUnitCommands[unit]);
+        Deliver();
+        f.Planning().ButtonItem(IDC_PROGRAM_UNIT).Click();
+        Deliver();
+        ReadUnit(f, unit);
+    }
+    for (const Case& c : cases) passes(c);
+}
+
+// The routers put out the streams of their inputs: read from the plant,
+// each of their outputs carries the TS-ID and ON-ID the controller's cable
+// NIT names for its channel.
+TEST_F(DemoHeadEndTest, RouterOutputsReadTheIdentityOfTheirStreams) {
+    ReadAllUnits();
+    const std::vector<NitTransportRow> rows = ControllerNitRows(headEnd);
+    for (auto [unit, slot] : {std::pair{0, 3}, std::pair{1, 4}})
+        for (int o : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << unit + 1 << "/" << slot + 1 << " output " << char('A' + o));
+            const int frequency = BcdWordToInt(Card(unit, slot).Bcd(o == 0 ? CardRecord::kOutputFrequency : CardRecord::kOutputFrequencyB));
+            const auto row = std::find_if(rows.begin(), rows.end(),
+                                          [&](const NitTransportRow& r) { return RowValue(r.frequency) == frequency; });
+            ASSERT_NE(row, rows.end());
+            const CardStreamRecord& st = CardStream(unit, slot);
+            const size_t id = CardStreamRecord::StreamId(4 + o);
+            EXPECT_EQ(st.U16(id + CardStreamRecord::kIdTsId), row->tsId);
+            EXPECT_EQ(st.U16(id + CardStreamRecord::kIdOnId), row->onId);
+        }
+}
+
+// A service filter programmed to a SAT IF that no transponder of the plant
+// has finds no signal: read again, its channel A reports it, and so does
+// the head-end status of its unit, while the other units stay in order.
+TEST_F(DemoHeadEndTest, AServiceFilterTunedToNoTransponderReportsNoSignal) {
+    TestFrame& f = ReadAllUnits();
+    Card(0, 4).SetBcd(CardRecord::kInputFrequency, IntToBcdWord(1500));
+    f.SendCommand(kShowUnitCommands[0]);
+    Deliver();
+    f.Planning().ButtonItem(IDC_PROGRAM_UNIT).Click();
+    Deliver();
+    ReadUnit(f, 0);
+    ASSERT_EQ(BcdWordToInt(Card(0, 4).Bcd(CardRecord::kInputFrequency)), 1500);
+    g_currentUnit = 0;
+    g_currentSlot = 4;
+    QString code, advice, text;
+    DecodeCardStatus(g_unitStatus[0].U8(UnitStatusRecord::kInputStatus + 4 * 4), code, advice, text, 0, 0);
+    EXPECT_EQ(text.toStdString(), "Kein Eingangssignal!");
+    desktop.OnModal<KopfstellenstatusDlg>(IDD_KOPFSTELLENSTATUS, [](KopfstellenstatusDlg& d) {
+        EXPECT_EQ(d.PollHeadEndStatus(), 1);
+        EXPECT_EQ(d.StatusLabel(0).GetText().toStdString(), "Fehler!");
+        EXPECT_EQ(d.StatusLabel(1).GetText().toStdString(), "OK!");
+        return ui::IDOK;
+    });
+    KopfstellenstatusDlg dlg;
+    dlg.DoModal();
+}
+
+// Card 1 of unit 3 has failed and the controller switched its spare in card
+// 4 on: card 1 reads with its output off and a hardware fault, which the
+// head-end status shows as its unit's fault; card 4 puts out card 1's
+// channel. With the switching that the login reports, the planning window
+// of unit 3 marks card 1 as replaced by card 4 and leaves it locked.
+TEST_F(DemoHeadEndTest, TheFailedCardReportsItsFaultWhileItsSpareTakesItsChannel) {
+    TestFrame& f = ReadAllUnits();
+    const CardRecord& failed = Card(2, 0);
+    const CardRecord& spare = Card(2, 3);
+    EXPECT_TRUE(failed.U8(CardRecord::kFlags) & 0x10);
+    EXPECT_FALSE(spare.U8(CardRecord::kFlags) & 0x10);
+    EXPECT_EQ(spare.Ansi(CardRecord::kOutputChannel), failed.Ansi(CardRecord::kOutputChannel));
+    g_currentUnit = 2;
+    g_currentSlot = 0;
+    QString code, advice, text;
+    DecodeCardStatus(g_unitStatus[2].U8(UnitStatusRecord::kInputStatus), code, advice, text, 0, 0);
+    EXPECT_EQ(text.toStdString(), "Hardwarefehler!");
+    desktop.OnModal<KopfstellenstatusDlg>(IDD_KOPFSTELLENSTATUS, [](KopfstellenstatusDlg& d) {
+        EXPECT_EQ(d.PollHeadEndStatus(), 1);
+        for (int row : {0, 1}) EXPECT_EQ(d.StatusLabel(row).GetText().toStdString(), "OK!") << row + 1;
+        EXPECT_EQ(d.StatusLabel(2).GetText().toStdString(), "Fehler!");
+        EXPECT_TRUE(d.Item(kRowDetailsIds[2])->IsEnabled());
+        return ui::IDOK;
+    });
+    KopfstellenstatusDlg dlg;
+    dlg.DoModal();
+
+    dir.Write(QStringLiteral("NK_Import/tmp/replace_status.txt"), QByteArray::fromStdString(sim::DemoReplaceStatus()));
+    ReadReplaceStatus();
+    g_replacementsPending = 1;
+    f.SendCommand(kShowUnitCommands[2]);
+    Deliver();
+    f.Planning().OnTimer(0);
+    EXPECT_TRUE(f.Planning().Item(kReplacementIds[0])->IsVisible());
+    EXPECT_EQ(f.Planning().GetItemText(kReplacementIds[0]).toStdString(), "->#4 in Adr.3");
+    EXPECT_FALSE(f.Planning().Item(kDetailsIds[0])->IsEnabled());
+    EXPECT_FALSE(f.Planning().Item(kReplacementIds[3])->IsVisible());
+    g_replacementsPending = 0;
 }
 
 // The DVB-S to PAL card of unit 1 and channel A of the twin DVB-C to PAL

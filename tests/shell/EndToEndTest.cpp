@@ -15,6 +15,7 @@
 #include <QEvent>
 #include <QStringList>
 #include <QWidget>
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -207,7 +208,10 @@ TEST_F(EndToEnd, ReadTheDemoHeadEndSaveAndReopen) {
         }
     for (int slot : {0, 1, 2}) EXPECT_TRUE(IsSatAnalogueType(Card(2, slot).U8(CardRecord::kCardType))) << slot;
     EXPECT_TRUE(afterRead.contains(QStringLiteral("1/1 K 21 belegt 474.0 33 ")));
-    EXPECT_TRUE(afterRead.contains(QStringLiteral("3/1 S 12 belegt 238.2 0 ")));
+    // Card 1 of unit 3 has failed and is off; its spare in card 4 puts out its channel.
+    EXPECT_TRUE(afterRead.contains(QStringLiteral("3/4 S 12 belegt 238.2 0 ")));
+    EXPECT_FALSE(std::any_of(afterRead.begin(), afterRead.end(),
+                             [](const QString& l) { return l.startsWith(QLatin1String("3/1 ")); }));
 
     desktop.ExpectFileDialog(QStringLiteral("Demo"));
     f.SendCommand(ID_FILE_SAVE_PROJECT_AS);

@@ -9,8 +9,8 @@
 
 #include "sim/DvbReceiverCard.h"
 #include "sim/NitSim.h"
+#include "sim/PlantStreams.h"
 #include "sim/RouterCards.h"
-#include "sim/ServiceFilterStreams.h"
 #include "sim/ServFilterCamSim.h"
 #include "sim/SimClock.h"
 
@@ -88,49 +88,6 @@ void QamOutput(SimCard& card, bool channelB) {
     PutWord(card, block + 8, 6900);      // output symbol rate, 0.001 MS/s (+44)
 }
 
-// Measured rates in the cards' unit of 752 bit/s.
-constexpr uint16_t Rate(int kbit) { return uint16_t(kbit * 1000 / 752); }
-
-// The rate of a transponder the routers receive, kbit/s: DVB-S2 at
-// 27,500 MS/s in QPSK 3/5 carries about 32,5 Mbit/s, which a 64-QAM output
-// at 6,900 MS/s (38,1 Mbit/s) takes whole.
-constexpr int kRouterTransponderKbit = 32500;
-
-// What a PID of a scripted stream carries: a video stream 3-6 Mbit/s, a
-// sound stream 0.1-0.4 Mbit/s, the tables, ECMs and EMMs some kbit/s.
-uint16_t PidRate(uint16_t pid, const std::vector<StreamCard::CardState::Service>& services) {
-    for (const StreamCard::CardState::Service& sv : services)
-        for (size_t i = 0; i < sv.streamPids.size() && i < sv.streamTypes.size(); ++i) {
-            if (sv.streamPids[i] != pid) continue;
-            switch (sv.streamTypes[i]) {
-            case 0x02: return Rate(4000 + 500 * int(pid % 3));   // MPEG-2 video
-            case 0x1B: return Rate(3500 + 500 * int(pid % 3));   // H.264 video
-            case 0x03: case 0x04: return Rate(192 + 32 * int(pid % 3));   // MPEG sound
-            case 0x06: return Rate(384);                          // AC-3 sound
-            default: return Rate(60);                             // data
-            }
-        }
-    return Rate(pid == 0x0012 ? 40 : 15);   // PSI/SI (EIT the most), PMTs, ECMs, EMMs
-}
-
-// The stream on input k of a router: its TS-ID (ON-ID 1), its services and
-// its PIDs with their measured rates, which with the stuffing (PID 0x1FFF)
-// add up to the transponder's rate.
-StreamCard::CardState::Input& ScriptRouterInput(StreamCard::CardState& state, int k, uint16_t tsId,
-                                                std::vector<StreamCard::CardState::Service> services,
-                                                std::vector<uint16_t> pids) {
-    StreamCard::CardState::Input& in = state.inputs[k];
-    in.tsId = tsId;
-    in.onId = 0x0001;
-    in.services = std::move(services);
-    in.pids = std::move(pids);
-    int total = 0;
-    for (uint16_t pid : in.pids)
-        if (pid != 0x1FFF) total += in.pidRates[pid] = PidRate(pid, in.services);
-    in.pidRates[0x1FFF] = uint16_t(Rate(kRouterTransponderKbit) - total);
-    return in;
-}
-
 // The satellite input records of a card whose inputs 1, 2, ... are in use,
 // DVB-S2 at 27,500 MS/s on these SAT IF frequencies (MHz), locking on the
 // streams scripted for them; on four-input cards input k takes card input In<k>.
@@ -143,19 +100,80 @@ void UseSatInputs(StreamCard::CardState& state, std::initializer_list<uint16_t> 
     }
 }
 
-// The satellite transponders the units receive, by SAT IF (MHz), and the
-// cable feed of the cable tuners, by centre frequency (0.1 MHz): each locks
-// on a transport stream of its own. The output streams of the service
-// filters are new streams of the cable network.
+// The transport streams the plant receives, each with its one list of
+// services: the satellite transponders the units receive (by SAT IF in MHz,
+// DVB-S2 at 27,500 MS/s), the two each router receives, and the cable feed
+// of the cable tuners (S 26 and S 27, by centre frequency in 0.1 MHz). The
+// output streams of the service filters are new streams of the cable
+// network.
 constexpr uint16_t kSatNetwork = 0x0001;
 constexpr uint16_t kFeedNetwork = 0x0085;
 constexpr uint16_t kCableNetwork = 0x0001;
-struct Transponder {
-    uint16_t frequency, tsId;
-};
-constexpr Transponder kSat1236{1236, 0x0403}, kSat1194{1194, 0x040D}, kSat1101{1101, 0x0404}, kSat1019{1019, 0x0405};
-// The cable feed: S 26 and S 27 (346,0 and 354,0 MHz).
-constexpr Transponder kFeedS26{3460, 0x0401}, kFeedS27{3540, 0x0402};
+using Transponder = PlantStream;
+using Service = StreamCard::CardState::Service;
+constexpr uint16_t kScrambled = 0x8000;   // the card's mark on a scrambled component's PID
+constexpr uint16_t kCa = 0x0B00;          // the CA system of the scrambled services
+constexpr uint8_t kAc3 = 0xF0;            // the stream type the cards report for AC-3 sound
+// DVB-S2 in QPSK 3/4 at 27,500 MS/s carries 38,0 Mbit/s; a cable stream in
+// 64-QAM at 6,900 kS/s about as much.
+constexpr int kTransponderKbit = 38000;
+// The routers' transponders, DVB-S2 in QPSK 3/5, carry about 32,5 Mbit/s,
+// which their 64-QAM outputs at 6,900 MS/s (38,1 Mbit/s) take whole.
+constexpr int kRouterTransponderKbit = 32500;
+
+const Transponder kSat1236{
+    1236, 0x0403, kSatNetwork,
+    {Service{0x6D66, 0x19, "Nordlicht HD", {0x1B, 0x04, 0x04, kAc3}, 0x1400, 0x1401, {0x1401, 0x1402, 0x1403, 0x1406},
+             {"", "deu", "mis", "deu"}, {}},
+     Service{0x2EE3, 0x01, "Talblick", {0x02, 0x04, 0x04}, 0x0064, 0x006D, {0x006D, 0x006E, 0x006F}, {"", "deu", "mis"}, {}}},
+    {}, kTransponderKbit};
+const Transponder kSat1194{
+    1194, 0x040D, kSatNetwork,
+    {Service{0x0301, 0x01, "Kino Plus", {0x02, kAc3}, 0x0200, 0x0201, {0x0201 | kScrambled, 0x0202 | kScrambled}, {"", "deu"},
+             {{kCa, 0x0208}}},
+     Service{0x0302, 0x02, "Radio Hafen", {0x04}, 0x0210, 0x0212, {0x0212}, {"deu"}, {}},
+     Service{0x6D67, 0x19, "Kultura HD", {0x1B, 0x04, 0x04}, 0x1600, 0x1601, {0x1601, 0x1602, 0x1603}, {"", "deu", "fra"}, {}}},
+    {{kCa, 0x0250}}, kTransponderKbit};
+const Transponder kSat1101{
+    1101, 0x0404, kSatNetwork,
+    {Service{0x2EE4, 0x19, "Seeblick HD", {0x1B, 0x04}, 0x0070, 0x0071, {0x0071, 0x0072}, {"", "deu"}, {}}},
+    {}, kTransponderKbit};
+const Transponder kSat1019{
+    1019, 0x0405, kSatNetwork,
+    {Service{0x2EE5, 0x19, "Bergblick HD", {0x1B, 0x04}, 0x0080, 0x0081, {0x0081, 0x0082}, {"", "deu"}, {}},
+     Service{0x2EE6, 0x01, "Gipfel Kino", {0x02, 0x04}, 0x0090, 0x0091, {0x0091 | kScrambled, 0x0092 | kScrambled}, {"", "deu"},
+             {{kCa, 0x0098}}}},
+    {{kCa, 0x00A0}}, kTransponderKbit};
+const Transponder kFeedS26{
+    3460, 0x0401, kFeedNetwork,
+    {Service{0x0C01, 0x01, "Seeblick", {0x02, 0x04}, 0x0300, 0x0310, {0x0310, 0x0301}, {"", "deu"}, {}},
+     Service{0x0C02, 0x02, "Strandradio", {0x04}, 0x0320, 0x0321, {0x0321}, {"deu"}, {}}},
+    {}, kTransponderKbit};
+const Transponder kFeedS27{
+    3540, 0x0402, kFeedNetwork,
+    {Service{0x0D01, 0x01, "Hafenkino", {0x02, 0x04}, 0x0400, 0x0410, {0x0410, 0x0401}, {"", "deu"}, {}}},
+    {}, kTransponderKbit};
+// The router of unit 1: a free and a scrambled service on input A, one free
+// service on input B.
+const Transponder kRouterA{
+    1180, 0x0401, kSatNetwork,
+    {Service{0x0101, 0x01, "Nordlicht", {0x02, 0x04, 0x04}, 0x100, 0x101, {0x101, 0x102, 0x103}, {"", "deu", "eng"}, {}},
+     Service{0x0102, 0x01, "Pay TV", {0x1B, 0x04}, 0x110, 0x111, {0x111, 0x112}, {}, {{kCa, 0x120}}}},
+    {{kCa, 0x0300}}, kRouterTransponderKbit};
+const Transponder kRouterB{
+    1200, 0x0402, kSatNetwork,
+    {Service{0x0201, 0x01, "Talblick", {0x02, 0x04}, 0x200, 0x201, {0x201, 0x202}, {"", "deu"}, {}}},
+    {}, kRouterTransponderKbit};
+// The four-channel router of unit 2.
+const Transponder kQuadRouterA{
+    1303, 0x0406, kSatNetwork,
+    {Service{0x0601, 0x01, "Seenland", {0x02, 0x04}, 0x600, 0x601, {0x601, 0x602}, {"", "deu"}, {}},
+     Service{0x0602, 0x02, "Radio Seenland", {0x04}, 0x610, 0x611, {0x611}, {"deu"}, {}}},
+    {}, kRouterTransponderKbit};
+const Transponder kQuadRouterB{
+    1341, 0x0407, kSatNetwork,
+    {Service{0x0701, 0x01, "Bergfunk TV", {0x02, 0x04}, 0x700, 0x701, {0x701, 0x702}, {"", "deu"}, {}}},
+    {}, kRouterTransponderKbit};
 
 // Three bytes high first, as the cards' measurements count bytes and packets.
 void Put24(Bytes& b, uint32_t v) { b.insert(b.end(), {uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)}); }
@@ -207,25 +225,34 @@ SimCard& InsertTwinQam(const UnitCards& cards, BaseUnit& unit, int slot, int typ
     QamOutput(card, true);
     if (channelB == 0) card.payload[16] = 0x10;   // channel B's output off
     StreamCard::CardState& state = cards.Family(type).State(card);
-    state.streamIdScript = {{a.tsId, kSatNetwork, 0x01, b.tsId, kSatNetwork, 0x01}};
+    state.streamIdScript = {{a.tsId, a.onId, 0x01, b.tsId, b.onId, 0x01}};
     MeasureTwinQam(state, channelB == 0);
     return card;
 }
 
 // A QAM output record (tag 0x45) of output k as a programmed card keeps
-// it: its own TS-ID and ON-ID (hand-set), on, the centre frequency (0.1 MHz),
-// 6,900 MS/s at 256-QAM.
-Bytes QamOutputRecord(int k, uint16_t tsId, int centre) {
-    const uint32_t frequency = uint32_t(centre) * 100;
-    return {uint8_t(k), uint8_t(tsId >> 8), uint8_t(tsId), uint8_t(kCableNetwork >> 8), uint8_t(kCableNetwork), 0,
-            0x01 | 0x04 | 0x08, uint8_t(frequency >> 24), uint8_t(frequency >> 16), uint8_t(frequency >> 8),
-            uint8_t(frequency), 0x1A, 0xF4, 5, 0x10};
+// it: its own TS-ID and ON-ID of the cable network (hand-set), the centre
+// frequency (0.1 MHz), 256-QAM.
+Bytes QamOutputRecord(int k, uint16_t tsId, int centre) { return OutputRecord(k, tsId, kCableNetwork, true, centre, 5); }
+
+// The SI/PSI configuration (tag 0x4C) of output k as the program stores it
+// with SI/PSI processing on (flags 0x33, or 0x11 on the cards that keep no
+// EIT processing): the card builds the PAT and the SDTs itself, and the EIT
+// with EIT processing; the other tables come from input k.
+Bytes SiConfig(int k, uint16_t flags) {
+    const bool eit = flags & 0x02;
+    const uint16_t words[22] = {flags, 0, 0x0000, 0, 0x0001, uint16_t(k), 0x0010, 0, 0x0011, 0, 0x0011, 0, 0x0011,
+                                uint16_t(eit ? 0 : k), 0x0012, uint16_t(eit ? 0 : k), 0x0012, uint16_t(k),
+                                uint16_t(eit ? 0 : k), 0x0012, uint16_t(eit ? 0 : k), 0x0012};
+    Bytes v = {uint8_t(k)};
+    for (uint16_t w : words) v.insert(v.end(), {uint8_t(w >> 8), uint8_t(w)});
+    return v;
 }
 
 // A cable input record (tag 0x49) of input k in use: the stream it locks on
 // and its centre frequency (0.1 MHz); symbol rate and modulation automatic.
 Bytes CableInputRecord(int k, const Transponder& t) {
-    return {uint8_t(k), uint8_t(t.tsId >> 8), uint8_t(t.tsId), uint8_t(kFeedNetwork >> 8), uint8_t(kFeedNetwork),
+    return {uint8_t(k), uint8_t(t.tsId >> 8), uint8_t(t.tsId), uint8_t(t.onId >> 8), uint8_t(t.onId),
             0x00, 0x01, uint8_t(t.frequency >> 8), uint8_t(t.frequency), 0, 0, 0};
 }
 
@@ -239,13 +266,6 @@ Bytes PassFilter(int o, int i, const StreamCard::CardState::Input& in, std::init
         v.push_back(0);   // the whole service
     }
     return v;
-}
-
-// The stream an input of a service filter locks on: the scripted services
-// under the transponder's identity.
-void Receive(StreamCard::CardState& state, int input, const Transponder& t, uint16_t network) {
-    state.inputs[input].tsId = t.tsId;
-    state.inputs[input].onId = network;
 }
 
 // Twin DVB-to-PAL cards with their option blocks as programmed: VPS on and
@@ -274,76 +294,71 @@ UnitCards BuildDemoHeadEnd(HeadEnd& headEnd, const LocalDateTime& start) {
     const std::shared_ptr<DvbReceiverCard> receivers = DvbReceiverCard::Install(headEnd, {104, 213});
     // They find a signal on the plant's carriers only: the satellite
     // transponders (27,500 MS/s) and the cable feed (6,900 kS/s).
-    for (const Transponder& t : {kSat1236, kSat1194, kSat1101, kSat1019})
-        receivers->carriers.push_back({t.frequency, 2750});
-    for (const Transponder& t : {kFeedS26, kFeedS27}) receivers->carriers.push_back({t.frequency, 6900});
+    for (const Transponder* t : {&kSat1236, &kSat1194, &kSat1101, &kSat1019})
+        receivers->carriers.push_back({t->frequency, 2750});
+    for (const Transponder* t : {&kFeedS26, &kFeedS27}) receivers->carriers.push_back({t->frequency, 6900});
+    // So do the transport-stream cards, the routers' transponders included.
+    for (const Transponder* t : {&kSat1236, &kSat1194, &kSat1101, &kSat1019, &kRouterA, &kRouterB, &kQuadRouterA, &kQuadRouterB})
+        cards.stream->carriers.push_back({0x48, t->frequency});
+    for (const Transponder* t : {&kFeedS26, &kFeedS27}) cards.stream->carriers.push_back({0x49, t->frequency});
     const auto clock = std::make_shared<const SimClock>(start);
     BaseUnit& first = headEnd.AddUnit(1, 0x6001);
     SimCard& dvbsQam = cards.Insert(first, 0, 0x61);
     Tune(dvbsQam, 1236, Centre(21));
     QamOutput(dvbsQam, false);
-    // The DVB-S to PAL card receives two services of a DVB-S2 transponder
-    // (27,500 MS/s) and puts out the first on K 23.
+    // The DVB-S to PAL card receives the services of a DVB-S2 transponder
+    // (27,500 MS/s) and puts out a free one on K 23.
     SimCard& dvbsPal = cards.Insert(first, 1, 0x68);
-    Tune(dvbsPal, 1194, Vision(23));
+    Tune(dvbsPal, kSat1194.frequency, Vision(23));
     PutWord(dvbsPal, 4, 2750);
     DvbReceiverCard::State& dvbsPalState = receivers->StateOf(dvbsPal);
-    dvbsPalState.programmes = {{"Nordlicht", 0, {{0x0101, "deu"}, {0x0102, "eng"}}, {"deu"}},
-                               {"Talblick", 0, {{0x0201, "deu"}}, {}}};
-    dvbsPalState.current = 1;
+    dvbsPalState.programmes = Programmes(kSat1194);
+    dvbsPalState.current = 3;
     dvbsPalState.levels = Bytes(10, 0x10);
     // The quad service filter with cable tuners takes two streams of the
-    // cable feed and puts a service of each out on a channel of its own.
+    // cable feed and puts each out on a channel of its own; as a card of its
+    // type keeps it, each output drops nothing and builds its own tables.
     SimCard& cableFilter = cards.Insert(first, 2, 0x9A);
     Tune(cableFilter, kFeedS26.frequency, Centre(25), kFeedS27.frequency, Centre(26));
     QamOutput(cableFilter, false);
     QamOutput(cableFilter, true);
     StreamCard::CardState& cableFilterState = cards.Family(154).State(cableFilter);
-    ScriptServiceFilterInputs(cableFilterState, 2);
-    Receive(cableFilterState, 1, kFeedS26, kFeedNetwork);
-    Receive(cableFilterState, 2, kFeedS27, kFeedNetwork);
+    ReceiveStream(cableFilterState, 1, kFeedS26);
+    ReceiveStream(cableFilterState, 2, kFeedS27);
     cableFilterState.Put(0x04, {0x05, 0x05, 0, 0, 0, 0});   // DVB-C tuners on both inputs
     cableFilterState.Put(0x49, CableInputRecord(1, kFeedS26));
     cableFilterState.Put(0x49, CableInputRecord(2, kFeedS27));
     cableFilterState.Put(0x45, QamOutputRecord(1, 0x0409, Centre(25)));
     cableFilterState.Put(0x45, QamOutputRecord(2, 0x040A, Centre(26)));
-    cableFilterState.Put(0x81, PassFilter(1, 1, cableFilterState.inputs[1], {0x0101, 0x0103}));
-    cableFilterState.Put(0x81, PassFilter(2, 2, cableFilterState.inputs[2], {0x0201}));
+    for (int k : {1, 2}) cableFilterState.Put(0x4C, SiConfig(k, 0x11));
     SimCard& router = cards.Insert(first, 3, 248);   // router
     StreamCard::CardState& routerState = cards.Family(248).State(router);
-    // Input A of the router receives a small stream: a free and a scrambled service.
-    StreamCard::CardState::Service free{0x0101, 1, "Nordlicht", {2, 4, 4}, 0x100, 0x101, {0x101, 0x102, 0x103},
-                                        {"", "deu", "eng"}, {}};
-    StreamCard::CardState::Service pay{0x0102, 1, "Pay TV", {27, 4}, 0x110, 0x111, {0x111, 0x112}, {}, {{0x0B00, 0x120}}};
-    ScriptRouterInput(routerState, 1, 0x0401, {free, pay},
-                      {0x0000, 0x0001, 0x0010, 0x0011, 0x0012, 0x0014, 0x0100, 0x0101, 0x0102, 0x0103, 0x0110, 0x0111,
-                       0x0112, 0x0120, 0x0300, 0x1FFF})
-        .emms = {{0x0B00, 0x0300}};
-    // Input B receives one free service.
-    ScriptRouterInput(routerState, 2, 0x0402,
-                      {{0x0201, 1, "Talblick", {2, 4}, 0x200, 0x201, {0x201, 0x202}, {"", "deu"}, {}}},
-                      {0x0000, 0x0010, 0x0011, 0x0012, 0x0200, 0x0201, 0x0202, 0x1FFF});
+    ReceiveStream(routerState, 1, kRouterA);
+    ReceiveStream(routerState, 2, kRouterB);
     // Both routers read as cards in service: every RF output has a drop filter,
     // and each puts its two streams out on channels of its own.
-    SetRouterCardInService(router, routerState, {0x0401, 0x0402, uint16_t(Centre(53)), uint16_t(Centre(54))});
+    SetRouterCardInService(router, routerState,
+                           {kRouterA.tsId, kRouterB.tsId, uint16_t(Centre(53)), uint16_t(Centre(54)), kRouterA.frequency,
+                            kRouterB.frequency});
     // A service-filter card with CI hardware (software 41.20, which carries it)
     // on two transponders of SAT inputs X and Y.
     SimCard& serviceFilter = cards.Insert(first, 4, 250);
-    Tune(serviceFilter, 1101, Centre(27), 1194, Centre(28));
+    Tune(serviceFilter, kSat1101.frequency, Centre(27), kSat1194.frequency, Centre(28));
     QamOutput(serviceFilter, false);
     QamOutput(serviceFilter, true);
     serviceFilter.payload[16] = 0x01;   // channel B on SAT input Y
     serviceFilter.identity[1] = 0x41;
     StreamCard::CardState& serviceFilterState = cards.Family(250).State(serviceFilter);
     serviceFilterState.Put(4, {0x00, 0x00, 0x80, 0x00, 0x00, 0x00});
-    ScriptServiceFilterInputs(serviceFilterState, 2);
-    Receive(serviceFilterState, 1, {1101, 0x0411}, kSatNetwork);
-    Receive(serviceFilterState, 2, {1194, 0x0412}, kSatNetwork);
-    UseSatInputs(serviceFilterState, {1101, 1194}, false);
+    ReceiveStream(serviceFilterState, 1, kSat1101);
+    ReceiveStream(serviceFilterState, 2, kSat1194);
+    UseSatInputs(serviceFilterState, {kSat1101.frequency, kSat1194.frequency}, false);
     serviceFilterState.Put(0x45, QamOutputRecord(1, 0x040B, Centre(27)));
     serviceFilterState.Put(0x45, QamOutputRecord(2, 0x040C, Centre(28)));
-    serviceFilterState.Put(0x81, PassFilter(1, 1, serviceFilterState.inputs[1], {0x0101, 0x0102}));
-    serviceFilterState.Put(0x81, PassFilter(2, 2, serviceFilterState.inputs[2], {0x0201, 0x0203}));
+    // Each output passes services of its own input and builds its own tables.
+    serviceFilterState.Put(0x81, PassFilter(1, 1, serviceFilterState.inputs[1], {0x2EE4}));
+    serviceFilterState.Put(0x81, PassFilter(2, 2, serviceFilterState.inputs[2], {0x0301, 0x0302}));
+    for (int k : {1, 2}) serviceFilterState.Put(0x4C, SiConfig(k, 0x33));
     InstallDemoCamSlots(serviceFilterState);
     BaseUnit& second = headEnd.AddUnit(2, 0x6005);
     second.Register(0xF4) = {38, 0, 41, 0};   // the unit's two temperature sensors, °C
@@ -358,10 +373,9 @@ UnitCards BuildDemoHeadEnd(HeadEnd& headEnd, const LocalDateTime& start) {
     cards.Answer(mtp, 0x4A,
                  {uint8_t(kSat1019.tsId >> 8), uint8_t(kSat1019.tsId), 0, uint8_t(kSatNetwork), 0x01,
                   uint8_t(kSat1101.tsId >> 8), uint8_t(kSat1101.tsId), 0, uint8_t(kSatNetwork), 0x01});
-    live.live.services = {{0x0101, "Nordlicht", {{2, 0x100}, {2, 0x101}, {2, 0x101}, {4, 0x102}}},
-                          {0x0102, "Pay TV", {{2, 0x110}, {27, 0x111}, {27, 0x111}, {4, 0x112}}}};
-    live.live.usefulPids = {0x0000, 0x0010, 0x0011, 0x0100, 0x0101, 0x0102, 0x0110, 0x0111, 0x0112};
-    live.live.barkerPids = {0x0000, 0x0010, 0x0200, 0x0201, 0x0202};
+    live.live.services = LiveServices(kSat1019);
+    live.live.usefulPids = PidsOf(kSat1019);
+    live.live.barkerPids = PidsOf(kSat1101);
     // The twin DVB-C to PAL card takes the two streams of the cable feed;
     // channel A shares K 23 with the DVB-S to PAL card of unit 1, channel B
     // lies on the channel after it.
@@ -373,8 +387,7 @@ UnitCards BuildDemoHeadEnd(HeadEnd& headEnd, const LocalDateTime& start) {
     }
     for (int channel : {0, 1}) {
         DvbReceiverCard::State& s = receivers->StateOf(palTwin, channel);
-        s.programmes = channel == 0 ? std::vector<DvbReceiverCard::Programme>{{"Seeblick", 0, {{0x0301, "deu"}}, {}}}
-                                    : std::vector<DvbReceiverCard::Programme>{{"Hafenkino", 0, {{0x0401, "deu"}}, {}}};
+        s.programmes = Programmes(channel == 0 ? kFeedS26 : kFeedS27);
         s.current = 1;
     }
     DvbReceiverCard::State& palTwinState = receivers->StateOf(palTwin);
@@ -383,15 +396,12 @@ UnitCards BuildDemoHeadEnd(HeadEnd& headEnd, const LocalDateTime& start) {
     palTwinState.clock = clock;
     SimCard& quadRouter = cards.Insert(second, 4, 193);  // four-channel router
     StreamCard::CardState& quadRouterState = cards.Family(193).State(quadRouter);
-    // Its inputs A and B receive streams of their own.
-    ScriptRouterInput(quadRouterState, 1, 0x0406,
-                      {{0x0601, 1, "Seenland", {2, 4}, 0x600, 0x601, {0x601, 0x602}, {"", "deu"}, {}},
-                       {0x0602, 2, "Radio Hafen", {4}, 0x610, 0x611, {0x611}, {"deu"}, {}}},
-                      {0x0000, 0x0010, 0x0011, 0x0012, 0x0600, 0x0601, 0x0602, 0x0610, 0x0611, 0x1FFF});
-    ScriptRouterInput(quadRouterState, 2, 0x0407,
-                      {{0x0701, 1, "Bergfunk TV", {2, 4}, 0x700, 0x701, {0x701, 0x702}, {"", "deu"}, {}}},
-                      {0x0000, 0x0010, 0x0011, 0x0012, 0x0700, 0x0701, 0x0702, 0x1FFF});
-    SetRouterCardInService(quadRouter, quadRouterState, {0x0406, 0x0407, uint16_t(Centre(55)), uint16_t(Centre(56))});
+    // Its inputs A and B receive transponders of their own.
+    ReceiveStream(quadRouterState, 1, kQuadRouterA);
+    ReceiveStream(quadRouterState, 2, kQuadRouterB);
+    SetRouterCardInService(quadRouter, quadRouterState,
+                           {kQuadRouterA.tsId, kQuadRouterB.tsId, uint16_t(Centre(55)), uint16_t(Centre(56)),
+                            kQuadRouterA.frequency, kQuadRouterB.frequency});
     // Two transmodulators to PAL: a two-output card with CAM slots and a
     // four-channel card. Their inputs take transponders of the unit, the
     // first scrambled service on input B, each output decodes a service of
@@ -406,36 +416,24 @@ UnitCards BuildDemoHeadEnd(HeadEnd& headEnd, const LocalDateTime& start) {
         PutWord(tc, 4, 2750);
         PutWord(tc, kInputB - kInputA + 4, 2750);
     }
-    using Tc = XmlTransmodulatorCard;
-    const std::vector<Tc::Service> services1236 = {
-        {0x6D66, "Nordlicht HD", false, true, {{"deu", 0x1402, "mpg"}, {"mis", 0x1403, "mpg"}, {"deu", 0x1406, "ac3"}}, {"deu"}},
-        {0x2EE3, "Talblick", false, true, {{"deu", 0x006E, "mpg"}, {"mis", 0x006F, "mpg"}}, {"deu"}},
-    };
-    const std::vector<Tc::Service> services1194 = {
-        {0x0301, "Kino Plus", true, true, {{"deu", 0x0202, "ac3"}}, {}},
-        {0x0302, "Radio Hafen", false, false, {{"deu", 0x0212, "mpg"}}, {}},
-        {0x6D67, "Kultura HD", false, true, {{"deu", 0x1602, "mpg"}, {"fra", 0x1603, "mpg"}}, {}},
-    };
-    const std::vector<Tc::Service> services1101 = {{0x2EE4, "Seeblick HD", false, true, {{"deu", 0x0072, "mpg"}}, {}}};
-    const std::vector<Tc::Service> services1019 = {{0x2EE5, "Bergblick HD", false, true, {{"deu", 0x0082, "mpg"}}, {}}};
     // The two-output card takes SAT input 1 on both inputs; the four-channel
     // card feeds its inputs 1 to 4 from the card inputs In1 to In4, which
     // the unit's SAT inputs 1 to 4 feed.
-    const Transponder tcInputs[] = {kSat1236, kSat1194, kSat1101, kSat1019};
+    const Transponder* const tcInputs[] = {&kSat1236, &kSat1194, &kSat1101, &kSat1019};
     const char* const packages[] = {"Nord", "Hafen", "See", "Berg"};
     for (int input = 0; input < 4; ++input) {
-        const Transponder& t = tcInputs[input];
+        const Transponder& t = *tcInputs[input];
         if (input < 2) cards.xml->ScriptSatInput(2, 5, input, {packages[input], 1, 0, t.frequency, 27500, t.tsId, kSatNetwork});
         cards.xml->ScriptSatInput(2, 6, input,
                                   {packages[input], input + 1, input + 1, t.frequency, 27500, t.tsId, kSatNetwork});
     }
     for (int slot : {5, 6}) {
-        cards.xml->ScriptStreamInfo(2, slot, 0, kSat1236.tsId, kSatNetwork, services1236, 1);
-        cards.xml->ScriptStreamInfo(2, slot, 1, kSat1194.tsId, kSatNetwork, services1194);
+        for (int input = 0; input < (slot == 5 ? 2 : 4); ++input) {
+            const Transponder& t = *tcInputs[input];
+            cards.xml->ScriptStreamInfo(2, slot, input, t.tsId, t.onId, XmlServices(t), input == 0 ? 1 : 0);
+        }
         for (int output = 0; output < 4; ++output) cards.xml->ScriptDecoderInfo(2, slot, output, 0, "14.12.2026", "16:00", "14.12.2026", "03:00");
     }
-    cards.xml->ScriptStreamInfo(2, 6, 2, kSat1101.tsId, kSatNetwork, services1101);
-    cards.xml->ScriptStreamInfo(2, 6, 3, kSat1019.tsId, kSatNetwork, services1019);
     // The four-channel card's second output lies on the channel after its first.
     const std::vector<std::pair<int, std::vector<int>>> pictureChannels = {{5, {39, 41}}, {6, {43, 44, 47, 49}}};
     for (const auto& [slot, channels] : pictureChannels)
@@ -457,24 +455,32 @@ UnitCards BuildDemoHeadEnd(HeadEnd& headEnd, const LocalDateTime& start) {
     QamOutput(quadFilter, false);
     QamOutput(quadFilter, true);
     StreamCard::CardState& quadFilterState = cards.Family(192).State(quadFilter);
-    ScriptServiceFilterInputs(quadFilterState, 4);
-    const Transponder quadInputs[] = {kSat1236, kSat1194, kSat1101, kSat1019};
-    for (int k = 1; k <= 4; ++k) Receive(quadFilterState, k, quadInputs[k - 1], kSatNetwork);
+    for (int k = 1; k <= 4; ++k) ReceiveStream(quadFilterState, k, *tcInputs[k - 1]);
     // Its channels A1, A2, B1 and B2 take the card inputs In1 to In4, which
     // the unit's SAT inputs 1 to 4 feed; all four are in use.
     quadFilterState.Put(0x10, {1, 2, 3, 4});
     UseSatInputs(quadFilterState, {kSat1236.frequency, kSat1194.frequency, kSat1101.frequency, kSat1019.frequency}, true);
     quadFilterState.Put(0x45, QamOutputRecord(1, 0x040E, Centre(51)));
     quadFilterState.Put(0x45, QamOutputRecord(2, 0x040F, Centre(52)));
-    quadFilterState.Put(0x81, PassFilter(1, 1, quadFilterState.inputs[1], {0x0101, 0x0103}));
-    quadFilterState.Put(0x81, PassFilter(2, 2, quadFilterState.inputs[2], {0x0201}));
+    // Outputs A1 and A2 pass services of their own inputs and build their own tables.
+    quadFilterState.Put(0x81, PassFilter(1, 1, quadFilterState.inputs[1], {0x6D66, 0x2EE3}));
+    quadFilterState.Put(0x81, PassFilter(2, 2, quadFilterState.inputs[2], {0x6D67}));
+    for (int k : {1, 2}) quadFilterState.Put(0x4C, SiConfig(k, 0x33));
     // A third, five-slot unit with analogue satellite receivers on PAL
-    // channels; card 4 is the spare of card 1, of the same type.
+    // channels. Card 1 has failed: the controller switched its output off
+    // and its spare of the same type in card 4 on, with card 1's settings
+    // (DemoReplaceStatus); card 1 reports a hardware fault.
     BaseUnit& third = headEnd.AddUnit(3, 0x6001);
-    TuneSatAnalogue(cards.Insert(third, 0, 66), 1236, SpecialVision(12));
-    TuneSatAnalogue(cards.Insert(third, 1, 67), 1194, Vision(42), '8');
-    TuneSatAnalogue(cards.Insert(third, 2, 64), 1019, SpecialVision(14));
-    TuneSatAnalogue(cards.Insert(third, 3, 66), 1236, SpecialVision(16));
+    SimCard& failed = cards.Insert(third, 0, 66);
+    TuneSatAnalogue(failed, kSat1236.frequency, SpecialVision(12));
+    constexpr uint8_t kOutputOff = 0x10;   // in the flags byte (+29)
+    constexpr uint8_t kHardwareFault = 0x80;
+    failed.payload[3] |= kOutputOff;
+    failed.payload[13] = kHardwareFault;   // the record's status byte (+39)
+    failed.status[0] = kHardwareFault;
+    TuneSatAnalogue(cards.Insert(third, 1, 67), kSat1194.frequency, Vision(42), '8');
+    TuneSatAnalogue(cards.Insert(third, 2, 64), kSat1019.frequency, SpecialVision(14));
+    TuneSatAnalogue(cards.Insert(third, 3, 66), kSat1236.frequency, SpecialVision(12));
     // The cable NIT the controller generated for every digital output: the
     // QAM outputs at 256-QAM and the two routers' streams at 64-QAM.
     SimNit nit;

@@ -1,5 +1,6 @@
 #include "sim/ServiceFilterStreams.h"
 
+#include <algorithm>
 #include <string>
 
 namespace sim {
@@ -46,18 +47,68 @@ void SetRawInputStatus(StreamCard::CardState& card, int input, uint8_t bits) {
     card.status[size_t(input - 1)] = bits;
 }
 
+uint16_t MeasuredRate(uint16_t pid, const std::vector<StreamCard::CardState::Service>& services) {
+    for (const StreamCard::CardState::Service& sv : services)
+        for (size_t i = 0; i < sv.streamPids.size() && i < sv.streamTypes.size(); ++i) {
+            if ((sv.streamPids[i] & 0x1FFF) != pid) continue;
+            switch (sv.streamTypes[i]) {
+            case 0x02: return Rate(4000 + 500 * int(pid % 3));   // MPEG-2 video
+            case 0x1B: return Rate(3500 + 500 * int(pid % 3));   // H.264 video
+            case 0x03: case 0x04: return Rate(192 + 32 * int(pid % 3));   // MPEG sound
+            case 0x06: case 0xF0: return Rate(384);               // AC-3 sound
+            default: return Rate(60);                             // data
+            }
+        }
+    return Rate(pid == 0x0012 ? 40 : 15);
+}
+
+namespace {
+
+// The PIDs of a stream: its tables, then each service's PMT, components and
+// ECMs, then the EMMs, each once.
+std::vector<uint16_t> StreamPids(const StreamInput& in) {
+    std::vector<uint16_t> pids = {0x0000, 0x0010, 0x0011, 0x0012, 0x0014};
+    bool scrambled = !in.emms.empty();
+    auto add = [&](int pid) {
+        if (pid > 0 && std::find(pids.begin(), pids.end(), uint16_t(pid & 0x1FFF)) == pids.end())
+            pids.push_back(uint16_t(pid & 0x1FFF));
+    };
+    for (const auto& service : in.services) {
+        add(service.pmtPid);
+        add(service.pcrPid);
+        for (uint16_t pid : service.streamPids) add(pid);
+        for (auto [ca, pid] : service.ecms) add(pid);
+        scrambled = scrambled || !service.ecms.empty();
+    }
+    for (auto [ca, pid] : in.emms) add(pid);
+    if (scrambled) pids.insert(pids.begin() + 1, 0x0001);   // the CAT
+    return pids;
+}
+
+}  // namespace
+
 void ScriptServiceFilterInputs(StreamCard::CardState& card, int inputs) {
     for (int input = 1; input <= inputs; ++input) {
         const StreamInput in = ServiceFilterStream(input);
         card.inputs[input] = in;
-        for (const auto& service : in.services) {
-            card.pidRates[uint16_t(service.pmtPid)] = 20;
-            card.pidRates[uint16_t(service.pcrPid)] = uint16_t(3000 + service.serviceId % 16);
-            for (uint16_t pid : service.streamPids) card.pidRates[uint16_t(pid & 0x1FFF)] = uint16_t(250 + pid % 8);
-            for (auto [ca, pid] : service.ecms) card.pidRates[pid] = 10;
-        }
+        for (uint16_t pid : StreamPids(in)) card.pidRates[pid] = MeasuredRate(pid, in.services);
     }
-    for (uint16_t pid : {0x0000, 0x0001, 0x0010, 0x0011, 0x0012, 0x0014}) card.pidRates[pid] = 40;
+}
+
+StreamInput& ScriptStreamInput(StreamCard::CardState& card, int k, uint16_t tsId, uint16_t onId,
+                               std::vector<StreamCard::CardState::Service> services,
+                               std::vector<std::pair<uint16_t, uint16_t>> emms, int kbit) {
+    StreamInput& in = card.inputs[k];
+    in.tsId = tsId;
+    in.onId = onId;
+    in.services = std::move(services);
+    in.emms = std::move(emms);
+    in.pids = StreamPids(in);
+    int total = 0;
+    for (uint16_t pid : in.pids) total += in.pidRates[pid] = MeasuredRate(pid, in.services);
+    in.pids.push_back(0x1FFF);
+    in.pidRates[0x1FFF] = uint16_t(Rate(kbit) - total);
+    return in;
 }
 
 }  // namespace sim

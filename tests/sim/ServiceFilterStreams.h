@@ -4,6 +4,8 @@
 // with table tag 0x41, the raw input status they watch, and the data rates
 // they measure with tag 0x44.
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "sim/StreamCard.h"
 
@@ -22,8 +24,24 @@ StreamInput CrowdedStream(int count);
 // service information, bit 7 no input signal.
 void SetRawInputStatus(StreamCard::CardState& card, int input, uint8_t bits);
 
-// Scripted streams on every input of a service-filter card and a rate for
-// every PID of them (units of 752 bit/s).
+// Measured rates are counted in units of 752 bit/s.
+constexpr uint16_t Rate(int kbit) { return uint16_t(kbit * 1000 / 752); }
+
+// What a PID of a stream with these services is measured at: a video stream
+// 3-6 Mbit/s, a sound stream 0.1-0.4 Mbit/s, the tables (the EIT the most),
+// PMTs, ECMs and EMMs some kbit/s. A scrambled component counts by its PID.
+uint16_t MeasuredRate(uint16_t pid, const std::vector<StreamCard::CardState::Service>& services);
+
+// Scripted streams on every input of a service-filter card and, measured as
+// in a plant in service, a rate for every PID of them.
 void ScriptServiceFilterInputs(StreamCard::CardState& card, int inputs);
+
+// The stream on input k as a card in service receives it: its identity,
+// services and EMMs, and every PID of it (the tables, the services' and the
+// EMMs', and the stuffing, 0x1FFF, which fills it up to `kbit`) with its
+// measured rate.
+StreamInput& ScriptStreamInput(StreamCard::CardState& card, int k, uint16_t tsId, uint16_t onId,
+                               std::vector<StreamCard::CardState::Service> services,
+                               std::vector<std::pair<uint16_t, uint16_t>> emms, int kbit);
 
 }  // namespace sim

@@ -198,10 +198,29 @@ const StreamCard::Record* StreamCard::CardState::Find(uint8_t tag, int first, in
     return nullptr;
 }
 
+bool StreamCard::NoSignal(const CardState& s, int input) const {
+    if (carriers.empty()) return false;
+    for (const Record& r : s.records) {
+        if ((r.tag != 0x48 && r.tag != 0x49) || ByteAt(r.value, 0) != input) continue;
+        if (!(ByteAt(r.value, 6) & 0x01)) return false;   // the input is out of use
+        const uint16_t frequency = uint16_t(ByteAt(r.value, 7) << 8 | ByteAt(r.value, 8));
+        return std::none_of(carriers.begin(), carriers.end(),
+                            [&](const Carrier& c) { return c.tag == r.tag && c.frequency == frequency; });
+    }
+    return false;
+}
+
 Reply StreamCard::Command(SimCard& card, const Request& rq) {
     if (card.type != 0 && rq.command == 0x03) {
         CardState& s = State(card);
         s.busyPollsLeft = s.busyPollsAfterWrite;
+    }
+    if (card.type != 0 && !carriers.empty() && (rq.command == 0x00 || rq.command == 0xE8)) {
+        const CardState& s = State(card);
+        auto mark = [&](uint8_t& b, int input) { b = uint8_t((b & ~0x02) | (NoSignal(s, input) ? 0x02 : 0)); };
+        mark(card.payload[13], 1);
+        mark(card.status[0], 1);
+        mark(card.status[1], 2);
     }
     if (card.type == 0 || (rq.command != 0x04 && rq.command != 0xE7)) return CardFamily::Command(card, rq);
     CardState& s = State(card);
@@ -309,6 +328,8 @@ Bytes StreamCard::AnswerTable(CardState& s, const Bytes& request) {
             table[0] = 2;
             Bytes status = s.status;
             ++s.statusReads;
+            for (int input = 1; input <= 4 && size_t(input) <= status.size(); ++input)
+                if (NoSignal(s, input)) status[size_t(input - 1)] |= 0x80;
             if (s.busyPollsLeft > 0) {
                 --s.busyPollsLeft;
                 for (size_t i = 0; i < 4 && i < status.size(); ++i) status[i] |= 0x80;

@@ -177,7 +177,21 @@ public:
     int silentAfterBlocks = -1;
     int notReadyAnswers = 0;
 
+    // The carriers of the plant, as an input record tunes them: tag 0x48 a
+    // SAT IF in MHz, tag 0x49 a cable frequency in 0.1 MHz. Given them, an
+    // input in use finds a signal only where its record tunes one of them;
+    // one that finds none reports it in its lock byte (bit 7) of the status
+    // record and, inputs 1 and 2, in bit 1 of the status bytes of channels A
+    // and B (command 0xE8), input 1 also in the card record's status byte
+    // (+39). Without carriers every tuning finds one.
+    struct Carrier {
+        uint8_t tag = 0x48;
+        uint16_t frequency = 0;
+    };
+    std::vector<Carrier> carriers;
+
 private:
+    bool NoSignal(const CardState& s, int input) const;
     Reply TableBlock(CardState& s, const Request& rq);
     Reply SendChunk(CardState& s, uint8_t slot1, bool repeat);
     Reply CardFunction(CardState& s, const Request& rq);
