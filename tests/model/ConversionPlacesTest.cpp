@@ -41,7 +41,7 @@ const Place kPlaces[] = {
     {"bus/ReplaceStatus.cpp", "ParseLine", "ParseInt", "file: the controller's replacement status file"},
     {"bus/XmlAnswer.cpp", "AnswerReader::InputQuality", "Decimal Decimal Decimal",
      "bus: values of a card's XML answer"},
-    {"bus/XmlAnswer.cpp", "AnswerReader::Modulator", "Decimal Decimal Decimal Decimal",
+    {"bus/XmlAnswer.cpp", "AnswerReader::Modulator", "Decimal Decimal Decimal Decimal Decimal",
      "bus: values of a card's XML answer"},
     {"bus/XmlAnswer.cpp", "AnswerReader::Osd", "sscanf sscanf", "bus: date and time of a card's XML answer"},
     {"bus/XmlAnswer.cpp", "Decimal", "ParseLeadingDecimal", "converter: decimals of a card's XML answer"},
