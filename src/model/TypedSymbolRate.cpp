@@ -36,8 +36,8 @@ Typed<uint32_t> ReadOutputSymbolRate(const QString& text, bool checked) {
     return Typed<uint32_t>::Ok(*v);
 }
 
-Typed<uint32_t> ReadDatabaseSymbolRate(const QString& text) {
-    const std::optional<uint32_t> v = ReadWholeNumber(text, false, 99990);
-    if (!v || *v < 1000) return Typed<uint32_t>::Refused(QStringLiteral("Gültige Eingaben: 1000 bis 99990 kS/s"));
+Typed<uint32_t> ReadDatabaseSymbolRate(const QString& text, uint32_t max) {
+    const std::optional<uint32_t> v = ReadWholeNumber(text, false, max);
+    if (!v || *v < 1000) return Typed<uint32_t>::Refused(QStringLiteral("Gültige Eingaben: 1000 bis %1 kS/s").arg(max));
     return Typed<uint32_t>::Ok(*v);
 }

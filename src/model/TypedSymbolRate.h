@@ -41,5 +41,8 @@ inline constexpr int kOutputSymbolRateChars = 5;
 inline constexpr const char* kOutputSymbolRateHeading = "Die eingegebene Ausgangssymbolrate ist ungültig!";
 
 // A transponder's rate in the satellite database, whole kS/s from 1000 to
-// 99990 ("27500"; "02750" is 2750): what a card's input word can take over.
-Typed<uint32_t> ReadDatabaseSymbolRate(const QString& text);
+// 99990 ("27500"; "02750" is 2750): what a card's input word can take over;
+// a card whose configuration table carries the rate takes up to max
+// (kTableInputSymbolRateMax), and the range says so.
+inline constexpr uint32_t kDatabaseSymbolRateMax = 99990;
+Typed<uint32_t> ReadDatabaseSymbolRate(const QString& text, uint32_t max = kDatabaseSymbolRateMax);

@@ -268,19 +268,20 @@ void W_SystemDlg::CheckProgramSelection(int r, int c, ui::ComboBox& a, ui::Combo
     }
     // The symbol rate as matching takes it over; a rate no card keeps leaves the card's own.
     const std::string_view rateText = Fixed(e->symbolRate, sizeof e->symbolRate);
-    const Typed<CardSymbolRateWord> rate = DatabaseSymbolRateWord(rateText, tr::kFifthDigitTypes.Has(t));
+    const Typed<CardSymbolRateWord> rate = DatabaseSymbolRateWord(rateText, t);
     if (!rate)
         TellNotTakenOver(this, QString::fromUtf8(kStrInformation), QStringLiteral("Die Symbolrate"), rateText, rate.range);
+    // The rate's word and, on the cards that keep it, its fifth digit.
+    const auto takeRate = [&](bool channelB) {
+        if (!rate) return;
+        card.SetBcd(channelB ? CardRecord::kInputSymbolRateB : CardRecord::kInputSymbolRate, (*rate).word);
+        if (const size_t fifth = FifthSymbolRateDigitByte(t, channelB))
+            card.SetU8(fifth, static_cast<uint8_t>((*rate).fifth * 16));
+    };
     const uint16_t tsId = static_cast<uint16_t>(std::atoi(e->tsId));
     const uint16_t onId = static_cast<uint16_t>(std::atoi(e->onId));
     if (c == 0) {
-        if (rate) {
-            card.SetBcd(CardRecord::kInputSymbolRate, (*rate).word);
-            if (tr::kFifthDigitTypes.Has(t)) {
-                const size_t low = tr::kFifthDigitInRateBTypes.Has(t) ? CardRecord::kInputSymbolRateB : CardRecord::kOutputSymbolRate;
-                card.SetU8(low, static_cast<uint8_t>((*rate).fifth * 16));
-            }
-        }
+        takeRate(false);
         card.SetU16(CardRecord::kTsId, tsId);
         card.SetU16(CardRecord::kOnId, onId);
         SetInputMode(card, stream, kChannelA, *e, t, 0);
@@ -292,7 +293,7 @@ void W_SystemDlg::CheckProgramSelection(int r, int c, ui::ComboBox& a, ui::Combo
     }
     card.SetU16(CardRecord::kTsIdB, tsId);
     card.SetU16(CardRecord::kOnIdB, onId);
-    if (rate) card.SetBcd(CardRecord::kInputSymbolRateB, (*rate).word);
+    takeRate(true);
     SetInputMode(card, stream, kChannelB, *e, t, 1);
     if (card.U8(CardRecord::kPalOptionsB) == 0 && !tr::kNoQamDefaultsBTypes.Has(t))
         SetQamDefaults(card, CardRecord::kOutputModulationB, CardRecord::kOutputSymbolRateB, t);

@@ -204,7 +204,7 @@ private:
                      ? sys::QFormatC("%d. Einheit, %d. Karte (Kanal A%d) / Programm: ", unit + 1, slot + 1, k + 3)
                      : sys::QFormatC("%d. Einheit, %d. Karte (Kanal B%d) / Programm: ", unit + 1, slot + 1, k + 1)) +
                 sys::FromCp1252(name);
-            CompareSymbolRate(c, stream.At(x.tuning + 2), e, type, title);
+            CompareSymbolRate(c, stream.At(x.tuning + 2), nullptr, e, type, title);
             c.U16(stream.At(x.entry + 24), static_cast<uint16_t>(TextInt(e.tsId, sizeof e.tsId)));
             c.U16(stream.At(x.entry + 26), static_cast<uint16_t>(TextInt(e.onId, sizeof e.onId)));
             Ask(c, title);
@@ -246,7 +246,8 @@ private:
             if (tr::kRadioSoundBits.Has(type))
                 c.Byte(card.At(f.flags), e.soundMode == 'A' ? 0x40 : 0x00, static_cast<uint8_t>(~0x40));
         } else {
-            CompareSymbolRate(c, card.At(f.symbolRate), e, type, title);
+            const size_t fifth = FifthSymbolRateDigitByte(type, f.symbolRate == kChannelB.symbolRate);
+            CompareSymbolRate(c, card.At(f.symbolRate), fifth ? card.At(fifth) : nullptr, e, type, title);
             if (tr::kMarksS2ByCodeRate.Has(type)) {
                 if (card.U8(f.fec) != 0x80) c.Byte(card.At(f.fec), e.kind == kProgramDvbS2 ? 0xFF : 0x00);
             } else if (tr::kMarksS2ByStandardWord.Has(type)) {
@@ -262,12 +263,17 @@ private:
 
     // The rate word the card takes over, as choosing the program on the card
     // writes it; a rate no card keeps is not compared, and the user is told.
-    void CompareSymbolRate(Comparison& c, uint8_t* lowByte, const ProgramListEntry& e, int type, const QString& title) {
+    // fifthDigit is the card byte of the rate's fifth digit, null where it keeps none.
+    void CompareSymbolRate(Comparison& c, uint8_t* lowByte, uint8_t* fifthDigit, const ProgramListEntry& e, int type,
+                           const QString& title) {
         const std::string_view text = FieldText(e.symbolRate, sizeof e.symbolRate);
-        if (const Typed<CardSymbolRateWord> rate = DatabaseSymbolRateWord(text, cardtypes::system::kFifthDigitTypes.Has(type)))
-            c.Bcd(lowByte, (*rate).word);
-        else
+        const Typed<CardSymbolRateWord> rate = DatabaseSymbolRateWord(text, type);
+        if (!rate) {
             TellNotTakenOver(owner_, title, QStringLiteral("Die Symbolrate"), text, rate.range);
+            return;
+        }
+        c.Bcd(lowByte, (*rate).word);
+        if (fifthDigit) c.Byte(fifthDigit, static_cast<uint8_t>((*rate).fifth << 4));
     }
 
     void Ask(const Comparison& c, const QString& title) {
@@ -287,8 +293,28 @@ private:
 
 }  // namespace
 
-Typed<CardSymbolRateWord> DatabaseSymbolRateWord(std::string_view text, bool keepsFifthDigit) {
-    const Typed<uint32_t> rate = ReadDatabaseSymbolRate(sys::FromCp1252(text));
+bool KeepsFifthSymbolRateDigit(int cardType) { return cardtypes::system::kFifthDigitTypes.Has(cardType); }
+
+size_t FifthSymbolRateDigitByte(int cardType, bool channelB) {
+    namespace sys_tr = cardtypes::system;
+    if (!KeepsFifthSymbolRateDigit(cardType)) return 0;
+    // These single cards keep channel A's digit in channel B's rate word.
+    if (sys_tr::kFifthDigitInRateBTypes.Has(cardType)) return channelB ? 0 : CardRecord::kInputSymbolRateB;
+    return channelB ? CardRecord::kOutputSymbolRateB : CardRecord::kOutputSymbolRate;
+}
+
+QString SymbolRateFieldText(const CardSymbolRateWord& rate, bool fifthDigit) {
+    std::string digits = BcdToDigits(rate.word);
+    digits.insert(2, 1, ',');
+    if (fifthDigit) digits += static_cast<char>('0' + rate.fifth % 10);
+    return QString::fromLatin1(digits);
+}
+
+Typed<CardSymbolRateWord> DatabaseSymbolRateWord(std::string_view text, int cardType) {
+    const bool keepsFifthDigit = KeepsFifthSymbolRateDigit(cardType);
+    const Typed<uint32_t> rate =
+        ReadDatabaseSymbolRate(sys::FromCp1252(text), tr::kTableSymbolRateTypes.Has(cardType) ? kTableInputSymbolRateMax
+                                                                                            : kDatabaseSymbolRateMax);
     if (!rate) return Typed<CardSymbolRateWord>::Refused(rate.range);
     // 99990 kS/s is the largest rate: its word 9999 still holds the rounding.
     const uint32_t tens = keepsFifthDigit ? *rate / 10 : (*rate + 5) / 10;

@@ -23,9 +23,20 @@ struct CardSymbolRateWord {
     BcdWord word;
     uint8_t fifth = 0;
 };
-// The database's rate text (whole kS/s, "27500") as the card's word; refused
-// for a text that is no rate of 1000 to 99990 kS/s, which no card can take over.
-Typed<CardSymbolRateWord> DatabaseSymbolRateWord(std::string_view text, bool keepsFifthDigit);
+// The database's rate text (whole kS/s, "27500") as a card of the type takes
+// it over, whichever way it is taken (a program chosen in the planning
+// window, matching, a package picked on an input page); refused for a text
+// that is no rate of 1000 to 99990 kS/s, or above 65530 kS/s on a card whose
+// configuration table carries the rate.
+Typed<CardSymbolRateWord> DatabaseSymbolRateWord(std::string_view text, int cardType);
+// Whether a card of the type keeps the fifth digit of its input rates.
+bool KeepsFifthSymbolRateDigit(int cardType);
+// The byte whose high nibble keeps the fifth digit of channel A's (B's) rate
+// on a card of the type; 0 where the card keeps none.
+size_t FifthSymbolRateDigitByte(int cardType, bool channelB);
+// The rate as the card's input field shows it: "22,01", with the fifth
+// digit "22,005".
+QString SymbolRateFieldText(const CardSymbolRateWord& rate, bool fifthDigit);
 // The database's sound carrier ("7,020") as the card's word in kHz, read by
 // the card's carrier reader; refused for a carrier the card cannot keep.
 Typed<BcdWord> DatabaseSoundCarrierWord(std::string_view text);

@@ -398,7 +398,7 @@ INSTANTIATE_TEST_SUITE_P(
         StreamResetCase{192, false, true, true, true, 0x00, true},
         StreamResetCase{193, false, false, false, false, 0x00, false},
         StreamResetCase{195, false, true, true, true, 0x00, true},
-        StreamResetCase{196, true, false, false, false, 0xD0, true},
+        StreamResetCase{196, true, false, true, false, 0xD0, true},
         StreamResetCase{250, true, false, true, false, 0xD0, false}),
     [](const auto& info) { return "Type" + std::to_string(info.param.type); });
 

@@ -148,11 +148,15 @@ TEST_F(W_SystemRowsTest, DatabaseValuesAreTakenOverAsTheCardKeepsThem) {
               sattest::SatFile({AnalogLine("Alt", 'h', "11000", "10,50", "07,20", 'S', '2', 'J')},
                                {DigitalLine('D', "Klein", 'h', "11836", "1", "1", "500", "3/4", {"K"}),
                                 DigitalLine('D', "Null", 'h', "11836", "1", "1", "02750", "3/4", {"N"}),
-                                DigitalLine('D', "Halb", 'h', "11836", "1", "1", "2848", "3/4", {"H"})},
+                                DigitalLine('D', "Halb", 'h', "11836", "1", "1", "2848", "3/4", {"H"}),
+                                DigitalLine('D', "Gross", 'h', "11836", "1", "1", "70000", "3/4", {"G"})},
                                {}));
     CardRecord& analogue = Plan(0, 0, 64);
     CardRecord& digital = Plan(0, 1, 98);
     CardRecord& fifth = Plan(0, 2, 129);
+    CardRecord& twin = Plan(0, 3, 209);
+    CardRecord& table = Plan(0, 4, 250);
+    table.SetBcd(CardRecord::kInputSymbolRate, IntToBcdWord(2750));
     Open();
     const BcdWord carrier1 = analogue.Bcd(CardRecord::kAudioSubcarrier1);
     desktop.ExpectMessageBox(QStringLiteral("Die 1. Tonträgerfrequenz \"10,50\" aus der Satellitendatenbank kann die Karte "
@@ -177,6 +181,18 @@ TEST_F(W_SystemRowsTest, DatabaseValuesAreTakenOverAsTheCardKeepsThem) {
     Choose(dlg.ProgramCombo(2, 0), QStringLiteral("Halb"));
     EXPECT_EQ(fifth.Bcd(CardRecord::kInputSymbolRate), IntToBcdWord(284));
     EXPECT_EQ(fifth.U8(CardRecord::kOutputSymbolRate), 0x80);
+    // Channel B keeps its own fifth digit.
+    Choose(dlg.ProgramCombo(3, 1), QStringLiteral("Halb"));
+    EXPECT_EQ(twin.Bcd(CardRecord::kInputSymbolRateB), IntToBcdWord(284));
+    EXPECT_EQ(twin.U8(CardRecord::kOutputSymbolRateB), 0x80);
+
+    // A card whose configuration table keeps no more than 65,53 MS/s.
+    desktop.ExpectMessageBox(QStringLiteral("Die Symbolrate \"70000\" aus der Satellitendatenbank kann die Karte nicht "
+                                            "übernehmen!\n\nDie Karte behält ihren bisherigen Wert.\n\nGültige Eingaben: "
+                                            "1000 bis 65530 kS/s"));
+    Choose(dlg.ProgramCombo(4, 0), QStringLiteral("Gross"));
+    EXPECT_EQ(table.Ansi(CardRecord::kName), "Gross");
+    EXPECT_EQ(table.Bcd(CardRecord::kInputSymbolRate), IntToBcdWord(2750));
     EXPECT_EQ(desktop.PendingExpectations(), 0u);
 }
 

@@ -494,4 +494,35 @@ TEST_F(TentrixEditorTest, EditedRecordSurvivesSaveAndLoadByteForByte) {
     EXPECT_EQ(std::memcmp(saved.Bytes(), Card(0, 0).Bytes(), sizeof(CardRecord)), 0);
 }
 
+// The Viterbi rate each tuner of a DVB-S card stores is the one it shows:
+// "auto" (0x00) included, through OK, a save and the next opening.
+TEST_F(TentrixEditorTest, StoredCodeRatesAreShownAndStoredAsTheyAre) {
+    const struct {
+        uint8_t a, b;
+        const char* shownA;
+        const char* shownB;
+    } rates[] = {{0x00, 0x56, "auto", "5/6"}, {0x78, 0x00, "7/8", "auto"}, {0x00, 0x00, "auto", "auto"}};
+    for (int type : {130, 131, 221}) {
+        for (const auto& r : rates) {
+            SCOPED_TRACE(std::to_string(type) + " " + r.shownA + " " + r.shownB);
+            CardRecord& c = Prepare(0, type);
+            c.SetU8(CardRecord::kInputMode, r.a);
+            c.SetU8(CardRecord::kInputModeB, r.b);
+            const auto shows = [&] {
+                NextRun<Sheet>([&](Sheet& e) {
+                    EXPECT_EQ(Selected(e.inputPage.Combo(1215)), QString::fromLatin1(r.shownA));
+                    EXPECT_EQ(Selected(e.inputPage.Combo(1217)), QString::fromLatin1(r.shownB));
+                    e.OnOK();
+                });
+                Details(0);
+                EXPECT_EQ(Card(0, 0).U8(CardRecord::kInputMode), r.a);
+                EXPECT_EQ(Card(0, 0).U8(CardRecord::kInputModeB), r.b);
+            };
+            shows();
+            ASSERT_NO_FATAL_FAILURE(test::SaveAndReopenProject(dir.FilePath(QStringLiteral("FM.m16"))));
+            shows();
+        }
+    }
+}
+
 }  // namespace

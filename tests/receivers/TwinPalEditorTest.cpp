@@ -5,6 +5,7 @@
 #include "cards/receivers/Karte_DVB_PAL_Twin_Sheet.h"
 
 #include <QWidget>
+#include <tuple>
 
 #include "TwinConverterTestSupport.h"
 #include "cards/common/CardConversions.h"
@@ -121,6 +122,28 @@ TEST_F(TwinPalEditorTest, Type129StoresTheSearchMode) {
         });
         Details(0);
         EXPECT_EQ(Card(0, 0).U8(42), code) << index;
+    }
+}
+
+// The Viterbi rate of each channel of a satellite twin is the one it shows,
+// "auto" (0x00) included: OK stores it unchanged.
+TEST_F(TwinPalEditorTest, StoredCodeRatesAreShownAndStoredAsTheyAre) {
+    for (int type : {209, 210, 211, 217, 219, 226, 228, 230}) {
+        for (auto [a, b, shownA, shownB] : {std::tuple{uint8_t(0x00), uint8_t(0x23), "auto", "2/3"},
+                                            std::tuple{uint8_t(0x12), uint8_t(0x00), "1/2", "auto"}}) {
+            SCOPED_TRACE(std::to_string(type) + " " + shownA + " " + shownB);
+            CardRecord& c = PrepareTwin(0, type);
+            c.SetU8(CardRecord::kInputMode, a);
+            c.SetU8(CardRecord::kInputModeB, b);
+            NextRun<Sheet>([shownA = shownA, shownB = shownB](Sheet& e) {
+                EXPECT_EQ(Selected(e.pageA.Combo(IDC_TW_CODE_RATE)), QString::fromLatin1(shownA));
+                EXPECT_EQ(Selected(e.pageB.Combo(IDC_TW_CODE_RATE)), QString::fromLatin1(shownB));
+                e.OnOK();
+            });
+            Details(0);
+            EXPECT_EQ(Card(0, 0).U8(CardRecord::kInputMode), a);
+            EXPECT_EQ(Card(0, 0).U8(CardRecord::kInputModeB), b);
+        }
     }
 }
 

@@ -269,25 +269,41 @@ TEST_F(RouterInputPagesTest, FourChannelPackagesComeFromTheWiredInputsAndAreTake
     EXPECT_EQ(s.U16(S::InputOptionWord(1)), 0x0100 | 0x0008 | kInputFrontendActive);
 }
 
-// The database's symbol rate in kS/s is shown in MS/s; a text that is no
-// finite number is not taken over as one.
-TEST_F(RouterInputPagesTest, FourChannelPackageSymbolRateTakesOnlyFiniteNumbers) {
+// The database's symbol rate in kS/s is shown in MS/s as every other way of
+// taking it over takes it (rounded to the card's 10 kS/s, "22005" is 22,01);
+// a rate the card's table cannot keep, or a text that is no rate, leaves the
+// field as it was, and the user is told.
+TEST_F(RouterInputPagesTest, FourChannelPackageSymbolRateIsTakenOverAsEveryPathTakesIt) {
     Prepare(0, 193, 193);
     SetSatInput(5, "Hotbird", 'V');
     ProgramListEntry& p1 = AddProgram(5, kProgramDvbS, "Paket");
     CardStream(0, 0).SetU16(S::ChannelBlock(1) + S::kInputCode, 6);
     CardStream(0, 0).SetU16(S::InputOptionWord(1), kInputFrontendActive);
-    const std::pair<const char*, const char*> cases[] = {
-        {"27500", "27,50"}, {" 6900", "6,90"}, {"nan", "0,00"}, {"inf", "0,00"},
-        {"-inf", "0,00"},   {"NAN", "0,00"},   {"1e999", "0,00"}, {"", "0,00"},
+    Card(0, 0).SetBcd(CardRecord::kInputSymbolRateB, IntToBcdWord(1234));
+    const QString table = QStringLiteral("Gültige Eingaben: 1000 bis 65530 kS/s");
+    const struct {
+        const char* stored;
+        const char* shown;
+        bool told;
+    } cases[] = {
+        {"27500", "27,50", false}, {" 6900", "06,90", false}, {"22005", "22,01", false}, {"65530", "65,53", false},
+        {"65531", "12,34", true},  {"70000", "12,34", true},  {"nan", "12,34", true},    {"1e999", "12,34", true},
+        {"", "12,34", true},
     };
-    for (const auto& [stored, shown] : cases) {
-        SCOPED_TRACE(stored);
-        std::strncpy(p1.symbolRate, stored, sizeof p1.symbolRate);
-        OnInputPage([&, shown = shown](RouterSheet&, ui::PropertyPage& p) {
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        std::strncpy(p1.symbolRate, c.stored, sizeof p1.symbolRate);
+        OnInputPage([&](RouterSheet&, ui::PropertyPage& p) {
+            if (c.told)
+                desktop.ExpectMessageBox(QStringLiteral("Die Symbolrate \"%1\" aus der Satellitendatenbank kann die Karte "
+                                                        "nicht übernehmen!\n\nDie Karte behält ihren bisherigen Wert.\n\n")
+                                                 .arg(QString::fromLatin1(c.stored)) +
+                                             table,
+                                         QStringLiteral("Information"), ui::MB_OK | ui::MB_ICONINFORMATION);
             p.Combo(IDC_PACKAGE_LIST_A + 1).SelectByUser(0);
-            EXPECT_EQ(p.GetItemText(1216), shown);
+            EXPECT_EQ(p.GetItemText(1216), QString::fromLatin1(c.shown));
         });
+        EXPECT_EQ(desktop.PendingExpectations(), 0u);
     }
 }
 

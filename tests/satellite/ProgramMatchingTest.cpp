@@ -167,29 +167,71 @@ TEST_F(ProgramMatching, ValuesAreComparedAsTheCardKeepsThem) {
     EXPECT_EQ(analogue.Bcd(30), IntToBcdWord(6500));
 }
 
+// Channel B's fifth rate digit is compared and taken over as choosing the
+// program writes it; a card whose table keeps no more than 65,53 MS/s does
+// not take a higher rate, and the user is told.
+TEST_F(ProgramMatching, FifthDigitOfChannelBAndTheTableLimit) {
+    Database({},
+             {DigitalLine('D', "Halb", 'h', "11953", "1079", "1", "2848", "3/4", {"H"}),
+              DigitalLine('D', "Gross", 'h', "11953", "1079", "1", "70000", "3/4", {"G"})},
+             {});
+    CardRecord& twin = Slot(0, 209, "");
+    twin.SetAnsi(CardRecord::kNameB, "Halb");
+    twin.SetBcd(CardRecord::kInputFrequencyB, IntToBcdWord(2203));
+    twin.SetBcd(CardRecord::kInputSymbolRateB, IntToBcdWord(284));
+    twin.SetU8(CardRecord::kOutputSymbolRateB, 0x00);   // the fifth digit 8 missing
+    twin.SetU8(CardRecord::kInputModeB, 0x34);
+    twin.SetU16(CardRecord::kTsIdB, 1079);
+    twin.SetU16(CardRecord::kOnIdB, 1);
+    CardRecord& table = Slot(1, 250, "Gross");
+    table.SetBcd(27, IntToBcdWord(2203));
+    table.SetBcd(40, IntToBcdWord(2750));
+    table.SetU16(244, 1079), table.SetU16(246, 1);
+    Ask(QStringLiteral("1. Einheit, 1. Karte (Kanal B) / Programm: Halb"), ui::IDYES);
+    desktop.ExpectMessageBox(QStringLiteral("Die Symbolrate \"70000\" aus der Satellitendatenbank kann die Karte nicht "
+                                            "übernehmen!\n\nDie Karte behält ihren bisherigen Wert.\n\nGültige Eingaben: "
+                                            "1000 bis 65530 kS/s"),
+                             QStringLiteral("1. Einheit, 2. Karte (Kanal A) / Programm: Gross"), ui::MB_OK | ui::MB_ICONINFORMATION);
+    Report(QStringLiteral("Es wurden die Programmdaten von 1  Kanal aktualisiert!"));
+    OnMatchProgramData(nullptr);
+    EXPECT_EQ(desktop.PendingExpectations(), 0u);
+    EXPECT_EQ(twin.Bcd(CardRecord::kInputSymbolRateB), IntToBcdWord(284));
+    EXPECT_EQ(twin.U8(CardRecord::kOutputSymbolRateB), 0x80);
+    EXPECT_EQ(table.Bcd(40), IntToBcdWord(2750));
+}
+
 TEST(ProgramMatchingCodes, SymbolRatesCodeRatesAndSoundBytes) {
-    // Both take-over paths compute the card's word here: kS/s / 10 rounded
-    // half up, or cut with the fifth digit apart; 1000 to 99990 kS/s only.
+    // Every take-over path computes the card's word here: kS/s / 10 rounded
+    // half up, or cut with the fifth digit apart (type 209); 1000 to 99990
+    // kS/s, and no more than 65530 on a card whose table carries the rate
+    // (type 250); the field text is the card's own form of the word.
+    const QString wide = QStringLiteral("Gültige Eingaben: 1000 bis 99990 kS/s");
+    const QString table = QStringLiteral("Gültige Eingaben: 1000 bis 65530 kS/s");
     const struct {
         const char* text;
-        bool fifthDigit;
+        int type;
         int word;   // -1: refused
         uint8_t fifth;
-    } rates[] = {{"27500", false, 2750, 0}, {"6111", false, 611, 0},  {" 6111", false, 611, 0},
-                 {"2848", false, 285, 0},   {"2848", true, 284, 8},   {"02750", false, 275, 0},
-                 {"99990", false, 9999, 0}, {"99985", false, 9999, 0}, {"1000", false, 100, 0},
-                 {"500", false, -1, 0},     {"999", true, -1, 0},     {"99991", false, -1, 0},
-                 {"123456", false, -1, 0},  {"", false, -1, 0},       {"27,5", false, -1, 0}};
+        const char* field;   // or the refusal's range
+    } rates[] = {{"27500", 98, 2750, 0, "27,50"},  {"6111", 98, 611, 0, "06,11"},     {" 6111", 98, 611, 0, "06,11"},
+                 {"2848", 98, 285, 0, "02,85"},    {"2848", 209, 284, 8, "02,848"},   {"02750", 98, 275, 0, "02,75"},
+                 {"22005", 98, 2201, 0, "22,01"},  {"22005", 250, 2201, 0, "22,01"}, {"22005", 209, 2200, 5, "22,005"},
+                 {"99990", 98, 9999, 0, "99,99"},  {"99985", 98, 9999, 0, "99,99"},  {"1000", 98, 100, 0, "01,00"},
+                 {"65530", 196, 6553, 0, "65,53"}, {"65531", 196, -1, 0, "table"},   {"70000", 250, -1, 0, "table"},
+                 {"70000", 98, 7000, 0, "70,00"},  {"999", 250, -1, 0, "table"},     {"500", 98, -1, 0, "wide"},
+                 {"999", 209, -1, 0, "wide"},      {"99991", 98, -1, 0, "wide"},     {"123456", 98, -1, 0, "wide"},
+                 {"", 98, -1, 0, "wide"},          {"27,5", 98, -1, 0, "wide"}};
     for (const auto& r : rates) {
-        SCOPED_TRACE(std::string(r.text) + (r.fifthDigit ? " fifth" : ""));
-        const Typed<CardSymbolRateWord> w = DatabaseSymbolRateWord(r.text, r.fifthDigit);
+        SCOPED_TRACE(std::string(r.text) + " type " + std::to_string(r.type));
+        const Typed<CardSymbolRateWord> w = DatabaseSymbolRateWord(r.text, r.type);
         ASSERT_EQ(bool(w), r.word >= 0);
         if (!w) {
-            EXPECT_EQ(w.range, QStringLiteral("Gültige Eingaben: 1000 bis 99990 kS/s"));
+            EXPECT_EQ(w.range, std::string_view(r.field) == "table" ? table : wide);
             continue;
         }
         EXPECT_EQ((*w).word, IntToBcdWord(r.word));
         EXPECT_EQ((*w).fifth, r.fifth);
+        EXPECT_EQ(SymbolRateFieldText(*w, KeepsFifthSymbolRateDigit(r.type)), QString::fromLatin1(r.field));
     }
     const struct {
         const char* text;

@@ -1,13 +1,19 @@
 // SI/PSI configuration of the service-filter cards: the moves between the
 // page values and the records, the list entries typed on a page, the filter
 // mode question, and the sheet with its tabs, tick and offline check.
+#include <QTabBar>
 #include <QWidget>
+
+#include "bus/CardTables.h"
 
 #include "cards/CardsTestSupport.h"
 #include "cards/common/OutputTab.h"
 #include "cards/routers/IdListHelpers.h"
 #include "cards/tsproc/Karte_ServFilter_Config_Sheet.h"
+#include "harness/ProjectRoundTrip.h"
+#include "harness/TempDir.h"
 #include "harness/TypeText.h"
+#include "model/ProjectFile.h"
 #include "model/StreamBlocks.h"
 #include "planning/TimerId.h"
 #include "platform/ui/Controls.h"
@@ -712,6 +718,65 @@ TEST_F(FirstTabConfigTest, IdsTypedOnTheShownTabAreStored) {
         EXPECT_EQ(v.operatorId, QStringLiteral("0042"));
         EXPECT_EQ(v.tsId, QStringLiteral("0777"));
         EXPECT_EQ(v.onId, QStringLiteral("0001"));
+    }
+}
+
+// The same ids typed on every tab of a card that keeps them, each tab
+// reached through its tab bar as the user clicks it: what is typed is
+// stored, shown when the editor opens again, and still there after the
+// project is saved and opened again.
+class TypedIdsConfigTest : public FirstTabConfigTest {
+protected:
+    TypedIdsConfigTest() { InstallConfigTableProjectCodec(); }
+    ~TypedIdsConfigTest() override { ProjectFileCodec(CardSection::ConfigTable) = CardSectionCodec(); }
+    static void ClickTab(ui::PropertySheet& s, int k) {
+        s.Widget()->findChild<QTabBar*>(QString(), Qt::FindDirectChildrenOnly)->setCurrentIndex(k);
+    }
+    test::TempDir dir;
+};
+
+TEST_F(TypedIdsConfigTest, IdsTypedOnEveryTabAreShownAgainAfterReopeningAndSaving) {
+    struct Ids {
+        const char* typed[4];   // CA system, operator, TS, ON
+        const char* shown[4];
+    };
+    static constexpr int kFields[] = {IDC_CFG_CA_SYSTEM_ID, IDC_CFG_OPERATOR_ID, IDC_CFG_TS_ID, IDC_CFG_ON_ID};
+    const Ids tabs[2] = {{{"9999", "FFFF", "012", "FFFF"}, {"9999", "FFFF", "0012", "FFFF"}},
+                         {{"012", "9999", "FFFF", "9999"}, {"0012", "9999", "FFFF", "9999"}}};
+    const auto expectShown = [&](const char* when) {
+        Run([&](ServFilterSheet& e, ServFilterConfigSheet& sheet) {
+            for (int o : {0, 1}) {
+                SCOPED_TRACE(std::string(when) + ", tab " + char('A' + o));
+                ClickTab(sheet.Inner(), o);
+                ServFilterConfigPage& p = sheet.Page(o);
+                EXPECT_TRUE(p.IsButtonChecked(IDC_CFG_MANUAL_IDS));
+                for (int f = 0; f < 4; ++f) {
+                    EXPECT_EQ(p.GetItemText(kFields[f]), QString::fromLatin1(tabs[o].shown[f])) << kFields[f];
+                    EXPECT_TRUE(p.Item(kFields[f])->IsEnabled()) << kFields[f];
+                }
+            }
+            e.OnOK();
+        });
+    };
+    for (int type : {196, 249, 250, 251, 252}) {
+        SCOPED_TRACE(type);
+        PlanNew(type);
+        Run([&](ServFilterSheet& e, ServFilterConfigSheet& sheet) {
+            for (int o : {0, 1}) {
+                ClickTab(sheet.Inner(), o);
+                ServFilterConfigPage& p = sheet.Page(o);
+                for (int id : {IDC_CFG_PROCESSING, IDC_CFG_UNREFERENCED, IDC_CFG_CAT_EDIT, IDC_CFG_MANUAL_IDS}) {
+                    p.CheckItem(id).Click();
+                    sheet.OnTimer(TiCardRefresh);
+                }
+                for (int f = 0; f < 4; ++f) test::TypeText(p, kFields[f], QString::fromLatin1(tabs[o].typed[f]));
+            }
+            e.OnOK();
+            EXPECT_FALSE(e.IsModalRunning());
+        });
+        expectShown("reopened");
+        ASSERT_NO_FATAL_FAILURE(test::SaveAndReopenProject(dir.FilePath(QStringLiteral("SF.m16"))));
+        expectShown("saved and opened again");
     }
 }
 

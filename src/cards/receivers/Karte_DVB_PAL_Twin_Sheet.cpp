@@ -489,7 +489,7 @@ void Karte_DVB_PAL_Twin_Sheet::LoadPage(int ch) {
             p.Combo(IDC_TW_CODE_RATE).SetCurSel(0);
             p.EnableItem(IDC_TW_CODE_RATE, false);
         } else {
-            SelectCodeRateCombo(p.Combo(IDC_TW_CODE_RATE), ch, 0);
+            SelectCodeRateCombo(p.Combo(IDC_TW_CODE_RATE), ch, 1);
         }
     } else if (Terrestrial()) {
         p.SetItemText(IDC_TW_LABEL2, QStringLiteral("Bandbreite:"));

@@ -489,7 +489,7 @@ void Karte_Tentrix_Sheet::LoadInputPage() {
             SelectInputCombo(p.Combo(d.satInput), k);
             FormatSymbolRate(text, k, 1);
             p.SetItemText(d.satRate, text);
-            SelectCodeRateCombo(p.Combo(d.codeRate), k, 0);
+            SelectCodeRateCombo(p.Combo(d.codeRate), k, 1);
         }
     }
 }

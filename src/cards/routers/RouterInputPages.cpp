@@ -17,6 +17,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/DialogTemplate.h"
 #include "satellite/ProgramLists.h"
+#include "satellite/ProgramMatching.h"
 
 namespace routers {
 
@@ -507,10 +508,14 @@ void Karte_Quad_R_Input::PackageChosen(int channel) {
         SetItemText(kOnIdEdits[channel], IdText(static_cast<uint16_t>(text0(p->onId, sizeof p->onId).toInt()), hex));
         SetItemText(c.frequency, text0(p->ifFrequency, sizeof p->ifFrequency));
         Combo(c.searchMode).SetCurSel(p->kind);
-        // A rate in kS/s; a database text that is no finite number shows as 0.
-        const double rate = sys::ParseDouble(std::string_view(p->symbolRate, strnlen(p->symbolRate, sizeof p->symbolRate)))
-                                .value_or(0.0);
-        SetItemText(c.symbolRate, QString::number(rate / 1000.0, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(',')));
+        // The rate as every other way of taking it over takes it; one the card
+        // cannot keep leaves the field as it was, and the user is told.
+        const std::string_view rateText(p->symbolRate, strnlen(p->symbolRate, sizeof p->symbolRate));
+        const int type = Rec().U8(CardRecord::kCardType);
+        if (const Typed<CardSymbolRateWord> rate = DatabaseSymbolRateWord(rateText, type))
+            SetItemText(c.symbolRate, SymbolRateFieldText(*rate, KeepsFifthSymbolRateDigit(type)));
+        else
+            TellNotTakenOver(this, QStringLiteral("Information"), QStringLiteral("Die Symbolrate"), rateText, rate.range);
         for (int k = 0; k < 9; ++k) {
             const TextField f = ProgramName(channel, k);
             const std::string_view name(p->programs[k], strnlen(p->programs[k], 21));

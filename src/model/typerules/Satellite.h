@@ -25,6 +25,10 @@ inline constexpr CodeSet kChannelBIsAnalogue{80, 81};
 inline constexpr CodeSet kMarksS2ByCodeRate{242, {244, 247}};
 // that of these the standard bits of their stream word.
 inline constexpr CodeSet kMarksS2ByStandardWord{{149, 153}, {192, 195}, {248, 252}};
+// Cards whose configuration table carries the SAT input's rate in 16 bits of
+// kS/s: their input pages take no more than 65,53 MS/s, and a database rate
+// above it is not taken over.
+inline constexpr CodeSet kTableSymbolRateTypes{{149, 156}, {192, 196}, {198, 206}, {248, 252}};
 // This radio card keeps its sound mode in bits of its own: in the sound byte
 // and, for "A", in the channel's flags.
 inline constexpr CodeSet kRadioSoundBits{81};

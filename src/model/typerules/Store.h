@@ -57,8 +57,9 @@ inline constexpr CodeSet kReadsParametersAfterLoad{87,         88,         98,  
 inline constexpr CodeSet kResetKeepsTunerCodes{154, 155, 196, {249, 252}};
 // the option words of inputs 3 and 4,
 inline constexpr CodeSet kResetKeepsInputOptionWords34{{149, 151}, 192, 195};
-// the stream-id flags of outputs 1 and 2,
-inline constexpr CodeSet kResetKeepsOutputIdFlags12{192, 195, {249, 252}};
+// the stream-id flags of outputs 1 and 2 (196 offers the hand-set ids of
+// both transport streams in its editor and sends them with that flag),
+inline constexpr CodeSet kResetKeepsOutputIdFlags12{192, 195, 196, {249, 252}};
 // the stream-id flags of outputs 3 and 4,
 inline constexpr CodeSet kResetKeepsOutputIdFlags34{192, 195};
 // the kept bits of the stream options,
