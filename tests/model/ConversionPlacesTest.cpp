@@ -64,7 +64,7 @@ const Place kPlaces[] = {
     {"cards/routers/OfflineRoutingPages.cpp", "ReadIds", "ReadHexId", "own: id list entries the program wrote"},
     {"cards/routers/OfflineRoutingPages.cpp", "ReadPairs", "ReadHexId ReadHexId",
      "own: id pair list entries the program wrote"},
-    {"cards/routers/RouterInputPages.cpp", "Karte_Quad_R_Input::PackageChosen", "ParseDouble toInt toInt",
+    {"cards/routers/RouterInputPages.cpp", "Karte_Quad_R_Input::PackageChosen", "toInt toInt",
      "file: ids and rate of a satellite database entry"},
     {"cards/tsproc/Karte_D_Twin4_Page_Opt.cpp", "Karte_D_Twin4_Page_Opt::RebuildFromList", "ParseHex",
      "own: barker list entries the program wrote"},
