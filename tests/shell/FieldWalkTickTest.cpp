@@ -169,7 +169,8 @@ protected:
         Run(walk, WalkDesktop::Mode::Read, Round::Step, open);
         for (const auto& [key, text] : typed) {
             if (Excused(key.id, walk.cardType)) continue;
-            const std::string where = what + ", field " + std::to_string(key.id) + " (\"" + text.toStdString() + "\")";
+            const std::string where = what + ", field " + std::to_string(key.id) + " on page " + std::to_string(key.page) +
+                                      " (\"" + text.toStdString() + "\")";
             auto it = walk.read.find(key);
             if (it == walk.read.end())
                 walk.problems.push_back(where + ": the field is gone after reopening");
