@@ -155,7 +155,8 @@ void W_SystemDlg::OpenCardEditor(int row) {
         if (!(g_rereadCard || (editor->reopenOnLayout && g_reopenCardEditor))) break;
     }
 
-    CopyProgramTexts(g_currentSlot);
+    // The editor's card, whatever was made current while it was open.
+    CopyProgramTexts(slot);
     UpdateAllRowLamps();
     SelectStoredCardTypes();
     const int device = g_units[unit].header.U8(UnitHeader::kDeviceType);

@@ -51,14 +51,35 @@ QColor AnswerColour(const QString& line) {
     return line == QString::fromUtf8(kNoAnswerLine) ? kRed : kGreen;
 }
 
+// The rebuild of the planning window walks its rows through the current
+// slot: the tick leaves the current unit and slot as it found them.
+class CurrentCardKept {
+public:
+    CurrentCardKept() = default;
+    ~CurrentCardKept() {
+        g_currentUnit = unit_;
+        g_currentSlot = slot_;
+    }
+    CurrentCardKept(const CurrentCardKept&) = delete;
+    CurrentCardKept& operator=(const CurrentCardKept&) = delete;
+
+private:
+    const int unit_ = g_currentUnit;
+    const int slot_ = g_currentSlot;
+};
+
 }  // namespace
 
 void CMainFrame::OnTimer(int timerId) {
-    if (g_remoteStartPending) {
+    // A project loaded over a running modal dialog would replace the store
+    // under it (an open card editor among them): the loads wait for a tick
+    // without one.
+    const bool modal = ui::ModalUiRunning();
+    if (g_remoteStartPending && !modal) {
         g_remoteStartPending = 0;
         OnImportProjectFromBusController(this);
     }
-    if (projectOverview->IsCreated() && projectOverview->HasOpenRequest()) {
+    if (!modal && projectOverview->IsCreated() && projectOverview->HasOpenRequest()) {
         const QString path = projectOverview->OpenRequestPath().left(kMaxPathChars);
         projectOverview->ClearOpenRequest();
         // The overview ran the close prompt when the user asked.
@@ -114,8 +135,12 @@ void CMainFrame::ShowUsbPane() {
     FitPaneWidth(4);
 }
 
+// A switching changes card records and the planning window's rows: it waits
+// for a tick without a modal dialog, so that no open card editor (nor a
+// dialog or box of one) has its card changed or its current slot moved.
 void CMainFrame::TakeReplacementStatus() {
-    if (!g_replacementsPending || g_replacementsApplied) return;
+    if (!g_replacementsPending || g_replacementsApplied || ui::ModalUiRunning()) return;
+    const CurrentCardKept kept;
     ReadReplaceStatus();
     ReinitialisePlanningWindow();
 }
@@ -191,8 +216,11 @@ bool CMainFrame::WatchLanConnection() {
     return true;
 }
 
+// The revert of the switchings changes card records as their taking does:
+// the close waits for a tick without a modal dialog as well.
 void CMainFrame::CloseLanOnRequest() {
-    if (!g_lanSocket.closed || !g_lanSocket.IsOpen()) return;
+    if (!g_lanSocket.closed || !g_lanSocket.IsOpen() || ui::ModalUiRunning()) return;
+    const CurrentCardKept kept;
     const bool reverted = g_replacementsApplied != 0;
     CloseLanConnection();
     if (reverted) ReinitialisePlanningWindow();

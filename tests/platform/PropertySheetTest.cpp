@@ -209,6 +209,35 @@ TEST_F(SheetTest, SheetInsideAPage) {
     EXPECT_FALSE(a.IsPageCreated());
 }
 
+// The context the host keeps is that of its pages' handlers and of its tab
+// changes, and that of a dialog built in one of those handlers; a dialog
+// built elsewhere has none.
+TEST_F(SheetTest, PagesAndTheDialogsTheyOpenWorkInTheHostsContext) {
+    static int where = 0;
+    host.KeepContext([] { where = 1; });
+    CreateSheet({&a, &b});
+    std::vector<int> seen;
+    Dialog child(PageTemplate("Kind")), stranger(PageTemplate("Fremd"));
+    a.On(kButton, Notify::Clicked, [&] {
+        seen.push_back(where);
+        child.Create();
+    });
+    where = 0;
+    a.ButtonItem(kButton).Click();
+    ASSERT_TRUE(child.IsCreated());
+    ASSERT_TRUE(stranger.Create());
+    for (Dialog* d : {&child, &stranger}) {
+        d->On(kButton, Notify::Clicked, [&] { seen.push_back(where); });
+        where = 0;
+        d->ButtonItem(kButton).Click();
+    }
+    EXPECT_EQ(seen, (std::vector<int>{1, 1, 0}));
+    where = 0;
+    ClickTab(sheet, 1);
+    EXPECT_EQ(sheet.GetActivePage(), &b);
+    EXPECT_EQ(where, 1);
+}
+
 TEST_F(SheetTest, PageTimersRun) {
     struct TimedPage : TestPage {
         using TestPage::TestPage;

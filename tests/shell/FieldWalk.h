@@ -475,7 +475,9 @@ inline void ShowEveryTab(ui::Dialog& dlg) {
 
 // ---- The rounds ----------------------------------------------------------------------
 
-enum class Round { Longest, LeadingZero, ExtraDecimal, Empty, Own, Low, High, BelowLow, AboveHigh };
+// Step: one step above the shown value in its last place, a text of its own
+// that the walk with the main window's tick types (not one of kRounds).
+enum class Round { Longest, LeadingZero, ExtraDecimal, Empty, Own, Low, High, BelowLow, AboveHigh, Step };
 inline constexpr Round kRounds[] = {Round::Longest, Round::LeadingZero, Round::ExtraDecimal, Round::Empty, Round::Own,
                              Round::Low,     Round::High,        Round::BelowLow,     Round::AboveHigh};
 
@@ -490,6 +492,7 @@ inline const char* Name(Round r) {
     case Round::High: return "the range's high edge";
     case Round::BelowLow: return "one step below the range";
     case Round::AboveHigh: return "one step above the range";
+    case Round::Step: return "one step above the shown value";
     }
     return "";
 }
@@ -524,6 +527,8 @@ inline std::optional<QString> TextFor(Round r, const FieldInfo& f, const QString
         return f.range ? Step(f.kind, f.range->low, -1, f.minus) : std::nullopt;
     case Round::AboveHigh:
         return f.range ? Step(f.kind, f.range->high, +1, f.minus) : std::nullopt;
+    case Round::Step:
+        return Step(f.kind, shown, +1, f.minus);
     }
     return std::nullopt;
 }
@@ -654,6 +659,7 @@ public:
         } else if (mode == Mode::Read) {
             for (const LiveField& f : LiveFields(dlg, nullptr)) read[f.key] = f.edit->text();
         } else {
+            if (whenOpened) whenOpened(dlg);
             result = TypeAndStore(dlg);
         }
         --depth_;
@@ -686,6 +692,9 @@ public:
     // button of an editor's page, a row's edit); empty: the first dialog
     // opened is walked.
     std::vector<std::function<void(ui::Dialog&)>> through;
+    // Runs in the walked dialog before the walk types into it (empty:
+    // nothing): what happens while the user has it open.
+    std::function<void(ui::Dialog&)> whenOpened;
 
     Mode mode = Mode::Find;
     Round round = Round::Longest;

@@ -65,6 +65,13 @@ void CardEditor::AddFrameControls(ui::DialogTemplate& t, const FrameIds& ids, in
 }
 
 bool CardEditor::OnInitDialog() {
+    // The card the editor was opened for stays its card, and that of every
+    // page and dialog opened from it, whatever another window (the main
+    // window's tick, a rebuild of the planning window) makes current meanwhile.
+    KeepContext([unit = g_currentUnit, slot = g_currentSlot] {
+        g_currentUnit = unit;
+        g_currentSlot = slot;
+    });
     ui::Dialog::OnInitDialog();
     Progress(IDC_CARD_PROGRESS).SetRange(0, 100);
     FillLists();

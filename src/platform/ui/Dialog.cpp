@@ -189,7 +189,9 @@ void Dialog::CreateForModal() {
 }
 
 void Dialog::InitDialog() {
-    if (OnInitDialog() && !ended_) FocusFirstTabStop();
+    bool focus = false;
+    Dispatch([&] { focus = OnInitDialog(); });
+    if (focus && !ended_) FocusFirstTabStop();
 }
 
 // The dialog opens with the focus in its first control that Tab reaches, in the

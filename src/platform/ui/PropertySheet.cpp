@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 #include <algorithm>
+#include <functional>
 
 namespace ui {
 
@@ -33,7 +34,7 @@ void PropertyPage::CreatePage(QWidget* parent) {
     AttachWidget(w);
     BuildControls(w);
     firstSetActive_ = true;
-    OnInitDialog();
+    Dispatch([this] { OnInitDialog(); });
 }
 
 void PropertyPage::DestroyPage() {
@@ -51,6 +52,9 @@ struct PropertySheet::Impl {
     QTabBar* tabs = nullptr;
     QStackedWidget* stack = nullptr;
     QMetaObject::Connection boxGone;
+    // Runs the sheet's own events as handlers of the window that holds it,
+    // so that its pages work in that window's context.
+    std::function<void(const std::function<void()>&)> asHost = [](const std::function<void()>& fn) { fn(); };
 
     // Shows the active page's tab without reporting it as the user's choice.
     void SyncTabs() {
@@ -178,7 +182,7 @@ bool PropertySheet::SetActivePage(int index) {
 bool PropertySheet::Activate(int index) {
     PropertyPage* page = d_->pages[index];
     if (!page->IsCreated()) {
-        page->CreatePage(d_->stack);
+        d_->asHost([&] { page->CreatePage(d_->stack); });
         d_->stack->addWidget(page->Widget());
         activationOrder_.push_back(page);
     }
@@ -206,17 +210,19 @@ void PropertySheet::CreateIn(Dialog& host, int placeholderId) {
         if (c.id == placeholderId) r = host.MapDialogRect(c.x, c.y, c.cx, c.cy);
     }
     if (Control* placeholder = host.Item(placeholderId)) placeholder->Show(false);
-    Build(host.Widget(), r);
+    Build(host, r);
 }
 
 void PropertySheet::CreateIn(Dialog& host, int x, int y, int cx, int cy) {
-    Build(host.Widget(), host.MapDialogRect(x, y, cx, cy));
+    Build(host, host.MapDialogRect(x, y, cx, cy));
 }
 
-void PropertySheet::CreateAt(Window& host, int x, int y) { Build(host.Widget(), QRect(x, y, 0, 0)); }
+void PropertySheet::CreateAt(Window& host, int x, int y) { Build(host, QRect(x, y, 0, 0)); }
 
-void PropertySheet::Build(QWidget* parent, const QRect& geometry) {
+void PropertySheet::Build(Window& host, const QRect& geometry) {
+    QWidget* parent = host.Widget();
     if (IsCreated() || !parent) return;
+    d_->asHost = host.Dispatcher();
     auto* box = new QWidget(parent);
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -238,7 +244,7 @@ void PropertySheet::Build(QWidget* parent, const QRect& geometry) {
         if (index == d_->active) return;
         // The tab bar has already moved: put it back until the pages agree.
         d_->SyncTabs();
-        SetActivePage(index);
+        d_->asHost([&] { SetActivePage(index); });
     });
 
     QSize size = geometry.size();

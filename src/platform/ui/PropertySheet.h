@@ -82,7 +82,7 @@ public:
 private:
     friend class PropertyPage;
     struct Impl;
-    void Build(QWidget* parent, const QRect& geometry);
+    void Build(Window& host, const QRect& geometry);
     bool Activate(int index);
     void Forget(PropertyPage* page);
     std::unique_ptr<Impl> d_;

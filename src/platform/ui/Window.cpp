@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace ui {
 
@@ -26,6 +27,10 @@ struct PostedMessage : QEvent {
     uintptr_t wParam;
     intptr_t lParam;
 };
+
+// The windows whose handlers run right now, innermost last: a window
+// created meanwhile takes the context of the innermost.
+std::vector<const Window*> g_dispatching;
 
 struct TimerTick : QEvent {
     TimerTick(int i, quint64 s) : QEvent(kTimerTickEvent), id(i), serial(s) {}
@@ -78,7 +83,7 @@ protected:
     bool event(QEvent* e) override {
         if (e->type() == kPostedMessageEvent) {
             auto* m = static_cast<PostedMessage*>(e);
-            window_.OnMessage(m->msg, m->wParam, m->lParam);
+            window_.Dispatch([&] { window_.OnMessage(m->msg, m->wParam, m->lParam); });
             return true;
         }
         if (e->type() == kTimerTickEvent) {
@@ -87,7 +92,8 @@ protected:
             // A tick of a timer killed (or set anew) since it was queued is stale.
             if (it == timers_.end() || it->second.serial != tick->serial) return true;
             it->second.queued = false;
-            window_.OnTimer(tick->id);
+            const int id = tick->id;
+            window_.Dispatch([&] { window_.OnTimer(id); });
             return true;
         }
         return QObject::event(e);
@@ -194,16 +200,42 @@ void Window::On(int id, Notify n, Handler h) { handlers_[{id, n}] = std::move(h)
 bool Window::SendNotify(int id, Notify n) {
     ++dispatchDepth_;
     bool handled = true;
-    auto it = handlers_.find({id, n});
-    if (it != handlers_.end()) {
-        // A copy, because the handler may register another one for the same key.
-        Handler h = it->second;
-        h();
-    } else {
-        handled = OnCommand(id, n);
-    }
+    Dispatch([&] {
+        auto it = handlers_.find({id, n});
+        if (it != handlers_.end()) {
+            // A copy, because the handler may register another one for the same key.
+            Handler h = it->second;
+            h();
+        } else {
+            handled = OnCommand(id, n);
+        }
+    });
     --dispatchDepth_;
     return handled;
+}
+
+void Window::KeepContext(Context restore) {
+    context_ = restore ? std::make_shared<const Context>(std::move(restore)) : nullptr;
+    ownContext_ = context_ != nullptr;
+}
+
+void Window::Dispatch(const std::function<void()>& fn) {
+    // Held here: the handler may give the window another context.
+    const std::shared_ptr<const Context> context = context_;
+    if (context) (*context)();
+    g_dispatching.push_back(this);
+    fn();
+    g_dispatching.pop_back();
+}
+
+std::function<void(const std::function<void()>&)> Window::Dispatcher() const {
+    std::weak_ptr<Window*> ref = self_;
+    return [ref](const std::function<void()>& fn) {
+        if (auto w = ref.lock())
+            (*w)->Dispatch(fn);
+        else
+            fn();
+    };
 }
 
 std::function<void()> Window::Notifier(int id, Notify n) const {
@@ -254,6 +286,7 @@ void Window::AttachWidget(QWidget* w) {
     ReleaseWidget(true);
     widget_ = w;
     self_ = std::make_shared<Window*>(this);
+    if (!ownContext_) context_ = g_dispatching.empty() ? nullptr : g_dispatching.back()->context_;
     // A parent window may take the widget with it; the window then counts as destroyed.
     QObject::connect(w, &QObject::destroyed, WidgetGoneCallback());
 }

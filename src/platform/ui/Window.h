@@ -79,6 +79,20 @@ public:
     // Unhandled notifications come here; the default does nothing.
     virtual bool OnCommand(int id, Notify n);
 
+    // The state a window works on when that state lives outside it (the
+    // card an editor was opened for): restore runs before each of the
+    // window's command handlers, timer ticks, posted messages and its start,
+    // so that a change another window made meanwhile cannot redirect it. A
+    // window created while a handler of a window with a context runs (a
+    // dialog opened from it, a page of its sheet) keeps that context too.
+    using Context = std::function<void()>;
+    void KeepContext(Context restore);
+    // Runs fn as one of this window's handlers, in its context.
+    void Dispatch(const std::function<void()>& fn);
+    // The same for parts of the window that raise events of their own (a
+    // sheet's tab bar); once the window's widgets are gone, fn runs as is.
+    std::function<void(const std::function<void()>&)> Dispatcher() const;
+
     // Window timers: keep firing inside nested modal loops.
     void SetTimer(int timerId, int ms);
     void KillTimer(int timerId);
@@ -119,6 +133,8 @@ private:
     std::unique_ptr<WindowEvents> events_;   // timers and posted messages; created on first use
     std::shared_ptr<Window*> self_;          // expires when the widgets go, so late Qt signals are dropped
     int dispatchDepth_ = 0;                  // notifications being handled right now
+    std::shared_ptr<const Context> context_;   // null: none
+    bool ownContext_ = false;                // set by KeepContext, not taken from another window
 };
 
 template <class T> T& Window::Get(int id) const {
