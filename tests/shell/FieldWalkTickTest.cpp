@@ -174,7 +174,7 @@ protected:
             auto it = walk.read.find(key);
             if (it == walk.read.end())
                 walk.problems.push_back(where + ": the field is gone after reopening");
-            else if (!SameNumber(walk.fields.at(key).kind, ExpectedBack(key.id, walk.cardType, text), it->second))
+            else if (!SameNumber(walk.fields.at(key).kind, text, it->second))
                 walk.problems.push_back(where + ": shown back \"" + it->second.toStdString() + "\"");
         }
     }
