@@ -195,17 +195,17 @@ bool Karte_D_TWIN_Sheet::CheckEntries(Karte_D_Twin_Page_opt& page) {
     auto refuse = [&](int id, const Typed<uint16_t>& typed, bool pid) {
         return pid ? RefuseTypedPid(&page, id, typed) : RefuseTypedId(&page, id, typed);
     };
+    // A locked (disabled) edit, or one still showing the record's own value,
+    // is not refused: the user has not typed it.
     for (int id : StoredPidEdits()) {
-        // A locked edit shows the record's own value, which the user cannot change here.
-        if (!page.EditItem(id).IsEnabled()) continue;
         const Typed<uint16_t> typed = ReadPidEdit(page.GetItemText(id));
-        if (!typed) return refuse(id, typed, true);
+        if (!typed && !KeepsStoredValue(&page, id)) return refuse(id, typed, true);
     }
     for (int id : StoredIdEdits(page)) {
         // TS-ID and ON-ID are typed in the shown base, the CAT ids in hexadecimal.
         const bool hex = g_showIdsHex != 0 || (id != IDC_TO_TS_ID && id != IDC_TO_ON_ID);
         const Typed<uint16_t> typed = ReadTypedId(page.GetItemText(id), hex);
-        if (!typed) return refuse(id, typed, false);
+        if (!typed && !KeepsStoredValue(&page, id)) return refuse(id, typed, false);
     }
     return true;
 }
@@ -272,7 +272,7 @@ void Karte_D_TWIN_Sheet::OnTick() {
         optionsA.modified = false;
         if (tr::kQamTwinCatOfChannelA.Has(t)) {
             optionsB.CheckButton(IDC_OPT_CAT_CHECK, optionsA.CatChecked() ? 1 : 0);
-            for (int id : {IDC_OPT_CA_SYSTEM_ID, IDC_OPT_OPERATOR_ID}) optionsB.SetItemText(id, optionsA.GetItemText(id));
+            for (int id : {IDC_OPT_CA_SYSTEM_ID, IDC_OPT_OPERATOR_ID}) ui::SetAnswerText(optionsB, id, optionsA.GetItemText(id));
         }
     }
     if (tab == 0 && pageA.modified) {
@@ -281,7 +281,7 @@ void Karte_D_TWIN_Sheet::OnTick() {
     }
     if (tab == 0 && Record().Ansi(CardRecord::kOutputChannel) == "frei" && tr::kQamTwinFollowsBy8MHz.Has(t)) {
         if (const std::optional<int> a = TenthsOf(pageA.GetItemText(IDC_TP_OUTPUT_FREQUENCY)))
-            pageB.SetItemText(IDC_TP_OUTPUT_FREQUENCY, sys::QFormatC("%d,%d", (*a + 80) / 10, (*a + 80) % 10));
+            ui::SetAnswerText(pageB, IDC_TP_OUTPUT_FREQUENCY, sys::QFormatC("%d,%d", (*a + 80) / 10, (*a + 80) % 10));
     }
 }
 
@@ -322,13 +322,14 @@ void Karte_D_TWIN_Sheet::ApplyChannelSpacing() {
         const int k = index >= 0 && index < 10 ? index : 2;
         const int extra = quarter && (k == 2 || k == 4 || k == 6 || k == 8) ? 51 : 0;
         b = (a * 100 + kSpacing[k] + extra + 50) / 100;   // in 0.001 MHz, rounded to 0.1 MHz
-        pageA.SetItemText(IDC_TP_OUTPUT_FREQUENCY, FormatBcdFrequency(IntToBcdWord(a), false));
+        ui::SetAnswerText(pageA, IDC_TP_OUTPUT_FREQUENCY, FormatBcdFrequency(IntToBcdWord(a), false));
     }
     if (b < 0) return;
     r.SetBcd(CardRecord::kOutputFrequencyB, IntToBcdWord(b));
     UpdateOutputChannelName(Unit(), Slot(), 1, 1);
-    // Only channel B's output fields change on the page: entries made there stay.
-    pageB.SetItemText(IDC_TP_OUTPUT_FREQUENCY, FormatBcdFrequency(r.Bcd(CardRecord::kOutputFrequencyB), false));
+    // Only channel B's output fields change on the page: entries made there
+    // stay. The derived frequency is checked by the store as if typed.
+    ui::SetAnswerText(pageB, IDC_TP_OUTPUT_FREQUENCY, FormatBcdFrequency(r.Bcd(CardRecord::kOutputFrequencyB), false));
     pageB.SetItemText(IDC_TP_OUTPUT_CHANNEL, r.Text(CardRecord::kOutputChannelB));
 }
 
@@ -336,8 +337,8 @@ void Karte_D_TWIN_Sheet::ToggleIdDisplay() {
     // A refused id leaves the display as it is.
     if (!optionsA.StoreIds() || (twoChannels_ && !optionsB.StoreIds())) return;
     g_showIdsHex = g_showIdsHex ? 0 : 1;
-    optionsA.ShowIds();
-    if (twoChannels_) optionsB.ShowIds();
+    optionsA.ShowIds(true);
+    if (twoChannels_) optionsB.ShowIds(true);
 }
 
 // --- Read ---------------------------------------------------------------------------------

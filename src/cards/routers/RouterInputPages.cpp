@@ -191,7 +191,7 @@ TsInputPage::TsInputPage(int resourceId)
               return true;
           },
           [this] {
-              ShowInputIds(*this, IdInputs());
+              ShowInputIds(*this, IdInputs(), true);
               UpdateIdFormatButtons(*this);
           }) {
     // A refused id leaves the base as it is.
@@ -450,6 +450,11 @@ void Karte_Quad_R_Input::StoreSourceCodes() {
 }
 
 bool Karte_Quad_R_Input::Store() {
+    // The rates are checked before anything is stored: a package pick whose
+    // rate the card's table cannot keep stores neither its ids nor its
+    // frequency.
+    for (int i = 0; i < 4; ++i)
+        if (!TableSymbolRateAccepted(this, kQuadSat[i].symbolRate, i)) return false;
     if (!StoreInputIds(*this, 4)) return false;
     S& s = Stream();
     StoreSourceCodes();
@@ -503,14 +508,15 @@ void Karte_Quad_R_Input::PackageChosen(int channel) {
         Combo(c.input).SetCurSel(card);
         // In the base the page's other ids show in, which its store reads.
         const bool hex = IdsShownHex(this);
-        SetItemText(kTsIdEdits[channel], IdText(static_cast<uint16_t>(text0(p->tsId, sizeof p->tsId).toInt()), hex));
-        SetItemText(kOnIdEdits[channel], IdText(static_cast<uint16_t>(text0(p->onId, sizeof p->onId).toInt()), hex));
-        SetItemText(c.frequency, text0(p->ifFrequency, sizeof p->ifFrequency));
+        // The pick's texts answer the user's choice: the store checks them as typed.
+        ui::SetAnswerText(*this, kTsIdEdits[channel], IdText(static_cast<uint16_t>(text0(p->tsId, sizeof p->tsId).toInt()), hex));
+        ui::SetAnswerText(*this, kOnIdEdits[channel], IdText(static_cast<uint16_t>(text0(p->onId, sizeof p->onId).toInt()), hex));
+        ui::SetAnswerText(*this, c.frequency, text0(p->ifFrequency, sizeof p->ifFrequency));
         Combo(c.searchMode).SetCurSel(p->kind);
         // A rate in kS/s; a database text that is no finite number shows as 0.
         const double rate = sys::ParseDouble(std::string_view(p->symbolRate, strnlen(p->symbolRate, sizeof p->symbolRate)))
                                 .value_or(0.0);
-        SetItemText(c.symbolRate, QString::number(rate / 1000.0, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(',')));
+        ui::SetAnswerText(*this, c.symbolRate, QString::number(rate / 1000.0, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(',')));
         for (int k = 0; k < 9; ++k) {
             const TextField f = ProgramName(channel, k);
             const std::string_view name(p->programs[k], strnlen(p->programs[k], 21));

@@ -207,8 +207,9 @@ bool Karte_Quad_SF_Output::Store() {
 
 bool Karte_Quad_SF_Output::FrequencyAccepted(int k) {
     if (!tr::kQuadChecksOutputFrequency.Has(Type()) || !firstDisplay || !IsButtonChecked(IDC_QSO_ACTIVE[k])) return true;
-    // The program's own text (a new card's "000,0") is stored as read.
-    if (ShowsProgramText(this, IDC_QSO_FREQUENCY[k])) return true;
+    // The program's own text (a new card's "000,0") is stored as read, and
+    // so is the text of a disabled field, which the user cannot correct.
+    if (KeepsStoredValue(this, IDC_QSO_FREQUENCY[k])) return true;
     const Typed<uint16_t> tenths = ReadTvFrequency(GetItemText(IDC_QSO_FREQUENCY[k]));
     if (tenths && *tenths >= 470 && *tenths <= 8700) return true;
     return RefuseFrequency(FrequencyField::StreamOutput(this, IDC_QSO_FREQUENCY[k], k),
@@ -221,10 +222,14 @@ bool Karte_Quad_SF_Output::FollowersAccepted(int k) {
     const bool oneRow = tr::kQuadOutputsInOneRow.Has(Type());
     if ((k != 0 && k != 2) || (k == 2 && (oneRow || !FourOutputs())) || !firstDisplay) return true;
     if (!Item(IDC_QSO_FREQUENCY[k])->IsEnabled()) return true;
+    const int last = k == 0 && oneRow ? 3 : k + 1;
     // A leader still showing the program's own text (a new card's "000,0")
-    // is not refused for the partners the raster derives from it: it is
-    // stored as read, and so is each partner, under its own check.
-    if (ShowsProgramText(this, IDC_QSO_FREQUENCY[k])) return true;
+    // is not refused for partners that still show theirs: it is stored as
+    // read, and so is each partner, under its own check. A partner derived
+    // anew (a raster changed) is checked as typed, through its leader.
+    bool derivedAnew = false;
+    for (int j = k + 1; j <= last; ++j) derivedAnew = derivedAnew || !ShowsProgramText(this, IDC_QSO_FREQUENCY[j]);
+    if (ShowsProgramText(this, IDC_QSO_FREQUENCY[k]) && !derivedAnew) return true;
     ui::ComboBox& raster = Combo(k == 0 ? IDC_QSO_RASTER_A : IDC_QSO_RASTER_B);
     const int index = raster.GetCurSel();
     const double spacing = RasterSpacing(Type(), Alternative(), index, index >= 0 ? raster.GetLBText(index) : QString());
@@ -241,7 +246,7 @@ bool Karte_Quad_SF_Output::FollowersAccepted(int k) {
     const double typed = *tenths / 10.0;
     QString previous = GetItemText(IDC_QSO_FREQUENCY[k]);
     bool leaves = false;
-    for (int j = k + 1; j <= (k == 0 && oneRow ? 3 : k + 1); ++j) {
+    for (int j = k + 1; j <= last; ++j) {
         const QString text = FollowingFrequencyText(previous, spacing);
         // A partner the user typed over is no longer derived from k.
         if (GetItemText(IDC_QSO_FREQUENCY[j]) != text) break;
@@ -296,7 +301,9 @@ bool Karte_Quad_SF_Output::StoreOutput(int k, bool& stopped) {
 
 void Karte_Quad_SF_Output::SetQuietly(int id, const QString& text) {
     const bool was = std::exchange(quiet_, true);
-    SetItemText(id, text);
+    // Derived from the user's choice (a typed leader, a raster, a channel):
+    // the store checks it as typed.
+    ui::SetAnswerText(*this, id, text);
     quiet_ = was;
 }
 
