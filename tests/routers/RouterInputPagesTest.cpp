@@ -179,7 +179,7 @@ TEST_F(RouterInputPagesTest, AnIdBeyondSixteenBitsIsRefusedAndNothingIsStoredOrP
             Card(0, 0).SetU16(CardRecord::kTsId, 0x0100);
             OnInputPage([&](RouterSheet& e, ui::PropertyPage& p) {
                 p.SetItemText(kTsIdEdits[0], k.hex ? "0200" : "512");   // a change the refusal must not store
-                p.SetItemText(k.edit, QString::fromLatin1(k.text));
+                test::SetAsTyped(p, k.edit, QString::fromLatin1(k.text));
                 const QString message = QStringLiteral("Die eingegebene ID ist ungültig!\n\nGültige Eingaben: ") +
                                         QString::fromLatin1(k.range);
                 desktop.ExpectMessageBox(message, QStringLiteral("Information"), ui::MB_OK | ui::MB_ICONWARNING);

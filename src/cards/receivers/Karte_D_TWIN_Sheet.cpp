@@ -94,10 +94,13 @@ Typed<uint16_t> ReadPidEdit(const QString& text) {
     return text.trimmed().isEmpty() ? Typed<uint16_t>::Ok(0) : ReadTypedPid(text);
 }
 
-// A hexadecimal word of an option edit that CheckEntries let pass, or that
-// shows the record's own value (an empty edit is 0).
-uint16_t CheckedWord(const ui::Window& page, int id) {
-    return ReadTypedId(page.GetItemText(id), true).value.value_or(0);
+// A hexadecimal word of an option edit that CheckEntries let pass (an empty
+// edit is 0); one its reader refuses (a disabled or untouched edit) keeps
+// the word stored.
+uint16_t CheckedWord(const ui::Window& page, int id, uint16_t stored) {
+    const QString text = page.GetItemText(id);
+    if (text.trimmed().isEmpty()) return 0;
+    return ReadTypedId(text, true).value.value_or(stored);
 }
 
 }  // namespace
@@ -163,7 +166,7 @@ bool Karte_D_TWIN_Sheet::Store() {
         CardRecord& r = Record();
         r.SetU8(CardRecord::kLockMode, optionsA.CatChecked() ? 0x80 : 0);
         for (auto [id, field] : {std::pair{IDC_OPT_CA_SYSTEM_ID, CardRecord::kLockTsId}, std::pair{IDC_OPT_OPERATOR_ID, CardRecord::kLockOnId}})
-            r.SetU16(field, CheckedWord(optionsA, id));
+            r.SetU16(field, CheckedWord(optionsA, id, r.U16(field)));
     }
     return true;
 }
@@ -213,24 +216,24 @@ bool Karte_D_TWIN_Sheet::CheckEntries(Karte_D_Twin_Page_opt& page) {
 void Karte_D_TWIN_Sheet::StoreOptions() {
     CardRecord& r = Record();
     const int t = Type();
-    auto hex = [](const ui::Window& page, int id) { return CheckedWord(page, id); };
+    auto store = [&r](const ui::Window& page, int id, size_t at) { r.SetU16(at, CheckedWord(page, id, r.U16(at))); };
     auto storeChannel = [&](Karte_D_Twin_Page_opt& page) {
         const bool b = page.Channel() == 1;
         const size_t filters = b ? CardRecord::kDecoderPidsB : CardRecord::kDecoderPids;
-        for (int k = 0; k < 4; ++k) r.SetU16(filters + 2 * size_t(k), hex(page, IDC_OPT_PID_FILTER1 + k));
+        for (int k = 0; k < 4; ++k) store(page, IDC_OPT_PID_FILTER1 + k, filters + 2 * size_t(k));
         if (!tr::kQamTwinStoresRemaps.Has(t)) return;
         const size_t count = b ? CardRecord::kPidRemapB : CardRecord::kPidRemap;
         const size_t pairs = b ? CardRecord::kExtraPidsB : CardRecord::kExtraPids;
         const int stored = tr::kQamTwinStoresOneRemapPair.Has(t) ? 1 : 4;
         r.SetU16(count, static_cast<uint16_t>(stored));
-        for (int k = 0; k < stored * 2; ++k) r.SetU16(pairs + 2 * size_t(k), hex(page, IDC_OPT_REMAP_FROM1 + k));
+        for (int k = 0; k < stored * 2; ++k) store(page, IDC_OPT_REMAP_FROM1 + k, pairs + 2 * size_t(k));
         if (tr::kQamTwinNamedInputs.Has(t)) page.StoreIds();
     };
     auto storeCat = [&](Karte_D_Twin_Page_opt& page) {
         const bool b = page.Channel() == 1;
         r.SetU8(CardRecord::kLockMode, static_cast<uint8_t>(r.U8(CardRecord::kLockMode) | (page.CatChecked() ? (b ? 0x20 : 0x80) : 0)));
-        r.SetU16(b ? CardRecord::kLockTsIdB : CardRecord::kLockTsId, hex(page, IDC_OPT_CA_SYSTEM_ID));
-        r.SetU16(b ? CardRecord::kLockOnIdB : CardRecord::kLockOnId, hex(page, IDC_OPT_OPERATOR_ID));
+        store(page, IDC_OPT_CA_SYSTEM_ID, b ? CardRecord::kLockTsIdB : CardRecord::kLockTsId);
+        store(page, IDC_OPT_OPERATOR_ID, b ? CardRecord::kLockOnIdB : CardRecord::kLockOnId);
     };
 
     storeChannel(optionsA);
