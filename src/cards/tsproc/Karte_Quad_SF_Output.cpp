@@ -299,32 +299,35 @@ bool Karte_Quad_SF_Output::StoreOutput(int k, bool& stopped) {
     return true;
 }
 
-void Karte_Quad_SF_Output::SetQuietly(int id, const QString& text) {
+void Karte_Quad_SF_Output::SetQuietly(int id, const QString& text, bool answer) {
     const bool was = std::exchange(quiet_, true);
     // Derived from the user's choice (a typed leader, a raster, a channel):
     // the store checks it as typed.
-    ui::SetAnswerText(*this, id, text);
+    if (answer)
+        ui::SetAnswerText(*this, id, text);
+    else
+        SetItemText(id, text);
     quiet_ = was;
 }
 
 void Karte_Quad_SF_Output::SetFollowingFrequency(int baseFrequencyId, int rasterId, int targetFrequencyId,
-                                                 int targetChannelId) {
+                                                 int targetChannelId, bool answer) {
     ui::ComboBox& raster = Combo(rasterId);
     const int index = raster.GetCurSel();
     const double spacing = RasterSpacing(Type(), Alternative(), index, index >= 0 ? raster.GetLBText(index) : QString());
     const QString target = FollowingFrequencyText(GetItemText(baseFrequencyId), spacing);
-    SetQuietly(targetFrequencyId, target);
+    SetQuietly(targetFrequencyId, target, answer);
     ui::ComboBox& channel = Combo(targetChannelId);
     channel.SetCurSel(ChannelEntryOfRow(channel, RasterRowOfCentre(target)));
 }
 
-void Karte_Quad_SF_Output::FollowFrom(int k) {
+void Karte_Quad_SF_Output::FollowFrom(int k, bool answer) {
     const int raster = k == 0 ? IDC_QSO_RASTER_A : IDC_QSO_RASTER_B;
-    SetFollowingFrequency(IDC_QSO_FREQUENCY[k], raster, IDC_QSO_FREQUENCY[k + 1], IDC_QSO_CHANNEL[k + 1]);
+    SetFollowingFrequency(IDC_QSO_FREQUENCY[k], raster, IDC_QSO_FREQUENCY[k + 1], IDC_QSO_CHANNEL[k + 1], answer);
     if (k == 0 && tr::kQuadOutputsInOneRow.Has(Type())) {
         // A3 and A4 continue the row in 8 MHz steps.
-        SetFollowingFrequency(IDC_QSO_FREQUENCY[1], raster, IDC_QSO_FREQUENCY[2], IDC_QSO_CHANNEL[2]);
-        SetFollowingFrequency(IDC_QSO_FREQUENCY[2], raster, IDC_QSO_FREQUENCY[3], IDC_QSO_CHANNEL[3]);
+        SetFollowingFrequency(IDC_QSO_FREQUENCY[1], raster, IDC_QSO_FREQUENCY[2], IDC_QSO_CHANNEL[2], answer);
+        SetFollowingFrequency(IDC_QSO_FREQUENCY[2], raster, IDC_QSO_FREQUENCY[3], IDC_QSO_CHANNEL[3], answer);
     }
 }
 
@@ -338,7 +341,10 @@ void Karte_Quad_SF_Output::ChannelChosen(int k) {
     FollowFrom(k);
 }
 
-void Karte_Quad_SF_Output::FrequencyTyped(int k) { FollowFrom(k); }
+// A text the program sets into a leader (its own, for the stored value)
+// derives partners that stand for what it wrote; one the user changed
+// derives them in answer.
+void Karte_Quad_SF_Output::FrequencyTyped(int k) { FollowFrom(k, !ShowsProgramText(this, IDC_QSO_FREQUENCY[k])); }
 
 std::unique_ptr<OutputPage> MakeQuadOutputPage() { return std::make_unique<Karte_Quad_SF_Output>(); }
 
