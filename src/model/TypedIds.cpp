@@ -56,16 +56,20 @@ bool RefuseTypedLcn(ui::Window* owner, int fieldId, const Typed<uint16_t>& refus
                        QStringLiteral("Information"), kRefusalFlags);
 }
 
-std::optional<uint16_t> TakeIdField(ui::Window& owner, int fieldId, bool hex) {
+std::optional<uint16_t> TakeIdField(ui::Window& owner, int fieldId, bool hex, uint16_t stored) {
     const Typed<uint16_t> t = ReadTypedId(owner.GetItemText(fieldId), hex);
-    if (!t) RefuseTypedId(&owner, fieldId, t);
-    return t.value;
+    if (t) return t.value;
+    if (KeepsStoredValue(&owner, fieldId)) return stored;
+    RefuseTypedId(&owner, fieldId, t);
+    return std::nullopt;
 }
 
-std::optional<uint16_t> TakePidField(ui::Window& owner, int fieldId, bool hex) {
+std::optional<uint16_t> TakePidField(ui::Window& owner, int fieldId, uint16_t stored, bool hex) {
     const Typed<uint16_t> t = ReadTypedPid(owner.GetItemText(fieldId), hex);
-    if (!t) RefuseTypedPid(&owner, fieldId, t);
-    return t.value;
+    if (t) return t.value;
+    if (KeepsStoredValue(&owner, fieldId)) return stored;
+    RefuseTypedPid(&owner, fieldId, t);
+    return std::nullopt;
 }
 
 uint16_t ReadPromptId(const QString& text) { return ReadWholeNumber(text, true, 0xFFFF).value_or(0); }

@@ -42,9 +42,10 @@ bool RefuseTypedId(ui::Window* owner, int fieldId, const Typed<uint16_t>& refuse
 bool RefuseTypedPid(ui::Window* owner, int fieldId, const Typed<uint16_t>& refused);
 bool RefuseTypedLcn(ui::Window* owner, int fieldId, const Typed<uint16_t>& refused);
 
-// A field of owner read for storing: the value, or none after the refusal.
-std::optional<uint16_t> TakeIdField(ui::Window& owner, int fieldId, bool hex);
-std::optional<uint16_t> TakePidField(ui::Window& owner, int fieldId, bool hex = true);
+// A field of owner read for storing: the value read, the stored one where
+// the field keeps it (KeepsStoredValue), or none after the refusal.
+std::optional<uint16_t> TakeIdField(ui::Window& owner, int fieldId, bool hex, uint16_t stored);
+std::optional<uint16_t> TakePidField(ui::Window& owner, int fieldId, uint16_t stored, bool hex = true);
 
 // The id a text prompt of at most four hex digits gives: the digits typed,
 // 0000 to FFFF; a prompt left empty gives 0. The prompt admits nothing else,

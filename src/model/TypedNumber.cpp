@@ -78,6 +78,11 @@ bool ShowsProgramText(const ui::Window* owner, int fieldId) {
     return field && ui::ShowsProgramText(*field);
 }
 
+bool KeepsStoredValue(const ui::Window* owner, int fieldId) {
+    const ui::Control* field = owner ? owner->Item(fieldId) : nullptr;
+    return field && (!field->IsEnabled() || ui::ShowsProgramText(*field));
+}
+
 bool RefuseTyped(ui::Window* owner, int fieldId, const QString& heading, const QString& range, const QString& caption,
                  unsigned flags) {
     // A field on a sheet's page brings its page to the front first, so the

@@ -56,3 +56,10 @@ bool RefuseTyped(ui::Window* owner, int fieldId, const QString& heading, const Q
 // trap the user: the store takes the text where the reader does and keeps
 // the stored value otherwise.
 bool ShowsProgramText(const ui::Window* owner, int fieldId);
+
+// Whether a text of the field that its reader refuses keeps the stored value
+// instead of being refused: the field is disabled, so the user cannot type
+// in it, or it still shows the program's own text for the stored value (one
+// read from a card, a file or an older version, which the user has not
+// touched). Either way its text is still taken wherever its reader takes it.
+bool KeepsStoredValue(const ui::Window* owner, int fieldId);

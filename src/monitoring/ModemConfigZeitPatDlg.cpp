@@ -166,8 +166,8 @@ bool ModemConfigZeitPatDlg::StorePartition() {
         const Typed<ClockTime> time = ReadClockTime(GetItemText(field));
         if (time)
             minutes[r] = (*time).MinutesOfDay();
-        else if (g_busController.U8(B::SwitchingTime(m_partition, r)) != 0 && ShowsProgramText(this, field))
-            minutes[r] = stored;   // the stored time as shown, from a file of an earlier version
+        else if (KeepsStoredValue(this, field))
+            minutes[r] = stored;   // as shown from a file of an earlier version, or a row just given a card
         else
             return RefuseClockTime(this, field, time, QStringLiteral("Zeitpartagierung"));
     }

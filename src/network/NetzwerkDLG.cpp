@@ -145,12 +145,13 @@ void NetzwerkDLG::RefreshControls() {
 
 bool NetzwerkDLG::StoreControls() {
     // The network id and the NIT PID are read first: a refused one stores nothing.
-    const std::optional<uint16_t> networkId = TakeIdField(*this, IDC_NETZ_ID, true);
+    const std::optional<uint16_t> networkId =
+        TakeIdField(*this, IDC_NETZ_ID, true, static_cast<uint16_t>(g_project.U16(ProjectBlock::kNetworkId)));
     if (!networkId) return false;
-    // A disabled NIT PID (no NK 3 or 4, or a mode without a source) is not
-    // read: the user cannot correct it there, so the stored one stays.
-    std::optional<uint16_t> nitPid = g_project.U16(ProjectBlock::kNitPid);
-    if (Item(IDC_NETZ_PID)->IsEnabled()) nitPid = TakePidField(*this, IDC_NETZ_PID);
+    // The NIT PID is taken as it shows, also while disabled (no NK 3 or 4,
+    // or a mode without a source); one the user cannot correct there keeps
+    // the stored PID rather than being refused.
+    const std::optional<uint16_t> nitPid = TakePidField(*this, IDC_NETZ_PID, g_project.U16(ProjectBlock::kNitPid));
     if (!nitPid) return false;
     const ProjectBlock before = g_project;
     g_project.SetU16(ProjectBlock::kNetworkId, *networkId);

@@ -196,7 +196,7 @@ bool ProjektdatenDlg::ReadControllerIp(QString& ip) {
         ip = read.value->Text();
         return true;
     }
-    if (!Item(IDC_PROJDATA_CONTROLLER_IP)->IsEnabled()) {
+    if (KeepsStoredValue(this, IDC_PROJDATA_CONTROLLER_IP)) {
         ip = g_project.Text(ProjectBlock::kBusControllerIp);
         return true;
     }

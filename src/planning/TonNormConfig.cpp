@@ -162,7 +162,7 @@ bool TonNormConfig::OnInitDialog() {
     return true;
 }
 
-void TonNormConfig::Load() {
+void TonNormConfig::Load(bool standardSwitched) {
     const SoundFields f(m_output);
     m_soundStandard = f.Standard();
     CheckRadioButton(IDC_TON_A2, IDC_TON_NICAM_I, m_soundStandard >= 0 && m_soundStandard <= 2 ? kStandardRadios[m_soundStandard] : 0);
@@ -178,18 +178,32 @@ void TonNormConfig::Load() {
         for (const char* s : kSecondCarriersA2) second.AddString(QString::fromLatin1(s));
     else
         for (const char* s : kSecondCarriersNicam) second.AddString(QString::fromLatin1(s));
+    // After a switch of the standard the second carrier's spacing and levels
+    // answer it: their range is the new standard's, so the store checks them
+    // as typed. The first carrier's show what the switch's store kept.
     for (int c = 1; c <= 2; ++c) {
         ui::ComboBox& combo = c == 1 ? first : second;
+        const bool answer = standardSwitched && c == 2;
         const QString text = DecimalText("%.7f", f.SpacingMhz(c));
         const int i = combo.FindStringExact(text);
-        if (i >= 0)
+        if (i >= 0 && answer)
+            ui::SetAnswerText(combo, i);
+        else if (i >= 0)
             combo.SetCurSel(i);
+        else if (answer)
+            ui::SetAnswerText(combo, text);
         else
             combo.SetText(text);
     }
     const int channels = f.Transmodulator() ? 1 : 2;
     for (int ch = 0; ch < channels; ++ch)
-        for (int c = 1; c <= 2; ++c) SetItemText(kLevelEdits[ch][c - 1], DecimalText("%.1f", f.Level(c, ch) * 0.1));
+        for (int c = 1; c <= 2; ++c) {
+            const QString text = DecimalText("%.1f", f.Level(c, ch) * 0.1);
+            if (standardSwitched && c == 2)
+                ui::SetAnswerText(*this, kLevelEdits[ch][c - 1], text);
+            else
+                SetItemText(kLevelEdits[ch][c - 1], text);
+        }
 }
 
 bool TonNormConfig::Store() {
@@ -204,8 +218,9 @@ bool TonNormConfig::Store() {
     for (int c = 1; c <= 2; ++c) {
         const int field = c == 1 ? IDC_TON_CARRIER1 : IDC_TON_CARRIER2;
         const Typed<uint32_t> halfHz = ReadSoundSpacing(Combo(field).GetText());
-        // The program's own text (a new transmodulator output's "0,0000000") keeps the stored spacing.
-        if (!halfHz && ShowsProgramText(this, field)) continue;
+        // The program's own text (a new transmodulator output's "0,0000000"),
+        // or a disabled second carrier's, keeps the stored spacing.
+        if (!halfHz && KeepsStoredValue(this, field)) continue;
         if (!halfHz)
             return RefuseTyped(this, field, sys::QFormatC("Der %d. Tonträger-Abstand ist ungültig!", c), halfHz.range,
                                transmodulator ? QStringLiteral("Information") : QStringLiteral("Kanal A"),
@@ -228,11 +243,9 @@ bool TonNormConfig::Store() {
                 const QString caption = transmodulator ? QStringLiteral("Information")
                                         : ch == 0      ? QStringLiteral("Kanal A")
                                                        : QStringLiteral("Kanal B");
-                ui::MessageBox(this,
-                               sys::QFormatC("Der %d. Tonträger-Pegel ist ungültig!\n\nGültiger Bereich: %2.1f... %2.1f dB",
-                                             c, range.lo, range.hi),
-                               caption, ui::MB_OK | ui::MB_ICONWARNING);
-                return false;
+                return RefuseTyped(this, field, sys::QFormatC("Der %d. Tonträger-Pegel ist ungültig!", c),
+                                   sys::QFormatC("Gültiger Bereich: %2.1f... %2.1f dB", range.lo, range.hi), caption,
+                                   ui::MB_OK | ui::MB_ICONWARNING);
             }
             f.SetLevel(c, ch, *tenths);
         }
@@ -241,7 +254,7 @@ bool TonNormConfig::Store() {
 
 void TonNormConfig::OnStandardClicked() {
     Store();
-    Load();
+    Load(true);
 }
 
 void TonNormConfig::OnOK() {

@@ -19,8 +19,10 @@ public:
     bool OnInitDialog() override;
     void OnOK() override;
     // Card into dialog, and dialog into card; the store stops at the first
-    // invalid value (after its box) and returns false.
-    void Load();
+    // invalid value (after its box) and returns false. A load that follows
+    // a switch of the standard shows the second carrier's values as the
+    // switch's answer (checked as typed by the next store).
+    void Load(bool standardSwitched = false);
     bool Store();
 
 private:

@@ -285,6 +285,24 @@ TEST_F(TimePartitioning, ATimeThatIsNoClockTimeIsRefusedAndStoresNothing) {
     EXPECT_EQ(desktop.PendingExpectations(), 0u);
 }
 
+// A row newly given a card whose time the user has not typed keeps its
+// stored time: nothing is refused. A time typed there is read as typed.
+TEST_F(TimePartitioning, ARowGivenACardKeepsItsStoredTimeUntilTyped) {
+    for (const char* typed : {static_cast<const char*>(nullptr), "6:30"}) {
+        SCOPED_TRACE(typed ? typed : "untouched");
+        SetTime(0, 0, 0, 0, 7 * 60);
+        ModemConfigZeitPatDlg& d = OpenTimes();
+        ui::ComboBox& combo = d.Combo(IDC_ZEITPAT_CARD_FIRST);
+        combo.SelectByUser(combo.FindStringExact(Entry(k5, "Eins")));
+        EXPECT_EQ(d.GetItemText(IDC_ZEITPAT_TIME_FIRST), QString());
+        if (typed) test::TypeText(d, IDC_ZEITPAT_TIME_FIRST, QString::fromLatin1(typed));
+        d.OnOK();
+        EXPECT_EQ(desktop.Boxes().size(), 0u);
+        EXPECT_EQ(g_busController.U8(F::SwitchingTime(0, 0)), 1);
+        EXPECT_EQ(g_busController.U16(F::SwitchingTime(0, 0) + 2), typed ? 390 : 7 * 60);
+    }
+}
+
 TEST_F(TimePartitioning, ReferenceClockWithAndWithoutTime) {
     sim::ClockCardFamily::Clock& cardClock = clocks->Of(unit.cards[2]);
     cardClock.hours = 0x07;

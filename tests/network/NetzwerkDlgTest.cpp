@@ -3,6 +3,7 @@
 // the rules of closing.
 #include "NitTestSupport.h"
 
+#include "harness/TypeText.h"
 #include "model/Store.h"
 #include "planning/TimerId.h"
 #include "resources/LcnDialogResources.h"
@@ -121,7 +122,7 @@ TEST_F(NitTest, IdsAreHexadecimalAndAStoreThatChangesTheProjectMarksIt) {
     };
     for (const auto& r : refused) {
         const QString kept = d.GetItemText(r.edit);
-        d.SetItemText(r.edit, QString::fromLatin1(r.text));
+        test::SetAsTyped(d, r.edit, QString::fromLatin1(r.text));
         desktop.ExpectMessageBox(QString::fromUtf8(r.message), QStringLiteral("Information"), ui::MB_OK | ui::MB_ICONWARNING);
         EXPECT_FALSE(d.StoreControls()) << r.text;
         EXPECT_EQ(g_project.U32(ProjectBlock::kNetworkId), 0x00050000u);
@@ -140,24 +141,41 @@ TEST_F(NitTest, IdsAreHexadecimalAndAStoreThatChangesTheProjectMarksIt) {
     EXPECT_EQ(d.GetItemText(IDC_NETZ_ID), QStringLiteral("12AB"));
 }
 
-// A PID above 1FFF from an earlier version or read from the controller sits
-// in a disabled field: it is neither read nor refused, and stays stored.
-TEST_F(NitTest, ADisabledNitPidIsNotReadAndStays) {
+// A PID above 1FFF from an earlier version or read from the controller is
+// not refused while the user has not touched it, in a disabled field or an
+// enabled one: it stays stored.
+TEST_F(NitTest, AnUntouchedNitPidAboveTheRangeStays) {
     const struct {
         uint8_t options;
         int generation;
-    } cases[] = {{0x01, 2}, {0x89, 3}, {0x19, 1}};
+    } cases[] = {{0x01, 2}, {0x89, 3}, {0x19, 1}, {0x19, 2}};
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.options));
         SetOptions(c.options, c.generation, true);
         g_project.SetU16(ProjectBlock::kNitPid, 0x2100);
         NetzwerkDLG& d = Open();
-        ASSERT_FALSE(d.Item(IDC_NETZ_PID)->IsEnabled());
+        EXPECT_EQ(d.Item(IDC_NETZ_PID)->IsEnabled(), c.options == 0x19 && c.generation == 2);
         d.SetItemText(IDC_NETZ_NAME, QStringLiteral("Netz"));
         EXPECT_TRUE(d.StoreControls());
         EXPECT_EQ(g_project.U16(ProjectBlock::kNitPid), 0x2100);
         EXPECT_EQ(g_project.Text(ProjectBlock::kNetworkName), QStringLiteral("Netz"));
     }
+}
+
+// A PID typed while the field could take it, then greyed out by another
+// mode, is stored as the field shows it.
+TEST_F(NitTest, AGreyedNitPidIsStoredAsItShows) {
+    SetOptions(0x19, 2, true);
+    g_project.SetU16(ProjectBlock::kNitPid, 0x0000);
+    NetzwerkDLG& d = Open();
+    ASSERT_TRUE(d.Item(IDC_NETZ_PID)->IsEnabled());
+    test::TypeText(d, IDC_NETZ_PID, QStringLiteral("0010"));
+    d.CheckItem(IDC_NETZ_ALL_TP).Click();
+    ASSERT_FALSE(d.Item(IDC_NETZ_PID)->IsEnabled());
+    EXPECT_EQ(d.GetItemText(IDC_NETZ_PID), QStringLiteral("0010"));
+    EXPECT_TRUE(d.StoreControls());
+    EXPECT_EQ(g_project.U16(ProjectBlock::kNitPid), 0x0010);
+    EXPECT_EQ(g_project.U8(ProjectBlock::kNitOptions) & 0x18, 0x08);
 }
 
 TEST_F(NitTest, GridShowsTheOutputsAndStaticModeLeavesCofdmOut) {
@@ -384,7 +402,7 @@ TEST_F(NitCloseTest, ARefusedNitPidKeepsTheDialogOpenAndProgramsNothing) {
     SetOptions(0x19, 2, true);   // taken over from one transponder: the PID can be typed
     desktop.OnModal<NetzwerkDLG>(IDD_NETZWERK, [&](NetzwerkDLG& d) {
         EXPECT_TRUE(d.Item(IDC_NETZ_PID)->IsEnabled());
-        d.SetItemText(IDC_NETZ_PID, QStringLiteral("2100"));
+        test::TypeText(d, IDC_NETZ_PID, QStringLiteral("2100"));
         for (int k = 0; k < 2; ++k)
             desktop.ExpectMessageBox(QStringLiteral("Die eingegebene PID ist ungültig!\n\nGültige Eingaben: 0000 bis 1FFF"),
                                      QStringLiteral("Information"), ui::MB_OK | ui::MB_ICONWARNING);

@@ -4,6 +4,7 @@
 #include "harness/IpAddressCases.h"
 #include "harness/ScriptedDesktop.h"
 #include "harness/TempDir.h"
+#include "harness/TypeText.h"
 #include "model/Store.h"
 #include "model/TvNorm.h"
 #include "resources/ProjektdatenDlgResource.h"
@@ -315,7 +316,7 @@ TEST_F(ProjektdatenDlgTest, ControllerAddressIsStoredAsTypedOrRefused) {
         Run([&](ProjektdatenDlg& d) {
             EXPECT_TRUE(d.Item(IDC_PROJDATA_CONTROLLER_IP)->IsEnabled());
             d.SetItemText(IDC_PROJDATA_SITE_NAME1, QStringLiteral("neu"));
-            d.SetItemText(IDC_PROJDATA_CONTROLLER_IP, QString::fromLatin1(c.text));
+            test::SetAsTyped(d, IDC_PROJDATA_CONTROLLER_IP, QString::fromLatin1(c.text));
             if (c.stored) return ui::IDOK;
             d.Item(IDC_PROJDATA_SITE_NAME1)->SetFocus();
             desk_.ExpectMessageBox(
@@ -350,7 +351,7 @@ TEST_F(ProjektdatenDlgTest, EmptyOrDisabledAddressFieldIsNoRefusal) {
         g_project.SetText(ProjectBlock::kBusControllerIp, QStringLiteral("10.9.8.7"));
         EXPECT_EQ(Run([&](ProjektdatenDlg& d) {
                       EXPECT_EQ(d.Item(IDC_PROJDATA_CONTROLLER_IP)->IsEnabled(), c.tcpIp);
-                      d.SetItemText(IDC_PROJDATA_CONTROLLER_IP, QString::fromLatin1(c.text));
+                      test::SetAsTyped(d, IDC_PROJDATA_CONTROLLER_IP, QString::fromLatin1(c.text));
                       return ui::IDOK;
                   }),
                   ui::IDOK);

@@ -101,6 +101,51 @@ TEST_F(TonNormConfigTest, NicamOffersItsOwnSecondCarriersAndRange) {
     });
 }
 
+// A switch of the standard shows the second carrier's levels under the new
+// range: they are checked as typed, though the user has not touched them. A
+// level from the card that the range of its own standard refuses is kept.
+TEST_F(TonNormConfigTest, ASwitchOfTheStandardChecksTheLevelsItShows) {
+    Plan(0, 3, 161);
+    // NICAM with a second level valid for NICAM only, as a card would report it.
+    Run([&](TonNormConfig& d) {
+        d.CheckItem(IDC_TON_NICAM).Click();
+        SetLevels(d, "-13,0", "-15,0", "-13,0", "-25,0");
+        return ui::IDOK;
+    });
+    auto level2 = [](size_t at) {
+        const CardRecord& c = Card(0, 3);
+        return int16_t(c.U8(at) << 8 | c.U8(at + 1));
+    };
+    ASSERT_EQ(level2(CardRecord::kSoundLevel2A), -150);
+    Run([&](TonNormConfig& d) {
+        desktop.ExpectMessageBox(QStringLiteral("Der 2. Tonträger-Pegel ist ungültig!\n\nGültiger Bereich: -21.0... -15.5 dB"),
+                                 QStringLiteral("Kanal A"), ui::MB_OK | ui::MB_ICONWARNING);
+        d.CheckItem(IDC_TON_A2).Click();
+        EXPECT_EQ(d.GetItemText(IDC_TON_LEVEL2_A), QStringLiteral("-15,0"));
+        d.OnOK();
+        EXPECT_TRUE(d.IsModalRunning());
+        EXPECT_EQ(d.Widget()->focusWidget(), d.Item(IDC_TON_LEVEL2_A)->Widget());
+        // Back to NICAM, the same levels are valid again.
+        d.CheckItem(IDC_TON_NICAM).Click();
+        d.OnOK();
+        EXPECT_FALSE(d.IsModalRunning());
+        return ui::IDOK;
+    });
+    EXPECT_EQ(desktop.PendingExpectations(), 0u);
+    EXPECT_EQ(Card(0, 3).U8(CardRecord::kSoundStandard) & 3, 1);
+    EXPECT_EQ(level2(CardRecord::kSoundLevel2A), -150);
+
+    // A level the card reports outside its own standard's range is not refused untouched.
+    Card(0, 3).SetU8(CardRecord::kSoundStandard, 0);
+    Run([&](TonNormConfig& d) {
+        d.OnOK();
+        EXPECT_FALSE(d.IsModalRunning());
+        return ui::IDOK;
+    });
+    EXPECT_EQ(level2(CardRecord::kSoundLevel2A), -150);
+    EXPECT_EQ(level2(CardRecord::kSoundLevel2B), -250);
+}
+
 TEST_F(TonNormConfigTest, SpacingsAreStoredInHalfHertzAndChecked) {
     Plan(0, 3, 161);
     Run([&](TonNormConfig& d) {

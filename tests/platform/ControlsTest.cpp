@@ -2,6 +2,7 @@
 #include "UiTestTemplates.h"
 #include "harness/ScriptedDesktop.h"
 #include "harness/TypeText.h"
+#include "platform/ui/ControlWidgets.h"
 #include "platform/ui/Dialog.h"
 
 #include <QAbstractItemView>
@@ -637,4 +638,69 @@ TEST_F(ControlsFixture, APasteThatDoesNotFitIsRefusedWhole) {
         const bool taken = QString::fromLatin1(c.after) != QString::fromLatin1(c.shown);
         EXPECT_EQ(desktop.Hints().size(), before + (taken ? 0 : 1));
     }
+}
+
+// A list entry longer than the field's limit, selected by the program, stands
+// like a text it sets: the next key and a paste are refused with the hint
+// until the user has shortened it. Both ways of selecting, with and without a
+// rule of characters.
+TEST_F(ControlsFixture, ASelectedEntryLongerThanTheLimitBindsTheNextKeyAndPaste) {
+    test::ScriptedDesktop desktop;
+    ui::ComboBox& c = dlg.Combo(IDC_COMBO_EDIT);
+    auto* e = qobject_cast<QComboBox*>(c.Widget())->lineEdit();
+    c.ResetContent();
+    for (const char* s : {"6,900", "855,250"}) c.AddString(QString::fromLatin1(s));
+    for (bool byPrefix : {false, true})
+        for (bool byRule : {false, true}) {
+            SCOPED_TRACE(std::to_string(byPrefix) + std::to_string(byRule));
+            if (byRule)
+                ui::SetInputRules(dlg, {{IDC_COMBO_EDIT, ui::IR_COMMA, 5}});
+            else
+                ui::LimitTyping(e, 5);
+            c.SetCurSel(0);
+            if (byPrefix)
+                c.SelectString(QStringLiteral("855"));
+            else
+                c.SetCurSel(1);
+            EXPECT_EQ(c.GetText(), QStringLiteral("855,250"));
+            EXPECT_TRUE(ui::ShowsProgramText(c));
+            const size_t before = desktop.Hints().size();
+            e->end(false);
+            Type(IDC_COMBO_EDIT, QStringLiteral("1"));
+            EXPECT_EQ(c.GetText(), QStringLiteral("855,250"));
+            QApplication::clipboard()->setText(QStringLiteral("1"));
+            e->paste();
+            EXPECT_EQ(c.GetText(), QStringLiteral("855,250"));
+            if (byRule) {
+                EXPECT_EQ(desktop.Hints().size(), before + 2);
+            }
+            QKeyEvent back(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+            QCoreApplication::sendEvent(e, &back);
+            Type(IDC_COMBO_EDIT, QStringLiteral("9"));
+            EXPECT_EQ(c.GetText(), QStringLiteral("855,25"));
+            EXPECT_FALSE(ui::ShowsProgramText(c));
+        }
+}
+
+// A text written in answer to the user's action is the user's, not the
+// program's own, and is set as the program's texts are: whole, whatever the
+// rule and limit. A later text of the page's load makes it the program's again.
+TEST_F(ControlsFixture, AnAnswerTextCountsAsTheUsers) {
+    ui::SetInputRules(dlg, {{IDC_EDIT, ui::IR_COMMA, 5}, {IDC_COMBO_EDIT, ui::IR_COMMA, 5}});
+    ui::SetAnswerText(dlg, IDC_EDIT, QStringLiteral("874,05"));
+    EXPECT_EQ(dlg.GetItemText(IDC_EDIT), QStringLiteral("874,05"));
+    EXPECT_FALSE(ui::ShowsProgramText(*dlg.Item(IDC_EDIT)));
+    dlg.SetItemText(IDC_EDIT, QStringLiteral("866,0"));
+    EXPECT_TRUE(ui::ShowsProgramText(*dlg.Item(IDC_EDIT)));
+
+    ui::ComboBox& c = dlg.Combo(IDC_COMBO_EDIT);
+    c.ResetContent();
+    for (const char* s : {"6,900", "855,250"}) c.AddString(QString::fromLatin1(s));
+    ui::SetAnswerText(c, 1);
+    EXPECT_EQ(c.GetText(), QStringLiteral("855,250"));
+    EXPECT_FALSE(ui::ShowsProgramText(c));
+    c.SetCurSel(0);
+    EXPECT_TRUE(ui::ShowsProgramText(c));
+    ui::SetAnswerText(c, QStringLiteral("5,5"));
+    EXPECT_FALSE(ui::ShowsProgramText(c));
 }

@@ -369,11 +369,14 @@ TEST_F(DvbPalOptionsTest, APidAbove1FFFOrACodeBeyondSixteenBitsKeepsTheDialogOpe
         std::array<uint8_t, 12> block1{}, block2{};
         bool open = false;
         Run(0, [&](Options& o) {
+            // The fields open for typing, as the user's ticks open them.
+            o.CheckItem(IDC_OPT_MANUAL_PIDS).Click();
+            o.CheckItem(IDC_OPT_CNI).Click();
             block1 = Bytes(kB1);   // as the dialog shows them
             block2 = Bytes(kB2);
-            o.CheckButton(IDC_OPT_MANUAL_PIDS, 1);
             o.CheckButton(IDC_OPT_VPS, 1);
-            o.SetItemText(k.edit, QString::fromLatin1(k.text));
+            ASSERT_TRUE(o.Item(k.edit)->IsEnabled());
+            test::SetAsTyped(o, k.edit, QString::fromLatin1(k.text));
             desktop.ExpectMessageBox(QString::fromUtf8(k.message), QStringLiteral("Information"),
                                      ui::MB_OK | ui::MB_ICONWARNING);
             o.OnOK();
@@ -384,6 +387,30 @@ TEST_F(DvbPalOptionsTest, APidAbove1FFFOrACodeBeyondSixteenBitsKeepsTheDialogOpe
         EXPECT_EQ(Bytes(kB1), block1);
         EXPECT_EQ(Bytes(kB2), block2);
     }
+}
+
+// With "manuelle PIDs" off the PID fields are disabled: a stored PID above
+// 1FFF shows there and stays stored; it is never refused, so OK closes.
+TEST_F(DvbPalOptionsTest, DisabledPidsAboveTheRangeStayAndAreNotRefused) {
+    CardRecord& c = PlanOptions(0, 108);
+    Run(0, [](Options& o) { EXPECT_EQ(o.IsButtonChecked(IDC_OPT_MANUAL_PIDS), 0); });
+    for (size_t at : {kB1 + 1, kB1 + 3, kB1 + 5, kB1 + 7}) {
+        c.SetU8(at, 0x21);
+        c.SetU8(at + 1, 0x00);
+    }
+    const auto block1 = Bytes(kB1);
+    bool open = true;
+    Run(0, [&](Options& o) {
+        for (int id : {IDC_OPT_VIDEO_PID, IDC_OPT_AUDIO_PID, IDC_OPT_PCR_PID, IDC_OPT_TELETEXT_PID}) {
+            EXPECT_FALSE(o.Item(id)->IsEnabled()) << id;
+            EXPECT_EQ(o.GetItemText(id), QStringLiteral("2100")) << id;
+        }
+        o.OnOK();
+        open = o.IsModalRunning();
+    });
+    EXPECT_FALSE(open);
+    EXPECT_TRUE(desktop.Boxes().empty());
+    EXPECT_EQ(Bytes(kB1), block1);
 }
 
 TEST_F(DvbPalOptionsTest, CopyReachesEveryCardOfTheTypeInTheSlotsItsUnitHas) {

@@ -231,7 +231,7 @@ TEST_F(AvEncoderTest, IdsAndPidsAreStoredAsTypedOrRefusedAndNothingIsProgrammed)
         const bool refused = k.stored < 0;
         const size_t sent = headEnd.requests.size();
         Run<Av>(0, [&](Av& e) {
-            e.SetItemText(k.id, QString::fromLatin1(k.text));
+            test::SetAsTyped(e, k.id, QString::fromLatin1(k.text));
             if (refused)
                 desktop.ExpectMessageBox(QString::fromUtf8(k.message), QStringLiteral("Information"),
                                          ui::MB_OK | ui::MB_ICONWARNING);
@@ -241,6 +241,37 @@ TEST_F(AvEncoderTest, IdsAndPidsAreStoredAsTypedOrRefusedAndNothingIsProgrammed)
         EXPECT_EQ(s.U16(k.field), refused ? 0x0100 : k.stored);
         EXPECT_EQ(headEnd.requests.size() == sent, refused);   // a refusal sends nothing
     }
+}
+
+// A PID above 1FFF the card or a file gave is not refused while the field
+// shows it untouched: it is programmed as stored. Shown again in the other
+// base at the user's click, it answers that click and is checked as typed.
+TEST_F(AvEncoderTest, AnUntouchedPidAboveTheRangeStaysUntilTheBaseIsSwitched) {
+    Install(0, 110);
+    CardStreamRecord& s = CardStream(0, 0);
+    s.SetU16(F::kSystemRate, 5000);
+    s.SetU16(F::kVideoPid, 0x2100);
+    g_showIdsHex = 1;
+    const size_t sent = headEnd.requests.size();
+    Run<Av>(0, [&](Av& e) {
+        EXPECT_EQ(e.GetItemText(IDC_AV_VIDEO_PID), QStringLiteral("2100"));
+        e.Program();
+        EXPECT_EQ(desktop.PendingExpectations(), 0u);
+    });
+    EXPECT_EQ(s.U16(F::kVideoPid), 0x2100);
+    EXPECT_GT(headEnd.requests.size(), sent);
+    Run<Av>(0, [&](Av& e) {
+        e.ButtonItem(kAvIdButtons[0]).Click();
+        EXPECT_EQ(e.GetItemText(IDC_AV_VIDEO_PID), QStringLiteral("8448"));
+        desktop.ExpectMessageBox(QStringLiteral("Die eingegebene PID ist ungültig!\n\nGültige Eingaben: 0 bis 8191"),
+                                 QStringLiteral("Information"), ui::MB_OK | ui::MB_ICONWARNING);
+        const size_t before = headEnd.requests.size();
+        e.Program();
+        EXPECT_EQ(headEnd.requests.size(), before);
+    });
+    EXPECT_EQ(desktop.PendingExpectations(), 0u);
+    EXPECT_EQ(s.U16(F::kVideoPid), 0x2100);
+    g_showIdsHex = 0;
 }
 
 TEST_F(AvEncoderTest, ErrorInfoListsTheSetBits) {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "QamTestSupport.h"
+#include "harness/TypeText.h"
 #include "cards/common/CardConversions.h"
 #include "cards/receivers/CatOptionControls.h"
 #include "model/Bcd.h"
@@ -190,7 +191,7 @@ TEST_F(TwinPagesTest, PidsAboveThirteenBitsAreRefusedOnTheirPage) {
         const bool refused = k.stored < 0;
         Run<Sheet>(0, [&](Sheet& e) {
             Karte_D_Twin_Page_opt& page = k.channel ? e.optionsB : e.optionsA;
-            page.SetItemText(k.id, QString::fromLatin1(k.text));
+            test::SetAsTyped(page, k.id, QString::fromLatin1(k.text));
             if (refused) desktop.ExpectMessageBox(kInvalidPid, QStringLiteral("Information"), ui::MB_OK | ui::MB_ICONWARNING);
             e.OnOK();
             EXPECT_EQ(e.IsModalRunning(), refused);
@@ -213,7 +214,7 @@ TEST_F(TwinPagesTest, PidsAboveThirteenBitsAreRefusedOnTheirPage) {
     // Programming stops before anything goes out.
     Install(0, 120);
     Run<Sheet>(0, [&](Sheet& e) {
-        e.optionsB.SetItemText(IDC_OPT_PID_FILTER1 + 1, QStringLiteral("FFFF"));
+        test::SetAsTyped(e.optionsB, IDC_OPT_PID_FILTER1 + 1, QStringLiteral("FFFF"));
         desktop.ExpectMessageBox(kInvalidPid);
         e.Program();
         EXPECT_TRUE(e.IsModalRunning());
@@ -252,7 +253,10 @@ TEST_F(TwinPagesTest, IdsBeyondSixteenBitsAreRefusedOnTheirPageAndNothingGoesOut
         const bool refused = k.stored < 0;
         Run<Sheet>(0, [&](Sheet& e) {
             Karte_D_Twin_Page_opt& page = k.channel ? e.optionsB : e.optionsA;
-            page.SetItemText(k.id, QString::fromLatin1(k.text));
+            // The CAT ids take typing once their box is ticked.
+            if (!page.Item(k.id)->IsEnabled()) page.CheckItem(cards::IDC_OPT_CAT_CHECK).Click();
+            ASSERT_TRUE(page.Item(k.id)->IsEnabled());
+            test::SetAsTyped(page, k.id, QString::fromLatin1(k.text));
             if (refused)
                 desktop.ExpectMessageBox(QStringLiteral("Die eingegebene ID ist ungültig!\n\nGültige Eingaben: ") +
                                              QString::fromLatin1(k.range),
@@ -271,7 +275,7 @@ TEST_F(TwinPagesTest, IdsBeyondSixteenBitsAreRefusedOnTheirPageAndNothingGoesOut
     Install(0, 144);
     g_showIdsHex = 0;
     Run<Sheet>(0, [&](Sheet& e) {
-        e.optionsA.SetItemText(IDC_TO_TS_ID, QStringLiteral("70000"));
+        test::SetAsTyped(e.optionsA, IDC_TO_TS_ID, QStringLiteral("70000"));
         desktop.ExpectMessageBox(QStringLiteral("Die eingegebene ID ist ungültig!\n\nGültige Eingaben: 0 bis 65535"));
         e.Program();
         EXPECT_TRUE(e.IsModalRunning());

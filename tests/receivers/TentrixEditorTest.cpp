@@ -10,6 +10,7 @@
 #include "PalReceiversTestSupport.h"
 #include "cards/common/CardDialogHooks.h"
 #include "harness/ProjectRoundTrip.h"
+#include "harness/TypeText.h"
 #include "model/ProjectFile.h"
 #include "planning/TimerId.h"
 
@@ -222,11 +223,12 @@ TEST_F(TentrixEditorTest, ProgrammeOptionsStoreThePidsTypedOrRefuseThemAndStayOp
         desktop.OnModal<Karte_Tentrix_Optionen>(IDD_TENTRIX_OPTIONS, [&](Karte_Tentrix_Optionen& o) {
             EXPECT_EQ(o.GetWindowText(), "Optionen des 3. Programms");
             o.CheckButton(1711, 1);
-            o.CheckButton(1713, 1);
-            o.CheckButton(1714, 1);
-            o.SetItemText(1712, QStringLiteral("1FFF"));   // audio
-            o.SetItemText(1716, QString::fromLatin1(k.pcr));
-            o.SetItemText(1715, QStringLiteral("0020"));   // RDS
+            // The ticks open the PID fields for typing.
+            o.CheckItem(1713).Click();
+            o.CheckItem(1714).Click();
+            test::SetAsTyped(o, 1712, QStringLiteral("1FFF"));   // audio
+            test::SetAsTyped(o, 1716, QString::fromLatin1(k.pcr));
+            test::SetAsTyped(o, 1715, QStringLiteral("0020"));   // RDS
             if (k.refused)
                 desktop.ExpectMessageBox(QStringLiteral("Die eingegebene PID ist ungültig!\n\nGültige Eingaben: 0000 bis 1FFF"),
                                          QStringLiteral("Information"), ui::MB_OK | ui::MB_ICONWARNING);
@@ -249,6 +251,37 @@ TEST_F(TentrixEditorTest, ProgrammeOptionsStoreThePidsTypedOrRefuseThemAndStayOp
             EXPECT_EQ(pids, (std::array<uint8_t, 6>{0x1F, 0xFF, k.stored[0], k.stored[1], 0x00, 0x20}));
         }
     }
+}
+
+// Disabled PID fields (manual PIDs and RDS from a PID off) show what is
+// stored; a PID above 1FFF there stays stored and is never refused.
+TEST_F(TentrixEditorTest, DisabledProgrammePidsAboveTheRangeStay) {
+    CardRecord& c = Prepare(0, 221);
+    g_currentUnit = 0;
+    g_currentSlot = 0;
+    const size_t at = CardRecord::kFmProgramOptions + 10;
+    const size_t rds = CardRecord::kFmProgramOptions2 + 4;
+    c.SetU8(at, 0);
+    for (size_t i : {size_t(1), size_t(3)}) {
+        c.SetU8(at + i, 0x21);
+        c.SetU8(at + i + 1, 0x00);
+    }
+    c.SetU8(rds, 0xFF);
+    c.SetU8(rds + 1, 0xFF);
+    bool open = true;
+    desktop.OnModal<Karte_Tentrix_Optionen>(IDD_TENTRIX_OPTIONS, [&](Karte_Tentrix_Optionen& o) {
+        for (int id : {1712, 1715, 1716}) EXPECT_FALSE(o.Item(id)->IsEnabled()) << id;
+        o.OnOK();
+        open = o.IsModalRunning();
+        if (open) o.EndDialog(ui::IDCANCEL);
+    });
+    Karte_Tentrix_Optionen o;
+    o.m_programme = 2;
+    o.DoModal();
+    EXPECT_FALSE(open);
+    EXPECT_TRUE(desktop.Boxes().empty());
+    const std::array<uint8_t, 6> pids{c.U8(at + 1), c.U8(at + 2), c.U8(at + 3), c.U8(at + 4), c.U8(rds), c.U8(rds + 1)};
+    EXPECT_EQ(pids, (std::array<uint8_t, 6>{0x21, 0x00, 0x21, 0x00, 0xFF, 0xFF}));
 }
 
 TEST_F(TentrixEditorTest, RdsOpensOnlyForProgrammesWithRdsOn) {

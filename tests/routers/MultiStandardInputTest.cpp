@@ -282,7 +282,7 @@ TEST_F(MultiStandardInputTest, IdFormatSwitchesBothWaysOnTheInputsTheCardHas) {
         EXPECT_EQ(p.GetItemText(kTsIdEdits[0]), "0100");
         for (int id : kIdFormatButtons) EXPECT_EQ(p.GetItemText(id), "dez.\n\ndez.");
         // A refused id leaves the base and the text as they are.
-        p.SetItemText(kOnIdEdits[1], "70000");
+        test::SetAsTyped(p, kOnIdEdits[1], QStringLiteral("70000"));
         desktop.ExpectMessageBox(QStringLiteral("Die eingegebene ID ist ungültig!\n\nGültige Eingaben: 0 bis 65535"),
                                  QStringLiteral("Information"), ui::MB_OK | ui::MB_ICONWARNING);
         p.ButtonItem(kIdFormatButtons[0]).Click();

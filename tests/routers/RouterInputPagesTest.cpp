@@ -179,7 +179,7 @@ TEST_F(RouterInputPagesTest, AnIdBeyondSixteenBitsIsRefusedAndNothingIsStoredOrP
             Card(0, 0).SetU16(CardRecord::kTsId, 0x0100);
             OnInputPage([&](RouterSheet& e, ui::PropertyPage& p) {
                 p.SetItemText(kTsIdEdits[0], k.hex ? "0200" : "512");   // a change the refusal must not store
-                p.SetItemText(k.edit, QString::fromLatin1(k.text));
+                test::SetAsTyped(p, k.edit, QString::fromLatin1(k.text));
                 const QString message = QStringLiteral("Die eingegebene ID ist ungültig!\n\nGültige Eingaben: ") +
                                         QString::fromLatin1(k.range);
                 desktop.ExpectMessageBox(message, QStringLiteral("Information"), ui::MB_OK | ui::MB_ICONWARNING);
@@ -304,6 +304,42 @@ TEST_F(RouterInputPagesTest, FourChannelPackageSymbolRateIsTakenOverAsEveryPathT
             EXPECT_EQ(p.GetItemText(1216), QString::fromLatin1(c.shown));
         });
         EXPECT_EQ(desktop.PendingExpectations(), 0u);
+    }
+}
+
+// A package pick is the user's choice: a rate the card's table cannot keep
+// is refused under its input, and nothing of the pick is stored until the
+// user corrects it. The same on both four-channel types.
+TEST_F(RouterInputPagesTest, FourChannelPackageRateBeyondTheTableIsRefusedBeforeAnythingIsStored) {
+    for (int type : {193, 194}) {
+        SCOPED_TRACE(type);
+        Prepare(0, type, type);
+        SetSatInput(5, "Hotbird", 'V');
+        ProgramListEntry& p1 = AddProgram(5, kProgramDvbS, "Paket");
+        std::strcpy(p1.tsId, "1079");
+        std::strcpy(p1.ifFrequency, "1204");
+        std::strcpy(p1.symbolRate, "70000");
+        S& s = CardStream(0, 0);
+        s.SetU16(S::ChannelBlock(1) + S::kInputCode, 6);
+        s.SetU16(S::InputOptionWord(1), kInputFrontendActive);
+        const CardRecord before = Card(0, 0);
+        OnInputPage([&](RouterSheet& e, ui::PropertyPage& p) {
+            p.Combo(IDC_PACKAGE_LIST_A + 1).SelectByUser(0);
+            EXPECT_EQ(p.GetItemText(1216), "70,00");
+            desktop.ExpectMessageBox(QStringLiteral("Die eingegebene Eingangssymbolrate ist ungültig!\n\n"
+                                                    "Gültige Eingaben: 1,00 bis 65,53 MS/s"),
+                                     QStringLiteral("Eingang B"), ui::MB_OK | ui::MB_ICONINFORMATION);
+            e.OnOK();
+            EXPECT_TRUE(e.IsModalRunning());
+            EXPECT_EQ(desktop.PendingExpectations(), 0u);
+            EXPECT_EQ(Card(0, 0).U16(CardRecord::kTsIdB), before.U16(CardRecord::kTsIdB));
+            EXPECT_EQ(Card(0, 0).Bcd(CardRecord::kInputFrequencyB), before.Bcd(CardRecord::kInputFrequencyB));
+            test::TypeText(p, 1216, QStringLiteral("27,50"));
+            e.OnOK();
+            EXPECT_FALSE(e.IsModalRunning());
+        });
+        EXPECT_EQ(Card(0, 0).U16(CardRecord::kTsIdB), 1079);
+        EXPECT_EQ(Card(0, 0).Bcd(CardRecord::kInputFrequencyB), BcdWord::FromPairs(0x12, 0x04));
     }
 }
 

@@ -449,6 +449,25 @@ TEST_F(TsrPageTest, AChangeOfTheIdBaseStoresAndShowsTheOtherPageAgain) {
     g_showIdsHex = 1;
 }
 
+// CAT, NIT and EIT PIDs above 1FFF from the card or an older file, untouched
+// on the page, are not refused: OK keeps them as stored.
+TEST_F(TsrPageTest, UntouchedTablePidsAboveTheRangeStay) {
+    Prepare(0, 248, 248);
+    g_showIdsHex = 1;
+    SiConfigOf(0, 0, 0).Set(Si::kFlags, Si::kSiPsiCaching | Si::kSiPsiProcessing | Si::kCatEditing);
+    SiConfigOf(0, 0, 0).Set(Si::kCatMode, 0x0A);
+    for (int w : {Si::kCatPid, Si::kNitPid, Si::kEitActualPfPid}) SiConfigOf(0, 0, 0).Set(w, 0x2100);
+    OnTsrPage([&](RouterSheet& e, TsrConfigSheet& sheet) {
+        TsrOutputPage& a = sheet.Page(0);
+        for (int id : {IDC_TSR_PID_CAT, IDC_TSR_PID_NIT, IDC_TSR_PID_EIT_ACTUAL_PF})
+            EXPECT_EQ(a.GetItemText(id), QStringLiteral("2100")) << id;
+        e.OnOK();
+        EXPECT_FALSE(e.IsModalRunning());
+    });
+    EXPECT_TRUE(desktop.Boxes().empty());
+    for (int w : {Si::kCatPid, Si::kNitPid, Si::kEitActualPfPid}) EXPECT_EQ(SiConfigOf(0, 0, 0).Get(w), 0x2100) << w;
+}
+
 TEST_F(TsrPageTest, SaveFromBAndLoadIntoA) {
     test::TempProgramDir dir;
     Prepare(0, 248, 248);

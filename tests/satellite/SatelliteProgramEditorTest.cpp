@@ -375,7 +375,7 @@ TEST_F(SatelliteEditors, DigitalPackagesDefaultsStandardsAndIds) {
         EXPECT_EQ(d.GetItemText(IDC_SPD_TS_ID), "0000");
         d.SetItemText(IDC_SPD_TS_ID, "0437");
         for (const char* text : {"10000", "ABCDEF"}) {
-            d.SetItemText(IDC_SPD_ON_ID, text);
+            test::SetAsTyped(d, IDC_SPD_ON_ID, QString::fromLatin1(text));
             desktop.ExpectMessageBox("Die eingegebene ID ist ungültig!\n\nGültige Eingaben: 0000 bis FFFF", "Information",
                                      ui::MB_OK | ui::MB_ICONWARNING);
             d.ButtonItem(IDC_SPD_ID_FORMAT).Click();
@@ -387,7 +387,7 @@ TEST_F(SatelliteEditors, DigitalPackagesDefaultsStandardsAndIds) {
         EXPECT_EQ(d.GetItemText(IDC_SPD_TS_ID), "1079");
         EXPECT_EQ(d.GetItemText(IDC_SPD_ON_ID), "0");
         // A decimal id above 65535 is refused when the entry is left, which stays.
-        d.SetItemText(IDC_SPD_ON_ID, "70000");
+        test::SetAsTyped(d, IDC_SPD_ON_ID, QStringLiteral("70000"));
         desktop.ExpectMessageBox("Die eingegebene ID ist ungültig!\n\nGültige Eingaben: 0 bis 65535", "Information",
                                  ui::MB_OK | ui::MB_ICONWARNING);
         Select(d, IDC_SPD_PACKAGES, 0);

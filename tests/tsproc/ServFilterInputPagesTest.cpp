@@ -264,7 +264,7 @@ TEST_F(ServFilterInputPagesTest, IdentifiersFormatOverflowAndUnsetOutputIdentiti
         p.SetItemText(kTsIdEdits[1], "40000");   // above 32767 stays what it is
         // Beyond 16 bits, or no number: refused, the editor stays and nothing is stored.
         for (const char* text : {"70000", "65536", ""}) {
-            p.SetItemText(kOnIdEdits[0], text);
+            test::SetAsTyped(p, kOnIdEdits[0], text);
             desktop.ExpectMessageBox(QStringLiteral("Die eingegebene ID ist ungültig!\n\nGültige Eingaben: 0 bis 65535"),
                                      QStringLiteral("Information"), ui::MB_OK | ui::MB_ICONWARNING);
             e.OnOK();

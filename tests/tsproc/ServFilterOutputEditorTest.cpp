@@ -271,4 +271,27 @@ TEST_F(ServFilterOutputEditorTest, Type152FrequencyShownByTheProgramIsKeptATyped
     EXPECT_EQ(Card(0, 0).Bcd(CardRecord::kOutputFrequency), BcdWord::FromPairs(0x47, 0x40));
 }
 
+// A partner the program derives in answer to the user's raster change is
+// checked as typed: A1 stored at 866,0 and untouched, the raster from 2,00 to
+// 8,00 derives B 874,0, which OK refuses at A1 with the range that keeps both;
+// nothing of it reaches the card record.
+TEST_F(ServFilterOutputEditorTest, Type152PartnerDerivedByARasterChangeIsChecked) {
+    CardRecord& r = Install(152);
+    r.SetAnsi(CardRecord::kOutputChannel, "frei");
+    r.SetBcd(CardRecord::kOutputFrequency, BcdWord::FromPairs(0x86, 0x60));
+    r.SetBcd(CardRecord::kOutputFrequencyB, BcdWord::FromPairs(0x86, 0x80));
+    NextRun([&](ServFilterSheet& e) {
+        ui::PropertyPage& p = *e.Output();
+        EXPECT_EQ(Shown(p, IDC_QSO_RASTER_A), QStringLiteral("2,00"));
+        Choose(p, IDC_QSO_RASTER_A, QStringLiteral("8,00"));
+        EXPECT_EQ(p.GetItemText(IDC_QSO_FREQUENCY[1]), QStringLiteral("874,0"));
+        desktop.ExpectMessageBox(QStringLiteral("Gültige Eingaben: 47,0 bis 862,0 MHz"), QStringLiteral("Ausgang A"));
+        e.OnOK();
+        EXPECT_TRUE(e.IsModalRunning());
+        EXPECT_EQ(desktop.PendingExpectations(), 0u);
+    });
+    Details();
+    EXPECT_EQ(Card(0, 0).Bcd(CardRecord::kOutputFrequencyB), BcdWord::FromPairs(0x86, 0x80));
+}
+
 }  // namespace

@@ -286,13 +286,14 @@ TEST_F(ServFilterPagesTest, ATypedFrequencyWhosePartnerLeavesTheBandIsRefusedIts
     }
 }
 
-// A new card's A1 still shows the program's "000,0" when the raster derives
-// A2 from it: A1 is not refused for its partner and is stored as read; the
-// same text typed is refused with A1's range.
-TEST_F(ServFilterPagesTest, AnUntouchedLeaderIsNotRefusedForItsDerivedPartner) {
+// A new card's A1 still shows the program's "000,0": it is stored as read
+// while its partner shows what the load put there. A raster the user changes
+// derives A2 from it anew, and that is checked as typed: A1 is refused with
+// the range that keeps A2 within its own, as when "000,0" is typed.
+TEST_F(ServFilterPagesTest, APartnerDerivedAnewFromAnUntouchedLeaderIsChecked) {
     struct Case {
         int type;
-        const char* range;   // of the typed "000,0"
+        const char* range;
     };
     const Case cases[] = {{149, "Gültige Eingaben: 39,0 bis 862,0 MHz"}, {152, "Gültige Eingaben: 47,0 bis 862,0 MHz"}};
     for (const Case& c : cases) {
@@ -305,17 +306,20 @@ TEST_F(ServFilterPagesTest, AnUntouchedLeaderIsNotRefusedForItsDerivedPartner) {
                 p.Combo(IDC_QSO_SYMBOL_RATE[k]).SetCurSel(0);
                 p.CheckButton(IDC_QSO_ACTIVE[k], 1);
             }
-            p.Combo(IDC_QSO_RASTER_A).SelectByUser(3);   // 8 MHz
-            EXPECT_EQ(p.GetItemText(IDC_QSO_FREQUENCY[0]), "000,0");
-            EXPECT_EQ(p.GetItemText(IDC_QSO_FREQUENCY[1]), "8,0");
             EXPECT_TRUE(p.Store());
             EXPECT_EQ(Rec().Bcd(CardRecord::kOutputFrequency), BcdWord::FromPairs(0x00, 0x00));
             EXPECT_EQ(desktop.PendingExpectations(), 0u);
 
+            const QString refusal = QStringLiteral("Die eingegebene Ausgangsfrequenz ist ungültig!\n\n") + QString::fromUtf8(c.range);
+            p.Combo(IDC_QSO_RASTER_A).SelectByUser(3);   // 8 MHz
+            EXPECT_EQ(p.GetItemText(IDC_QSO_FREQUENCY[0]), "000,0");
+            EXPECT_EQ(p.GetItemText(IDC_QSO_FREQUENCY[1]), "8,0");
+            desktop.ExpectMessageBox(refusal, QStringLiteral("Ausgang A"), ui::MB_OK | ui::MB_ICONINFORMATION);
+            EXPECT_FALSE(p.Store());
+            EXPECT_EQ(desktop.PendingExpectations(), 0u);
+
             test::TypeText(p, IDC_QSO_FREQUENCY[0], QStringLiteral("000,0"));
-            desktop.ExpectMessageBox(
-                QStringLiteral("Die eingegebene Ausgangsfrequenz ist ungültig!\n\n") + QString::fromUtf8(c.range),
-                QStringLiteral("Ausgang A"), ui::MB_OK | ui::MB_ICONINFORMATION);
+            desktop.ExpectMessageBox(refusal, QStringLiteral("Ausgang A"), ui::MB_OK | ui::MB_ICONINFORMATION);
             EXPECT_FALSE(p.Store());
             EXPECT_EQ(desktop.PendingExpectations(), 0u);
         });

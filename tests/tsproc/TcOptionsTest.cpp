@@ -211,7 +211,7 @@ TEST_F(TcOptionsTest, ManualPidsAreStoredAsTypedOrRefusedWithTheDialogKeptOpen) 
         Run(0, [&](Dlg& d) {
             EXPECT_TRUE(d.Item(k.edit)->IsEnabled());
             d.CheckButton(IDC_TCX_VPS, 1);   // a change the refusal must not store
-            d.SetItemText(k.edit, QString::fromLatin1(k.text));
+            test::SetAsTyped(d, k.edit, QString::fromLatin1(k.text));
             if (k.stored < 0)
                 desktop.ExpectMessageBox(QString::fromUtf8(k.message), QStringLiteral("Information"),
                                          ui::MB_OK | ui::MB_ICONWARNING);

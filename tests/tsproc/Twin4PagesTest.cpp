@@ -2,6 +2,7 @@
 // warnings, programming, the FIFO measurement and the printed report.
 #include <QPrinter>
 
+#include "harness/TypeText.h"
 #include "Twin4TestSupport.h"
 #include "cards/receivers/CatOptionControls.h"
 #include "cards/tsproc/MtpLists.h"
@@ -171,7 +172,7 @@ TEST_F(Twin4PagesTest, MtpPidsAbove1FFFAndCatIdsBeyondSixteenBitsAreRefused) {
         EXPECT_EQ(p.Combo(IDC_MTP_SID_LIST).GetLBText(0), QStringLiteral("8010"));
         EXPECT_EQ(p.Combo(IDC_MTP_DROP_LIST).GetLBText(0), QStringLiteral("1FFF"));
 
-        // Unticked, the CAT ids are disabled: not read, never refused, kept.
+        // Unticked, the CAT ids are disabled: a text their reader refuses is never refused and keeps the stored id.
         ASSERT_FALSE(p.Item(cards::IDC_OPT_OPERATOR_ID)->IsEnabled());
         c.SetU16(CardRecord::kLockOnId, 0x1234);
         p.SetItemText(cards::IDC_OPT_OPERATOR_ID, QString());
@@ -183,7 +184,7 @@ TEST_F(Twin4PagesTest, MtpPidsAbove1FFFAndCatIdsBeyondSixteenBitsAreRefused) {
         // A CAT id beyond 16 bits stores nothing of the page.
         p.CheckButton(cards::IDC_OPT_CAT_CHECK, 1);
         p.SendNotify(cards::IDC_OPT_CAT_CHECK, ui::Notify::Clicked);
-        p.SetItemText(cards::IDC_OPT_OPERATOR_ID, QStringLiteral("12345"));
+        test::SetAsTyped(p, cards::IDC_OPT_OPERATOR_ID, QStringLiteral("12345"));
         desktop.ExpectMessageBox(QStringLiteral("Die eingegebene ID ist ungültig!\n\nGültige Eingaben: 0000 bis FFFF"),
                                  QStringLiteral("Information"), ui::MB_OK | ui::MB_ICONWARNING);
         EXPECT_FALSE(p.StoreLists());

@@ -156,12 +156,20 @@ bool StoreTypedSymbolRate(ui::Window* page, int fieldId, int input, int fifth) {
     return StoreReadSymbolRate(ReadInputSymbolRate(page->GetItemText(fieldId), fifth != 0), page, fieldId, input, fifth);
 }
 
-bool StoreTableSymbolRate(ui::Window* page, int fieldId, int input) {
+bool TableSymbolRateAccepted(ui::Window* page, int fieldId, int input) {
     const Typed<uint32_t> rate = ReadTableInputSymbolRate(page->GetItemText(fieldId));
     // A rate beyond the table from a project of an earlier version stays
-    // while the field still shows it: the user has not typed it.
-    if (!rate && ShowsProgramText(page, fieldId)) return true;
-    return StoreReadSymbolRate(rate, page, fieldId, input, 0);
+    // while the field still shows it (the user has not typed it), and so
+    // does one in a disabled field. A rate a pick wrote is checked as typed.
+    if (rate || KeepsStoredValue(page, fieldId)) return true;
+    return RefuseInput(page, fieldId, input, QString::fromUtf8(kInputSymbolRateHeading), rate.range);
+}
+
+bool StoreTableSymbolRate(ui::Window* page, int fieldId, int input) {
+    const Typed<uint32_t> rate = ReadTableInputSymbolRate(page->GetItemText(fieldId));
+    if (!rate) return TableSymbolRateAccepted(page, fieldId, input);
+    StoreSymbolRate(*rate, input, 0);
+    return true;
 }
 
 bool StoreTypedCableSymbolRate(ui::Window* page, int fieldId, int input, bool zeroRefused) {

@@ -85,8 +85,11 @@ void StoreSymbolRate(uint32_t kSps, int input, int fifth);
 bool StoreTypedSymbolRate(ui::Window* page, int fieldId, int input, int fifth);
 // The same for a SAT input that the card's configuration table carries
 // (ReadTableInputSymbolRate: 1,00 to 65,53 MS/s, no fifth digit). A higher
-// rate the field still shows as stored is kept, not refused.
+// rate the field still shows as stored is kept, not refused, and so is any
+// rate of a disabled field. TableSymbolRateAccepted checks, and refuses, as
+// the store would, storing nothing.
 bool StoreTableSymbolRate(ui::Window* page, int fieldId, int input);
+bool TableSymbolRateAccepted(ui::Window* page, int fieldId, int input);
 // The same for a cable tuner's rate in kS/s (ReadCableSymbolRate, with 0
 // refused where zeroRefused), into the symbol-rate word of input 0 or 1.
 bool StoreTypedCableSymbolRate(ui::Window* page, int fieldId, int input, bool zeroRefused = false);

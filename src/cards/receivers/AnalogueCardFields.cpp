@@ -70,10 +70,10 @@ QString FormatSoundCarrier(const CardRecord& card, size_t lowPair) {
 }
 
 bool StoreSoundCarrier(ui::Window* owner, int field, size_t lowPair, int message, int title) {
-    // A disabled field could not take the focus back for a retype.
-    if (const ui::Control* c = owner->Item(field); c && !c->IsEnabled()) return true;
     const Typed<uint16_t> carrier = ReadSoundCarrier(owner->GetItemText(field));
-    if (!carrier && ShowsProgramText(owner, field)) return true;   // a new card's "0,000"
+    // A new card's "0,000", or a disabled field, which could not take the
+    // focus back for a retype, keeps the stored carrier.
+    if (!carrier && KeepsStoredValue(owner, field)) return true;
     if (!carrier) return RefuseTyped(owner, field, res::LoadString(message), carrier.range, res::LoadString(title), ui::MB_OK);
     Current().SetBcd(lowPair, IntToBcdWord(*carrier));
     return true;
@@ -120,7 +120,7 @@ void TakeRasterChoice(ui::Window& w, int listId, int editId) {
     const ui::ComboBox& list = w.Combo(listId);
     const int row = RasterRowOf(list, list.GetCurSel());
     w.EnableItem(editId, row == kFreeEntry);
-    if (row != kFreeEntry) w.SetItemText(editId, VisionText(row));
+    if (row != kFreeEntry) ui::SetAnswerText(w, editId, VisionText(row));
 }
 
 QString VisionText(int row) {

@@ -357,12 +357,16 @@ int Karte_DVBT_PAL_Optionen::StoreOptions() {
     // Every check runs before the first write: a refusal stores nothing, so
     // what the card is programmed with never mixes new and old options.
     const bool block2 = (r.U8(kBlock1) & kHasBlock2) != 0;
+    // A PID is taken as it shows, also while "manuelle PIDs" is off; there,
+    // or while it still shows a stored PID above 1FFF, a text its reader
+    // refuses keeps the stored PID.
     std::optional<uint16_t> pids[6];
     const int pidEdits[6] = {IDC_OPT_VIDEO_PID, IDC_OPT_AUDIO_PID, IDC_OPT_PCR_PID, IDC_OPT_TELETEXT_PID,
                              IDC_OPT_AUDIO2_PID, IDC_OPT_CNI_CODE};
+    const size_t storedAt[6] = {b1 + 1, b1 + 3, b1 + 5, b1 + 7, b2 + 10, b2 + 4};
     for (int k = 0; k < (block2 ? 6 : 4); ++k) {
-        pids[k] = pidEdits[k] == IDC_OPT_CNI_CODE ? cards::dvb::TakeOptionWord(*this, pidEdits[k])
-                                                  : cards::dvb::TakeOptionPid(*this, pidEdits[k]);
+        pids[k] = pidEdits[k] == IDC_OPT_CNI_CODE ? cards::dvb::TakeOptionWord(*this, pidEdits[k], r, storedAt[k])
+                                                  : cards::dvb::TakeOptionPid(*this, pidEdits[k], r, storedAt[k]);
         if (!pids[k]) return 0;
     }
     // The ticked test lines with their line numbers, in the order they are checked.

@@ -104,14 +104,14 @@ QString TenthsText(BcdWord w) {
     return digits.left(3) + QLatin1Char(',') + digits.right(1);
 }
 
-std::optional<uint16_t> TakeOptionPid(ui::Window& dialog, int id) {
+std::optional<uint16_t> TakeOptionPid(ui::Window& dialog, int id, const CardRecord& r, size_t at) {
     if (dialog.GetItemText(id).trimmed().isEmpty()) return uint16_t{0};
-    return TakePidField(dialog, id);
+    return TakePidField(dialog, id, StoredPid(r, at));
 }
 
-std::optional<uint16_t> TakeOptionWord(ui::Window& dialog, int id) {
+std::optional<uint16_t> TakeOptionWord(ui::Window& dialog, int id, const CardRecord& r, size_t at) {
     if (dialog.GetItemText(id).trimmed().isEmpty()) return uint16_t{0};
-    return TakeIdField(dialog, id, true);
+    return TakeIdField(dialog, id, true, StoredPid(r, at));
 }
 
 void StorePid(CardRecord& r, size_t at, uint16_t pid) {
@@ -119,6 +119,8 @@ void StorePid(CardRecord& r, size_t at, uint16_t pid) {
     r.SetU8(at + 1, static_cast<uint8_t>(pid));
 }
 
-QString PidText(const CardRecord& r, size_t at) { return FormatHex4((r.U8(at) << 8) | r.U8(at + 1)); }
+uint16_t StoredPid(const CardRecord& r, size_t at) { return static_cast<uint16_t>((r.U8(at) << 8) | r.U8(at + 1)); }
+
+QString PidText(const CardRecord& r, size_t at) { return FormatHex4(StoredPid(r, at)); }
 
 }  // namespace cards::dvb

@@ -85,10 +85,12 @@ QString TenthsText(BcdWord w);
 // PIDs of the option blocks: 13 bits, high part first, edited as "%.4X".
 // An edit of an option dialog read for storing: an empty edit is 0 (no PID,
 // no code); a PID above 1FFF, or a word beyond four hexadecimal digits, is
-// refused in its edit (the focus goes back there) and gives none.
-std::optional<uint16_t> TakeOptionPid(ui::Window& dialog, int id);
-std::optional<uint16_t> TakeOptionWord(ui::Window& dialog, int id);
+// refused in its edit (the focus goes back there) and gives none, unless
+// the edit keeps the word stored at `at` (disabled, or still showing it).
+std::optional<uint16_t> TakeOptionPid(ui::Window& dialog, int id, const CardRecord& r, size_t at);
+std::optional<uint16_t> TakeOptionWord(ui::Window& dialog, int id, const CardRecord& r, size_t at);
 void StorePid(CardRecord& r, size_t at, uint16_t pid);
+uint16_t StoredPid(const CardRecord& r, size_t at);
 QString PidText(const CardRecord& r, size_t at);
 
 // The subtitle entry that switches subtitles off.

@@ -203,27 +203,36 @@ void Karte_AV_QAM_Dlg::ShowLayout() {
     for (int id : kAvIdButtons) SetItemText(id, g_showIdsHex ? QStringLiteral("hex.") : QStringLiteral("dez."));
 }
 
-void Karte_AV_QAM_Dlg::ShowIds() {
+void Karte_AV_QAM_Dlg::ShowIds(bool answer) {
     const CardStreamRecord& s = Stream();
     ui::SetInputRules(*this, {{IDC_AV_OUTPUT_FREQUENCY, kDecimalFrequencyRule},
                               {IDC_AV_SYMBOL_RATE, kCommaValueRule},
                               {IDC_AV_ASI_RATE, kCommaValueRule}});
     for (int id : kAvIdEdits) ui::SetInputRules(*this, {{id, IdInputRule()}});
-    for (int k = 0; k < 7; ++k) SetItemText(kAvIdEdits[k], IdText(s.U16(kIdFields[k])));
+    // After a switch of the base the texts answer the user's click.
+    for (int k = 0; k < 7; ++k) {
+        if (answer)
+            ui::SetAnswerText(*this, kAvIdEdits[k], IdText(s.U16(kIdFields[k])));
+        else
+            SetItemText(kAvIdEdits[k], IdText(s.U16(kIdFields[k])));
+    }
     Record().SetU16(CardRecord::kTsId, s.U16(F::kTsId));
     Record().SetU16(CardRecord::kOnId, s.U16(F::kOnId));
 }
 
 bool Karte_AV_QAM_Dlg::StoreIds() {
     const bool hex = g_showIdsHex != 0;
+    CardStreamRecord& s = Stream();
     uint16_t ids[7] = {};
     for (int k = 0; k < 7; ++k) {
-        // The first three are stream and service ids, the rest PIDs.
-        const std::optional<uint16_t> v = k < 3 ? TakeIdField(*this, kAvIdEdits[k], hex) : TakePidField(*this, kAvIdEdits[k], hex);
+        // The first three are stream and service ids, the rest PIDs; a PID
+        // above 1FFF the card or file gave keeps its word while it shows.
+        const uint16_t stored = s.U16(kIdFields[k]);
+        const std::optional<uint16_t> v =
+            k < 3 ? TakeIdField(*this, kAvIdEdits[k], hex, stored) : TakePidField(*this, kAvIdEdits[k], stored, hex);
         if (!v) return false;
         ids[k] = *v;
     }
-    CardStreamRecord& s = Stream();
     for (int k = 0; k < 7; ++k) s.SetU16(kIdFields[k], ids[k]);
     return true;
 }
@@ -364,7 +373,7 @@ void Karte_AV_QAM_Dlg::ToggleIdDisplay() {
     if (!StoreIds()) return;
     g_showIdsHex = g_showIdsHex ? 0 : 1;
     ShowLayout();
-    ShowIds();
+    ShowIds(true);
 }
 
 // --- Status and error information --------------------------------------------------------

@@ -89,7 +89,7 @@ protected:
 
 private:
     void ShowLayout();
-    void ShowIds();
+    void ShowIds(bool answer = false);
     // TS-ID, ON-ID and service id (16 bits) and the four PIDs (13 bits) in
     // the shown base into the stream record; false, with the refusal shown
     // and nothing stored, when one of them is out of its range.

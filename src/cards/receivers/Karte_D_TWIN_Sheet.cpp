@@ -94,10 +94,13 @@ Typed<uint16_t> ReadPidEdit(const QString& text) {
     return text.trimmed().isEmpty() ? Typed<uint16_t>::Ok(0) : ReadTypedPid(text);
 }
 
-// A hexadecimal word of an option edit that CheckEntries let pass, or that
-// shows the record's own value (an empty edit is 0).
-uint16_t CheckedWord(const ui::Window& page, int id) {
-    return ReadTypedId(page.GetItemText(id), true).value.value_or(0);
+// A hexadecimal word of an option edit that CheckEntries let pass (an empty
+// edit is 0); one its reader refuses (a disabled or untouched edit) keeps
+// the word stored.
+uint16_t CheckedWord(const ui::Window& page, int id, uint16_t stored) {
+    const QString text = page.GetItemText(id);
+    if (text.trimmed().isEmpty()) return 0;
+    return ReadTypedId(text, true).value.value_or(stored);
 }
 
 }  // namespace
@@ -163,7 +166,7 @@ bool Karte_D_TWIN_Sheet::Store() {
         CardRecord& r = Record();
         r.SetU8(CardRecord::kLockMode, optionsA.CatChecked() ? 0x80 : 0);
         for (auto [id, field] : {std::pair{IDC_OPT_CA_SYSTEM_ID, CardRecord::kLockTsId}, std::pair{IDC_OPT_OPERATOR_ID, CardRecord::kLockOnId}})
-            r.SetU16(field, CheckedWord(optionsA, id));
+            r.SetU16(field, CheckedWord(optionsA, id, r.U16(field)));
     }
     return true;
 }
@@ -195,17 +198,17 @@ bool Karte_D_TWIN_Sheet::CheckEntries(Karte_D_Twin_Page_opt& page) {
     auto refuse = [&](int id, const Typed<uint16_t>& typed, bool pid) {
         return pid ? RefuseTypedPid(&page, id, typed) : RefuseTypedId(&page, id, typed);
     };
+    // A locked (disabled) edit, or one still showing the record's own value,
+    // is not refused: the user has not typed it.
     for (int id : StoredPidEdits()) {
-        // A locked edit shows the record's own value, which the user cannot change here.
-        if (!page.EditItem(id).IsEnabled()) continue;
         const Typed<uint16_t> typed = ReadPidEdit(page.GetItemText(id));
-        if (!typed) return refuse(id, typed, true);
+        if (!typed && !KeepsStoredValue(&page, id)) return refuse(id, typed, true);
     }
     for (int id : StoredIdEdits(page)) {
         // TS-ID and ON-ID are typed in the shown base, the CAT ids in hexadecimal.
         const bool hex = g_showIdsHex != 0 || (id != IDC_TO_TS_ID && id != IDC_TO_ON_ID);
         const Typed<uint16_t> typed = ReadTypedId(page.GetItemText(id), hex);
-        if (!typed) return refuse(id, typed, false);
+        if (!typed && !KeepsStoredValue(&page, id)) return refuse(id, typed, false);
     }
     return true;
 }
@@ -213,24 +216,24 @@ bool Karte_D_TWIN_Sheet::CheckEntries(Karte_D_Twin_Page_opt& page) {
 void Karte_D_TWIN_Sheet::StoreOptions() {
     CardRecord& r = Record();
     const int t = Type();
-    auto hex = [](const ui::Window& page, int id) { return CheckedWord(page, id); };
+    auto store = [&r](const ui::Window& page, int id, size_t at) { r.SetU16(at, CheckedWord(page, id, r.U16(at))); };
     auto storeChannel = [&](Karte_D_Twin_Page_opt& page) {
         const bool b = page.Channel() == 1;
         const size_t filters = b ? CardRecord::kDecoderPidsB : CardRecord::kDecoderPids;
-        for (int k = 0; k < 4; ++k) r.SetU16(filters + 2 * size_t(k), hex(page, IDC_OPT_PID_FILTER1 + k));
+        for (int k = 0; k < 4; ++k) store(page, IDC_OPT_PID_FILTER1 + k, filters + 2 * size_t(k));
         if (!tr::kQamTwinStoresRemaps.Has(t)) return;
         const size_t count = b ? CardRecord::kPidRemapB : CardRecord::kPidRemap;
         const size_t pairs = b ? CardRecord::kExtraPidsB : CardRecord::kExtraPids;
         const int stored = tr::kQamTwinStoresOneRemapPair.Has(t) ? 1 : 4;
         r.SetU16(count, static_cast<uint16_t>(stored));
-        for (int k = 0; k < stored * 2; ++k) r.SetU16(pairs + 2 * size_t(k), hex(page, IDC_OPT_REMAP_FROM1 + k));
+        for (int k = 0; k < stored * 2; ++k) store(page, IDC_OPT_REMAP_FROM1 + k, pairs + 2 * size_t(k));
         if (tr::kQamTwinNamedInputs.Has(t)) page.StoreIds();
     };
     auto storeCat = [&](Karte_D_Twin_Page_opt& page) {
         const bool b = page.Channel() == 1;
         r.SetU8(CardRecord::kLockMode, static_cast<uint8_t>(r.U8(CardRecord::kLockMode) | (page.CatChecked() ? (b ? 0x20 : 0x80) : 0)));
-        r.SetU16(b ? CardRecord::kLockTsIdB : CardRecord::kLockTsId, hex(page, IDC_OPT_CA_SYSTEM_ID));
-        r.SetU16(b ? CardRecord::kLockOnIdB : CardRecord::kLockOnId, hex(page, IDC_OPT_OPERATOR_ID));
+        store(page, IDC_OPT_CA_SYSTEM_ID, b ? CardRecord::kLockTsIdB : CardRecord::kLockTsId);
+        store(page, IDC_OPT_OPERATOR_ID, b ? CardRecord::kLockOnIdB : CardRecord::kLockOnId);
     };
 
     storeChannel(optionsA);
@@ -272,7 +275,7 @@ void Karte_D_TWIN_Sheet::OnTick() {
         optionsA.modified = false;
         if (tr::kQamTwinCatOfChannelA.Has(t)) {
             optionsB.CheckButton(IDC_OPT_CAT_CHECK, optionsA.CatChecked() ? 1 : 0);
-            for (int id : {IDC_OPT_CA_SYSTEM_ID, IDC_OPT_OPERATOR_ID}) optionsB.SetItemText(id, optionsA.GetItemText(id));
+            for (int id : {IDC_OPT_CA_SYSTEM_ID, IDC_OPT_OPERATOR_ID}) ui::SetAnswerText(optionsB, id, optionsA.GetItemText(id));
         }
     }
     if (tab == 0 && pageA.modified) {
@@ -281,7 +284,7 @@ void Karte_D_TWIN_Sheet::OnTick() {
     }
     if (tab == 0 && Record().Ansi(CardRecord::kOutputChannel) == "frei" && tr::kQamTwinFollowsBy8MHz.Has(t)) {
         if (const std::optional<int> a = TenthsOf(pageA.GetItemText(IDC_TP_OUTPUT_FREQUENCY)))
-            pageB.SetItemText(IDC_TP_OUTPUT_FREQUENCY, sys::QFormatC("%d,%d", (*a + 80) / 10, (*a + 80) % 10));
+            ui::SetAnswerText(pageB, IDC_TP_OUTPUT_FREQUENCY, sys::QFormatC("%d,%d", (*a + 80) / 10, (*a + 80) % 10));
     }
 }
 
@@ -322,13 +325,14 @@ void Karte_D_TWIN_Sheet::ApplyChannelSpacing() {
         const int k = index >= 0 && index < 10 ? index : 2;
         const int extra = quarter && (k == 2 || k == 4 || k == 6 || k == 8) ? 51 : 0;
         b = (a * 100 + kSpacing[k] + extra + 50) / 100;   // in 0.001 MHz, rounded to 0.1 MHz
-        pageA.SetItemText(IDC_TP_OUTPUT_FREQUENCY, FormatBcdFrequency(IntToBcdWord(a), false));
+        ui::SetAnswerText(pageA, IDC_TP_OUTPUT_FREQUENCY, FormatBcdFrequency(IntToBcdWord(a), false));
     }
     if (b < 0) return;
     r.SetBcd(CardRecord::kOutputFrequencyB, IntToBcdWord(b));
     UpdateOutputChannelName(Unit(), Slot(), 1, 1);
-    // Only channel B's output fields change on the page: entries made there stay.
-    pageB.SetItemText(IDC_TP_OUTPUT_FREQUENCY, FormatBcdFrequency(r.Bcd(CardRecord::kOutputFrequencyB), false));
+    // Only channel B's output fields change on the page: entries made there
+    // stay. The derived frequency is checked by the store as if typed.
+    ui::SetAnswerText(pageB, IDC_TP_OUTPUT_FREQUENCY, FormatBcdFrequency(r.Bcd(CardRecord::kOutputFrequencyB), false));
     pageB.SetItemText(IDC_TP_OUTPUT_CHANNEL, r.Text(CardRecord::kOutputChannelB));
 }
 
@@ -336,8 +340,8 @@ void Karte_D_TWIN_Sheet::ToggleIdDisplay() {
     // A refused id leaves the display as it is.
     if (!optionsA.StoreIds() || (twoChannels_ && !optionsB.StoreIds())) return;
     g_showIdsHex = g_showIdsHex ? 0 : 1;
-    optionsA.ShowIds();
-    if (twoChannels_) optionsB.ShowIds();
+    optionsA.ShowIds(true);
+    if (twoChannels_) optionsB.ShowIds(true);
 }
 
 // --- Read ---------------------------------------------------------------------------------

@@ -96,7 +96,7 @@ public:
     explicit Karte_D_Twin_Page_opt(int channel);
 
     void Refresh() override;
-    void ShowIds();
+    void ShowIds(bool answer = false);
     // The TS-ID and ON-ID texts in the current display into the record;
     // false, with the refusal shown and nothing stored, when one is no id.
     bool StoreIds();

@@ -419,6 +419,6 @@ void Karte_D_Twin_Page::TakeInputChannel() {
     const int row = RasterRowNamed(channels.GetLBText(sel));
     if (row < 0) return;
     const TvChannelRow& raster = g_tvChannelTable[static_cast<size_t>(row)];
-    SetItemText(IDC_TP_INPUT_FREQUENCY, QString::fromLatin1(raster.centreText, int(strnlen(raster.centreText, 6))));
+    ui::SetAnswerText(*this, IDC_TP_INPUT_FREQUENCY, QString::fromLatin1(raster.centreText, int(strnlen(raster.centreText, 6))));
     Combo(IDC_TP_BANDWIDTH).SetCurSel(raster.centre[0] < 0x30 ? 1 : 2);
 }

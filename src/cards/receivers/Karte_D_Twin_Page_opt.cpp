@@ -1,6 +1,7 @@
 // The option page of the twin DVB-to-QAM transmodulators: PID filters, PID
 // remapping, TS-ID and ON-ID, and the CA descriptor to edit.
 #include <optional>
+#include <utility>
 
 #include "cards/common/CardConversions.h"
 #include "cards/receivers/CatOptionControls.h"
@@ -92,14 +93,19 @@ void Karte_D_Twin_Page_opt::OnCatCheck() {
     if (tr::kQamTwinCatOfChannelA.Has(Type())) modified = true;
 }
 
-void Karte_D_Twin_Page_opt::ShowIds() {
+void Karte_D_Twin_Page_opt::ShowIds(bool answer) {
     ui::SetInputRules(*this, {{IDC_TO_TS_ID, IdInputRule()}, {IDC_TO_ON_ID, IdInputRule()}});
     const CardRecord& r = Rec();
     const size_t ts = channel_ == 0 ? CardRecord::kTsId : CardRecord::kTsIdB;
     const size_t on = channel_ == 0 ? CardRecord::kOnId : CardRecord::kOnIdB;
     const char* format = g_showIdsHex ? "%.4X" : "%.4d";
-    SetItemText(IDC_TO_TS_ID, sys::QFormatC(format, r.U16(ts)));
-    SetItemText(IDC_TO_ON_ID, sys::QFormatC(format, r.U16(on)));
+    // After a switch of the base the texts answer the user's click.
+    for (const auto& [id, at] : {std::pair{IDC_TO_TS_ID, ts}, std::pair{IDC_TO_ON_ID, on}}) {
+        if (answer)
+            ui::SetAnswerText(*this, id, sys::QFormatC(format, r.U16(at)));
+        else
+            SetItemText(id, sys::QFormatC(format, r.U16(at)));
+    }
     const QString caption = g_showIdsHex ? QStringLiteral("hex") : QStringLiteral("dez");
     SetItemText(IDC_TO_TS_ID_FORMAT, caption);
     SetItemText(IDC_TO_ON_ID_FORMAT, caption);
@@ -107,11 +113,11 @@ void Karte_D_Twin_Page_opt::ShowIds() {
 
 bool Karte_D_Twin_Page_opt::StoreIds() {
     const bool hex = g_showIdsHex != 0;
-    const std::optional<uint16_t> ts = TakeIdField(*this, IDC_TO_TS_ID, hex);
-    if (!ts) return false;
-    const std::optional<uint16_t> on = TakeIdField(*this, IDC_TO_ON_ID, hex);
-    if (!on) return false;
     CardRecord& r = Rec();
+    const std::optional<uint16_t> ts = TakeIdField(*this, IDC_TO_TS_ID, hex, r.U16(channel_ == 0 ? CardRecord::kTsId : CardRecord::kTsIdB));
+    if (!ts) return false;
+    const std::optional<uint16_t> on = TakeIdField(*this, IDC_TO_ON_ID, hex, r.U16(channel_ == 0 ? CardRecord::kOnId : CardRecord::kOnIdB));
+    if (!on) return false;
     r.SetU16(channel_ == 0 ? CardRecord::kTsId : CardRecord::kTsIdB, *ts);
     r.SetU16(channel_ == 0 ? CardRecord::kOnId : CardRecord::kOnIdB, *on);
     return true;

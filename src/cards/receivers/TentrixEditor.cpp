@@ -360,13 +360,14 @@ void Karte_Tentrix_Optionen::LoadOptions() {
 }
 
 bool Karte_Tentrix_Optionen::StoreOptions() {
-    const std::optional<uint16_t> rds = cards::dvb::TakeOptionPid(*this, IDC_TXO_RDS_PID);
-    if (!rds) return false;
-    const std::optional<uint16_t> audio = cards::dvb::TakeOptionPid(*this, IDC_TXO_AUDIO_PID);
-    if (!audio) return false;
-    const std::optional<uint16_t> pcr = cards::dvb::TakeOptionPid(*this, IDC_TXO_PCR_PID);
-    if (!pcr) return false;
+    // A disabled PID is taken as it shows; one above 1FFF keeps what is stored.
     CardRecord& r = Rec();
+    const std::optional<uint16_t> rds = cards::dvb::TakeOptionPid(*this, IDC_TXO_RDS_PID, r, RdsPid(m_programme));
+    if (!rds) return false;
+    const std::optional<uint16_t> audio = cards::dvb::TakeOptionPid(*this, IDC_TXO_AUDIO_PID, r, Options(m_programme) + 1);
+    if (!audio) return false;
+    const std::optional<uint16_t> pcr = cards::dvb::TakeOptionPid(*this, IDC_TXO_PCR_PID, r, Options(m_programme) + 3);
+    if (!pcr) return false;
     uint8_t flags = 0;
     if (IsButtonChecked(IDC_TXO_RDS)) flags |= 0x01;
     if (IsButtonChecked(IDC_TXO_MANUAL)) flags |= 0x02;

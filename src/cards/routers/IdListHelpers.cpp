@@ -15,15 +15,16 @@ namespace routers {
 
 bool ReadIdField(ui::Window* owner, int fieldId, const QString& text, IdKind kind, uint16_t& target) {
     const bool hex = IdsShownHex(owner);
+    const Typed<uint16_t> typed = kind == IdKind::Id    ? ReadTypedId(text, hex)
+                                  : kind == IdKind::Pid ? ReadTypedPid(text, hex)
+                                                        : ReadTypedTablePid(text, hex);
+    if (!typed && KeepsStoredValue(owner, fieldId)) return true;
     if (!hex && text.contains(QRegularExpression(QStringLiteral("[a-fA-F]")))) {
         ui::MessageBox(owner, QStringLiteral("Buchstaben sind bei der dezimalen Eingabe nicht erlaubt!"), QString(),
                        ui::MB_OK | ui::MB_ICONWARNING);
         if (ui::Control* field = owner ? owner->Item(fieldId) : nullptr) field->SetFocus();
         return false;
     }
-    const Typed<uint16_t> typed = kind == IdKind::Id    ? ReadTypedId(text, hex)
-                                  : kind == IdKind::Pid ? ReadTypedPid(text, hex)
-                                                        : ReadTypedTablePid(text, hex);
     if (!typed) return kind == IdKind::Id ? RefuseTypedId(owner, fieldId, typed) : RefuseTypedPid(owner, fieldId, typed);
     target = *typed;
     return true;

@@ -18,6 +18,9 @@ enum class IdKind { Id, Pid, TablePid };
 // with "Buchstaben sind bei der dezimalen Eingabe nicht erlaubt!", any other
 // text that is no number of the kind's range with that range; the focus then
 // goes back into the field, target stays as it was and the result is false.
+// A field that keeps its stored value (KeepsStoredValue: disabled, or still
+// showing the program's own text) refuses nothing: target, which the caller
+// set to the stored value, stays, and the result is true.
 bool ReadIdField(ui::Window* owner, int fieldId, const QString& text, IdKind kind, uint16_t& target);
 
 // Deletes the selected entry unless the list shows a placeholder ("keine",

@@ -313,9 +313,10 @@ bool Karte_Quad_SF_M_Input::StoreTuner(int i) {
     const FrequencyField field{this, IDC_MS_FREQUENCY[i], QStringLiteral("Die eingegebene Eingangssfrequenz ist ungültig!"),
                                QStringLiteral("Eingang %1").arg(QChar(u'A' + i)), ui::MB_OK | ui::MB_ICONINFORMATION};
     // The program's own text (a new card's "000,0") is not held to the range:
-    // it is stored as read, so a card nobody typed into can still be closed.
+    // it is stored as read, so a card nobody typed into can still be closed;
+    // so is a disabled field's (a chosen channel's centre).
     if (i == 0 && frequencyCheck && active && tr::kChecksInputFrequency.Has(type) &&
-        !ShowsProgramText(this, IDC_MS_FREQUENCY[i])) {
+        !KeepsStoredValue(this, IDC_MS_FREQUENCY[i])) {
         const Typed<uint16_t> tenths = ReadDecimalInputFrequency(GetItemText(IDC_MS_FREQUENCY[i]));
         if (!tenths || *tenths < 470 || *tenths > 8700) {
             s.SetU16(S::InputOptionWord(i), word);
@@ -373,7 +374,7 @@ void Karte_Quad_SF_M_Input::ChannelChosen(int i) {
     for (int r = 0; r < rows; ++r) {
         const TvChannelRow& row = g_tvChannelTable[size_t(r)];
         if (Latin(row.label2, sizeof row.label2) != text) continue;
-        SetItemText(IDC_MS_FREQUENCY[i], Latin(row.centreText, sizeof row.centreText));
+        ui::SetAnswerText(*this, IDC_MS_FREQUENCY[i], Latin(row.centreText, sizeof row.centreText));
         // Channels from 300 MHz on are 8 MHz wide, the ones below 7 MHz.
         const bool wide = row.centre[0] >= 0x30;
         if (mode == kDvbT) Combo(IDC_MS_BANDWIDTH[i]).SetCurSel(wide ? 2 : 1);

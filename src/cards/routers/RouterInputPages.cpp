@@ -192,7 +192,7 @@ TsInputPage::TsInputPage(int resourceId)
               return true;
           },
           [this] {
-              ShowInputIds(*this, IdInputs());
+              ShowInputIds(*this, IdInputs(), true);
               UpdateIdFormatButtons(*this);
           }) {
     // A refused id leaves the base as it is.
@@ -451,6 +451,11 @@ void Karte_Quad_R_Input::StoreSourceCodes() {
 }
 
 bool Karte_Quad_R_Input::Store() {
+    // The rates are checked before anything is stored: a package pick whose
+    // rate the card's table cannot keep stores neither its ids nor its
+    // frequency.
+    for (int i = 0; i < 4; ++i)
+        if (!TableSymbolRateAccepted(this, kQuadSat[i].symbolRate, i)) return false;
     if (!StoreInputIds(*this, 4)) return false;
     S& s = Stream();
     StoreSourceCodes();
@@ -504,16 +509,17 @@ void Karte_Quad_R_Input::PackageChosen(int channel) {
         Combo(c.input).SetCurSel(card);
         // In the base the page's other ids show in, which its store reads.
         const bool hex = IdsShownHex(this);
-        SetItemText(kTsIdEdits[channel], IdText(static_cast<uint16_t>(text0(p->tsId, sizeof p->tsId).toInt()), hex));
-        SetItemText(kOnIdEdits[channel], IdText(static_cast<uint16_t>(text0(p->onId, sizeof p->onId).toInt()), hex));
-        SetItemText(c.frequency, text0(p->ifFrequency, sizeof p->ifFrequency));
+        // The pick's texts answer the user's choice: the store checks them as typed.
+        ui::SetAnswerText(*this, kTsIdEdits[channel], IdText(static_cast<uint16_t>(text0(p->tsId, sizeof p->tsId).toInt()), hex));
+        ui::SetAnswerText(*this, kOnIdEdits[channel], IdText(static_cast<uint16_t>(text0(p->onId, sizeof p->onId).toInt()), hex));
+        ui::SetAnswerText(*this, c.frequency, text0(p->ifFrequency, sizeof p->ifFrequency));
         Combo(c.searchMode).SetCurSel(p->kind);
         // The rate as every other way of taking it over takes it; one the card
         // cannot keep leaves the field as it was, and the user is told.
         const std::string_view rateText(p->symbolRate, strnlen(p->symbolRate, sizeof p->symbolRate));
         const int type = Rec().U8(CardRecord::kCardType);
         if (const Typed<CardSymbolRateWord> rate = DatabaseSymbolRateWord(rateText, type))
-            SetItemText(c.symbolRate, SymbolRateFieldText(*rate, KeepsFifthSymbolRateDigit(type)));
+            ui::SetAnswerText(*this, c.symbolRate, SymbolRateFieldText(*rate, KeepsFifthSymbolRateDigit(type)));
         else
             TellNotTakenOver(this, QStringLiteral("Information"), QStringLiteral("Die Symbolrate"), rateText, rate.range);
         for (int k = 0; k < 9; ++k) {

@@ -253,7 +253,7 @@ void RouterOutputPage::ChannelChosen(int o) {
         EnableItem(IDC_OUT_FREQUENCY[o], true);
         return;
     }
-    SetItemText(IDC_OUT_FREQUENCY[o], CentreText(c.GetLBText(sel)));
+    ui::SetAnswerText(*this, IDC_OUT_FREQUENCY[o], CentreText(c.GetLBText(sel)));
     EnableItem(IDC_OUT_FREQUENCY[o], false);
 }
 

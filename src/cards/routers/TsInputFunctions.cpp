@@ -1,6 +1,7 @@
 #include "cards/routers/TsInputFunctions.h"
 
 #include <cstring>
+#include <utility>
 
 #include "cards/common/CardChoiceLists.h"
 #include "cards/common/CardConversions.h"
@@ -10,6 +11,7 @@
 #include "cards/routers/TsCardStatus.h"
 #include "model/StreamBlocks.h"
 #include "platform/sys/CodePage.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/Window.h"
@@ -34,18 +36,29 @@ QString IdText(uint16_t id, bool hex) {
 
 QString IdText(uint16_t id) { return IdText(id, g_showIdsHex != 0); }
 
-void ShowInputIds(ui::Window& page, int inputs) {
+void ShowInputIds(ui::Window& page, int inputs, bool answer) {
     for (int i = 0; i < inputs; ++i) {
         ui::SetInputRules(page, {{kTsIdEdits[i], IdInputRule()}, {kOnIdEdits[i], IdInputRule()}});
-        page.SetItemText(kTsIdEdits[i], IdText(InputLockTsId(g_currentUnit, g_currentSlot, i)));
-        page.SetItemText(kOnIdEdits[i], IdText(InputLockOnId(g_currentUnit, g_currentSlot, i)));
+        const std::pair<int, uint16_t> ids[] = {{kTsIdEdits[i], InputLockTsId(g_currentUnit, g_currentSlot, i)},
+                                                {kOnIdEdits[i], InputLockOnId(g_currentUnit, g_currentSlot, i)}};
+        for (const auto& [id, value] : ids) {
+            if (answer)
+                ui::SetAnswerText(page, id, IdText(value));
+            else
+                page.SetItemText(id, IdText(value));
+        }
     }
     NoteIdsShown(page);
 }
 
 bool StoreInputIds(ui::Window& page, int inputs) {
     // Every identifier is read before any is stored: a refused one stores none.
+    // A field that keeps its stored id (ReadIdField) keeps it here.
     uint16_t ids[4][2] = {};
+    for (int i = 0; i < inputs; ++i) {
+        ids[i][0] = InputLockTsId(g_currentUnit, g_currentSlot, i);
+        ids[i][1] = InputLockOnId(g_currentUnit, g_currentSlot, i);
+    }
     for (int i = 0; i < inputs; ++i)
         if (!ReadIdField(&page, kTsIdEdits[i], page.GetItemText(kTsIdEdits[i]), IdKind::Id, ids[i][0]) ||
             !ReadIdField(&page, kOnIdEdits[i], page.GetItemText(kOnIdEdits[i]), IdKind::Id, ids[i][1]))

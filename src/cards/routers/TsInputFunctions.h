@@ -27,8 +27,9 @@ QString IdText(uint16_t id);
 // The lock TS-ID and ON-ID of inputs 0..inputs-1 of the current card, into
 // and out of the page's edits: shown in the shared base, read in the base
 // the page shows them in (ShownIdBase.h). A text the ID reader refuses is
-// refused in its field and nothing is stored (false).
-void ShowInputIds(ui::Window& page, int inputs);
+// refused in its field and nothing is stored (false). Shown again after a
+// switch of the base (answer), the texts answer the user's click.
+void ShowInputIds(ui::Window& page, int inputs, bool answer = false);
 bool StoreInputIds(ui::Window& page, int inputs);
 // After the identifiers are stored: inputs A and B copy theirs into channel
 // blocks 0 and 1, and each of the first outputsToFill outputs whose identity

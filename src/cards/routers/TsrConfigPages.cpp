@@ -135,7 +135,7 @@ TsrOutputPage::TsrOutputPage(TsrConfigSheet& sheet, int output)
     : ui::PropertyPage(OutputResource()),
       sheet_(sheet),
       output_(output),
-      idBase_(*this, [this] { return sheet_.StorePage(*this); }, [this] { sheet_.ShowPage(*this); }) {
+      idBase_(*this, [this] { return sheet_.StorePage(*this); }, [this] { sheet_.ShowPage(*this, true); }) {
     for (int id : {IDC_TSR_ID_BASE, IDC_TSR_PID_BASE}) On(id, ui::Notify::Clicked, [this] { hexToggle = true; });
     for (int id : {IDC_TSR_MANUAL_IDS, IDC_TSR_SIPSI_CACHING, IDC_TSR_EIT_CACHING, IDC_TSR_CAT_EDITING})
         On(id, ui::Notify::Clicked, [this] { storeAndShow = true; });
@@ -186,7 +186,7 @@ void TsrOutputPage::NitCheck(bool caching) {
                    QStringLiteral("Information"), ui::MB_OK | ui::MB_ICONINFORMATION);
 }
 
-void TsrOutputPage::Show(const TsrView& v) {
+void TsrOutputPage::Show(const TsrView& v, bool answer) {
     // PIDs and ids show in the shared base; the store reads them in it.
     const unsigned idRule = IdInputRule();
     ui::SetInputRules(*this, {{IDC_TSR_TS_ID, idRule},
@@ -256,15 +256,21 @@ void TsrOutputPage::Show(const TsrView& v) {
     };
     // The NIT PID text raises no request while the page writes it.
     const bool nitRequest = nitPropagation;
+    auto showId = [this, answer](int id, uint16_t value) {
+        if (answer)
+            ui::SetAnswerText(*this, id, IdText(value));
+        else
+            SetItemText(id, IdText(value));
+    };
     for (const auto& p : pids) {
-        SetItemText(p.id, IdText(p.value));
+        showId(p.id, p.value);
         EnableItem(p.id, p.enabled);
     }
     nitPropagation = nitRequest;
     SetItemText(IDC_TSR_ID_BASE, g_showIdsHex ? QStringLiteral("hex.\n\nhex.") : QStringLiteral("dez.\n\ndez."));
     SetItemText(IDC_TSR_PID_BASE, g_showIdsHex ? QStringLiteral("[hex]") : QStringLiteral("[dez]"));
-    SetItemText(IDC_TSR_TS_ID, IdText(v.tsId));
-    SetItemText(IDC_TSR_ON_ID, IdText(v.onId));
+    showId(IDC_TSR_TS_ID, v.tsId);
+    showId(IDC_TSR_ON_ID, v.onId);
     EnableItem(IDC_TSR_TS_ID, v.manualIds);
     EnableItem(IDC_TSR_ON_ID, v.manualIds);
     CheckItem(IDC_TSR_MANUAL_IDS).SetCheck(v.manualIds);
@@ -333,9 +339,9 @@ TsrContext TsrConfigSheet::Context(int o) const {
     return c;
 }
 
-void TsrConfigSheet::ShowPage(TsrOutputPage& page) {
+void TsrConfigSheet::ShowPage(TsrOutputPage& page, bool answer) {
     if (!page.IsPageCreated()) return;
-    page.Show(ShowTsrOutput(CardStream(g_currentUnit, g_currentSlot), Context(page.Output()), page.marks));
+    page.Show(ShowTsrOutput(CardStream(g_currentUnit, g_currentSlot), Context(page.Output()), page.marks), answer);
 }
 
 bool TsrConfigSheet::StorePage(TsrOutputPage& page, bool afterProcessingClick) {

@@ -46,7 +46,8 @@ public:
     bool OnSetActive() override { return true; }
     bool OnKillActive() override { return true; }
 
-    void Show(const TsrView& v);
+    // After a switch of the base (answer) the id texts answer the user's click.
+    void Show(const TsrView& v, bool answer = false);
     TsrInput Read() const;
     int Output() const { return output_; }
 
@@ -77,7 +78,7 @@ public:
     bool Store() override;
 
     TsrContext Context(int o) const;
-    void ShowPage(TsrOutputPage& page);
+    void ShowPage(TsrOutputPage& page, bool answer = false);
     bool StorePage(TsrOutputPage& page, bool afterProcessingClick = false);
     // Every existing page, as leaving and showing the TSR page do.
     bool StoreAllPages();

@@ -265,7 +265,12 @@ int StoreTsrOutput(ui::Window* owner, CardStreamRecord& r, const TsrContext& ctx
     // stores nothing. Output A alone keeps the NIT and EIT PIDs. The
     // EITother tables go on the EITactual PID (the show puts them there
     // whatever is stored), so their PID is taken from it, not typed.
-    uint16_t catPid = 0, nitPid = 0, eitPid = 0, tsId = 0, onId = 0;
+    // A field that keeps its stored value (one from the card or a file that
+    // the user has not touched, or a disabled one) keeps it here.
+    const SiConfigRecord& shown = SiConfigOf(r, o);
+    const size_t shownIdentity = S::StreamId(4 + o);
+    uint16_t catPid = shown.Get(Si::kCatPid), nitPid = shown.Get(Si::kNitPid), eitPid = shown.Get(Si::kEitActualPfPid);
+    uint16_t tsId = r.U16(shownIdentity + S::kIdTsId), onId = r.U16(shownIdentity + S::kIdOnId);
     const bool typedOk =
         ReadIdField(owner, IDC_TSR_PID_CAT, in.catPid, IdKind::TablePid, catPid) &&
         (o != 0 || (ReadIdField(owner, IDC_TSR_PID_NIT, in.nitPid, IdKind::TablePid, nitPid) &&

@@ -171,14 +171,11 @@ void Karte_D_Twin4_Page_Tree::Fill() {
 
 bool Karte_D_Twin4_Page_Tree::StoreLists() {
     CardRecord& r = Rec();
-    // The CAT ids are read only while they can be typed: disabled, they keep
-    // what is stored.
-    const bool cat = Item(IDC_OPT_CA_SYSTEM_ID)->IsEnabled();
-    const std::optional<uint16_t> caSystem =
-        cat ? TakeIdField(*this, IDC_OPT_CA_SYSTEM_ID, true) : r.U16(CardRecord::kLockTsId);
+    // The CAT ids are taken as they show; disabled, one the reader refuses
+    // keeps what is stored.
+    const std::optional<uint16_t> caSystem = TakeIdField(*this, IDC_OPT_CA_SYSTEM_ID, true, r.U16(CardRecord::kLockTsId));
     if (!caSystem) return false;
-    const std::optional<uint16_t> operatorId =
-        cat ? TakeIdField(*this, IDC_OPT_OPERATOR_ID, true) : r.U16(CardRecord::kLockOnId);
+    const std::optional<uint16_t> operatorId = TakeIdField(*this, IDC_OPT_OPERATOR_ID, true, r.U16(CardRecord::kLockOnId));
     if (!operatorId) return false;
     for (const auto& [id, listShape] : kListControls)
         mtp::SetValues(r, *listShape, mtp::ParseTexts(*listShape, routers::ListEntries(Combo(id))));

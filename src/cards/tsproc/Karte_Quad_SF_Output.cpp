@@ -207,8 +207,9 @@ bool Karte_Quad_SF_Output::Store() {
 
 bool Karte_Quad_SF_Output::FrequencyAccepted(int k) {
     if (!tr::kQuadChecksOutputFrequency.Has(Type()) || !firstDisplay || !IsButtonChecked(IDC_QSO_ACTIVE[k])) return true;
-    // The program's own text (a new card's "000,0") is stored as read.
-    if (ShowsProgramText(this, IDC_QSO_FREQUENCY[k])) return true;
+    // The program's own text (a new card's "000,0") is stored as read, and
+    // so is the text of a disabled field, which the user cannot correct.
+    if (KeepsStoredValue(this, IDC_QSO_FREQUENCY[k])) return true;
     const Typed<uint16_t> tenths = ReadTvFrequency(GetItemText(IDC_QSO_FREQUENCY[k]));
     if (tenths && *tenths >= 470 && *tenths <= 8700) return true;
     return RefuseFrequency(FrequencyField::StreamOutput(this, IDC_QSO_FREQUENCY[k], k),
@@ -221,10 +222,14 @@ bool Karte_Quad_SF_Output::FollowersAccepted(int k) {
     const bool oneRow = tr::kQuadOutputsInOneRow.Has(Type());
     if ((k != 0 && k != 2) || (k == 2 && (oneRow || !FourOutputs())) || !firstDisplay) return true;
     if (!Item(IDC_QSO_FREQUENCY[k])->IsEnabled()) return true;
+    const int last = k == 0 && oneRow ? 3 : k + 1;
     // A leader still showing the program's own text (a new card's "000,0")
-    // is not refused for the partners the raster derives from it: it is
-    // stored as read, and so is each partner, under its own check.
-    if (ShowsProgramText(this, IDC_QSO_FREQUENCY[k])) return true;
+    // is not refused for partners that still show theirs: it is stored as
+    // read, and so is each partner, under its own check. A partner derived
+    // anew (a raster changed) is checked as typed, through its leader.
+    bool derivedAnew = false;
+    for (int j = k + 1; j <= last; ++j) derivedAnew = derivedAnew || !ShowsProgramText(this, IDC_QSO_FREQUENCY[j]);
+    if (ShowsProgramText(this, IDC_QSO_FREQUENCY[k]) && !derivedAnew) return true;
     ui::ComboBox& raster = Combo(k == 0 ? IDC_QSO_RASTER_A : IDC_QSO_RASTER_B);
     const int index = raster.GetCurSel();
     const double spacing = RasterSpacing(Type(), Alternative(), index, index >= 0 ? raster.GetLBText(index) : QString());
@@ -241,7 +246,7 @@ bool Karte_Quad_SF_Output::FollowersAccepted(int k) {
     const double typed = *tenths / 10.0;
     QString previous = GetItemText(IDC_QSO_FREQUENCY[k]);
     bool leaves = false;
-    for (int j = k + 1; j <= (k == 0 && oneRow ? 3 : k + 1); ++j) {
+    for (int j = k + 1; j <= last; ++j) {
         const QString text = FollowingFrequencyText(previous, spacing);
         // A partner the user typed over is no longer derived from k.
         if (GetItemText(IDC_QSO_FREQUENCY[j]) != text) break;
@@ -294,30 +299,35 @@ bool Karte_Quad_SF_Output::StoreOutput(int k, bool& stopped) {
     return true;
 }
 
-void Karte_Quad_SF_Output::SetQuietly(int id, const QString& text) {
+void Karte_Quad_SF_Output::SetQuietly(int id, const QString& text, bool answer) {
     const bool was = std::exchange(quiet_, true);
-    SetItemText(id, text);
+    // Derived from the user's choice (a typed leader, a raster, a channel):
+    // the store checks it as typed.
+    if (answer)
+        ui::SetAnswerText(*this, id, text);
+    else
+        SetItemText(id, text);
     quiet_ = was;
 }
 
 void Karte_Quad_SF_Output::SetFollowingFrequency(int baseFrequencyId, int rasterId, int targetFrequencyId,
-                                                 int targetChannelId) {
+                                                 int targetChannelId, bool answer) {
     ui::ComboBox& raster = Combo(rasterId);
     const int index = raster.GetCurSel();
     const double spacing = RasterSpacing(Type(), Alternative(), index, index >= 0 ? raster.GetLBText(index) : QString());
     const QString target = FollowingFrequencyText(GetItemText(baseFrequencyId), spacing);
-    SetQuietly(targetFrequencyId, target);
+    SetQuietly(targetFrequencyId, target, answer);
     ui::ComboBox& channel = Combo(targetChannelId);
     channel.SetCurSel(ChannelEntryOfRow(channel, RasterRowOfCentre(target)));
 }
 
-void Karte_Quad_SF_Output::FollowFrom(int k) {
+void Karte_Quad_SF_Output::FollowFrom(int k, bool answer) {
     const int raster = k == 0 ? IDC_QSO_RASTER_A : IDC_QSO_RASTER_B;
-    SetFollowingFrequency(IDC_QSO_FREQUENCY[k], raster, IDC_QSO_FREQUENCY[k + 1], IDC_QSO_CHANNEL[k + 1]);
+    SetFollowingFrequency(IDC_QSO_FREQUENCY[k], raster, IDC_QSO_FREQUENCY[k + 1], IDC_QSO_CHANNEL[k + 1], answer);
     if (k == 0 && tr::kQuadOutputsInOneRow.Has(Type())) {
         // A3 and A4 continue the row in 8 MHz steps.
-        SetFollowingFrequency(IDC_QSO_FREQUENCY[1], raster, IDC_QSO_FREQUENCY[2], IDC_QSO_CHANNEL[2]);
-        SetFollowingFrequency(IDC_QSO_FREQUENCY[2], raster, IDC_QSO_FREQUENCY[3], IDC_QSO_CHANNEL[3]);
+        SetFollowingFrequency(IDC_QSO_FREQUENCY[1], raster, IDC_QSO_FREQUENCY[2], IDC_QSO_CHANNEL[2], answer);
+        SetFollowingFrequency(IDC_QSO_FREQUENCY[2], raster, IDC_QSO_FREQUENCY[3], IDC_QSO_CHANNEL[3], answer);
     }
 }
 
@@ -331,7 +341,10 @@ void Karte_Quad_SF_Output::ChannelChosen(int k) {
     FollowFrom(k);
 }
 
-void Karte_Quad_SF_Output::FrequencyTyped(int k) { FollowFrom(k); }
+// A text the program sets into a leader (its own, for the stored value)
+// derives partners that stand for what it wrote; one the user changed
+// derives them in answer.
+void Karte_Quad_SF_Output::FrequencyTyped(int k) { FollowFrom(k, !ShowsProgramText(this, IDC_QSO_FREQUENCY[k])); }
 
 std::unique_ptr<OutputPage> MakeQuadOutputPage() { return std::make_unique<Karte_Quad_SF_Output>(); }
 

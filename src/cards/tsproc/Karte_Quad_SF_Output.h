@@ -35,8 +35,11 @@ public:
     bool Store() override;
 
     // Writes base + the raster's spacing into the target frequency and
-    // selects the target channel whose raster row has that centre.
-    void SetFollowingFrequency(int baseFrequencyId, int rasterId, int targetFrequencyId, int targetChannelId);
+    // selects the target channel whose raster row has that centre. The text
+    // answers the user's action unless the base shows the program's own
+    // text (answer false): then it stands for what the program wrote.
+    void SetFollowingFrequency(int baseFrequencyId, int rasterId, int targetFrequencyId, int targetChannelId,
+                               bool answer = true);
 
 private:
     bool FourOutputs() const;
@@ -51,9 +54,10 @@ private:
     bool FollowersAccepted(int k);
     void ChannelChosen(int k);
     void FrequencyTyped(int k);
-    void FollowFrom(int k);
-    // Sets a text without running its own change handler.
-    void SetQuietly(int id, const QString& text);
+    void FollowFrom(int k, bool answer = true);
+    // Sets a text without running its own change handler; an answer to the
+    // user's action (ui::SetAnswerText) unless answer is false.
+    void SetQuietly(int id, const QString& text, bool answer = true);
 
     bool quiet_ = false;
 };

@@ -46,7 +46,7 @@ Karte_Quad_TC_Input::Karte_Quad_TC_Input()
       idBase_(
           *this, [this] { return routers::StoreInputIds(*this, 2); },
           [this] {
-              routers::ShowInputIds(*this, 2);
+              routers::ShowInputIds(*this, 2, true);
               routers::UpdateIdFormatButtons(*this);
           }) {
     for (int i = 0; i < 2; ++i) {

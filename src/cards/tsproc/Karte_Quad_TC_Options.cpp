@@ -351,19 +351,17 @@ bool Karte_Quad_TC_Options::StoreOptions(bool check) {
     // Every check runs before anything is stored: a refused CNI code, PID or
     // test line stores nothing, so the output is never programmed with new
     // and old options mixed.
-    // A disabled field (the CNI without "fest", the PIDs without manual
-    // PIDs) is not read: it keeps what is stored, a PID above 1FFF from the
-    // card's XML too.
+    // Every field is taken as it shows; a disabled one (the CNI without
+    // "fest", the PIDs without manual PIDs) or one still showing a PID above
+    // 1FFF from the card's XML keeps what is stored when its reader refuses it.
     S& s = Stream();
     const size_t d = TcSettings(output);
-    const std::optional<uint16_t> cni =
-        Item(IDC_TCX_CNI)->IsEnabled() ? TakeIdField(*this, IDC_TCX_CNI, true) : s.U16(d + T::kVpsCni);
+    const std::optional<uint16_t> cni = TakeIdField(*this, IDC_TCX_CNI, true, s.U16(d + T::kVpsCni));
     if (!cni) return false;
     uint16_t pids[5] = {};
     for (int i = 0; i < 5; ++i) {
         const size_t at = d + T::kVideoPid + 2 * static_cast<size_t>(i);
-        const std::optional<uint16_t> pid =
-            Item(IDC_TCX_PID[i])->IsEnabled() ? TakePidField(*this, IDC_TCX_PID[i]) : s.U16(at);
+        const std::optional<uint16_t> pid = TakePidField(*this, IDC_TCX_PID[i], s.U16(at));
         if (!pid) return false;
         pids[i] = *pid;
     }

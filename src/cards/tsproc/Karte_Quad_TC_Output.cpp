@@ -247,8 +247,9 @@ bool Karte_Quad_TC_Output::StoreOutput(int o) {
     const int t = Type();
     const bool active = IsButtonChecked(IDC_TCO_ACTIVE[o]);
     const FrequencyField field = FrequencyField::StreamOutput(this, IDC_TCO_FREQUENCY[o], o);
-    // The program's own text (a new card's "000,0") is stored as read.
-    if (o < 2 && checkFrequencies && active && !ShowsProgramText(this, IDC_TCO_FREQUENCY[o])) {
+    // The program's own text (a new card's "000,0") is stored as read, and
+    // so is a disabled field's.
+    if (o < 2 && checkFrequencies && active && !KeepsStoredValue(this, IDC_TCO_FREQUENCY[o])) {
         const Typed<uint16_t> tenths = ReadTvFrequency(GetItemText(IDC_TCO_FREQUENCY[o]));
         if (!tenths || *tenths < 470 || *tenths > 8700) return RefuseFrequency(field, QStringLiteral("Gültige Eingaben: 47,0 bis 870,0 MHz"));
     }
@@ -297,7 +298,7 @@ void Karte_Quad_TC_Output::OnChannelChosen(int o) {
     const bool free = sel < 0 || sel == channel.GetCount() - 1;
     if (!free) {
         const int row = static_cast<int>(channel.GetItemData(sel));
-        if (row >= 0) SetItemText(IDC_TCO_FREQUENCY[o], VisionText(row));
+        if (row >= 0) ui::SetAnswerText(*this, IDC_TCO_FREQUENCY[o], VisionText(row));
     }
     EnableItem(IDC_TCO_FREQUENCY[o], free);
     if (fourOutputs && (o == 0 || o == 2)) SetPartner(o);
@@ -309,7 +310,8 @@ void Karte_Quad_TC_Output::OnFrequencyEdited(int o) {
 
 void Karte_Quad_TC_Output::SetPartner(int o) {
     const QString text = tc::PartnerFrequencyText(GetItemText(IDC_TCO_FREQUENCY[o]));
-    SetItemText(IDC_TCO_FREQUENCY[o + 1], text);
+    // Derived from the user's entry: the store checks it as typed.
+    ui::SetAnswerText(*this, IDC_TCO_FREQUENCY[o + 1], text);
     const int row = tc::ChannelRowOfVisionText(text);
     ui::ComboBox& partner = Combo(IDC_TCO_CHANNEL[o + 1]);
     partner.SetCurSel(partner.GetCount() - 1);

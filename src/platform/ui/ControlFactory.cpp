@@ -63,6 +63,20 @@ void ComboWidget::showPopup() {
 void ComboWidget::TypeAsEditText() {
     setCompleter(nullptr);
     connect(lineEdit(), &QLineEdit::textEdited, this, &ComboWidget::SelectForTypedText);
+    // A selected entry, whoever selects it, is a text the edit part shows
+    // whole: the input rule and limit start from it. The combo has already
+    // set it, checked against the text before; setting it again lets the
+    // next key and paste be checked against the entry.
+    connect(this, &QComboBox::currentIndexChanged, this, [this](int index) {
+        QLineEdit* edit = lineEdit();
+        if (!edit || index < 0) return;
+        const QString text = edit->text();
+        const int cursor = edit->cursorPosition();
+        ExpectProgramText(edit, text);
+        FitLimitToProgramText(edit, text);
+        edit->setText(text);
+        edit->setCursorPosition(cursor);
+    });
     view()->installEventFilter(this);
 }
 
@@ -78,6 +92,7 @@ void ComboWidget::SelectForTypedText(const QString& text) {
     QLineEdit* edit = lineEdit();
     const int cursor = edit->cursorPosition();
     setCurrentIndex(index);
+    ExpectProgramText(edit, text);
     edit->setText(text);
     edit->setCursorPosition(cursor);
 }

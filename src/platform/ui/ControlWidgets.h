@@ -30,6 +30,9 @@ inline constexpr int kKnownCheckRole = Qt::UserRole + 1;
 // program sets stands whole (FitLimitToProgramText, called before setting it).
 void LimitTyping(QLineEdit* e, int maxChars);
 void FitLimitToProgramText(QLineEdit* e, const QString& text);
+// The program is about to set this text: the field's input rule lets it
+// stand as it is, and checks the next change against it.
+void ExpectProgramText(QLineEdit* e, const QString& text);
 // Sets an input rule (InputRule flags) on a line edit, with a limit when
 // maxChars > 0; see Edit::SetInputRule.
 void SetTypingRule(QLineEdit* e, unsigned accept, int maxChars);

@@ -116,11 +116,6 @@ const InputRuleValidator* RuleOf(const QLineEdit* e) {
     return dynamic_cast<const InputRuleValidator*>(e ? e->validator() : nullptr);
 }
 
-// A text the program sets is checked like a change; its rule lets it stand.
-void ExpectProgramText(QLineEdit* e, const QString& text) {
-    if (const InputRuleValidator* v = RuleOf(e)) const_cast<InputRuleValidator*>(v)->ExpectProgramText(text);
-}
-
 // The typing limit of a field with a rule is the validator's: the edit's own
 // maximum would cut a paste to fit instead of refusing it.
 void ApplyTypingLimit(QLineEdit* e, qsizetype length) {
@@ -132,6 +127,11 @@ void ApplyTypingLimit(QLineEdit* e, qsizetype length) {
 }
 
 }  // namespace
+
+// A text the program sets is checked like a change; its rule lets it stand.
+void ExpectProgramText(QLineEdit* e, const QString& text) {
+    if (const InputRuleValidator* v = RuleOf(e)) const_cast<InputRuleValidator*>(v)->ExpectProgramText(text);
+}
 
 QString InputHint(unsigned accept, int maxChars) {
     if (accept & IR_IP_ADDRESS)
@@ -245,6 +245,20 @@ void TrackUserText(QLineEdit* e) {
 bool ShowsProgramText(const Control& c) {
     const QLineEdit* e = LineEditOf(c.Widget());
     return e && !e->property(kUserText).toBool();
+}
+
+void SetAnswerText(Control& c, const QString& text) {
+    c.SetText(text);
+    if (QLineEdit* e = LineEditOf(c.Widget())) e->setProperty(kUserText, true);
+}
+
+void SetAnswerText(Window& w, int id, const QString& text) {
+    if (Control* c = w.Item(id)) SetAnswerText(*c, text);
+}
+
+void SetAnswerText(ComboBox& c, int index) {
+    c.SetCurSel(index);
+    if (QLineEdit* e = LineEditOf(c.Widget())) e->setProperty(kUserText, true);
 }
 
 // ---- Control -------------------------------------------------------------
@@ -410,14 +424,25 @@ int ComboBox::GetCurSel() const {
     return i < 0 ? CB_ERR : i;
 }
 
-int ComboBox::SetCurSel(int index) {
-    QComboBox* c = AsCombo(widget_);
-    ProgramSetsText(c->lineEdit());
-    if (index < 0 || index >= c->count()) {
-        c->setCurrentIndex(-1);
-        return CB_ERR;
+// A list entry an editable combo selects is a text the program sets: the
+// field's rule and limit start from it, as SetText has them start.
+static void SelectEntry(QComboBox* c, int index) {
+    if (QLineEdit* e = c->lineEdit()) {
+        const QString text = index >= 0 ? c->itemText(index) : QString();
+        ExpectProgramText(e, text);
+        FitLimitToProgramText(e, text);
+        ProgramSetsText(e);
     }
     c->setCurrentIndex(index);
+}
+
+int ComboBox::SetCurSel(int index) {
+    QComboBox* c = AsCombo(widget_);
+    if (index < 0 || index >= c->count()) {
+        SelectEntry(c, -1);
+        return CB_ERR;
+    }
+    SelectEntry(c, index);
     return index;
 }
 
@@ -434,10 +459,7 @@ int ComboBox::FindStringExact(const QString& s, int startAfter) const {
 int ComboBox::SelectString(const QString& prefix, int startAfter) {
     QComboBox* c = AsCombo(widget_);
     const int i = SearchWrapped(c->count(), startAfter, [&](int k) { return StartsWithNoCase(c->itemText(k), prefix); });
-    if (i != CB_ERR) {
-        ProgramSetsText(c->lineEdit());
-        c->setCurrentIndex(i);
-    }
+    if (i != CB_ERR) SelectEntry(c, i);
     return i;
 }
 

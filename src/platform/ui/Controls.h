@@ -65,9 +65,24 @@ protected:
 };
 
 // Whether an edit, or an editable combo's edit part, still shows the text
-// the program put there, by its text or by a list entry: the user has not
-// changed it since. False for controls the user types nothing into.
+// the program put there for the stored value (by its text or by a list
+// entry, when the page loaded or stored): neither the user nor an answer to
+// the user's action (SetAnswerText) has changed it since. False for
+// controls the user types nothing into.
 bool ShowsProgramText(const Control& c);
+
+class ComboBox;
+
+// Writes a text the program derives or picks in answer to the user's
+// action (a partner derived from a typed frequency, a raster or standard
+// switch, a pick from a list or a database, a change of the base ids show
+// in). It is set as SetText sets a text, so the field's rule and limit
+// start from it, but it stands for the user's choice: a store reads and
+// checks it as if it had been typed (ShowsProgramText is false).
+void SetAnswerText(Control& c, const QString& text);
+void SetAnswerText(Window& w, int id, const QString& text);
+// The same for a list entry of an editable combo that the answer selects.
+void SetAnswerText(ComboBox& c, int index);
 
 class Label : public Control { using Control::Control; };
 class GroupBox : public Control { using Control::Control; };

@@ -95,25 +95,32 @@ void SAT_ProgDigitalDlg::SwapEntries(int a, int b) { std::swap(digital[a], digit
 
 bool SAT_ProgDigitalDlg::StoreIds(SatDigitalRecord& r) {
     const bool hex = g_showIdsHex != 0;
-    const std::optional<uint16_t> ts = TakeIdField(*this, IDC_SPD_TS_ID, hex);
-    if (!ts) return false;
-    const std::optional<uint16_t> on = TakeIdField(*this, IDC_SPD_ON_ID, hex);
-    if (!on) return false;
+    // Both are read before either is stored. A text the reader refuses
+    // keeps the file's text where the field keeps its stored value.
+    const Typed<uint16_t> ts = ReadTypedId(GetItemText(IDC_SPD_TS_ID), hex);
+    if (!ts && !KeepsStoredValue(this, IDC_SPD_TS_ID)) return RefuseTypedId(this, IDC_SPD_TS_ID, ts);
+    const Typed<uint16_t> on = ReadTypedId(GetItemText(IDC_SPD_ON_ID), hex);
+    if (!on && !KeepsStoredValue(this, IDC_SPD_ON_ID)) return RefuseTypedId(this, IDC_SPD_ON_ID, on);
     // The file keeps the ids as decimal text, whatever base the fields show.
-    PutText(r.tsId, 6, QString::number(*ts));
-    PutText(r.onId, 6, QString::number(*on));
+    if (ts) PutText(r.tsId, 6, QString::number(*ts));
+    if (on) PutText(r.onId, 6, QString::number(*on));
     return true;
 }
 
-void SAT_ProgDigitalDlg::ShowIds(const SatDigitalRecord& r) {
+void SAT_ProgDigitalDlg::ShowIds(const SatDigitalRecord& r, bool answer) {
     const struct {
         int id;
         const char* field;
     } ids[] = {{IDC_SPD_TS_ID, r.tsId}, {IDC_SPD_ON_ID, r.onId}};
     for (const auto& i : ids) {
         const QString stored = FieldText(i.field, 6);
-        SetItemText(i.id, g_showIdsHex ? FormatHex4(static_cast<uint16_t>(std::atoi(stored.toLatin1().constData())))
-                                       : stored);
+        const QString text =
+            g_showIdsHex ? FormatHex4(static_cast<uint16_t>(std::atoi(stored.toLatin1().constData()))) : stored;
+        // After a switch of the base the texts answer the user's click.
+        if (answer)
+            ui::SetAnswerText(*this, i.id, text);
+        else
+            SetItemText(i.id, text);
     }
 }
 
@@ -222,7 +229,7 @@ void SAT_ProgDigitalDlg::OnIdFormat() {
     g_showIdsHex = g_showIdsHex ? 0 : 1;
     // The fields' input rule follows the display; it changes only here.
     SetIdRules();
-    if (index >= 0) ShowIds(digital[index]);
+    if (index >= 0) ShowIds(digital[index], true);
     ShowIdFormat();
 }
 

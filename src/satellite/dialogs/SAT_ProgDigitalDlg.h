@@ -27,7 +27,7 @@ private:
     // The ids in the shown base into the entry as decimal text; false, with
     // the refusal shown and nothing stored, when one is no 16-bit id.
     bool StoreIds(SatDigitalRecord& r);
-    void ShowIds(const SatDigitalRecord& r);
+    void ShowIds(const SatDigitalRecord& r, bool answer = false);
     void ShowIdFormat();
     // The ids take decimal or hex digits, as they are shown.
     void SetIdRules();
