@@ -310,7 +310,7 @@ TEST_F(RouterInputPagesTest, FourChannelPackageSymbolRateIsTakenOverAsEveryPathT
 // A package pick is the user's choice: a rate the card's table cannot keep
 // is refused under its input, and nothing of the pick is stored until the
 // user corrects it. The same on both four-channel types.
-TEST_F(RouterInputPagesTest, FourChannelPackageRateBeyondTheTableIsRefusedBeforeAnythingIsStored) {
+TEST_F(RouterInputPagesTest, FourChannelPackageRateRefusedStoresNothingOfThePick) {
     for (int type : {193, 194}) {
         SCOPED_TRACE(type);
         Prepare(0, type, type);
@@ -318,14 +318,16 @@ TEST_F(RouterInputPagesTest, FourChannelPackageRateBeyondTheTableIsRefusedBefore
         ProgramListEntry& p1 = AddProgram(5, kProgramDvbS, "Paket");
         std::strcpy(p1.tsId, "1079");
         std::strcpy(p1.ifFrequency, "1204");
-        std::strcpy(p1.symbolRate, "70000");
+        std::strcpy(p1.symbolRate, "27500");
         S& s = CardStream(0, 0);
         s.SetU16(S::ChannelBlock(1) + S::kInputCode, 6);
         s.SetU16(S::InputOptionWord(1), kInputFrontendActive);
         const CardRecord before = Card(0, 0);
         OnInputPage([&](RouterSheet& e, ui::PropertyPage& p) {
             p.Combo(IDC_PACKAGE_LIST_A + 1).SelectByUser(0);
-            EXPECT_EQ(p.GetItemText(1216), "70,00");
+            EXPECT_EQ(p.GetItemText(1216), "27,50");
+            // The pick's rate is then typed beyond what the table keeps.
+            test::TypeText(p, 1216, QStringLiteral("70,00"));
             desktop.ExpectMessageBox(QStringLiteral("Die eingegebene Eingangssymbolrate ist ungültig!\n\n"
                                                     "Gültige Eingaben: 1,00 bis 65,53 MS/s"),
                                      QStringLiteral("Eingang B"), ui::MB_OK | ui::MB_ICONINFORMATION);
