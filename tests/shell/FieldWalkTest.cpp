@@ -49,26 +49,107 @@ namespace {
 using namespace fieldwalk;
 
 TEST(FieldWalkNumbers, AFieldShowsBackTheSameNumberOnlyInAnotherForm) {
+    // places: the decimals the field showed before the typing.
     struct Case {
         Kind kind;
         const char* typed;
         const char* shown;
+        size_t places;
         bool same;
     } cases[] = {
-        {Kind::Decimal, "99,99", "99,99", true},     {Kind::Decimal, "99,99", "34,45", false},
-        {Kind::Decimal, "05", "5,000", true},        {Kind::Decimal, "6,9005", "6,900", true},   // cut
-        {Kind::Decimal, "6,9005", "6,901", true},    // rounded
-        {Kind::Decimal, "8,2", "8,1999995", false},  {Kind::Decimal, "999999999999", "999999995904,0000000", false},
-        {Kind::Decimal, "", "000,0", true},          {Kind::Decimal, "", "6900", false},
-        {Kind::Decimal, "0", "6900", false},         {Kind::Decimal, "10,5", "1,050", false},
-        {Kind::Hex, "0b05", "0B05", true},           {Kind::Hex, "0B05", "1B05", false},
-        {Kind::Hex, "10010", "0010", false},         {Kind::Clock, "9:05", "09:05", true},
-        {Kind::Clock, "1205", "12:05", true},        {Kind::Clock, "12:5", "01:25", false},
-        {Kind::Ip, "192.168.001.020", "192.168.1.20", true}, {Kind::Ip, "192.168.1.20", "192.168.1.2", false},
+        {Kind::Decimal, "99,99", "99,99", 2, true},     {Kind::Decimal, "99,99", "34,45", 2, false},
+        {Kind::Decimal, "05", "5,000", 3, true},        {Kind::Decimal, "6,9005", "6,900", 3, true},   // cut
+        {Kind::Decimal, "6,9005", "6,901", 3, false},   // rounded
+        {Kind::Decimal, "12,34", "12", 2, false},       // the field lost the decimals it showed
+        {Kind::Decimal, "2,345", "2,34", 2, true},      {Kind::Decimal, "2,345", "2,35", 2, false},
+        {Kind::Decimal, "0474,0", "474,00", 2, true},   {Kind::Decimal, "47,5", "47,5", 0, true},
+        {Kind::Decimal, "8,2", "8,1999995", 7, false},  {Kind::Decimal, "999999999999", "999999995904,0000000", 7, false},
+        {Kind::Decimal, "", "000,0", 1, true},          {Kind::Decimal, "", "6900", 0, false},
+        {Kind::Decimal, "0", "6900", 0, false},         {Kind::Decimal, "10,5", "1,050", 3, false},
+        {Kind::Hex, "0b05", "0B05", 0, true},           {Kind::Hex, "0B05", "1B05", 0, false},
+        {Kind::Hex, "10010", "0010", 0, false},         {Kind::Clock, "9:05", "09:05", 0, true},
+        {Kind::Clock, "1205", "12:05", 0, true},        {Kind::Clock, "12:5", "01:25", 0, false},
+        {Kind::Ip, "192.168.001.020", "192.168.1.20", 0, true}, {Kind::Ip, "192.168.1.20", "192.168.1.2", 0, false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(SameNumber(c.kind, QString::fromLatin1(c.typed), QString::fromLatin1(c.shown)), c.same)
+        EXPECT_EQ(SameNumber(c.kind, QString::fromLatin1(c.typed), QString::fromLatin1(c.shown), c.places), c.same)
             << c.typed << " shown as " << c.shown;
+}
+
+// Every wording of a refusal that names a range gives its edges.
+TEST(FieldWalkNumbers, EveryWordingOfARangeIsRead) {
+    struct Case {
+        const char* message;
+        const char* low;
+        const char* high;
+    } cases[] = {
+        {"Die Symbolrate ist ungültig!\n\nGültige Eingaben: 1,00 bis 65,53 MS/s", "1,00", "65,53"},
+        {"Eine eingegebene LNC-Frequenz ist ungültig!\n\nGültige Eingabe: 1000 bis 13000 MHz", "1000", "13000"},
+        {"Die Busadresse des 2. SAT-ZF-Vorverteiler ist ungültig!\n\nGültiger Adressbereich: 31 bis 50 !", "31", "50"},
+        {"Die neue Busadresse ist ungültig!\n\nGültiger Adressbereich: 1-20, 241 !", "1", "241"},
+        {"Der 1. Tonträger-Pegel ist ungültig!\n\nGültiger Bereich: -10.0... 10.0 dB", "-10.0", "10.0"},
+        {"Die eingegebene PID (0x2000) ist ungültig!\n\nZulässige PID-Werte: 0x0001 bis 0x1FFE", "0001", "1FFE"},
+        {"Die eingegebene Ausgangsdatenrate ist ungültig!\n\nMax. Eingabe: 100,000 Mbit/s", "0,000", "100,000"},
+        {"Die eingegebene IP-Adresse ist ungültig!\n\nGültige Eingaben: 0.0.0.0 bis 255.255.255.255", "0.0.0.0",
+         "255.255.255.255"},
+        {"Gültige Eingaben: 1001 bis FFFF (Programmnummer 01 bis FF)", "1001", "FFFF"},
+    };
+    for (const Case& c : cases) {
+        const std::optional<Range> r = RangeOf(QString::fromUtf8(c.message));
+        ASSERT_TRUE(r) << c.message;
+        EXPECT_EQ(r->low, QString::fromLatin1(c.low)) << c.message;
+        EXPECT_EQ(r->high, QString::fromLatin1(c.high)) << c.message;
+    }
+    EXPECT_FALSE(RangeOf(QStringLiteral("Die eingegebene PLP-ID ist ungültig!")));
+    EXPECT_FALSE(RangeOf(QStringLiteral("Gültiger Einstellbereich: (HF-Offset B - HF-Offset A) <= 120 kHz")));
+    // A range of two spans holds neither the gap nor what lies past its top.
+    const std::optional<Range> bus = RangeOf(QStringLiteral("Gültiger Adressbereich: 1-20, 241 !"));
+    ASSERT_TRUE(bus);
+    EXPECT_EQ(Where(Kind::Decimal, *bus, QStringLiteral("20")), 0);
+    EXPECT_EQ(Where(Kind::Decimal, *bus, QStringLiteral("241")), 0);
+    EXPECT_EQ(Where(Kind::Decimal, *bus, QStringLiteral("21")), 1);
+    EXPECT_EQ(Where(Kind::Decimal, *bus, QStringLiteral("242")), 1);
+    const std::optional<Range> ip = RangeOf(QStringLiteral("Gültige Eingaben: 0.0.0.0 bis 255.255.255.255"));
+    ASSERT_TRUE(ip);
+    EXPECT_EQ(Where(Kind::Ip, *ip, QStringLiteral("192.168.1.20")), 0);
+    EXPECT_EQ(Where(Kind::Ip, *ip, QStringLiteral("192.168.1.256")), 1);
+    EXPECT_EQ(Step(Kind::Ip, ip->high, +1, false), QStringLiteral("255.255.255.256"));
+    for (const char* refusal : {"Die eingegebene PLP-ID ist ungültig!", "Gültige Eingabe: 1000 bis 13000 MHz",
+                                "Buchstaben sind bei der dezimalen Eingabe nicht erlaubt!"})
+        EXPECT_TRUE(IsRefusal(QString::fromUtf8(refusal))) << refusal;
+    EXPECT_FALSE(IsRefusal(QStringLiteral("Die Daten wurden noch nicht in den NK übertragen!")));
+}
+
+// Every text a round types fits the field's limit: a leading zero takes a
+// digit's place, one decimal more takes a leading digit's, an edge past the
+// limit is not typed, and an edge takes the field's decimal separator.
+TEST(FieldWalkNumbers, EveryTextFitsTheFieldsLimit) {
+    FieldInfo f;
+    f.limit = 6;
+    EXPECT_EQ(TextFor(Round::LeadingZero, f, QStringLiteral("474,00")), QStringLiteral("0474,0"));
+    EXPECT_EQ(TextFor(Round::LeadingZero, f, QStringLiteral("47,0")), QStringLiteral("047,0"));
+    EXPECT_EQ(TextFor(Round::LeadingZero, f, QStringLiteral("12345,")), QStringLiteral("012345"));
+    f.limit = 5;
+    EXPECT_EQ(TextFor(Round::ExtraDecimal, f, QStringLiteral("12,34")), QStringLiteral("2,345"));
+    EXPECT_EQ(TextFor(Round::ExtraDecimal, f, QStringLiteral("1,234")), std::nullopt);
+    EXPECT_EQ(TextFor(Round::Longest, f, QStringLiteral("12,34")), QStringLiteral("99999"));
+    f.range = Range{QStringLiteral("-10.0"), QStringLiteral("10.0"), {}};
+    f.minus = true;
+    EXPECT_EQ(TextFor(Round::Low, f, QString()), QStringLiteral("-10,0"));
+    EXPECT_EQ(TextFor(Round::AboveHigh, f, QString()), QStringLiteral("10,1"));
+    EXPECT_EQ(TextFor(Round::BelowLow, f, QString()), QStringLiteral("-10,1"));
+    f.limit = 4;
+    EXPECT_EQ(TextFor(Round::BelowLow, f, QString()), std::nullopt);   // "-10,1" passes the limit
+    FieldInfo hex;
+    hex.kind = Kind::Hex;
+    hex.limit = 4;
+    hex.range = Range{QStringLiteral("0000"), QStringLiteral("FFFF"), {}};
+    EXPECT_EQ(TextFor(Round::AboveHigh, hex, QString()), std::nullopt);
+    EXPECT_EQ(TextFor(Round::LeadingZero, hex, QStringLiteral("1FFF")), QStringLiteral("01FF"));
+    FieldInfo clock;
+    clock.kind = Kind::Clock;
+    clock.limit = 5;
+    EXPECT_EQ(TextFor(Round::LeadingZero, clock, QStringLiteral("12:05")), QStringLiteral("02:05"));
 }
 
 TEST(FieldWalkNumbers, ARefusalsRangeHoldsWhatLiesBetweenItsEdges) {
@@ -110,7 +191,7 @@ TEST_P(FieldWalk, EveryNumberFieldShowsBackWhatWasTyped) {
         shelltest::SetCardOptions(options);
         shelltest::GiveOutputsDropFilters(c.type);
         WalkRounds(walk, walk.subject + " options " + std::to_string(options), [this] { dlg.OpenCardEditor(1); });
-        fields += walk.fields.size();
+        fields += WalkedFields(walk);
         Plan(0, 0, 0);
         shelltest::SetCardOptions(0);
     }
@@ -200,7 +281,7 @@ TEST_P(MenuFieldWalk, EveryNumberFieldShowsBackWhatWasTyped) {
     const auto open = c.open;
     WalkRounds(walk, walk.subject, [this, open] { open(dlg); });
     Report(walk);
-    EXPECT_EQ(walk.fields.empty(), c.noNumberField)
+    EXPECT_EQ(WalkedFields(walk) == 0, c.noNumberField)
         << (c.noNumberField ? "a number field the case does not expect" : "the walk found no number field in the dialog");
 }
 
