@@ -709,7 +709,7 @@ inline const Rounded kRoundedByDesign[] = {
 struct Partners {
     int leader;
     std::vector<int> partners;
-    std::vector<int> types;   // empty: every type with the fields but those of another entry
+    std::vector<int> types;
     QString (*derive)(const QString& from, const ui::Window& page, int type, int leader);
     const char* why;
 };
@@ -739,24 +739,22 @@ inline QString OneRasterAbove(const QString& from, const ui::Window& page, int t
     return QString::asprintf("%.1f", MegahertzOf(from) + spacing).replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
+// The quad service filters whose output page derives the partners.
+inline const std::vector<int> kQuadPairs = {149, 150, 152, 153, 154, 155, 156, 192, 195};
+
 inline const Partners kDerivedPartners[] = {
     {servfilter::IDC_QSO_FREQUENCY[0],
      {servfilter::IDC_QSO_FREQUENCY[1], servfilter::IDC_QSO_FREQUENCY[2], servfilter::IDC_QSO_FREQUENCY[3]},
      {151}, OneRasterAbove, "outputs A2 to A4 follow A1 in a row"},
-    {servfilter::IDC_QSO_FREQUENCY[0], {servfilter::IDC_QSO_FREQUENCY[1]}, {}, OneRasterAbove, "A2 follows A1"},
-    {servfilter::IDC_QSO_FREQUENCY[2], {servfilter::IDC_QSO_FREQUENCY[3]}, {}, OneRasterAbove, "B2 follows B1"},
+    {servfilter::IDC_QSO_FREQUENCY[2], {servfilter::IDC_QSO_FREQUENCY[3]}, {151}, OneRasterAbove, "A4 follows A3"},
+    {servfilter::IDC_QSO_FREQUENCY[0], {servfilter::IDC_QSO_FREQUENCY[1]}, kQuadPairs, OneRasterAbove, "A2 follows A1"},
+    {servfilter::IDC_QSO_FREQUENCY[2], {servfilter::IDC_QSO_FREQUENCY[3]}, kQuadPairs, OneRasterAbove, "B2 follows B1"},
 };
 
 // The partners typing `leader` derives on a card of `type`; null: none.
 inline const Partners* PartnersOf(int leader, int type) {
     for (const Partners& p : kDerivedPartners)
         if (p.leader == leader && std::count(p.types.begin(), p.types.end(), type)) return &p;
-    for (const Partners& p : kDerivedPartners) {
-        if (p.leader != leader || !p.types.empty()) continue;
-        bool other = false;
-        for (const Partners& q : kDerivedPartners) other = other || (q.leader == leader && std::count(q.types.begin(), q.types.end(), type));
-        if (!other) return &p;
-    }
     return nullptr;
 }
 
@@ -1248,23 +1246,45 @@ private:
 
 // ---- The test --------------------------------------------------------------------------
 
+// A card case: a card type in one state of the card in slot 1, bare or with
+// every option (`shelltest::SetCardOptions`); the walk behind the editor's
+// buttons also splits the buttons, walking every `parts`-th from `part` on.
+// Each case is one test, so that ctest runs them side by side and none runs
+// long.
 struct CardCase {
     int type;
     int variant;
+    uint8_t options = 0;
+    int part = 0;
+    int parts = 1;
 };
-inline void PrintTo(const CardCase& c, std::ostream* os) { *os << "type " << c.type << " variant " << c.variant; }
-// A card case's test name: "Type193", "Type67_1".
+inline void PrintTo(const CardCase& c, std::ostream* os) {
+    *os << "type " << c.type << " variant " << c.variant << " options " << int(c.options);
+    if (c.parts > 1) *os << " buttons " << c.part + 1 << " of " << c.parts;
+}
+// A card case's test name: "Type193_Bare", "Type67_1_EveryOption",
+// "Type200_Bare_Buttons2of3".
 inline std::string CardCaseName(const ::testing::TestParamInfo<CardCase>& info) {
-    return "Type" + std::to_string(info.param.type) +
-           (info.param.variant ? "_" + std::to_string(info.param.variant) : std::string());
+    const CardCase& c = info.param;
+    std::string name = "Type" + std::to_string(c.type) + (c.variant ? "_" + std::to_string(c.variant) : std::string()) +
+                       (c.options ? "_EveryOption" : "_Bare");
+    if (c.parts > 1) name += "_Buttons" + std::to_string(c.part + 1) + "of" + std::to_string(c.parts);
+    return name;
 }
 
-inline std::vector<CardCase> EveryCardType() {
+// The states of the card in slot 1 that every card type is walked in.
+inline constexpr uint8_t kCardStates[] = {0, 0xFF};
+
+// Every card type with an editor in every state, each state's buttons in
+// `parts` parts.
+inline std::vector<CardCase> EveryCardType(int parts = 1) {
     std::vector<CardCase> out;
     for (const auto& [name, types] : shelltest::TypesByEditor())
-        for (auto [type, variant] : types) out.push_back({type, variant});
+        for (auto [type, variant] : types)
+            for (uint8_t options : kCardStates)
+                for (int part = 0; part < parts; ++part) out.push_back({type, variant, options, part, parts});
     std::sort(out.begin(), out.end(), [](const CardCase& a, const CardCase& b) {
-        return std::tie(a.type, a.variant) < std::tie(b.type, b.variant);
+        return std::tie(a.type, a.variant, a.options, a.part) < std::tie(b.type, b.variant, b.options, b.part);
     });
     return out;
 }

@@ -177,25 +177,32 @@ TEST(FieldWalkNumbers, ARefusalsRangeHoldsWhatLiesBetweenItsEdges) {
 
 class FieldWalk : public FieldWalkBase, public ::testing::WithParamInterface<CardCase> {};
 
-// The editor of each card type, bare and with every option.
+// The editor of each card type, bare and with every option, one state a
+// case. A type whose editor shows no number field in the case's state must
+// show one in another.
 TEST_P(FieldWalk, EveryNumberFieldShowsBackWhatWasTyped) {
     const CardCase c = GetParam();
     WalkDesktop walk;
     walk.subject = "type " + std::to_string(c.type);
     walk.cardType = c.type;
     Open();
-    size_t fields = 0;
-    for (uint8_t options : {uint8_t(0), uint8_t(0xFF)}) {
-        SCOPED_TRACE(options);
+    const auto plan = [&](uint8_t options) {
         Plan(0, 0, c.type, c.variant).SetAnsi(CardRecord::kOutputChannel, "K 21");
         shelltest::SetCardOptions(options);
         shelltest::GiveOutputsDropFilters(c.type);
-        WalkRounds(walk, walk.subject + " options " + std::to_string(options), [this] { dlg.OpenCardEditor(1); });
-        fields += WalkedFields(walk);
-        Plan(0, 0, 0);
-        shelltest::SetCardOptions(0);
-    }
+    };
+    plan(c.options);
+    WalkRounds(walk, walk.subject + " options " + std::to_string(c.options), [this] { dlg.OpenCardEditor(1); });
     Report(walk);
+    size_t fields = WalkedFields(walk);
+    for (uint8_t options : kCardStates) {
+        if (fields > 0 || options == c.options) continue;
+        Plan(0, 0, 0);
+        plan(options);
+        walk.fields.clear();
+        Run(walk, WalkDesktop::Mode::Find, Round::Own, [this] { dlg.OpenCardEditor(1); });
+        fields += WalkedFields(walk);
+    }
     EXPECT_GT(fields, 0u) << "the walk found no number field in the editor";
 }
 
