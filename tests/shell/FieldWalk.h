@@ -568,9 +568,14 @@ inline void ShowEveryTab(ui::Dialog& dlg) {
 
 // ---- The rounds ----------------------------------------------------------------------
 
-enum class Round { Longest, LeadingZero, ExtraDecimal, Empty, Own, Low, High, BelowLow, AboveHigh };
-inline constexpr Round kRounds[] = {Round::Longest, Round::LeadingZero, Round::ExtraDecimal, Round::Empty, Round::Own,
-                             Round::Low,     Round::High,        Round::BelowLow,     Round::AboveHigh};
+// DerivedHigh types only the fields whose typing derives partners, each
+// with its range's high edge, and leaves the partners as derived: the store
+// must refuse a partner it derived past its range, as a typed one.
+enum class Round { Longest, LeadingZero, ExtraDecimal, Empty, Own, Low, High, BelowLow, AboveHigh, DerivedHigh };
+inline constexpr Round kRounds[] = {Round::Longest,  Round::LeadingZero, Round::ExtraDecimal,
+                                    Round::Empty,    Round::Own,         Round::Low,
+                                    Round::High,     Round::BelowLow,    Round::AboveHigh,
+                                    Round::DerivedHigh};
 
 inline const char* Name(Round r) {
     switch (r) {
@@ -583,6 +588,7 @@ inline const char* Name(Round r) {
     case Round::High: return "the range's high edge";
     case Round::BelowLow: return "one step below the range";
     case Round::AboveHigh: return "one step above the range";
+    case Round::DerivedHigh: return "a leader's high edge, its partners derived";
     }
     return "";
 }
@@ -646,6 +652,7 @@ inline std::optional<QString> TextFor(Round r, const FieldInfo& f, const QString
     case Round::Low:
         return f.range ? fits(f.range->low) : std::nullopt;
     case Round::High:
+    case Round::DerivedHigh:
         return f.range ? fits(f.range->high) : std::nullopt;
     case Round::BelowLow:
         return f.range ? fits(Step(f.kind, f.range->low, -1, f.minus)) : std::nullopt;
@@ -1034,7 +1041,9 @@ private:
     // as the focus leaves it is judged as one on storing.
     void TypeField(ui::Dialog& dlg, const std::vector<LiveField>& live, const std::map<Key, QString>& before,
                    const LiveField& f) {
-        const std::optional<QString> text = TextFor(round, fields.at(f.key), f.edit->text());
+        const bool leader = f.owner && PartnersOf(f.key.id, cardType);
+        const std::optional<QString> text =
+            round == Round::DerivedHigh && !leader ? std::nullopt : TextFor(round, fields.at(f.key), f.edit->text());
         if (round == Round::Own) {
             typed[f.key] = f.edit->text();
             meant.insert(f.key);
@@ -1353,7 +1362,8 @@ protected:
             ASSERT_EQ(ReadProjectFile(), 1);
             if (round != Round::Own &&
                 std::none_of(walk.fields.begin(), walk.fields.end(), [&](const auto& f) {
-                    return TextFor(round, f.second, QStringLiteral("0,0")).has_value();
+                    return (round != Round::DerivedHigh || PartnersOf(f.first.id, walk.cardType)) &&
+                           TextFor(round, f.second, QStringLiteral("0,0")).has_value();
                 }))
                 continue;
             const size_t unreachedBefore = walk.unreached.size();
