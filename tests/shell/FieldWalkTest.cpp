@@ -1,29 +1,34 @@
 // Every number field shows back the number typed into it. The walk plans
 // each card type in slot 1, bare and with every option bit (as the layout
-// walk opens them), opens its editor through the planning window, shows
-// every page, and finds every enabled field whose input rule admits digits
-// (decimal, hex, clock time, IP address); the dialogs of the menus and of
-// the planning window that keep their values in the project are walked the
-// same way. Round by round it types one kind of text into every such field,
-// key by key as the user does (the field's rule and length limit apply) and
-// page by page (leaving a page stores it): the longest text the field admits
-// (all 9s, all Fs), a leading zero before the shown value, one decimal more
-// than the field shows, an empty field, the shown value left alone, and the
-// edges of the range a refusal named and one step past each. It presses OK;
-// a refusal puts the focus back in its field, which gets its text back, and
-// the step is tried again. Once the dialog closes, the project is written
-// and read back and the dialog opened again to read every field.
+// walk opens them; one case a state), opens its editor through the planning
+// window, shows every page through its tab, and finds every enabled field
+// whose input rule admits digits (decimal, hex, clock time, IP address); the
+// dialogs of the menus and of the planning window that keep their values in
+// the project are walked the same way. Round by round it types one kind of
+// text into every such field, key by key as the user does with the focus in
+// the field (the field's rule and length limit apply), page by page, each
+// page shown by its tab (leaving a page stores it): the longest text the
+// field admits (all 9s, all Fs), a leading zero in place of the first digit,
+// one decimal more than the field shows, an empty field, the shown value left
+// alone, the edges of the range a refusal named and one step past each, and
+// the high edge of a field that derives partners with the partners left as
+// derived. Every tab is shown once more, then it presses OK; a refusal puts
+// the focus back in its field, which gets its text back, and the step is
+// tried again. Once the dialog closes, the project is written and read back
+// and the dialog opened again to read every field.
 //
 // It fails when a field shows back another number than typed without a
-// refusal (after the cut of decimals the field shows; clock times and IP
-// addresses part by part; hex ids as hex), when a refusal came and the dialog
-// closed anyway, when a refusal names a range that holds what was typed, and
-// when a field that still shows the program's own text is refused.
+// refusal (decimals cut at the places the field showed; clock times and IP
+// addresses part by part; hex ids as hex) or a number outside the range its
+// own refusal named, when a refusal came and the dialog closed anyway, when a
+// refusal names a range that holds what was typed, when a field that still
+// shows the program's own text is refused, when a dialog does not close, and
+// when a field found is not typed.
 //
 // The dialogs behind an editor's buttons, the LCN editor and the satellite
 // database editors (with the files they write) are walked beside this, in
 // FieldWalkDialogsTest.cpp. The pages of sheets nested inside a page (or
-// inside the dialog) are walked with it: their tab is shown before typing.
+// inside the dialog) are walked with it: their tab is clicked before typing.
 #include <QString>
 #include <gtest/gtest.h>
 
