@@ -978,7 +978,8 @@ private:
         std::set<std::pair<int, int>> pages;
         for (const LiveField& f : live) pages.insert({f.key.page, f.key.inner});
         int shownPage = -2;
-        for (auto [page, inner] : pages) {
+        for (const std::pair<int, int>& shown : pages) {
+            const int page = shown.first, inner = shown.second;
             if (page >= 0 && page != shownPage && editor) {
                 if (!Commit(dlg, live, before, [&] { ShowPage(*editor, outer, page); },
                             [&] { return editor->Sheet().GetActiveIndex() == page; }))
