@@ -35,6 +35,7 @@
 #include <cstring>
 #include <functional>
 #include <optional>
+#include <set>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -213,6 +214,37 @@ TEST_P(FieldWalk, EveryNumberFieldShowsBackWhatWasTyped) {
 
 INSTANTIATE_TEST_SUITE_P(Cards, FieldWalk, ::testing::ValuesIn(EveryCardType()),
                          CardCaseName);
+
+class FieldWalkPages : public FieldWalkBase {};
+
+// The SI/PSI configuration sheet of the four-output service filters builds
+// its pages in another order than its tabs: the walk knows each nested page
+// by the tab that shows it, and clicking that tab shows the page with its
+// fields, as a user's click does.
+TEST_F(FieldWalkPages, ANestedPageIsTheOneItsTabShows) {
+    for (int type : {150, 151}) {
+        SCOPED_TRACE(type);
+        WalkDesktop walk;
+        walk.cardType = type;
+        Open();
+        Plan(0, 0, type).SetAnsi(CardRecord::kOutputChannel, "K 21");
+        shelltest::SetCardOptions(0xFF);
+        std::set<std::pair<const QTabBar*, int>> tabs;
+        walk.through = {[&](ui::Dialog& editor) {
+            for (const LiveField& f : LiveFields(editor, nullptr)) {
+                if (f.key.inner < 0) continue;
+                ClickTab(f.tabs, f.tab);
+                EXPECT_EQ(StackBeside(f.tabs)->currentWidget(), f.host) << "field " << f.key.id << " tab " << f.tab;
+                EXPECT_TRUE(f.edit->isVisibleTo(f.host)) << "field " << f.key.id;
+                tabs.insert({f.tabs, f.tab});
+            }
+        }};
+        Run(walk, WalkDesktop::Mode::Find, Round::Own, [this] { dlg.OpenCardEditor(1); });
+        EXPECT_GE(tabs.size(), 4u) << "the nested pages with number fields";
+        Plan(0, 0, 0);
+        shelltest::SetCardOptions(0);
+    }
+}
 
 // The dialogs of the menus and of the planning window whose values live in
 // the project, each in the modes it has, as the program opens them; setup
