@@ -7,7 +7,7 @@ Typed<uint32_t> ReadInputSymbolRate(const QString& text, bool fifthDigit) {
     const uint32_t max = fifthDigit ? 99999 : 9999;
     const std::optional<uint32_t> v = ReadScaledDecimal(text, decimals, max, false);
     const uint32_t perMsps = fifthDigit ? 1000 : 100;
-    if (!v || (*v != 0 && *v < perMsps))
+    if (!v || *v < perMsps)
         return Typed<uint32_t>::Refused(fifthDigit ? QStringLiteral("Gültige Eingaben: 1,000 bis 99,999 MS/s")
                                                    : QStringLiteral("Gültige Eingaben: 1,00 bis 99,99 MS/s"));
     return Typed<uint32_t>::Ok(fifthDigit ? *v : *v * 10);

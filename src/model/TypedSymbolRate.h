@@ -10,8 +10,9 @@
 
 // A satellite tuner's rate, 1 to 99 MS/s ("27,5" is 27500, "6,9" 6900).
 // Decimals beyond the field's are dropped, as the word cannot keep them
-// ("27,505" without the fifth digit is 27500). A rate of 0 stays allowed:
-// it is how a tuner never given a rate shows ("00,00"), and is stored as 0.
+// ("27,505" without the fifth digit is 27500). A typed 0 is refused as the
+// range says; a tuner never given a rate shows "00,00", which the store keeps
+// as 0 while the field still shows it (the program's own text).
 Typed<uint32_t> ReadInputSymbolRate(const QString& text, bool fifthDigit);
 // The characters the reader reads: "99,99", or "99,999" with the fifth digit.
 int InputSymbolRateChars(bool fifthDigit);

@@ -4,6 +4,7 @@
 // limit.
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -33,6 +34,36 @@ inline void TypeText(QLineEdit* edit, const QString& text) {
 }
 
 inline void TypeText(ui::Window& w, int id, const QString& text) { TypeText(TypedLineEdit(w, id), text); }
+
+// The widget that takes the focus for a line edit: an editable combo for its
+// edit part, the edit itself otherwise.
+inline QWidget* FocusTaker(QLineEdit* edit) {
+    if (auto* combo = qobject_cast<QComboBox*>(edit->parentWidget()); combo && combo->lineEdit() == edit) return combo;
+    return edit;
+}
+
+// Types as TypeText does with the focus in the field, then leaves it, as the
+// user clicks into a field, types and goes on: the handlers that run when a
+// field gets or loses the focus run. A window that is not shown on a screen
+// gets no focus events of its own, so they are sent.
+inline void TypeInField(QLineEdit* edit, const QString& text) {
+    if (!edit) return;
+    QWidget* taker = FocusTaker(edit);
+    taker->setFocus(Qt::MouseFocusReason);
+    const bool real = taker->hasFocus();
+    if (!real) {
+        QFocusEvent in(QEvent::FocusIn, Qt::MouseFocusReason);
+        QCoreApplication::sendEvent(taker, &in);
+    }
+    TypeText(edit, text);
+    if (real) {
+        taker->clearFocus();
+    } else {
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(taker, &out);
+    }
+    QCoreApplication::sendPostedEvents();
+}
 
 // Types as TypeText does and tells what each key did: 'x' where the field
 // refused it and showed its hint, '.' where it took it.

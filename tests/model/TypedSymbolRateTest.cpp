@@ -26,7 +26,8 @@ TEST(TypedSymbolRate, InputRateIsTheRateTypedInKsps) {
         {"99,99", false, 99990},
         {"1", false, 1000},
         {"0,99", false, kRefused},
-        {"00,00", false, 0},          // a tuner never given a rate
+        {"00,00", false, kRefused},   // below the range: only the program's own "00,00" is kept
+        {"0", true, kRefused},
         {"27,505", false, 27500},     // the word keeps two decimals
         {"27,505", true, 27505},
         {"99,999", true, 99999},
@@ -55,7 +56,7 @@ TEST(TypedSymbolRate, TableInputRateStopsWhereTheTableDoes) {
     const Case cases[] = {
         {"65,53", 65530}, {"65,539", 65530},   // the third decimal is dropped, as the word keeps two
         {"65,54", kRefused}, {"99,99", kRefused}, {"66", kRefused},
-        {"1", 1000},      {"0,99", kRefused},  {"00,00", 0}, {"27,5", 27500}, {"", kRefused},
+        {"1", 1000},      {"0,99", kRefused},  {"00,00", kRefused}, {"27,5", 27500}, {"", kRefused},
     };
     for (const Case& c : cases) EXPECT_EQ(Value(ReadTableInputSymbolRate(QString::fromLatin1(c.text))), c.kSps) << c.text;
     EXPECT_EQ(ReadTableInputSymbolRate(QStringLiteral("99,99")).range, QStringLiteral("Gültige Eingaben: 1,00 bis 65,53 MS/s"));

@@ -1,5 +1,6 @@
 // Windows: posted messages, timers, handlers by id, the id helpers.
 #include "UiTestTemplates.h"
+#include "harness/TypeText.h"
 #include "platform/ui/Dialog.h"
 
 #include <QCoreApplication>
@@ -104,6 +105,19 @@ TEST(WindowTimers, FireByIdRestartAndStop) {
     EXPECT_TRUE(w.HasTimer(8));
     w.Destroy();   // timers go with the window
     EXPECT_FALSE(w.HasTimer(8));
+}
+
+// Typing as the user does in a field gives it the focus first and takes the
+// focus away after, so the handlers of both run around the keys.
+TEST(WindowHandlers, TypingInAFieldRunsItsFocusHandlersAroundTheKeys) {
+    RecordingDlg d;
+    d.CreateForModal();
+    std::vector<QString> seen;
+    d.On(IDC_EDIT, ui::Notify::SetFocus, [&] { seen.push_back(QStringLiteral("in ") + d.GetItemText(IDC_EDIT)); });
+    d.On(IDC_EDIT, ui::Notify::KillFocus, [&] { seen.push_back(QStringLiteral("out ") + d.GetItemText(IDC_EDIT)); });
+    d.SetItemText(IDC_EDIT, QStringLiteral("12"));
+    test::TypeInField(test::TypedLineEdit(d, IDC_EDIT), QStringLiteral("345"));
+    EXPECT_EQ(seen, (std::vector<QString>{QStringLiteral("in 12"), QStringLiteral("out 345")}));
 }
 
 TEST(WindowHandlers, RunPerIdAndNotificationElseOnCommand) {

@@ -11,6 +11,7 @@
 #include "cards/common/CardConversions.h"
 #include "cards/receivers/DvbReceiverFunctions.h"
 #include "cards/receivers/TwinPalTypes.h"
+#include "harness/TypeText.h"
 #include "model/TvNorm.h"
 #include "planning/PlanningGlobals.h"
 #include "planning/UnitReadProgram.h"
@@ -561,7 +562,7 @@ TEST_F(TwinPalEditorTest, TypedSymbolRatesAsTypedOrRefusedOnTheirPage) {
     c.SetBcd(CardRecord::kInputSymbolRateB, BcdWord{0x2200});
     NextRun<Sheet>([&](Sheet& e) {
         e.Sheet().SetActivePage(&e.pageB);
-        e.pageB.SetItemText(IDC_TW_SAT_RATE, QStringLiteral("100"));
+        test::SetAsTyped(e.pageB, IDC_TW_SAT_RATE, QStringLiteral("100"));
         e.Sheet().SetActivePage(&e.pageA);
         desktop.ExpectMessageBox(
             QStringLiteral("Die eingegebene Eingangssymbolrate ist ungültig!\n\nGültige Eingaben: 1,000 bis 99,999 MS/s"),

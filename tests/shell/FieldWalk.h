@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -32,11 +33,13 @@
 #include "bus/XmlCardSequence.h"
 #include "cards/CardLibraries.h"
 #include "cards/common/CardEditorFrame.h"
+#include "cards/tsproc/Karte_Quad_SF_Output.h"
 #include "harness/ScriptedDesktop.h"
 #include "harness/TypeText.h"
 #include "model/CardTypeTable.h"
 #include "model/ProjectFile.h"
 #include "model/Store.h"
+#include "model/typerules/TsProcessing.h"
 #include "monitoring/MonitoringDialogs.h"
 #include "network/NetworkDialogs.h"
 #include "planning/BusAddressDlg.h"
@@ -173,8 +176,10 @@ inline bool IsZero(const QString& text) {
 }
 
 // The field shows back the number typed. An empty field that its reader
-// takes is 0.
-inline bool SameNumber(Kind kind, const QString& typed, const QString& shown) {
+// takes is 0. Decimals are compared at `places`, the places the field showed
+// before the typing (or shows now, where that is more): what the field does
+// not show is cut, never rounded.
+inline bool SameNumber(Kind kind, const QString& typed, const QString& shown, size_t places = 0) {
     if (typed.trimmed().isEmpty()) return IsZero(shown);
     if (shown.trimmed().isEmpty()) return false;
     switch (kind) {
@@ -191,39 +196,68 @@ inline bool SameNumber(Kind kind, const QString& typed, const QString& shown) {
     case Kind::Decimal: {
         const auto a = Decimal::Parse(typed), b = Decimal::Parse(shown);
         if (!a || !b) return typed == shown;
-        if (*a == *b) return true;
-        // The field cuts what it does not show.
-        const size_t n = DecimalsOf(shown);
-        return a->Cut(n, false) == *b || a->Cut(n, true) == *b;
+        return a->Cut(std::max(places, DecimalsOf(shown)), false) == *b;
     }
     }
     return false;
 }
 
-// The range a refusal names ("Gültige Eingaben: 1,00 bis 65,53 MS/s").
+// The range a refusal names, in any of the program's wordings ("Gültige
+// Eingaben: 1,00 bis 65,53 MS/s", "Gültige Eingabe: 1000 bis 13000 MHz",
+// "Gültiger Adressbereich: 1-20, 241 !", "Gültiger Bereich: -10.0... 10.0
+// dB", "Zulässige PID-Werte: 0x0001 bis 0x1FFE", "Max. Eingabe: 100,000
+// Mbit/s"): its edges, and the spans it holds where it names more than one.
 struct Range {
     QString low, high;
+    std::vector<std::pair<QString, QString>> spans;   // empty: low to high
 };
 
 inline std::optional<Range> RangeOf(const QString& message) {
-    static const QRegularExpression re(
-        QStringLiteral("Gültige Eingaben:\\s*(-?[0-9A-Fa-f][0-9A-Fa-f:.,]*)\\s*(?:[^0-9\\s]*\\s*)?bis\\s+(-?[0-9A-Fa-f][0-9A-Fa-f:.,]*)"));
-    const QRegularExpressionMatch m = re.match(message);
+    static const QString num = QStringLiteral("(-?(?:0x)?[0-9A-Fa-f]+(?:[:.,][0-9A-Fa-f]+)*)");
+    static const QRegularExpression label(QStringLiteral(
+        "(Gültige Eingaben?|Gültiger Adressbereich|Gültiger Bereich|Zulässige [^:\\n]*-Werte)\\s*:\\s*"));
+    static const QRegularExpression span(QStringLiteral("^") + num +
+                                         QStringLiteral("\\s*(?:[^0-9\\s.]+\\s*)?(?:bis|\\.\\.\\.|-)\\s*") + num);
+    static const QRegularExpression more(QStringLiteral("^\\s*,\\s*") + num + QStringLiteral("(?![0-9A-Za-z])"));
+    static const QRegularExpression max(QStringLiteral("Max\\. Eingabe\\s*:\\s*") + num);
+    const auto clean = [](QString s) {
+        if (s.startsWith(QLatin1String("0x"))) s.remove(0, 2);
+        if (s.startsWith(QLatin1String("-0x"))) s.remove(1, 2);
+        return s;
+    };
+    if (const QRegularExpressionMatch m = max.match(message); m.hasMatch()) {
+        // A top alone: the field holds no sign, so its bottom is 0 at the top's places.
+        const QString high = clean(m.captured(1));
+        QString low = QStringLiteral("0");
+        if (const size_t n = DecimalsOf(high)) low += high.at(high.size() - qsizetype(n) - 1) + QString(qsizetype(n), u'0');
+        return Range{low, high, {}};
+    }
+    const QRegularExpressionMatch l = label.match(message);
+    if (!l.hasMatch()) return std::nullopt;
+    QString rest = message.mid(l.capturedEnd());
+    const QRegularExpressionMatch m = span.match(rest);
     if (!m.hasMatch()) return std::nullopt;
-    QString low = m.captured(1), high = m.captured(2);
-    for (QString* s : {&low, &high})
-        while (s->endsWith(QLatin1Char('.')) || s->endsWith(QLatin1Char(','))) s->chop(1);
-    return Range{low, high};
+    Range r{clean(m.captured(1)), clean(m.captured(2)), {}};
+    rest = rest.mid(m.capturedEnd());
+    for (QRegularExpressionMatch n = more.match(rest); n.hasMatch(); n = more.match(rest)) {
+        if (r.spans.empty()) r.spans.emplace_back(r.low, r.high);
+        r.spans.emplace_back(clean(n.captured(1)), clean(n.captured(1)));
+        r.high = clean(n.captured(1));
+        rest = rest.mid(n.capturedEnd());
+    }
+    return r;
 }
 
-// The range holds the value: -1 below, 0 inside, 1 above; nullopt when the
-// two cannot be compared.
-inline std::optional<int> Where(Kind kind, const Range& r, const QString& typed) {
+// The range holds the value: -1 below, 0 inside, 1 above (or between two
+// spans); nullopt when the two cannot be compared.
+inline std::optional<int> Where(Kind kind, const Range& r, const QString& typed);
+
+inline std::optional<int> WhereInSpan(Kind kind, const QString& low, const QString& high, const QString& typed) {
     if (typed.trimmed().isEmpty()) return std::nullopt;
     switch (kind) {
     case Kind::Hex: {
         bool a = false, b = false, c = false;
-        const qulonglong lo = r.low.toULongLong(&a, 16), hi = r.high.toULongLong(&b, 16);
+        const qulonglong lo = low.toULongLong(&a, 16), hi = high.toULongLong(&b, 16);
         const QString t = HexNorm(typed);
         if (!a || !b || t.size() > 15) return (a && b) ? std::optional<int>(1) : std::nullopt;
         const qulonglong v = t.toULongLong(&c, 16);
@@ -231,21 +265,37 @@ inline std::optional<int> Where(Kind kind, const Range& r, const QString& typed)
         return v < lo ? -1 : v > hi ? 1 : 0;
     }
     case Kind::Clock: {
-        const auto lo = ClockParts(r.low), hi = ClockParts(r.high), v = ClockParts(typed);
+        const auto lo = ClockParts(low), hi = ClockParts(high), v = ClockParts(typed);
         if (!lo || !hi || !v) return std::nullopt;
         if (v->second > 59) return 1;
         const int m = v->first * 60 + v->second;
         return m < lo->first * 60 + lo->second ? -1 : m > hi->first * 60 + hi->second ? 1 : 0;
     }
-    case Kind::Ip:
-        return std::nullopt;
+    case Kind::Ip: {
+        // Part by part: each part within the parts of the edges.
+        const auto lo = IpParts(low), hi = IpParts(high), v = IpParts(typed);
+        if (!lo || !hi || !v) return std::nullopt;
+        for (size_t i = 0; i < 4; ++i) {
+            if ((*v)[i] < (*lo)[i]) return -1;
+            if ((*v)[i] > (*hi)[i]) return 1;
+        }
+        return 0;
+    }
     case Kind::Decimal: {
-        const auto lo = Decimal::Parse(r.low), hi = Decimal::Parse(r.high), v = Decimal::Parse(typed);
+        const auto lo = Decimal::Parse(low), hi = Decimal::Parse(high), v = Decimal::Parse(typed);
         if (!lo || !hi || !v) return std::nullopt;
         return v->Compare(*lo) < 0 ? -1 : v->Compare(*hi) > 0 ? 1 : 0;
     }
     }
     return std::nullopt;
+}
+
+inline std::optional<int> Where(Kind kind, const Range& r, const QString& typed) {
+    const std::optional<int> whole = WhereInSpan(kind, r.low, r.high, typed);
+    if (!whole || *whole != 0 || r.spans.empty()) return whole;
+    for (const auto& [lo, hi] : r.spans)
+        if (WhereInSpan(kind, lo, hi, typed) == 0) return 0;
+    return 1;
 }
 
 // One step of the range's last place beside an edge; nullopt where there is
@@ -267,8 +317,14 @@ inline std::optional<QString> Step(Kind kind, const QString& edge, int by, bool 
         const int m = p->first * 60 + p->second - 1;
         return QStringLiteral("%1:%2").arg(m / 60).arg(m % 60, 2, 10, QLatin1Char('0'));
     }
-    case Kind::Ip:
-        return std::nullopt;
+    case Kind::Ip: {
+        // The last part one past its edge: "255.255.255.256"; none below 0.
+        auto parts = IpParts(edge);
+        if (!parts) return std::nullopt;
+        const long long last = parts->back() + by;
+        if (last < 0) return std::nullopt;
+        return edge.section(QLatin1Char('.'), 0, 2) + QLatin1Char('.') + QString::number(last);
+    }
     case Kind::Decimal: {
         const size_t n = DecimalsOf(edge);
         QString digits = edge;
@@ -288,8 +344,14 @@ inline std::optional<QString> Step(Kind kind, const QString& edge, int by, bool 
     return std::nullopt;
 }
 
-// The walk's own reading of what a field shows back: a wrong number is told
-// apart from the same number in another form, so the walk cannot pass a field
+// A message box that refuses what was typed: it names a range, or calls
+// something invalid or not allowed.
+inline bool IsRefusal(const QString& message) {
+    return RangeOf(message).has_value() || message.contains(QStringLiteral("ungültig"), Qt::CaseInsensitive) ||
+           message.contains(QStringLiteral("nicht erlaubt")) || message.contains(QStringLiteral("Gültige")) ||
+           message.contains(QStringLiteral("Gültiger"));
+}
+
 // ---- The fields ------------------------------------------------------------------
 
 // A field of an open editor: the page it is on (-1: the dialog itself), the
@@ -305,31 +367,52 @@ struct Key {
 struct FieldInfo {
     Kind kind = Kind::Decimal;
     bool minus = false;
+    QChar separator = QLatin1Char(',');   // of decimals the field admits
     int limit = 0;     // the typing limit; 0: none
     QString page;      // the page's title, for the messages
     std::optional<Range> range;   // the first range a refusal named
+    std::vector<Range> ranges;    // every range a refusal of the field named
 };
 
+// A field of the open dialog, with the tab that shows its page where it is
+// on a page of a sheet nested in a page or the dialog.
 struct LiveField {
     Key key;
     ui::Window* owner = nullptr;   // null on a page of a nested sheet
     QLineEdit* edit = nullptr;
+    QTabBar* tabs = nullptr;       // the nested sheet's tab bar
+    int tab = -1;                  // the tab that shows the field's page
+    QWidget* host = nullptr;       // the nested page
 };
 
-inline QWidget* TemplateHostAbove(QWidget* w);
-
-// Types as the user does, on a nested page after showing its tab.
-inline void TypeInto(const LiveField& f, const QString& text) {
-    if (!f.owner)
-        if (QWidget* host = TemplateHostAbove(f.edit))
-            if (auto* stack = qobject_cast<QStackedWidget*>(host->parentWidget()))
-                if (auto* tabs = stack->parentWidget()->findChild<QTabBar*>(QString(), Qt::FindDirectChildrenOnly);
-                    tabs && tabs->currentIndex() != stack->indexOf(host)) {
-                    tabs->setCurrentIndex(stack->indexOf(host));
-                    QCoreApplication::sendPostedEvents();
-                }
-    test::TypeText(f.edit, text);
+// The tab bar of the sheet whose pages a stack shows.
+inline QTabBar* TabsBeside(const QStackedWidget* stack) {
+    return stack && stack->parentWidget()
+               ? stack->parentWidget()->findChild<QTabBar*>(QString(), Qt::FindDirectChildrenOnly)
+               : nullptr;
 }
+
+// The stack that shows the pages of a tab bar's sheet.
+inline QStackedWidget* StackBeside(const QTabBar* tabs) {
+    return tabs && tabs->parentWidget()
+               ? tabs->parentWidget()->findChild<QStackedWidget*>(QString(), Qt::FindDirectChildrenOnly)
+               : nullptr;
+}
+
+// Clicks a tab as the user does: the sheet shows the page it maps to the tab.
+inline void ClickTab(QTabBar* tabs, int index) {
+    if (!tabs || tabs->currentIndex() == index) return;
+    tabs->setCurrentIndex(index);
+    QCoreApplication::sendPostedEvents();
+}
+
+// The page a sheet shows when its tab was clicked, marked with the tab by
+// `ShowEveryTab`: the pages are built in the order they are first shown, not
+// in the order of their tabs.
+inline const char* const kShownByTab = "fieldwalk_tab";
+
+// Types as the user does: the focus in the field, key by key, then out.
+inline void TypeInto(const LiveField& f, const QString& text) { test::TypeInField(f.edit, text); }
 
 // Gives the field a text as the program does (not as typed).
 inline void SetBack(const LiveField& f, const QString& text) {
@@ -354,6 +437,7 @@ inline std::optional<FieldInfo> NumberField(const QLineEdit* e) {
     FieldInfo f;
     const bool hex = Admits(v, "A"), comma = Admits(v, "7,"), point = Admits(v, "7."), colon = Admits(v, "7:");
     f.minus = Admits(v, "-7");
+    f.separator = comma || !point ? QLatin1Char(',') : QLatin1Char('.');
     const QVariant limit = e->property("ui_typing_limit");
     f.limit = limit.isValid() ? limit.toInt() : (e->maxLength() < 32767 ? e->maxLength() : 0);
     if (colon) f.kind = Kind::Clock;
@@ -375,6 +459,8 @@ struct NestedPage {
     int inner = -1;
     QWidget* host = nullptr;
     QString title;
+    QTabBar* tabs = nullptr;
+    int tab = -1;
 };
 
 inline QWidget* TemplateHostAbove(QWidget* w) {
@@ -391,11 +477,15 @@ inline std::vector<NestedPage> NestedPages(QWidget* host, const std::set<const Q
         bool outer = false;
         for (int i = 0; i < stack->count(); ++i) outer = outer || known.count(stack->widget(i));
         if (outer) continue;
-        const QTabBar* tabs = stack->parentWidget()->findChild<QTabBar*>(QString(), Qt::FindDirectChildrenOnly);
+        QTabBar* tabs = TabsBeside(stack);
+        // A page is known by the tab that showed it: the stack holds the
+        // pages in the order they were built.
         for (int i = 0; i < stack->count(); ++i) {
             QWidget* page = stack->widget(i);
-            if (!page->property(ui::kTemplateIdProperty).isValid()) continue;
-            out.push_back({sheet * 100 + i, page, tabs && i < tabs->count() ? tabs->tabText(i) : QString()});
+            const QVariant tab = page->property(kShownByTab);
+            if (!page->property(ui::kTemplateIdProperty).isValid() || !tab.isValid() || !tabs) continue;
+            const int t = tab.toInt();
+            out.push_back({sheet * 100 + t, page, t < tabs->count() ? tabs->tabText(t) : QString(), tabs, t});
         }
         ++sheet;
     }
@@ -413,10 +503,11 @@ inline std::vector<LiveField> LiveFields(ui::Dialog& dlg, std::map<Key, FieldInf
     std::set<const QWidget*> known;
     for (auto [page, w] : windows) known.insert(w->Widget());
     std::vector<LiveField> out;
-    auto add = [&](const Key& key, ui::Window* owner, QLineEdit* e, const QString& title) {
+    auto add = [&](const Key& key, ui::Window* owner, QLineEdit* e, const QString& title, QTabBar* tabs = nullptr,
+                   int tab = -1, QWidget* host = nullptr) {
         std::optional<FieldInfo> info = NumberField(e);
         if (!info) return;
-        out.push_back({key, owner, e});
+        out.push_back({key, owner, e, tabs, tab, host});
         if (found && !found->count(key)) {
             info->page = title;
             (*found)[key] = *info;
@@ -447,14 +538,15 @@ inline std::vector<LiveField> LiveFields(ui::Dialog& dlg, std::map<Key, FieldInf
                 QLineEdit* e = LineEditOf(widget);
                 if (usable(widget, e, n.host))
                     add(Key{page, n.inner, id}, nullptr, e,
-                        (title.isEmpty() ? QString() : title + QStringLiteral(" / ")) + n.title);
+                        (title.isEmpty() ? QString() : title + QStringLiteral(" / ")) + n.title, n.tabs, n.tab, n.host);
             }
         }
     }
     return out;
 }
 
-// Shows every tab once, so that every page is built.
+// Shows every tab once, as the user clicks them, so that every page is built;
+// each page shown is marked with the tab that showed it.
 inline void ShowEveryTab(ui::Dialog& dlg) {
     QWidget* root = dlg.Widget();
     std::set<std::pair<const QTabBar*, int>> shown;
@@ -464,8 +556,9 @@ inline void ShowEveryTab(ui::Dialog& dlg) {
             if (!tabs->isVisibleTo(root)) continue;
             for (int i = 0; i < tabs->count() && !more; ++i)
                 if (shown.insert({tabs, i}).second) {
-                    tabs->setCurrentIndex(i);
-                    QCoreApplication::sendPostedEvents();
+                    ClickTab(tabs, i);
+                    if (QStackedWidget* stack = StackBeside(tabs); stack && tabs->currentIndex() == i && stack->currentWidget())
+                        stack->currentWidget()->setProperty(kShownByTab, i);
                     more = true;
                 }
             if (more) break;
@@ -475,11 +568,16 @@ inline void ShowEveryTab(ui::Dialog& dlg) {
 
 // ---- The rounds ----------------------------------------------------------------------
 
+// DerivedHigh types only the fields whose typing derives partners, each
+// with its range's high edge, and leaves the partners as derived: the store
+// must refuse a partner it derived past its range, as a typed one.
 // Step: one step above the shown value in its last place, a text of its own
 // that the walk with the main window's tick types (not one of kRounds).
-enum class Round { Longest, LeadingZero, ExtraDecimal, Empty, Own, Low, High, BelowLow, AboveHigh, Step };
-inline constexpr Round kRounds[] = {Round::Longest, Round::LeadingZero, Round::ExtraDecimal, Round::Empty, Round::Own,
-                             Round::Low,     Round::High,        Round::BelowLow,     Round::AboveHigh};
+enum class Round { Longest, LeadingZero, ExtraDecimal, Empty, Own, Low, High, BelowLow, AboveHigh, DerivedHigh, Step };
+inline constexpr Round kRounds[] = {Round::Longest,  Round::LeadingZero, Round::ExtraDecimal,
+                                    Round::Empty,    Round::Own,         Round::Low,
+                                    Round::High,     Round::BelowLow,    Round::AboveHigh,
+                                    Round::DerivedHigh};
 
 inline const char* Name(Round r) {
     switch (r) {
@@ -493,40 +591,76 @@ inline const char* Name(Round r) {
     case Round::BelowLow: return "one step below the range";
     case Round::AboveHigh: return "one step above the range";
     case Round::Step: return "one step above the shown value";
+    case Round::DerivedHigh: return "a leader's high edge, its partners derived";
     }
     return "";
 }
 
+// A leading zero in place of the first digit where the text fills the field:
+// "0474,0" for "474,00" with a limit of 6, "02:05" for "12:05".
+inline std::optional<QString> LeadingZero(const FieldInfo& f, const QString& shown, int limit) {
+    if (f.kind == Kind::Ip) return std::nullopt;
+    if (shown.isEmpty() || !shown.front().isDigit()) return QStringLiteral("05");
+    if (f.kind == Kind::Clock) {
+        const auto p = ClockParts(shown);
+        if (!p) return std::nullopt;
+        return QStringLiteral("0%1:%2").arg(p->first % 10).arg(p->second, 2, 10, QLatin1Char('0'));
+    }
+    QString text = (QLatin1Char('0') + shown).left(limit);
+    while (text.endsWith(QLatin1Char(',')) || text.endsWith(QLatin1Char('.'))) text.chop(1);
+    return text;
+}
+
+// One decimal more than the field shows, the whole part cut from the front
+// where the text would pass the limit: "2,345" for "12,34" with a limit of 5.
+inline std::optional<QString> ExtraDecimal(const QString& shown, int limit) {
+    const size_t n = DecimalsOf(shown);
+    if (n == 0) return std::nullopt;
+    QString whole = shown.left(shown.size() - qsizetype(n) - 1);
+    const QString rest = shown.right(qsizetype(n) + 1) + QLatin1Char('5');
+    while (whole.size() > 1 && whole.size() + rest.size() > limit) whole.remove(0, 1);
+    if (whole.size() + rest.size() > limit) return std::nullopt;
+    return whole + rest;
+}
+
 // What the round types into a field showing `shown`; nullopt leaves it alone.
+// Every text is one the field's limit lets through whole.
 inline std::optional<QString> TextFor(Round r, const FieldInfo& f, const QString& shown) {
     const int limit = f.limit > 0 ? f.limit : 20;
+    // An edge in the field's own decimal separator ("-10.0" of a refusal
+    // for a field that takes "-10,0").
+    const auto fits = [&](std::optional<QString> text) -> std::optional<QString> {
+        if (!text || text->size() > limit) return std::nullopt;
+        if (f.kind == Kind::Decimal) text->replace(f.separator == u',' ? u'.' : u',', f.separator);
+        return text;
+    };
     switch (r) {
     case Round::Longest:
         switch (f.kind) {
         case Kind::Decimal: return QString(limit, QLatin1Char('9'));
         case Kind::Hex: return QString(f.limit > 0 ? f.limit : 8, QLatin1Char('F'));
-        case Kind::Clock: return QStringLiteral("99:99");
-        case Kind::Ip: return QStringLiteral("999.999.999.999");
+        case Kind::Clock: return fits(QStringLiteral("99:99"));
+        case Kind::Ip: return fits(QStringLiteral("999.999.999.999"));
         }
         break;
     case Round::LeadingZero:
-        if (f.kind == Kind::Ip) return std::nullopt;
-        return shown.isEmpty() || !shown.front().isDigit() ? QStringLiteral("05") : QLatin1Char('0') + shown;
+        return LeadingZero(f, shown, limit);
     case Round::ExtraDecimal:
-        if (f.kind != Kind::Decimal || DecimalsOf(shown) == 0) return std::nullopt;
-        return shown + QLatin1Char('5');
+        if (f.kind != Kind::Decimal) return std::nullopt;
+        return ExtraDecimal(shown, limit);
     case Round::Empty:
         return QString();
     case Round::Own:
         return std::nullopt;
     case Round::Low:
-        return f.range ? std::optional<QString>(f.range->low) : std::nullopt;
+        return f.range ? fits(f.range->low) : std::nullopt;
     case Round::High:
-        return f.range ? std::optional<QString>(f.range->high) : std::nullopt;
+    case Round::DerivedHigh:
+        return f.range ? fits(f.range->high) : std::nullopt;
     case Round::BelowLow:
-        return f.range ? Step(f.kind, f.range->low, -1, f.minus) : std::nullopt;
+        return f.range ? fits(Step(f.kind, f.range->low, -1, f.minus)) : std::nullopt;
     case Round::AboveHigh:
-        return f.range ? Step(f.kind, f.range->high, +1, f.minus) : std::nullopt;
+        return f.range ? fits(Step(f.kind, f.range->high, +1, f.minus)) : std::nullopt;
     case Round::Step:
         return Step(f.kind, shown, +1, f.minus);
     }
@@ -553,6 +687,62 @@ inline const Listed kDerivedByDesign[] = {
     // is the last base unit's (241 when it has none) and the new one empty.
     {{1156, 1157}, {0}, "the addressing's arguments: not stored"},
 };
+
+// Partners that typing a field derives: typing `leader` writes each of
+// `partners` in turn, each from the one before by `derive`. The walk expects
+// a partner it did not type over to show what the rule gives, never what the
+// page shows.
+struct Partners {
+    int leader;
+    std::vector<int> partners;
+    std::vector<int> types;
+    QString (*derive)(const QString& from, const ui::Window& page, int type, int leader);
+    const char* why;
+};
+
+// The number a frequency field shows, as far as it reads as one.
+inline double MegahertzOf(const QString& text) {
+    QString number;
+    for (QChar ch : text.trimmed()) {
+        if (ch.isDigit()) number += ch;
+        else if ((ch == u',' || ch == u'.') && !number.contains(u'.')) number += u'.';
+        else break;
+    }
+    return number.toDouble();
+}
+
+// A quad output's partner lies one raster spacing above the output before
+// it, at one decimal: the spacing the raster list shows (the walk plans
+// without the alternative output parameters), 8 MHz on the cards that keep
+// their outputs in one row.
+inline QString OneRasterAbove(const QString& from, const ui::Window& page, int type, int leader) {
+    double spacing = 8.0;
+    if (!cardtypes::tsproc::kQuadEightMhzRaster.Has(type)) {
+        const ui::Control* raster =
+            page.Item(leader == servfilter::IDC_QSO_FREQUENCY[0] ? servfilter::IDC_QSO_RASTER_A : servfilter::IDC_QSO_RASTER_B);
+        spacing = raster ? MegahertzOf(raster->GetText()) : 0.0;
+    }
+    return QString::asprintf("%.1f", MegahertzOf(from) + spacing).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+// The quad service filters whose output page derives the partners.
+inline const std::vector<int> kQuadPairs = {149, 150, 152, 153, 154, 155, 156, 192, 195};
+
+inline const Partners kDerivedPartners[] = {
+    {servfilter::IDC_QSO_FREQUENCY[0],
+     {servfilter::IDC_QSO_FREQUENCY[1], servfilter::IDC_QSO_FREQUENCY[2], servfilter::IDC_QSO_FREQUENCY[3]},
+     {151}, OneRasterAbove, "outputs A2 to A4 follow A1 in a row"},
+    {servfilter::IDC_QSO_FREQUENCY[2], {servfilter::IDC_QSO_FREQUENCY[3]}, {151}, OneRasterAbove, "A4 follows A3"},
+    {servfilter::IDC_QSO_FREQUENCY[0], {servfilter::IDC_QSO_FREQUENCY[1]}, kQuadPairs, OneRasterAbove, "A2 follows A1"},
+    {servfilter::IDC_QSO_FREQUENCY[2], {servfilter::IDC_QSO_FREQUENCY[3]}, kQuadPairs, OneRasterAbove, "B2 follows B1"},
+};
+
+// The partners typing `leader` derives on a card of `type`; null: none.
+inline const Partners* PartnersOf(int leader, int type) {
+    for (const Partners& p : kDerivedPartners)
+        if (p.leader == leader && std::count(p.types.begin(), p.types.end(), type)) return &p;
+    return nullptr;
+}
 
 inline bool IsListed(const Listed* begin, const Listed* end, int field, int type) {
     for (const Listed* l = begin; l != end; ++l)
@@ -676,17 +866,23 @@ public:
         typed.clear();
         read.clear();
         refused.clear();
+        meant.clear();
+        shownBefore.clear();
         closed = false;
-        excusedInRound = false;
     }
 
     // A refusal that came as the walked dialog closed is a fault unless the
-    // dialog was asked again (a prompt's way of staying open).
+    // dialog was asked again (a prompt's way of staying open), whatever its
+    // wording and whether or not it names a range.
     void Finish() {
-        if (!refusedOnClose_.isEmpty() && !askedAgain_ && !excusedInRound)
+        if (!refusedOnClose_.isEmpty() && !askedAgain_)
             problems.push_back(RoundName() + ": the dialog closed after the refusal \"" +
                                refusedOnClose_.toStdString() + "\"");
     }
+
+    // The walked dialog was opened again after a refusal as it closed: a
+    // prompt's way of staying open.
+    bool AskedAgainAfterARefusal() const { return askedAgain_; }
 
     // The dialogs on the way to the walked one: each opens the next (a
     // button of an editor's page, a row's edit); empty: the first dialog
@@ -701,8 +897,14 @@ public:
     int cardType = 0;       // the card whose editor is walked; 0 for other dialogs
     std::string subject;    // the card type or dialog, for the messages
     std::map<Key, FieldInfo> fields;   // every field found, with what refusals told of it
-    std::map<Key, QString> typed;      // what each typed field held when OK was pressed
+    // What each field is expected to show back: what it showed right after
+    // the walk typed it, or for a partner that typing derived, what the
+    // listed rule gives.
+    std::map<Key, QString> typed;
     std::map<Key, QString> read;       // what each field shows on reopening
+    std::map<Key, QString> shownBefore;   // what each field showed before the round's typing
+    std::map<Key, size_t> places;      // the decimals each field showed before the typing
+    std::set<Key> meant;               // the fields the round has a text for
     std::set<Key> refused;
     std::vector<QString> boxes;
     std::map<QString, QString> captions;   // of each box's text
@@ -710,7 +912,6 @@ public:
     std::vector<std::string> unreached;   // rounds a refusal of the card's state ended
     bool closed = false;   // the editor closed with OK
 
-private:
     std::string Place(const Key& k) const {
         const FieldInfo& f = fields.at(k);
         std::string s = subject + ", field " + std::to_string(k.id);
@@ -719,49 +920,178 @@ private:
                  " \"" + f.page.toStdString() + "\"";
         return s + " (" + Name(round) + ")";
     }
-    void Problem(const Key& k, const std::string& what) {
-        if (!Excused(k.id, cardType)) problems.push_back(Place(k) + ": " + what);
-        else excusedInRound = true;
-    }
-    // A listed place was met in this round: what follows from it in the
-    // round (more refusals, a round that cannot end) is not told again.
-    bool excusedInRound = false;
+
+private:
+    // Every problem is told, on a listed field too: the list excuses what a
+    // field shows back, nothing else.
+    void Problem(const Key& k, const std::string& what) { problems.push_back(Place(k) + ": " + what); }
 
     std::string RoundName() const { return subject + " (" + Name(round) + ")"; }
 
-    // Types the round's texts page by page, as the user goes through the
-    // tabs (leaving a page stores it), then presses OK.
+    // The tab bar of an editor's sheet.
+    static QTabBar* OuterTabs(cards::CardSheetEditor& editor) {
+        for (int i = 0; i < editor.Sheet().GetPageCount(); ++i)
+            if (ui::PropertyPage* p = editor.Sheet().GetPage(i); p && p->Widget())
+                return TabsBeside(qobject_cast<QStackedWidget*>(p->Widget()->parentWidget()));
+        return nullptr;
+    }
+
+    // Types the round's texts page by page, each page shown through its tab
+    // as the user does (leaving a page stores it), then shows every tab once
+    // more and presses OK.
     int TypeAndStore(ui::Dialog& dlg) {
         auto* editor = dynamic_cast<cards::CardSheetEditor*>(&dlg);
+        QTabBar* outer = editor ? OuterTabs(*editor) : nullptr;
         const std::vector<LiveField> live = LiveFields(dlg, &fields);
         std::map<Key, QString> before;
-        for (const LiveField& f : live) before[f.key] = f.edit->text();
-        std::set<int> pages;
-        for (const LiveField& f : live) pages.insert(f.key.page);
-        auto typeOn = [&](int page) {
-            for (const LiveField& f : live) {
-                if (f.key.page != page) continue;
-                const std::optional<QString> text = TextFor(round, fields.at(f.key), f.edit->text());
-                if (round == Round::Own) typed[f.key] = f.edit->text();
-                if (!text) continue;
-                TypeInto(f, *text);
-                typed[f.key] = f.edit->text();
-            }
-        };
-        typeOn(-1);
-        for (int page : pages) {
-            if (page < 0) continue;
-            if (editor && !Commit(dlg, live, before, [&] { editor->Sheet().SetActivePage(page); },
-                                  [&] { return editor->Sheet().GetActiveIndex() == page; }))
-                return dlg.IsModalRunning() ? ui::IDCANCEL : ui::IDOK;
-            typeOn(page);
+        for (const LiveField& f : live) {
+            before[f.key] = f.edit->text();
+            places[f.key] = DecimalsOf(f.edit->text());
         }
+        shownBefore = before;
+        const auto ended = [&] { return dlg.IsModalRunning() ? ui::IDCANCEL : ui::IDOK; };
+        std::set<std::pair<int, int>> pages;
+        for (const LiveField& f : live) pages.insert({f.key.page, f.key.inner});
+        int shownPage = -2;
+        for (const std::pair<int, int>& shown : pages) {
+            const int page = shown.first, inner = shown.second;
+            if (page >= 0 && page != shownPage && editor) {
+                if (!Commit(dlg, live, before, [&] { ShowPage(*editor, outer, page); },
+                            [&] { return editor->Sheet().GetActiveIndex() == page; }))
+                    return ended();
+                shownPage = page;
+            }
+            if (inner >= 0) {
+                const auto it = std::find_if(live.begin(), live.end(), [&](const LiveField& f) {
+                    return f.key.page == page && f.key.inner == inner;
+                });
+                if (!Commit(dlg, live, before, [&] { ClickTab(it->tabs, it->tab); },
+                            [&] { return StackBeside(it->tabs) && StackBeside(it->tabs)->currentWidget() == it->host; }))
+                    return ended();
+            }
+            for (const LiveField& f : live)
+                if (f.key.page == page && f.key.inner == inner) TypeField(dlg, live, before, f);
+        }
+        // Every tab shown between typing and storing: what a tab switch does
+        // to what was typed is kept or refused like the rest.
+        if (editor && outer)
+            for (int page = 0; page < editor->Sheet().GetPageCount(); ++page) {
+                if (!Commit(dlg, live, before, [&] { ShowPage(*editor, outer, page); },
+                            [&] { return editor->Sheet().GetActiveIndex() == page; }) ||
+                    !ShowNestedTabs(dlg, live, before, outer))
+                    return ended();
+            }
+        else if (!ShowNestedTabs(dlg, live, before, outer))
+            return ended();
         ui::Control* ok = dlg.Item(ui::IDOK);
         Commit(dlg, live, before, [&] {
             if (ok) static_cast<ui::Button*>(ok)->Click();
             else dlg.OnOK();
         }, [] { return false; });
-        return dlg.IsModalRunning() ? ui::IDCANCEL : ui::IDOK;
+        return ended();
+    }
+
+    static void ShowPage(cards::CardSheetEditor& editor, QTabBar* outer, int page) {
+        if (outer) ClickTab(outer, page);
+        else editor.Sheet().SetActivePage(page);
+    }
+
+    // Clicks every tab of every sheet nested in the shown page or in the
+    // dialog, each switch stored as the user's.
+    bool ShowNestedTabs(ui::Dialog& dlg, const std::vector<LiveField>& live, const std::map<Key, QString>& before,
+                        const QTabBar* outer) {
+        QWidget* root = dlg.Widget();
+        if (!root) return false;
+        std::vector<QPointer<QTabBar>> bars;
+        for (QTabBar* tabs : root->findChildren<QTabBar*>())
+            if (tabs != outer && tabs->isVisibleTo(root)) bars.emplace_back(tabs);
+        for (const QPointer<QTabBar>& tabs : bars)
+            for (int t = 0; tabs && t < tabs->count(); ++t)
+                if (!Commit(dlg, live, before, [&] { ClickTab(tabs, t); },
+                            [&] { return tabs && tabs->currentIndex() == t; }))
+                    return false;
+        return true;
+    }
+
+    // Types the round's text into one field, with the field shown; a refusal
+    // as the focus leaves it is judged as one on storing.
+    void TypeField(ui::Dialog& dlg, const std::vector<LiveField>& live, const std::map<Key, QString>& before,
+                   const LiveField& f) {
+        const bool leader = f.owner && PartnersOf(f.key.id, cardType);
+        const std::optional<QString> text =
+            round == Round::DerivedHigh && !leader ? std::nullopt : TextFor(round, fields.at(f.key), f.edit->text());
+        if (round == Round::Own) {
+            typed[f.key] = f.edit->text();
+            meant.insert(f.key);
+        }
+        if (!text) return;
+        meant.insert(f.key);
+        if (!f.edit->isVisibleTo(dlg.Widget())) {
+            Problem(f.key, "the field is not shown where the walk types into it");
+            return;
+        }
+        const size_t boxesBefore = boxes.size();
+        Write(live, f, *text, true);
+        for (size_t b = boxesBefore; b < boxes.size(); ++b)
+            if (IsRefusal(boxes[b]) && typed.count(f.key)) RefusedTyped(live, before, f, boxes[b]);
+    }
+
+    // Writes a field (typed, or given back as the program does) and takes
+    // what it shows then as expected; each partner the write derives is
+    // expected to show what its rule gives, and a field the write changed
+    // that no rule lists is a problem.
+    void Write(const std::vector<LiveField>& live, const LiveField& field, const QString& text, bool typedText) {
+        std::map<Key, QString> shown;
+        for (const LiveField& f : live) shown[f.key] = f.edit->text();
+        if (typedText) TypeInto(field, text);
+        else SetBack(field, text);
+        QCoreApplication::sendPostedEvents();
+        if (typedText) typed[field.key] = field.edit->text();
+        const Partners* rule = field.owner ? PartnersOf(field.key.id, cardType) : nullptr;
+        std::map<int, QString> derived;   // the rule's text of each partner
+        bool derives = typedText;
+        for (const LiveField& f : live)
+            if (&f != &field && f.edit->text() != shown[f.key]) derives = true;
+        if (rule && derives) {
+            QString from = field.edit->text();
+            for (int id : rule->partners) derived[id] = from = rule->derive(from, *field.owner, cardType, rule->leader);
+        }
+        for (const LiveField& f : live) {
+            if (&f == &field) continue;
+            const bool partner = f.owner == field.owner && derived.count(f.key.id);
+            if (partner) {
+                const QString& expected = derived.at(f.key.id);
+                if (f.edit->text() != expected)
+                    Problem(f.key, "writing \"" + text.toStdString() + "\" into field " + std::to_string(field.key.id) +
+                                       " derived \"" + f.edit->text().toStdString() + "\", its rule gives \"" +
+                                       expected.toStdString() + "\"");
+                typed[f.key] = expected;
+                refused.erase(f.key);
+            } else if (f.edit->text() != shown[f.key]) {
+                Problem(f.key, "writing \"" + text.toStdString() + "\" into field " + std::to_string(field.key.id) +
+                                   " changed this field from \"" + shown[f.key].toStdString() + "\" to \"" +
+                                   f.edit->text().toStdString() + "\", and no rule lists it as a partner");
+            }
+        }
+    }
+
+    // A typed text refused: a range that holds it is a problem; the field
+    // gets back the text it had, and is not expected to keep what was typed.
+    void RefusedTyped(const std::vector<LiveField>& live, const std::map<Key, QString>& before, const LiveField& field,
+                      const QString& refusal) {
+        FieldInfo& info = fields.at(field.key);
+        const std::optional<Range> range = RangeOf(refusal);
+        if (range) {
+            if (!info.range) info.range = range;
+            info.ranges.push_back(*range);
+        }
+        const QString text = typed.at(field.key);
+        if (range && Where(info.kind, *range, text) == 0)
+            Problem(field.key, "\"" + text.toStdString() + "\" is refused with a range that holds it: \"" +
+                                   refusal.toStdString() + "\"");
+        refused.insert(field.key);
+        typed.erase(field.key);
+        Write(live, field, before.at(field.key), false);
     }
 
     // Runs the step that stores what was typed (leaving a page, OK) until it
@@ -773,25 +1103,7 @@ private:
         QWidget* root = dlg.Widget();
         ui::Control* ok = dlg.Item(ui::IDOK);
         std::set<Key> helped;   // own texts refused, given the range's low edge to go on
-        // A field the walk writes again may derive its partners anew: they
-        // are expected to show what they show then. A text a store wrote is
-        // never taken as expected, or it would hide a value stored as another.
-        const auto writeFollowingPartners = [&](const LiveField& field, const QString& text, bool typedText) {
-            std::map<Key, QString> shown;
-            for (const LiveField& f : live)
-                if (typed.count(f.key)) shown[f.key] = f.edit->text();
-            if (typedText) TypeInto(field, text);
-            else SetBack(field, text);
-            QCoreApplication::sendPostedEvents();
-            for (const LiveField& f : live)
-                if (&f != &field && typed.count(f.key) && f.edit->text() != shown[f.key]) typed[f.key] = f.edit->text();
-        };
         for (size_t attempt = 0; attempt < live.size() + 3; ++attempt) {
-            // What each typed field holds when it is first stored: a partner
-            // the typing derived shows its derived text.
-            if (attempt == 0)
-                for (const LiveField& f : live)
-                    if (typed.count(f.key)) typed[f.key] = f.edit->text();
             boxes.clear();
             if (ok && ok->Widget()) ok->Widget()->setFocus();
             else root->setFocus();
@@ -801,7 +1113,7 @@ private:
             const bool open = dlg.IsModalRunning() && dlg.Widget();
             QString refusal;
             for (const QString& b : boxes)
-                if (b.contains(QStringLiteral("Gültige Eingaben")) || (open && !done())) refusal = b;
+                if (IsRefusal(b) || (open && !done())) refusal = b;
             if (!open) {
                 closed = refusal.isEmpty();
                 if (!refusal.isEmpty()) refusedOnClose_ = refusal;
@@ -826,34 +1138,31 @@ private:
                 return false;
             }
             if (!field) {
-                if (!excusedInRound)
-                    problems.push_back(RoundName() + ": a refusal that puts the focus in no number field: \"" +
-                                       refusal.toStdString() + "\"");
+                problems.push_back(RoundName() + ": a refusal that puts the focus in no number field: \"" +
+                                   refusal.toStdString() + "\"");
                 return false;
             }
             FieldInfo& info = fields.at(field->key);
             const std::optional<Range> range = RangeOf(refusal);
-            if (range && !info.range) info.range = range;
             const bool own = !typed.count(field->key) || round == Round::Own || refused.count(field->key);
             if (own) {
+                if (range) {
+                    if (!info.range) info.range = range;
+                    info.ranges.push_back(*range);
+                }
                 Problem(field->key, "the program's own text \"" + field->edit->text().toStdString() +
                                         "\" is refused: \"" + refusal.toStdString() + "\"");
                 // To reach the other fields, the field takes the low edge of its range.
                 if (!range || !helped.insert(field->key).second) return false;
                 typed.erase(field->key);
                 refused.insert(field->key);
-                writeFollowingPartners(*field, range->low, true);
+                Write(live, *field, range->low, true);
+                typed.erase(field->key);
                 continue;
             }
-            const QString text = typed.at(field->key);
-            if (range && Where(info.kind, *range, text) == 0)
-                Problem(field->key, "\"" + text.toStdString() + "\" is refused with a range that holds it: \"" +
-                                        refusal.toStdString() + "\"");
-            refused.insert(field->key);
-            typed.erase(field->key);
-            writeFollowingPartners(*field, before.at(field->key), false);
+            RefusedTyped(live, before, *field, refusal);
         }
-        if (!excusedInRound) problems.push_back(RoundName() + ": the refusals do not end");
+        problems.push_back(RoundName() + ": the refusals do not end");
         return false;
     }
 
@@ -865,11 +1174,15 @@ private:
         closed = false;
         QString refusal = refusedOnClose_;
         for (const QString& b : boxes)
-            if (b.contains(QStringLiteral("Gültige Eingaben"))) refusal = b;
+            if (IsRefusal(b)) refusal = b;
         const std::optional<Range> range = RangeOf(refusal);
         if (typed.size() != 1 || !range) return;
         const auto& [key, text] = *typed.begin();
-        if (fields.count(key) && Where(fields.at(key).kind, *range, text) == 0)
+        if (!fields.count(key)) return;
+        FieldInfo& info = fields.at(key);
+        if (!info.range) info.range = range;
+        info.ranges.push_back(*range);
+        if (Where(info.kind, *range, text) == 0)
             Problem(key, "\"" + text.toStdString() + "\" is refused with a range that holds it: \"" +
                              refusal.toStdString() + "\"");
     }
@@ -901,7 +1214,7 @@ private:
             closed = false;
             if (listed || StateRefusal(why))
                 unreached.push_back(RoundName() + ": " + why.section(QLatin1Char('\n'), 0, 0).toStdString());
-            else if (!excusedInRound)
+            else
                 problems.push_back(RoundName() + ": the dialog on the way does not close after the walked one stored: \"" +
                                    why.toStdString() + "\"");
             return;
@@ -918,23 +1231,45 @@ private:
 
 // ---- The test --------------------------------------------------------------------------
 
+// A card case: a card type in one state of the card in slot 1, bare or with
+// every option (`shelltest::SetCardOptions`); the walk behind the editor's
+// buttons also splits the buttons, walking every `parts`-th from `part` on.
+// Each case is one test, so that ctest runs them side by side and none runs
+// long.
 struct CardCase {
     int type;
     int variant;
+    uint8_t options = 0;
+    int part = 0;
+    int parts = 1;
 };
-inline void PrintTo(const CardCase& c, std::ostream* os) { *os << "type " << c.type << " variant " << c.variant; }
-// A card case's test name: "Type193", "Type67_1".
+inline void PrintTo(const CardCase& c, std::ostream* os) {
+    *os << "type " << c.type << " variant " << c.variant << " options " << int(c.options);
+    if (c.parts > 1) *os << " buttons " << c.part + 1 << " of " << c.parts;
+}
+// A card case's test name: "Type193_Bare", "Type67_1_EveryOption",
+// "Type200_Bare_Buttons2of3".
 inline std::string CardCaseName(const ::testing::TestParamInfo<CardCase>& info) {
-    return "Type" + std::to_string(info.param.type) +
-           (info.param.variant ? "_" + std::to_string(info.param.variant) : std::string());
+    const CardCase& c = info.param;
+    std::string name = "Type" + std::to_string(c.type) + (c.variant ? "_" + std::to_string(c.variant) : std::string()) +
+                       (c.options ? "_EveryOption" : "_Bare");
+    if (c.parts > 1) name += "_Buttons" + std::to_string(c.part + 1) + "of" + std::to_string(c.parts);
+    return name;
 }
 
-inline std::vector<CardCase> EveryCardType() {
+// The states of the card in slot 1 that every card type is walked in.
+inline constexpr uint8_t kCardStates[] = {0, 0xFF};
+
+// Every card type with an editor in every state, each state's buttons in
+// `parts` parts.
+inline std::vector<CardCase> EveryCardType(int parts = 1) {
     std::vector<CardCase> out;
     for (const auto& [name, types] : shelltest::TypesByEditor())
-        for (auto [type, variant] : types) out.push_back({type, variant});
+        for (auto [type, variant] : types)
+            for (uint8_t options : kCardStates)
+                for (int part = 0; part < parts; ++part) out.push_back({type, variant, options, part, parts});
     std::sort(out.begin(), out.end(), [](const CardCase& a, const CardCase& b) {
-        return std::tie(a.type, a.variant) < std::tie(b.type, b.variant);
+        return std::tie(a.type, a.variant, a.options, a.part) < std::tie(b.type, b.variant, b.options, b.part);
     });
     return out;
 }
@@ -1003,12 +1338,28 @@ protected:
             ASSERT_EQ(ReadProjectFile(), 1);
             if (round != Round::Own &&
                 std::none_of(walk.fields.begin(), walk.fields.end(), [&](const auto& f) {
-                    return TextFor(round, f.second, QStringLiteral("0,0")).has_value();
+                    return (round != Round::DerivedHigh || PartnersOf(f.first.id, walk.cardType)) &&
+                           TextFor(round, f.second, QStringLiteral("0,0")).has_value();
                 }))
                 continue;
+            const size_t unreachedBefore = walk.unreached.size();
             Run(walk, WalkDesktop::Mode::Type, round, open);
-            if (!walk.closed) continue;
+            const std::string name = what + " (" + Name(round) + ")";
+            if (!walk.closed) {
+                // A prompt asks again after a refusal; a refusal of the card's
+                // state is listed with its rule and told as not reached.
+                if (!walk.AskedAgainAfterARefusal() && walk.unreached.size() == unreachedBefore)
+                    walk.problems.push_back(name + ": the dialog does not close");
+                continue;
+            }
+            for (const auto& [key, info] : walk.fields) {
+                if (!walk.shownBefore.count(key))
+                    walk.problems.push_back(walk.Place(key) + ": found, but not open to typing in this round");
+                else if (walk.meant.count(key) && !walk.typed.count(key) && !walk.refused.count(key))
+                    walk.problems.push_back(walk.Place(key) + ": found, but not typed");
+            }
             const std::map<Key, QString> typed = walk.typed;
+            const std::map<Key, size_t> places = walk.places;
             ASSERT_EQ(WriteProjectFile(), 1);
             ASSERT_EQ(ReadProjectFile(), 1);
             Run(walk, WalkDesktop::Mode::Read, round, open);
@@ -1019,14 +1370,36 @@ protected:
                                           (key.page >= 0 || key.inner >= 0 ? " on page \"" + info.page.toStdString() + "\"" : "") +
                                           " (" + Name(round) + ")";
                 auto it = walk.read.find(key);
+                const size_t n = places.count(key) ? places.at(key) : 0;
                 if (it == walk.read.end())
                     walk.problems.push_back(where + ": typed \"" + text.toStdString() +
                                             "\", the field is gone after reopening");
-                else if (!SameNumber(info.kind, text, it->second))
+                else if (!SameNumber(info.kind, text, it->second, n))
                     walk.problems.push_back(where + ": typed \"" + text.toStdString() + "\", shown back \"" +
                                             it->second.toStdString() + "\"");
+                else if (round != Round::Own && OutsideEveryRange(info, it->second))
+                    walk.problems.push_back(where + ": typed \"" + text.toStdString() + "\", shown back \"" +
+                                            it->second.toStdString() + "\", outside the range its own refusal names");
             }
         }
+    }
+
+    // A text outside every range the field's refusals named.
+    static bool OutsideEveryRange(const FieldInfo& info, const QString& shown) {
+        if (info.ranges.empty()) return false;
+        bool compared = false;
+        for (const Range& r : info.ranges) {
+            const std::optional<int> where = Where(info.kind, r, shown);
+            if (where == 0) return false;
+            compared = compared || where.has_value();
+        }
+        return compared;
+    }
+
+    // The fields the walk found that no rule lists.
+    static size_t WalkedFields(const WalkDesktop& walk) {
+        return size_t(std::count_if(walk.fields.begin(), walk.fields.end(),
+                                    [&](const auto& f) { return !Excused(f.first.id, walk.cardType); }));
     }
 
     // The files other than the project that the walked dialog writes (the

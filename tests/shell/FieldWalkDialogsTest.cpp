@@ -100,42 +100,42 @@ void Press(ui::Dialog& dlg, const EditorButton& b) {
 
 class DialogFieldWalk : public FieldWalkBase {};
 
+// The parts the buttons of an editor are walked in, one case each.
+constexpr int kButtonParts = 2;
+
 class ButtonFieldWalk : public FieldWalkBase, public ::testing::WithParamInterface<CardCase> {};
 
 // Each dialog behind a button of the editor of each card type, bare and
-// with every option, that has number fields.
+// with every option, that has number fields; each case walks a part of the
+// buttons (the transmodulators have a sound standard on every page).
 TEST_P(ButtonFieldWalk, EveryNumberFieldBehindAButtonShowsBackWhatWasTyped) {
     const CardCase c = GetParam();
     WalkDesktop walk;
     walk.cardType = c.type;
     Open();
-    for (uint8_t options : {uint8_t(0), uint8_t(0xFF)}) {
-        SCOPED_TRACE(options);
-        Plan(0, 0, c.type, c.variant).SetAnsi(CardRecord::kOutputChannel, "K 21");
-        shelltest::SetCardOptions(options);
-        shelltest::GiveOutputsDropFilters(c.type);
-        auto openEditor = [this] { dlg.OpenCardEditor(1); };
-        std::vector<EditorButton> buttons;
-        walk.through = {[&buttons](ui::Dialog& editor) { buttons = ButtonsOf(editor); }};
+    Plan(0, 0, c.type, c.variant).SetAnsi(CardRecord::kOutputChannel, "K 21");
+    shelltest::SetCardOptions(c.options);
+    shelltest::GiveOutputsDropFilters(c.type);
+    auto openEditor = [this] { dlg.OpenCardEditor(1); };
+    std::vector<EditorButton> buttons;
+    walk.through = {[&buttons](ui::Dialog& editor) { buttons = ButtonsOf(editor); }};
+    Run(walk, WalkDesktop::Mode::Find, Round::Own, openEditor);
+    for (size_t i = size_t(c.part); i < buttons.size(); i += size_t(c.parts)) {
+        const EditorButton& b = buttons[i];
+        walk.subject = "type " + std::to_string(c.type) + " options " + std::to_string(c.options) + ", button \"" +
+                       ui::WithoutMnemonics(b.caption).toStdString() + "\"";
+        walk.through = {[b](ui::Dialog& editor) { Press(editor, b); }};
+        walk.fields.clear();
         Run(walk, WalkDesktop::Mode::Find, Round::Own, openEditor);
-        for (const EditorButton& b : buttons) {
-            walk.subject = "type " + std::to_string(c.type) + " options " + std::to_string(options) + ", button \"" +
-                           ui::WithoutMnemonics(b.caption).toStdString() + "\"";
-            walk.through = {[b](ui::Dialog& editor) { Press(editor, b); }};
-            walk.fields.clear();
-            Run(walk, WalkDesktop::Mode::Find, Round::Own, openEditor);
-            if (walk.fields.empty()) continue;
-            std::cout << walk.subject << ": " << walk.fields.size() << " fields\n";
-            WalkRounds(walk, walk.subject, openEditor);
-        }
-        walk.through.clear();
-        Plan(0, 0, 0);
-        shelltest::SetCardOptions(0);
+        if (walk.fields.empty()) continue;
+        std::cout << walk.subject << ": " << walk.fields.size() << " fields\n";
+        WalkRounds(walk, walk.subject, openEditor);
     }
+    walk.through.clear();
     Report(walk);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cards, ButtonFieldWalk, ::testing::ValuesIn(EveryCardType()),
+INSTANTIATE_TEST_SUITE_P(Cards, ButtonFieldWalk, ::testing::ValuesIn(EveryCardType(kButtonParts)),
                          CardCaseName);
 
 // ---- The LCN editor with entries -----------------------------------------------------

@@ -1,35 +1,41 @@
 // Every number field shows back the number typed into it. The walk plans
 // each card type in slot 1, bare and with every option bit (as the layout
-// walk opens them), opens its editor through the planning window, shows
-// every page, and finds every enabled field whose input rule admits digits
-// (decimal, hex, clock time, IP address); the dialogs of the menus and of
-// the planning window that keep their values in the project are walked the
-// same way. Round by round it types one kind of text into every such field,
-// key by key as the user does (the field's rule and length limit apply) and
-// page by page (leaving a page stores it): the longest text the field admits
-// (all 9s, all Fs), a leading zero before the shown value, one decimal more
-// than the field shows, an empty field, the shown value left alone, and the
-// edges of the range a refusal named and one step past each. It presses OK;
-// a refusal puts the focus back in its field, which gets its text back, and
-// the step is tried again. Once the dialog closes, the project is written
-// and read back and the dialog opened again to read every field.
+// walk opens them; one case a state), opens its editor through the planning
+// window, shows every page through its tab, and finds every enabled field
+// whose input rule admits digits (decimal, hex, clock time, IP address); the
+// dialogs of the menus and of the planning window that keep their values in
+// the project are walked the same way. Round by round it types one kind of
+// text into every such field, key by key as the user does with the focus in
+// the field (the field's rule and length limit apply), page by page, each
+// page shown by its tab (leaving a page stores it): the longest text the
+// field admits (all 9s, all Fs), a leading zero in place of the first digit,
+// one decimal more than the field shows, an empty field, the shown value left
+// alone, the edges of the range a refusal named and one step past each, and
+// the high edge of a field that derives partners with the partners left as
+// derived. Every tab is shown once more, then it presses OK; a refusal puts
+// the focus back in its field, which gets its text back, and the step is
+// tried again. Once the dialog closes, the project is written and read back
+// and the dialog opened again to read every field.
 //
 // It fails when a field shows back another number than typed without a
-// refusal (after the cut of decimals the field shows; clock times and IP
-// addresses part by part; hex ids as hex), when a refusal came and the dialog
-// closed anyway, when a refusal names a range that holds what was typed, and
-// when a field that still shows the program's own text is refused.
+// refusal (decimals cut at the places the field showed; clock times and IP
+// addresses part by part; hex ids as hex) or a number outside the range its
+// own refusal named, when a refusal came and the dialog closed anyway, when a
+// refusal names a range that holds what was typed, when a field that still
+// shows the program's own text is refused, when a dialog does not close, and
+// when a field found is not typed.
 //
 // The dialogs behind an editor's buttons, the LCN editor and the satellite
 // database editors (with the files they write) are walked beside this, in
 // FieldWalkDialogsTest.cpp. The pages of sheets nested inside a page (or
-// inside the dialog) are walked with it: their tab is shown before typing.
+// inside the dialog) are walked with it: their tab is clicked before typing.
 #include <QString>
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <functional>
 #include <optional>
+#include <set>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -49,26 +55,107 @@ namespace {
 using namespace fieldwalk;
 
 TEST(FieldWalkNumbers, AFieldShowsBackTheSameNumberOnlyInAnotherForm) {
+    // places: the decimals the field showed before the typing.
     struct Case {
         Kind kind;
         const char* typed;
         const char* shown;
+        size_t places;
         bool same;
     } cases[] = {
-        {Kind::Decimal, "99,99", "99,99", true},     {Kind::Decimal, "99,99", "34,45", false},
-        {Kind::Decimal, "05", "5,000", true},        {Kind::Decimal, "6,9005", "6,900", true},   // cut
-        {Kind::Decimal, "6,9005", "6,901", true},    // rounded
-        {Kind::Decimal, "8,2", "8,1999995", false},  {Kind::Decimal, "999999999999", "999999995904,0000000", false},
-        {Kind::Decimal, "", "000,0", true},          {Kind::Decimal, "", "6900", false},
-        {Kind::Decimal, "0", "6900", false},         {Kind::Decimal, "10,5", "1,050", false},
-        {Kind::Hex, "0b05", "0B05", true},           {Kind::Hex, "0B05", "1B05", false},
-        {Kind::Hex, "10010", "0010", false},         {Kind::Clock, "9:05", "09:05", true},
-        {Kind::Clock, "1205", "12:05", true},        {Kind::Clock, "12:5", "01:25", false},
-        {Kind::Ip, "192.168.001.020", "192.168.1.20", true}, {Kind::Ip, "192.168.1.20", "192.168.1.2", false},
+        {Kind::Decimal, "99,99", "99,99", 2, true},     {Kind::Decimal, "99,99", "34,45", 2, false},
+        {Kind::Decimal, "05", "5,000", 3, true},        {Kind::Decimal, "6,9005", "6,900", 3, true},   // cut
+        {Kind::Decimal, "6,9005", "6,901", 3, false},   // rounded
+        {Kind::Decimal, "12,34", "12", 2, false},       // the field lost the decimals it showed
+        {Kind::Decimal, "2,345", "2,34", 2, true},      {Kind::Decimal, "2,345", "2,35", 2, false},
+        {Kind::Decimal, "0474,0", "474,00", 2, true},   {Kind::Decimal, "47,5", "47,5", 0, true},
+        {Kind::Decimal, "8,2", "8,1999995", 7, false},  {Kind::Decimal, "999999999999", "999999995904,0000000", 7, false},
+        {Kind::Decimal, "", "000,0", 1, true},          {Kind::Decimal, "", "6900", 0, false},
+        {Kind::Decimal, "0", "6900", 0, false},         {Kind::Decimal, "10,5", "1,050", 3, false},
+        {Kind::Hex, "0b05", "0B05", 0, true},           {Kind::Hex, "0B05", "1B05", 0, false},
+        {Kind::Hex, "10010", "0010", 0, false},         {Kind::Clock, "9:05", "09:05", 0, true},
+        {Kind::Clock, "1205", "12:05", 0, true},        {Kind::Clock, "12:5", "01:25", 0, false},
+        {Kind::Ip, "192.168.001.020", "192.168.1.20", 0, true}, {Kind::Ip, "192.168.1.20", "192.168.1.2", 0, false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(SameNumber(c.kind, QString::fromLatin1(c.typed), QString::fromLatin1(c.shown)), c.same)
+        EXPECT_EQ(SameNumber(c.kind, QString::fromLatin1(c.typed), QString::fromLatin1(c.shown), c.places), c.same)
             << c.typed << " shown as " << c.shown;
+}
+
+// Every wording of a refusal that names a range gives its edges.
+TEST(FieldWalkNumbers, EveryWordingOfARangeIsRead) {
+    struct Case {
+        const char* message;
+        const char* low;
+        const char* high;
+    } cases[] = {
+        {"Die Symbolrate ist ungültig!\n\nGültige Eingaben: 1,00 bis 65,53 MS/s", "1,00", "65,53"},
+        {"Eine eingegebene LNC-Frequenz ist ungültig!\n\nGültige Eingabe: 1000 bis 13000 MHz", "1000", "13000"},
+        {"Die Busadresse des 2. SAT-ZF-Vorverteiler ist ungültig!\n\nGültiger Adressbereich: 31 bis 50 !", "31", "50"},
+        {"Die neue Busadresse ist ungültig!\n\nGültiger Adressbereich: 1-20, 241 !", "1", "241"},
+        {"Der 1. Tonträger-Pegel ist ungültig!\n\nGültiger Bereich: -10.0... 10.0 dB", "-10.0", "10.0"},
+        {"Die eingegebene PID (0x2000) ist ungültig!\n\nZulässige PID-Werte: 0x0001 bis 0x1FFE", "0001", "1FFE"},
+        {"Die eingegebene Ausgangsdatenrate ist ungültig!\n\nMax. Eingabe: 100,000 Mbit/s", "0,000", "100,000"},
+        {"Die eingegebene IP-Adresse ist ungültig!\n\nGültige Eingaben: 0.0.0.0 bis 255.255.255.255", "0.0.0.0",
+         "255.255.255.255"},
+        {"Gültige Eingaben: 1001 bis FFFF (Programmnummer 01 bis FF)", "1001", "FFFF"},
+    };
+    for (const Case& c : cases) {
+        const std::optional<Range> r = RangeOf(QString::fromUtf8(c.message));
+        ASSERT_TRUE(r) << c.message;
+        EXPECT_EQ(r->low, QString::fromLatin1(c.low)) << c.message;
+        EXPECT_EQ(r->high, QString::fromLatin1(c.high)) << c.message;
+    }
+    EXPECT_FALSE(RangeOf(QStringLiteral("Die eingegebene PLP-ID ist ungültig!")));
+    EXPECT_FALSE(RangeOf(QStringLiteral("Gültiger Einstellbereich: (HF-Offset B - HF-Offset A) <= 120 kHz")));
+    // A range of two spans holds neither the gap nor what lies past its top.
+    const std::optional<Range> bus = RangeOf(QStringLiteral("Gültiger Adressbereich: 1-20, 241 !"));
+    ASSERT_TRUE(bus);
+    EXPECT_EQ(Where(Kind::Decimal, *bus, QStringLiteral("20")), 0);
+    EXPECT_EQ(Where(Kind::Decimal, *bus, QStringLiteral("241")), 0);
+    EXPECT_EQ(Where(Kind::Decimal, *bus, QStringLiteral("21")), 1);
+    EXPECT_EQ(Where(Kind::Decimal, *bus, QStringLiteral("242")), 1);
+    const std::optional<Range> ip = RangeOf(QStringLiteral("Gültige Eingaben: 0.0.0.0 bis 255.255.255.255"));
+    ASSERT_TRUE(ip);
+    EXPECT_EQ(Where(Kind::Ip, *ip, QStringLiteral("192.168.1.20")), 0);
+    EXPECT_EQ(Where(Kind::Ip, *ip, QStringLiteral("192.168.1.256")), 1);
+    EXPECT_EQ(Step(Kind::Ip, ip->high, +1, false), QStringLiteral("255.255.255.256"));
+    for (const char* refusal : {"Die eingegebene PLP-ID ist ungültig!", "Gültige Eingabe: 1000 bis 13000 MHz",
+                                "Buchstaben sind bei der dezimalen Eingabe nicht erlaubt!"})
+        EXPECT_TRUE(IsRefusal(QString::fromUtf8(refusal))) << refusal;
+    EXPECT_FALSE(IsRefusal(QStringLiteral("Die Daten wurden noch nicht in den NK übertragen!")));
+}
+
+// Every text a round types fits the field's limit: a leading zero takes a
+// digit's place, one decimal more takes a leading digit's, an edge past the
+// limit is not typed, and an edge takes the field's decimal separator.
+TEST(FieldWalkNumbers, EveryTextFitsTheFieldsLimit) {
+    FieldInfo f;
+    f.limit = 6;
+    EXPECT_EQ(TextFor(Round::LeadingZero, f, QStringLiteral("474,00")), QStringLiteral("0474,0"));
+    EXPECT_EQ(TextFor(Round::LeadingZero, f, QStringLiteral("47,0")), QStringLiteral("047,0"));
+    EXPECT_EQ(TextFor(Round::LeadingZero, f, QStringLiteral("12345,")), QStringLiteral("012345"));
+    f.limit = 5;
+    EXPECT_EQ(TextFor(Round::ExtraDecimal, f, QStringLiteral("12,34")), QStringLiteral("2,345"));
+    EXPECT_EQ(TextFor(Round::ExtraDecimal, f, QStringLiteral("1,234")), std::nullopt);
+    EXPECT_EQ(TextFor(Round::Longest, f, QStringLiteral("12,34")), QStringLiteral("99999"));
+    f.range = Range{QStringLiteral("-10.0"), QStringLiteral("10.0"), {}};
+    f.minus = true;
+    EXPECT_EQ(TextFor(Round::Low, f, QString()), QStringLiteral("-10,0"));
+    EXPECT_EQ(TextFor(Round::AboveHigh, f, QString()), QStringLiteral("10,1"));
+    EXPECT_EQ(TextFor(Round::BelowLow, f, QString()), QStringLiteral("-10,1"));
+    f.limit = 4;
+    EXPECT_EQ(TextFor(Round::BelowLow, f, QString()), std::nullopt);   // "-10,1" passes the limit
+    FieldInfo hex;
+    hex.kind = Kind::Hex;
+    hex.limit = 4;
+    hex.range = Range{QStringLiteral("0000"), QStringLiteral("FFFF"), {}};
+    EXPECT_EQ(TextFor(Round::AboveHigh, hex, QString()), std::nullopt);
+    EXPECT_EQ(TextFor(Round::LeadingZero, hex, QStringLiteral("1FFF")), QStringLiteral("01FF"));
+    FieldInfo clock;
+    clock.kind = Kind::Clock;
+    clock.limit = 5;
+    EXPECT_EQ(TextFor(Round::LeadingZero, clock, QStringLiteral("12:05")), QStringLiteral("02:05"));
 }
 
 TEST(FieldWalkNumbers, ARefusalsRangeHoldsWhatLiesBetweenItsEdges) {
@@ -96,30 +183,68 @@ TEST(FieldWalkNumbers, ARefusalsRangeHoldsWhatLiesBetweenItsEdges) {
 
 class FieldWalk : public FieldWalkBase, public ::testing::WithParamInterface<CardCase> {};
 
-// The editor of each card type, bare and with every option.
+// The editor of each card type, bare and with every option, one state a
+// case. A type whose editor shows no number field in the case's state must
+// show one in another.
 TEST_P(FieldWalk, EveryNumberFieldShowsBackWhatWasTyped) {
     const CardCase c = GetParam();
     WalkDesktop walk;
     walk.subject = "type " + std::to_string(c.type);
     walk.cardType = c.type;
     Open();
-    size_t fields = 0;
-    for (uint8_t options : {uint8_t(0), uint8_t(0xFF)}) {
-        SCOPED_TRACE(options);
+    const auto plan = [&](uint8_t options) {
         Plan(0, 0, c.type, c.variant).SetAnsi(CardRecord::kOutputChannel, "K 21");
         shelltest::SetCardOptions(options);
         shelltest::GiveOutputsDropFilters(c.type);
-        WalkRounds(walk, walk.subject + " options " + std::to_string(options), [this] { dlg.OpenCardEditor(1); });
-        fields += walk.fields.size();
-        Plan(0, 0, 0);
-        shelltest::SetCardOptions(0);
-    }
+    };
+    plan(c.options);
+    WalkRounds(walk, walk.subject + " options " + std::to_string(c.options), [this] { dlg.OpenCardEditor(1); });
     Report(walk);
+    size_t fields = WalkedFields(walk);
+    for (uint8_t options : kCardStates) {
+        if (fields > 0 || options == c.options) continue;
+        Plan(0, 0, 0);
+        plan(options);
+        walk.fields.clear();
+        Run(walk, WalkDesktop::Mode::Find, Round::Own, [this] { dlg.OpenCardEditor(1); });
+        fields += WalkedFields(walk);
+    }
     EXPECT_GT(fields, 0u) << "the walk found no number field in the editor";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cards, FieldWalk, ::testing::ValuesIn(EveryCardType()),
                          CardCaseName);
+
+class FieldWalkPages : public FieldWalkBase {};
+
+// The SI/PSI configuration sheet of the four-output service filters builds
+// its pages in another order than its tabs: the walk knows each nested page
+// by the tab that shows it, and clicking that tab shows the page with its
+// fields, as a user's click does.
+TEST_F(FieldWalkPages, ANestedPageIsTheOneItsTabShows) {
+    for (int type : {150, 151}) {
+        SCOPED_TRACE(type);
+        WalkDesktop walk;
+        walk.cardType = type;
+        Open();
+        Plan(0, 0, type).SetAnsi(CardRecord::kOutputChannel, "K 21");
+        shelltest::SetCardOptions(0xFF);
+        std::set<std::pair<const QTabBar*, int>> tabs;
+        walk.through = {[&](ui::Dialog& editor) {
+            for (const LiveField& f : LiveFields(editor, nullptr)) {
+                if (f.key.inner < 0) continue;
+                ClickTab(f.tabs, f.tab);
+                EXPECT_EQ(StackBeside(f.tabs)->currentWidget(), f.host) << "field " << f.key.id << " tab " << f.tab;
+                EXPECT_TRUE(f.edit->isVisibleTo(f.host)) << "field " << f.key.id;
+                tabs.insert({f.tabs, f.tab});
+            }
+        }};
+        Run(walk, WalkDesktop::Mode::Find, Round::Own, [this] { dlg.OpenCardEditor(1); });
+        EXPECT_GE(tabs.size(), 4u) << "the nested pages with number fields";
+        Plan(0, 0, 0);
+        shelltest::SetCardOptions(0);
+    }
+}
 
 // The dialogs of the menus and of the planning window whose values live in
 // the project, each in the modes it has, as the program opens them; setup
@@ -200,7 +325,7 @@ TEST_P(MenuFieldWalk, EveryNumberFieldShowsBackWhatWasTyped) {
     const auto open = c.open;
     WalkRounds(walk, walk.subject, [this, open] { open(dlg); });
     Report(walk);
-    EXPECT_EQ(walk.fields.empty(), c.noNumberField)
+    EXPECT_EQ(WalkedFields(walk) == 0, c.noNumberField)
         << (c.noNumberField ? "a number field the case does not expect" : "the walk found no number field in the dialog");
 }
 

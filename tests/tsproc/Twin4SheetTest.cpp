@@ -316,7 +316,7 @@ TEST_F(Twin4SheetTest, InputSymbolRatesAsTypedOrRefusedOnTheirPage) {
     Install(0, 244).SetBcd(CardRecord::kInputSymbolRateB, BcdWord{0x2200});
     Run(0, [&](Sheet& e) {
         e.Sheet().SetActivePage(&e.pageB);
-        e.pageB.SetItemText(IDC_T4_SYMBOL_RATE, QStringLiteral("0,5"));
+        test::SetAsTyped(e.pageB, IDC_T4_SYMBOL_RATE, QStringLiteral("0,5"));
         e.Sheet().SetActivePage(&e.pageA);
         desktop.ExpectMessageBox(range, QStringLiteral("Eingang B"), ui::MB_OK | ui::MB_ICONINFORMATION);
         e.Program();

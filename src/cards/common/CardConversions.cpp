@@ -153,7 +153,11 @@ bool StoreReadSymbolRate(const Typed<uint32_t>& rate, ui::Window* page, int fiel
 }  // namespace
 
 bool StoreTypedSymbolRate(ui::Window* page, int fieldId, int input, int fifth) {
-    return StoreReadSymbolRate(ReadInputSymbolRate(page->GetItemText(fieldId), fifth != 0), page, fieldId, input, fifth);
+    const Typed<uint32_t> rate = ReadInputSymbolRate(page->GetItemText(fieldId), fifth != 0);
+    // A tuner never given a rate shows "00,00": it keeps its rate while the
+    // field still shows it.
+    if (!rate && ShowsProgramText(page, fieldId)) return true;
+    return StoreReadSymbolRate(rate, page, fieldId, input, fifth);
 }
 
 bool TableSymbolRateAccepted(ui::Window* page, int fieldId, int input) {

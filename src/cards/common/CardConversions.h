@@ -81,13 +81,15 @@ void StoreSymbolRate(uint32_t kSps, int input, int fifth);
 // The input symbol rate typed into fieldId of page (ReadInputSymbolRate,
 // with or without the fifth digit) into input k; a text that is not a rate
 // of 1 to 99 MS/s is refused under "Eingang A".."D" with the focus back in
-// the field, and false is returned with nothing stored.
+// the field, and false is returned with nothing stored. A field that still
+// shows the program's own text (a tuner never given a rate, "00,00") keeps
+// the stored rate.
 bool StoreTypedSymbolRate(ui::Window* page, int fieldId, int input, int fifth);
 // The same for a SAT input that the card's configuration table carries
 // (ReadTableInputSymbolRate: 1,00 to 65,53 MS/s, no fifth digit). A higher
-// rate the field still shows as stored is kept, not refused, and so is any
-// rate of a disabled field. TableSymbolRateAccepted checks, and refuses, as
-// the store would, storing nothing.
+// rate, or 0, that the field still shows as stored is kept, not refused, and
+// so is any rate of a disabled field. TableSymbolRateAccepted checks, and
+// refuses, as the store would, storing nothing.
 bool StoreTableSymbolRate(ui::Window* page, int fieldId, int input);
 bool TableSymbolRateAccepted(ui::Window* page, int fieldId, int input);
 // The same for a cable tuner's rate in kS/s (ReadCableSymbolRate, with 0
