@@ -291,7 +291,8 @@ std::vector<MenuCase> MenuDialogs() {
     const auto projectData = [](W_SystemDlg&) { ProjektdatenDlg().DoModal(); };
     return {
         {"BusAddressesOfBaseUnits", [](W_SystemDlg&) { RunBusAddressesDialog(nullptr, 0); }},
-        {"BusAddressesOfSatIfFields", [](W_SystemDlg&) { RunBusAddressesDialog(nullptr, 1); }},
+        {"BusAddressesOfSatIfFields", [](W_SystemDlg&) { RunBusAddressesDialog(nullptr, 1); },
+         [] { g_project.SetU8(ProjectBlock::kSatIfFieldCount, 2); }},
         {"NetworkSettings", [](W_SystemDlg&) { RunNetworkSettingsDialog(nullptr); }},
         {"BusControllerConfig", busControllerConfig, {}, {}, true},
         {"BusControllerAlarmsOfAGsmModem", busControllerConfig,
