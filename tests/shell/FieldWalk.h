@@ -404,7 +404,9 @@ inline std::vector<NestedPage> NestedPages(QWidget* host, const std::set<const Q
 
 // Every enabled, visible, writable number field of the editor, its built
 // pages and the built pages of sheets nested in them.
-inline std::vector<LiveField> LiveFields(ui::Dialog& dlg, std::map<Key, FieldInfo>* found) {
+// With `disabledToo`, the visible fields a state of the dialog disables as
+// well.
+inline std::vector<LiveField> LiveFields(ui::Dialog& dlg, std::map<Key, FieldInfo>* found, bool disabledToo = false) {
     std::vector<std::pair<int, ui::Dialog*>> windows{{-1, &dlg}};
     auto* editor = dynamic_cast<cards::CardSheetEditor*>(&dlg);
     if (editor)
@@ -422,8 +424,8 @@ inline std::vector<LiveField> LiveFields(ui::Dialog& dlg, std::map<Key, FieldInf
             (*found)[key] = *info;
         }
     };
-    auto usable = [](QWidget* w, QLineEdit* e, QWidget* host) {
-        return e && e->isEnabled() && !e->isReadOnly() && w->isVisibleTo(host);
+    auto usable = [disabledToo](QWidget* w, QLineEdit* e, QWidget* host) {
+        return e && (disabledToo || e->isEnabled()) && !e->isReadOnly() && w->isVisibleTo(host);
     };
     for (auto [page, w] : windows) {
         const QString title = page >= 0 ? editor->Sheet().GetPageTitle(page) : QString();
@@ -676,6 +678,15 @@ public:
         QCoreApplication::sendPostedEvents();
         ShowEveryTab(dlg);
         int result = ui::IDCANCEL;
+        if (depth_ - 1 == walked) {
+            reached = true;
+            // The state the walk is in is chosen in the dialog each time it
+            // is walked; on reading back, the dialog shows what the card kept.
+            if (enter && mode != Mode::Read) {
+                enter(dlg);
+                QCoreApplication::sendPostedEvents();
+            }
+        }
         if (depth_ - 1 < walked) {
             // A dialog on the way: it opens the next one, and once that
             // stored what was typed, it stores too, as the user closes it.
@@ -686,7 +697,7 @@ public:
         } else if (mode == Mode::Find) {
             LiveFields(dlg, &fields);
         } else if (mode == Mode::Read) {
-            for (const LiveField& f : LiveFields(dlg, nullptr)) read[f.key] = f.edit->text();
+            for (const LiveField& f : LiveFields(dlg, nullptr, readDisabled)) read[f.key] = f.edit->text();
         } else {
             result = TypeAndStore(dlg);
         }
@@ -705,6 +716,7 @@ public:
         read.clear();
         refused.clear();
         closed = false;
+        reached = false;
         excusedInRound = false;
     }
 
@@ -720,6 +732,13 @@ public:
     // button of an editor's page, a row's edit); empty: the first dialog
     // opened is walked.
     std::vector<std::function<void(ui::Dialog&)>> through;
+    // Chooses the state the walked dialog is typed in (a box ticked, a list
+    // entry chosen), as the user does, before the fields are found and typed.
+    std::function<void(ui::Dialog&)> enter;
+    // Read back the fields the reopened dialog shows disabled too: a list
+    // entry that enabled a field is one the values choose again (a channel
+    // for a frequency that is its centre, no longer "frei").
+    bool readDisabled = false;
 
     Mode mode = Mode::Find;
     Round round = Round::Longest;
@@ -734,6 +753,8 @@ public:
     std::vector<std::string> problems;
     std::vector<std::string> unreached;   // rounds a refusal of the card's state ended
     bool closed = false;   // the editor closed with OK
+    bool reached = false;  // the walked dialog was opened
+    std::set<Key> judged;  // every field whose shown text was compared with what was typed
 
 private:
     std::string Place(const Key& k) const {
@@ -1005,8 +1026,14 @@ protected:
 
     // Every round typed, stored, written, read back, in the dialog that
     // open() opens; `what` names it in the messages.
-    void WalkRounds(WalkDesktop& walk, const std::string& what, const std::function<void()>& open) {
+    // A dialog that is not reached, or a round that ends with the dialog
+    // open and nothing told of why, fails. `rounds`: the rounds walked
+    // (every round when empty).
+    void WalkRounds(WalkDesktop& walk, const std::string& what, const std::function<void()>& open,
+                    std::vector<Round> rounds = {}) {
+        if (rounds.empty()) rounds.assign(std::begin(kRounds), std::end(kRounds));
         walk.fields.clear();
+        walk.judged.clear();
         const QString project = g_projectPath;
         const QString planned = QDir(dir.Path()).filePath(QStringLiteral("planned.m16"));
         ASSERT_EQ(WriteProjectFile(), 1);
@@ -1017,7 +1044,11 @@ protected:
             ASSERT_TRUE(QFile::copy(file, file + QStringLiteral(".planned"))) << file.toStdString();
         }
         Run(walk, WalkDesktop::Mode::Find, Round::Own, open);
-        for (Round round : kRounds) {
+        if (!walk.reached) {
+            walk.problems.push_back(what + ": the dialog is not reached");
+            return;
+        }
+        for (Round round : rounds) {
             // Each round starts from the project, and the files beside it, as planned.
             QFile::remove(project);
             ASSERT_TRUE(QFile::copy(planned, project));
@@ -1031,9 +1062,14 @@ protected:
                     return TextFor(round, f.second, QStringLiteral("0,0")).has_value();
                 }))
                 continue;
+            const size_t told = walk.problems.size() + walk.unreached.size();
             Run(walk, WalkDesktop::Mode::Type, round, open);
+            if (!walk.reached) walk.problems.push_back(what + " (" + Name(round) + "): the dialog is not reached");
+            else if (!walk.closed && walk.problems.size() + walk.unreached.size() == told)
+                walk.problems.push_back(what + " (" + Name(round) + "): the dialog does not close, and nothing says why");
             if (!walk.closed) continue;
             const std::map<Key, QString> typed = walk.typed;
+            for (const auto& [key, text] : typed) walk.judged.insert(key);
             ASSERT_EQ(WriteProjectFile(), 1);
             ASSERT_EQ(ReadProjectFile(), 1);
             Run(walk, WalkDesktop::Mode::Read, round, open);
@@ -1052,6 +1088,13 @@ protected:
                                             it->second.toStdString() + "\"");
             }
         }
+        // An enabled number field that no round compared is one the walk
+        // does not vouch for.
+        for (const auto& [key, info] : walk.fields)
+            if (!walk.judged.count(key) && !Excused(key.id, walk.cardType))
+                walk.problems.push_back(what + ", field " + std::to_string(key.id) +
+                                        (key.page >= 0 || key.inner >= 0 ? " on page \"" + info.page.toStdString() + "\"" : "") +
+                                        ": an enabled number field that no round compared");
     }
 
     // The files other than the project that the walked dialog writes (the
