@@ -754,6 +754,9 @@ public:
     std::vector<std::string> unreached;   // rounds a refusal of the card's state ended
     bool closed = false;   // the editor closed with OK
     bool reached = false;  // the walked dialog was opened
+    // The walked prompt refused what was typed and asked again: the round
+    // ends there, told by the refusal.
+    bool AskedAgainInRound() const { return askedAgain_; }
     std::set<Key> judged;  // every field whose shown text was compared with what was typed
 
 private:
@@ -1065,7 +1068,7 @@ protected:
             const size_t told = walk.problems.size() + walk.unreached.size();
             Run(walk, WalkDesktop::Mode::Type, round, open);
             if (!walk.reached) walk.problems.push_back(what + " (" + Name(round) + "): the dialog is not reached");
-            else if (!walk.closed && walk.problems.size() + walk.unreached.size() == told)
+            else if (!walk.closed && !walk.AskedAgainInRound() && walk.problems.size() + walk.unreached.size() == told)
                 walk.problems.push_back(what + " (" + Name(round) + "): the dialog does not close, and nothing says why");
             if (!walk.closed) continue;
             const std::map<Key, QString> typed = walk.typed;

@@ -36,9 +36,12 @@
 #include "DialogStates.h"
 #include "EditorButtons.h"
 #include "FieldWalk.h"
+#include "MenuDialogs.h"
 #include "cards/tsproc/Karte_ServFilter_Hardware.h"
 #include "model/Store.h"
 #include "planning/CardEditorDispatch.h"
+#include "planning/ProjektdatenDlg.h"
+#include "resources/ProjektdatenDlgResource.h"
 #include "network/RDS_InfomationenDlg.h"
 #include "platform/ui/Mnemonics.h"
 
@@ -144,6 +147,12 @@ protected:
         return all;
     }
 
+    // A case walks its share of a dialog: the choices the dialog offers as
+    // it opens (with all they lead to) are dealt out over several cases,
+    // each in its time limit.
+    int share_ = 0;
+    int shares_ = 1;
+
     // Walks one state: the choices made in the dialog before every round.
     void WalkState(WalkDesktop& walk, const std::string& subject, const std::function<void()>& open,
                    const std::vector<std::function<void(ui::Dialog&)>>& way, const std::vector<Choice>& choices,
@@ -198,7 +207,12 @@ protected:
                     return;
                 }
                 for (const auto& [key, shown] : base) covered.insert({key, int(shown.kind)});
+                int dealt = 0;
                 for (const Choice& c : offered) {
+                    if (depth == 0 && dealt++ % shares_ != share_) continue;
+                    // A control already set on the way is not set again (a box
+                    // ticked and cleared is no state of its own).
+                    if (std::any_of(prefix.begin(), prefix.end(), [&](const Choice& p) { return p.path == c.path; })) continue;
                     if (!known.insert({c.path, c.entry, c.check}).second) continue;
                     std::vector<Choice> made = prefix;
                     made.push_back(c);
@@ -223,7 +237,10 @@ protected:
                     const bool offersMore = std::any_of(offeredThen.begin(), offeredThen.end(), [&](const Choice& o) {
                         return !known.count({o.path, o.entry, o.check});
                     });
-                    if (!f.fresh.empty() || offersMore) next.push_back(made);
+                    // A list entry leads on only through the fields it enables:
+                    // every entry of a list offers other entries of the lists
+                    // it fills (a channel, its bandwidths).
+                    if (!f.fresh.empty() || (offersMore && c.entry < 0)) next.push_back(made);
                 }
             }
             frontier = next;
@@ -278,23 +295,56 @@ protected:
     const int idsHex_;
 };
 
-// The editor of each card type, or the dialogs behind its buttons.
+// The editor of each card type, or the dialogs behind its buttons; the
+// editor from one base (see Bases), and a share of the states.
 enum class Part { Editor, Buttons };
 struct StateCase {
     CardCase card;
     Part part;
+    int base = -1;    // -1: every base
+    int share = 0;
+    int shares = 1;
+};
+
+// The editors with the most states: their cases by base and share. A
+// service filter has three bases (its tuner kinds).
+struct Heavy {
+    const char* editor;
+    Part part;
+    int bases;
+    int shares;
+};
+const Heavy kHeavy[] = {
+    {"Karte_ServFilter_Sheet", Part::Editor, 3, 3}, {"Karte_Quad_SF_Sheet", Part::Editor, 1, 5},
+    {"Karte_Quad_R_Sheet", Part::Editor, 1, 6},     {"Karte_Router_Sheet", Part::Editor, 1, 6},
+    {"Karte_Quad_TC_Sheet", Part::Editor, 1, 3},    {"Karte_Quad_TC_Sheet", Part::Buttons, 1, 6},
+    {"Karte_DVB_PAL_Twin_Sheet", Part::Buttons, 1, 3},
 };
 
 std::vector<StateCase> StateCases() {
     std::vector<StateCase> out;
     for (const CardCase& c : EveryCardType())
-        for (Part p : {Part::Editor, Part::Buttons}) out.push_back({c, p});
+        for (Part p : {Part::Editor, Part::Buttons}) {
+            const planning::CardEditorClass* editor = planning::CardEditorClassOf(c.type);
+            const Heavy* heavy = nullptr;
+            for (const Heavy& h : kHeavy)
+                if (editor && std::string(editor->name) == h.editor && h.part == p) heavy = &h;
+            if (!heavy) {
+                out.push_back({c, p});
+                continue;
+            }
+            for (int b = 0; b < heavy->bases; ++b)
+                for (int k = 0; k < heavy->shares; ++k)
+                    out.push_back({c, p, heavy->bases > 1 ? b : -1, k, heavy->shares});
+        }
     return out;
 }
 
 std::string StateCaseName(const ::testing::TestParamInfo<StateCase>& info) {
-    return CardCaseName(::testing::TestParamInfo<CardCase>(info.param.card, info.index)) +
-           (info.param.part == Part::Editor ? "_Editor" : "_Buttons");
+    const StateCase& c = info.param;
+    return CardCaseName(::testing::TestParamInfo<CardCase>(c.card, info.index)) +
+           (c.part == Part::Editor ? "_Editor" : "_Buttons") + (c.base >= 0 ? "_Base" + std::to_string(c.base) : "") +
+           (c.shares > 1 ? "_Share" + std::to_string(c.share) : "");
 }
 
 class CardStateFieldWalk : public StateWalk, public ::testing::WithParamInterface<StateCase> {};
@@ -312,8 +362,13 @@ TEST_P(CardStateFieldWalk, EveryStateThatEnablesANumberFieldShowsBackWhatWasType
         shelltest::GiveOutputsDropFilters(c.type);
     };
     plan();
+    share_ = sc.share;
+    shares_ = sc.shares;
     const auto bases = Bases(walk, c.type, openEditor);
-    for (const auto& [name, prepare] : bases) {
+    if (sc.base >= int(bases.size())) GTEST_SKIP() << "the tuner list has no entry " << sc.base;
+    for (size_t k = 0; k < bases.size(); ++k) {
+        if (sc.base >= 0 && int(k) != sc.base) continue;
+        const auto& [name, prepare] = bases[k];
         plan();
         const std::string subject = "type " + std::to_string(c.type) + " (" + name + ")";
         if (prepare) {
@@ -328,7 +383,11 @@ TEST_P(CardStateFieldWalk, EveryStateThatEnablesANumberFieldShowsBackWhatWasType
         }
         std::vector<EditorButton> buttons;
         Look(walk, openEditor, {}, [&buttons](ui::Dialog& editor) { buttons = ButtonsOf(editor); });
-        for (const EditorButton& b : buttons) {
+        share_ = 0;
+        shares_ = 1;
+        for (size_t i = 0; i < buttons.size(); ++i) {
+            if (int(i) % sc.shares != sc.share) continue;
+            const EditorButton& b = buttons[i];
             // A button that opens no dialog (it switches the editor) is none of this walk's.
             if (!Look(walk, openEditor, {[b](ui::Dialog& editor) { Press(editor, b); }}, [](ui::Dialog&) {})) continue;
             WalkStates(walk, subject + ", button \"" + ui::WithoutMnemonics(b.caption).toStdString() + "\"", openEditor,
@@ -340,5 +399,49 @@ TEST_P(CardStateFieldWalk, EveryStateThatEnablesANumberFieldShowsBackWhatWasType
 }
 
 INSTANTIATE_TEST_SUITE_P(Cards, CardStateFieldWalk, ::testing::ValuesIn(StateCases()), StateCaseName);
+
+// The dialogs of the menus and of the planning window, in every state their
+// own choices enable.
+class MenuStateFieldWalk : public StateWalk, public ::testing::WithParamInterface<MenuCase> {};
+
+TEST_P(MenuStateFieldWalk, EveryStateThatEnablesANumberFieldShowsBackWhatWasTyped) {
+    const MenuCase& c = GetParam();
+    WalkDesktop walk;
+    Open();
+    if (c.setup) c.setup();
+    const auto open = c.open;
+    WalkStates(walk, c.name, [this, open] { open(dlg); }, c.through);
+    Report(walk);
+}
+
+INSTANTIATE_TEST_SUITE_P(Menus, MenuStateFieldWalk, ::testing::ValuesIn(MenuDialogs()),
+                         [](const ::testing::TestParamInfo<MenuCase>& info) { return std::string(info.param.name); });
+
+class ProjectStateFieldWalk : public StateWalk {};
+
+// The rows of the SAT-IF fields' bus addresses are open to typing once the
+// project data give the project SAT-IF fields: the most the list offers,
+// chosen there and stored with OK.
+TEST_F(ProjectStateFieldWalk, TheBusAddressesOfTheSatIfFieldsTheProjectDataChose) {
+    WalkDesktop walk;
+    Open();
+    bool chosen = false;
+    walk.through = {[&chosen](ui::Dialog& d) {
+        QComboBox* list = ListWithId(d, IDC_PROJDATA_SATIF_COUNT);
+        if (!list || MakeChoice(d, Choice{PathOf(d.Widget(), list), list->count() - 1, true, 0, {}}) != Made::Yes) return;
+        static_cast<ui::Button*>(d.Item(ui::IDOK))->Click();
+        chosen = !d.IsModalRunning();
+    }};
+    Run(walk, WalkDesktop::Mode::Find, Round::Own, [] { ProjektdatenDlg().DoModal(); });
+    walk.through.clear();
+    ASSERT_TRUE(chosen) << "the project data did not take the SAT-IF fields";
+    ASSERT_GT(g_project.U8(ProjectBlock::kSatIfFieldCount), 1);
+    walk.subject = "bus addresses of " + std::to_string(g_project.U8(ProjectBlock::kSatIfFieldCount)) + " SAT-IF fields";
+    const auto open = [] { RunBusAddressesDialog(nullptr, 1); };
+    WalkRounds(walk, walk.subject, open);
+    EXPECT_GE(walk.fields.size(), size_t(g_project.U8(ProjectBlock::kSatIfFieldCount))) << "a row of a SAT-IF field is not open to typing";
+    WalkStates(walk, walk.subject, open, {});
+    Report(walk);
+}
 
 }  // namespace
