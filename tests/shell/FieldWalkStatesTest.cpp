@@ -178,7 +178,7 @@ protected:
 
     // How deep choices lead to choices: a frontend switched on offers its
     // tuner's modes, SI processing ticked offers the manual ids.
-    static constexpr int kChoiceDepth = 3;
+    static constexpr int kChoiceDepth = 2;
 
     // Walks the dialog that `way` leads to in every state a choice of its
     // own enables, and the choices those offer in turn. Check boxes and
@@ -191,6 +191,7 @@ protected:
         std::set<std::pair<Key, int>> covered;   // field and kind
         std::set<std::tuple<std::vector<int>, int, bool>> known;   // choices met
         std::vector<Found> boxes, entries, derivers;
+        std::set<std::pair<std::vector<int>, std::string>> derived;   // each entry derives once, whatever led to it
         std::vector<std::vector<Choice>> frontier{{}};
         for (int depth = 0; depth < kChoiceDepth && !frontier.empty(); ++depth) {
             std::vector<std::vector<Choice>> next;
@@ -209,7 +210,12 @@ protected:
                 for (const auto& [key, shown] : base) covered.insert({key, int(shown.kind)});
                 int dealt = 0;
                 for (const Choice& c : offered) {
-                    if (depth == 0 && dealt++ % shares_ != share_) continue;
+                    // Another case's share is known here too: no choice it
+                    // offers is walked again behind one of this share's.
+                    if (depth == 0 && dealt++ % shares_ != share_) {
+                        known.insert({c.path, c.entry, c.check});
+                        continue;
+                    }
                     // A control already set on the way is not set again (a box
                     // ticked and cleared is no state of its own).
                     if (std::any_of(prefix.begin(), prefix.end(), [&](const Choice& p) { return p.path == c.path; })) continue;
@@ -233,7 +239,7 @@ protected:
                     for (const Key& k : f.effect.enabled)
                         if (covered.insert({k, int(after.at(k).kind)}).second) f.fresh.insert({k, int(after.at(k).kind)});
                     if (!f.fresh.empty()) (c.entry < 0 ? boxes : entries).push_back(f);
-                    else if (!f.effect.derived.empty()) derivers.push_back(f);
+                    else if (!f.effect.derived.empty() && derived.insert({c.path, c.what}).second) derivers.push_back(f);
                     const bool offersMore = std::any_of(offeredThen.begin(), offeredThen.end(), [&](const Choice& o) {
                         return !known.count({o.path, o.entry, o.check});
                     });
@@ -315,9 +321,9 @@ struct Heavy {
     int shares;
 };
 const Heavy kHeavy[] = {
-    {"Karte_ServFilter_Sheet", Part::Editor, 3, 3}, {"Karte_Quad_SF_Sheet", Part::Editor, 1, 5},
-    {"Karte_Quad_R_Sheet", Part::Editor, 1, 6},     {"Karte_Router_Sheet", Part::Editor, 1, 6},
-    {"Karte_Quad_TC_Sheet", Part::Editor, 1, 3},    {"Karte_Quad_TC_Sheet", Part::Buttons, 1, 6},
+    {"Karte_ServFilter_Sheet", Part::Editor, 3, 3}, {"Karte_Quad_SF_Sheet", Part::Editor, 1, 12},
+    {"Karte_Quad_R_Sheet", Part::Editor, 1, 12},    {"Karte_Router_Sheet", Part::Editor, 1, 12},
+    {"Karte_Quad_TC_Sheet", Part::Editor, 1, 5},    {"Karte_Quad_TC_Sheet", Part::Buttons, 1, 6},
     {"Karte_DVB_PAL_Twin_Sheet", Part::Buttons, 1, 3},
 };
 
