@@ -43,9 +43,37 @@ protected:
     }
     static void Tick(Options& o, int check, int edit, const QString& line) {
         o.CheckButton(check, 1);
-        o.SetItemText(edit, line);
+        test::SetAsTyped(o, edit, line);
     }
 };
+
+// Ticking the ramp of a card whose ramp line was never set shows the page's
+// 332, which is not one of the lines a user may type: it is the card's own
+// line and closes the dialog without a word; the same text typed is refused.
+TEST_F(DvbPalOptionsTest, TheRampsOwnLineIsTakenWhenTickedAndRefusedWhenTyped) {
+    const QString refusal = QStringLiteral("Die Prüfzeilen können nur in die folgenden Zeilen");
+    for (bool typed : {false, true}) {
+        SCOPED_TRACE(typed);
+        PlanOptions(0, 106);
+        Run(0, [](Options&) {});   // the defaults: the ramp line stays unset
+        ASSERT_EQ(Bytes(kB2)[1], 0);
+        Run(
+            0,
+            [typed](Options& o) {
+                EXPECT_EQ(o.GetItemText(IDC_OPT_LINE_RAMP), "332");
+                o.CheckButton(IDC_OPT_RAMP, 1);
+                if (typed) test::SetAsTyped(o, IDC_OPT_LINE_RAMP, QStringLiteral("332"));
+                o.OnOK();
+                EXPECT_EQ(o.IsModalRunning(), typed);
+            },
+            [&] {
+                if (typed) desktop.ExpectMessageBox(refusal, ui::IDOK);
+            });
+        EXPECT_EQ(Bytes(kB2)[0] & 0x01, typed ? 0 : 1);
+        EXPECT_EQ(Options::DecodeLine(Bytes(kB2)[1], 332), 332);
+        EXPECT_EQ(desktop.PendingExpectations(), 0u);
+    }
+}
 
 TEST_F(DvbPalOptionsTest, FirstOpeningWritesTheDefaultsOnce) {
     CardRecord& c = PlanOptions(0, 105);
@@ -219,7 +247,7 @@ TEST_F(DvbPalOptionsTest, ARefusedTestLineStoresNothingAndFocusesTheLine) {
             o.CheckButton(IDC_OPT_VPS, 0);
             o.SetItemText(IDC_OPT_CNI_CODE, QStringLiteral("FFF"));
             o.Combo(IDC_OPT_WSS).SetCurSel(3);
-            o.SetItemText(c.edit, QString::fromLatin1(c.line));
+            test::SetAsTyped(o, c.edit, QString::fromLatin1(c.line));
             desktop.ExpectMessageBox(*c.box, ui::IDOK);
             o.OnOK();
             EXPECT_TRUE(o.IsModalRunning());

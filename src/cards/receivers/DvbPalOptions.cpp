@@ -386,9 +386,12 @@ int Karte_DVBT_PAL_Optionen::StoreOptions() {
             if (e == edit) return l;
         return 0;
     };
+    // A line that still shows what the page loaded for it (the ramp's 332 for
+    // a line never set) is the card's own and is not held to the list; it still
+    // counts against a second test line in the same data line.
     for (auto [check, edit] : testLines) {
         if (!ticked(check)) continue;
-        if (!CheckTestLine(line(edit))) return refuseLine(edit);
+        if (!ui::ShowsProgramText(*Item(edit)) && !CheckTestLine(line(edit))) return refuseLine(edit);
         used.emplace_back(line(edit), edit);
     }
     for (size_t i = 0; i < used.size(); ++i) {
