@@ -190,10 +190,8 @@ void TonNormConfig::Load(bool standardSwitched) {
             ui::SetAnswerText(combo, i);
         else if (i >= 0)
             combo.SetCurSel(i);
-        else if (answer)
-            ui::SetAnswerText(combo, text);
         else
-            combo.SetText(text);
+            ui::SetShownText(combo, text, answer);
     }
     const int channels = f.Transmodulator() ? 1 : 2;
     for (int ch = 0; ch < channels; ++ch)

@@ -210,12 +210,7 @@ void Karte_AV_QAM_Dlg::ShowIds(bool answer) {
                               {IDC_AV_ASI_RATE, kCommaValueRule}});
     for (int id : kAvIdEdits) ui::SetInputRules(*this, {{id, IdInputRule()}});
     // After a switch of the base the texts answer the user's click.
-    for (int k = 0; k < 7; ++k) {
-        if (answer)
-            ui::SetAnswerText(*this, kAvIdEdits[k], IdText(s.U16(kIdFields[k])));
-        else
-            SetItemText(kAvIdEdits[k], IdText(s.U16(kIdFields[k])));
-    }
+    for (int k = 0; k < 7; ++k) ui::SetShownText(*this, kAvIdEdits[k], IdText(s.U16(kIdFields[k])), answer);
     Record().SetU16(CardRecord::kTsId, s.U16(F::kTsId));
     Record().SetU16(CardRecord::kOnId, s.U16(F::kOnId));
 }

@@ -100,12 +100,8 @@ void Karte_D_Twin_Page_opt::ShowIds(bool answer) {
     const size_t on = channel_ == 0 ? CardRecord::kOnId : CardRecord::kOnIdB;
     const char* format = g_showIdsHex ? "%.4X" : "%.4d";
     // After a switch of the base the texts answer the user's click.
-    for (const auto& [id, at] : {std::pair{IDC_TO_TS_ID, ts}, std::pair{IDC_TO_ON_ID, on}}) {
-        if (answer)
-            ui::SetAnswerText(*this, id, sys::QFormatC(format, r.U16(at)));
-        else
-            SetItemText(id, sys::QFormatC(format, r.U16(at)));
-    }
+    for (const auto& [id, at] : {std::pair{IDC_TO_TS_ID, ts}, std::pair{IDC_TO_ON_ID, on}})
+        ui::SetShownText(*this, id, sys::QFormatC(format, r.U16(at)), answer);
     const QString caption = g_showIdsHex ? QStringLiteral("hex") : QStringLiteral("dez");
     SetItemText(IDC_TO_TS_ID_FORMAT, caption);
     SetItemText(IDC_TO_ON_ID_FORMAT, caption);

@@ -41,12 +41,7 @@ void ShowInputIds(ui::Window& page, int inputs, bool answer) {
         ui::SetInputRules(page, {{kTsIdEdits[i], IdInputRule()}, {kOnIdEdits[i], IdInputRule()}});
         const std::pair<int, uint16_t> ids[] = {{kTsIdEdits[i], InputLockTsId(g_currentUnit, g_currentSlot, i)},
                                                 {kOnIdEdits[i], InputLockOnId(g_currentUnit, g_currentSlot, i)}};
-        for (const auto& [id, value] : ids) {
-            if (answer)
-                ui::SetAnswerText(page, id, IdText(value));
-            else
-                page.SetItemText(id, IdText(value));
-        }
+        for (const auto& [id, value] : ids) ui::SetShownText(page, id, IdText(value), answer);
     }
     NoteIdsShown(page);
 }

@@ -256,12 +256,7 @@ void TsrOutputPage::Show(const TsrView& v, bool answer) {
     };
     // The NIT PID text raises no request while the page writes it.
     const bool nitRequest = nitPropagation;
-    auto showId = [this, answer](int id, uint16_t value) {
-        if (answer)
-            ui::SetAnswerText(*this, id, IdText(value));
-        else
-            SetItemText(id, IdText(value));
-    };
+    auto showId = [this, answer](int id, uint16_t value) { ui::SetShownText(*this, id, IdText(value), answer); };
     for (const auto& p : pids) {
         showId(p.id, p.value);
         EnableItem(p.id, p.enabled);

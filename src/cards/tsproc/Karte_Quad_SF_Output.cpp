@@ -303,10 +303,7 @@ void Karte_Quad_SF_Output::SetQuietly(int id, const QString& text, bool answer) 
     const bool was = std::exchange(quiet_, true);
     // Derived from the user's choice (a typed leader, a raster, a channel):
     // the store checks it as typed.
-    if (answer)
-        ui::SetAnswerText(*this, id, text);
-    else
-        SetItemText(id, text);
+    ui::SetShownText(*this, id, text, answer);
     quiet_ = was;
 }
 

@@ -256,6 +256,17 @@ void SetAnswerText(Window& w, int id, const QString& text) {
     if (Control* c = w.Item(id)) SetAnswerText(*c, text);
 }
 
+void SetShownText(Control& c, const QString& text, bool answer) {
+    if (answer)
+        SetAnswerText(c, text);
+    else
+        c.SetText(text);
+}
+
+void SetShownText(Window& w, int id, const QString& text, bool answer) {
+    if (Control* c = w.Item(id)) SetShownText(*c, text, answer);
+}
+
 void SetAnswerText(ComboBox& c, int index) {
     c.SetCurSel(index);
     if (QLineEdit* e = LineEditOf(c.Widget())) e->setProperty(kUserText, true);

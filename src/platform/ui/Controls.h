@@ -83,6 +83,11 @@ void SetAnswerText(Control& c, const QString& text);
 void SetAnswerText(Window& w, int id, const QString& text);
 // The same for a list entry of an editable combo that the answer selects.
 void SetAnswerText(ComboBox& c, int index);
+// For pages that show the same texts on loading and in answer to the user
+// (a base switch, a derived partner): SetAnswerText where answer, else the
+// page's own text as SetText sets it.
+void SetShownText(Control& c, const QString& text, bool answer);
+void SetShownText(Window& w, int id, const QString& text, bool answer);
 
 class Label : public Control { using Control::Control; };
 class GroupBox : public Control { using Control::Control; };

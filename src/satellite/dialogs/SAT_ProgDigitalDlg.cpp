@@ -117,10 +117,7 @@ void SAT_ProgDigitalDlg::ShowIds(const SatDigitalRecord& r, bool answer) {
         const QString text =
             g_showIdsHex ? FormatHex4(static_cast<uint16_t>(std::atoi(stored.toLatin1().constData()))) : stored;
         // After a switch of the base the texts answer the user's click.
-        if (answer)
-            ui::SetAnswerText(*this, i.id, text);
-        else
-            SetItemText(i.id, text);
+        ui::SetShownText(*this, i.id, text, answer);
     }
 }
 
