@@ -46,11 +46,13 @@ inline constexpr uint16_t kEverySiFlag =
     SiConfigRecord::kNitCaching;
 
 // The receiving mode of inputs A and B (high four bits of the tuner code)
-// and the rate mode of every output, of the card in slot 1.
+// and the rate mode of every output, of the card in slot 1. A receiving
+// mode other than the first is one of the multi-standard tuner, the only
+// tuner kind whose mode the card keeps.
 inline void SetModes(int inputMode, uint16_t rateMode) {
     CardStreamRecord& s = CardStream(0, 0);
     for (size_t tuner : {CardStreamRecord::kTunerA, CardStreamRecord::kTunerB})
-        s.SetU8(tuner, uint8_t((s.U8(tuner) & 0x0F) | (inputMode << 4)));
+        s.SetU8(tuner, inputMode ? uint8_t(kTunerMultiStandard | (inputMode << 4)) : uint8_t(s.U8(tuner) & 0x0F));
     for (int o = 0; o < 4; ++o) RepetitionOf(s, o).SetWord(RepetitionRecord::kMode, rateMode);
 }
 

@@ -494,7 +494,9 @@ inline std::vector<NestedPage> NestedPages(QWidget* host, const std::set<const Q
 
 // Every enabled, visible, writable number field of the editor, its built
 // pages and the built pages of sheets nested in them.
-inline std::vector<LiveField> LiveFields(ui::Dialog& dlg, std::map<Key, FieldInfo>* found) {
+// With `disabledToo`, the visible fields a state of the dialog disables as
+// well.
+inline std::vector<LiveField> LiveFields(ui::Dialog& dlg, std::map<Key, FieldInfo>* found, bool disabledToo = false) {
     std::vector<std::pair<int, ui::Dialog*>> windows{{-1, &dlg}};
     auto* editor = dynamic_cast<cards::CardSheetEditor*>(&dlg);
     if (editor)
@@ -513,8 +515,8 @@ inline std::vector<LiveField> LiveFields(ui::Dialog& dlg, std::map<Key, FieldInf
             (*found)[key] = *info;
         }
     };
-    auto usable = [](QWidget* w, QLineEdit* e, QWidget* host) {
-        return e && e->isEnabled() && !e->isReadOnly() && w->isVisibleTo(host);
+    auto usable = [disabledToo](QWidget* w, QLineEdit* e, QWidget* host) {
+        return e && (disabledToo || e->isEnabled()) && !e->isReadOnly() && w->isVisibleTo(host);
     };
     for (auto [page, w] : windows) {
         const QString title = page >= 0 ? editor->Sheet().GetPageTitle(page) : QString();
@@ -837,6 +839,15 @@ public:
         QCoreApplication::sendPostedEvents();
         ShowEveryTab(dlg);
         int result = ui::IDCANCEL;
+        if (depth_ - 1 == walked) {
+            reached = true;
+            // The state the walk is in is chosen in the dialog each time it
+            // is walked; on reading back, the dialog shows what the card kept.
+            if (enter && mode != Mode::Read) {
+                enter(dlg);
+                QCoreApplication::sendPostedEvents();
+            }
+        }
         if (depth_ - 1 < walked) {
             // A dialog on the way: it opens the next one, and once that
             // stored what was typed, it stores too, as the user closes it.
@@ -847,7 +858,7 @@ public:
         } else if (mode == Mode::Find) {
             LiveFields(dlg, &fields);
         } else if (mode == Mode::Read) {
-            for (const LiveField& f : LiveFields(dlg, nullptr)) read[f.key] = f.edit->text();
+            for (const LiveField& f : LiveFields(dlg, nullptr, readDisabled)) read[f.key] = f.edit->text();
         } else {
             if (whenOpened) whenOpened(dlg);
             result = TypeAndStore(dlg);
@@ -869,6 +880,7 @@ public:
         meant.clear();
         shownBefore.clear();
         closed = false;
+        reached = false;
     }
 
     // A refusal that came as the walked dialog closed is a fault unless the
@@ -891,6 +903,13 @@ public:
     // Runs in the walked dialog before the walk types into it (empty:
     // nothing): what happens while the user has it open.
     std::function<void(ui::Dialog&)> whenOpened;
+    // Chooses the state the walked dialog is typed in (a box ticked, a list
+    // entry chosen), as the user does, before the fields are found and typed.
+    std::function<void(ui::Dialog&)> enter;
+    // Read back the fields the reopened dialog shows disabled too: a list
+    // entry that enabled a field is one the values choose again (a channel
+    // for a frequency that is its centre, no longer "frei").
+    bool readDisabled = false;
 
     Mode mode = Mode::Find;
     Round round = Round::Longest;
@@ -911,6 +930,7 @@ public:
     std::vector<std::string> problems;
     std::vector<std::string> unreached;   // rounds a refusal of the card's state ended
     bool closed = false;   // the editor closed with OK
+    bool reached = false;  // the walked dialog was opened
 
     std::string Place(const Key& k) const {
         const FieldInfo& f = fields.at(k);
@@ -1315,7 +1335,12 @@ protected:
 
     // Every round typed, stored, written, read back, in the dialog that
     // open() opens; `what` names it in the messages.
-    void WalkRounds(WalkDesktop& walk, const std::string& what, const std::function<void()>& open) {
+    // A dialog that is not reached, or a round that ends with the dialog
+    // open and nothing told of why, fails. `rounds`: the rounds walked
+    // (every round when empty).
+    void WalkRounds(WalkDesktop& walk, const std::string& what, const std::function<void()>& open,
+                    std::vector<Round> rounds = {}) {
+        if (rounds.empty()) rounds.assign(std::begin(kRounds), std::end(kRounds));
         walk.fields.clear();
         const QString project = g_projectPath;
         const QString planned = QDir(dir.Path()).filePath(QStringLiteral("planned.m16"));
@@ -1327,7 +1352,11 @@ protected:
             ASSERT_TRUE(QFile::copy(file, file + QStringLiteral(".planned"))) << file.toStdString();
         }
         Run(walk, WalkDesktop::Mode::Find, Round::Own, open);
-        for (Round round : kRounds) {
+        if (!walk.reached) {
+            walk.problems.push_back(what + ": the dialog is not reached");
+            return;
+        }
+        for (Round round : rounds) {
             // Each round starts from the project, and the files beside it, as planned.
             QFile::remove(project);
             ASSERT_TRUE(QFile::copy(planned, project));
@@ -1345,6 +1374,10 @@ protected:
             const size_t unreachedBefore = walk.unreached.size();
             Run(walk, WalkDesktop::Mode::Type, round, open);
             const std::string name = what + " (" + Name(round) + ")";
+            if (!walk.reached) {
+                walk.problems.push_back(name + ": the dialog is not reached");
+                continue;
+            }
             if (!walk.closed) {
                 // A prompt asks again after a refusal; a refusal of the card's
                 // state is listed with its rule and told as not reached.

@@ -41,6 +41,7 @@
 #include <vector>
 
 #include "FieldWalk.h"
+#include "MenuDialogs.h"
 #include "CardEditorStates.h"
 #include "model/Store.h"
 #include "monitoring/BusControllerSettings.h"
@@ -245,74 +246,6 @@ TEST_F(FieldWalkPages, ANestedPageIsTheOneItsTabShows) {
         shelltest::SetCardOptions(0);
     }
 }
-
-// The dialogs of the menus and of the planning window whose values live in
-// the project, each in the modes it has, as the program opens them; setup
-// gives the project the state a mode needs, through the buttons that lead
-// to a dialog behind the one opened. A dialog without a number field in any
-// state says so, and the walk holds it to that.
-struct MenuCase {
-    const char* name;
-    std::function<void(W_SystemDlg&)> open;
-    std::function<void()> setup = [] {};
-    std::vector<std::function<void(ui::Dialog&)>> through = {};
-    bool noNumberField = false;
-};
-
-void Click(ui::Dialog& d, int id) { static_cast<ui::Button*>(d.Item(id))->Click(); }
-
-// A LAN bus controller: the project data's IP address is open to typing.
-void LanController(int generation, int modemType) {
-    g_project.SetI32(ProjectBlock::kHasBusSystem, 1);
-    g_busController.SetU8(BusControllerBlock::kControllerGeneration, static_cast<uint8_t>(generation));
-    g_busController.SetU8(BusControllerBlock::kModemType, static_cast<uint8_t>(modemType));
-    g_project.SetI32(ProjectBlock::kUseTcpIp, 1);
-}
-
-// Two named cards that share a channel and a used row of the first time
-// partition: its switching time is open to typing.
-void SharedChannel() {
-    const char* k5 = g_tvChannelTable[5].label;
-    const std::string channel(k5, strnlen(k5, 6));
-    for (int slot : {0, 1}) {
-        CardRecord& c = Card(0, slot);
-        c.SetU8(CardRecord::kCardType, 76);
-        c.SetAnsi(CardRecord::kOutputChannel, channel);
-        c.SetAnsi(CardRecord::kName, slot ? "Zwei" : "Eins");
-    }
-    using F = ControllerFields;
-    g_busController.SetU8(F::SwitchingTime(0, 0), static_cast<uint8_t>(g_project.BusAddress(0)));
-    g_busController.SetU8(F::SwitchingTime(0, 0) + 1, 1);
-    g_busController.SetU16(F::SwitchingTime(0, 0) + 2, 600);
-}
-
-std::vector<MenuCase> MenuDialogs() {
-    const auto busControllerConfig = [](W_SystemDlg&) { RunBusControllerConfigDialog(nullptr); };
-    const auto projectData = [](W_SystemDlg&) { ProjektdatenDlg().DoModal(); };
-    return {
-        {"BusAddressesOfBaseUnits", [](W_SystemDlg&) { RunBusAddressesDialog(nullptr, 0); }},
-        {"BusAddressesOfSatIfFields", [](W_SystemDlg&) { RunBusAddressesDialog(nullptr, 1); },
-         [] { g_project.SetU8(ProjectBlock::kSatIfFieldCount, 2); }},
-        {"NetworkSettings", [](W_SystemDlg&) { RunNetworkSettingsDialog(nullptr); }},
-        {"BusControllerConfig", busControllerConfig, {}, {}, true},
-        {"BusControllerAlarmsOfAGsmModem", busControllerConfig,
-         [] { g_busController.SetU8(BusControllerBlock::kModemType, 1); },
-         {[](ui::Dialog& d) { Click(d, IDC_MODEM_ALARM); }}},
-        {"BusControllerSwitchingTimes", busControllerConfig, SharedChannel,
-         {[](ui::Dialog& d) { Click(d, IDC_MODEM_SWITCHING_TIMES); }}},
-        {"SatIfDistribution", [](W_SystemDlg&) { RunSatIfDistributionDialog(nullptr); }, {}, {}, true},
-        {"SatInput", [](W_SystemDlg& d) { planning::RunSatInputDialog(d); }},
-        {"SatInputM16", [](W_SystemDlg& d) { planning::RunSatInputM16Dialog(d); }},
-        {"HardwareConfiguration", [](W_SystemDlg& d) { planning::RunHardwareConfiguration(d); }},
-        {"NetworkSegments", [](W_SystemDlg& d) { planning::RunNetworkSegments(d); }, {}, {}, true},
-        {"ProjectData", projectData, {}, {}, true},
-        {"ProjectDataOfAnNk4OverTcpIp", projectData, [] { LanController(3, 0); }},
-        {"ProjectDataOfAnNk3IpGateway", projectData, [] { LanController(2, 2); }},
-        {"SystemProgramming", [](W_SystemDlg&) { W_SystemProgDlg().DoModal(); }, {}, {}, true},
-    };
-}
-
-void PrintTo(const MenuCase& c, std::ostream* os) { *os << c.name; }
 
 class MenuFieldWalk : public FieldWalkBase, public ::testing::WithParamInterface<MenuCase> {};
 

@@ -1,0 +1,272 @@
+#pragma once
+// The states of an open dialog that the user chooses with its controls: a
+// check box ticked or cleared, a radio button chosen, an entry of a list
+// chosen. Each is chosen as the user does: the tabs that hold the control
+// are shown through their tab bars, then the control is clicked or the
+// entry picked, and the timers that take a click in (a sheet's refresh
+// tick) run once. A control is known again in the dialog opened anew by its
+// place among the widgets, which a dialog builds in the same order each time.
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QString>
+#include <QTabBar>
+#include <QWidget>
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "FieldWalk.h"
+#include "cards/common/CardEditorFrame.h"
+#include "planning/TimerId.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/DialogTemplate.h"
+#include "platform/ui/PropertySheet.h"
+
+namespace fieldwalk {
+
+// The place of a widget below the dialog's: the index among its parent's
+// widgets, from the top down.
+inline std::vector<int> PathOf(const QWidget* root, const QWidget* w) {
+    std::vector<int> path;
+    for (; w && w != root; w = w->parentWidget()) {
+        const QWidget* parent = w->parentWidget();
+        if (!parent) return {};
+        int index = 0;
+        for (const QObject* o : parent->children()) {
+            if (o == w) break;
+            if (o->isWidgetType()) ++index;
+        }
+        path.push_back(index);
+    }
+    std::reverse(path.begin(), path.end());
+    return path;
+}
+
+inline QWidget* WidgetAt(QWidget* root, const std::vector<int>& path) {
+    QWidget* w = root;
+    for (int index : path) {
+        QWidget* next = nullptr;
+        int k = 0;
+        for (QObject* o : w ? w->children() : QObjectList())
+            if (o->isWidgetType() && k++ == index) {
+                next = static_cast<QWidget*>(o);
+                break;
+            }
+        w = next;
+    }
+    return w;
+}
+
+// The control's id, from the template of the window or page that holds it
+// (whose widgets follow the template's order); 0 where none tells it.
+inline int ControlIdOf(const QWidget* w) {
+    const QWidget* host = w ? w->parentWidget() : nullptr;
+    if (!host || !host->property(ui::kTemplateIdProperty).isValid()) return 0;
+    const ui::DialogTemplate* t = ui::FindTemplate(host->property(ui::kTemplateIdProperty).toInt());
+    if (!t) return 0;
+    size_t k = 0;
+    for (const QObject* o : host->children()) {
+        if (!o->isWidgetType()) continue;
+        if (o == w) return k < t->controls.size() ? t->controls[k].id : 0;
+        ++k;
+    }
+    return 0;
+}
+
+// The widget is shown once the tabs that hold it are: only the pages a
+// stack does not show are hidden on its way up.
+inline bool ShownWithItsTabs(const QWidget* root, const QWidget* w) {
+    for (const QWidget* p = w; p && p != root; p = p->parentWidget())
+        if (p->isHidden() && !qobject_cast<const QStackedWidget*>(p->parentWidget())) return false;
+    return true;
+}
+
+// The titles of the tabs that show the widget, the outer first.
+inline std::vector<QString> TabsOf(const QWidget* root, const QWidget* w) {
+    std::vector<QString> titles;
+    for (const QWidget* p = w; p && p != root; p = p->parentWidget()) {
+        const auto* stack = qobject_cast<const QStackedWidget*>(p->parentWidget());
+        if (!stack) continue;
+        const auto* tabs = stack->parentWidget()->findChild<const QTabBar*>(QString(), Qt::FindDirectChildrenOnly);
+        const int index = stack->indexOf(const_cast<QWidget*>(p));
+        titles.push_back(tabs && index < tabs->count() ? tabs->tabText(index) : QString());
+    }
+    std::reverse(titles.begin(), titles.end());
+    return titles;
+}
+
+// A choice of the user: a check box set to `check`, a radio button chosen
+// (`check` true), or entry `entry` of a list.
+struct Choice {
+    std::vector<int> path;
+    int entry = -1;
+    bool check = true;
+    int id = 0;
+    std::string what;   // for the messages
+    std::vector<QString> tabs;   // the tabs that show the control
+};
+
+// The control of a choice in the open dialog: by its id on the tabs that
+// show it, where it has an id, else by its place. A sheet adds and removes
+// tabs as the card's state asks (a router's outputs C and D), which moves
+// the places of the controls after them.
+inline QWidget* ControlOf(QWidget* root, const Choice& c) {
+    if (!root) return nullptr;
+    if (c.id != 0)
+        for (QWidget* w : root->findChildren<QWidget*>())
+            if ((qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractButton*>(w)) && ControlIdOf(w) == c.id &&
+                TabsOf(root, w) == c.tabs)
+                return w;
+    return WidgetAt(root, c.path);
+}
+
+// Shows the tabs that hold the choice's control, the outer first, through
+// their tab bars as the user clicks them. Null when a tab could not be
+// shown (its page refused to be left); else the control as it is then:
+// showing a tab can build pages anew, so it is found again after each click.
+inline QWidget* ShowTabsOf(QWidget* root, const Choice& c) {
+    for (size_t depth = 0;; ++depth) {
+        QWidget* w = ControlOf(root, c);
+        if (!w) return nullptr;
+        std::vector<QWidget*> pages;
+        for (QWidget* p = w; p && p != root; p = p->parentWidget())
+            if (qobject_cast<QStackedWidget*>(p->parentWidget())) pages.push_back(p);
+        if (depth >= pages.size()) return w;
+        QWidget* page = pages[pages.size() - 1 - depth];
+        auto* stack = static_cast<QStackedWidget*>(page->parentWidget());
+        auto* tabs = stack->parentWidget()->findChild<QTabBar*>(QString(), Qt::FindDirectChildrenOnly);
+        const int index = stack->indexOf(page);
+        if (!tabs || index >= tabs->count()) return nullptr;
+        if (tabs->currentIndex() != index) {
+            tabs->setCurrentIndex(index);
+            QCoreApplication::sendPostedEvents();
+        }
+        w = ControlOf(root, c);
+        if (!w) return nullptr;
+        std::vector<const QWidget*> now;
+        for (const QWidget* p = w; p && p != root; p = p->parentWidget())
+            if (qobject_cast<const QStackedWidget*>(p->parentWidget())) now.push_back(p);
+        if (depth >= now.size()) return nullptr;
+        const QWidget* current = now[now.size() - 1 - depth];
+        if (static_cast<const QStackedWidget*>(current->parentWidget())->currentWidget() != current) return nullptr;
+    }
+}
+
+
+// Lists longer than this are tried at their first, middle and last entry:
+// the channel lists, whose entries all derive the frequency alike.
+inline constexpr int kEveryEntryUpTo = 12;
+
+// Every choice the open dialog offers: each enabled check box set the other
+// way, each radio button not chosen, each entry of an enabled list not
+// chosen, on every page.
+inline std::vector<Choice> ChoicesOf(ui::Dialog& dlg) {
+    QWidget* root = dlg.Widget();
+    std::vector<Choice> out;
+    if (!root) return out;
+    for (QWidget* w : root->findChildren<QWidget*>()) {
+        if (!w->isEnabled() || !ShownWithItsTabs(root, w)) continue;
+        const int id = ControlIdOf(w);
+        if (auto* box = qobject_cast<QCheckBox*>(w)) {
+            out.push_back({PathOf(root, w), -1, !box->isChecked(), id,
+                           (box->isChecked() ? "clearing \"" : "ticking \"") + box->text().toStdString() + "\"",
+                           TabsOf(root, w)});
+        } else if (auto* radio = qobject_cast<QRadioButton*>(w)) {
+            if (!radio->isChecked())
+                out.push_back({PathOf(root, w), -1, true, id, "choosing \"" + radio->text().toStdString() + "\"",
+                               TabsOf(root, w)});
+        } else if (auto* list = qobject_cast<QComboBox*>(w); list && !list->isEditable()) {
+            const int n = list->count();
+            std::vector<int> entries;
+            if (n <= kEveryEntryUpTo)
+                for (int e = 0; e < n; ++e) entries.push_back(e);
+            else
+                entries = {0, n / 2, n - 1};
+            for (int e : entries)
+                if (e != list->currentIndex())
+                    out.push_back({PathOf(root, w), e, true, id,
+                                   "choosing \"" + list->itemText(e).toStdString() + "\" in list " + std::to_string(id),
+                                   TabsOf(root, w)});
+        }
+    }
+    return out;
+}
+
+// Runs once the refresh tick of every page of an editor that has one: the
+// sheets that take a click in on their tick (the SI/PSI sheet's manual ids).
+inline void TickPages(ui::Dialog& dlg) {
+    auto* editor = dynamic_cast<cards::CardSheetEditor*>(&dlg);
+    if (!editor) return;
+    for (int i = 0; i < editor->Sheet().GetPageCount(); ++i)
+        if (ui::PropertyPage* p = editor->Sheet().GetPage(i); p && p->Widget() && p->HasTimer(TiCardRefresh)) {
+            p->OnTimer(TiCardRefresh);
+            QCoreApplication::sendPostedEvents();
+        }
+}
+
+// What became of a choice: made; not offered (its tab shown, the control is
+// disabled or hidden, as the page shows it when it is active); or gone (no
+// such control in the dialog).
+enum class Made { Yes, NotOffered, Gone };
+
+// Makes the choice in the open dialog as the user does.
+inline Made MakeChoice(ui::Dialog& dlg, const Choice& c) {
+    QWidget* root = dlg.Widget();
+    QWidget* w = ControlOf(root, c);
+    if (!qobject_cast<QComboBox*>(w) && !qobject_cast<QAbstractButton*>(w)) return Made::Gone;
+    w = ShowTabsOf(root, c);
+    auto* list = qobject_cast<QComboBox*>(w);
+    auto* button = qobject_cast<QAbstractButton*>(w);
+    if (!list && !button) return Made::NotOffered;
+    if (!w->isVisibleTo(root) || !w->isEnabled()) return Made::NotOffered;
+    if (list) {
+        if (c.entry < 0 || c.entry >= list->count()) return Made::NotOffered;
+        if (list->currentIndex() != c.entry) {
+            list->setCurrentIndex(c.entry);
+            Q_EMIT list->activated(c.entry);
+        }
+    } else if (button->isChecked() != c.check) {
+        button->click();
+    }
+    QCoreApplication::sendPostedEvents();
+    TickPages(dlg);
+    return Made::Yes;
+}
+
+// What the number fields of the open dialog show: their kind and text.
+struct Shown {
+    Kind kind;
+    QString text;
+};
+inline std::map<Key, Shown> ShownFields(ui::Dialog& dlg) {
+    std::map<Key, FieldInfo> found;
+    std::map<Key, Shown> out;
+    for (const LiveField& f : LiveFields(dlg, &found)) out[f.key] = {found.at(f.key).kind, f.edit->text()};
+    return out;
+}
+
+// What a choice does to the number fields: the fields it enables or whose
+// kind it changes (hex entry), and those whose text it derives.
+struct Effect {
+    std::vector<Key> enabled;
+    std::vector<Key> derived;
+};
+inline Effect EffectOf(const std::map<Key, Shown>& before, const std::map<Key, Shown>& after) {
+    Effect e;
+    for (const auto& [key, shown] : after) {
+        auto it = before.find(key);
+        if (it == before.end() || it->second.kind != shown.kind) e.enabled.push_back(key);
+        else if (it->second.text != shown.text) e.derived.push_back(key);
+    }
+    return e;
+}
+
+}  // namespace fieldwalk

@@ -1,0 +1,453 @@
+// The walk over every number field, in every state of a dialog that enables
+// one. The walks beside it type into the fields a dialog shows as it opens;
+// many fields are enabled only once the user ticks a box (a timed switching,
+// CAT editing, manual stream ids, the hex entry of an RDS PI), chooses a
+// radio button or a list entry (a tuner's receiving mode), or are derived by
+// a list entry (a raster, a sound standard, a package). Each such choice is
+// found by making it in the opened dialog and looking at what it enabled or
+// changed; each one that enables a field not yet walked is then made in the
+// dialog, as the user does, before every round of typing, and the round is
+// read back from the dialog as the card kept it. A choice that only derives
+// fields is walked with the fields left as they are, so that what the entry
+// derived is what comes back. One choice at a time, not their combinations.
+//
+// The card is planned bare; choices the card keeps and that change the
+// editor only when it opens again (the tuner kind of a service filter) are
+// made in the editor, stored with OK, and the walk goes on in the reopened
+// editor. Each case fails as the walks beside it do, and when a dialog it
+// opens is not reached, a choice cannot be made again, or a round ends
+// with the dialog open and nothing said why.
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <iostream>
+#include <set>
+#include <tuple>
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "CardEditorStates.h"
+#include "DialogStates.h"
+#include "EditorButtons.h"
+#include "FieldWalk.h"
+#include "MenuDialogs.h"
+#include "cards/tsproc/Karte_ServFilter_Hardware.h"
+#include "model/Store.h"
+#include "planning/CardEditorDispatch.h"
+#include "planning/ProjektdatenDlg.h"
+#include "resources/ProjektdatenDlgResource.h"
+#include "network/RDS_InfomationenDlg.h"
+#include "platform/ui/Mnemonics.h"
+
+namespace {
+
+using namespace fieldwalk;
+
+// Lists whose entry the card keeps and whose effect shows only in the
+// editor opened again, by editor: a service filter's tuner kind chooses its
+// input page.
+struct KeptChoice {
+    const char* editor;
+    int list;
+};
+const KeptChoice kChoicesKeptForReopening[] = {{"Karte_ServFilter_Sheet", servfilter::IDC_SFH_TUNER_A}};
+
+QComboBox* ListWithId(ui::Dialog& dlg, int id) {
+    for (QComboBox* list : dlg.Widget()->findChildren<QComboBox*>())
+        if (ControlIdOf(list) == id) return list;
+    return nullptr;
+}
+
+class StateWalk : public FieldWalkBase {
+protected:
+    StateWalk() : rdsHex_(g_rdsHexEntry), idsHex_(g_showIdsHex) {}
+    ~StateWalk() override { ProgramSettingsBack(); }
+
+    // The program's own settings a choice changes (the entry bases of the
+    // RDS PI and of the stream ids) are back as they were before each look
+    // and each state: every state starts from the same dialog.
+    void ProgramSettingsBack() {
+        g_rdsHexEntry = rdsHex_;
+        g_showIdsHex = idsHex_;
+    }
+
+    // Opens the dialog through `way` and hands it to `look`; false when the
+    // dialog was not reached.
+    bool Look(WalkDesktop& walk, const std::function<void()>& open, std::vector<std::function<void(ui::Dialog&)>> way,
+              const std::function<void(ui::Dialog&)>& look) {
+        bool reached = false;
+        ProgramSettingsBack();
+        way.push_back([&](ui::Dialog& d) {
+            reached = true;
+            look(d);
+        });
+        walk.through = way;
+        walk.enter = nullptr;
+        Run(walk, WalkDesktop::Mode::Find, Round::Own, open);
+        walk.through.clear();
+        return reached;
+    }
+
+    // The project as it stands, kept to start every look and state from:
+    // a dialog closed with "Abbrechen" may have stored the pages it left.
+    void KeepBase() {
+        ASSERT_EQ(WriteProjectFile(), 1);
+        QFile::remove(BaseFile());
+        ASSERT_TRUE(QFile::copy(g_projectPath, BaseFile()));
+    }
+    void BackToBase() {
+        QFile::remove(g_projectPath);
+        ASSERT_TRUE(QFile::copy(BaseFile(), g_projectPath));
+        ASSERT_EQ(ReadProjectFile(), 1);
+    }
+    QString BaseFile() const { return QDir(dir.Path()).filePath(QStringLiteral("base.m16")); }
+
+    // The choices that lead to a state, made one after the other, with the
+    // fields the last one enables that no state before had (or had of
+    // another kind), and what it derives.
+    struct Found {
+        std::vector<Choice> choices;
+        std::set<std::pair<Key, int>> fresh;
+        Effect effect;
+    };
+
+    // Makes the choices one after the other in the open dialog.
+    static Made MakeAll(ui::Dialog& d, const std::vector<Choice>& choices) {
+        for (const Choice& c : choices)
+            if (const Made m = MakeChoice(d, c); m != Made::Yes) return m;
+        return Made::Yes;
+    }
+    static std::vector<Choice> Joined(const std::vector<Found>& states) {
+        std::vector<Choice> all;
+        for (const Found& f : states) all.insert(all.end(), f.choices.begin(), f.choices.end());
+        return all;
+    }
+
+    // The choices made together still enable what each enables alone.
+    bool Together(WalkDesktop& walk, const std::function<void()>& open,
+                  const std::vector<std::function<void(ui::Dialog&)>>& way, const std::vector<Found>& states) {
+        bool all = false;
+        BackToBase();
+        Look(walk, open, way, [&](ui::Dialog& d) {
+            if (MakeAll(d, Joined(states)) != Made::Yes) return;
+            const std::map<Key, Shown> after = ShownFields(d);
+            all = true;
+            for (const Found& f : states)
+                for (const auto& [key, kind] : f.fresh) {
+                    auto it = after.find(key);
+                    all = all && it != after.end() && int(it->second.kind) == kind;
+                }
+        });
+        return all;
+    }
+
+    // A case walks its share of a dialog: the choices the dialog offers as
+    // it opens (with all they lead to) are dealt out over several cases,
+    // each in its time limit.
+    int share_ = 0;
+    int shares_ = 1;
+
+    // Walks one state: the choices made in the dialog before every round.
+    void WalkState(WalkDesktop& walk, const std::string& subject, const std::function<void()>& open,
+                   const std::vector<std::function<void(ui::Dialog&)>>& way, const std::vector<Choice>& choices,
+                   bool derivedOnly) {
+        BackToBase();
+        walk.subject = subject;
+        std::set<std::string> named;
+        for (const Choice& c : choices)
+            if (named.insert(c.what).second) walk.subject += (named.size() == 1 ? ", " : " and ") + c.what;
+        std::cout << walk.subject << (derivedOnly ? ": derives" : ": enables") << "\n";
+        walk.through = way;
+        walk.enter = [&walk, choices](ui::Dialog& d) {
+            if (MakeAll(d, choices) != Made::Yes) walk.problems.push_back(walk.subject + ": the choice cannot be made");
+        };
+        walk.readDisabled = choices.back().entry >= 0;
+        // A choice that only derives fields is judged by what it derived.
+        WalkRounds(walk, walk.subject, open, derivedOnly ? std::vector<Round>{Round::Own} : std::vector<Round>{});
+        walk.enter = nullptr;
+        walk.readDisabled = false;
+        walk.through.clear();
+        ProgramSettingsBack();
+    }
+
+    // How deep choices lead to choices: a frontend switched on offers its
+    // tuner's modes, SI processing ticked offers the manual ids.
+    static constexpr int kChoiceDepth = 2;
+
+    // Walks the dialog that `way` leads to in every state a choice of its
+    // own enables, and the choices those offer in turn. Check boxes and
+    // radio buttons that do not undo each other are made together, in one
+    // state; each list entry is a state of its own. `subject` names the
+    // dialog.
+    void WalkStates(WalkDesktop& walk, const std::string& subject, const std::function<void()>& open,
+                    const std::vector<std::function<void(ui::Dialog&)>>& way) {
+        KeepBase();
+        std::set<std::pair<Key, int>> covered;   // field and kind
+        std::set<std::tuple<std::vector<int>, int, bool>> known;   // choices met
+        std::vector<Found> boxes, entries, derivers;
+        std::set<std::pair<std::vector<int>, std::string>> derived;   // each entry derives once, whatever led to it
+        std::vector<std::vector<Choice>> frontier{{}};
+        for (int depth = 0; depth < kChoiceDepth && !frontier.empty(); ++depth) {
+            std::vector<std::vector<Choice>> next;
+            for (const std::vector<Choice>& prefix : frontier) {
+                std::map<Key, Shown> base;
+                std::vector<Choice> offered;
+                BackToBase();
+                if (!Look(walk, open, way, [&](ui::Dialog& d) {
+                        if (MakeAll(d, prefix) != Made::Yes) return;
+                        base = ShownFields(d);
+                        offered = ChoicesOf(d);
+                    })) {
+                    walk.problems.push_back(subject + ": the dialog is not reached");
+                    return;
+                }
+                for (const auto& [key, shown] : base) covered.insert({key, int(shown.kind)});
+                int dealt = 0;
+                for (const Choice& c : offered) {
+                    // Another case's share is known here too: no choice it
+                    // offers is walked again behind one of this share's.
+                    if (depth == 0 && dealt++ % shares_ != share_) {
+                        known.insert({c.path, c.entry, c.check});
+                        continue;
+                    }
+                    // A control already set on the way is not set again (a box
+                    // ticked and cleared is no state of its own).
+                    if (std::any_of(prefix.begin(), prefix.end(), [&](const Choice& p) { return p.path == c.path; })) continue;
+                    if (!known.insert({c.path, c.entry, c.check}).second) continue;
+                    std::vector<Choice> made = prefix;
+                    made.push_back(c);
+                    std::map<Key, Shown> after;
+                    std::vector<Choice> offeredThen;
+                    Made m = Made::Gone;
+                    BackToBase();
+                    Look(walk, open, way, [&](ui::Dialog& d) {
+                        m = MakeAll(d, made);
+                        if (m != Made::Yes) return;
+                        after = ShownFields(d);
+                        offeredThen = ChoicesOf(d);
+                    });
+                    if (m == Made::Gone)
+                        walk.problems.push_back(subject + ": " + c.what + " cannot be made in the dialog opened anew");
+                    if (m != Made::Yes) continue;
+                    Found f{made, {}, EffectOf(base, after)};
+                    for (const Key& k : f.effect.enabled)
+                        if (covered.insert({k, int(after.at(k).kind)}).second) f.fresh.insert({k, int(after.at(k).kind)});
+                    if (!f.fresh.empty()) (c.entry < 0 ? boxes : entries).push_back(f);
+                    else if (!f.effect.derived.empty() && derived.insert({c.path, c.what}).second) derivers.push_back(f);
+                    const bool offersMore = std::any_of(offeredThen.begin(), offeredThen.end(), [&](const Choice& o) {
+                        return !known.count({o.path, o.entry, o.check});
+                    });
+                    // A list entry leads on only through the fields it enables:
+                    // every entry of a list offers other entries of the lists
+                    // it fills (a channel, its bandwidths).
+                    if (!f.fresh.empty() || (offersMore && c.entry < 0)) next.push_back(made);
+                }
+            }
+            frontier = next;
+        }
+        while (!boxes.empty()) {
+            std::vector<Found> state{boxes.front()}, left;
+            for (size_t i = 1; i < boxes.size(); ++i) {
+                std::vector<Found> with = state;
+                with.push_back(boxes[i]);
+                if (Together(walk, open, way, with)) state = with;
+                else left.push_back(boxes[i]);
+            }
+            WalkState(walk, subject, open, way, Joined(state), false);
+            boxes = left;
+        }
+        for (const Found& f : entries) WalkState(walk, subject, open, way, f.choices, false);
+        for (const Found& f : derivers) WalkState(walk, subject, open, way, f.choices, true);
+        BackToBase();
+    }
+
+    // The bases of a card's walk: the card as planned, and each entry of a
+    // list kept for reopening chosen in the editor and stored with OK.
+    std::vector<std::pair<std::string, std::function<void(ui::Dialog&)>>> Bases(WalkDesktop& walk, int type,
+                                                                                 const std::function<void()>& open) {
+        std::vector<std::pair<std::string, std::function<void(ui::Dialog&)>>> out{{"as planned", nullptr}};
+        const planning::CardEditorClass* editor = planning::CardEditorClassOf(type);
+        for (const auto& [editorName, id] : kChoicesKeptForReopening) {
+            if (!editor || std::string(editor->name) != editorName) continue;
+            std::vector<QString> entries;
+            int current = -1;
+            Look(walk, open, {}, [&](ui::Dialog& d) {
+                if (QComboBox* list = ListWithId(d, id)) {
+                    current = list->currentIndex();
+                    for (int e = 0; e < list->count(); ++e) entries.push_back(list->itemText(e));
+                }
+            });
+            for (int e = 0; e < int(entries.size()); ++e)
+                if (e != current)
+                    out.push_back({"\"" + entries[size_t(e)].toStdString() + "\" chosen in list " + std::to_string(id) +
+                                       " and stored",
+                                   [id, e](ui::Dialog& d) {
+                                       QComboBox* list = ListWithId(d, id);
+                                       if (!list) return;
+                                       if (MakeChoice(d, Choice{PathOf(d.Widget(), list), e, true, id, {}, TabsOf(d.Widget(), list)}) != Made::Yes) return;
+                                       if (ui::Control* ok = d.Item(ui::IDOK)) static_cast<ui::Button*>(ok)->Click();
+                                   }});
+        }
+        return out;
+    }
+
+    const int rdsHex_;
+    const int idsHex_;
+};
+
+// The editor of each card type, or the dialogs behind its buttons; the
+// editor from one base (see Bases), and a share of the states.
+enum class Part { Editor, Buttons };
+struct StateCase {
+    CardCase card;
+    Part part;
+    int base = -1;    // -1: every base
+    int share = 0;
+    int shares = 1;
+};
+
+// The editors with the most states: their cases by base and share. A
+// service filter has three bases (its tuner kinds).
+struct Heavy {
+    const char* editor;
+    Part part;
+    int bases;
+    int shares;
+};
+const Heavy kHeavy[] = {
+    {"Karte_ServFilter_Sheet", Part::Editor, 3, 3}, {"Karte_Quad_SF_Sheet", Part::Editor, 1, 12},
+    {"Karte_Quad_R_Sheet", Part::Editor, 1, 12},    {"Karte_Router_Sheet", Part::Editor, 1, 12},
+    {"Karte_Quad_TC_Sheet", Part::Editor, 1, 5},    {"Karte_Quad_TC_Sheet", Part::Buttons, 1, 6},
+    {"Karte_DVB_PAL_Twin_Sheet", Part::Buttons, 1, 3},
+};
+
+std::vector<StateCase> StateCases() {
+    std::vector<StateCase> out;
+    for (const CardCase& c : EveryCardType())
+        for (Part p : {Part::Editor, Part::Buttons}) {
+            const planning::CardEditorClass* editor = planning::CardEditorClassOf(c.type);
+            const Heavy* heavy = nullptr;
+            for (const Heavy& h : kHeavy)
+                if (editor && std::string(editor->name) == h.editor && h.part == p) heavy = &h;
+            if (!heavy) {
+                out.push_back({c, p});
+                continue;
+            }
+            for (int b = 0; b < heavy->bases; ++b)
+                for (int k = 0; k < heavy->shares; ++k)
+                    out.push_back({c, p, heavy->bases > 1 ? b : -1, k, heavy->shares});
+        }
+    return out;
+}
+
+std::string StateCaseName(const ::testing::TestParamInfo<StateCase>& info) {
+    const StateCase& c = info.param;
+    return CardCaseName(::testing::TestParamInfo<CardCase>(c.card, info.index)) +
+           (c.part == Part::Editor ? "_Editor" : "_Buttons") + (c.base >= 0 ? "_Base" + std::to_string(c.base) : "") +
+           (c.shares > 1 ? "_Share" + std::to_string(c.share) : "");
+}
+
+class CardStateFieldWalk : public StateWalk, public ::testing::WithParamInterface<StateCase> {};
+
+TEST_P(CardStateFieldWalk, EveryStateThatEnablesANumberFieldShowsBackWhatWasTyped) {
+    const StateCase sc = GetParam();
+    const CardCase c = sc.card;
+    WalkDesktop walk;
+    walk.cardType = c.type;
+    Open();
+    const auto openEditor = [this] { dlg.OpenCardEditor(1); };
+    const auto plan = [&] {
+        Plan(0, 0, c.type, c.variant).SetAnsi(CardRecord::kOutputChannel, "K 21");
+        shelltest::SetCardOptions(0);
+        shelltest::GiveOutputsDropFilters(c.type);
+    };
+    plan();
+    share_ = sc.share;
+    shares_ = sc.shares;
+    const auto bases = Bases(walk, c.type, openEditor);
+    if (sc.base >= int(bases.size())) GTEST_SKIP() << "the tuner list has no entry " << sc.base;
+    for (size_t k = 0; k < bases.size(); ++k) {
+        if (sc.base >= 0 && int(k) != sc.base) continue;
+        const auto& [name, prepare] = bases[k];
+        plan();
+        const std::string subject = "type " + std::to_string(c.type) + " (" + name + ")";
+        if (prepare) {
+            walk.subject = subject;
+            walk.through = {prepare};
+            Run(walk, WalkDesktop::Mode::Find, Round::Own, openEditor);
+            walk.through.clear();
+        }
+        if (sc.part == Part::Editor) {
+            WalkStates(walk, subject, openEditor, {});
+            continue;
+        }
+        std::vector<EditorButton> buttons;
+        Look(walk, openEditor, {}, [&buttons](ui::Dialog& editor) { buttons = ButtonsOf(editor); });
+        share_ = 0;
+        shares_ = 1;
+        for (size_t i = 0; i < buttons.size(); ++i) {
+            if (int(i) % sc.shares != sc.share) continue;
+            const EditorButton& b = buttons[i];
+            // A button that opens no dialog (it switches the editor) is none of this walk's.
+            if (!Look(walk, openEditor, {[b](ui::Dialog& editor) { Press(editor, b); }}, [](ui::Dialog&) {})) continue;
+            WalkStates(walk, subject + ", button \"" + ui::WithoutMnemonics(b.caption).toStdString() + "\"", openEditor,
+                       {[b](ui::Dialog& editor) { Press(editor, b); }});
+        }
+    }
+    Plan(0, 0, 0);
+    Report(walk);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cards, CardStateFieldWalk, ::testing::ValuesIn(StateCases()), StateCaseName);
+
+// The dialogs of the menus and of the planning window, in every state their
+// own choices enable.
+class MenuStateFieldWalk : public StateWalk, public ::testing::WithParamInterface<MenuCase> {};
+
+TEST_P(MenuStateFieldWalk, EveryStateThatEnablesANumberFieldShowsBackWhatWasTyped) {
+    const MenuCase& c = GetParam();
+    WalkDesktop walk;
+    Open();
+    if (c.setup) c.setup();
+    const auto open = c.open;
+    WalkStates(walk, c.name, [this, open] { open(dlg); }, c.through);
+    Report(walk);
+}
+
+INSTANTIATE_TEST_SUITE_P(Menus, MenuStateFieldWalk, ::testing::ValuesIn(MenuDialogs()),
+                         [](const ::testing::TestParamInfo<MenuCase>& info) { return std::string(info.param.name); });
+
+class ProjectStateFieldWalk : public StateWalk {};
+
+// The rows of the SAT-IF fields' bus addresses are open to typing once the
+// project data give the project SAT-IF fields: the most the list offers,
+// chosen there and stored with OK.
+TEST_F(ProjectStateFieldWalk, TheBusAddressesOfTheSatIfFieldsTheProjectDataChose) {
+    WalkDesktop walk;
+    Open();
+    bool chosen = false;
+    walk.through = {[&chosen](ui::Dialog& d) {
+        QComboBox* list = ListWithId(d, IDC_PROJDATA_SATIF_COUNT);
+        if (!list || MakeChoice(d, Choice{PathOf(d.Widget(), list), list->count() - 1, true, 0, {}, TabsOf(d.Widget(), list)}) != Made::Yes) return;
+        static_cast<ui::Button*>(d.Item(ui::IDOK))->Click();
+        chosen = !d.IsModalRunning();
+    }};
+    Run(walk, WalkDesktop::Mode::Find, Round::Own, [] { ProjektdatenDlg().DoModal(); });
+    walk.through.clear();
+    ASSERT_TRUE(chosen) << "the project data did not take the SAT-IF fields";
+    ASSERT_GT(g_project.U8(ProjectBlock::kSatIfFieldCount), 1);
+    walk.subject = "bus addresses of " + std::to_string(g_project.U8(ProjectBlock::kSatIfFieldCount)) + " SAT-IF fields";
+    const auto open = [] { RunBusAddressesDialog(nullptr, 1); };
+    WalkRounds(walk, walk.subject, open);
+    EXPECT_GE(walk.fields.size(), size_t(g_project.U8(ProjectBlock::kSatIfFieldCount))) << "a row of a SAT-IF field is not open to typing";
+    WalkStates(walk, walk.subject, open, {});
+    Report(walk);
+}
+
+}  // namespace
