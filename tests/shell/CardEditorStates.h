@@ -78,20 +78,24 @@ inline void SetCardOptions(uint8_t options) {
 // has none.
 inline constexpr int kRoutersNeedingDropFilters[] = {193, 194, 248};
 
-// Gives the first filter of each of the two outputs of the card in slot 1
-// the drop filter that routers need, when the card is one of them. The
-// filter belongs to input A, whose frontend is switched on for it: the
-// routing pages clear the filters of inputs that are off when they store,
-// so a drop filter of an absent input would be gone by the time OK checks.
+// Gives the filters of inputs A and B of each of the two outputs of the
+// card in slot 1 the drop filter that routers need, when the card is one of
+// them. Both inputs' frontends are switched on for it: the routing pages
+// clear the filters of inputs that are off when they store, so a drop
+// filter of an absent input would be gone by the time OK checks. Two inputs,
+// so that switching one frontend off, which clears that input's filters
+// once the user confirms, leaves the card a state it can close in.
 inline void GiveOutputsDropFilters(int type) {
     if (std::find(std::begin(kRoutersNeedingDropFilters), std::end(kRoutersNeedingDropFilters), type) ==
         std::end(kRoutersNeedingDropFilters))
         return;
     CardStreamRecord& s = CardStream(0, 0);
-    s.SetU16(CardStreamRecord::InputOptionWord(0), uint16_t(s.U16(CardStreamRecord::InputOptionWord(0)) | kInputFrontendActive));
-    for (int o = 0; o < 2; ++o) {
-        const size_t flags = CardStreamRecord::ServiceFilter(o, 0) + ServiceFilterBlock::kFlags;
-        s.SetU8(flags, uint8_t(s.U8(flags) | ServiceFilterBlock::kDropFilter));
+    for (int i = 0; i < 2; ++i) {
+        s.SetU16(CardStreamRecord::InputOptionWord(i), uint16_t(s.U16(CardStreamRecord::InputOptionWord(i)) | kInputFrontendActive));
+        for (int o = 0; o < 2; ++o) {
+            const size_t flags = CardStreamRecord::ServiceFilter(o, i) + ServiceFilterBlock::kFlags;
+            s.SetU8(flags, uint8_t(s.U8(flags) | ServiceFilterBlock::kDropFilter));
+        }
     }
 }
 

@@ -89,6 +89,14 @@ inline bool ShownWithItsTabs(const QWidget* root, const QWidget* w) {
     return true;
 }
 
+// The tab that shows a page of a stack: the one `ShowEveryTab` saw show it
+// (a sheet may build its pages in another order than its tabs), else its
+// place in the stack.
+inline int TabOfPage(const QWidget* page, const QStackedWidget* stack) {
+    const QVariant tab = page->property(kShownByTab);
+    return tab.isValid() ? tab.toInt() : stack->indexOf(const_cast<QWidget*>(page));
+}
+
 // The titles of the tabs that show the widget, the outer first.
 inline std::vector<QString> TabsOf(const QWidget* root, const QWidget* w) {
     std::vector<QString> titles;
@@ -96,7 +104,7 @@ inline std::vector<QString> TabsOf(const QWidget* root, const QWidget* w) {
         const auto* stack = qobject_cast<const QStackedWidget*>(p->parentWidget());
         if (!stack) continue;
         const auto* tabs = stack->parentWidget()->findChild<const QTabBar*>(QString(), Qt::FindDirectChildrenOnly);
-        const int index = stack->indexOf(const_cast<QWidget*>(p));
+        const int index = TabOfPage(p, stack);
         titles.push_back(tabs && index < tabs->count() ? tabs->tabText(index) : QString());
     }
     std::reverse(titles.begin(), titles.end());
@@ -128,38 +136,50 @@ inline QWidget* ControlOf(QWidget* root, const Choice& c) {
     return WidgetAt(root, c.path);
 }
 
+// The page at `depth` (the outer first) of the stacks on the way to `w`.
+inline QWidget* PageAtDepth(QWidget* root, QWidget* w, size_t depth) {
+    std::vector<QWidget*> pages;
+    for (QWidget* p = w; p && p != root; p = p->parentWidget())
+        if (qobject_cast<QStackedWidget*>(p->parentWidget())) pages.push_back(p);
+    return depth < pages.size() ? pages[pages.size() - 1 - depth] : nullptr;
+}
+
 // Shows the tabs that hold the choice's control, the outer first, through
-// their tab bars as the user clicks them. Null when a tab could not be
-// shown (its page refused to be left); else the control as it is then:
-// showing a tab can build pages anew, so it is found again after each click.
+// their tab bars as the user clicks them: the tab marked for the page, and
+// where a sheet shows another page for it, the tab that shows the page.
+// Null when no tab shows it (its page refused to be left); else the control
+// as it is then: showing a tab can build pages anew, so it is found again
+// after each click.
 inline QWidget* ShowTabsOf(QWidget* root, const Choice& c) {
     for (size_t depth = 0;; ++depth) {
         QWidget* w = ControlOf(root, c);
-        if (!w) return nullptr;
-        std::vector<QWidget*> pages;
-        for (QWidget* p = w; p && p != root; p = p->parentWidget())
-            if (qobject_cast<QStackedWidget*>(p->parentWidget())) pages.push_back(p);
-        if (depth >= pages.size()) return w;
-        QWidget* page = pages[pages.size() - 1 - depth];
+        QWidget* page = w ? PageAtDepth(root, w, depth) : nullptr;
+        if (!page) return w;
         auto* stack = static_cast<QStackedWidget*>(page->parentWidget());
+        if (stack->currentWidget() == page) continue;
         auto* tabs = stack->parentWidget()->findChild<QTabBar*>(QString(), Qt::FindDirectChildrenOnly);
-        const int index = stack->indexOf(page);
-        if (!tabs || index >= tabs->count()) return nullptr;
-        if (tabs->currentIndex() != index) {
-            tabs->setCurrentIndex(index);
-            QCoreApplication::sendPostedEvents();
+        if (!tabs) return nullptr;
+        std::vector<int> order{TabOfPage(page, stack)};
+        for (int t = 0; t < tabs->count(); ++t)
+            if (t != order.front()) order.push_back(t);
+        bool shown = false;
+        for (int t : order) {
+            if (t < 0 || t >= tabs->count()) continue;
+            if (tabs->currentIndex() != t) {
+                tabs->setCurrentIndex(t);
+                QCoreApplication::sendPostedEvents();
+            }
+            w = ControlOf(root, c);
+            page = w ? PageAtDepth(root, w, depth) : nullptr;
+            if (!page) return nullptr;
+            if (static_cast<QStackedWidget*>(page->parentWidget())->currentWidget() == page) {
+                shown = true;
+                break;
+            }
         }
-        w = ControlOf(root, c);
-        if (!w) return nullptr;
-        std::vector<const QWidget*> now;
-        for (const QWidget* p = w; p && p != root; p = p->parentWidget())
-            if (qobject_cast<const QStackedWidget*>(p->parentWidget())) now.push_back(p);
-        if (depth >= now.size()) return nullptr;
-        const QWidget* current = now[now.size() - 1 - depth];
-        if (static_cast<const QStackedWidget*>(current->parentWidget())->currentWidget() != current) return nullptr;
+        if (!shown) return nullptr;
     }
 }
-
 
 // Lists longer than this are tried at their first, middle and last entry:
 // the channel lists, whose entries all derive the frequency alike.

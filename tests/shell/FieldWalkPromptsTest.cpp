@@ -1,0 +1,375 @@
+// The walk over the prompts behind the "Hinzufügen" buttons of the card
+// editors and of the dialogs behind their buttons. A prompt adds an entry to
+// a list: it opens empty, so what it took is read back from the list it adds
+// to, not from the prompt opened again. Every round types one kind of text
+// into each prompt the button opens in turn (a remapping asks for its two
+// ids one after the other), then judges what became of it: refused with a
+// message that names a range the text lies outside of, the list unchanged;
+// or taken, and an entry added to a list of the dialog that shows every
+// number typed. Range edges and one step past them are typed once a refusal
+// named the range.
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QString>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "CardEditorStates.h"
+#include "DialogStates.h"
+#include "EditorButtons.h"
+#include "FieldWalk.h"
+#include "harness/ScriptedDesktop.h"
+#include "harness/TypeText.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/Mnemonics.h"
+
+namespace {
+
+using namespace fieldwalk;
+
+// The desktop of the prompt walk: the dialogs on the way each run their
+// step; every dialog opened deeper is a prompt, handed to `prompt`.
+class PromptDesktop : public test::ScriptedDesktop {
+public:
+    std::vector<std::function<void(ui::Dialog&)>> way;
+    std::function<void(ui::Dialog&)> prompt;
+    std::vector<QString> boxes;
+    bool reached = false;   // the last step of the way ran
+
+    int MessageBox(ui::Window*, const QString& text, const QString&, unsigned flags) override {
+        boxes.push_back(text);
+        const unsigned buttons = flags & ui::MB_BUTTONMASK;
+        if (text.contains(QStringLiteral("noch nicht in den NK"))) return ui::IDNO;
+        if (buttons == ui::MB_YESNO || buttons == ui::MB_YESNOCANCEL) return ui::IDYES;
+        return ui::IDOK;
+    }
+    bool ShowFileDialog(ui::Window*, ui::FileDialogRequest&) override { return false; }
+    bool ChooseFolder(ui::Window*, const QString&, QString&) override { return false; }
+    bool PrintDialog(ui::Window*, QPrinter&, ui::PrintDialogResult&) override { return false; }
+
+    int RunModal(ui::Dialog& dlg) override {
+        const size_t depth = depth_++;
+        dlg.CreateForModal();
+        QCoreApplication::sendPostedEvents();
+        int result = ui::IDCANCEL;
+        if (depth < way.size()) {
+            ShowEveryTab(dlg);
+            if (depth + 1 == way.size()) reached = true;
+            way[depth](dlg);
+        } else if (prompt) {
+            prompt(dlg);
+            if (!dlg.IsModalRunning()) result = ui::IDOK;
+        }
+        QCoreApplication::sendPostedEvents();
+        if (dlg.IsModalRunning()) dlg.EndDialog(ui::IDCANCEL);
+        --depth_;
+        return result;
+    }
+
+private:
+    size_t depth_ = 0;
+};
+
+// What the walk typed into one prompt.
+struct Typing {
+    Kind kind = Kind::Hex;
+    QString typed;           // what the field showed right after typing
+    bool neutral = false;    // a plain id, where the round has no text for the prompt
+    bool closed = false;     // the prompt closed with OK
+    bool noField = false;    // the prompt has no number field
+    bool askedAgain = false; // opened again after a refusal: not typed
+};
+
+// The entries of every list of the dialog, by list.
+using Lists = std::map<const QWidget*, std::vector<QString>>;
+Lists ListsOf(ui::Dialog& dlg) {
+    Lists out;
+    if (!dlg.Widget()) return out;
+    for (QComboBox* c : dlg.Widget()->findChildren<QComboBox*>())
+        for (int i = 0; i < c->count(); ++i) out[c].push_back(c->itemText(i));
+    for (QListWidget* l : dlg.Widget()->findChildren<QListWidget*>())
+        for (int i = 0; i < l->count(); ++i) out[l].push_back(l->item(i)->text());
+    for (QTreeWidget* t : dlg.Widget()->findChildren<QTreeWidget*>())
+        for (QTreeWidgetItemIterator it(t); *it; ++it) {
+            QString row;
+            for (int col = 0; col < t->columnCount(); ++col) row += (*it)->text(col) + QLatin1Char(' ');
+            out[t].push_back(row);
+        }
+    return out;
+}
+
+// The entries a list gained (a list that lost its placeholder counts none).
+std::vector<QString> Added(const Lists& before, const Lists& after) {
+    std::vector<QString> out;
+    for (const auto& [list, entries] : after) {
+        std::vector<QString> left = before.count(list) ? before.at(list) : std::vector<QString>{};
+        for (const QString& e : entries) {
+            auto it = std::find(left.begin(), left.end(), e);
+            if (it != left.end()) left.erase(it);
+            else out.push_back(e);
+        }
+    }
+    return out;
+}
+
+// The number a prompt's text stands for (an empty text is read as 0).
+std::optional<qulonglong> ValueOf(Kind kind, const QString& text) {
+    if (text.trimmed().isEmpty()) return 0;
+    bool ok = false;
+    const qulonglong v = text.trimmed().toULongLong(&ok, kind == Kind::Hex ? 16 : 10);
+    return ok ? std::optional<qulonglong>(v) : std::nullopt;
+}
+
+// An entry shows the number when one of its numbers, read in hex or in
+// decimal, is it.
+bool Shows(const QString& entry, qulonglong value) {
+    static const QRegularExpression number(QStringLiteral("(?:0x)?([0-9A-Fa-f]+)"));
+    for (auto it = number.globalMatch(entry); it.hasNext();) {
+        const QString digits = it.next().captured(1);
+        bool ok = false;
+        if (digits.toULongLong(&ok, 16) == value && ok) return true;
+        if (digits.toULongLong(&ok, 10) == value && ok) return true;
+    }
+    return false;
+}
+
+// A "Hinzufügen" button of the dialog the way leads to.
+struct AddButton {
+    Choice control;   // found again by its id on the tabs that show it
+    std::string name; // for the messages
+};
+
+std::vector<AddButton> AddButtonsOf(ui::Dialog& dlg) {
+    std::vector<AddButton> out;
+    QWidget* root = dlg.Widget();
+    if (!root) return out;
+    for (QPushButton* b : root->findChildren<QPushButton*>()) {
+        if (!ui::WithoutMnemonics(b->text()).startsWith(QStringLiteral("Hinzufügen")) || !b->isEnabled() ||
+            !ShownWithItsTabs(root, b))
+            continue;
+        Choice c{PathOf(root, b), -1, true, ControlIdOf(b), {}, TabsOf(root, b)};
+        std::string tabs;
+        for (const QString& t : c.tabs) tabs += " \"" + t.toStdString() + "\"";
+        out.push_back({c, "\"Hinzufügen\" " + std::to_string(c.id) + (tabs.empty() ? "" : " on" + tabs)});
+    }
+    return out;
+}
+
+// The buttons of the editor, its pages and the pages of sheets nested in
+// them that open a dialog the walk goes on in (see `Pressable`).
+std::vector<AddButton> DialogButtonsOf(ui::Dialog& dlg) {
+    std::vector<AddButton> out;
+    QWidget* root = dlg.Widget();
+    if (!root) return out;
+    for (QPushButton* b : root->findChildren<QPushButton*>()) {
+        const int id = ControlIdOf(b);
+        if (id <= 0 || !Pressable(b->text(), id) || !b->isEnabled() || !ShownWithItsTabs(root, b)) continue;
+        Choice c{PathOf(root, b), -1, true, id, {}, TabsOf(root, b)};
+        out.push_back({c, "button \"" + ui::WithoutMnemonics(b->text()).toStdString() + "\""});
+    }
+    return out;
+}
+
+// Presses a button of the open dialog as the user does: its tabs shown.
+// A page that opens its dialog on its next tick (the router's CAT
+// configuration) gets the tick.
+void PressButton(ui::Dialog& d, const Choice& c) {
+    QWidget* b = ShowTabsOf(d.Widget(), c);
+    if (!b || !b->isEnabled()) return;
+    static_cast<QAbstractButton*>(b)->click();
+    QCoreApplication::sendPostedEvents();
+    TickPages(d);
+}
+
+class PromptFieldWalk : public FieldWalkBase, public ::testing::WithParamInterface<CardCase> {
+protected:
+    std::vector<std::string> problems;
+    std::vector<std::string> reachedPrompts;
+
+    // The rounds of one button: each kind of text, then the edges of a range
+    // a refusal named (per prompt of the button, learnt as it goes).
+    void WalkButton(const std::function<void()>& plan, const std::function<void()>& open,
+                    const std::vector<std::function<void(ui::Dialog&)>>& way, const AddButton& button,
+                    const std::string& subject) {
+        std::map<size_t, Range> ranges;   // by the prompt's place in the button's sequence
+        bool anyPrompt = false;
+        const Round rounds[] = {Round::Longest, Round::LeadingZero, Round::Empty, Round::Low,
+                                Round::High,    Round::BelowLow,    Round::AboveHigh};
+        for (Round round : rounds) {
+            if ((round == Round::Low || round == Round::High || round == Round::BelowLow ||
+                 round == Round::AboveHigh) &&
+                ranges.empty())
+                continue;
+            plan();
+            PromptDesktop desk;
+            std::vector<Typing> typings;
+            size_t boxesBeforePrompt = 0;
+            desk.prompt = [&](ui::Dialog& p) {
+                Typing t;
+                const bool refusedBefore = std::any_of(desk.boxes.begin() + long(boxesBeforePrompt), desk.boxes.end(),
+                                                       [](const QString& b) { return IsRefusal(b); });
+                if (refusedBefore) {
+                    t.askedAgain = true;
+                    typings.push_back(t);
+                    return;
+                }
+                std::map<Key, FieldInfo> found;
+                const std::vector<LiveField> live = LiveFields(p, &found);
+                if (live.empty()) {
+                    t.noField = true;
+                    typings.push_back(t);
+                    return;
+                }
+                if (live.size() > 1)
+                    std::cout << "a prompt with " << live.size() << " number fields: the first is typed\n";
+                const LiveField& f = live.front();
+                FieldInfo info = found.at(f.key);
+                if (auto it = ranges.find(typings.size()); it != ranges.end()) info.range = it->second;
+                std::optional<QString> text = TextFor(round, info, f.edit->text());
+                if (!text) {
+                    text = QStringLiteral("12");
+                    t.neutral = true;
+                }
+                t.kind = info.kind;
+                test::TypeInField(f.edit, *text);
+                t.typed = f.edit->text();
+                boxesBeforePrompt = desk.boxes.size();
+                if (ui::Control* ok = p.Item(ui::IDOK)) static_cast<ui::Button*>(ok)->Click();
+                else p.OnOK();
+                QCoreApplication::sendPostedEvents();
+                t.closed = !p.IsModalRunning();
+                typings.push_back(t);
+            };
+            std::vector<std::function<void(ui::Dialog&)>> steps = way;
+            steps.push_back([&](ui::Dialog& d) {
+                QWidget* b = ShowTabsOf(d.Widget(), button.control);
+                if (!b || !b->isEnabled()) {
+                    problems.push_back(subject + ", " + button.name + ": the button cannot be pressed again");
+                    return;
+                }
+                const Lists before = ListsOf(d);
+                const size_t boxesBefore = desk.boxes.size();
+                boxesBeforePrompt = boxesBefore;
+                static_cast<QAbstractButton*>(b)->click();
+                QCoreApplication::sendPostedEvents();
+                const std::vector<QString> added = Added(before, ListsOf(d));
+                const std::string where = subject + ", " + button.name + " (" + Name(round) + ")";
+                if (typings.empty()) {
+                    problems.push_back(where + ": the button opens no prompt");
+                    return;
+                }
+                if (std::any_of(typings.begin(), typings.end(), [](const Typing& t) { return t.noField; })) return;
+                anyPrompt = true;
+                std::string typedTexts;
+                for (const Typing& t : typings)
+                    if (!t.askedAgain) typedTexts += (typedTexts.empty() ? "\"" : ", \"") + t.typed.toStdString() + "\"";
+                std::vector<QString> refusals;
+                for (size_t k = boxesBefore; k < desk.boxes.size(); ++k)
+                    if (IsRefusal(desk.boxes[k])) refusals.push_back(desk.boxes[k]);
+                if (!refusals.empty()) {
+                    if (!added.empty())
+                        problems.push_back(where + ": typed " + typedTexts + ", refused (\"" +
+                                           refusals.front().toStdString() + "\"), yet the list gained \"" +
+                                           added.front().toStdString() + "\"");
+                    // The refusal is of the last prompt typed.
+                    size_t last = 0;
+                    for (size_t k = 0; k < typings.size(); ++k)
+                        if (!typings[k].askedAgain) last = k;
+                    const Typing& t = typings[last];
+                    const std::optional<Range> range = RangeOf(refusals.front());
+                    if (!range) {
+                        problems.push_back(where + ": typed " + typedTexts + ", a refusal that names no range: \"" +
+                                           refusals.front().toStdString() + "\"");
+                    } else {
+                        ranges.emplace(last, *range);
+                        if (!t.neutral && Where(t.kind, *range, t.typed) == 0)
+                            problems.push_back(where + ": typed \"" + t.typed.toStdString() +
+                                               "\", refused with a range it lies in: \"" +
+                                               refusals.front().toStdString() + "\"");
+                    }
+                    return;
+                }
+                if (!std::all_of(typings.begin(), typings.end(), [](const Typing& t) { return t.closed; })) {
+                    problems.push_back(where + ": typed " + typedTexts + ", the prompt does not close, and nothing says why");
+                    return;
+                }
+                const bool shown = std::any_of(added.begin(), added.end(), [&](const QString& entry) {
+                    return std::all_of(typings.begin(), typings.end(), [&](const Typing& t) {
+                        const std::optional<qulonglong> v = ValueOf(t.kind, t.typed);
+                        return v && Shows(entry, *v);
+                    });
+                });
+                if (!shown)
+                    problems.push_back(where + ": typed " + typedTexts + ", taken, " +
+                                       (added.empty() ? std::string("but the list gained no entry")
+                                                      : "the list gained \"" + added.front().toStdString() + "\""));
+            });
+            desk.way = steps;
+            ResetCardFlags();
+            open();
+            ResetCardFlags();
+            if (!desk.reached) problems.push_back(subject + ", " + button.name + ": the dialog is not reached");
+        }
+        if (anyPrompt) reachedPrompts.push_back(button.name);
+    }
+};
+
+TEST_P(PromptFieldWalk, EveryPromptBehindHinzufuegenAddsWhatWasTyped) {
+    const CardCase c = GetParam();
+    Open();
+    const auto plan = [&] {
+        Plan(0, 0, 0);
+        Plan(0, 0, c.type, c.variant).SetAnsi(CardRecord::kOutputChannel, "K 21");
+        shelltest::SetCardOptions(c.options);
+        shelltest::GiveOutputsDropFilters(c.type);
+    };
+    const auto open = [this] { dlg.OpenCardEditor(1); };
+    const std::string subject = "type " + std::to_string(c.type) + (c.options ? " with every option" : "");
+    // The dialogs: the editor, and each dialog behind one of its buttons.
+    std::vector<AddButton> editorButtons;
+    std::vector<AddButton> inEditor;
+    plan();
+    {
+        PromptDesktop desk;
+        desk.way = {[&](ui::Dialog& editor) {
+            editorButtons = DialogButtonsOf(editor);
+            inEditor = AddButtonsOf(editor);
+        }};
+        open();
+    }
+    for (const AddButton& b : inEditor) WalkButton(plan, open, {}, b, subject);
+    for (const AddButton& eb : editorButtons) {
+        std::vector<AddButton> behind;
+        plan();
+        {
+            PromptDesktop desk;
+            desk.way = {[eb](ui::Dialog& editor) { PressButton(editor, eb.control); },
+                        [&](ui::Dialog& d) { behind = AddButtonsOf(d); }};
+            open();
+        }
+        const std::string s = subject + ", " + eb.name;
+        for (const AddButton& b : behind)
+            WalkButton(plan, open, {[eb](ui::Dialog& editor) { PressButton(editor, eb.control); }}, b, s);
+    }
+    Plan(0, 0, 0);
+    for (const std::string& r : reachedPrompts) std::cout << subject << ": prompts of " << r << " walked\n";
+    std::string all;
+    for (const std::string& p : problems) all += p + "\n";
+    EXPECT_TRUE(problems.empty()) << problems.size() << " problems:\n" << all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cards, PromptFieldWalk, ::testing::ValuesIn(EveryCardType()), CardCaseName);
+
+}  // namespace
