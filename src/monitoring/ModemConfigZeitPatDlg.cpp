@@ -123,8 +123,12 @@ void ModemConfigZeitPatDlg::OnReferenceChanged() { ShowReferenceInfo(); }
 void ModemConfigZeitPatDlg::OnSwitchingChanged(int row) {
     const int sel = Combo(IDC_ZEITPAT_CARD_FIRST + row).GetCurSel();
     const bool used = sel >= 1 && size_t(sel) <= m_lists.switching.size();
-    EnableItem(IDC_ZEITPAT_TIME_FIRST + row, used);
-    if (!used) SetItemText(IDC_ZEITPAT_TIME_FIRST + row, QString());
+    const int time = IDC_ZEITPAT_TIME_FIRST + row;
+    EnableItem(time, used);
+    // Emptying a time the row showed answers the user's "unbelegt": when a
+    // card is chosen again, the empty field is read as typed, so the time it
+    // no longer shows is not stored behind the user's back.
+    if (!used && !GetItemText(time).isEmpty()) ui::SetAnswerText(*this, time, QString());
     const SwitchingCandidate* c = used ? &m_lists.switching[size_t(sel) - 1] : nullptr;
     SetItemText(IDC_ZEITPAT_INFO_FIRST + row, c ? SlotInfoText(c->address, c->slotByte, false) : QString());
 }

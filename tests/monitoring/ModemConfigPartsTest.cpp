@@ -303,6 +303,45 @@ TEST_F(TimePartitioning, ARowGivenACardKeepsItsStoredTimeUntilTyped) {
     }
 }
 
+// A row set to "unbelegt" loses the time it showed: given a card again, its
+// empty time is refused until a time is typed, and nothing of the partition
+// is stored meanwhile. A row that showed no time keeps its stored one.
+TEST_F(TimePartitioning, ARowEmptiedByUnbelegtTakesNoTimeItNoLongerShows) {
+    const QString refusal =
+        QStringLiteral("Die eingegebene Schaltzeit ist ungültig!\n\nGültige Eingaben: 0:00 bis 23:59");
+    struct Case {
+        const char* name;
+        uint8_t address;      // of the stored row; 0: not in use
+        const char* typed;    // before "unbelegt"; null: left as shown
+        bool refused;
+    };
+    const Case cases[] = {{"stored time", 1, nullptr, true},
+                          {"typed time", 1, "5:00", true},
+                          {"row not in use", 0, nullptr, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetTime(0, 0, c.address, c.address, 10 * 60);
+        ModemConfigZeitPatDlg& d = OpenTimes();
+        ui::ComboBox& combo = d.Combo(IDC_ZEITPAT_CARD_FIRST);
+        if (!c.address) combo.SelectByUser(combo.FindStringExact(Entry(k5, "Eins")));
+        if (c.typed) test::TypeInField(test::TypedLineEdit(d, IDC_ZEITPAT_TIME_FIRST), QString::fromLatin1(c.typed));
+        combo.SelectByUser(0);
+        combo.SelectByUser(combo.FindStringExact(Entry(k5, "Zwei")));
+        ASSERT_EQ(d.GetItemText(IDC_ZEITPAT_TIME_FIRST), QString());
+        if (c.refused) {
+            desktop.ExpectMessageBox(refusal, QStringLiteral("Zeitpartagierung"), ui::MB_OK | ui::MB_ICONWARNING);
+            d.OnOK();
+            EXPECT_EQ(g_busController.U8(F::SwitchingTime(0, 0) + 1), 1) << "row 1 keeps its card";
+            EXPECT_EQ(g_busController.U16(F::SwitchingTime(0, 0) + 2), 10 * 60);
+            test::TypeInField(test::TypedLineEdit(d, IDC_ZEITPAT_TIME_FIRST), QStringLiteral("6:30"));
+        }
+        d.OnOK();
+        EXPECT_EQ(desktop.PendingExpectations(), 0u);
+        EXPECT_EQ(g_busController.U8(F::SwitchingTime(0, 0) + 1), 2) << "row 1 switches Zwei";
+        EXPECT_EQ(g_busController.U16(F::SwitchingTime(0, 0) + 2), c.refused ? 390 : 10 * 60);
+    }
+}
+
 TEST_F(TimePartitioning, ReferenceClockWithAndWithoutTime) {
     sim::ClockCardFamily::Clock& cardClock = clocks->Of(unit.cards[2]);
     cardClock.hours = 0x07;

@@ -46,7 +46,10 @@ inline void LanController(int generation, int modemType) {
 }
 
 // Two named cards that share a channel and a used row of the first time
-// partition: its switching time is open to typing.
+// partition: its switching time is open to typing. The row switches at the
+// day's first minute: the dialog orders a partition's rows by time when it
+// stores, so a row the walk leaves at an earlier time (a row given a card
+// whose time is not typed takes 0:00) would change places with it.
 inline void SharedChannel() {
     const char* k5 = g_tvChannelTable[5].label;
     const std::string channel(k5, strnlen(k5, 6));
@@ -59,7 +62,7 @@ inline void SharedChannel() {
     using F = ControllerFields;
     g_busController.SetU8(F::SwitchingTime(0, 0), static_cast<uint8_t>(g_project.BusAddress(0)));
     g_busController.SetU8(F::SwitchingTime(0, 0) + 1, 1);
-    g_busController.SetU16(F::SwitchingTime(0, 0) + 2, 600);
+    g_busController.SetU16(F::SwitchingTime(0, 0) + 2, 0);
 }
 
 inline std::vector<MenuCase> MenuDialogs() {

@@ -8,13 +8,17 @@
 #include <functional>
 
 #include "bus/BusTypes.h"
+#include "bus/CardTables.h"
 #include "cards/common/SignalQualityDlg.h"
 #include "cards/routers/TsInputFunctions.h"
 #include "cards/tsproc/Karte_Quad_SF_Input.h"
 #include "cards/tsproc/Karte_ServFilter_Config_Sheet.h"
 #include "cards/tsproc/Karte_ServFilter_Input.h"
 #include "cards/tsproc/Karte_ServFilter_Sheet.h"
+#include "cards/routers/MultiStandardInput.h"
 #include "cards/tsproc/TsProcEditors.h"
+#include "harness/ProjectRoundTrip.h"
+#include "harness/TempDir.h"
 #include "harness/TypeText.h"
 #include "model/StreamBlocks.h"
 #include "planning/PlanningGlobals.h"
@@ -41,7 +45,7 @@ constexpr int kIn[4] = {1218, 1219, 1220, 1221};
 
 class ServFilterInputPagesTest : public servfiltertest::EditorTest {
 protected:
-    ServFilterInputPagesTest() : EditorTest({149, 150, 151, 152, 154, 192, 249, 250}) {
+    ServFilterInputPagesTest() : EditorTest({149, 150, 151, 152, 154, 155, 192, 249, 250}) {
         g_showIdsHex = 0;
         Open();
     }
@@ -511,6 +515,53 @@ TEST_F(ServFilterInputPagesTest, AsiInputsStoreNamesAndSwitchesTunersTheirTuning
         EXPECT_EQ(c.Bcd(CardRecord::kInputFrequency), BcdWord::FromPairs(k.asi ? 0x12 : 0x13, 0x00));
         EXPECT_EQ(Word(0), k.asi ? 0x0003 : 0x000B);
         EXPECT_EQ(Word(1), k.asi ? 0x0001 : 0x0009);
+    }
+}
+
+// --- Multi-standard input page --------------------------------------------------------------
+
+// A card planned in the program has no tuner kind yet; its type says its
+// tuners are multi-standard ones, and only those keep DVB-T2 when the
+// project is written.
+TEST_F(ServFilterInputPagesTest, DvbT2AndPlpIdOfAPlannedCardSurviveSavingAndReopening) {
+    test::TempDir dir;
+    // The project file carries the card's tables, built as the program does.
+    InstallConfigTableProjectCodec();
+    struct CodecBack {
+        ~CodecBack() { ProjectFileCodec(CardSection::ConfigTable) = CardSectionCodec(); }
+    } back;
+    for (int type : {154, 155}) {
+        SCOPED_TRACE(type);
+        Prepare(type);
+        const QString plp[2] = {QStringLiteral("17"), QStringLiteral("255")};
+        OnInputPage([&](ServFilterSheet& e, TsInputPage& p) {
+            ASSERT_TRUE(dynamic_cast<Karte_Quad_SF_M_Input*>(&p));
+            e.Sheet().SetActivePage(&p);
+            for (int i = 0; i < 2; ++i) {
+                p.CheckItem(kFrontendBoxes[i]).Click();
+                p.Combo(IDC_MS_MODE[i]).SelectByUser(2);
+                ASSERT_TRUE(p.Item(IDC_MS_PLP[i])->IsEnabled());
+                test::TypeInField(test::TypedLineEdit(p, IDC_MS_PLP[i]), plp[i]);
+            }
+            e.OnOK();
+            EXPECT_FALSE(e.IsModalRunning());
+        });
+        ASSERT_NO_FATAL_FAILURE(test::SaveAndReopenProject(dir.FilePath(QStringLiteral("DVB-T2.m16"))));
+        EXPECT_EQ(CardStream(0, 0).U8(S::kTunerA), 0x25);
+        EXPECT_EQ(CardStream(0, 0).U8(S::kTunerB), 0x25);
+        OnInputPage([&](ServFilterSheet& e, TsInputPage& p) {
+            e.Sheet().SetActivePage(&p);
+            for (int i = 0; i < 2; ++i) {
+                SCOPED_TRACE(i);
+                ui::ComboBox& mode = p.Combo(IDC_MS_MODE[i]);
+                EXPECT_EQ(mode.GetLBText(mode.GetCurSel()), "DVB-T2");
+                EXPECT_TRUE(p.Item(IDC_MS_PLP[i])->IsVisible());
+                EXPECT_EQ(p.GetItemText(IDC_MS_PLP[i]), plp[i]);
+            }
+            e.OnOK();
+        });
+        EXPECT_EQ(Word(0) >> 8, 17);
+        EXPECT_EQ(Word(1) >> 8, 255);
     }
 }
 

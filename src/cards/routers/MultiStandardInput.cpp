@@ -306,7 +306,11 @@ bool Karte_Quad_SF_M_Input::StoreTuner(int i) {
     const TunerFields f = FieldsOf(i);
     c.SetText(f.name, GetItemText(IDC_MS_PACKAGE[i]).left(20));
     const int mode = std::max(0, Combo(IDC_MS_MODE[i]).GetCurSel());
-    s.SetU8(f.tuner, static_cast<uint8_t>((s.U8(f.tuner) & 0x0F) | (mode << 4)));
+    // Only a multi-standard tuner keeps its mode when the card's tables are
+    // built; a card that has such tuners by its type is given their kind with
+    // the mode, which a card planned in the program still lacks.
+    const int kind = tr::kMultiStandardTunersByType.Has(type) ? int(kTunerMultiStandard) : s.U8(f.tuner) & 0x0F;
+    s.SetU8(f.tuner, static_cast<uint8_t>(kind | (mode << 4)));
     const bool active = Checked(*this, kFrontendBoxes[i]);
     uint16_t word = static_cast<uint16_t>((Word(i) & 0xF0) | (active ? kInputFrontendActive : 0));
 

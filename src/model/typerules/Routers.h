@@ -20,6 +20,9 @@ inline constexpr CodeSet kChecksInputFrequency{204, 205};
 inline constexpr CodeSet kFrontendsNotSwitched{204, 205};
 // Inputs A and B are ASI inputs without a tuner.
 inline constexpr CodeSet kAsiInputsWithoutTuner{156};
+// The tuners of inputs A and B are multi-standard ones by the card type, so
+// the stored tuner mode comes with that tuner kind.
+inline constexpr CodeSet kMultiStandardTunersByType{154, 155};
 // The page has the ASI inputs C and D beside tuners A and B.
 inline constexpr CodeSet kAsiInputsCAndD{248};
 
