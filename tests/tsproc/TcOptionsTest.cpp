@@ -61,6 +61,7 @@ protected:
         d.output = output;
         return d.DoModal();
     }
+    static void Type(Dlg& d, int id, const QString& text) { test::TypeInField(test::TypedLineEdit(d, id), text); }
     static QString Selected(const ui::ComboBox& c) { return c.GetCurSel() < 0 ? QString() : c.GetLBText(c.GetCurSel()); }
     static uint32_t Flags(int output) { return CardStream(0, 0).U32(TcSettings(output) + T::kDecoderFlags); }
 
@@ -72,10 +73,10 @@ TEST_F(TcOptionsTest, TestLinesAreCheckedOnClose) {
     const int r = Run(0, [](Dlg& d) {
         d.CheckItem(IDC_TCX_TEST_ON[0]).Click();
         EXPECT_TRUE(d.Item(IDC_TCX_TEST_LINE[0])->IsEnabled());
-        d.SetItemText(IDC_TCX_TEST_LINE[0], "21");
+        Type(d, IDC_TCX_TEST_LINE[0], QStringLiteral("21"));
         d.OnOK();
         EXPECT_TRUE(d.IsModalRunning());
-        d.SetItemText(IDC_TCX_TEST_LINE[0], "22");
+        Type(d, IDC_TCX_TEST_LINE[0], QStringLiteral("22"));
         d.OnOK();
     }, [this] {
         desktop.ExpectMessageBox(kRefused, QStringLiteral("Information (Prüfzeilen)"), ui::MB_OK | ui::MB_ICONINFORMATION);
@@ -85,6 +86,55 @@ TEST_F(TcOptionsTest, TestLinesAreCheckedOnClose) {
     EXPECT_EQ(desktop.PendingExpectations(), 0u);
     EXPECT_EQ(CardStream(0, 0).U16(TcSettings(0) + T::kTestLines), 22);
     EXPECT_TRUE(Flags(0) & kDecTestLine0);
+}
+
+// A ticked test line that still shows what the page loaded for it (the 0 of
+// a line never set, a number above three digits from the card) is the
+// card's own and closes the dialog without a word; a line the user typed is
+// held to the list, also after a click that stored and reloaded the page.
+TEST_F(TcOptionsTest, ATickedLineShowingItsOwnNumberIsTakenATypedOneChecked) {
+    struct Case {
+        const char* name;
+        std::function<void(Dlg&)> act;   // after ticking CCIR 330
+        uint16_t stored;                 // CCIR 330's line on the card before
+        bool refused;
+    };
+    const Case cases[] = {
+        {"the page's 0", [](Dlg&) {}, 0, false},
+        {"the card's 1000", [](Dlg&) {}, 1000, false},
+        {"0 typed", [](Dlg& d) { Type(d, IDC_TCX_TEST_LINE[2], QStringLiteral("0")); }, 0, true},
+        {"21 typed, then the running text switched on",
+         [](Dlg& d) {
+             Type(d, IDC_TCX_TEST_LINE[2], QStringLiteral("21"));
+             d.CheckItem(IDC_TCX_OSD_ON).Click();
+         },
+         0, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Reset();
+        UseType(198);
+        const size_t line = TcSettings(0) + T::kTestLines + 4;
+        CardStream(0, 0).SetU16(line, k.stored);
+        CardStream(0, 0).SetU16(TcSettings(0) + T::kOsdPeriod, 1000);   // from the card as well
+        bool open = false;
+        Run(0, [&](Dlg& d) {
+            d.CheckItem(IDC_TCX_TEST_ON[2]).Click();
+            EXPECT_EQ(d.GetItemText(IDC_TCX_TEST_LINE[2]), QString::number(k.stored));
+            k.act(d);
+            if (k.refused)
+                desktop.ExpectMessageBox(kRefused, QStringLiteral("Information (Prüfzeilen)"), ui::MB_OK | ui::MB_ICONINFORMATION);
+            d.OnOK();
+            open = d.IsModalRunning();
+        });
+        EXPECT_EQ(desktop.PendingExpectations(), 0u);
+        EXPECT_EQ(open, k.refused);
+        if (!k.refused) {
+            EXPECT_NE(Flags(0) & (kDecTestLine0 << 2), 0u);
+            EXPECT_EQ(CardStream(0, 0).U16(line), k.stored);
+            EXPECT_EQ(CardStream(0, 0).U16(TcSettings(0) + T::kOsdPeriod), 1000);
+        }
+    }
 }
 
 // A refused test line stores nothing of the dialog, neither the flags and
@@ -103,10 +153,10 @@ TEST_F(TcOptionsTest, ARefusedTestLineStoresNothingAndFocusesTheLine) {
             d.SetItemText(IDC_TCX_CNI, QStringLiteral("0FFF"));
             for (int i : {1, 5}) {
                 d.CheckItem(IDC_TCX_TEST_ON[i]).Click();
-                d.SetItemText(IDC_TCX_TEST_LINE[i], i == 1 ? QStringLiteral("18") : QStringLiteral("330"));
+                Type(d, IDC_TCX_TEST_LINE[i], i == 1 ? QStringLiteral("18") : QStringLiteral("330"));
             }
             d.CheckItem(IDC_TCX_TEST_ON[refused]).Click();
-            d.SetItemText(IDC_TCX_TEST_LINE[refused], QStringLiteral("332"));
+            Type(d, IDC_TCX_TEST_LINE[refused], QStringLiteral("332"));
             d.SetItemText(IDC_TCX_PERIOD, QStringLiteral("15"));
             d.OnOK();
             EXPECT_TRUE(d.IsModalRunning());

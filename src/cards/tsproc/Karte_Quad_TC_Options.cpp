@@ -4,7 +4,9 @@
 #include <QFont>
 #include <QWidget>
 #include <algorithm>
+#include <iterator>
 #include <optional>
+#include <vector>
 
 #include "bus/XmlSection.h"
 #include "bus/XmlTransfer.h"
@@ -365,18 +367,28 @@ bool Karte_Quad_TC_Options::StoreOptions(bool check) {
         if (!pid) return false;
         pids[i] = *pid;
     }
+    // A number above three digits (from the card's XML) is kept while its
+    // field still shows it or is disabled.
+    auto takeDigits = [this](int id, uint16_t stored) -> std::optional<uint16_t> {
+        if (KeepsStoredValue(this, id) && !ReadDigitsField(GetItemText(id))) return stored;
+        return TakeDigitsField(*this, id);
+    };
     uint16_t testLines[6] = {};
     for (int i = 0; i < 6; ++i) {
-        const std::optional<uint16_t> line = TakeDigitsField(*this, IDC_TCX_TEST_LINE[i]);
+        const std::optional<uint16_t> line = takeDigits(IDC_TCX_TEST_LINE[i], s.U16(d + T::kTestLines + 2 * static_cast<size_t>(i)));
         if (!line) return false;
         testLines[i] = *line;
     }
-    const std::optional<uint16_t> period = TakeDigitsField(*this, IDC_TCX_PERIOD);
+    const std::optional<uint16_t> period = takeDigits(IDC_TCX_PERIOD, s.U16(d + T::kOsdPeriod));
     if (!period) return false;
-    const std::optional<uint16_t> duration = TakeDigitsField(*this, IDC_TCX_DURATION);
+    const std::optional<uint16_t> duration = takeDigits(IDC_TCX_DURATION, s.U16(d + T::kOsdDuration));
     if (!duration) return false;
+    // A ticked line that still shows what the page loaded for it (the 0 of a
+    // line never set) is the card's own and is not held to the list.
     for (int i = 0; check && i < 6; ++i) {
-        if (!IsButtonChecked(IDC_TCX_TEST_ON[i]) || CheckTestLine(testLines[i])) continue;
+        if (!IsButtonChecked(IDC_TCX_TEST_ON[i]) || ShowsProgramText(this, IDC_TCX_TEST_LINE[i]) ||
+            CheckTestLine(testLines[i]))
+            continue;
         // The refused line keeps its text and gets the focus, for the user to mend.
         FocusForRetyping(this, IDC_TCX_TEST_LINE[i]);
         return false;
@@ -469,8 +481,19 @@ bool Karte_Quad_TC_Options::CheckTestLine(int line) {
 }
 
 void Karte_Quad_TC_Options::RefreshOptions() {
+    // The reload shows every field as the page's own text; what the user
+    // typed stays typed, so a typed test line, stored here unchecked, is
+    // still checked on closing.
+    std::vector<int> fields(std::begin(IDC_TCX_TEST_LINE), std::end(IDC_TCX_TEST_LINE));
+    fields.insert(fields.end(), std::begin(IDC_TCX_PID), std::end(IDC_TCX_PID));
+    fields.insert(fields.end(), {IDC_TCX_CNI, IDC_TCX_PERIOD, IDC_TCX_DURATION});
+    std::vector<int> typed;
+    for (int id : fields)
+        if (!ShowsProgramText(this, id)) typed.push_back(id);
     // A refused entry keeps its text for the user to mend.
-    if (StoreOptions(false)) LoadOptions();
+    if (!StoreOptions(false)) return;
+    LoadOptions();
+    for (int id : typed) ui::SetAnswerText(*this, id, GetItemText(id));
 }
 
 void Karte_Quad_TC_Options::OnOK() {
