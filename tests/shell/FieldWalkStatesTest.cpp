@@ -209,6 +209,7 @@ protected:
                 }
                 for (const auto& [key, shown] : base) covered.insert({key, int(shown.kind)});
                 int dealt = 0;
+                std::vector<Choice> todo;
                 for (const Choice& c : offered) {
                     // Another case's share is known here too: no choice it
                     // offers is walked again behind one of this share's.
@@ -220,33 +221,55 @@ protected:
                     // ticked and cleared is no state of its own).
                     if (std::any_of(prefix.begin(), prefix.end(), [&](const Choice& p) { return p.path == c.path; })) continue;
                     if (!known.insert({c.path, c.entry, c.check}).second) continue;
-                    std::vector<Choice> made = prefix;
-                    made.push_back(c);
-                    std::map<Key, Shown> after;
-                    std::vector<Choice> offeredThen;
-                    Made m = Made::Gone;
+                    todo.push_back(c);
+                }
+                // The entries of one list are looked at in one opening of the
+                // dialog, one after the other, as the user tries them; a box
+                // or a radio button in an opening of its own.
+                for (size_t first = 0; first < todo.size();) {
+                    size_t end = first + 1;
+                    if (todo[first].entry >= 0)
+                        while (end < todo.size() && todo[end].entry >= 0 && todo[end].path == todo[first].path) ++end;
+                    struct Look1 {
+                        Made made = Made::Gone;
+                        std::map<Key, Shown> after;
+                        std::vector<Choice> offeredThen;
+                    };
+                    std::vector<Look1> looked(end - first);
                     BackToBase();
                     Look(walk, open, way, [&](ui::Dialog& d) {
-                        m = MakeAll(d, made);
-                        if (m != Made::Yes) return;
-                        after = ShownFields(d);
-                        offeredThen = ChoicesOf(d);
+                        if (MakeAll(d, prefix) != Made::Yes) return;
+                        for (size_t k = first; k < end; ++k) {
+                            Look1& l = looked[k - first];
+                            l.made = MakeChoice(d, todo[k]);
+                            if (l.made != Made::Yes) continue;
+                            l.after = ShownFields(d);
+                            l.offeredThen = ChoicesOf(d);
+                        }
                     });
-                    if (m == Made::Gone)
-                        walk.problems.push_back(subject + ": " + c.what + " cannot be made in the dialog opened anew");
-                    if (m != Made::Yes) continue;
-                    Found f{made, {}, EffectOf(base, after)};
-                    for (const Key& k : f.effect.enabled)
-                        if (covered.insert({k, int(after.at(k).kind)}).second) f.fresh.insert({k, int(after.at(k).kind)});
-                    if (!f.fresh.empty()) (c.entry < 0 ? boxes : entries).push_back(f);
-                    else if (!f.effect.derived.empty() && derived.insert({c.path, c.what}).second) derivers.push_back(f);
-                    const bool offersMore = std::any_of(offeredThen.begin(), offeredThen.end(), [&](const Choice& o) {
-                        return !known.count({o.path, o.entry, o.check});
-                    });
-                    // A list entry leads on only through the fields it enables:
-                    // every entry of a list offers other entries of the lists
-                    // it fills (a channel, its bandwidths).
-                    if (!f.fresh.empty() || (offersMore && c.entry < 0)) next.push_back(made);
+                    for (size_t k = first; k < end; ++k) {
+                        const Choice& c = todo[k];
+                        Look1& l = looked[k - first];
+                        std::vector<Choice> made = prefix;
+                        made.push_back(c);
+                        if (l.made == Made::Gone)
+                            walk.problems.push_back(subject + ": " + c.what + " cannot be made in the dialog opened anew");
+                        if (l.made != Made::Yes) continue;
+                        Found f{made, {}, EffectOf(base, l.after)};
+                        for (const Key& key : f.effect.enabled)
+                            if (covered.insert({key, int(l.after.at(key).kind)}).second)
+                                f.fresh.insert({key, int(l.after.at(key).kind)});
+                        if (!f.fresh.empty()) (c.entry < 0 ? boxes : entries).push_back(f);
+                        else if (!f.effect.derived.empty() && derived.insert({c.path, c.what}).second) derivers.push_back(f);
+                        const bool offersMore = std::any_of(l.offeredThen.begin(), l.offeredThen.end(), [&](const Choice& o) {
+                            return !known.count({o.path, o.entry, o.check});
+                        });
+                        // A list entry leads on only through the fields it enables:
+                        // every entry of a list offers other entries of the lists
+                        // it fills (a channel, its bandwidths).
+                        if (!f.fresh.empty() || (offersMore && c.entry < 0)) next.push_back(made);
+                    }
+                    first = end;
                 }
             }
             frontier = next;
