@@ -161,7 +161,8 @@ void W_SystemDlg::OpenCardEditor(int row) {
     SelectStoredCardTypes();
     const int device = g_units[unit].header.U8(UnitHeader::kDeviceType);
     for (int r = 0; r < kSlotsPerUnit; ++r)
-        if (RowVisible(device, r)) RefillOutputChannelCombos(r, OutputCombo(r, 0), OutputCombo(r, 1));
+        if (RowVisible(device, r))
+            RefillOutputChannelCombos(r, OutputCombo(r, 0), OutputCombo(r, 1), ChannelBQam::KeptFromEditor);
     SelectOutputChannels();
     for (int r = 0; r < kSlotsPerUnit; ++r)
         if (RowVisible(device, r)) ApplyCardTypeSelection(r, TypeCombo(r), ProgramCombo(r, 0), ProgramCombo(r, 1));

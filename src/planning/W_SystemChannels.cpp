@@ -231,11 +231,11 @@ int W_SystemDlg::RefillOutputChannelList(int row, ui::ComboBox& a, ui::ComboBox&
     return 1;
 }
 
-void W_SystemDlg::RefillOutputChannelCombos(int row, ui::ComboBox& a, ui::ComboBox& b) {
+void W_SystemDlg::RefillOutputChannelCombos(int row, ui::ComboBox& a, ui::ComboBox& b, ChannelBQam qamB) {
     a.ResetContent();
     b.ResetContent();
     if (!RefillOutputChannelList(row, a, b)) return;
-    ApplyOutputChannelA(row, a);
+    ApplyOutputChannelA(row, a, qamB);
     ApplyOutputChannelB(row, b);
     SelectOutputChannels();
 }

@@ -315,7 +315,7 @@ void W_SystemDlg::CheckProgramSelection(int r, int c, ui::ComboBox& a, ui::Combo
     if (!tr::kNoProgramNamesBTypes.Has(t)) CopyProgramNames(card, CardRecord::kProgramNamesB, *e);
 }
 
-void W_SystemDlg::ApplyOutputChannelA(int r, ui::ComboBox& combo) {
+void W_SystemDlg::ApplyOutputChannelA(int r, ui::ComboBox& combo, ChannelBQam qamB) {
     g_currentSlot = r;
     const int sel = combo.GetCurSel();
     if (sel < 0) return;
@@ -369,7 +369,10 @@ void W_SystemDlg::ApplyOutputChannelA(int r, ui::ComboBox& combo) {
         const int d = WordValue(card.Bcd(CardRecord::kOutputFrequencyB)) - f0;
         g = tr::kKeepsDistanceTypes.Has(t) && d >= 1 && d <= 100 ? f + d : f + 80;
         if (tr::kChannelBOffsetBy2.Has(t)) g += 2;
-        if (!tr::kNoQamDefaultsFromChannelA.Has(t) && card.Bcd(CardRecord::kInputFrequencyB) == BcdWord{})
+        // A channel B without input still has the output its editor offers:
+        // what the editor stored there is the user's, not a default to renew.
+        const bool renew = qamB == ChannelBQam::Defaults || card.Bcd(CardRecord::kOutputSymbolRateB) == BcdWord{};
+        if (renew && !tr::kNoQamDefaultsFromChannelA.Has(t) && card.Bcd(CardRecord::kInputFrequencyB) == BcdWord{})
             SetQamDefaults(card, CardRecord::kOutputModulationB, CardRecord::kOutputSymbolRateB, t);
     } else if (tr::kSingleOutputTypes.Has(t)) {
         g = 0;

@@ -45,14 +45,20 @@ public:
     void UpdateAllRowLamps();
 
     // --- Output channels -----------------------------------------------------
+    // Channel B's QAM output (modulation and symbol rate) of a twin whose
+    // channel B has no input, when channel A's output is applied: the
+    // planning window's own choices give it its defaults; the rebuild of the
+    // rows after a card editor keeps what the editor stored and gives the
+    // defaults only to a channel B without a rate.
+    enum class ChannelBQam { Defaults, KeptFromEditor };
     int RefillOutputChannelList(int row, ui::ComboBox& a, ui::ComboBox& b);
-    void RefillOutputChannelCombos(int row, ui::ComboBox& a, ui::ComboBox& b);
+    void RefillOutputChannelCombos(int row, ui::ComboBox& a, ui::ComboBox& b, ChannelBQam qamB = ChannelBQam::Defaults);
     int CheckOutputChannel(int row, int channel, ui::ComboBox& combo, int fromSelection);
     void AskForOutputChannel(int row, ui::ComboBox& combo);
 
     // --- Program and channel choices -------------------------------------------
     void CheckProgramSelection(int row, int channel, ui::ComboBox& a, ui::ComboBox& b);
-    void ApplyOutputChannelA(int row, ui::ComboBox& combo);
+    void ApplyOutputChannelA(int row, ui::ComboBox& combo, ChannelBQam qamB = ChannelBQam::Defaults);
     void ApplyOutputChannelB(int row, ui::ComboBox& combo);
 
     // --- Device operations ------------------------------------------------------

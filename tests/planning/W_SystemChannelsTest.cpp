@@ -115,15 +115,20 @@ TEST_F(W_SystemChannelsTest, CardsOfAnotherNetworkSegmentShareNoChannels) {
     PickChannel(2, "K 21");
 }
 
+// Channel B without an input also gets its QAM defaults from the choice.
 TEST_F(W_SystemChannelsTest, ATwinFillsAnEmptyChannelBWithTheNextChannel) {
     CardRecord& card = Plan(0, 0, 112);
     card.SetAnsi(CardRecord::kOutputChannel, "K 30");
     Open();
+    card.SetBcd(CardRecord::kOutputSymbolRateB, IntToBcdWord(6901));
+    card.SetU8(CardRecord::kOutputModulationB, 0x10);
     PickChannel(0, "K 21");
     EXPECT_EQ(card.Ansi(CardRecord::kOutputChannel), "K 21");
     EXPECT_EQ(card.Ansi(CardRecord::kOutputChannelB), "K 22");
     EXPECT_EQ(card.Bcd(CardRecord::kOutputFrequency), IntToBcdWord(4740));
     EXPECT_EQ(card.Bcd(CardRecord::kOutputFrequencyB), IntToBcdWord(4820));
+    EXPECT_EQ(card.Bcd(CardRecord::kOutputSymbolRateB), IntToBcdWord(6900));
+    EXPECT_EQ(card.U8(CardRecord::kOutputModulationB), 0x30);
 }
 
 TEST_F(W_SystemChannelsTest, NextOutputOfTheAnalogueTwins) {

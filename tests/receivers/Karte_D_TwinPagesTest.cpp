@@ -138,6 +138,43 @@ TEST_F(TwinPagesTest, AnEmptyNamedInputGetsItsDefaultNameOnlyWhileOn) {
     EXPECT_EQ(c.Ansi(CardRecord::kNameB), "");
 }
 
+// A channel B without an input keeps the output its page stored, although
+// closing the editor rebuilds the planning rows; one that has no rate yet
+// gets the defaults there.
+TEST_F(TwinPagesTest, ChannelBOutputStoredWithoutAnInputStaysAfterTheEditor) {
+    auto openFromRow = [this](std::function<void(Sheet&)> fn) {
+        desktop.OnModal<Sheet>(Sheet::kResource, [fn](Sheet& e) {
+            e.Sheet().SetActivePage(&e.pageB);
+            fn(e);
+            if (e.IsModalRunning()) e.EndDialog(ui::IDCANCEL);
+        });
+        dlg.OpenCardEditor(1);
+    };
+    for (int type : {112, 113, 146, 208}) {
+        SCOPED_TRACE(type);
+        CardRecord& c = Install(0, type);
+        ASSERT_EQ(c.Bcd(CardRecord::kInputFrequencyB), BcdWord{});
+        openFromRow([](Sheet& e) {
+            test::TypeInField(test::TypedLineEdit(e.pageB, IDC_TP_OUTPUT_SYMBOL_RATE), QStringLiteral("6,901"));
+            e.pageB.Combo(IDC_TP_MODULATION).SelectByUser(1);   // 16 QAM
+            e.OnOK();
+            EXPECT_FALSE(e.IsModalRunning());
+        });
+        EXPECT_EQ(c.Bcd(CardRecord::kOutputSymbolRateB), BcdWord{0x6901});
+        EXPECT_EQ(c.U8(CardRecord::kOutputModulationB), 0x10);
+        openFromRow([](Sheet& e) {
+            EXPECT_EQ(e.pageB.Combo(IDC_TP_OUTPUT_SYMBOL_RATE).GetText(), QStringLiteral("6,901"));
+            EXPECT_EQ(e.pageB.Combo(IDC_TP_MODULATION).GetCurSel(), 1);
+        });
+
+        c.SetBcd(CardRecord::kOutputSymbolRateB, BcdWord{});
+        c.SetU8(CardRecord::kOutputModulationB, 0x10);
+        openFromRow([](Sheet&) {});
+        EXPECT_EQ(c.Bcd(CardRecord::kOutputSymbolRateB), IntToBcdWord(6900));
+        EXPECT_EQ(c.U8(CardRecord::kOutputModulationB), 0x30);
+    }
+}
+
 TEST_F(TwinPagesTest, RemapPairsByType) {
     // Type 112 stores one pair and a count of 1; the other remap types four.
     for (int type : {112, 120}) {

@@ -29,9 +29,7 @@
 #include "bus/BusGlobals.h"
 #include "bus/NK4_Socket.h"
 #include "bus/ReplaceStatus.h"
-#include "model/Bcd.h"
 #include "model/Store.h"
-#include "model/typerules/SystemDialog.h"
 #include "planning/PlanningGlobals.h"
 #include "shell/CMainFrame.h"
 #include "shell/ShellGlobals.h"
@@ -123,16 +121,6 @@ protected:
         PlanTuned(1, 1, 76, 0, 64);
     }
 
-    // A twin QAM card whose channel B has no input takes channel B's QAM
-    // defaults whenever the planning window rebuilds its rows, as it does
-    // after every editor: channel B's symbol rate typed would be gone. The
-    // walk types into channel B, so it plans channel B in use.
-    static void UseChannelB(int type) {
-        namespace tr = cardtypes::system;
-        if (tr::kQamTwinTypes.Has(type) && !tr::kNoQamDefaultsFromChannelA.Has(type))
-            Card(0, 0).SetBcd(CardRecord::kInputFrequencyB, BcdWord{0x1194});
-    }
-
     // A login inside the editor reported a switching; the tick comes, the
     // connection closes, the tick comes again.
     void TickWhileOpen() {
@@ -199,7 +187,6 @@ TEST_P(FieldWalkTick, TheEditorStoresIntoItsOwnCardOnly) {
         Plan(0, 0, c.type, c.variant).SetAnsi(CardRecord::kOutputChannel, "K 21");
         shelltest::SetCardOptions(options);
         shelltest::GiveOutputsDropFilters(c.type);
-        UseChannelB(c.type);
         frame_->ShowBaseUnit(0);
         WalkWithTheTick(walk, walk.subject + " options " + std::to_string(options));
         Plan(0, 0, 0);

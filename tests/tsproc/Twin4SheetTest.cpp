@@ -299,23 +299,31 @@ TEST_F(Twin4SheetTest, ProgramAsksForTheMtpPassword) {
 namespace {
 
 // Channel A's input symbol rate is read as typed ("033" is 33,00 MS/s, not
-// 00,33); a rate outside 1 to 99 MS/s on channel B is refused under
-// "Eingang B": its page comes to the front, the editor stays open and
-// nothing goes to the card.
+// 00,33); with direct entry a rate outside 1 to 99 MS/s on channel B is
+// refused under "Eingang B": its page comes to the front, the editor stays
+// open and nothing goes to the card. Without direct entry the rates are
+// disabled: a rate they show is taken, any other text keeps the stored rate.
 TEST_F(Twin4SheetTest, InputSymbolRatesAsTypedOrRefusedOnTheirPage) {
     CardRecord& c = Install(0, 244);
     c.SetBcd(CardRecord::kInputSymbolRateB, BcdWord{0x2200});
     Run(0, [&](Sheet& e) {
+        EXPECT_FALSE(e.pageA.EditItem(IDC_T4_SYMBOL_RATE).IsEnabled());
+        EXPECT_FALSE(e.pageB.EditItem(IDC_T4_SYMBOL_RATE).IsEnabled());
         e.pageA.SetItemText(IDC_T4_SYMBOL_RATE, QStringLiteral("033"));
+        test::SetAsTyped(e.pageB, IDC_T4_SYMBOL_RATE, QStringLiteral("0,5"));
         e.OnOK();
+        EXPECT_FALSE(e.IsModalRunning());
     });
     EXPECT_EQ(c.Bcd(CardRecord::kInputSymbolRate), BcdWord{0x3300});
+    EXPECT_EQ(c.Bcd(CardRecord::kInputSymbolRateB), BcdWord{0x2200});
 
     const QString range =
         QStringLiteral("Die eingegebene Eingangssymbolrate ist ungültig!\n\nGültige Eingaben: 1,00 bis 99,99 MS/s");
     Install(0, 244).SetBcd(CardRecord::kInputSymbolRateB, BcdWord{0x2200});
+    g_directEntryEnabled = 1;
     Run(0, [&](Sheet& e) {
         e.Sheet().SetActivePage(&e.pageB);
+        EXPECT_TRUE(e.pageB.EditItem(IDC_T4_SYMBOL_RATE).IsEnabled());
         test::SetAsTyped(e.pageB, IDC_T4_SYMBOL_RATE, QStringLiteral("0,5"));
         e.Sheet().SetActivePage(&e.pageA);
         desktop.ExpectMessageBox(range, QStringLiteral("Eingang B"), ui::MB_OK | ui::MB_ICONINFORMATION);
@@ -325,6 +333,7 @@ TEST_F(Twin4SheetTest, InputSymbolRatesAsTypedOrRefusedOnTheirPage) {
         e.OnOK();
         EXPECT_TRUE(e.IsModalRunning());
     });
+    g_directEntryEnabled = 0;
     EXPECT_TRUE(headEnd.requests.empty());
     EXPECT_EQ(Card(0, 0).Bcd(CardRecord::kInputSymbolRateB), BcdWord{0x2200});
 }

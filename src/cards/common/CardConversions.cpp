@@ -155,8 +155,9 @@ bool StoreReadSymbolRate(const Typed<uint32_t>& rate, ui::Window* page, int fiel
 bool StoreTypedSymbolRate(ui::Window* page, int fieldId, int input, int fifth) {
     const Typed<uint32_t> rate = ReadInputSymbolRate(page->GetItemText(fieldId), fifth != 0);
     // A tuner never given a rate shows "00,00": it keeps its rate while the
-    // field still shows it.
-    if (!rate && ShowsProgramText(page, fieldId)) return true;
+    // field still shows it, and so does a disabled field, which the user
+    // cannot correct.
+    if (!rate && KeepsStoredValue(page, fieldId)) return true;
     return StoreReadSymbolRate(rate, page, fieldId, input, fifth);
 }
 

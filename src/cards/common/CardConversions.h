@@ -83,7 +83,8 @@ void StoreSymbolRate(uint32_t kSps, int input, int fifth);
 // of 1 to 99 MS/s is refused under "Eingang A".."D" with the focus back in
 // the field, and false is returned with nothing stored. A field that still
 // shows the program's own text (a tuner never given a rate, "00,00") keeps
-// the stored rate.
+// the stored rate, and so does a disabled field whose text is no rate; a
+// rate it shows is taken.
 bool StoreTypedSymbolRate(ui::Window* page, int fieldId, int input, int fifth);
 // The same for a SAT input that the card's configuration table carries
 // (ReadTableInputSymbolRate: 1,00 to 65,53 MS/s, no fifth digit). A higher
