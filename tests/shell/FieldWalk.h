@@ -1167,9 +1167,11 @@ private:
             }
             FieldInfo& info = fields.at(field->key);
             const std::optional<Range> range = RangeOf(refusal);
-            // A text the state's choice derived answers the user: refused, it
-            // is judged as a typed one.
-            const bool answer = answered.count(field->key) && typed.count(field->key) && !refused.count(field->key);
+            // A text the state's choice derived answers the user: refused (on
+            // a page switch before the walk typed it too), it is judged as a
+            // typed one.
+            const bool answer = answered.count(field->key) && !refused.count(field->key);
+            if (answer && !typed.count(field->key)) typed[field->key] = field->edit->text();
             const bool own = !answer && (!typed.count(field->key) || round == Round::Own || refused.count(field->key));
             if (own) {
                 if (range) {
