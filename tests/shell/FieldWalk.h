@@ -917,6 +917,9 @@ public:
     // Chooses the state the walked dialog is typed in (a box ticked, a list
     // entry chosen), as the user does, before the fields are found and typed.
     std::function<void(ui::Dialog&)> enter;
+    // The fields whose text the state's choice derived (a partner of a
+    // raster): an answer to the user, checked as typed.
+    std::set<Key> answered;
     // Read back the fields the reopened dialog shows disabled too: a list
     // entry that enabled a field is one the values choose again (a channel
     // for a frequency that is its centre, no longer "frei").
@@ -1175,7 +1178,12 @@ private:
             }
             FieldInfo& info = fields.at(field->key);
             const std::optional<Range> range = RangeOf(refusal);
-            const bool own = !typed.count(field->key) || round == Round::Own || refused.count(field->key);
+            // A text the state's choice derived answers the user: refused (on
+            // a page switch before the walk typed it too), it is judged as a
+            // typed one.
+            const bool answer = answered.count(field->key) && !refused.count(field->key);
+            if (answer && !typed.count(field->key)) typed[field->key] = field->edit->text();
+            const bool own = !answer && (!typed.count(field->key) || round == Round::Own || refused.count(field->key));
             if (own) {
                 if (range) {
                     if (!info.range) info.range = range;

@@ -165,12 +165,17 @@ protected:
         std::cout << walk.subject << (derivedOnly ? ": derives" : ": enables") << "\n";
         walk.through = way;
         walk.enter = [&walk, choices](ui::Dialog& d) {
+            const std::map<Key, Shown> before = ShownFields(d);
             if (MakeAll(d, choices) != Made::Yes) walk.problems.push_back(walk.subject + ": the choice cannot be made");
+            const Effect effect = EffectOf(before, ShownFields(d));
+            walk.answered.clear();
+            walk.answered.insert(effect.derived.begin(), effect.derived.end());
         };
         walk.readDisabled = choices.back().entry >= 0;
         // A choice that only derives fields is judged by what it derived.
         WalkRounds(walk, walk.subject, open, derivedOnly ? std::vector<Round>{Round::Own} : std::vector<Round>{});
         walk.enter = nullptr;
+        walk.answered.clear();
         walk.readDisabled = false;
         walk.through.clear();
         ProgramSettingsBack();

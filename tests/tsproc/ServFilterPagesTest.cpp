@@ -7,11 +7,13 @@
 #include <functional>
 
 #include "cards/CardsTestSupport.h"
+#include "cards/common/CardConversions.h"
 #include "cards/routers/RouterOutputPages.h"
 #include "cards/tsproc/Karte_Quad_SF_Output.h"
 #include "cards/tsproc/Karte_ServFilter_ASI_Output.h"
 #include "cards/tsproc/Karte_ServFilter_Hardware.h"
 #include "cards/tsproc/Karte_ServFilter_Output.h"
+#include "cards/tsproc/ServFilterOutputRules.h"
 #include "model/CardTypeSettings.h"
 #include "model/TvNorm.h"
 #include "model/ValueText.h"
@@ -237,8 +239,10 @@ TEST_F(ServFilterPagesTest, Type152FrequencyCheckOnlyForActiveOutputsAfterTheSet
     }
 }
 
-// A partner derived from A1's typed frequency that would leave 47,0-870,0 MHz
-// refuses A1 itself, with A1's own range, before anything of A1 is stored.
+// A partner derived from A1's typed frequency that would leave its own range
+// refuses A1 itself, with the range that keeps both, before anything of A1 is
+// stored. Only type 152 keeps its active outputs within 47,0-870,0 MHz; the
+// other outputs take what their four digits hold, 0,0-999,9.
 TEST_F(ServFilterPagesTest, ATypedFrequencyWhosePartnerLeavesTheBandIsRefusedItself) {
     struct Case {
         int type;
@@ -246,12 +250,13 @@ TEST_F(ServFilterPagesTest, ATypedFrequencyWhosePartnerLeavesTheBandIsRefusedIts
         const char* range;   // none: stored
     };
     const Case cases[] = {
-        {149, "999,9", "Gültige Eingaben: 39,0 bis 862,0 MHz"},
-        {149, "30,0", "Gültige Eingaben: 39,0 bis 862,0 MHz"},
-        {149, "862,0", nullptr},
-        {151, "850,0", "Gültige Eingaben: 39,0 bis 846,0 MHz"},
-        {151, "846,0", nullptr},
+        {149, "999,9", "Gültige Eingaben: 0,0 bis 991,9 MHz"},
+        {149, "991,9", nullptr},
+        {149, "30,0", nullptr},
+        {151, "990,0", "Gültige Eingaben: 0,0 bis 975,9 MHz"},
+        {151, "975,9", nullptr},
         {152, "865,0", "Gültige Eingaben: 47,0 bis 862,0 MHz"},
+        {152, "862,0", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.type) + " " + c.a1);
@@ -280,50 +285,100 @@ TEST_F(ServFilterPagesTest, ATypedFrequencyWhosePartnerLeavesTheBandIsRefusedIts
                 EXPECT_EQ(std::memcmp(Rec().Bytes(), before.Bytes(), sizeof before), 0);
                 EXPECT_EQ(std::memcmp(Stream().Bytes(), streamBefore.Bytes(), sizeof streamBefore), 0);
             } else {
-                EXPECT_EQ(FormatBcdFrequency(Rec().Bcd(CardRecord::kOutputFrequency), false), QString::fromLatin1(c.a1));
+                EXPECT_DOUBLE_EQ(FrequencyOfText(FormatBcdFrequency(Rec().Bcd(CardRecord::kOutputFrequency), false)),
+                                 FrequencyOfText(QString::fromLatin1(c.a1)));
             }
         });
     }
 }
 
-// A new card's A1 still shows the program's "000,0": it is stored as read
-// while its partner shows what the load put there. A raster the user changes
-// derives A2 from it anew, and that is checked as typed: A1 is refused with
-// the range that keeps A2 within its own, as when "000,0" is typed.
-TEST_F(ServFilterPagesTest, APartnerDerivedAnewFromAnUntouchedLeaderIsChecked) {
+// A new card's leaders still show the program's "000,0" and are never
+// refused: stored as read. The partner a raster choice (or the program
+// setting its leader's text again) derives from one stands for no stored
+// value: it is checked as if typed, on its own. Type 152 refuses an active A2
+// of 8,0 with A2's own range, the focus in A2 and nothing of it stored; the
+// other types take what four digits hold.
+TEST_F(ServFilterPagesTest, APartnerDerivedFromAnUntouchedLeaderIsCheckedOnItsOwn) {
     struct Case {
         int type;
-        const char* range;
+        int leader;              // output index of the leader
+        bool byRaster;           // else: typed over, then given its own text again
+        const char* partner;     // the derived text
+        const char* refusal;     // none: stored
     };
-    const Case cases[] = {{149, "Gültige Eingaben: 39,0 bis 862,0 MHz"}, {152, "Gültige Eingaben: 47,0 bis 862,0 MHz"}};
+    const Case cases[] = {
+        {152, 0, true, "2,0", "Gültige Eingaben: 47,0 bis 870,0 MHz"},
+        {152, 0, false, "8,0", "Gültige Eingaben: 47,0 bis 870,0 MHz"},
+        {149, 0, true, "2,0", nullptr},
+        {192, 0, true, "2,0", nullptr},
+        {150, 2, true, "2,0", nullptr},
+        {195, 2, true, "2,0", nullptr},
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.type);
+        SCOPED_TRACE(std::to_string(c.type) + (c.byRaster ? " raster" : " set again"));
         Rec().SetAnsi(CardRecord::kOutputChannel, "frei");
+        Rec().SetAnsi(CardRecord::kOutputChannelB, "frei");
         Rec().SetBcd(CardRecord::kOutputFrequency, BcdWord::FromPairs(0x00, 0x00));
+        Rec().SetBcd(CardRecord::kOutputFrequencyB, BcdWord::FromPairs(0x00, 0x00));
         OnPage<Karte_Quad_SF_Output>(c.type, [&](Karte_Quad_SF_Output& p) {
             p.firstDisplay = true;
             for (int k = 0; k < 4; ++k) {
                 p.Combo(IDC_QSO_SYMBOL_RATE[k]).SetCurSel(0);
                 p.CheckButton(IDC_QSO_ACTIVE[k], 1);
             }
-            EXPECT_TRUE(p.Store());
-            EXPECT_EQ(Rec().Bcd(CardRecord::kOutputFrequency), BcdWord::FromPairs(0x00, 0x00));
+            // A1 off: only A2's own range can refuse.
+            p.CheckButton(IDC_QSO_ACTIVE[0], 0);
+            const int leader = IDC_QSO_FREQUENCY[c.leader], partner = IDC_QSO_FREQUENCY[c.leader + 1];
+            if (c.byRaster)
+                p.Combo(c.leader == 0 ? IDC_QSO_RASTER_A : IDC_QSO_RASTER_B).SelectByUser(0);   // 2,00
+            else {
+                test::TypeText(p, leader, QStringLiteral("999,9"));
+                p.SetItemText(leader, QStringLiteral("000,0"));   // what the load put there
+            }
+            EXPECT_EQ(p.GetItemText(leader), "000,0");
+            ASSERT_EQ(p.GetItemText(partner), QString::fromLatin1(c.partner));
+            const CardRecord before = Rec();
+            const S streamBefore = Stream();
+            if (c.refusal)
+                desktop.ExpectMessageBox(
+                    QStringLiteral("Die eingegebene Ausgangsfrequenz ist ungültig!\n\n") + QString::fromUtf8(c.refusal),
+                    QStringLiteral("Ausgang B"), ui::MB_OK | ui::MB_ICONINFORMATION);
+            EXPECT_EQ(p.Store(), !c.refusal);
             EXPECT_EQ(desktop.PendingExpectations(), 0u);
-
-            const QString refusal = QStringLiteral("Die eingegebene Ausgangsfrequenz ist ungültig!\n\n") + QString::fromUtf8(c.range);
-            p.Combo(IDC_QSO_RASTER_A).SelectByUser(3);   // 8 MHz
-            EXPECT_EQ(p.GetItemText(IDC_QSO_FREQUENCY[0]), "000,0");
-            EXPECT_EQ(p.GetItemText(IDC_QSO_FREQUENCY[1]), "8,0");
-            desktop.ExpectMessageBox(refusal, QStringLiteral("Ausgang A"), ui::MB_OK | ui::MB_ICONINFORMATION);
-            EXPECT_FALSE(p.Store());
-            EXPECT_EQ(desktop.PendingExpectations(), 0u);
-
-            test::TypeText(p, IDC_QSO_FREQUENCY[0], QStringLiteral("000,0"));
-            desktop.ExpectMessageBox(refusal, QStringLiteral("Ausgang A"), ui::MB_OK | ui::MB_ICONINFORMATION);
-            EXPECT_FALSE(p.Store());
-            EXPECT_EQ(desktop.PendingExpectations(), 0u);
+            if (c.refusal) {
+                EXPECT_EQ(p.Widget()->focusWidget(), p.Item(partner)->Widget());
+                EXPECT_EQ(Rec().Bcd(CardRecord::kOutputFrequencyB), before.Bcd(CardRecord::kOutputFrequencyB));
+            } else if (c.leader == 0) {
+                EXPECT_EQ(Rec().Bcd(CardRecord::kOutputFrequency), BcdWord::FromPairs(0x00, 0x00));
+                EXPECT_EQ(Rec().Bcd(CardRecord::kOutputFrequencyB), BcdWord::FromPairs(0x00, 0x20));
+            } else {
+                EXPECT_EQ(std::memcmp(Stream().At(S::OutputTuning(2)), streamBefore.At(S::OutputTuning(2)), 2), 0);
+                QString b2;
+                FormatOutputFrequency(b2, Stream().At(S::OutputTuning(3)), 0);
+                EXPECT_EQ(b2, "002,0");
+            }
         });
     }
+}
+
+// A typed leader whose partner leaves its own range is refused itself.
+TEST_F(ServFilterPagesTest, ATypedLeaderOfANewCardIsCheckedWithItsPartner) {
+    Rec().SetAnsi(CardRecord::kOutputChannel, "frei");
+    Rec().SetBcd(CardRecord::kOutputFrequency, BcdWord::FromPairs(0x00, 0x00));
+    OnPage<Karte_Quad_SF_Output>(152, [&](Karte_Quad_SF_Output& p) {
+        p.firstDisplay = true;
+        for (int k = 0; k < 2; ++k) {
+            p.Combo(IDC_QSO_SYMBOL_RATE[k]).SetCurSel(0);
+            p.CheckButton(IDC_QSO_ACTIVE[k], 1);
+        }
+        p.Combo(IDC_QSO_RASTER_A).SelectByUser(3);   // 8 MHz
+        test::TypeText(p, IDC_QSO_FREQUENCY[0], QStringLiteral("000,0"));
+        desktop.ExpectMessageBox(QStringLiteral("Die eingegebene Ausgangsfrequenz ist ungültig!\n\nGültige Eingaben: 47,0 bis 862,0 MHz"),
+                                 QStringLiteral("Ausgang A"), ui::MB_OK | ui::MB_ICONINFORMATION);
+        EXPECT_FALSE(p.Store());
+        EXPECT_EQ(desktop.PendingExpectations(), 0u);
+        EXPECT_EQ(p.Widget()->focusWidget(), p.Item(IDC_QSO_FREQUENCY[0])->Widget());
+    });
 }
 
 // A partner typed over after A1 is A2's own value: A1 is not refused for it.

@@ -88,7 +88,7 @@ Karte_Quad_SF_Output::Karte_Quad_SF_Output() : OutputPage(routers::OutputPageRes
     for (int k : {0, 2}) {
         On(IDC_QSO_CHANNEL[k], ui::Notify::SelChange, [this, k] { ChannelChosen(k); });
         On(IDC_QSO_FREQUENCY[k], ui::Notify::EditChange, [this, k] {
-            if (!quiet_) FrequencyTyped(k);
+            if (!quiet_) FollowFrom(k);
         });
     }
     On(IDC_QSO_RASTER_A, ui::Notify::SelChange, [this] { FollowFrom(0); });
@@ -205,11 +205,20 @@ bool Karte_Quad_SF_Output::Store() {
     return true;
 }
 
+Karte_Quad_SF_Output::Range Karte_Quad_SF_Output::OwnRange(int k) const {
+    // Only type 152 keeps its active outputs in the band, once the editor's
+    // set-up is done; every other output takes what its four digits hold.
+    if (k < 2 && tr::kQuadChecksOutputFrequency.Has(Type()) && firstDisplay && IsButtonChecked(IDC_QSO_ACTIVE[k]))
+        return {47.0, 870.0};
+    return {0.0, 999.9};
+}
+
 bool Karte_Quad_SF_Output::FrequencyAccepted(int k) {
-    if (!tr::kQuadChecksOutputFrequency.Has(Type()) || !firstDisplay || !IsButtonChecked(IDC_QSO_ACTIVE[k])) return true;
-    // The program's own text (a new card's "000,0") is stored as read, and
-    // so is the text of a disabled field, which the user cannot correct.
-    if (KeepsStoredValue(this, IDC_QSO_FREQUENCY[k])) return true;
+    if (OwnRange(k).low <= 0.0) return true;   // no band to keep
+    // The program's own text (a new card's "000,0") is stored as read. A
+    // partner derived in answer to the user (a raster, a leader) is checked
+    // even where its field is disabled: it stands for no stored value.
+    if (ShowsProgramText(this, IDC_QSO_FREQUENCY[k])) return true;
     const Typed<uint16_t> tenths = ReadTvFrequency(GetItemText(IDC_QSO_FREQUENCY[k]));
     if (tenths && *tenths >= 470 && *tenths <= 8700) return true;
     return RefuseFrequency(FrequencyField::StreamOutput(this, IDC_QSO_FREQUENCY[k], k),
@@ -217,50 +226,40 @@ bool Karte_Quad_SF_Output::FrequencyAccepted(int k) {
 }
 
 bool Karte_Quad_SF_Output::FollowersAccepted(int k) {
-    // Only a frequency the user can type derives its partners; a chosen channel
-    // leaves each partner to its own check, and so does the editor's set-up.
+    // Only a frequency the user typed is refused for the partners it derived:
+    // a chosen channel, the editor's set-up and a leader still showing the
+    // program's own text leave each partner to its own check, as if typed.
     const bool oneRow = tr::kQuadOutputsInOneRow.Has(Type());
     if ((k != 0 && k != 2) || (k == 2 && (oneRow || !FourOutputs())) || !firstDisplay) return true;
-    if (!Item(IDC_QSO_FREQUENCY[k])->IsEnabled()) return true;
+    if (KeepsStoredValue(this, IDC_QSO_FREQUENCY[k])) return true;
     const int last = k == 0 && oneRow ? 3 : k + 1;
-    // A leader still showing the program's own text (a new card's "000,0")
-    // is not refused for partners that still show theirs: it is stored as
-    // read, and so is each partner, under its own check. A partner derived
-    // anew (a raster changed) is checked as typed, through its leader.
-    bool derivedAnew = false;
-    for (int j = k + 1; j <= last; ++j) derivedAnew = derivedAnew || !ShowsProgramText(this, IDC_QSO_FREQUENCY[j]);
-    if (ShowsProgramText(this, IDC_QSO_FREQUENCY[k]) && !derivedAnew) return true;
     ui::ComboBox& raster = Combo(k == 0 ? IDC_QSO_RASTER_A : IDC_QSO_RASTER_B);
     const int index = raster.GetCurSel();
     const double spacing = RasterSpacing(Type(), Alternative(), index, index >= 0 ? raster.GetLBText(index) : QString());
-    // The range of output k that keeps every derived partner within its own:
-    // 47,0-870,0 MHz for an active partner, what its field keeps otherwise.
-    double low = 0.0, high = 999.9;
-    if (k == 0 && tr::kQuadChecksOutputFrequency.Has(Type()) && IsButtonChecked(IDC_QSO_ACTIVE[k])) {
-        low = 47.0;
-        high = 870.0;
-    }
     // A text the field's reader refuses is refused by the store that follows.
     const Typed<uint16_t> tenths = ReadTvFrequency(GetItemText(IDC_QSO_FREQUENCY[k]));
     if (!tenths) return true;
     const double typed = *tenths / 10.0;
+    // The range of output k that keeps it and every derived partner within
+    // their own.
+    Range range = OwnRange(k);
     QString previous = GetItemText(IDC_QSO_FREQUENCY[k]);
     bool leaves = false;
     for (int j = k + 1; j <= last; ++j) {
         const QString text = FollowingFrequencyText(previous, spacing);
         // A partner the user typed over is no longer derived from k.
         if (GetItemText(IDC_QSO_FREQUENCY[j]) != text) break;
-        const bool active = IsButtonChecked(IDC_QSO_ACTIVE[j]) != 0;
-        const double offset = FrequencyOfText(text) - typed;
-        low = std::max(low, (active ? 47.0 : 0.0) - offset);
-        high = std::min(high, (active ? 870.0 : 999.9) - offset);
+        const Range partner = OwnRange(j);
         const double mhz = FrequencyOfText(text);
-        leaves = leaves || mhz < (active ? 47.0 : 0.0) || mhz > (active ? 870.0 : 999.9);
+        range.low = std::max(range.low, partner.low - (mhz - typed));
+        range.high = std::min(range.high, partner.high - (mhz - typed));
+        leaves = leaves || mhz < partner.low || mhz > partner.high;
         previous = text;
     }
     if (!leaves) return true;
     return RefuseFrequency(FrequencyField::StreamOutput(this, IDC_QSO_FREQUENCY[k], k),
-                           QStringLiteral("Gültige Eingaben: %1 bis %2 MHz").arg(CommaDecimalText(low, 1), CommaDecimalText(high, 1)));
+                           QStringLiteral("Gültige Eingaben: %1 bis %2 MHz")
+                               .arg(CommaDecimalText(range.low, 1), CommaDecimalText(range.high, 1)));
 }
 
 bool Karte_Quad_SF_Output::StoreOutput(int k, bool& stopped) {
@@ -299,32 +298,35 @@ bool Karte_Quad_SF_Output::StoreOutput(int k, bool& stopped) {
     return true;
 }
 
-void Karte_Quad_SF_Output::SetQuietly(int id, const QString& text, bool answer) {
+void Karte_Quad_SF_Output::SetQuietly(int id, const QString& text) {
+    // A field that already shows the text as the program's own for the
+    // stored value keeps it so; any other text the page writes here answers
+    // the user's action (a typed leader, a raster, a channel) and is checked
+    // as typed when stored, even where the leader still shows its own text.
+    if (ShowsProgramText(this, id) && GetItemText(id) == text) return;
     const bool was = std::exchange(quiet_, true);
-    // Derived from the user's choice (a typed leader, a raster, a channel):
-    // the store checks it as typed.
-    ui::SetShownText(*this, id, text, answer);
+    ui::SetAnswerText(*this, id, text);
     quiet_ = was;
 }
 
 void Karte_Quad_SF_Output::SetFollowingFrequency(int baseFrequencyId, int rasterId, int targetFrequencyId,
-                                                 int targetChannelId, bool answer) {
+                                                 int targetChannelId) {
     ui::ComboBox& raster = Combo(rasterId);
     const int index = raster.GetCurSel();
     const double spacing = RasterSpacing(Type(), Alternative(), index, index >= 0 ? raster.GetLBText(index) : QString());
     const QString target = FollowingFrequencyText(GetItemText(baseFrequencyId), spacing);
-    SetQuietly(targetFrequencyId, target, answer);
+    SetQuietly(targetFrequencyId, target);
     ui::ComboBox& channel = Combo(targetChannelId);
     channel.SetCurSel(ChannelEntryOfRow(channel, RasterRowOfCentre(target)));
 }
 
-void Karte_Quad_SF_Output::FollowFrom(int k, bool answer) {
+void Karte_Quad_SF_Output::FollowFrom(int k) {
     const int raster = k == 0 ? IDC_QSO_RASTER_A : IDC_QSO_RASTER_B;
-    SetFollowingFrequency(IDC_QSO_FREQUENCY[k], raster, IDC_QSO_FREQUENCY[k + 1], IDC_QSO_CHANNEL[k + 1], answer);
+    SetFollowingFrequency(IDC_QSO_FREQUENCY[k], raster, IDC_QSO_FREQUENCY[k + 1], IDC_QSO_CHANNEL[k + 1]);
     if (k == 0 && tr::kQuadOutputsInOneRow.Has(Type())) {
         // A3 and A4 continue the row in 8 MHz steps.
-        SetFollowingFrequency(IDC_QSO_FREQUENCY[1], raster, IDC_QSO_FREQUENCY[2], IDC_QSO_CHANNEL[2], answer);
-        SetFollowingFrequency(IDC_QSO_FREQUENCY[2], raster, IDC_QSO_FREQUENCY[3], IDC_QSO_CHANNEL[3], answer);
+        SetFollowingFrequency(IDC_QSO_FREQUENCY[1], raster, IDC_QSO_FREQUENCY[2], IDC_QSO_CHANNEL[2]);
+        SetFollowingFrequency(IDC_QSO_FREQUENCY[2], raster, IDC_QSO_FREQUENCY[3], IDC_QSO_CHANNEL[3]);
     }
 }
 
@@ -337,11 +339,6 @@ void Karte_Quad_SF_Output::ChannelChosen(int k) {
     EnableItem(IDC_QSO_FREQUENCY[k], free);
     FollowFrom(k);
 }
-
-// A text the program sets into a leader (its own, for the stored value)
-// derives partners that stand for what it wrote; one the user changed
-// derives them in answer.
-void Karte_Quad_SF_Output::FrequencyTyped(int k) { FollowFrom(k, !ShowsProgramText(this, IDC_QSO_FREQUENCY[k])); }
 
 std::unique_ptr<OutputPage> MakeQuadOutputPage() { return std::make_unique<Karte_Quad_SF_Output>(); }
 

@@ -35,11 +35,9 @@ public:
     bool Store() override;
 
     // Writes base + the raster's spacing into the target frequency and
-    // selects the target channel whose raster row has that centre. The text
-    // answers the user's action unless the base shows the program's own
-    // text (answer false): then it stands for what the program wrote.
-    void SetFollowingFrequency(int baseFrequencyId, int rasterId, int targetFrequencyId, int targetChannelId,
-                               bool answer = true);
+    // selects the target channel whose raster row has that centre. A text
+    // other than the target's own is an answer to the user's action.
+    void SetFollowingFrequency(int baseFrequencyId, int rasterId, int targetFrequencyId, int targetChannelId);
 
 private:
     bool FourOutputs() const;
@@ -48,16 +46,23 @@ private:
     // false when the page refuses; stopped is set when a refused symbol rate
     // ended the store.
     bool StoreOutput(int k, bool& stopped);
+    // The MHz that output k takes: 47,0-870,0 for an active output of a type
+    // that checks it, else 0,0-999,9.
+    struct Range {
+        double low, high;
+    };
+    Range OwnRange(int k) const;
     bool FrequencyAccepted(int k);
-    // The outputs derived from output k's typed frequency stay within
-    // 47,0-870,0 MHz; otherwise k itself is refused with its own range.
+    // The outputs derived from output k's typed frequency stay within their
+    // own ranges; otherwise k itself is refused with the range that keeps
+    // them there.
     bool FollowersAccepted(int k);
     void ChannelChosen(int k);
-    void FrequencyTyped(int k);
-    void FollowFrom(int k, bool answer = true);
-    // Sets a text without running its own change handler; an answer to the
-    // user's action (ui::SetAnswerText) unless answer is false.
-    void SetQuietly(int id, const QString& text, bool answer = true);
+    void FollowFrom(int k);
+    // Sets a text without running its own change handler, as an answer to
+    // the user's action (ui::SetAnswerText) unless the field already shows
+    // it as the program's own.
+    void SetQuietly(int id, const QString& text);
 
     bool quiet_ = false;
 };
