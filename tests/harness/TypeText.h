@@ -45,8 +45,9 @@ inline QWidget* FocusTaker(QLineEdit* edit) {
 // Types as TypeText does with the focus in the field, then leaves it, as the
 // user clicks into a field, types and goes on: the handlers that run when a
 // field gets or loses the focus run. A window that is not shown on a screen
-// gets no focus events of its own, so they are sent.
-inline void TypeInField(QLineEdit* edit, const QString& text) {
+// gets no focus events of its own, so they are sent. `shownTyped`, when
+// given, gets what the field shows once typed, before the focus leaves it.
+inline void TypeInField(QLineEdit* edit, const QString& text, QString* shownTyped = nullptr) {
     if (!edit) return;
     QWidget* taker = FocusTaker(edit);
     taker->setFocus(Qt::MouseFocusReason);
@@ -56,6 +57,7 @@ inline void TypeInField(QLineEdit* edit, const QString& text) {
         QCoreApplication::sendEvent(taker, &in);
     }
     TypeText(edit, text);
+    if (shownTyped) *shownTyped = edit->text();
     if (real) {
         taker->clearFocus();
     } else {

@@ -25,7 +25,6 @@
 
 #include "FieldWalk.h"
 #include "cards/common/CardEditorFrame.h"
-#include "planning/TimerId.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/PropertySheet.h"
@@ -218,18 +217,6 @@ inline std::vector<Choice> ChoicesOf(ui::Dialog& dlg) {
         }
     }
     return out;
-}
-
-// Runs once the refresh tick of every page of an editor that has one: the
-// sheets that take a click in on their tick (the SI/PSI sheet's manual ids).
-inline void TickPages(ui::Dialog& dlg) {
-    auto* editor = dynamic_cast<cards::CardSheetEditor*>(&dlg);
-    if (!editor) return;
-    for (int i = 0; i < editor->Sheet().GetPageCount(); ++i)
-        if (ui::PropertyPage* p = editor->Sheet().GetPage(i); p && p->Widget() && p->HasTimer(TiCardRefresh)) {
-            p->OnTimer(TiCardRefresh);
-            QCoreApplication::sendPostedEvents();
-        }
 }
 
 // What became of a choice: made; not offered (its tab shown, the control is

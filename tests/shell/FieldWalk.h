@@ -33,6 +33,7 @@
 #include "bus/XmlCardSequence.h"
 #include "cards/CardLibraries.h"
 #include "cards/common/CardEditorFrame.h"
+#include "planning/TimerId.h"
 #include "cards/tsproc/Karte_Quad_SF_Output.h"
 #include "harness/ScriptedDesktop.h"
 #include "harness/TypeText.h"
@@ -412,7 +413,11 @@ inline void ClickTab(QTabBar* tabs, int index) {
 inline const char* const kShownByTab = "fieldwalk_tab";
 
 // Types as the user does: the focus in the field, key by key, then out.
-inline void TypeInto(const LiveField& f, const QString& text) { test::TypeInField(f.edit, text); }
+// `shownTyped`, when given, gets what the field shows once typed, before
+// the focus leaves it: what the walk expects back.
+inline void TypeInto(const LiveField& f, const QString& text, QString* shownTyped = nullptr) {
+    test::TypeInField(f.edit, text, shownTyped);
+}
 
 // Gives the field a text as the program does (not as typed).
 inline void SetBack(const LiveField& f, const QString& text) {
@@ -566,6 +571,18 @@ inline void ShowEveryTab(ui::Dialog& dlg) {
             if (more) break;
         }
     }
+}
+
+// Runs once the refresh tick of every page of an editor that has one: the
+// sheets that take a click in on their tick (the SI/PSI sheet's manual ids).
+inline void TickPages(ui::Dialog& dlg) {
+    auto* editor = dynamic_cast<cards::CardSheetEditor*>(&dlg);
+    if (!editor) return;
+    for (int i = 0; i < editor->Sheet().GetPageCount(); ++i)
+        if (ui::PropertyPage* p = editor->Sheet().GetPage(i); p && p->Widget() && p->HasTimer(TiCardRefresh)) {
+            p->OnTimer(TiCardRefresh);
+            QCoreApplication::sendPostedEvents();
+        }
 }
 
 // ---- The rounds ----------------------------------------------------------------------
@@ -1006,14 +1023,16 @@ private:
             for (const LiveField& f : live)
                 if (f.key.page == page && f.key.inner == inner) TypeField(dlg, live, before, f);
         }
-        // Every tab shown between typing and storing: what a tab switch does
-        // to what was typed is kept or refused like the rest.
+        // Every tab shown between typing and storing, and the pages' ticks
+        // run after each: what a tab switch or a tick does to what was typed
+        // is kept or refused like the rest.
         if (editor && outer)
             for (int page = 0; page < editor->Sheet().GetPageCount(); ++page) {
                 if (!Commit(dlg, live, before, [&] { ShowPage(*editor, outer, page); },
                             [&] { return editor->Sheet().GetActiveIndex() == page; }) ||
                     !ShowNestedTabs(dlg, live, before, outer))
                     return ended();
+                if (!Commit(dlg, live, before, [&] { TickPages(dlg); }, [] { return true; })) return ended();
             }
         else if (!ShowNestedTabs(dlg, live, before, outer))
             return ended();
@@ -1077,10 +1096,13 @@ private:
     void Write(const std::vector<LiveField>& live, const LiveField& field, const QString& text, bool typedText) {
         std::map<Key, QString> shown;
         for (const LiveField& f : live) shown[f.key] = f.edit->text();
-        if (typedText) TypeInto(field, text);
+        // What the field shows once typed is what it is to give back: a
+        // handler that runs as the focus leaves it must not change it.
+        QString shownTyped;
+        if (typedText) TypeInto(field, text, &shownTyped);
         else SetBack(field, text);
         QCoreApplication::sendPostedEvents();
-        if (typedText) typed[field.key] = field.edit->text();
+        if (typedText) typed[field.key] = shownTyped;
         const Partners* rule = field.owner ? PartnersOf(field.key.id, cardType) : nullptr;
         std::map<int, QString> derived;   // the rule's text of each partner
         bool derives = typedText;

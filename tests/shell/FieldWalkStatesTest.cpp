@@ -301,8 +301,9 @@ protected:
                                                                                  const std::function<void()>& open) {
         std::vector<std::pair<std::string, std::function<void(ui::Dialog&)>>> out{{"as planned", nullptr}};
         const planning::CardEditorClass* editor = planning::CardEditorClassOf(type);
-        for (const auto& [editorName, id] : kChoicesKeptForReopening) {
-            if (!editor || std::string(editor->name) != editorName) continue;
+        for (const KeptChoice& kept : kChoicesKeptForReopening) {
+            if (!editor || std::string(editor->name) != kept.editor) continue;
+            const int id = kept.list;
             std::vector<QString> entries;
             int current = -1;
             Look(walk, open, {}, [&](ui::Dialog& d) {
