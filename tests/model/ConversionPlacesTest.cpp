@@ -70,7 +70,7 @@ const Place kPlaces[] = {
      "own: barker list entries the program wrote"},
     {"cards/tsproc/Karte_D_Twin4_Page_Tree.cpp", "Karte_D_Twin4_Page_Tree::StoreLists", "ParseTexts",
      "own: filter list entries the program wrote"},
-    {"cards/tsproc/Karte_Quad_SF_Output.cpp", "Karte_Quad_SF_Output::FollowersAccepted", "FrequencyOfText FrequencyOfText",
+    {"cards/tsproc/Karte_Quad_SF_Output.cpp", "Karte_Quad_SF_Output::FollowersAccepted", "FrequencyOfText",
      "own: the partners' texts the program derived from the leader"},
     {"cards/tsproc/Karte_Quad_TC_Output.cpp", "Karte_Quad_TC_Output::PartnerAccepted", "ParseTypedDecimal",
      "own: the partner's text the program derived from the leader"},

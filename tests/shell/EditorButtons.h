@@ -14,6 +14,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Mnemonics.h"
+#include "planning/TimerId.h"
 #include "platform/ui/PropertySheet.h"
 
 namespace fieldwalk {
@@ -74,7 +75,12 @@ inline void Press(ui::Dialog& dlg, const EditorButton& b) {
     }
     ui::Control* c = owner && owner->Widget() ? owner->Item(b.id) : nullptr;
     auto* button = c ? qobject_cast<QPushButton*>(c->Widget()) : nullptr;
-    if (button && button->isEnabled()) button->click();
+    if (!button || !button->isEnabled()) return;
+    button->click();
+    QCoreApplication::sendPostedEvents();
+    // An editor that serves a button's request on its next tick (a twin
+    // receiver's RDS data) opens the dialog there.
+    if (dlg.IsModalRunning() && dlg.HasTimer(TiCardRefresh)) dlg.OnTimer(TiCardRefresh);
 }
 
 }  // namespace fieldwalk

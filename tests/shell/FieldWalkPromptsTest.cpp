@@ -183,14 +183,15 @@ std::vector<AddButton> DialogButtonsOf(ui::Dialog& dlg) {
 }
 
 // Presses a button of the open dialog as the user does: its tabs shown.
-// A page that opens its dialog on its next tick (the router's CAT
-// configuration) gets the tick.
+// A page or an editor that opens its dialog on its next tick (the router's
+// CAT configuration, a twin receiver's RDS data) gets the tick.
 void PressButton(ui::Dialog& d, const Choice& c) {
     QWidget* b = ShowTabsOf(d.Widget(), c);
     if (!b || !b->isEnabled()) return;
     static_cast<QAbstractButton*>(b)->click();
     QCoreApplication::sendPostedEvents();
     TickPages(d);
+    if (d.IsModalRunning() && d.HasTimer(TiCardRefresh)) d.OnTimer(TiCardRefresh);
 }
 
 class PromptFieldWalk : public FieldWalkBase, public ::testing::WithParamInterface<CardCase> {
