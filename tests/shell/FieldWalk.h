@@ -833,10 +833,11 @@ inline std::optional<int> FieldNamedIn(const ui::Dialog& dlg, const QString& mes
 
 // ---- The desktop of the walk ---------------------------------------------------------
 
-class WalkDesktop : public test::ScriptedDesktop {
+// A desktop that answers as the walks do: every box is kept, a question is
+// answered yes (but the one offering to program the head end), and no file,
+// folder or printer is chosen.
+class AnsweringDesktop : public test::ScriptedDesktop {
 public:
-    enum class Mode { Find, Type, Read };
-
     int MessageBox(ui::Window*, const QString& text, const QString& caption, unsigned flags) override {
         boxes.push_back(text);
         captions[text] = caption;
@@ -849,6 +850,14 @@ public:
     bool ShowFileDialog(ui::Window*, ui::FileDialogRequest&) override { return false; }
     bool ChooseFolder(ui::Window*, const QString&, QString&) override { return false; }
     bool PrintDialog(ui::Window*, QPrinter&, ui::PrintDialogResult&) override { return false; }
+
+    std::vector<QString> boxes;
+    std::map<QString, QString> captions;   // of each box's text
+};
+
+class WalkDesktop : public AnsweringDesktop {
+public:
+    enum class Mode { Find, Type, Read };
 
     int RunModal(ui::Dialog& dlg) override {
         // Dialogs opened by the walked dialog's own store, and dialogs that
@@ -956,8 +965,6 @@ public:
     std::map<Key, size_t> places;      // the decimals each field showed before the typing
     std::set<Key> meant;               // the fields the round has a text for
     std::set<Key> refused;
-    std::vector<QString> boxes;
-    std::map<QString, QString> captions;   // of each box's text
     std::vector<std::string> problems;
     std::vector<std::string> unreached;   // rounds a refusal of the card's state ended
     bool closed = false;   // the editor closed with OK

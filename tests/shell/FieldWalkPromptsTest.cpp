@@ -41,23 +41,11 @@ using namespace fieldwalk;
 
 // The desktop of the prompt walk: the dialogs on the way each run their
 // step; every dialog opened deeper is a prompt, handed to `prompt`.
-class PromptDesktop : public test::ScriptedDesktop {
+class PromptDesktop : public AnsweringDesktop {
 public:
     std::vector<std::function<void(ui::Dialog&)>> way;
     std::function<void(ui::Dialog&)> prompt;
-    std::vector<QString> boxes;
     bool reached = false;   // the last step of the way ran
-
-    int MessageBox(ui::Window*, const QString& text, const QString&, unsigned flags) override {
-        boxes.push_back(text);
-        const unsigned buttons = flags & ui::MB_BUTTONMASK;
-        if (text.contains(QStringLiteral("noch nicht in den NK"))) return ui::IDNO;
-        if (buttons == ui::MB_YESNO || buttons == ui::MB_YESNOCANCEL) return ui::IDYES;
-        return ui::IDOK;
-    }
-    bool ShowFileDialog(ui::Window*, ui::FileDialogRequest&) override { return false; }
-    bool ChooseFolder(ui::Window*, const QString&, QString&) override { return false; }
-    bool PrintDialog(ui::Window*, QPrinter&, ui::PrintDialogResult&) override { return false; }
 
     int RunModal(ui::Dialog& dlg) override {
         const size_t depth = depth_++;
