@@ -174,6 +174,7 @@ protected:
         walk.readDisabled = choices.back().entry >= 0;
         // A choice that only derives fields is judged by what it derived.
         WalkRounds(walk, walk.subject, open, derivedOnly ? std::vector<Round>{Round::Own} : std::vector<Round>{});
+        std::cout << walk.subject << ": " << walk.fields.size() << " number fields in the state\n";
         walk.enter = nullptr;
         walk.answered.clear();
         walk.readDisabled = false;
