@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QString>
@@ -224,6 +225,20 @@ inline std::vector<Choice> ChoicesOf(ui::Dialog& dlg) {
 // such control in the dialog).
 enum class Made { Yes, NotOffered, Gone };
 
+// A page shows the record as it is shown, so what a choice does to another
+// page is seen once that page has been shown: every tab is shown once, as
+// the user looks through them, and the ones shown before come back.
+inline void LookThroughTabs(ui::Dialog& dlg) {
+    QWidget* root = dlg.Widget();
+    if (!root) return;
+    std::vector<std::pair<QPointer<QTabBar>, int>> was;
+    for (QTabBar* tabs : root->findChildren<QTabBar*>()) was.emplace_back(tabs, tabs->currentIndex());
+    ShowEveryTab(dlg);
+    for (const auto& [tabs, index] : was)
+        if (tabs && tabs->currentIndex() != index && index >= 0 && index < tabs->count()) ClickTab(tabs, index);
+    QCoreApplication::sendPostedEvents();
+}
+
 // Makes the choice in the open dialog as the user does.
 inline Made MakeChoice(ui::Dialog& dlg, const Choice& c) {
     QWidget* root = dlg.Widget();
@@ -234,6 +249,7 @@ inline Made MakeChoice(ui::Dialog& dlg, const Choice& c) {
     auto* button = qobject_cast<QAbstractButton*>(w);
     if (!list && !button) return Made::NotOffered;
     if (!w->isVisibleTo(root) || !w->isEnabled()) return Made::NotOffered;
+    const bool changed = list ? list->currentIndex() != c.entry : button->isChecked() != c.check;
     if (list) {
         if (c.entry < 0 || c.entry >= list->count()) return Made::NotOffered;
         if (list->currentIndex() != c.entry) {
@@ -245,6 +261,7 @@ inline Made MakeChoice(ui::Dialog& dlg, const Choice& c) {
     }
     QCoreApplication::sendPostedEvents();
     TickPages(dlg);
+    if (changed) LookThroughTabs(dlg);
     return Made::Yes;
 }
 
