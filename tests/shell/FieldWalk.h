@@ -557,19 +557,32 @@ inline std::vector<LiveField> LiveFields(ui::Dialog& dlg, std::map<Key, FieldInf
 inline void ShowEveryTab(ui::Dialog& dlg) {
     QWidget* root = dlg.Widget();
     std::set<std::pair<const QTabBar*, int>> shown;
+    const auto depth = [root](const QWidget* w) {
+        int d = 0;
+        for (; w && w != root; w = w->parentWidget()) ++d;
+        return d;
+    };
+    // The innermost tab bar in view first: a page's own tabs are all shown
+    // before a tab outside it takes the page out of view.
     for (bool more = true; more && dlg.Widget();) {
         more = false;
+        QTabBar* next = nullptr;
+        int nextTab = -1;
         for (QTabBar* tabs : root->findChildren<QTabBar*>()) {
-            if (!tabs->isVisibleTo(root)) continue;
-            for (int i = 0; i < tabs->count() && !more; ++i)
-                if (shown.insert({tabs, i}).second) {
-                    ClickTab(tabs, i);
-                    if (QStackedWidget* stack = StackBeside(tabs); stack && tabs->currentIndex() == i && stack->currentWidget())
-                        stack->currentWidget()->setProperty(kShownByTab, i);
-                    more = true;
+            if (!tabs->isVisibleTo(root) || (next && depth(tabs) <= depth(next))) continue;
+            for (int i = 0; i < tabs->count(); ++i)
+                if (!shown.count({tabs, i})) {
+                    next = tabs;
+                    nextTab = i;
+                    break;
                 }
-            if (more) break;
         }
+        if (!next) break;
+        shown.insert({next, nextTab});
+        ClickTab(next, nextTab);
+        if (QStackedWidget* stack = StackBeside(next); stack && next->currentIndex() == nextTab && stack->currentWidget())
+            stack->currentWidget()->setProperty(kShownByTab, nextTab);
+        more = true;
     }
 }
 
