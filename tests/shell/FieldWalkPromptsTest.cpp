@@ -133,41 +133,47 @@ bool Shows(const QString& entry, qulonglong value) {
     return false;
 }
 
-// A "Hinzufügen" button of the dialog the way leads to.
+// A push button of a dialog the walk opens: a "Hinzufügen", or one that
+// opens a dialog behind the editor.
 struct AddButton {
     Choice control;   // found again by its id on the tabs that show it
     std::string name; // for the messages
 };
 
-std::vector<AddButton> AddButtonsOf(ui::Dialog& dlg) {
-    std::vector<AddButton> out;
-    QWidget* root = dlg.Widget();
-    if (!root) return out;
-    for (QPushButton* b : root->findChildren<QPushButton*>()) {
-        if (!ui::WithoutMnemonics(b->text()).startsWith(QStringLiteral("Hinzufügen")) || !b->isEnabled() ||
-            !ShownWithItsTabs(root, b))
-            continue;
-        Choice c{PathOf(root, b), -1, true, ControlIdOf(b), {}, TabsOf(root, b)};
-        std::string tabs;
-        for (const QString& t : c.tabs) tabs += " \"" + t.toStdString() + "\"";
-        out.push_back({c, "\"Hinzufügen\" " + std::to_string(c.id) + (tabs.empty() ? "" : " on" + tabs)});
-    }
-    return out;
-}
-
-// The buttons of the editor, its pages and the pages of sheets nested in
-// them that open a dialog the walk goes on in (see `Pressable`).
-std::vector<AddButton> DialogButtonsOf(ui::Dialog& dlg) {
+// The enabled push buttons of the open dialog, on every page and nested
+// page, that `wanted` takes, each named by `name`.
+std::vector<AddButton> PushButtonsOf(ui::Dialog& dlg, const std::function<bool(const QString&, int)>& wanted,
+                                     const std::function<std::string(const QString&, const Choice&)>& name) {
     std::vector<AddButton> out;
     QWidget* root = dlg.Widget();
     if (!root) return out;
     for (QPushButton* b : root->findChildren<QPushButton*>()) {
         const int id = ControlIdOf(b);
-        if (id <= 0 || !Pressable(b->text(), id) || !b->isEnabled() || !ShownWithItsTabs(root, b)) continue;
-        Choice c{PathOf(root, b), -1, true, id, {}, TabsOf(root, b)};
-        out.push_back({c, "button \"" + ui::WithoutMnemonics(b->text()).toStdString() + "\""});
+        if (!wanted(b->text(), id) || !b->isEnabled() || !ShownWithItsTabs(root, b)) continue;
+        const Choice c{PathOf(root, b), -1, true, id, {}, TabsOf(root, b)};
+        out.push_back({c, name(b->text(), c)});
     }
     return out;
+}
+
+std::vector<AddButton> AddButtonsOf(ui::Dialog& dlg) {
+    return PushButtonsOf(
+        dlg, [](const QString& text, int) { return ui::WithoutMnemonics(text).startsWith(QStringLiteral("Hinzufügen")); },
+        [](const QString&, const Choice& c) {
+            std::string tabs;
+            for (const QString& t : c.tabs) tabs += " \"" + t.toStdString() + "\"";
+            return "\"Hinzufügen\" " + std::to_string(c.id) + (tabs.empty() ? "" : " on" + tabs);
+        });
+}
+
+// The buttons of the editor, its pages and the pages of sheets nested in
+// them that open a dialog the walk goes on in (see `Pressable`).
+std::vector<AddButton> DialogButtonsOf(ui::Dialog& dlg) {
+    return PushButtonsOf(
+        dlg, [](const QString& text, int id) { return id > 0 && Pressable(text, id); },
+        [](const QString& text, const Choice&) {
+            return "button \"" + ui::WithoutMnemonics(text).toStdString() + "\"";
+        });
 }
 
 // Presses a button of the open dialog as the user does: its tabs shown.
