@@ -221,7 +221,11 @@ int SendLanRequest(int command, LanRequest& request, LanAnswer& answer) {
 }
 
 int LoginBusController(ui::Window* owner) {
-    if (g_lanSocket.IsOpen()) return ResOk;
+    // A socket the far end closed, or one marked to be closed, carries
+    // nothing: the login connects anew, so that a retry after a broken link
+    // works. The new connection replaces it; while none is made it stays
+    // marked, and the main window's tick closes it with its switchings.
+    if (g_lanSocket.Usable()) return ResOk;
 
     NK_Login& dlg = LoginDialog();
     const QString storedIp = g_project.Text(ProjectBlock::kBusControllerIp);

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "bus/LanConnection.h"
+#include "bus/NK4_Socket.h"
 #include "model/Store.h"
 #include "platform/sys/CodePage.h"
 #include "platform/sys/ProgramDir.h"
@@ -34,11 +35,23 @@ void Warn(ui::Window* owner, const QString& text) {
     ui::MessageBox(owner, text, QString(), ui::MB_OK | ui::MB_ICONWARNING);
 }
 
-// A folder below base, matched without regard to case, made when missing.
-QString SubFolder(const QString& base, const QString& name) {
-    if (base.isEmpty()) return QString();
-    const QString path = sys::FindFileNoCase(base, name);
-    return QDir().mkpath(path) ? path : QString();
+// Where an import of this kind goes, each folder matched without regard to
+// case, whether or not it exists; empty without a program directory.
+QString ImportFolderPath(int kind) {
+    if (sys::ProgramDir().isEmpty()) return QString();
+    QString path = sys::FindFileNoCase(sys::ProgramDir(), QStringLiteral("NK_Import"));
+    const auto below = [&path](const char* name) { path = sys::FindFileNoCase(path, QLatin1String(name)); };
+    switch (kind) {
+    case kLanFileSatellite: below("Satelliten"); break;
+    case kLanFileTmpOrProject: below("tmp"); break;
+    case kLanFileStaged: below("neu"); break;
+    case kLanFileStagedSatellite:
+        below("neu");
+        below("Satelliten");
+        break;
+    default: break;
+    }
+    return path;
 }
 
 QString ExportPath(int kind, const QString& name) {
@@ -127,14 +140,8 @@ bool IsSafeTransferName(const QString& name) {
 }
 
 QString ImportFolder(int kind) {
-    const QString base = SubFolder(sys::ProgramDir(), QStringLiteral("NK_Import"));
-    switch (kind) {
-    case kLanFileSatellite: return SubFolder(base, QStringLiteral("Satelliten"));
-    case kLanFileTmpOrProject: return SubFolder(base, QStringLiteral("tmp"));
-    case kLanFileStaged: return SubFolder(base, QStringLiteral("neu"));
-    case kLanFileStagedSatellite: return SubFolder(SubFolder(base, QStringLiteral("neu")), QStringLiteral("Satelliten"));
-    default: return base;
-    }
+    const QString path = ImportFolderPath(kind);
+    return !path.isEmpty() && QDir().mkpath(path) ? path : QString();
 }
 
 int TransferLanFile(int mode, int kind, const QString& name, bool quiet, ui::Window* owner, LanTransferSteps* steps) {
@@ -149,8 +156,9 @@ int TransferLanFile(int mode, int kind, const QString& name, bool quiet, ui::Win
             return ResNoInterface;
         }
     } else {
+        // A folder that cannot be made is named where it was to be.
         const QString folder = ImportFolder(kind);
-        path = folder + QLatin1Char('/') + name;
+        path = ImportFolderPath(kind) + QLatin1Char('/') + name;
         if (folder.isEmpty() || !IsSafeTransferName(name)) {
             Warn(owner, QStringLiteral("Importierte Datei kann nicht gespeichert werden!\n\n (%1)").arg(path));
             return ResNoInterface;
@@ -163,9 +171,13 @@ int TransferLanFile(int mode, int kind, const QString& name, bool quiet, ui::Win
 
     LanRequest request{};
     LanAnswer answer{};
+    // The controller empties an exported file at its open request: once any
+    // of the request went out, its copy may have changed, answer or not.
+    const io::TcpSocket* socket = g_lanSocket.Socket();
+    const uint64_t sentBefore = socket ? socket->BytesSent() : 0;
     const int r = OpenFile(mode, exporting ? uint32_t(source.size()) : 0, name, request, answer);
+    if (steps && socket && socket->BytesSent() != sentBefore) steps->opened = true;
     if (r != ResOk) return r;
-    if (steps) steps->opened = true;
     if (exporting) return Export(source, request, answer);
 
     const uint32_t size = Get24(answer.data() + 7);

@@ -24,8 +24,9 @@ enum LanFileKind : int {
     kLanFileStagedSatellite = 5,
 };
 
-// How far a transfer came: past the login, and whether the bus controller
-// accepted the file's opening (from then on an export has changed its copy).
+// How far a transfer came: past the login, and whether the file's open
+// request went out (from then on an export may have changed the controller's
+// copy, whether or not its answer came).
 struct LanTransferSteps {
     bool loggedIn = false;
     bool opened = false;

@@ -12,13 +12,13 @@ NK4_Socket::~NK4_Socket() {
 }
 
 bool NK4_Socket::Connect(const QString& host, uint16_t port, int timeoutMs) {
-    socket_ = std::make_unique<io::TcpSocket>();
+    auto socket = std::make_unique<io::TcpSocket>();
     connected = 0;
-    socket_->SetCloseHandler([this] { OnClose(); });
-    if (!socket_->Connect(host, port, timeoutMs)) {
-        socket_.reset();
-        return false;
-    }
+    // An earlier socket (its far end gone, or marked closed) stays until a
+    // new connection replaces it: the main window's tick ends it as any other.
+    if (!socket->Connect(host, port, timeoutMs)) return false;
+    socket->SetCloseHandler([this] { OnClose(); });
+    socket_ = std::move(socket);
     OnConnect();
     return true;
 }

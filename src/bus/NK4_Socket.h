@@ -22,8 +22,12 @@ public:
 
     // A socket exists (the handle is not -1), even when its closed mark is set.
     bool IsOpen() const { return socket_ != nullptr; }
-    // Creates the socket, clears the connected mark and connects within timeoutMs.
-    // On failure the socket is gone again.
+    // A socket that can carry a request: it exists, is not marked closed, and
+    // its far end has not closed it (a close found here sets the mark).
+    bool Usable() { return socket_ && !closed && socket_->StillConnected(); }
+    // Creates a socket, clears the connected mark and connects within
+    // timeoutMs; the new socket replaces the earlier one. On failure the new
+    // socket is gone again and an earlier one stays as it was.
     bool Connect(const QString& host, uint16_t port, int timeoutMs);
     // Closes the socket; the handle becomes -1 and the closed mark is cleared.
     void Close();

@@ -54,9 +54,12 @@ bool IsFurtherFileName(const QString& name) {
     return IsSafeTransferName(name) && (IsLcnDatabase(name) || HasExtension(name, {"lcn", "tvn"}));
 }
 
+QString InvalidNameText(const QString& name) {
+    return QStringLiteral("Der Dateiname \"%1\" aus der Dateiliste des NK 4 ist ungültig").arg(name);
+}
+
 void WarnSkipped(ui::Window* owner, const QString& name) {
-    Warn(owner, QStringLiteral("Der Dateiname \"%1\" aus der Dateiliste des NK 4 ist ungültig und wird übersprungen!")
-                    .arg(name));
+    Warn(owner, InvalidNameText(name) + QStringLiteral(" und wird übersprungen!"));
 }
 
 void AddSatelliteNames() {
@@ -131,7 +134,9 @@ QString ProjectNameOfList() { return g_fileInfo.Text(FileInfoRecord::kProjectNam
 int FileInfoRecord::SatelliteCount() const { return std::clamp(I32(kSatelliteCount), 0, kMaxSatellites); }
 int FileInfoRecord::FurtherCount() const { return std::clamp(I32(kFurtherCount), 0, kMaxFurtherFiles); }
 
-int ExportProjectToBusController(ui::ProgressBar* progress, ui::Window* owner) {
+namespace {
+
+int SendProjectFiles(ui::ProgressBar* progress, ui::Window* owner) {
     g_fileInfo.Clear();
     const QString projectName = FileName(g_projectPath);
     if (projectName.isEmpty()) {
@@ -154,9 +159,9 @@ int ExportProjectToBusController(ui::ProgressBar* progress, ui::Window* owner) {
     g_controllerProjectCheck = 0;
     if (progress) progress->SetPos(kProgressListSent);
 
-    // Once the controller has accepted a file's opening its copy of the
-    // project is changed; a failure from then on leaves it incomplete, and it
-    // stays so until a whole export has replaced it.
+    // Once a file's open request went out the controller's copy of the
+    // project may be changed; a failure from then on leaves it incomplete,
+    // and it stays so until a whole export has replaced it.
     LanTransferSteps steps;
     const auto send = [&](int kind, const QString& name) {
         const int r = TransferLanFile(kLanExport, kind, name, false, owner, &steps);
@@ -187,6 +192,16 @@ int ExportProjectToBusController(ui::ProgressBar* progress, ui::Window* owner) {
     return ResOk;
 }
 
+}  // namespace
+
+int ExportProjectToBusController(ui::ProgressBar* progress, ui::Window* owner) {
+    const int r = SendProjectFiles(progress, owner);
+    // Marked here, not by the callers, so that none can forget it: the close
+    // prompt and the logout then offer the transfer again.
+    if (r != ResOk && g_exportLeftControllerIncomplete) g_projectModified = 1;
+    return r;
+}
+
 QString ExportFailureText() {
     QString text = QStringLiteral("Das Projekt wurde nicht auf den NK 4 übertragen!");
     if (g_exportLeftControllerIncomplete)
@@ -194,8 +209,8 @@ QString ExportFailureText() {
     return text;
 }
 
-void MarkProjectForRetransfer() {
-    if (g_exportLeftControllerIncomplete) g_projectModified = 1;
+void ShowExportFailure(ui::Window* owner) {
+    ui::MessageBox(owner, ExportFailureText(), QStringLiteral("Fehler!"), ui::MB_OK | ui::MB_ICONWARNING);
 }
 
 namespace {
@@ -305,9 +320,11 @@ int ImportProjectFromBusController(ui::Window* owner) {
     if (r != ResOk) return r;
     if (!ReadFileInfo(ImportFolder(kLanFileStaged), owner)) return ResNoInterface;
 
+    // Without its project the import cannot go on: it ends, as every other failure does.
     const QString projectName = ProjectNameOfList();
     if (!IsProjectFileName(projectName)) {
-        WarnSkipped(owner, projectName);
+        Warn(owner, QStringLiteral("Das Projekt konnte nicht vom NK 4 importiert werden!\n\n") + InvalidNameText(projectName) +
+                        QLatin1Char('!'));
         return ResNoInterface;
     }
     r = import.Fetch(false, projectName, false);
@@ -345,7 +362,7 @@ int ImportBusControllerSettings(ui::Window* owner) {
 
     const QString projectName = ProjectNameOfList();
     if (!IsProjectFileName(projectName)) {
-        WarnSkipped(owner, projectName);
+        Warn(owner, InvalidNameText(projectName) + QLatin1Char('!'));
         return ResNoInterface;
     }
     QFile::remove(folder + QLatin1Char('/') + projectName);

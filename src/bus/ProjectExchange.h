@@ -38,17 +38,17 @@ extern FileInfoRecord g_fileInfo;
 
 // Sends the project and its files; 0, 1 for a local error, or a LAN result.
 // The export stops at the first failed file; what was sent stays on the
-// controller, which cannot take it back.
+// controller, which cannot take it back. A failure while the controller's
+// copy is incomplete marks the project modified.
 int ExportProjectToBusController(ui::ProgressBar* progress, ui::Window* owner = nullptr);
-// Whether an export failed after the controller had accepted a file's
-// opening and no export has succeeded since: the controller's copy of the
+// Whether an export failed after a file's open request went out to the
+// controller and no export has succeeded since: the controller's copy of the
 // project is incomplete, also while a later attempt fails before it opens a file.
 extern bool g_exportLeftControllerIncomplete;
 // The text of a failed export's box, naming an incomplete copy on the controller.
 QString ExportFailureText();
-// After a failed export: a controller left with an incomplete copy marks the
-// project modified, so the close prompt and the logout offer the transfer again.
-void MarkProjectForRetransfer();
+// The box of a failed export, captioned "Fehler!", OK only.
+void ShowExportFailure(ui::Window* owner);
 // Fetches the list and every file it names into the staging folder
 // NK_Import/neu and, once all have come, replaces NK_Import's copies with
 // them; 0 or a result. A failure leaves NK_Import as it was and is said in a

@@ -16,16 +16,13 @@ constexpr uint8_t kLcnInUse = 0x80;
 bool FourthGeneration() { return g_busController.U8(BusControllerBlock::kControllerGeneration) == 3; }
 
 // Exports until it succeeds or the user gives up; true on success. Only a
-// success clears the modified mark; a failure that left the controller's
-// copy incomplete sets it, so the close prompt and the logout offer the
-// transfer again.
+// success clears the modified mark.
 bool ExportWithRetry(ui::Window* owner) {
     for (;;) {
         if (ExportProjectToBusController(nullptr, owner) == ResOk) {
             g_projectModified = 0;
             return true;
         }
-        MarkProjectForRetransfer();
         if (ui::MessageBox(owner, ExportFailureText(), QStringLiteral("Fehler!"), ui::MB_RETRYCANCEL | ui::MB_ICONWARNING) !=
             ui::IDRETRY)
             return false;

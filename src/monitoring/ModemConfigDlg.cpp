@@ -282,6 +282,8 @@ void ModemConfigDlg::OnProgram() {
     StoreControls();
     if (ProgramController(generation))
         ShowProgrammed(generation);
+    else if (generation == 3 && g_exportLeftControllerIncomplete)
+        ShowExportFailure(this);   // the controller holds part of the project: say so, as the transfer command does
     else
         ui::MessageBox(this, QStringLiteral("Fehler bei der Konfiguration des Buscontrollers!"),
                        QStringLiteral("Fehler!"), ui::MB_OK | ui::MB_ICONWARNING);

@@ -125,7 +125,11 @@ void NetzwerkDLG::OnProgramNit() {
         return;
     }
     if (ExportProjectToBusController(nullptr, this) != ResOk) {
-        NotProgrammed();
+        // A controller left with part of the project must be named, as the transfer command does.
+        if (g_exportLeftControllerIncomplete)
+            ShowExportFailure(this);
+        else
+            NotProgrammed();
         return;
     }
     if (ui::MessageBox(this,

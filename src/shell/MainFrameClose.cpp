@@ -60,9 +60,7 @@ int CMainFrame::QueryCloseProject() {
                 if (update == ui::IDCANCEL) return 0;
                 if (update == ui::IDYES) {
                     if (ExportProjectToBusController(nullptr, this) != 0) {
-                        MarkProjectForRetransfer();
-                        ui::MessageBox(this, ExportFailureText(),
-                                       QStringLiteral("Fehler!"), ui::MB_ICONWARNING);
+                        ShowExportFailure(this);
                         return 0;
                     }
                     ui::MessageBox(this, QStringLiteral("Das Projekt wurde erfolgreich auf den NK 4 aktualisiert!"),

@@ -206,7 +206,6 @@ bool CMainFrame::WatchLanConnection() {
                 ui::MessageBox(this, QStringLiteral("Das Projekt wurde erfolgreich auf den NK 4 aktualisiert!"),
                                QStringLiteral("Information!"), ui::MB_ICONINFORMATION);
             } else {
-                MarkProjectForRetransfer();
                 ui::MessageBox(this, ExportFailureText(),
                                QStringLiteral("Fehler!"), ui::MB_ICONWARNING);
             }

@@ -199,10 +199,14 @@ TEST_F(ProjectExchangeTest, HostileNamesInTheListAreSkipped) {
     EXPECT_EQ(ImportProjectFromBusController(nullptr), ResOk);
     EXPECT_EQ(programDir.Read(QStringLiteral("NK_Import/Anlage.lcn")), QByteArray(5, 'l'));
 
+    // Without its project nothing is imported: the box says so, not that the name is skipped.
     info.SetAnsi(FileInfoRecord::kProjectName, "../Anlage.m16");
     ServeFileInfo(info);
-    desktop.ExpectMessageBox(QStringLiteral("Der Dateiname \"../Anlage.m16\""));
+    const QString notImported = QStringLiteral("Das Projekt konnte nicht vom NK 4 importiert werden!\n\nDer Dateiname "
+                                               "\"../Anlage.m16\" aus der Dateiliste des NK 4 ist ungültig!");
+    desktop.ExpectMessageBox(notImported, QString(), ui::MB_OK | ui::MB_ICONWARNING);
     EXPECT_EQ(ImportProjectFromBusController(nullptr), ResNoInterface);
+    EXPECT_EQ(desktop.Boxes().back().text, notImported);
 
     // Only the import folders got files.
     QStringList outside;
@@ -489,6 +493,66 @@ TEST_F(ProjectExchangeTest, AnExportBrokenInTheProjectFileSaysWhatItLeftBehind) 
                              ui::MB_RETRYCANCEL | ui::MB_ICONWARNING, ui::IDCANCEL);
     OnTransferProjectToBusController(nullptr);
     EXPECT_EQ(desktop.Boxes().back().text, QStringLiteral("Das Projekt wurde nicht auf den NK 4 übertragen!"));
+}
+
+const QString kIncomplete = QStringLiteral("Das Projekt wurde nicht auf den NK 4 übertragen!\n\nDas Projekt auf dem NK 4 "
+                                           "ist unvollständig! Bitte übertragen Sie das Projekt erneut.");
+
+// The controller empties a file at its open request: with the answer to the
+// first open lost, its copy is incomplete all the same. The export marks the
+// project itself, whoever called it.
+TEST_F(ProjectExchangeTest, AnOpenWhoseAnswerIsLostLeavesTheControllerIncomplete) {
+    WriteProject();
+    g_projectModified = 0;
+    nk4.Inject(sim::LanFault::LoseAnswer, 1, LanOpenFile);
+    EXPECT_EQ(ExportProjectToBusController(nullptr), ResLoginTimeout);
+    EXPECT_EQ(OpenedSinceLogin(), std::vector<std::string>{"nk4_fileinfo.dat"});
+    EXPECT_TRUE(g_exportLeftControllerIncomplete);
+    EXPECT_EQ(ExportFailureText(), kIncomplete);
+    EXPECT_EQ(g_projectModified, 1);
+}
+
+// "Wiederholen" after a link the far end closed in the middle of a file, and
+// a transfer over a connection marked to be closed: each connects anew and
+// the export completes.
+TEST_F(ProjectExchangeTest, AConnectionThatEndedIsMadeAnewBeforeTheExport) {
+    WriteProject();
+    for (const bool brokenMidFile : {true, false}) {
+        SCOPED_TRACE(brokenMidFile ? "the far end closed in the middle of a file" : "marked closed");
+        const int connections = nk4.connections;
+        desktop.ExpectMessageBox(QStringLiteral("Projekt auf dem NK 4 ersetzen?"), QString(), ui::MB_YESNO, ui::IDYES);
+        if (brokenMidFile) {
+            nk4.Inject(sim::LanFault::DropAtBlock, 1, 1);
+            desktop.ExpectMessageBox(kIncomplete, QStringLiteral("Fehler!"), ui::MB_RETRYCANCEL | ui::MB_ICONWARNING,
+                                     ui::IDRETRY);
+        } else {
+            g_lanSocket.closed = 1;
+        }
+        ExpectLoginDialog();
+        desktop.ExpectMessageBox(QStringLiteral("Das Projekt wurde erfolgreich auf den NK 4 übertragen!"), QString(),
+                                 std::nullopt, ui::IDNO);
+        OnTransferProjectToBusController(nullptr);
+        EXPECT_EQ(desktop.PendingExpectations(), 0u);
+        EXPECT_EQ(nk4.connections, connections + 1);
+        EXPECT_EQ(ControllerFile("Anlage.m16"), programDir.Read(QStringLiteral("Anlage.m16")));
+        EXPECT_EQ(ControllerFile("nk4_fileinfo.dat"), programDir.Read(QLatin1String(kFileInfoName)));
+        EXPECT_FALSE(g_exportLeftControllerIncomplete);
+        EXPECT_EQ(g_projectModified, 0);
+        EXPECT_EQ(g_lanSocket.closed, 0);
+    }
+}
+
+// An import folder that cannot be made (a file stands where the staging
+// folder belongs, as a read-only NK_Import refuses it, also to root) is named
+// where the file was to go.
+TEST_F(ProjectExchangeTest, AnImportFolderThatCannotBeMadeIsNamedWhereTheFileWasToGo) {
+    programDir.Write(QStringLiteral("NK_Import/neu"), QByteArray("kein Ordner"));
+    const QString refused = QStringLiteral("Importierte Datei kann nicht gespeichert werden!\n\n (%1)")
+                                .arg(programDir.FilePath(QStringLiteral("NK_Import/neu/nk4_fileinfo.dat")));
+    desktop.ExpectMessageBox(refused, QString(), ui::MB_OK | ui::MB_ICONWARNING);
+    EXPECT_EQ(ImportProjectFromBusController(nullptr), ResNoInterface);
+    EXPECT_EQ(desktop.PendingExpectations(), 0u);
+    EXPECT_EQ(desktop.Boxes().back().text, refused);
 }
 
 using LoginCommandTest = lantest::LanTest;

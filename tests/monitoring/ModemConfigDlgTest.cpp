@@ -396,6 +396,23 @@ TEST_F(ModemConfigLanTest, FourthGenerationReadsAndProgramsThroughTheProjectFile
     EXPECT_EQ(g_busController.Text(F::kIdentificationCode), QStringLiteral("NK4CODE"));
 }
 
+// A transfer that breaks off in the middle of a file leaves the controller
+// part of the project: the box says so, and the project stays marked for a
+// new transfer although the transfer cleared the mark before it began.
+TEST_F(ModemConfigLanTest, ABrokenTransferNamesTheIncompleteControllerAndMarksTheProject) {
+    g_busController.SetU8(F::kControllerGeneration, 3);
+    g_projectModified = 1;
+    dlg = std::make_unique<ModemConfigDlg>();
+    ASSERT_TRUE(dlg->Create());
+    nk4.Inject(sim::LanFault::DropAtBlock, 1, 1);
+    desktop.ExpectMessageBox(QStringLiteral("Aktuelle Datei speichern und Projekt auf NK 4 übertragen?"), ui::IDYES);
+    desktop.ExpectMessageBox(QStringLiteral("Das Projekt auf dem NK 4 ist unvollständig!"), QStringLiteral("Fehler!"),
+                             ui::MB_OK | ui::MB_ICONWARNING);
+    dlg->ButtonItem(IDC_MODEM_TRANSFER_NK4).Click();
+    EXPECT_EQ(desktop.PendingExpectations(), 0u);
+    EXPECT_EQ(g_projectModified, 1);
+}
+
 TEST_F(ModemConfigLanTest, TransferNeedsTcpIpControl) {
     g_busController.SetU8(F::kControllerGeneration, 3);
     g_project.SetI32(ProjectBlock::kUseTcpIp, 0);

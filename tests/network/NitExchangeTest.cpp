@@ -268,5 +268,23 @@ TEST_F(NitLanTest, Nk4GetsTheSettingsWithTheProject) {
     d.DestroyWindow();
 }
 
+// A transfer that breaks off in the middle of a file leaves the controller
+// part of the project: the box says so, and the project stays marked for a
+// new transfer although the transfer cleared the mark before it began.
+TEST_F(NitLanTest, ABrokenTransferNamesTheIncompleteControllerAndMarksTheProject) {
+    ASSERT_TRUE(started);
+    g_project.SetU8(ProjectBlock::kNitOptions, 0x09);
+    NetzwerkDLG d;
+    ASSERT_TRUE(d.Create());
+    nk4.Inject(sim::LanFault::DropAtBlock, 1, 1);
+    desktop.ExpectMessageBox(QStringLiteral("Aktuelle Datei speichern und Projekt auf NK 4 übertragen?"), ui::IDYES);
+    desktop.ExpectMessageBox(QStringLiteral("Das Projekt auf dem NK 4 ist unvollständig!"), QStringLiteral("Fehler!"),
+                             ui::MB_OK | ui::MB_ICONWARNING);
+    d.ButtonItem(IDC_NETZ_TRANSFER).Click();
+    EXPECT_EQ(desktop.PendingExpectations(), 0u);
+    EXPECT_EQ(g_projectModified, 1);
+    d.DestroyWindow();
+}
+
 }  // namespace
 }  // namespace nittest

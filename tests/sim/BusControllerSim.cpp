@@ -235,7 +235,11 @@ Bytes BusControllerSim::Answer(const Bytes& frame, bool& drop) {
     }
     if (Take(LanFault::Silent, nullptr, frame[4])) return {};
     if (Take(LanFault::Echo, nullptr, frame[4])) return frame;
-    if (frame[3] == kController && frame[4] >= 214 && frame[4] <= 219) return LanAnswer(frame);
+    if (frame[3] == kController && frame[4] >= 214 && frame[4] <= 219) {
+        const bool lost = Take(LanFault::LoseAnswer, nullptr, frame[4]);
+        Bytes answer = LanAnswer(frame);
+        return lost ? Bytes() : answer;
+    }
     std::vector<Delivery> out;
     {
         std::lock_guard<std::mutex> lock(headEnd_.mutex);

@@ -25,6 +25,7 @@ enum class LanFault {
     Echo,           // the request comes back instead of an answer   } `param`: only for
     Drop,           // the connection is closed instead of an answer } this command
     Silent,         // no answer at all                              } (0: any)
+    LoseAnswer,     // the request is carried out, its answer lost   }
     CorruptBlock,   // a block answer with a wrong check byte
     RefuseOpen,     // a file open answers status 1
     // In the middle of a file: `param` is the block (from 0, of 1,017 bytes)

@@ -167,6 +167,11 @@ void TcpSocket::Close() {
 
 bool TcpSocket::IsConnected() const { return open_ && fd_ >= 0; }
 
+bool TcpSocket::StillConnected() {
+    if (open_) ReadAhead();
+    return IsConnected();
+}
+
 int TcpSocket::Send(const uint8_t* data, int size, int timeoutMs) {
     if (!IsConnected() || size < 0) return -1;
     const Deadline deadline = DeadlineIn(timeoutMs);

@@ -27,6 +27,10 @@ public:
     // Our own close; the close callback is not called.
     void Close();
     bool IsConnected() const;
+    // Whether the connection still stands, found now without waiting: false
+    // once the far end has closed it (the close callback is then called).
+    // What arrived stays for Receive.
+    bool StillConnected();
 
     // Writes all bytes within timeoutMs; returns the count written, or -1.
     int Send(const uint8_t* data, int size, int timeoutMs = 5000);
