@@ -91,7 +91,9 @@ ChannelStates CardChannelStates(int unit, int slot) {
     } else if (tr::kDetailTableChannels.Has(t)) {
         if (!offA) e1 = ChannelErrorByte(unit, slot, 0);
         if (tr::kDetailRouterInputFaults.Has(t)) x = RouterInputFault(unit, slot, 2);
-    } else if (!offA) {
+    } else {
+        // What the poll kept of an off channel's status is a fault of the card
+        // (a failed card switched off for its spare): shown, as the unit's row counts it.
         e1 = st.U8(Index(U::kInputStatus, slot, 0));
     }
     if (e1 == 0 && e2 == 0 && !x)
@@ -112,7 +114,7 @@ ChannelStates CardChannelStates(int unit, int slot) {
     } else if (tr::kDetailTableChannels.Has(t)) {
         if (!offB) f1 = ChannelErrorByte(unit, slot, 1);
         if (tr::kDetailRouterInputFaults.Has(t)) y = RouterInputFault(unit, slot, 3);
-    } else if (!offB) {
+    } else {
         f1 = st.U8(Index(U::kInputStatus, slot, 1));
     }
     if (f1 == 0 && f2 == 0 && !y)

@@ -57,12 +57,17 @@ TEST_F(Details, ChannelTexts) {
         {"empty slot", 0, [](U&, CardRecord&) {}, {}, {}},
         {"all clear, two channels", 120, [](U&, CardRecord&) {}, ok, ok},
         {"single channel leaves B empty", 100, [](U&, CardRecord&) {}, ok, {}},
-        {"channel A off shows OK", 120,
+        // A failed card switched off for its spare: the fault the poll kept is shown, as the unit's row counts it.
+        {"a card switched off shows its fault", 120,
          [](U& s, CardRecord& c) {
              c.SetU8(CardRecord::kFlags, 0x10);
-             s.SetU8(StatusAt(U::kInputStatus, 0, 0), 0x02);
+             c.SetU8(CardRecord::kFlagsB, 0x10);
+             s.SetU8(StatusAt(U::kInputStatus, 0, 0), 0x80);
+             s.SetU8(StatusAt(U::kInputStatus, 0, 1), 0x02);
          },
-         ok, ok},
+         err("Hardwarefehler! - (E80)"), err("Kein Eingangssignal! - (E02)")},
+        {"channel A off without a fault shows OK", 120,
+         [](U&, CardRecord& c) { c.SetU8(CardRecord::kFlags, 0x10); }, ok, ok},
         {"decoded status byte", 120, [](U& s, CardRecord&) { s.SetU8(StatusAt(U::kInputStatus, 0, 1), 0x02); }, ok,
          err("Kein Eingangssignal! - (E02)")},
         {"pairs of the four-input family", 150,
