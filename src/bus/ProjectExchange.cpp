@@ -323,8 +323,8 @@ int ImportProjectFromBusController(ui::Window* owner) {
     // Without its project the import cannot go on: it ends, as every other failure does.
     const QString projectName = ProjectNameOfList();
     if (!IsProjectFileName(projectName)) {
-        Warn(owner, QStringLiteral("Das Projekt konnte nicht vom NK 4 importiert werden!\n\n") + InvalidNameText(projectName) +
-                        QLatin1Char('!'));
+        Warn(owner, QStringLiteral("Das Projekt konnte nicht vom NK 4 importiert werden!\n\n") +
+                        InvalidNameText(projectName) + QLatin1Char('!'));
         return ResNoInterface;
     }
     r = import.Fetch(false, projectName, false);

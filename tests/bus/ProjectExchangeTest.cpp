@@ -495,8 +495,8 @@ TEST_F(ProjectExchangeTest, AnExportBrokenInTheProjectFileSaysWhatItLeftBehind) 
     EXPECT_EQ(desktop.Boxes().back().text, QStringLiteral("Das Projekt wurde nicht auf den NK 4 übertragen!"));
 }
 
-const QString kIncomplete = QStringLiteral("Das Projekt wurde nicht auf den NK 4 übertragen!\n\nDas Projekt auf dem NK 4 "
-                                           "ist unvollständig! Bitte übertragen Sie das Projekt erneut.");
+const QString kIncomplete = QStringLiteral("Das Projekt wurde nicht auf den NK 4 übertragen!\n\nDas Projekt auf dem "
+                                           "NK 4 ist unvollständig! Bitte übertragen Sie das Projekt erneut.");
 
 // The controller empties a file at its open request: with the answer to the
 // first open lost, its copy is incomplete all the same. The export marks the
