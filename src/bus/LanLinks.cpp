@@ -12,7 +12,11 @@ void InstallRemoteLinks() {
     g_sendFrameLan = SendFrameLan;
     g_sendFrameModem = SendFrameModem;
     ProjectFileHooks& hooks = projectFileHooks();
-    hooks.revertReplacements = RevertWebReplacements;
+    hooks.revertReplacements = [] {
+        if (!g_replacementsApplied) return false;
+        RevertWebReplacements();
+        return true;
+    };
     hooks.reapplyReplacements = ReadReplaceStatus;
     hooks.lanConnectionOpen = [] { return g_lanSocket.IsOpen(); };
 }

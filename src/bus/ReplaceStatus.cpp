@@ -42,11 +42,12 @@ struct SavedAudio {
 };
 SavedAudio g_savedAudio[kMaxUnits][kSlotsPerUnit];
 
-// Spare slots whose switching named a failed slot without a card in the
-// project (a project read while the failed slot was not read): the spare
-// kept its own record, so the revert must not switch it off either. Kept
-// here, like the audio bytes, because the status record has no room.
-bool g_spareKeptOwnRecord[kMaxUnits][kSlotsPerUnit];
+// The spare card's own record from before its first switching. The copy of
+// the failed card it holds while switched is the controller's doing, not
+// the user's planning: the revert gives the spare this record back, so the
+// logout and every save leave the spare as it was. Kept here, like the
+// audio bytes, because the status record has no room.
+CardRecord g_spareOwnRecord[kMaxUnits][kSlotsPerUnit];
 
 int UnitCount() { return std::clamp(g_project.I32(ProjectBlock::kUnitCount), 0, kMaxUnits); }
 
@@ -91,6 +92,18 @@ std::optional<CardReplacement> ParseLine(const QByteArray& line) {
     return CardReplacement{v[0], v[1], v[2], v[3]};
 }
 
+// What the revert gives a failed card back: its flags and, on a type-128
+// card, its audio and channel bytes.
+void RestoreFailedSettings(CardRecord& card, const UnitStatusRecord& st, int unit, int slot) {
+    card.SetU8(kFlags, st.U8(At(UnitStatusRecord::kSavedFlagsA, slot)));
+    card.SetU8(kFlagsB, st.U8(At(UnitStatusRecord::kSavedFlagsB, slot)));
+    if (!IsEightChannelFmCard(card)) return;
+    card.SetU8(kAudioMode, g_savedAudio[unit][slot].a);
+    card.SetU8(kAudioModeB, g_savedAudio[unit][slot].b);
+    const size_t saved = UnitStatusRecord::kSavedChannelBytes + 8 * size_t(slot);
+    for (int k = 0; k < kChannelCount; ++k) card.SetU8(ChannelByte(k), st.U8(saved + size_t(k)));
+}
+
 void Apply(int failedUnit, int f, int spareUnit, int s) {
     UnitStatusRecord& fr = g_unitStatus[failedUnit];
     CardRecord& failed = Card(failedUnit, f);
@@ -117,21 +130,23 @@ void Apply(int failedUnit, int f, int spareUnit, int s) {
     if (fm) SetFmChannelsOff(failed, true);
 
     UnitStatusRecord& sr = g_unitStatus[spareUnit];
-    const bool spareAlreadyTaken = sr.U8(At(UnitStatusRecord::kSparePending, s)) != 0;
+    CardRecord& spare = Card(spareUnit, s);
+    // Only the first switching of a spare finds its own record: a second
+    // line naming it finds the copy. A spare that has failed itself is kept
+    // with the settings its own revert gives back.
+    if (!sr.U8(At(UnitStatusRecord::kSparePending, s))) {
+        CardRecord& own = g_spareOwnRecord[spareUnit][s];
+        own = spare;
+        if (sr.U8(At(UnitStatusRecord::kFailedPending, s))) RestoreFailedSettings(own, sr, spareUnit, s);
+    }
     sr.SetU8(At(UnitStatusRecord::kSparePending, s), 1);
     sr.SetU8(At(UnitStatusRecord::kPartnerUnit, s), uint8_t(failedUnit));
     sr.SetU8(At(UnitStatusRecord::kPartnerSlot, s), uint8_t(f));
 
-    // Copying an empty slot would wipe the spare's own record; the spare
-    // then keeps what it has, unless an earlier switching already gave it
-    // a copy.
-    if (cardtypes::bus::kNoCardInSlot.Has(failed.U8(CardRecord::kCardType))) {
-        if (!spareAlreadyTaken) g_spareKeptOwnRecord[spareUnit][s] = true;
-        return;
-    }
-    g_spareKeptOwnRecord[spareUnit][s] = false;
+    // Copying an empty slot would wipe the spare's record; the spare then
+    // keeps what it has.
+    if (cardtypes::bus::kNoCardInSlot.Has(failed.U8(CardRecord::kCardType))) return;
 
-    CardRecord& spare = Card(spareUnit, s);
     if (&spare != &failed) spare = failed;
     SetBits(spare, kFlags, kSpareMark, true);
     SetBits(spare, kFlagsB, kSpareMark, true);
@@ -197,26 +212,13 @@ void RevertWebReplacements() {
         UnitStatusRecord& st = g_unitStatus[u];
         for (int s = 0; s < SlotsOfUnit(u); ++s) {
             CardRecord& card = Card(u, s);
-            const bool fm = IsEightChannelFmCard(card);
             if (st.U8(At(UnitStatusRecord::kFailedPending, s))) {
-                card.SetU8(kFlags, st.U8(At(UnitStatusRecord::kSavedFlagsA, s)));
-                card.SetU8(kFlagsB, st.U8(At(UnitStatusRecord::kSavedFlagsB, s)));
+                RestoreFailedSettings(card, st, u, s);
                 st.SetU8(At(UnitStatusRecord::kFailedPending, s), 0);
-                if (fm) {
-                    card.SetU8(kAudioMode, g_savedAudio[u][s].a);
-                    card.SetU8(kAudioModeB, g_savedAudio[u][s].b);
-                    const size_t saved = UnitStatusRecord::kSavedChannelBytes + 8 * size_t(s);
-                    for (int k = 0; k < kChannelCount; ++k) card.SetU8(ChannelByte(k), st.U8(saved + size_t(k)));
-                }
             }
             if (st.U8(At(UnitStatusRecord::kSparePending, s))) {
-                if (!g_spareKeptOwnRecord[u][s]) {
-                    SetBits(card, kFlags, kOutputOff, true);
-                    SetBits(card, kFlagsB, kOutputOff, true);
-                    if (fm) SetFmChannelsOff(card, true);
-                }
+                card = g_spareOwnRecord[u][s];
                 st.SetU8(At(UnitStatusRecord::kSparePending, s), 0);
-                g_spareKeptOwnRecord[u][s] = false;
             }
         }
     }

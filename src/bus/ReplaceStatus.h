@@ -26,5 +26,6 @@ void ShowWebReplacements(ui::Window* owner = nullptr);
 // Applies the switchings to the store. Lines naming a unit the project
 // lacks or a card number outside the unit's slots are skipped.
 void ReadReplaceStatus();
-// Gives the failed cards their saved settings back and switches the spare cards off.
+// Gives the failed cards their saved settings back and the spare cards the
+// records they had before their first switching.
 void RevertWebReplacements();

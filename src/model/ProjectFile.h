@@ -78,7 +78,9 @@ CardSectionCodec& ProjectFileCodec(CardSection section);
 struct ProjectFileHooks {
     // Spare-card switchings reported by the bus controller: undone before a
     // save so the file holds the planned cards, applied again afterwards.
-    std::function<void()> revertReplacements;
+    // The revert says whether switchings were applied: a save applies none
+    // that were not, so a switching waiting for its tick stays waiting.
+    std::function<bool()> revertReplacements;
     std::function<void()> reapplyReplacements;
 
     // The main window's close prompt; false refuses. Default: allow.

@@ -182,7 +182,7 @@ bool SaveFileAtomically(const QString& path, const QByteArray& bytes, bool owner
 
 int WriteProjectFile(ui::Window* owner) {
     ProjectFileHooks& hooks = projectFileHooks();
-    if (g_replacementsPending && hooks.revertReplacements) hooks.revertReplacements();
+    const bool reverted = hooks.revertReplacements && hooks.revertReplacements();
 
     // The store takes the new revision, save tick and segment count only once
     // the file holds them.
@@ -194,7 +194,7 @@ int WriteProjectFile(ui::Window* owner) {
     const bool segmentsOn = (g_extendedFunctions & kExtNetworkSegments) != 0;
     const QByteArray bytes = BuildProjectFile(block, segmentsOn);
 
-    if (g_replacementsPending && hooks.reapplyReplacements) hooks.reapplyReplacements();
+    if (reverted && hooks.reapplyReplacements) hooks.reapplyReplacements();
 
     if (!SaveFileAtomically(g_projectPath, bytes, holdsPassword)) {
         ui::MessageBox(owner, g_projectPath + QStringLiteral("\n\nMöglicherweise ist die Datei schreibgeschützt!"),

@@ -193,14 +193,20 @@ bool CMainFrame::WatchLanConnection() {
     g_lanOnline = 1;
     if (!g_nextTimePartitionText.isEmpty()) overlay->DrawText(10, 45, g_nextTimePartitionText);
     if (SinceLastTransaction() > kLanIdleCloseMs) g_lanSocket.closed = 1;
-    if (g_deviceChanged && IsNk4() && SinceLastTransaction() > kStaleConfigurationMs) {
+    // The save behind the question reverts and applies the switchings, and
+    // its box would come over an open card editor: the question waits for a
+    // tick without a modal dialog, as the switching does.
+    if (g_deviceChanged && IsNk4() && SinceLastTransaction() > kStaleConfigurationMs && !ui::ModalUiRunning()) {
+        const CurrentCardKept kept;
         g_deviceChanged = 0;
         if (ui::MessageBox(this,
                            QStringLiteral("Die aktuelle Konfiguration des NK 4 entspricht nicht der "
                                           "Anlagekonfiguration!\n\nAktuelle Datei jetzt speichern und Projekt auf NK 4 "
                                           "übertragen?"),
                            QStringLiteral("Achtung!"), ui::MB_YESNO | ui::MB_ICONWARNING) == ui::IDYES) {
-            if (!WriteProjectFile(this)) return false;
+            // An untitled project (a damaged load among them) is given a
+            // name first, so its file is never written over.
+            if (!SaveProjectForTransfer(this)) return false;
             if (ExportProjectToBusController(nullptr, this) == 0) {
                 g_projectModified = 0;
                 ui::MessageBox(this, QStringLiteral("Das Projekt wurde erfolgreich auf den NK 4 aktualisiert!"),

@@ -5,6 +5,9 @@
 #include "bus/ProjectExchange.h"
 #include "model/ProjectFile.h"
 
+#include <cstring>
+#include <vector>
+
 namespace {
 
 constexpr size_t kChannel0 = CardRecord::kFmPrograms;   // type 128: channel k at +4k
@@ -36,7 +39,10 @@ protected:
     uint8_t Status(int unit, size_t field, int slot) const { return g_unitStatus[unit].U8(field + size_t(slot)); }
 };
 
-TEST_F(ReplaceStatusTest, SpareTakesOverTheFailedCardAndIsSwitchedOffOnRevert) {
+bool SameRecord(const CardRecord& a, const CardRecord& b) { return std::memcmp(a.Bytes(), b.Bytes(), sizeof a) == 0; }
+
+TEST_F(ReplaceStatusTest, SpareTakesOverTheFailedCardAndGetsItsOwnRecordBack) {
+    const CardRecord planned = Card(1, 0);
     WriteStatus("Ersatzschaltungen\r\nCard,5,3,7,1\r\n");
     ReadReplaceStatus();
     EXPECT_EQ(g_replacementsApplied, 1);
@@ -59,28 +65,53 @@ TEST_F(ReplaceStatusTest, SpareTakesOverTheFailedCardAndIsSwitchedOffOnRevert) {
     EXPECT_EQ(g_replacementsApplied, 0);
     EXPECT_EQ(failed.U8(CardRecord::kFlags), 0x01);
     EXPECT_EQ(failed.U8(CardRecord::kFlagsB), 0x02);
-    EXPECT_EQ(spare.Text(CardRecord::kName), QStringLiteral("Ausfall"));
-    EXPECT_EQ(spare.U8(CardRecord::kFlags), 0x51);     // the copy stays, switched off
-    EXPECT_EQ(spare.U8(CardRecord::kFlagsB), 0x52);
+    EXPECT_TRUE(SameRecord(spare, planned)) << "the spare's own record, every byte";
     EXPECT_EQ(Status(0, UnitStatusRecord::kFailedPending, 2), 0);
     EXPECT_EQ(Status(1, UnitStatusRecord::kSparePending, 0), 0);
 }
 
-TEST_F(ReplaceStatusTest, SavedProjectHoldsThePlannedCardsAndTheSwitchedOffCopy) {
+// Every save while logged in reverts around the write: the file holds the
+// planned cards, the spare's own record among them, and the store carries
+// the switching again; the revert at the logout leaves the spare as planned.
+TEST_F(ReplaceStatusTest, SavedProjectHoldsThePlannedCardsAndTheSparesOwnRecord) {
+    Card(1, 0).SetU8(CardRecord::kFlags, 0x01);
+    Card(1, 0).SetU8(CardRecord::kOutputLevel, 17);
+    const CardRecord plannedFailed = Card(0, 2), plannedSpare = Card(1, 0);
     WriteStatus("Card,5,3,7,1\n");
     g_replacementsPending = 1;
     ReadReplaceStatus();
     g_projectPath = programDir.FilePath(QStringLiteral("Anlage.m16"));
-    ASSERT_EQ(WriteProjectFile(), 1);
-    // The store carries the switching again after the save.
-    EXPECT_EQ(Card(0, 2).U8(CardRecord::kFlags), 0x11);
-    EXPECT_EQ(Card(1, 0).U8(CardRecord::kFlags), 0x41);
+    for (int save = 1; save <= 2; ++save) {
+        SCOPED_TRACE(save);
+        ASSERT_EQ(WriteProjectFile(), 1);
+        // The store carries the switching again after the save.
+        EXPECT_EQ(Card(0, 2).U8(CardRecord::kFlags), 0x11);
+        EXPECT_EQ(Card(1, 0).U8(CardRecord::kFlags), 0x41);
+        EXPECT_EQ(Card(1, 0).Text(CardRecord::kName), QStringLiteral("Ausfall"));
+    }
+    RevertWebReplacements();
+    EXPECT_TRUE(SameRecord(Card(1, 0), plannedSpare)) << "after the logout";
 
     g_replacementsPending = g_replacementsApplied = 0;
+    Card(1, 0).Clear();
     ASSERT_EQ(ReadProjectFile(), 1);
-    EXPECT_EQ(Card(0, 2).U8(CardRecord::kFlags), 0x01);
-    EXPECT_EQ(Card(1, 0).U8(CardRecord::kFlags), 0x51);
-    EXPECT_EQ(Card(1, 0).Text(CardRecord::kName), QStringLiteral("Ausfall"));
+    EXPECT_TRUE(SameRecord(Card(0, 2), plannedFailed)) << "the saved failed card";
+    EXPECT_TRUE(SameRecord(Card(1, 0), plannedSpare)) << "the saved spare";
+}
+
+// A save while a reported switching still waits for the main window's tick
+// (an open card editor) applies nothing: the tick does, after the editor.
+TEST_F(ReplaceStatusTest, ASaveAppliesNoSwitchingThatWaitsForTheTick) {
+    const CardRecord plannedFailed = Card(0, 2), plannedSpare = Card(1, 0);
+    WriteStatus("Card,5,3,7,1\n");
+    g_replacementsPending = 1;
+    g_projectPath = programDir.FilePath(QStringLiteral("Anlage.m16"));
+    ASSERT_EQ(WriteProjectFile(), 1);
+    EXPECT_EQ(g_replacementsApplied, 0);
+    EXPECT_TRUE(SameRecord(Card(0, 2), plannedFailed));
+    EXPECT_TRUE(SameRecord(Card(1, 0), plannedSpare));
+    EXPECT_EQ(Status(0, UnitStatusRecord::kFailedPending, 2), 0);
+    EXPECT_EQ(Status(1, UnitStatusRecord::kSparePending, 0), 0);
 }
 
 // A project read while logged in leaves the failed slot unread, so it holds
@@ -125,21 +156,37 @@ TEST_F(ReplaceStatusTest, SpareOfASlotWithoutCardKeepsItsRecordThroughTwoSaves) 
     EXPECT_EQ(Card(0, 2).U8(CardRecord::kCardType), 0);
 }
 
-// One spare named by an empty slot and by a card: the card's copy is what
-// the spare holds, so the revert switches it off, in either order.
-TEST_F(ReplaceStatusTest, SpareThatGotACopyIsSwitchedOffWhateverOrder) {
-    for (const QByteArray& lines : {QByteArray("Card,5,4,7,1\nCard,5,3,7,1\n"), QByteArray("Card,5,3,7,1\nCard,5,4,7,1\n")}) {
+// One spare named by an empty slot and by a card, or by two cards: it
+// holds the copy of the card, and the revert gives it its own record back,
+// in either order; a spare that failed itself (card 1 of the second unit
+// on to its card 2), before or after its switching, gets the same.
+TEST_F(ReplaceStatusTest, SpareGetsItsOwnRecordBackWhateverOrder) {
+    const QByteArray kLines[] = {
+        "Card,5,4,7,1\nCard,5,3,7,1\n",
+        "Card,5,3,7,1\nCard,5,4,7,1\n",
+        "Card,5,2,7,1\nCard,5,3,7,1\n",
+        "Card,5,3,7,1\nCard,7,1,7,2\n",
+        "Card,7,1,7,2\nCard,5,3,7,1\n",
+    };
+    Card(0, 1).SetU8(CardRecord::kCardType, 100);
+    Card(0, 1).SetText(CardRecord::kName, QStringLiteral("Zweiter"));
+    Card(1, 0).SetU8(CardRecord::kFlags, 0x01);
+    Card(1, 0).SetU8(CardRecord::kFlagsB, 0x12);
+    Card(1, 1).SetU8(CardRecord::kCardType, 100);
+    Card(1, 1).SetText(CardRecord::kName, QStringLiteral("Reserve 2"));
+    std::vector<CardRecord> planned;
+    for (int u = 0; u < 2; ++u)
+        for (int s = 0; s < kSlotsPerUnit; ++s) planned.push_back(Card(u, s));
+    for (const QByteArray& lines : kLines) {
         SCOPED_TRACE(lines.constData());
-        Card(0, 3).Clear();
-        Card(1, 0).SetText(CardRecord::kName, QStringLiteral("Reserve"));
-        Card(1, 0).SetU8(CardRecord::kFlags, 0x01);
         WriteStatus(lines);
         ReadReplaceStatus();
-        EXPECT_EQ(Card(1, 0).Text(CardRecord::kName), QStringLiteral("Ausfall"));
-        EXPECT_EQ(Card(1, 0).U8(CardRecord::kFlags), 0x41);
+        EXPECT_EQ(Card(1, 0).U8(CardRecord::kFlags) & 0x40, 0x40);
+        EXPECT_NE(Card(1, 0).Text(CardRecord::kName), QStringLiteral("Reserve"));
         RevertWebReplacements();
-        EXPECT_EQ(Card(1, 0).Text(CardRecord::kName), QStringLiteral("Ausfall"));
-        EXPECT_EQ(Card(1, 0).U8(CardRecord::kFlags), 0x51);
+        for (int u = 0; u < 2; ++u)
+            for (int s = 0; s < kSlotsPerUnit; ++s)
+                EXPECT_TRUE(SameRecord(Card(u, s), planned[size_t(u * kSlotsPerUnit + s)])) << u + 1 << "/" << s + 1;
     }
 }
 
@@ -151,6 +198,7 @@ TEST_F(ReplaceStatusTest, FmCardGetsItsChannelAndAudioBytesBack) {
     failed.SetU8(CardRecord::kAudioModeB, 0x06);
     for (int k = 0; k < 8; ++k) failed.SetU8(kChannel0 + 4 * size_t(k), uint8_t(0x10 + k + (k == 2 ? 0x80 : 0)));
     const CardRecord planned = failed;
+    const CardRecord plannedSpare = Card(1, 0);
     WriteStatus("Card,5,3,7,1\n");
     ReadReplaceStatus();
 
@@ -167,13 +215,12 @@ TEST_F(ReplaceStatusTest, FmCardGetsItsChannelAndAudioBytesBack) {
 
     RevertWebReplacements();
     EXPECT_EQ(std::memcmp(failed.Bytes(), planned.Bytes(), sizeof planned), 0) << "every byte as planned";
-    EXPECT_EQ(spare.U8(CardRecord::kAudioMode), 0x85);
-    EXPECT_EQ(spare.U8(CardRecord::kAudioModeB), 0x86);
-    for (int k = 0; k < 8; ++k) EXPECT_EQ(spare.U8(kChannel0 + 4 * size_t(k)) & 0x80, 0x80);
+    EXPECT_TRUE(SameRecord(spare, plannedSpare));
 }
 
 // A controller that lists one switching twice: the second must neither save
-// the switched-off bytes nor pass them on to the spare.
+// the switched-off bytes nor pass them on to the spare, nor keep the copy
+// as the spare's own record.
 TEST_F(ReplaceStatusTest, CardNamedTwiceKeepsItsSettings) {
     for (const uint8_t type : {uint8_t(100), uint8_t(128)}) {
         SCOPED_TRACE(int(type));
@@ -182,6 +229,7 @@ TEST_F(ReplaceStatusTest, CardNamedTwiceKeepsItsSettings) {
         failed.SetU8(CardRecord::kAudioMode, 0x05);
         for (int k = 0; k < 8; ++k) failed.SetU8(kChannel0 + 4 * size_t(k), uint8_t(0x10 + k));
         const CardRecord planned = failed;
+        const CardRecord plannedSpare = Card(1, 0);
         WriteStatus("Card,5,3,7,1\nCard,5,3,7,1\n");
         ReadReplaceStatus();
 
@@ -191,6 +239,7 @@ TEST_F(ReplaceStatusTest, CardNamedTwiceKeepsItsSettings) {
         EXPECT_EQ(spare.U8(kChannel0 + 4) & 0x80, 0);     // FM channel on
         RevertWebReplacements();
         EXPECT_EQ(std::memcmp(failed.Bytes(), planned.Bytes(), sizeof planned), 0) << "every byte as planned";
+        EXPECT_TRUE(SameRecord(spare, plannedSpare));
     }
 }
 

@@ -122,6 +122,7 @@ TEST_F(ProjectFileWriterTest, SpareCardSwitchingsAreUndoneForTheFileOnly) {
     projectFileHooks().revertReplacements = [&] {
         calls.push_back("revert");
         Card(0, 0).SetAnsi(CardRecord::kName, "geplant");
+        return true;
     };
     projectFileHooks().reapplyReplacements = [&] {
         calls.push_back("reapply");

@@ -6,6 +6,7 @@
 #include "MainFrameFixture.h"
 
 #include "cards/common/SignalQualityDlg.h"
+#include "cards/receivers/AnalogueReceiverIds.h"
 #include "cards/receivers/Karte_D_TWIN_Sheet.h"
 #include "harness/TypeText.h"
 #include "model/Bcd.h"
@@ -17,6 +18,7 @@
 #include "sim/HeadEnd.h"
 #include "sim/SimLinks.h"
 
+#include <QFileInfo>
 #include <QTabBar>
 #include <cstring>
 #include <functional>
@@ -170,6 +172,64 @@ TEST_F(CardEditorUnderTick, ASwitchingReportedInsideAnEditorIsTakenAfterIt) {
     EXPECT_EQ(g_replacementsApplied, 0);
     EXPECT_EQ(g_currentUnit, kUnit);
     EXPECT_EQ(g_currentSlot, kSlot);
+}
+
+// The login inside an editor reported a switching, and the controller's
+// configuration has gone stale: the editor's ticks neither ask the question
+// (whose save would apply the switching under the editor) nor change a
+// record; the first tick after the editor takes the switching into the
+// planning window, then asks.
+TEST_F(CardEditorUnderTick, TheStaleQuestionWaitsForTheEditorAndItsSwitching) {
+    TestFrame& f = OpenUnit2();
+    constexpr int kThird = 2, kFailed = 0, kSpare = 3, kOpened = 1;   // unit 3: card 1 failed, card 4 its spare
+    // The failed card on a channel of its own, so that its spare's row shows the copy.
+    Card(kThird, kFailed).SetAnsi(CardRecord::kOutputChannel, "S 16");
+    f.SendCommand(kShowUnitCommands[kThird]);
+    Deliver();
+    dir.Write(QStringLiteral("NK_Import/tmp/replace_status.txt"), QByteArray::fromStdString(sim::DemoReplaceStatus()));
+    OpenLan();
+    g_busController.SetU8(BusControllerBlock::kControllerGeneration, 3);
+    // A name too long for the controller: the transfer after the save stops there.
+    g_projectPath = dir.FilePath(QString(51, QLatin1Char('d')) + QStringLiteral(".m16"));
+    g_projectUntitled = 0;
+    g_lastTransactionTick = clock.Now();
+    g_deviceChanged = 1;
+    clock.Advance(180001);
+
+    const auto shown = [&](int slot) {
+        ui::ComboBox& c = f.Planning().OutputCombo(slot, 0);
+        return c.GetCurSel() < 0 ? QString() : c.GetLBText(c.GetCurSel());
+    };
+    ASSERT_EQ(shown(kSpare), QStringLiteral("S 12 / 238,2 MHz"));
+    const size_t boxes = desktop.Boxes().size();
+    desktop.OnModal(analogue::IDD_KARTE_A, [&](ui::Dialog&) {
+        const auto planned = std::make_unique<UnitRecord>(g_units[kThird]);
+        g_replacementsPending = 1;
+        for (int i = 0; i < 2; ++i) f.OnTimer(kTick);
+        EXPECT_EQ(desktop.Boxes().size(), boxes);
+        EXPECT_EQ(g_deviceChanged, 1);
+        EXPECT_EQ(g_replacementsApplied, 0);
+        EXPECT_EQ(std::memcmp(&g_units[kThird], planned.get(), sizeof(UnitRecord)), 0);
+        EXPECT_EQ(g_currentUnit, kThird);
+        EXPECT_EQ(g_currentSlot, kOpened);
+        return ui::IDCANCEL;
+    });
+    f.Planning().OpenCardEditor(kOpened + 1);
+    Deliver();
+    EXPECT_EQ(desktop.PendingExpectations(), 0u);
+
+    g_currentSlot = kOpened;
+    desktop.ExpectMessageBox(QStringLiteral("Aktuelle Datei jetzt speichern"), QStringLiteral("Achtung!"), std::nullopt,
+                             ui::IDYES);
+    desktop.ExpectMessageBox(QStringLiteral("Dateiname zu lang!"));
+    desktop.AllowMessageBox(QStringLiteral("nicht auf den NK 4 übertragen"), ui::IDOK);
+    f.OnTimer(kTick);
+    EXPECT_EQ(desktop.PendingExpectations(), 0u);
+    EXPECT_TRUE(QFileInfo::exists(g_projectPath));
+    EXPECT_EQ(g_replacementsApplied, 1);
+    EXPECT_EQ(shown(kSpare), QStringLiteral("S 16 / 266,2 MHz"));
+    EXPECT_EQ(g_currentUnit, kThird);
+    EXPECT_EQ(g_currentSlot, kOpened);
 }
 
 }  // namespace

@@ -197,6 +197,7 @@ TEST_F(MainTick, StaleConfigurationWithAFailedSaveEndsTheTick) {
     g_lastTransactionTick = clock.Now();
     g_deviceChanged = 1;
     g_projectPath = dir.FilePath("kein/Ordner/da.m16");
+    g_projectUntitled = 0;
     clock.Advance(180001);
     const uint32_t before = g_lastTransactionTick;
     desktop.ExpectMessageBox("Aktuelle Datei jetzt speichern", "Achtung!", std::nullopt, ui::IDYES);
@@ -204,6 +205,42 @@ TEST_F(MainTick, StaleConfigurationWithAFailedSaveEndsTheTick) {
     frame->OnTimer(kTick);
     EXPECT_EQ(g_lastTransactionTick, before);
     EXPECT_EQ(g_deviceChanged, 0);
+}
+
+// A damaged load is untitled: the question's "Ja" asks for a name before it
+// saves, and never writes over the file the project came from. Cancelled,
+// nothing is written and the tick ends there.
+TEST_F(MainTick, StaleQuestionAsksAnUntitledProjectForItsName) {
+    Start();
+    OpenLan();
+    g_busController.SetU8(BusControllerBlock::kControllerGeneration, 3);
+    const QString original = dir.Write("Beschaedigt.m16", "die geladene Datei");
+    g_projectPath = original;
+    g_projectUntitled = 1;
+    g_lastTransactionTick = clock.Now();
+    g_deviceChanged = 1;
+    clock.Advance(180001);
+    const uint32_t before = g_lastTransactionTick;
+    desktop.ExpectMessageBox("Aktuelle Datei jetzt speichern", "Achtung!", std::nullopt, ui::IDYES);
+    desktop.ExpectFileDialogCancel();
+    frame->OnTimer(kTick);
+    EXPECT_EQ(desktop.PendingExpectations(), 0u);
+    EXPECT_EQ(dir.Read("Beschaedigt.m16"), "die geladene Datei");
+    EXPECT_EQ(g_lastTransactionTick, before);
+    EXPECT_EQ(g_projectUntitled, 1);
+
+    // Given a name, the project goes there and is titled.
+    g_deviceChanged = 1;
+    desktop.ExpectMessageBox("Aktuelle Datei jetzt speichern", "Achtung!", std::nullopt, ui::IDYES);
+    desktop.ExpectFileDialog(dir.FilePath(QString(51, QLatin1Char('n')) + QStringLiteral(".m16")));
+    desktop.ExpectMessageBox("Dateiname zu lang!");   // the transfer stops at the name
+    desktop.AllowMessageBox("nicht auf den NK 4 übertragen", ui::IDOK);
+    frame->OnTimer(kTick);
+    EXPECT_EQ(desktop.PendingExpectations(), 0u);
+    EXPECT_EQ(dir.Read("Beschaedigt.m16"), "die geladene Datei");
+    EXPECT_TRUE(QFileInfo::exists(g_projectPath));
+    EXPECT_NE(g_projectPath, original);
+    EXPECT_EQ(g_projectUntitled, 0);
 }
 
 // The transfer after the question fails (here at the project's name, before
