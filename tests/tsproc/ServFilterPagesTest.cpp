@@ -561,6 +561,7 @@ TEST_F(ServFilterPagesTest, RfChannelChoiceAndFreeEntry) {
         a.SelectByUser(a.FindStringExact("K 22"));
         EXPECT_EQ(p.GetItemText(IDC_OUT_FREQUENCY[0]), "482,0");
         EXPECT_FALSE(p.Item(IDC_OUT_FREQUENCY[0])->IsEnabled());
+        EXPECT_FALSE(ui::ShowsProgramText(*p.Item(IDC_OUT_FREQUENCY[0])));   // the pick is the user's
         p.SetItemText(IDC_OUT_FREQUENCY[1], "475,5");
         ui::ComboBox& b = p.Combo(IDC_OUT_CHANNEL[1]);
         b.SelectByUser(b.GetCount() - 1);
