@@ -125,10 +125,20 @@ void ModemConfigZeitPatDlg::OnSwitchingChanged(int row) {
     const bool used = sel >= 1 && size_t(sel) <= m_lists.switching.size();
     const int time = IDC_ZEITPAT_TIME_FIRST + row;
     EnableItem(time, used);
-    // Emptying a time the row showed answers the user's "unbelegt": when a
-    // card is chosen again, the empty field is read as typed, so the time it
-    // no longer shows is not stored behind the user's back.
-    if (!used && !GetItemText(time).isEmpty()) ui::SetAnswerText(*this, time, QString());
+    const bool inUse = g_busController.U8(B::SwitchingTime(m_partition, row)) != 0;
+    const bool untouched = ShowsProgramText(this, time);
+    if (used && !inUse && untouched && GetItemText(time).isEmpty()) {
+        // A row that had no time is stored at 0:00 until one is typed: it
+        // shows so.
+        SetItemText(time, SwitchingTimeText(0));
+    } else if (!used && !inUse && untouched) {
+        SetItemText(time, QString());   // back as the row was shown
+    } else if (!used && !GetItemText(time).isEmpty()) {
+        // Emptying a time the row showed answers the user's "unbelegt": when
+        // a card is chosen again, the empty field is read as typed, so the
+        // time it no longer shows is not stored behind the user's back.
+        ui::SetAnswerText(*this, time, QString());
+    }
     const SwitchingCandidate* c = used ? &m_lists.switching[size_t(sel) - 1] : nullptr;
     SetItemText(IDC_ZEITPAT_INFO_FIRST + row, c ? SlotInfoText(c->address, c->slotByte, false) : QString());
 }
@@ -171,7 +181,7 @@ bool ModemConfigZeitPatDlg::StorePartition() {
         if (time)
             minutes[r] = (*time).MinutesOfDay();
         else if (KeepsStoredValue(this, field))
-            minutes[r] = stored;   // as shown from a file of an earlier version, or a row just given a card
+            minutes[r] = stored;   // as shown from a file of an earlier version
         else
             return RefuseClockTime(this, field, time, QStringLiteral("Zeitpartagierung"));
     }

@@ -62,10 +62,10 @@ RDS_InfomationenDlg::RDS_InfomationenDlg(ui::Window* parent, const cards::RdsDia
     On(IDC_RDS_PS_FROM_SDT, ui::Notify::Clicked, &RDS_InfomationenDlg::OnPsFromSdt);
     On(IDC_RDS_PS_EXTENSION_ON, ui::Notify::Clicked, &RDS_InfomationenDlg::OnExtensionOn);
     On(IDC_RDS_HEX, ui::Notify::Clicked, &RDS_InfomationenDlg::OnHexEntry);
-    On(IDC_RDS_REFERENCE, ui::Notify::EditChange, &RDS_InfomationenDlg::ComposePi);
+    On(IDC_RDS_REFERENCE, ui::Notify::EditChange, &RDS_InfomationenDlg::OnPiPartChanged);
     On(IDC_RDS_PI, ui::Notify::EditChange, &RDS_InfomationenDlg::ComposePi);
-    On(IDC_RDS_COUNTRY, ui::Notify::SelChange, &RDS_InfomationenDlg::ComposePi);
-    On(IDC_RDS_AREA, ui::Notify::SelChange, &RDS_InfomationenDlg::ComposePi);
+    On(IDC_RDS_COUNTRY, ui::Notify::SelChange, &RDS_InfomationenDlg::OnPiPartChanged);
+    On(IDC_RDS_AREA, ui::Notify::SelChange, &RDS_InfomationenDlg::OnPiPartChanged);
     On(IDC_RDS_ANALYSE, ui::Notify::Clicked, &RDS_InfomationenDlg::AnalyseStream);
 }
 
@@ -170,6 +170,11 @@ void RDS_InfomationenDlg::OnExtensionOn() {
     if (!on) SetItemText(IDC_RDS_PS_EXTENSION, QString());
 }
 
+void RDS_InfomationenDlg::OnPiPartChanged() {
+    if (!composing_) partsChanged_ = true;
+    ComposePi();
+}
+
 void RDS_InfomationenDlg::OnHexEntry() {
     EnableEntryMode();
     ComposePi();
@@ -193,7 +198,8 @@ void RDS_InfomationenDlg::ComposePi() {
         Combo(IDC_RDS_COUNTRY).SetCurSel(parts.countryIndex);
         Combo(IDC_RDS_AREA).SetCurSel(parts.areaIndex);
         SetItemInt(IDC_RDS_REFERENCE, parts.reference);
-    } else {
+        partsChanged_ = false;
+    } else if (partsChanged_) {
         // While the user types, a number out of range counts as its nearest
         // limit; storing refuses it.
         const std::optional<uint32_t> typed = ReadWholeNumber(GetItemText(IDC_RDS_REFERENCE), false, 0xFFFFFFFFu);
@@ -219,6 +225,12 @@ bool RDS_InfomationenDlg::Store() {
         else
             return RefuseTyped(this, IDC_RDS_PI, QString::fromUtf8(rds::kPiHeading), typed.range,
                                QStringLiteral("Information"), ui::MB_OK);
+    } else if (!partsChanged_) {
+        // The parts show the PI they were taken from, but cannot show every
+        // PI (a reference of 0 shows as 1): until one of them is changed, the
+        // PI shown is kept, or the stored one where it is no PI.
+        const Typed<uint16_t> shown = rds::ReadHexPi(GetItemText(IDC_RDS_PI));
+        pi = shown ? *shown : r.U16(layout_.pi);
     } else {
         const Typed<int> reference = rds::ReadReference(GetItemText(IDC_RDS_REFERENCE));
         if (!reference)

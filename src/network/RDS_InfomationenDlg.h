@@ -40,9 +40,13 @@ private:
     void OnPsFromSdt();
     void OnExtensionOn();
     void OnHexEntry();
+    void OnPiPartChanged();
     rds::PiParts PiPartsOfControls(int reference) const;
 
     cards::RdsDialogRequest request_;
     rds::Layout layout_;
     bool composing_ = false;
+    // The user changed the country, the area or the reference since the
+    // parts were taken from a PI (the stored one, or one typed in hex).
+    bool partsChanged_ = false;
 };

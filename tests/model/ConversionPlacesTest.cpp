@@ -72,6 +72,8 @@ const Place kPlaces[] = {
      "own: filter list entries the program wrote"},
     {"cards/tsproc/Karte_Quad_SF_Output.cpp", "Karte_Quad_SF_Output::FollowersAccepted", "FrequencyOfText",
      "own: the partners' texts the program derived from the leader"},
+    {"cards/tsproc/Karte_Quad_SF_Output.cpp", "Karte_Quad_SF_Output::FrequencyAccepted", "FrequencyOfText FrequencyOfText",
+     "own: a greyed partner's text the program derived from its leader, and that leader's"},
     {"cards/tsproc/Karte_Quad_TC_Output.cpp", "Karte_Quad_TC_Output::PartnerAccepted", "ParseTypedDecimal",
      "own: the partner's text the program derived from the leader"},
     {"cards/tsproc/MtpLists.cpp", "ParseTexts", "ParseHex ParseHex ParseHex",

@@ -285,27 +285,33 @@ TEST_F(TimePartitioning, ATimeThatIsNoClockTimeIsRefusedAndStoresNothing) {
     EXPECT_EQ(desktop.PendingExpectations(), 0u);
 }
 
-// A row newly given a card whose time the user has not typed keeps its
-// stored time: nothing is refused. A time typed there is read as typed.
-TEST_F(TimePartitioning, ARowGivenACardKeepsItsStoredTimeUntilTyped) {
+// A row that had no time, given a card, shows the 0:00 it is stored with
+// until a time is typed there; a time typed is read as typed. "unbelegt"
+// takes it back to the empty row it was.
+TEST_F(TimePartitioning, ARowGivenACardShowsTheTimeItIsStoredWith) {
     for (const char* typed : {static_cast<const char*>(nullptr), "6:30"}) {
         SCOPED_TRACE(typed ? typed : "untouched");
         SetTime(0, 0, 0, 0, 7 * 60);
         ModemConfigZeitPatDlg& d = OpenTimes();
         ui::ComboBox& combo = d.Combo(IDC_ZEITPAT_CARD_FIRST);
-        combo.SelectByUser(combo.FindStringExact(Entry(k5, "Eins")));
+        combo.SelectByUser(combo.FindStringExact(Entry(k5, "Zwei")));
+        combo.SelectByUser(0);
         EXPECT_EQ(d.GetItemText(IDC_ZEITPAT_TIME_FIRST), QString());
+        combo.SelectByUser(combo.FindStringExact(Entry(k5, "Eins")));
+        EXPECT_EQ(d.GetItemText(IDC_ZEITPAT_TIME_FIRST), QStringLiteral("0:00"));
         if (typed) test::TypeText(d, IDC_ZEITPAT_TIME_FIRST, QString::fromLatin1(typed));
+        const QString shown = d.GetItemText(IDC_ZEITPAT_TIME_FIRST);
         d.OnOK();
         EXPECT_EQ(desktop.Boxes().size(), 0u);
         EXPECT_EQ(g_busController.U8(F::SwitchingTime(0, 0)), 1);
-        EXPECT_EQ(g_busController.U16(F::SwitchingTime(0, 0) + 2), typed ? 390 : 7 * 60);
+        EXPECT_EQ(g_busController.U16(F::SwitchingTime(0, 0) + 2), typed ? 390 : 0);
+        EXPECT_EQ(OpenTimes().GetItemText(IDC_ZEITPAT_TIME_FIRST), shown);
     }
 }
 
 // A row set to "unbelegt" loses the time it showed: given a card again, its
 // empty time is refused until a time is typed, and nothing of the partition
-// is stored meanwhile. A row that showed no time keeps its stored one.
+// is stored meanwhile. A row that had no time shows and stores 0:00.
 TEST_F(TimePartitioning, ARowEmptiedByUnbelegtTakesNoTimeItNoLongerShows) {
     const QString refusal =
         QStringLiteral("Die eingegebene Schaltzeit ist ungültig!\n\nGültige Eingaben: 0:00 bis 23:59");
@@ -327,7 +333,7 @@ TEST_F(TimePartitioning, ARowEmptiedByUnbelegtTakesNoTimeItNoLongerShows) {
         if (c.typed) test::TypeInField(test::TypedLineEdit(d, IDC_ZEITPAT_TIME_FIRST), QString::fromLatin1(c.typed));
         combo.SelectByUser(0);
         combo.SelectByUser(combo.FindStringExact(Entry(k5, "Zwei")));
-        ASSERT_EQ(d.GetItemText(IDC_ZEITPAT_TIME_FIRST), QString());
+        ASSERT_EQ(d.GetItemText(IDC_ZEITPAT_TIME_FIRST), c.refused ? QString() : QStringLiteral("0:00"));
         if (c.refused) {
             desktop.ExpectMessageBox(refusal, QStringLiteral("Zeitpartagierung"), ui::MB_OK | ui::MB_ICONWARNING);
             d.OnOK();
@@ -338,7 +344,7 @@ TEST_F(TimePartitioning, ARowEmptiedByUnbelegtTakesNoTimeItNoLongerShows) {
         d.OnOK();
         EXPECT_EQ(desktop.PendingExpectations(), 0u);
         EXPECT_EQ(g_busController.U8(F::SwitchingTime(0, 0) + 1), 2) << "row 1 switches Zwei";
-        EXPECT_EQ(g_busController.U16(F::SwitchingTime(0, 0) + 2), c.refused ? 390 : 10 * 60);
+        EXPECT_EQ(g_busController.U16(F::SwitchingTime(0, 0) + 2), c.refused ? 390 : 0);
     }
 }
 

@@ -339,6 +339,32 @@ TEST_F(RdsDialogTest, ReferenceOfZeroOrAboveTwoHundredFiftyFiveIsRefused) {
     EXPECT_EQ(Rec().U16(pi), 0x1AFF);
 }
 
+// Without hexadecimal entry a stored PI the parts cannot show (reference 0
+// shows as 1) is kept until the country, the area or the reference changes.
+TEST_F(RdsDialogTest, StoredPiStaysUntilItsPartsAreChanged) {
+    struct Case {
+        const char* change;
+        uint16_t stored;
+    };
+    const Case cases[] = {{"none", 0xD300}, {"reference", 0xD307}, {"area", 0xD201}, {"country", 0x1301}};
+    Plug(128);
+    const size_t pi = rds::LayoutOf(128, 0, 0).pi;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        Rec().SetU16(pi, 0xD300);
+        RDS_InfomationenDlg& d = Open({1, 0, 0});
+        EXPECT_EQ(Text(IDC_RDS_PI), QStringLiteral("D300"));
+        const std::string change = c.change;
+        if (change == "reference") test::TypeText(d, IDC_RDS_REFERENCE, QStringLiteral("7"));
+        if (change == "area") d.Combo(IDC_RDS_AREA).SelectByUser(2);
+        if (change == "country") d.Combo(IDC_RDS_COUNTRY).SelectByUser(0);
+        EXPECT_EQ(Text(IDC_RDS_PI), QString::asprintf("%04X", c.stored));
+        d.OnOK();
+        EXPECT_EQ(Rec().U16(pi), c.stored);
+    }
+    EXPECT_EQ(desktop.PendingExpectations(), 0u);
+}
+
 // With hexadecimal entry the PI typed is the PI stored, or refused with its
 // range: no country code is raised to 1, no reference to 01.
 TEST_F(RdsDialogTest, HexPiIsStoredAsTypedOrRefused) {

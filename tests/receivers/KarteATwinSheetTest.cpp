@@ -290,6 +290,31 @@ TEST_F(KarteATwinSheetTest, SwitchingTimesAreReadAsClockTimes) {
     EXPECT_EQ(desktop.PendingExpectations(), 0u);
 }
 
+// Unticking "Eingangsdaten zeitgesteuert umschalten" greys the times but
+// keeps them: a time the field shows is stored and shown again on reopening;
+// one its reader cannot take leaves the stored time and refuses nothing.
+TEST_F(KarteATwinSheetTest, GreyedSwitchingTimesAreStoredAsShown) {
+    CardRecord& c = PrepareTwin(0, 85, 85);
+    c.SetU8(254, 1);
+    for (auto [off, bcd] : {std::pair{256, 0x06}, {255, 0x30}, {258, 0x22}, {257, 0x00}}) c.SetU8(size_t(off), uint8_t(bcd));
+    Edit(0, [](Karte_A_TWIN_Sheet& e) {
+        Karte_A_Twin_Page_opt& o = e.options;
+        e.Sheet().SetActivePage(&o);
+        test::TypeText(o, IDC_OPT_TIME_1, QStringLiteral("12:00"));
+        test::TypeText(o, IDC_OPT_TIME_2, QStringLiteral("25:99"));
+        o.CheckItem(IDC_OPT_TIMED).Click();
+        EXPECT_FALSE(o.Item(IDC_OPT_TIME_1)->IsEnabled());
+        e.OnOK();
+        EXPECT_FALSE(e.IsModalRunning());
+    });
+    EXPECT_EQ(c.U8(254), 0);
+    EXPECT_EQ(c.U8(256), 0x12);
+    EXPECT_EQ(c.U8(255), 0x00);
+    EXPECT_EQ(c.U8(258), 0x22);
+    EXPECT_EQ(c.U8(257), 0x00);
+    Edit(0, [](Karte_A_TWIN_Sheet& e) { EXPECT_EQ(e.options.GetItemText(IDC_OPT_TIME_1), "12:00"); });
+}
+
 // The output frequency takes the five characters its reader reads, and the
 // number typed is the number stored.
 TEST_F(KarteATwinSheetTest, OutputFrequencyTakesFiveCharactersAndIsStoredAsTyped) {

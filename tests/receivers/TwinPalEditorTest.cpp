@@ -610,4 +610,32 @@ TEST_F(TwinPalEditorTest, CableRateOfZeroIsRefusedNotReplacedByTheDefault) {
     EXPECT_GT(cables, 0);
 }
 
+// "Übernahme" greys channel B's input: a rate its field shows is taken, a
+// text that is no rate keeps the stored rate, and neither is refused.
+TEST_F(TwinPalEditorTest, GreyedCableRateOfChannelBIsTakenOrKeptNeverRefused) {
+    const struct {
+        const char* typed;
+        uint16_t stored;
+    } cases[] = {{"0", 0x1234}, {"5000", 0x5000}};
+    for (int type : {213, 215}) {
+        for (const auto& k : cases) {
+            SCOPED_TRACE(std::to_string(type) + " " + k.typed);
+            CardRecord& c = PrepareTwin(0, type);
+            Channel(0).ciExtension = true;
+            c.SetBcd(CardRecord::kInputSymbolRateB, BcdWord{0x1234});
+            NextRun<Sheet>([&](Sheet& e) {
+                e.Sheet().SetActivePage(&e.pageB);
+                test::TypeText(e.pageB, IDC_TW_CABLE_RATE, QString::fromLatin1(k.typed));
+                e.pageB.CheckItem(IDC_TW_TAKEOVER).Click();
+                EXPECT_FALSE(e.pageB.Item(IDC_TW_CABLE_RATE)->IsEnabled());
+                e.OnOK();
+                EXPECT_FALSE(e.IsModalRunning());
+            });
+            Details(0);
+            EXPECT_EQ(c.Bcd(CardRecord::kInputSymbolRateB), BcdWord{k.stored});
+            EXPECT_EQ(desktop.PendingExpectations(), 0u);
+        }
+    }
+}
+
 }  // namespace

@@ -148,9 +148,10 @@ TEST_F(SatEingangM16Test, HiddenInputsKeepTheirBytesAndAreNotChecked) {
     EXPECT_EQ(Entry(10).Ansi(SatInputEntry::kSatelliteName), "Eutelsat");   // shown rows are stored
 }
 
-// Inputs 15 and 16 are disabled in the field's standard mode: a value stored
-// there is neither read nor refused, and the dialog closes.
-TEST_F(SatEingangM16Test, DisabledInputsKeepTheirBytesAndAreNotChecked) {
+// Inputs 15 and 16 are disabled in the field's standard mode: what they
+// show is stored, a stored value their oscillator reader cannot take stays
+// without a refusal, and the dialog closes.
+TEST_F(SatEingangM16Test, DisabledInputsAreStoredAsShownAndNeverRefused) {
     SetDevice(kDevice16Input, 0, 0x00);   // field installed, mode "standard"
     SetEntry(Entry(14), "astra", 'v', "13001");   // would be refused
     SetEntry(Entry(15), "Eutelsat", 'V', "500");
@@ -162,6 +163,21 @@ TEST_F(SatEingangM16Test, DisabledInputsKeepTheirBytesAndAreNotChecked) {
     });
     for (int i = 0; i < 2; ++i)
         EXPECT_EQ(std::memcmp(Entry(14 + i).b, before[i].b, sizeof before[i].b), 0) << "input " << 15 + i;
+
+    // Typed in the extended mode, then greyed by the switch to "standard".
+    SetDevice(kDevice16Input, 0, 0x01);
+    RunInputs([&](SAT_EingangM16Dlg& d) {
+        Choose(d, M16SatelliteCombo(15), QStringLiteral("Hotbird"));
+        Type(d, M16OscillatorCombo(15), QStringLiteral("10750"));
+        Type(d, M16OscillatorCombo(16), QStringLiteral("99"));
+        Choose(d, IDC_M16_MODE, QStringLiteral("standard"));
+        EXPECT_FALSE(Enabled(d, M16OscillatorCombo(15)));
+        d.OnOK();
+        EXPECT_FALSE(d.IsModalRunning());
+    });
+    EXPECT_EQ(Entry(14).Ansi(SatInputEntry::kSatelliteName), "Hotbird");
+    EXPECT_EQ(Entry(14).Ansi(SatInputEntry::kLncOscillator), "10750");
+    EXPECT_EQ(Entry(15).Ansi(SatInputEntry::kLncOscillator), "500");
 }
 
 TEST_F(SatEingangM16Test, ButtonTwoProgramsTheUnitAtOnce) {

@@ -361,6 +361,30 @@ TEST_F(ServFilterPagesTest, APartnerDerivedFromAnUntouchedLeaderIsCheckedOnItsOw
     }
 }
 
+// B with its channel named is greyed: a raster choice that derives it out of
+// the band refuses A, whose text derived it, with the range that keeps both,
+// and the message names B.
+TEST_F(ServFilterPagesTest, AGreyedPartnerOutOfTheBandIsRefusedAtItsLeader) {
+    Rec().SetAnsi(CardRecord::kOutputChannel, "frei");
+    Rec().SetAnsi(CardRecord::kOutputChannelB, "K 21");
+    Rec().SetBcd(CardRecord::kOutputFrequency, BcdWord::FromPairs(0x00, 0x00));
+    OnPage<Karte_Quad_SF_Output>(152, [&](Karte_Quad_SF_Output& p) {
+        p.firstDisplay = true;
+        for (int k = 0; k < 2; ++k) p.Combo(IDC_QSO_SYMBOL_RATE[k]).SetCurSel(0);
+        p.CheckButton(IDC_QSO_ACTIVE[0], 0);
+        p.CheckButton(IDC_QSO_ACTIVE[1], 1);
+        ASSERT_FALSE(p.Item(IDC_QSO_FREQUENCY[1])->IsEnabled());
+        p.Combo(IDC_QSO_RASTER_A).SelectByUser(0);   // 2,00
+        ASSERT_EQ(p.GetItemText(IDC_QSO_FREQUENCY[1]), "2,0");
+        desktop.ExpectMessageBox(QStringLiteral("Die eingegebene Ausgangsfrequenz ist ungültig: Ausgang B läge außerhalb "
+                                                "von 47,0 bis 870,0 MHz!\n\nGültige Eingaben: 45,0 bis 868,0 MHz"),
+                                 QStringLiteral("Ausgang A"), ui::MB_OK | ui::MB_ICONINFORMATION);
+        EXPECT_FALSE(p.Store());
+        EXPECT_EQ(desktop.PendingExpectations(), 0u);
+        EXPECT_EQ(p.Widget()->focusWidget(), p.Item(IDC_QSO_FREQUENCY[0])->Widget());
+    });
+}
+
 // A typed leader whose partner leaves its own range is refused itself.
 TEST_F(ServFilterPagesTest, ATypedLeaderOfANewCardIsCheckedWithItsPartner) {
     Rec().SetAnsi(CardRecord::kOutputChannel, "frei");
@@ -561,6 +585,7 @@ TEST_F(ServFilterPagesTest, RfChannelChoiceAndFreeEntry) {
         a.SelectByUser(a.FindStringExact("K 22"));
         EXPECT_EQ(p.GetItemText(IDC_OUT_FREQUENCY[0]), "482,0");
         EXPECT_FALSE(p.Item(IDC_OUT_FREQUENCY[0])->IsEnabled());
+        EXPECT_FALSE(ui::ShowsProgramText(*p.Item(IDC_OUT_FREQUENCY[0])));   // the pick is the user's
         p.SetItemText(IDC_OUT_FREQUENCY[1], "475,5");
         ui::ComboBox& b = p.Combo(IDC_OUT_CHANNEL[1]);
         b.SelectByUser(b.GetCount() - 1);

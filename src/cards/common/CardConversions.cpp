@@ -179,6 +179,10 @@ bool StoreTableSymbolRate(ui::Window* page, int fieldId, int input) {
 
 bool StoreTypedCableSymbolRate(ui::Window* page, int fieldId, int input, bool zeroRefused) {
     const Typed<uint32_t> rate = ReadCableSymbolRate(page->GetItemText(fieldId), zeroRefused);
+    // A disabled field (channel B taking over A's input) cannot be corrected
+    // by the user: a text its reader refuses keeps the stored rate.
+    const ui::Control* field = page->Item(fieldId);
+    if (!rate && field && !field->IsEnabled()) return true;
     if (!rate) return RefuseInput(page, fieldId, input, QString::fromUtf8(kInputSymbolRateHeading), rate.range);
     if (ValidIndex(input)) WriteWord(InputSymbolRateWord(input), IntToBcdWord(static_cast<int>(*rate)));
     return true;

@@ -94,7 +94,8 @@ bool StoreTypedSymbolRate(ui::Window* page, int fieldId, int input, int fifth);
 bool StoreTableSymbolRate(ui::Window* page, int fieldId, int input);
 bool TableSymbolRateAccepted(ui::Window* page, int fieldId, int input);
 // The same for a cable tuner's rate in kS/s (ReadCableSymbolRate, with 0
-// refused where zeroRefused), into the symbol-rate word of input 0 or 1.
+// refused where zeroRefused), into the symbol-rate word of input 0 or 1. A
+// disabled field whose text is no rate keeps the stored rate.
 bool StoreTypedCableSymbolRate(ui::Window* page, int fieldId, int input, bool zeroRefused = false);
 void FormatSymbolRate(QString& text, int input, int fifth);
 

@@ -8,6 +8,7 @@
 #include "model/TvNorm.h"
 #include "model/typerules/Receivers.h"
 #include "planning/CardEditorSupport.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/DialogTemplate.h"
 
@@ -131,17 +132,17 @@ void Karte_A_TWIN_Sheet::FollowOutput(Karte_A_Twin_Page& x, Karte_A_Twin_Page& y
     // and beside a free output is free, 7 MHz above.
     if (i == 2 || i >= last - 1) {
         c.SetText(textY, list.GetLBText(last));
-        y.SetItemText(IDC_TP_OUTPUT_FREQUENCY, AddMegahertz(x.GetItemText(IDC_TP_OUTPUT_FREQUENCY), 7));
+        ui::SetAnswerText(y, IDC_TP_OUTPUT_FREQUENCY, AddMegahertz(x.GetItemText(IDC_TP_OUTPUT_FREQUENCY), 7));
     } else {
         c.SetText(textY, list.GetLBText(i + 1));
-        y.SetItemText(IDC_TP_OUTPUT_FREQUENCY, VisionText(RasterRowOf(list, i + 1)));
+        ui::SetAnswerText(y, IDC_TP_OUTPUT_FREQUENCY, VisionText(RasterRowOf(list, i + 1)));
     }
     y.SetItemText(IDC_TP_OUTPUT_CHANNEL, c.Text(textY));
 }
 
 void Karte_A_TWIN_Sheet::FollowFreeOutput(Karte_A_Twin_Page& x, Karte_A_Twin_Page& y) {
     const QString frequency = x.GetItemText(IDC_TP_OUTPUT_FREQUENCY);
-    y.SetItemText(IDC_TP_OUTPUT_FREQUENCY, AddMegahertz(frequency, DecimalValue(frequency) < 300 ? 7 : 8));
+    ui::SetAnswerText(y, IDC_TP_OUTPUT_FREQUENCY, AddMegahertz(frequency, DecimalValue(frequency) < 300 ? 7 : 8));
     ui::ComboBox& list = y.Combo(IDC_TP_OUTPUT_LIST);
     list.SetCurSel(list.GetCount() - 1);
 }

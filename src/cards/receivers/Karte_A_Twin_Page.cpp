@@ -482,14 +482,14 @@ bool Karte_A_Twin_Page_opt::Store() {
     std::optional<ClockTime> times[std::size(kSwitchingTimes)];
     for (size_t k = 0; k < std::size(kSwitchingTimes); ++k) {
         const SwitchingTimeField& f = kSwitchingTimes[k];
-        // Without timed switching the time fields are off: not read, their
-        // stored values stay.
-        if (!timed) continue;
-        const QString text = GetItemText(f.id);
-        const Typed<ClockTime> t = ReadClockTime(text);
+        // The times are kept whether or not timed switching is on, so a
+        // time shown in a field that the switch greyed is stored as well.
+        // A time the reader refuses stays as stored while the field still
+        // shows it or is greyed: the user cannot correct it there.
+        const Typed<ClockTime> t = ReadClockTime(GetItemText(f.id));
         if (t)
             times[k] = *t;
-        else if (!ShowsProgramText(this, f.id))   // a stored time the reader refuses stays while shown
+        else if (!KeepsStoredValue(this, f.id))
             return RefuseClockTime(this, f.id, t, res::LoadString(IDS_WRONG_ENTRY));
     }
     if (!StoreInputFrequency(FrequencyField::SatIf(this, IDC_OPT_VPS_IF, res::LoadString(IDS_WRONG_ENTRY)),

@@ -991,7 +991,7 @@ void Karte_DVB_PAL_Twin_Sheet::FollowChannelA() {
     if (Info().output != Output::Tv || (r.U8(CardRecord::kFlags) & (kRedundancy | kTimeShared))) return;
     if (r.Ansi(CardRecord::kOutputChannel) != "frei" || !FollowsOutputA()) return;
     const int tenths = TenthsOf(pageA.GetItemText(IDC_TW_OUTPUT_FREQUENCY));
-    pageB.SetItemText(IDC_TW_OUTPUT_FREQUENCY, MegahertzText(tenths + ChannelSpacingAt(tenths)));
+    ui::SetAnswerText(pageB, IDC_TW_OUTPUT_FREQUENCY, MegahertzText(tenths + ChannelSpacingAt(tenths)));
 }
 
 void Karte_DVB_PAL_Twin_Sheet::ApplyOperatingMode() {
@@ -1026,7 +1026,7 @@ void Karte_DVB_PAL_Twin_Sheet::ApplyInputChannel(int ch) {
     const int row = RasterRowOfChannel(channel.GetLBText(k));
     if (row < 0) return;
     const TvChannelRow& raster = g_tvChannelTable[static_cast<size_t>(row)];
-    p.SetItemText(IDC_TW_FREQUENCY, QString::fromLatin1(raster.centreText));
+    ui::SetAnswerText(p, IDC_TW_FREQUENCY, QString::fromLatin1(raster.centreText));
     // Channels from 300 MHz on are 8 MHz wide, those below 7 MHz.
     p.Combo(IDC_TW_BANDWIDTH).SetCurSel(raster.centre[0] >= 0x30 ? 2 : 1);
 }

@@ -298,9 +298,9 @@ void Karte_Terr_Twin_Sheet::ApplyInputChannel(int ch) {
         const TvChannelRow& raster = g_tvChannelTable[static_cast<size_t>(row)];
         if (Label(pal ? raster.label : raster.label2) != name) continue;
         if (pal) {
-            p.SetItemText(IDC_TT_FREQUENCY, Label(raster.visionText));
+            ui::SetAnswerText(p, IDC_TT_FREQUENCY, Label(raster.visionText));
         } else {
-            p.SetItemText(IDC_TT_FREQUENCY, Label(raster.centreText));
+            ui::SetAnswerText(p, IDC_TT_FREQUENCY, Label(raster.centreText));
             p.Combo(IDC_TT_BANDWIDTH).SetCurSel(raster.centre[0] >= 0x30 ? 1 : 0);
         }
         break;
@@ -320,7 +320,7 @@ void Karte_Terr_Twin_Sheet::ApplyInputMode(int ch) {
     const bool pal = (flags & kPal) != 0;
     if (row >= 0 && row < g_tvChannelCount) {
         const TvChannelRow& raster = g_tvChannelTable[static_cast<size_t>(row)];
-        p.SetItemText(IDC_TT_FREQUENCY, Label(pal ? raster.visionText : raster.centreText));
+        ui::SetAnswerText(p, IDC_TT_FREQUENCY, Label(pal ? raster.visionText : raster.centreText));
     }
     if (pal) p.Combo(IDC_TT_BANDWIDTH).SetCurSel(0);
     p.SetItemText(IDC_TT_NAME_LABEL, pal ? QStringLiteral("Programmname:") : QStringLiteral("Paketname:"));

@@ -763,7 +763,7 @@ void Karte_DVBT_PAL::InputChannelChanged() {
     const int row = RasterRowOfChannel(channel.GetLBText(k));
     if (row < 0) return;
     const TvChannelRow& raster = g_tvChannelTable[static_cast<size_t>(row)];
-    SetItemText(IDC_DVBT_FREQUENCY, QString::fromLatin1(raster.centreText));
+    ui::SetAnswerText(*this, IDC_DVBT_FREQUENCY, QString::fromLatin1(raster.centreText));
     // Channels from 300 MHz on are 8 MHz wide, those below 7 MHz.
     Combo(IDC_DVBT_BANDWIDTH).SetCurSel(raster.centre[0] >= 0x30 ? 2 : 1);
 }

@@ -267,7 +267,7 @@ void Karte_Tentrix_Page::InputChannelChanged(int channel) {
     }
     EnableItem(d.frequency, false);
     if (const int row = cards::dvb::RasterRowOfChannel(combo.GetLBText(k)); row >= 0)
-        SetItemText(d.frequency, QString::fromLatin1(g_tvChannelTable[static_cast<size_t>(row)].centreText));
+        ui::SetAnswerText(*this, d.frequency, QString::fromLatin1(g_tvChannelTable[static_cast<size_t>(row)].centreText));
 }
 
 // --- Output page ------------------------------------------------------------------------

@@ -38,6 +38,8 @@ constexpr int kBControls[] = {2008, 2009, 1230, 1232, 1236, 1237, 1234, 1235, 12
 constexpr int kRasterA[] = {IDC_QSO_RASTER_A, 2100, 2101};
 constexpr int kRasterB[] = {2088, IDC_QSO_RASTER_B, 2089};
 constexpr int kFilterControls[] = {IDC_QSO_FILTER_A, IDC_QSO_FILTER_B, 1629, 2094};
+// The captions of the outputs ("Ausgang A1" ... or "Ausgang A", "Ausgang B").
+constexpr int kOutputLabel[] = {2082, 2083, 2008, 2009};
 
 CardRecord& Rec() { return Card(g_currentUnit, g_currentSlot); }
 S& Stream() { return CardStream(g_currentUnit, g_currentSlot); }
@@ -221,8 +223,23 @@ bool Karte_Quad_SF_Output::FrequencyAccepted(int k) {
     if (ShowsProgramText(this, IDC_QSO_FREQUENCY[k])) return true;
     const Typed<uint16_t> tenths = ReadTvFrequency(GetItemText(IDC_QSO_FREQUENCY[k]));
     if (tenths && *tenths >= 470 && *tenths <= 8700) return true;
-    return RefuseFrequency(FrequencyField::StreamOutput(this, IDC_QSO_FREQUENCY[k], k),
-                           QStringLiteral("Gültige Eingaben: 47,0 bis 870,0 MHz"));
+    const QString range = QStringLiteral("Gültige Eingaben: 47,0 bis 870,0 MHz");
+    if (k == 0 || Item(IDC_QSO_FREQUENCY[k])->IsEnabled())
+        return RefuseFrequency(FrequencyField::StreamOutput(this, IDC_QSO_FREQUENCY[k], k), range);
+    // A greyed partner (its channel named) cannot be typed in: it took its
+    // text from the output before it, which is refused instead, with the
+    // range that keeps both, and the message names the output that left
+    // the band.
+    const int leader = k - 1;
+    const double shift = FrequencyOfText(GetItemText(IDC_QSO_FREQUENCY[k])) -
+                         FrequencyOfText(GetItemText(IDC_QSO_FREQUENCY[leader]));
+    const Range own = OwnRange(leader);
+    FrequencyField field = FrequencyField::StreamOutput(this, IDC_QSO_FREQUENCY[leader], leader);
+    field.heading = QStringLiteral("Die eingegebene Ausgangsfrequenz ist ungültig: %1 läge außerhalb von 47,0 bis 870,0 MHz!")
+                        .arg(GetItemText(kOutputLabel[k]));
+    return RefuseFrequency(field, QStringLiteral("Gültige Eingaben: %1 bis %2 MHz")
+                                      .arg(CommaDecimalText(std::max(own.low, 47.0 - shift), 1),
+                                           CommaDecimalText(std::min(own.high, 870.0 - shift), 1)));
 }
 
 bool Karte_Quad_SF_Output::FollowersAccepted(int k) {

@@ -49,7 +49,7 @@ Karte_ServFilter_Output::Karte_ServFilter_Output() : OutputPage(OutputPageResour
             const int sel = c.GetCurSel();
             if (sel < 0) return;
             const bool free = sel == c.GetCount() - 1;
-            if (!free) SetItemText(IDC_OUT_FREQUENCY[o], CentreTextOfRow(ChannelEntryRow(c, sel)));
+            if (!free) ui::SetAnswerText(*this, IDC_OUT_FREQUENCY[o], CentreTextOfRow(ChannelEntryRow(c, sel)));
             EnableItem(IDC_OUT_FREQUENCY[o], free);
         });
         On(IDC_OUT_LEVELS[o], ui::Notify::Clicked, [this] {

@@ -200,10 +200,11 @@ bool SAT_EingangM16Dlg::StoreAll() {
 
     for (int n = 1; n <= InputCount(); ++n) {
         // A hidden row (inputs 8-10 behind an installed distribution field)
-        // or a disabled one (inputs 15 and 16 in the standard mode) cannot be
-        // corrected here: it keeps its bytes and is not checked, so that a bad
-        // stored value never locks the dialog.
-        if (!Item(Row(n).satellite)->IsVisible() || !Item(Row(n).oscillator)->IsEnabled()) continue;
+        // keeps its bytes and is not checked. A disabled one (inputs 15 and 16
+        // in the standard mode) is stored as it is shown, but an oscillator
+        // there that is no frequency keeps its stored text rather than lock
+        // the dialog over a field the user cannot correct.
+        if (!Item(Row(n).satellite)->IsVisible()) continue;
         const QString refusal =
             sys::QFormatC("Die LNC-Frequenz von %d. Eingang ist ungültig!", n);
         if (!StoreSatInputRow(*this, h.satInputs[n - 1], Row(n), refusal)) return false;

@@ -129,8 +129,11 @@ bool StoreSatInputRow(ui::Window& w, SatInputEntry& e, const SatInputRow& row, c
     const QString oscillator = w.Combo(row.oscillator).GetText();
     const std::optional<uint32_t> mhz = ReadOscillatorText(oscillator);
     // A row without a satellite that still shows its stored text keeps it: the
-    // user typed nothing there, so nothing is refused.
-    const bool untouched = satellite == kUnassignedSatellite && ShowsProgramText(&w, row.oscillator);
+    // user typed nothing there, so nothing is refused. Nor is a disabled
+    // oscillator, which the user cannot correct: its stored text stays.
+    const ui::Control* field = w.Item(row.oscillator);
+    const bool untouched = (satellite == kUnassignedSatellite && ShowsProgramText(&w, row.oscillator)) ||
+                           (field && !field->IsEnabled());
     if (!mhz && !untouched)
         return RefuseTyped(&w, row.oscillator, heading, QStringLiteral("Gültige Eingabe: 1000 bis 13000 MHz"),
                            QStringLiteral("Ungültige Eingabe!"), ui::MB_OK | ui::MB_ICONINFORMATION);

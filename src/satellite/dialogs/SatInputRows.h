@@ -69,7 +69,8 @@ void ApplyBandChange(ui::Window& w, SatInputEntry& e, const SatInputRow& row);
 // otherwise the refusal (heading, then "Gültige Eingabe: 1000 bis 13000 MHz")
 // is shown under "Ungültige Eingabe!", the oscillator choice gets the focus,
 // the entry stays as it was and the result is false. A row without a
-// satellite that still shows its stored text keeps it.
+// satellite that still shows its stored text keeps it, and so does a row
+// whose oscillator choice is disabled (its satellite and band are stored).
 bool StoreSatInputRow(ui::Window& w, SatInputEntry& e, const SatInputRow& row, const QString& heading);
 // The MHz of an oscillator text of 1000 to 13000 in at most five digits.
 std::optional<uint32_t> ReadOscillatorText(const QString& text);
