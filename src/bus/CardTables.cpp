@@ -307,7 +307,12 @@ void InstallConfigTableProjectCodec() {
         return WriteCardTables(nullptr, nullptr, 0, unit, slot, 0) == 0 ? 0 : 1;
     };
     codec.parse = [](int unit, int slot) {
-        if (g_configTableLength >= kTableHeadLength)
-            SerializeConfigTable(unit, slot, TmRead, kTableParse, g_cardXmlBuffer, 0, 0, 0, nullptr, 0);
+        if (g_configTableLength < kTableHeadLength) return;
+        // The table comes from the file, not from the card: whether a table of
+        // the card was ever parsed is what the file's stream record says.
+        CardStreamRecord& stream = CardStream(unit, slot);
+        const uint8_t flags = stream.U8(CardStreamRecord::kStreamFlags);
+        SerializeConfigTable(unit, slot, TmRead, kTableParse, g_cardXmlBuffer, 0, 0, 0, nullptr, 0);
+        stream.SetU8(CardStreamRecord::kStreamFlags, flags);
     };
 }

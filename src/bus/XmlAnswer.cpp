@@ -386,8 +386,10 @@ void AnswerReader::Modulator(const XmlNode& s) {
             card_.SetU8(n_ < 2 ? CardRecord::kPictureLevels + static_cast<size_t>(n_)
                                : CardRecord::kPictureLevels34 + static_cast<size_t>(n_ - 2),
                         static_cast<uint8_t>(*level));
-    if (auto v = Text(s, "rf_filter", 259)) {
-        const bool on = HasRfFilter(type_) && *v == "on";
+    // A card without the filter is sent "off" whatever its flags hold: bit 6
+    // of its channel flags is not the filter's, so the answer leaves it alone.
+    if (auto v = HasRfFilter(type_) ? Text(s, "rf_filter", 259) : std::optional<std::string>()) {
+        const bool on = *v == "on";
         if (n_ < 2)
             SetBit8(card_, flagsAt, 0x40, !on);
         else

@@ -49,6 +49,10 @@ void OnOpenProject(ui::Window* owner = nullptr);
 void OnSaveProject(ui::Window* owner = nullptr);
 // Save As: also copies the project's own LCN file next to the new project file.
 void OnSaveProjectAs(ui::Window* owner = nullptr);
+// The project's LCN file "<project>.lcn" beside the path the project was
+// loaded from or saved to, also while a damaged load leaves it untitled;
+// empty for a project without a path.
+QString LcnFilePath();
 // Writes the project and brings the window's title and the modified mark up
 // to date; 1 after a successful save.
 int SaveProjectAndRetitle(ui::Window* owner = nullptr);

@@ -66,6 +66,11 @@ void CopyLcnFile(const QString& from, const QString& to) {
 
 }  // namespace
 
+QString LcnFilePath() {
+    if (g_projectPath.size() < 4) return QString();
+    return LcnPathOf(g_projectPath);
+}
+
 int AskProjectSavePath(ui::Window* owner) {
     ui::FileDialogRequest req = ProjectFileRequest(true, "Konfigurationsdateien (*.m16)|*.m16||");
     if (!ui::desktop().FileDialog(owner, req)) return 0;

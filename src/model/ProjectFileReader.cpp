@@ -199,6 +199,10 @@ public:
     // Units (0-based) with a section missing, short or skipped; empty when
     // every unit was loaded whole.
     const std::vector<int>& IncompleteUnits() const { return incompleteUnits_; }
+    // The tags of the sections after the units that the file's revision
+    // always wrote but that are missing or cut.
+    const QStringList& MissingSections() const { return missingSections_; }
+    bool Complete() const { return incompleteUnits_.empty() && missingSections_.isEmpty() && !skipped_; }
 
 private:
     size_t UnitSectionSize() const {
@@ -213,12 +217,18 @@ private:
     // Reads n bytes; a file that ends before the needed ones is cut.
     void ReadOrMarkCut(void* dst, int64_t n, int64_t needed);
     void MarkIncomplete() { unitIncomplete_ = true; }
+    // The card sections behind a card record came with the revision this
+    // program writes; an older file may lack them without harm.
+    bool CardSectionsRequired() const { return revision_ >= kProjectFileRevision; }
     void ReadUnit(int unit);
+    bool FindUnitBusController(int unit);
+    // Reads a section after the units whole, or names it as missing.
+    void ReadTrailingSection(const char* tag, void* dst, int64_t n);
     void ReadCard(int unit, int slot);
     void ReadConfigTable(int unit, int slot, int type);
     void ReadCardXml(int unit, int slot, int type);
     void ConvertOldCardLayout(CardRecord& card);
-    void ReadBusController();
+    bool ReadBusController();
     void ReadSegments();
     // Reads n bytes of a length-checked section into the transfer buffer.
     QByteArray ReadIntoBuffer(size_t at, size_t n);
@@ -234,14 +244,17 @@ private:
 
     SectionFile& f_;
     const int revision_;
+    int unitCount_ = 0;
     bool skipped_ = false;
     // A section of the current unit is missing, short or skipped.
     bool unitIncomplete_ = false;
     std::vector<int> incompleteUnits_;
+    QStringList missingSections_;
 };
 
 void ProjectReader::ReadUnits(int unitCount) {
     f_.Seek(0);
+    unitCount_ = unitCount;
     for (int unit = 0; unit < unitCount; ++unit) {
         unitIncomplete_ = false;
         ReadUnit(unit);
@@ -264,8 +277,25 @@ void ProjectReader::ReadUnit(int unit) {
     constexpr auto kMultiswitchSize = int64_t(sizeof(MultiswitchData));
     if (FindDataSection(f_, MultiswitchTag(unit)))
         ReadOrMarkCut(g_units[unit].multiswitch.Bytes(), kMultiswitchSize, kMultiswitchSize);
+    else
+        MarkIncomplete();
     // Every unit carries the same block; the last copy stays.
-    if (revision_ >= 54 && FindDataSection(f_, kBusControllerTag)) ReadBusController();
+    if (revision_ >= 54 && !(FindUnitBusController(unit) && ReadBusController())) MarkIncomplete();
+}
+
+// The block has no unit number in its tag: one found only behind the next
+// unit's section belongs to that unit, which would then be read from behind it.
+bool ProjectReader::FindUnitBusController(int unit) {
+    const int64_t start = f_.Pos();
+    int64_t nextUnit = -1;
+    if (unit + 1 < unitCount_ && FindDataSection(f_, UnitTag(unit + 1))) {
+        nextUnit = f_.Pos();
+        f_.Seek(start);
+    }
+    if (!FindDataSection(f_, kBusControllerTag)) return false;
+    if (nextUnit < 0 || f_.Pos() < nextUnit) return true;
+    f_.Seek(start);
+    return false;
 }
 
 void ProjectReader::ReadCard(int unit, int slot) {
@@ -284,14 +314,25 @@ void ProjectReader::ReadCard(int unit, int slot) {
     if (tr::kOwnsStreamRecord.Has(type)) {
         g_showIdsHex = 1;
         CardStreamRecord& stream = CardStream(unit, slot);
+        const bool required = CardSectionsRequired();
         if (FindDataSection(f_, CardTag(unit, slot, kRouterSuffix))) {
             const int64_t start = f_.Pos();
-            f_.Read(stream.Span(0, CardStreamRecord::kRouterBlockSize), CardStreamRecord::kRouterBlockSize);
+            constexpr auto kRouterSize = int64_t(CardStreamRecord::kRouterBlockSize);
+            if (f_.Read(stream.Span(0, kRouterSize), kRouterSize) < kRouterSize && required) MarkIncomplete();
             f_.Seek(start);
+        } else if (required) {
+            MarkIncomplete();
         }
-        if (FindDataSection(f_, CardTag(unit, slot, kTableSuffix))) ReadConfigTable(unit, slot, type);
-        if (tr::kHasCamInfoSection.Has(type) && FindDataSection(f_, CardTag(unit, slot, kCamInfoSuffix)))
-            f_.Read(stream.Span(CardStreamRecord::kCamInfo, kCamInfoSize), kCamInfoSize);
+        if (FindDataSection(f_, CardTag(unit, slot, kTableSuffix)))
+            ReadConfigTable(unit, slot, type);
+        else if (required)
+            MarkIncomplete();
+        if (tr::kHasCamInfoSection.Has(type)) {
+            constexpr auto kCamSize = int64_t(kCamInfoSize);
+            const bool whole = FindDataSection(f_, CardTag(unit, slot, kCamInfoSuffix)) &&
+                               f_.Read(stream.Span(CardStreamRecord::kCamInfo, kCamSize), kCamSize) == kCamSize;
+            if (!whole && required) MarkIncomplete();
+        }
     }
     if (tr::kHasXmlSection.Has(type)) ReadCardXml(unit, slot, type);
     ConvertOldCardLayout(card);
@@ -325,7 +366,10 @@ void ProjectReader::ReadConfigTable(int unit, int slot, int type) {
 void ProjectReader::ReadCardXml(int unit, int slot, int type) {
     std::memset(g_cardXmlBuffer, 0, sizeof g_cardXmlBuffer);
     g_cardXmlLength = 0;
-    if (!FindDataSection(f_, CardTag(unit, slot, kXmlSuffix))) return;
+    if (!FindDataSection(f_, CardTag(unit, slot, kXmlSuffix))) {
+        if (CardSectionsRequired()) MarkIncomplete();
+        return;
+    }
     uint8_t length[4] = {};
     if (!Fits(sizeof length, sizeof length)) {
         MarkSkippedOrCut(sizeof length, sizeof length);
@@ -363,36 +407,42 @@ void ProjectReader::ConvertOldCardLayout(CardRecord& card) {
     }
 }
 
-void ProjectReader::ReadBusController() {
+// False when the file ends inside the block; what it still holds is taken.
+bool ProjectReader::ReadBusController() {
     BusControllerBlock block;
     ResetBusController(block);
     const int64_t start = f_.Pos();
+    int64_t size = int64_t(sizeof block);
     if (revision_ <= 66) {
-        f_.Read(block.Bytes(), 71);
+        size = 71;
     } else if (revision_ <= 70) {
-        f_.Read(block.Bytes(), 366);
-        block.Fill(214, 358 - 214, 0);
+        size = 366;
     } else if (revision_ <= 72) {
         // The block was 350 bytes long then; what follows it belongs to the next section.
-        constexpr size_t kOldSize = 350;
-        f_.Read(block.Bytes(), kOldSize);
-        f_.Seek(start + qint64(kOldSize));
-    } else {
-        f_.Read(block.Bytes(), sizeof block);
+        size = 350;
     }
+    const bool whole = f_.Read(block.Bytes(), size) == size;
+    if (revision_ >= 67 && revision_ <= 70) block.Fill(214, 358 - 214, 0);
+    if (revision_ >= 71 && revision_ <= 72) f_.Seek(start + size);
     g_busController = block;
+    return whole;
 }
 
 void ProjectReader::ReadTrailingSections() {
     f_.Seek(f_.Pos() - 1000);
     if (revision_ >= 69) {
-        if (FindDataSection(f_, kSatIfTag)) f_.Read(g_satIfFields, sizeof g_satIfFields);
+        ReadTrailingSection(kSatIfTag, g_satIfFields, sizeof g_satIfFields);
+        // Written only while the segments are on: a file without them is whole.
         if (FindDataSection(f_, kSegmentNamesTag)) ReadSegments();
     }
     if (revision_ >= 85) {
         f_.Seek(f_.Pos() - 2000);
-        if (FindDataSection(f_, kHardwareTag)) f_.Read(g_hardwareInfo, sizeof g_hardwareInfo);
+        ReadTrailingSection(kHardwareTag, g_hardwareInfo, sizeof g_hardwareInfo);
     }
+}
+
+void ProjectReader::ReadTrailingSection(const char* tag, void* dst, int64_t n) {
+    if (!FindDataSection(f_, tag) || f_.Read(dst, n) < n) missingSections_ << QString::fromLatin1(tag);
 }
 
 void ProjectReader::ReadSegments() {
@@ -454,12 +504,17 @@ void TakePlanningUnit() {
     g_currentUnit = (planning & 0x80) && unit < kMaxUnits ? unit : 0;
 }
 
-QString IncompleteFileText(const std::vector<int>& units) {
-    QStringList numbers;
-    for (int unit : units) numbers << QString::number(unit + 1);
-    return QStringLiteral("Die Projektdatei ist unvollständig!\n\n"
-                          "Folgende Einheiten konnten nicht vollständig geladen werden: %1")
-        .arg(numbers.join(QStringLiteral(", ")));
+QString IncompleteFileText(const std::vector<int>& units, const QStringList& missingSections) {
+    QStringList lines;
+    if (!units.empty()) {
+        QStringList numbers;
+        for (int unit : units) numbers << QString::number(unit + 1);
+        lines << QStringLiteral("Folgende Einheiten konnten nicht vollständig geladen werden: %1")
+                     .arg(numbers.join(QStringLiteral(", ")));
+    }
+    if (!missingSections.isEmpty())
+        lines << QStringLiteral("Fehlende Abschnitte: %1").arg(missingSections.join(QStringLiteral(", ")));
+    return QStringLiteral("Die Projektdatei ist unvollständig!\n\n") + lines.join(QLatin1Char('\n'));
 }
 
 void UpdateInterfacePane() {
@@ -518,14 +573,13 @@ int ReadProjectFile(ui::Window* owner) {
     g_projectModified = 0;
     // A project loaded only in part is no copy of its file: "Speichern" asks
     // for a name instead of writing the part over the whole.
-    const bool damaged = !reader.IncompleteUnits().empty() || reader.SkippedSections();
-    g_projectUntitled = damaged ? 1 : 0;
+    g_projectUntitled = reader.Complete() ? 0 : 1;
 
     RepairPlaceholders(unitCount);
     ClearAll(g_unitStatus);
     // One warning: the units explain their skipped sections as well.
-    if (!reader.IncompleteUnits().empty())
-        ShowFileError(owner, IncompleteFileText(reader.IncompleteUnits()));
+    if (!reader.IncompleteUnits().empty() || !reader.MissingSections().isEmpty())
+        ShowFileError(owner, IncompleteFileText(reader.IncompleteUnits(), reader.MissingSections()));
     else if (reader.SkippedSections())
         ShowFileError(owner, QStringLiteral("Die Projektdatei enthält Abschnitte mit ungültiger Länge.\n\n"
                                             "Diese Abschnitte wurden nicht geladen!"));

@@ -68,22 +68,27 @@ QByteArray CardXmlText(int unit, int slot) {
 
 void AppendCard(QByteArray& out, int unit, int slot) {
     const CardRecord& card = Card(unit, slot);
+    const int type = card.U8(CardRecord::kCardType);
+    const bool streamCard = tr::kOwnsStreamRecord.Has(type);
+    // Building the table and the XML text brings some fields of the records
+    // into their sent form; built first, the records written hold what the
+    // built sections hold, and a load of the file gives them back unchanged.
+    const QByteArray table = streamCard ? ConfigTableBlock(unit, slot) : QByteArray();
+    const QByteArray text = streamCard && tr::kHasXmlSection.Has(type) ? CardXmlText(unit, slot) : QByteArray();
+
     AppendTag(out, CardTag(unit, slot, kCardSuffix));
     AppendRecord(out, card);
-
-    const int type = card.U8(CardRecord::kCardType);
-    if (!tr::kOwnsStreamRecord.Has(type)) return;
+    if (!streamCard) return;
     const CardStreamRecord& stream = CardStream(unit, slot);
     AppendTag(out, CardTag(unit, slot, kRouterSuffix));
     Append(out, stream.Bytes(), CardStreamRecord::kRouterBlockSize);
     AppendTag(out, CardTag(unit, slot, kTableSuffix));
-    out.append(ConfigTableBlock(unit, slot));
+    out.append(table);
     if (tr::kHasCamInfoSection.Has(type)) {
         AppendTag(out, CardTag(unit, slot, kCamInfoSuffix), false);
         Append(out, stream.At(CardStreamRecord::kCamInfo), kCamInfoSize);
     }
     if (tr::kHasXmlSection.Has(type)) {
-        const QByteArray text = CardXmlText(unit, slot);
         AppendTag(out, CardTag(unit, slot, kXmlSuffix));
         AppendU32(out, uint32_t(text.size()));
         out.append(text);

@@ -159,12 +159,6 @@ const char kWriteFailure[] = "Datei kann nicht geschrieben werden!\n\nMöglicher
 
 }  // namespace
 
-QString LcnFilePath() {
-    // The project path with its three-letter extension replaced.
-    if (g_projectPath.size() < 4) return QString();
-    return projectfile::WithExtension(g_projectPath, "lcn");
-}
-
 QString LcnDatabasePath() {
     return sys::FindFileNoCase(SatelliteFolder(g_useImportedSatDb != 0), QLatin1String(kLcnDatabaseName));
 }

@@ -7,6 +7,7 @@
 #include <QString>
 #include <vector>
 
+#include "model/ProjectFile.h"
 #include "model/SectionFile.h"
 
 namespace ui {
@@ -30,8 +31,6 @@ struct LcnGridRow {
     bool operator==(const LcnGridRow&) const = default;
 };
 
-// The project's LCN file; empty when the project has no path to derive it from.
-QString LcnFilePath();
 // The pool file (LcnDatabaseFile) in the (local or imported) satellite folder,
 // found without regard to case.
 QString LcnDatabasePath();

@@ -1,5 +1,6 @@
 // The radio table, the LCN table and the overview of the services that the
 // service-filter cards decrypt with their CAM modules.
+#include "model/ProjectFile.h"
 #include "model/SectionFile.h"
 #include "model/Store.h"
 #include "model/ValueText.h"
@@ -112,12 +113,12 @@ LcnEntry ScanLcnLine(const char* line, bool hexIds) {
     return e;
 }
 
-// The project's LCN file: the project path with "lcn" for its extension.
+// The rows of the project's LCN file, the one the LCN editor reads and writes.
 std::vector<LcnEntry> ReadLcnFile() {
     std::vector<LcnEntry> rows;
-    if (g_projectUntitled || g_projectPath.size() < 3) return rows;
+    const QString path = LcnFilePath();
     SectionFile file;
-    if (!file.Open(g_projectPath.left(g_projectPath.size() - 3) + QStringLiteral("lcn"))) return rows;
+    if (path.isEmpty() || !file.Open(path)) return rows;
     bool hexIds = false;
     if (FindSection(file, "[ID-Format]", 0, 1)) hexIds = file.GetByte() == 'h';
     if (!FindSection(file, "[LCN-Tab]", 0, 1)) return rows;

@@ -170,19 +170,20 @@ TEST_F(XmlAnswerTest, ModulatorValues) {
     BuildXmlDocument(0, 0, 1, XsModulator, 0, doc, true);
     EXPECT_NE(doc.find("<audio1_carrier_frequency>5.7400000</audio1_carrier_frequency>"), std::string::npos);
 
-    // Outputs 3 and 4 keep their switches in the output flags; cards without a filter report it off.
+    // Outputs 3 and 4 keep their switches in the output flags; on a card without
+    // the filter the answer's filter leaves its bits as they were.
     UseType(198);
     stream().SetU16(CardStreamRecord::OutputFlags(2), 0x0004);
     Parse(XsModulator, 2, Answer("modulator num=\"3\"", "<rf_on>on</rf_on>\n<rf_filter>on</rf_filter>\n"
                                                         "<picture_carrier_frequency>203.249997</picture_carrier_frequency>\n"
                                                         "<picture_carrier_level>-4.0</picture_carrier_level>\n"
                                                         "<rf_chan>S21</rf_chan>\n"));
-    EXPECT_EQ(stream().U16(CardStreamRecord::OutputFlags(2)), 0x0001);
+    EXPECT_EQ(stream().U16(CardStreamRecord::OutputFlags(2)), 0x0005);
     EXPECT_EQ(stream().Bcd(Out(2, O::kPictureCarrier)).value, 0x2032);
     EXPECT_EQ(card().U8(CardRecord::kPictureLevels34), 8);
     EXPECT_EQ(stream().Ansi(OutputLabel(2)), "S21");
     Parse(XsModulator, 1, Answer("modulator num=\"2\"", "<rf_on>off</rf_on>\n<rf_filter>on</rf_filter>\n"));
-    EXPECT_EQ(card().U8(CardRecord::kFlagsB), 0x50);
+    EXPECT_EQ(card().U8(CardRecord::kFlagsB), 0x10);
 }
 
 // Decimals that are no finite number, or whose integer would not fit an int,

@@ -78,7 +78,10 @@ TEST_F(XmlProjectTest, CardWhoseSectionIsMissingKeepsItsRecord) {
     QByteArray file = dir.Read("tm.m16");
     file.replace("Karte-XML_Tab]", "Karte-XML_Xxx]");
     ResetProject();
+    desktop.ExpectMessageBox(QStringLiteral("Die Projektdatei ist unvollständig!\n\n"
+                                            "Folgende Einheiten konnten nicht vollständig geladen werden: 1"));
     ASSERT_EQ(LoadBytes(file), 1);
+    EXPECT_EQ(g_projectUntitled, 1);
     // Without its text the card keeps what its record section holds.
     EXPECT_EQ(Card(0, 0).Ansi(CardRecord::kName), "ARD & ZDF");
     EXPECT_EQ(CardStream(0, 0).U32(TcSettings(0)), 0u);

@@ -82,6 +82,13 @@ public:
         Unit(unit, header).EmptyCards(unit).Multiswitch(unit, QByteArray());
         return BusControllerSize(revision_) ? BusController(busController) : *this;
     }
+    // The sections after the units that the revision always wrote, empty:
+    // "[Z711]" from 69 on, "[SW-Informationen]" from 85 on.
+    ProjectFileBuilder& EndSections() {
+        if (revision_ >= 69) Section("[Z711]", QByteArray(1440, '\0'));
+        if (revision_ >= 85) Section("[SW-Informationen]", QByteArray(920, '\0'));
+        return *this;
+    }
     ProjectFileBuilder& StoreInformation(const QByteArray& versionLine) {
         return Section("[Store information]", versionLine + "\r\nDate: 01.02.2020 - 03:04:05\r\n");
     }

@@ -314,7 +314,7 @@ TEST_F(ProjectFileReaderTest, VersionCheckAsksOnlyForNewerFiles) {
             FillPreviousProject();
             const size_t before = StoreFingerprint();
             ProjectFileBuilder b(86);
-            b.Project(Block(0)).StoreInformation(c.line);
+            b.Project(Block(0)).EndSections().StoreInformation(c.line);
             if (c.shown)
                 desktop.ExpectMessageBox(QStringLiteral("Die ausgewählte Konfigurationdatei ist mit einer neueren Version\n"
                                                         "der ORNIX-Programmiersoftware (Ver. %1) gespeichert worden!\n\n"
@@ -339,7 +339,7 @@ TEST_F(ProjectFileReaderTest, PlanningUnitComesFromTheProjectBlock) {
         g_currentUnit = 5;
         QByteArray block = Block(0);
         PutU8(block, 258, planning);
-        ASSERT_EQ(LoadBytes(ProjectFileBuilder(86).Project(block).Bytes()), 1);
+        ASSERT_EQ(LoadBytes(ProjectFileBuilder(86).Project(block).EndSections().Bytes()), 1);
         EXPECT_EQ(g_currentUnit, unit);
     }
 }
@@ -365,7 +365,7 @@ TEST_F(ProjectFileReaderTest, CardsWithoutStoredParametersArmTheSynchronisation)
         PutU8(card, 26, uint8_t(c.type));
         PutU8(card, 395, uint8_t(c.paramsStored));
         ProjectFileBuilder b(86);
-        b.Project(Block(1)).Unit(0, header).EmptyCards(0, 0);
+        b.Project(Block(1)).Unit(0, header).EmptyCards(0, 0).Multiswitch(0, "").BusController("").EndSections();
         QByteArray file = b.Bytes();
         const QByteArray tag = ProjectFileBuilder::CardTag(0, c.slot, "") + "\r\n";
         file.replace(file.indexOf(tag) + tag.size(), 1616, card);
@@ -390,7 +390,8 @@ TEST_F(ProjectFileReaderTest, LoadedProjectReplacesThePreviousOneAndRepairsOldPl
     PutText(card, 21, "free");
     PutText(card, 827, "free");
     ProjectFileBuilder b(86);
-    b.Project(Block(1)).Unit(0, header).Card(0, 0, card).EmptyCards(0, 1).Multiswitch(0, "");
+    b.Project(Block(1)).Unit(0, header).Card(0, 0, card).EmptyCards(0, 1).Multiswitch(0, "").BusController("");
+    b.EndSections();
     ASSERT_EQ(LoadBytes(b.Bytes()), 1);
 
     EXPECT_EQ(g_units[0].header.satInputs[0].Ansi(SatInputEntry::kSatelliteName), "unbelegt");
@@ -409,11 +410,11 @@ TEST_F(ProjectFileReaderTest, LoadedProjectReplacesThePreviousOneAndRepairsOldPl
 
 TEST_F(ProjectFileReaderTest, ProjectTvNormReplacesThePcNormOnlyWhenGiven) {
     std::strcpy(g_tvNormName, "Norm B,G");
-    ASSERT_EQ(LoadBytes(ProjectFileBuilder(86).Project(Block(0)).Bytes()), 1);
+    ASSERT_EQ(LoadBytes(ProjectFileBuilder(86).Project(Block(0)).EndSections().Bytes()), 1);
     EXPECT_STREQ(g_tvNormName, "Norm B,G");
     QByteArray block = Block(0);
     PutText(block, 760, "Norm L");
-    ASSERT_EQ(LoadBytes(ProjectFileBuilder(86).Project(block).Bytes()), 1);
+    ASSERT_EQ(LoadBytes(ProjectFileBuilder(86).Project(block).EndSections().Bytes()), 1);
     EXPECT_STREQ(g_tvNormName, "Norm L");
 }
 
@@ -423,7 +424,7 @@ TEST_F(ProjectFileReaderTest, PasswordIsKeptOnlyWhenTheProjectStoresIt) {
         QByteArray block = Block(0);
         PutText(block, 797, "geheim");
         PutI32(block, 816, store);
-        ASSERT_EQ(LoadBytes(ProjectFileBuilder(86).Project(block).Bytes()), 1);
+        ASSERT_EQ(LoadBytes(ProjectFileBuilder(86).Project(block).EndSections().Bytes()), 1);
         EXPECT_EQ(g_project.I32(ProjectBlock::kStoreLoginPassword), store == 1 ? 1 : 0);
         EXPECT_EQ(g_project.Ansi(ProjectBlock::kLoginPassword), store == 1 ? "geheim" : "");
     }
@@ -576,41 +577,108 @@ TEST_F(ProjectFileReaderTest, DamagedSectionsAreSkippedAndTheRestLoads) {
     }
 }
 
-// A file that ends early says so once and names the units it ends in or
-// before; what it still holds is loaded. A file that ends where it should
-// says nothing.
+// The one warning of a file that lacks what it should hold: the units it
+// could not load whole, then the sections after the units that are missing.
+QString IncompleteText(const char* units, const char* sections) {
+    QStringList lines;
+    if (units) lines << QStringLiteral("Folgende Einheiten konnten nicht vollständig geladen werden: ") + units;
+    if (sections) lines << QStringLiteral("Fehlende Abschnitte: ") + sections;
+    return kCutFile + "\n\n" + lines.join('\n');
+}
+
+const char kTrailing[] = "[Z711], [SW-Informationen]";
+
+// A file that ends early says so once, names the units it ends in or
+// before and the sections after the units it lacks; what it still holds is
+// loaded. A file that ends where it should says nothing.
 TEST_F(ProjectFileReaderTest, CutFileWarnsOnceAndNamesTheUnitsItLacks) {
     struct Case {
         const char* name;
         std::function<qsizetype(const QByteArray&)> cutAt;
-        const char* units;   // nullptr: no warning
+        const char* units;      // nullptr: every unit whole
+        const char* sections;   // nullptr: no section after the units missing
     };
     auto before = [](const char* tag, int offset = 0) {
         return [=](const QByteArray& f) { return f.indexOf(tag) + offset; };
     };
     const Case cases[] = {
-        {"inside the first unit's section", before("[1. Einheit]", 100), "1, 2"},
-        {"inside a stream card's table", before("-R_Tab]\r\n", 12), "1, 2"},
-        {"at a card section of the first unit", before("[1. Einheit / 5. Karte]"), "1, 2"},
-        {"inside the second unit's section", before("[2. Einheit]", 30), "2"},
-        {"at the second unit's last card", before("[2. Einheit / 8. Karte]"), "2"},
-        {"inside the last multiswitch data", before("[2. Einheit / Multischalterdaten]", 40), "2"},
-        {"after the last unit", before("[Z711]"), nullptr},
-        {"whole file", [](const QByteArray& f) { return f.size(); }, nullptr},
+        {"inside the first unit's section", before("[1. Einheit]", 100), "1, 2", kTrailing},
+        {"inside a stream card's table", before("-R_Tab]\r\n", 12), "1, 2", kTrailing},
+        {"inside a stream card's CAM list", before("-R_CAM_Info]\r\n", 100), "1, 2", kTrailing},
+        {"at a card section of the first unit", before("[1. Einheit / 5. Karte]"), "1, 2", kTrailing},
+        {"inside the second unit's section", before("[2. Einheit]", 30), "2", kTrailing},
+        {"at the second unit's last card", before("[2. Einheit / 8. Karte]"), "2", kTrailing},
+        {"inside the last multiswitch data", before("[2. Einheit / Multischalterdaten]", 40), "2", kTrailing},
+        {"before the first bus controller", before("[Buscontroller]"), "1, 2", kTrailing},
+        {"inside the last bus controller", [](const QByteArray& f) { return f.lastIndexOf("[Buscontroller]") + 100; },
+         "2", kTrailing},
+        {"after the last unit", before("[Z711]"), nullptr, kTrailing},
+        {"inside the hardware information", before("[SW-Informationen]", 100), nullptr, "[SW-Informationen]"},
+        {"before the store information", before("\r\n[Store information]"), nullptr, nullptr},
+        {"whole file", [](const QByteArray& f) { return f.size(); }, nullptr, nullptr},
     };
     const QByteArray whole = ValidFile();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ResetProject();
         const size_t shown = desktop.Boxes().size();
-        if (c.units)
-            desktop.ExpectMessageBox(kUnits + c.units, QStringLiteral("Dateifehler!"), ui::MB_OK | ui::MB_ICONWARNING);
+        const bool warns = c.units || c.sections;
+        if (warns)
+            desktop.ExpectMessageBox(IncompleteText(c.units, c.sections), QStringLiteral("Dateifehler!"),
+                                     ui::MB_OK | ui::MB_ICONWARNING);
         ASSERT_EQ(LoadBytes(whole.left(c.cutAt(whole))), 1);
         EXPECT_EQ(desktop.PendingExpectations(), 0u);
-        EXPECT_EQ(desktop.Boxes().size() - shown, c.units ? 1u : 0u);
+        EXPECT_EQ(desktop.Boxes().size() - shown, warns ? 1u : 0u);
+        if (warns) {
+            EXPECT_EQ(desktop.Boxes().back().text, IncompleteText(c.units, c.sections));
+        }
         EXPECT_EQ(g_project.I32(ProjectBlock::kUnitCount), 2);
         // Only a whole file is saved over by "Speichern".
-        EXPECT_EQ(g_projectUntitled, c.units ? 1 : 0);
+        EXPECT_EQ(g_projectUntitled, warns ? 1 : 0);
+    }
+}
+
+// Every section the file's revision always wrote is required, wherever it
+// is missing; the segment sections (written only while the segments are on)
+// and the store information are not. A unit whose section is missing is
+// named, and the units behind it still load.
+TEST_F(ProjectFileReaderTest, AMissingRequiredSectionIsNamed) {
+    struct Case {
+        const char* tag;   // spoilt where it first stands
+        const char* units;
+        const char* sections;
+    };
+    const Case cases[] = {
+        {"[1. Einheit / Multischalterdaten]", "1", nullptr},
+        {"[Buscontroller]", "1", nullptr},
+        {"[1. Einheit / 1. Karte-R]", "1", nullptr},
+        {"[1. Einheit / 2. Karte-R_Tab]", "1", nullptr},
+        {"[1. Einheit / 1. Karte-R_CAM_Info]", "1", nullptr},
+        {"[1. Einheit / 2. Karte-XML_Tab]", "1", nullptr},
+        {"[Z711]", nullptr, "[Z711]"},
+        {"[SW-Informationen]", nullptr, "[SW-Informationen]"},
+        {"[Netzsegmentnamen]", nullptr, nullptr},
+        {"[Netzsegmentzuordnung]", nullptr, nullptr},
+        {"[Store information]", nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        ResetProject();
+        QByteArray file = ValidFile();
+        const qsizetype at = file.indexOf(c.tag);
+        ASSERT_GE(at, 0);
+        file[at + 1] = 'x';
+        const size_t shown = desktop.Boxes().size();
+        const bool warns = c.units || c.sections;
+        if (warns) desktop.ExpectMessageBox(IncompleteText(c.units, c.sections), QStringLiteral("Dateifehler!"));
+        ASSERT_EQ(LoadBytes(file), 1);
+        EXPECT_EQ(desktop.PendingExpectations(), 0u);
+        EXPECT_EQ(desktop.Boxes().size() - shown, warns ? 1u : 0u);
+        if (warns) {
+            EXPECT_EQ(desktop.Boxes().back().text, IncompleteText(c.units, c.sections));
+        }
+        EXPECT_EQ(g_projectUntitled, warns ? 1 : 0);
+        EXPECT_EQ(Card(1, 0).Ansi(CardRecord::kName), "Letzte");
     }
 }
 

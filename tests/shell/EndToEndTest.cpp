@@ -13,6 +13,7 @@
 #include "sim/UnitReadProgramCards.h"
 
 #include <QEvent>
+#include <QFile>
 #include <QStringList>
 #include <QWidget>
 #include <algorithm>
@@ -168,10 +169,22 @@ public:
     }
 };
 
+// The file without what every save writes anew: the save tick of the
+// project block and the date line.
+QByteArray SavedContents(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return QByteArray();
+    QByteArray bytes = file.readAll();
+    const qsizetype block = bytes.indexOf("[Projektdaten]\r\n") + 16;
+    bytes.replace(block + qsizetype(ProjectBlock::kSaveTickCount), 4, QByteArray(4, '\0'));
+    return bytes.left(bytes.lastIndexOf("Date: "));
+}
+
 // A new project with the three units of the demo head end: each unit is read,
 // the project saved and reopened. The cards read their operating parameters,
 // so the reopened project asks for no synchronisation, and the channel
-// overview shows after each read what it shows after reopening.
+// overview shows after each read what it shows after reopening. Saved again,
+// the reopened project writes the file it was loaded from.
 TEST_F(EndToEnd, ReadTheDemoHeadEndSaveAndReopen) {
     sim::HeadEnd headEnd;
     const sim::UnitCards cards = sim::BuildDemoHeadEnd(headEnd);
@@ -213,6 +226,8 @@ TEST_F(EndToEnd, ReadTheDemoHeadEndSaveAndReopen) {
     EXPECT_FALSE(std::any_of(afterRead.begin(), afterRead.end(),
                              [](const QString& l) { return l.startsWith(QLatin1String("3/1 ")); }));
 
+    // A second of use: the planning window's tick keeps its placement in the project.
+    f.Planning().OnTimer(0);
     desktop.ExpectFileDialog(QStringLiteral("Demo"));
     f.SendCommand(ID_FILE_SAVE_PROJECT_AS);
     const QString path = dir.FilePath("Demo.m16");
@@ -223,6 +238,12 @@ TEST_F(EndToEnd, ReadTheDemoHeadEndSaveAndReopen) {
     EXPECT_EQ(f.syncRequested, 0);
     EXPECT_EQ(ChannelLines(f.Channels()), afterRead);
     EXPECT_FALSE(afterRead.isEmpty());
+
+    const QByteArray saved = SavedContents(path);
+    ASSERT_FALSE(saved.isEmpty());
+    f.Planning().OnTimer(0);
+    f.SendCommand(ID_FILE_SAVE_PROJECT);
+    EXPECT_TRUE(SavedContents(path) == saved);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "ReportTestSupport.h"
 #include "harness/TempDir.h"
+#include "model/ProjectFile.h"
 #include "model/ValueText.h"
+#include "network/LcnFiles.h"
 #include "shell/Reports.h"
 
 #include <QFile>
@@ -208,6 +210,30 @@ TEST_F(LcnReport, NoFileOrUntitledProjectGivesTheMessage) {
     g_projectUntitled = 1;
     EXPECT_FALSE(PrintLcnTable(nullptr, painter));
     EXPECT_EQ(painter.pages, 0);
+}
+
+// A damaged load leaves the project untitled with the path it came from: the
+// report prints the LCN file beside that path, the one the LCN editor reads
+// and writes.
+TEST_F(LcnReport, ADamagedProjectPrintsTheFileTheEditorReads) {
+    WriteLcn("[LCN-Tab]\r\n5;1;1;1;1;F\xfcnf\r\n");
+    g_project.SetI32(ProjectBlock::kUnitCount, 1);
+    ASSERT_EQ(WriteProjectFile(), 1);
+    QFile project(g_projectPath);
+    ASSERT_TRUE(project.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(project.resize(project.size() / 2));
+    project.close();
+    desktop.ExpectMessageBox(QStringLiteral("Die Projektdatei ist unvollständig!"));
+    ASSERT_EQ(ReadProjectFile(), 1);
+    ASSERT_EQ(g_projectUntitled, 1);
+
+    std::vector<LcnGridRow> editorRows;
+    int mode = 0;
+    ASSERT_EQ(ReadLcnFile(editorRows, mode), RewriteRead::Read);
+    ASSERT_EQ(editorRows.size(), 1u);
+    ASSERT_TRUE(PrintLcnTable(nullptr, painter));
+    EXPECT_EQ(Column(painter, 750), Q({"5"}));
+    EXPECT_EQ(Column(painter, 865), std::vector<QString>({editorRows[0].name}));
 }
 
 }  // namespace
