@@ -788,17 +788,6 @@ inline bool Excused(int field, int type) {
     return IsListed(std::begin(kDerivedByDesign), std::end(kDerivedByDesign), field, type);
 }
 
-// Fields that a state enables with a value the card cannot keep in that
-// state: left as shown, the state is gone on reading back (the field
-// disabled), each with its rule. Typed, they are compared as any other.
-inline const Listed kStateNotKeptAsShown[] = {
-    // The transmodulator options keep a test line's tick by its line
-    // number: a line never set shows 0 when its box is ticked, is taken as
-    // shown, and a line 0 is no test line when the card is read back.
-    {{2207, 2208, 2209, 2210, 2211, 2224}, {198, 199, 200, 201, 202, 203, 204, 205, 206},
-     "a test line ticked and left at 0 is off once the card is read back"},
-};
-
 // Refusals of a card's state rather than of a field, or that name no field:
 // a round they end is not reached, and the walk says so.
 inline const char* const kStateRefusals[] = {
@@ -1465,12 +1454,9 @@ protected:
                                           " (" + Name(round) + ")";
                 auto it = walk.read.find(key);
                 const size_t n = places.count(key) ? places.at(key) : 0;
-                if (it == walk.read.end()) {
-                    if (round != Round::Own ||
-                        !IsListed(std::begin(kStateNotKeptAsShown), std::end(kStateNotKeptAsShown), key.id, walk.cardType))
-                        walk.problems.push_back(where + ": typed \"" + text.toStdString() +
-                                                "\", the field is gone after reopening");
-                }
+                if (it == walk.read.end())
+                    walk.problems.push_back(where + ": typed \"" + text.toStdString() +
+                                            "\", the field is gone after reopening");
                 else if (!SameNumber(info.kind, text, it->second, n))
                     walk.problems.push_back(where + ": typed \"" + text.toStdString() + "\", shown back \"" +
                                             it->second.toStdString() + "\"");
