@@ -788,6 +788,29 @@ inline bool Excused(int field, int type) {
     return IsListed(std::begin(kDerivedByDesign), std::end(kDerivedByDesign), field, type);
 }
 
+// Fields whose own text a state refuses on storing, each with the text the
+// walk types to go on and its rule: the refusal is right, the field is not
+// compared in that round.
+struct OwnTextRefused {
+    std::vector<int> fields;
+    std::vector<int> types;
+    const char* text;
+    const char* why;
+};
+inline const OwnTextRefused kOwnTextRefusedInState[] = {
+    // The transmodulator options keep a test line's tick by its line
+    // number: a ticked line never set shows 0, which no test line can be.
+    {{2207, 2208, 2209, 2210, 2211, 2224}, {198, 199, 200, 201, 202, 203, 204, 205, 206}, "17",
+     "a ticked test line left at 0 is refused"},
+};
+
+inline const char* OwnTextRefusedGoOn(int field, int type) {
+    for (const OwnTextRefused& l : kOwnTextRefusedInState)
+        if (std::count(l.fields.begin(), l.fields.end(), field) && std::count(l.types.begin(), l.types.end(), type))
+            return l.text;
+    return nullptr;
+}
+
 // Refusals of a card's state rather than of a field, or that name no field:
 // a round they end is not reached, and the walk says so.
 inline const char* const kStateRefusals[] = {
@@ -1216,6 +1239,14 @@ private:
             if (answer && !typed.count(field->key)) typed[field->key] = field->edit->text();
             const bool own = !answer && (!typed.count(field->key) || round == Round::Own || refused.count(field->key));
             if (own) {
+                if (const char* goOn = OwnTextRefusedGoOn(field->key.id, cardType)) {
+                    if (!helped.insert(field->key).second) return false;
+                    typed.erase(field->key);
+                    refused.insert(field->key);
+                    Write(live, *field, QString::fromLatin1(goOn), true);
+                    typed.erase(field->key);
+                    continue;
+                }
                 if (range) {
                     if (!info.range) info.range = range;
                     info.ranges.push_back(*range);
