@@ -1179,7 +1179,9 @@ private:
                                    refusal.toStdString() + "\"");
         refused.insert(field.key);
         typed.erase(field.key);
-        Write(live, field, before.at(field.key), false);
+        // A field whose own text the state refuses takes its listed text instead.
+        const char* goOn = OwnTextRefusedGoOn(field.key.id, cardType);
+        Write(live, field, goOn ? QString::fromLatin1(goOn) : before.at(field.key), false);
     }
 
     // Runs the step that stores what was typed (leaving a page, OK) until it
