@@ -137,7 +137,12 @@ void AnswerReader::DecoderAudio(const XmlNode& s, int a) {
         return;
     }
     const size_t t = TcSettings(n_);
-    if (auto v = Text(audio, "lang", 3)) stream_.SetAnsi(TcSettingsText(n_, lang), *v);
+    // A language of blanks (manual PIDs of a program that names none) comes
+    // back as an empty element: it stays three blanks.
+    if (auto v = Text(audio, "lang", 3))
+        stream_.SetAnsi(TcSettingsText(n_, lang), v->find_first_not_of(' ') == std::string::npos ? "   " : *v);
+    else if (!FindChild(audio, "lang").IsEmpty())
+        stream_.SetAnsi(TcSettingsText(n_, lang), "   ");
     if (auto v = Text(audio, "type", 3)) stream_.SetAnsi(TcSettingsText(n_, a == 0 ? T::kAudio1Type : T::kAudio2Type), *v);
     if (auto v = Integer(audio, "pid")) stream_.SetU16(t + (a == 0 ? T::kAudio1Pid : T::kAudio2Pid), static_cast<uint16_t>(*v));
     if (auto v = Text(audio, "pid_type", 3))

@@ -152,7 +152,10 @@ void DocumentWriter::Decoder(int n) {
                              {T::kAudio2Lang, T::kAudio2Type, T::kAudio2PidType, T::kAudio2Pid}};
     for (int a = 0; a < 2; ++a) {
         const Audio& au = audios[a];
-        if (text(au.lang) == "   ") continue;   // three blanks: no such audio
+        // Three blanks name no such audio, unless a PID was typed for it by
+        // hand: the card decodes by PIDs then, with or without a language.
+        const bool manualPid = pidMode && (stream_.U16(t + au.pid) & 0x1FFF) != 0;
+        if (text(au.lang) == "   " && !manualPid) continue;
         OpenNumbered("audio", a + 1);
         if (a == 1) OnOff("ena", audioMode == 5 || audioMode == 6);
         Stored("lang", text(au.lang));

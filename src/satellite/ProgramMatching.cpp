@@ -317,7 +317,8 @@ Typed<CardSymbolRateWord> DatabaseSymbolRateWord(std::string_view text, int card
                                                                                             : kDatabaseSymbolRateMax);
     if (!rate) return Typed<CardSymbolRateWord>::Refused(rate.range);
     // 99990 kS/s is the largest rate: its word 9999 still holds the rounding.
-    const uint32_t tens = keepsFifthDigit ? *rate / 10 : (*rate + 5) / 10;
+    const bool cut = cardtypes::system::kSymbolRateCutTypes.Has(cardType);
+    const uint32_t tens = cut ? *rate / 10 : (*rate + 5) / 10;
     return Typed<CardSymbolRateWord>::Ok(
         {IntToBcdWord(static_cast<int>(tens)), static_cast<uint8_t>(keepsFifthDigit ? *rate % 10 : 0)});
 }

@@ -17,8 +17,8 @@ namespace ui { class Window; }
 void OnMatchProgramData(ui::Window* owner);
 
 // A database rate as a card's input word keeps it: kS/s divided by 10,
-// rounded half up, unless the card keeps the fifth digit, which then is cut
-// from the word and given in fifth.
+// rounded half up, or cut on the cards that take it cut (those that keep the
+// fifth digit, which is then given in fifth, and the FM card 128).
 struct CardSymbolRateWord {
     BcdWord word;
     uint8_t fifth = 0;

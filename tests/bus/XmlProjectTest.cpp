@@ -73,6 +73,42 @@ TEST_F(XmlProjectTest, ProjectWithTransmodulatorsIsSavedAndLoadedByteIdentical) 
     EXPECT_EQ(test::WithoutDateLine(dir.Read("again.m16")), test::WithoutDateLine(first));
 }
 
+// Audio PIDs typed by hand for a program with no language named come back
+// from the file as typed, and go to the card: only without manual PIDs does a
+// blank language leave its audio out.
+TEST_F(XmlProjectTest, ManualAudioPidsWithBlankLanguagesSurviveASave) {
+    using T = TcOutputSettingsEntry;
+    Card(0, 0).SetU8(CardRecord::kCardType, 200);
+    CardStreamRecord& s = CardStream(0, 0);
+    const size_t t = TcSettings(0);
+    s.SetU32(t + T::kDecoderFlags, s.U32(t + T::kDecoderFlags) | kDecPidMode);
+    s.SetU16(t + T::kAudio1Pid, 0x0102);
+    s.SetU16(t + T::kAudio2Pid, 0x1FFF);
+    s.SetAnsi(TcSettingsText(0, T::kAudio1Lang), "   ");
+    s.SetAnsi(TcSettingsText(0, T::kAudio2Lang), "   ");
+    const std::string text = CardText(0);
+    const size_t decoder = text.find("<decoder num=\"1\">");
+    ASSERT_NE(decoder, std::string::npos);
+    const std::string section = text.substr(decoder, text.find("</decoder>", decoder) - decoder);
+    const size_t audio1 = section.find("<audio num=\"1\">"), audio2 = section.find("<audio num=\"2\">");
+    ASSERT_NE(audio1, std::string::npos);
+    ASSERT_NE(audio2, std::string::npos);
+    EXPECT_LT(section.find("</video>"), audio1);
+    EXPECT_LT(audio2, section.find("<teletext>"));
+    EXPECT_NE(section.find("<pid>258</pid>", audio1), std::string::npos);
+    EXPECT_EQ(section.find("<ena>", audio2), audio2 + 16);   // audio 2 opens with its switch
+    EXPECT_NE(section.find("<pid>8191</pid>", audio2), std::string::npos);
+
+    ASSERT_EQ(Save(dir.FilePath("pids.m16")), 1);
+    ResetProject();
+    ASSERT_EQ(Load(dir.FilePath("pids.m16")), 1);
+    const CardStreamRecord& back = CardStream(0, 0);
+    EXPECT_EQ(back.U16(t + T::kAudio1Pid), 0x0102);
+    EXPECT_EQ(back.U16(t + T::kAudio2Pid), 0x1FFF);
+    EXPECT_EQ(back.Ansi(TcSettingsText(0, T::kAudio1Lang)), "   ");
+    EXPECT_EQ(back.Ansi(TcSettingsText(0, T::kAudio2Lang)), "   ");
+}
+
 TEST_F(XmlProjectTest, CardWhoseSectionIsMissingKeepsItsRecord) {
     ASSERT_EQ(Save(dir.FilePath("tm.m16")), 1);
     QByteArray file = dir.Read("tm.m16");

@@ -102,6 +102,32 @@ TEST_F(XmlTransferTest, WrittenSectionIsReadBackIntoTheStore) {
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(g_cardXmlBuffer)), cardState().answer);
 }
 
+// Manual audio PIDs with no language go to the card and come back from it.
+TEST_F(XmlTransferTest, ManualAudioPidsWithoutLanguageAreSentAndReadBack) {
+    using T = TcOutputSettingsEntry;
+    CardStreamRecord& s = CardStream(0, 0);
+    const size_t t = TcSettings(0);
+    s.SetU32(t + T::kDecoderFlags, kDecPidMode);
+    s.SetU16(t + T::kAudio1Pid, 0x0102);
+    s.SetU16(t + T::kAudio2Pid, 0x1FFF);
+    s.SetAnsi(TcSettingsText(0, T::kAudio1Lang), "   ");
+    s.SetAnsi(TcSettingsText(0, T::kAudio2Lang), "   ");
+    EXPECT_EQ(Transfer(1, XsDecoder, 1), 0);
+    ASSERT_EQ(cardState().documents.size(), 1u);
+    const std::string& sent = cardState().documents[0];
+    EXPECT_NE(sent.find("<audio num=\"1\">\n<lang>   </lang>"), std::string::npos);
+    EXPECT_NE(sent.find("<pid>258</pid>"), std::string::npos);
+    EXPECT_NE(sent.find("<pid>8191</pid>"), std::string::npos);
+
+    s.SetU16(t + T::kAudio1Pid, 0);
+    s.SetU16(t + T::kAudio2Pid, 0);
+    EXPECT_EQ(Transfer(0, XsDecoder, 1), 0);
+    EXPECT_EQ(s.U16(t + T::kAudio1Pid), 0x0102);
+    EXPECT_EQ(s.U16(t + T::kAudio2Pid), 0x1FFF);
+    EXPECT_EQ(s.Ansi(TcSettingsText(0, T::kAudio1Lang)), "   ");
+    EXPECT_EQ(s.Ansi(TcSettingsText(0, T::kAudio2Lang)), "   ");
+}
+
 TEST_F(XmlTransferTest, LongAnswerIsPolledBlockByBlock) {
     std::string services;
     for (int k = 1; k <= 20; ++k)

@@ -74,8 +74,6 @@ const Place kPlaces[] = {
      "own: the partners' texts the program derived from the leader"},
     {"cards/tsproc/Karte_Quad_SF_Output.cpp", "Karte_Quad_SF_Output::FrequencyAccepted", "FrequencyOfText FrequencyOfText",
      "own: a greyed partner's text the program derived from its leader, and that leader's"},
-    {"cards/tsproc/Karte_Quad_TC_Output.cpp", "Karte_Quad_TC_Output::PartnerAccepted", "ParseTypedDecimal",
-     "own: the partner's text the program derived from the leader"},
     {"cards/tsproc/MtpLists.cpp", "ParseTexts", "ParseHex ParseHex ParseHex",
      "own: MTP list entries the program wrote"},
     {"cards/tsproc/ServFilterConfigValues.cpp", "ReadRemapText", "ReadHexId ReadHexId ReadHexId",

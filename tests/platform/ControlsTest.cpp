@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTabBar>
+#include <QTextCursor>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 #include <map>
@@ -559,6 +560,7 @@ TEST(InputHint, NamesTheRuleAndTheLimit) {
         {ui::IR_HEX, 4, "Nur Ziffern und die Buchstaben A bis F, höchstens 4 Zeichen"},
         {ui::IR_COLON, 5, "Nur Ziffern und ein Doppelpunkt, höchstens 5 Zeichen"},
         {ui::IR_IP_ADDRESS, 15, "Nur eine IP-Adresse: vier Zahlen aus höchstens 3 Ziffern, getrennt durch Punkte"},
+        {ui::IR_ANY_TEXT, 127, "Höchstens 127 Zeichen"},
     };
     for (const auto& c : cases) EXPECT_EQ(ui::InputHint(c.accept, c.maxChars), QString::fromUtf8(c.hint)) << c.hint;
 }
@@ -637,6 +639,40 @@ TEST_F(ControlsFixture, APasteThatDoesNotFitIsRefusedWhole) {
         EXPECT_EQ(dlg.GetItemText(IDC_EDIT), QString::fromLatin1(c.after));
         const bool taken = QString::fromLatin1(c.after) != QString::fromLatin1(c.shown);
         EXPECT_EQ(desktop.Hints().size(), before + (taken ? 0 : 1));
+    }
+}
+
+// A text field with a limit and no rule of characters, on one line or
+// several, refuses a key or a paste past its limit whole with the hint, as a
+// number field does; what fits goes in.
+TEST_F(ControlsFixture, AFreeTextLimitRefusesAKeyOrAPasteWhole) {
+    test::ScriptedDesktop desktop;
+    for (int id : {IDC_EDIT, IDC_MEMO}) {
+        SCOPED_TRACE(id);
+        QWidget* w = dlg.Item(id)->Widget();
+        auto paste = [w](const char* text) {
+            QApplication::clipboard()->setText(QString::fromLatin1(text));
+            if (auto* e = qobject_cast<QLineEdit*>(w)) {
+                e->end(false);
+                e->paste();
+            } else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {
+                p->moveCursor(QTextCursor::End);
+                p->paste();
+            }
+        };
+        dlg.EditItem(id).SetLimitText(5);
+        dlg.SetItemText(id, QStringLiteral("ab"));
+        const size_t before = desktop.Hints().size();
+        paste("cdef");
+        EXPECT_EQ(dlg.GetItemText(id), QStringLiteral("ab"));
+        ASSERT_EQ(desktop.Hints().size(), before + 1);
+        EXPECT_EQ(desktop.Hints().back().field, w);
+        EXPECT_EQ(desktop.Hints().back().text, QStringLiteral("Höchstens 5 Zeichen"));
+        paste("cd");
+        EXPECT_EQ(dlg.GetItemText(id), QStringLiteral("abcd"));
+        Type(id, QStringLiteral("ef"));
+        EXPECT_EQ(dlg.GetItemText(id), QStringLiteral("abcde"));
+        EXPECT_EQ(desktop.Hints().size(), before + 2);
     }
 }
 

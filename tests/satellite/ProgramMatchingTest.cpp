@@ -202,7 +202,8 @@ TEST_F(ProgramMatching, FifthDigitOfChannelBAndTheTableLimit) {
 
 TEST(ProgramMatchingCodes, SymbolRatesCodeRatesAndSoundBytes) {
     // Every take-over path computes the card's word here: kS/s / 10 rounded
-    // half up, or cut with the fifth digit apart (type 209); 1000 to 99990
+    // half up, or cut: with the fifth digit apart (type 209) or without it
+    // (the FM card 128); 1000 to 99990
     // kS/s, and no more than 65530 on a card whose table carries the rate
     // (type 250); the field text is the card's own form of the word.
     const QString wide = QStringLiteral("Gültige Eingaben: 1000 bis 99990 kS/s");
@@ -214,7 +215,7 @@ TEST(ProgramMatchingCodes, SymbolRatesCodeRatesAndSoundBytes) {
         uint8_t fifth;
         const char* field;   // or the refusal's range
     } rates[] = {{"27500", 98, 2750, 0, "27,50"},  {"6111", 98, 611, 0, "06,11"},     {" 6111", 98, 611, 0, "06,11"},
-                 {"2848", 98, 285, 0, "02,85"},    {"2848", 209, 284, 8, "02,848"},   {"02750", 98, 275, 0, "02,75"},
+                 {"2848", 98, 285, 0, "02,85"},    {"2848", 209, 284, 8, "02,848"},   {"2848", 128, 284, 0, "02,84"},   {"02750", 98, 275, 0, "02,75"},
                  {"22005", 98, 2201, 0, "22,01"},  {"22005", 250, 2201, 0, "22,01"}, {"22005", 209, 2200, 5, "22,005"},
                  {"99990", 98, 9999, 0, "99,99"},  {"99985", 98, 9999, 0, "99,99"},  {"1000", 98, 100, 0, "01,00"},
                  {"65530", 196, 6553, 0, "65,53"}, {"65531", 196, -1, 0, "table"},   {"70000", 250, -1, 0, "table"},

@@ -788,16 +788,28 @@ inline bool Excused(int field, int type) {
     return IsListed(std::begin(kDerivedByDesign), std::end(kDerivedByDesign), field, type);
 }
 
-// Fields that a state enables with a value the card cannot keep in that
-// state: left as shown, the state is gone on reading back (the field
-// disabled), each with its rule. Typed, they are compared as any other.
-inline const Listed kStateNotKeptAsShown[] = {
-    // The transmodulator options keep a test line's tick by its line
-    // number: a line never set shows 0 when its box is ticked, is taken as
-    // shown, and a line 0 is no test line when the card is read back.
-    {{2207, 2208, 2209, 2210, 2211, 2224}, {198, 199, 200, 201, 202, 203, 204, 205, 206},
-     "a test line ticked and left at 0 is off once the card is read back"},
+// Fields whose own text a state refuses on storing, each with the text the
+// walk types to go on and its rule: the refusal is right, the field is not
+// compared in that round.
+struct OwnTextRefused {
+    std::vector<int> fields;
+    std::vector<int> types;
+    const char* text;
+    const char* why;
 };
+inline const OwnTextRefused kOwnTextRefusedInState[] = {
+    // The transmodulator options keep a test line's tick by its line
+    // number: a ticked line never set shows 0, which no test line can be.
+    {{2207, 2208, 2209, 2210, 2211, 2224}, {198, 199, 200, 201, 202, 203, 204, 205, 206}, "17",
+     "a ticked test line left at 0 is refused"},
+};
+
+inline const char* OwnTextRefusedGoOn(int field, int type) {
+    for (const OwnTextRefused& l : kOwnTextRefusedInState)
+        if (std::count(l.fields.begin(), l.fields.end(), field) && std::count(l.types.begin(), l.types.end(), type))
+            return l.text;
+    return nullptr;
+}
 
 // Refusals of a card's state rather than of a field, or that name no field:
 // a round they end is not reached, and the walk says so.
@@ -1167,7 +1179,9 @@ private:
                                    refusal.toStdString() + "\"");
         refused.insert(field.key);
         typed.erase(field.key);
-        Write(live, field, before.at(field.key), false);
+        // A field whose own text the state refuses takes its listed text instead.
+        const char* goOn = OwnTextRefusedGoOn(field.key.id, cardType);
+        Write(live, field, goOn ? QString::fromLatin1(goOn) : before.at(field.key), false);
     }
 
     // Runs the step that stores what was typed (leaving a page, OK) until it
@@ -1227,6 +1241,14 @@ private:
             if (answer && !typed.count(field->key)) typed[field->key] = field->edit->text();
             const bool own = !answer && (!typed.count(field->key) || round == Round::Own || refused.count(field->key));
             if (own) {
+                if (const char* goOn = OwnTextRefusedGoOn(field->key.id, cardType)) {
+                    if (!helped.insert(field->key).second) return false;
+                    typed.erase(field->key);
+                    refused.insert(field->key);
+                    Write(live, *field, QString::fromLatin1(goOn), true);
+                    typed.erase(field->key);
+                    continue;
+                }
                 if (range) {
                     if (!info.range) info.range = range;
                     info.ranges.push_back(*range);
@@ -1465,12 +1487,9 @@ protected:
                                           " (" + Name(round) + ")";
                 auto it = walk.read.find(key);
                 const size_t n = places.count(key) ? places.at(key) : 0;
-                if (it == walk.read.end()) {
-                    if (round != Round::Own ||
-                        !IsListed(std::begin(kStateNotKeptAsShown), std::end(kStateNotKeptAsShown), key.id, walk.cardType))
-                        walk.problems.push_back(where + ": typed \"" + text.toStdString() +
-                                                "\", the field is gone after reopening");
-                }
+                if (it == walk.read.end())
+                    walk.problems.push_back(where + ": typed \"" + text.toStdString() +
+                                            "\", the field is gone after reopening");
                 else if (!SameNumber(info.kind, text, it->second, n))
                     walk.problems.push_back(where + ": typed \"" + text.toStdString() + "\", shown back \"" +
                                             it->second.toStdString() + "\"");

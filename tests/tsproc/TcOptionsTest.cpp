@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
 #include <QWidget>
 #include <cstring>
 #include <functional>
@@ -88,11 +91,12 @@ TEST_F(TcOptionsTest, TestLinesAreCheckedOnClose) {
     EXPECT_TRUE(Flags(0) & kDecTestLine0);
 }
 
-// A ticked test line that still shows what the page loaded for it (the 0 of
-// a line never set, a number above three digits from the card) is the
-// card's own and closes the dialog without a word; a line the user typed is
-// held to the list, also after a click that stored and reloaded the page.
-TEST_F(TcOptionsTest, ATickedLineShowingItsOwnNumberIsTakenATypedOneChecked) {
+// The card keeps a test line by its line number, so every ticked line is
+// held to the list on OK, whether the page loaded it (the 0 of a line never
+// set, a number above three digits from the card, a valid line) or the user
+// typed it, also after a click that stored and reloaded the page. A refused
+// line keeps the dialog open with the focus in it.
+TEST_F(TcOptionsTest, EveryTickedLineIsHeldToTheList) {
     struct Case {
         const char* name;
         std::function<void(Dlg&)> act;   // after ticking CCIR 330
@@ -100,8 +104,9 @@ TEST_F(TcOptionsTest, ATickedLineShowingItsOwnNumberIsTakenATypedOneChecked) {
         bool refused;
     };
     const Case cases[] = {
-        {"the page's 0", [](Dlg&) {}, 0, false},
-        {"the card's 1000", [](Dlg&) {}, 1000, false},
+        {"the page's 0", [](Dlg&) {}, 0, true},
+        {"the card's 1000", [](Dlg&) {}, 1000, true},
+        {"the card's 330", [](Dlg&) {}, 330, false},
         {"0 typed", [](Dlg& d) { Type(d, IDC_TCX_TEST_LINE[2], QStringLiteral("0")); }, 0, true},
         {"21 typed, then the running text switched on",
          [](Dlg& d) {
@@ -118,6 +123,7 @@ TEST_F(TcOptionsTest, ATickedLineShowingItsOwnNumberIsTakenATypedOneChecked) {
         CardStream(0, 0).SetU16(line, k.stored);
         CardStream(0, 0).SetU16(TcSettings(0) + T::kOsdPeriod, 1000);   // from the card as well
         bool open = false;
+        bool focused = false;
         Run(0, [&](Dlg& d) {
             d.CheckItem(IDC_TCX_TEST_ON[2]).Click();
             EXPECT_EQ(d.GetItemText(IDC_TCX_TEST_LINE[2]), QString::number(k.stored));
@@ -126,9 +132,11 @@ TEST_F(TcOptionsTest, ATickedLineShowingItsOwnNumberIsTakenATypedOneChecked) {
                 desktop.ExpectMessageBox(kRefused, QStringLiteral("Information (Prüfzeilen)"), ui::MB_OK | ui::MB_ICONINFORMATION);
             d.OnOK();
             open = d.IsModalRunning();
+            focused = d.Widget()->focusWidget() == d.Item(IDC_TCX_TEST_LINE[2])->Widget();
         });
         EXPECT_EQ(desktop.PendingExpectations(), 0u);
         EXPECT_EQ(open, k.refused);
+        EXPECT_EQ(focused, k.refused);
         if (!k.refused) {
             EXPECT_NE(Flags(0) & (kDecTestLine0 << 2), 0u);
             EXPECT_EQ(CardStream(0, 0).U16(line), k.stored);
@@ -336,4 +344,29 @@ TEST_F(TcOptionsTest, MinutesAndTestLinesTakeDigitsOnly) {
     });
     EXPECT_EQ(CardStream(0, 0).U16(TcSettings(0) + T::kOsdPeriod), 10);
     EXPECT_EQ(CardStream(0, 0).U16(TcSettings(0) + T::kOsdDuration), 2);
+}
+
+// The running text and the error text hold 127 characters: a longer paste is
+// refused whole with the hint, never cut to fit without a word.
+TEST_F(TcOptionsTest, ATextPastedPastItsLimitIsRefusedWhole) {
+    UseType(198);
+    Run(0, [this](Dlg& d) {
+        d.CheckItem(IDC_TCX_OSD_ON).Click();
+        d.CheckItem(IDC_TCX_ERROR_ON).Click();
+        for (int id : {IDC_TCX_TEXT, IDC_TCX_ERROR_TEXT}) {
+            SCOPED_TRACE(id);
+            auto* edit = qobject_cast<QLineEdit*>(d.Item(id)->Widget());
+            ASSERT_NE(edit, nullptr);
+            d.SetItemText(id, QStringLiteral("Willkommen"));
+            const size_t before = desktop.Hints().size();
+            QApplication::clipboard()->setText(QString(240, QLatin1Char('x')));
+            edit->end(false);
+            edit->paste();
+            EXPECT_EQ(d.GetItemText(id), QStringLiteral("Willkommen"));
+            ASSERT_EQ(desktop.Hints().size(), before + 1);
+            EXPECT_EQ(desktop.Hints().back().text, QStringLiteral("Höchstens 127 Zeichen"));
+        }
+        d.OnOK();
+    });
+    EXPECT_EQ(CardStream(0, 0).Text(TcSettingsText(0, T::kOsdText)), QStringLiteral("Willkommen"));
 }

@@ -424,9 +424,10 @@ TEST_F(TcSheetTest, OutputPagePartnerChannelFollowsTheRaster) {
     EXPECT_EQ(CardStream(0, 0).Bcd(TcOutput(3)).value, 0x1070);
 }
 
-// A1's typed 999,9 would put A2 at 1007,9: A1 itself is refused with its own
-// range, the focus stays in A1, and after "Abbrechen" nothing of it is stored.
-TEST_F(TcSheetTest, ALeaderWhosePartnerLeavesTheBandIsRefusedItself) {
+// A1's typed 999,9 would put A2 at 1007,9, more than its four digits hold:
+// A1 itself is refused with the range that keeps A2 readable, the focus stays
+// in A1, and after "Abbrechen" nothing of it is stored.
+TEST_F(TcSheetTest, ALeaderWhosePartnerCannotBeStoredIsRefusedItself) {
     CardRecord& card = Prepare(0, 199, 199);
     const BcdWord before = card.Bcd(CardRecord::kOutputFrequency);
     NextRun([&](Sheet& e) {
@@ -442,40 +443,38 @@ TEST_F(TcSheetTest, ALeaderWhosePartnerLeavesTheBandIsRefusedItself) {
         EXPECT_EQ(edit->selectedText(), QStringLiteral("999,9"));
         e.OnCancel();
     });
-    desktop.ExpectMessageBox(QStringLiteral("Die eingegebene Ausgangsfrequenz ist ungültig!\n\nGültige Eingaben: 40,0 bis "
-                                            "862,0 MHz"),
+    desktop.ExpectMessageBox(QStringLiteral("Die eingegebene Ausgangsfrequenz ist ungültig!\n\nGültige Eingaben: 0,0 bis "
+                                            "991,9 MHz"),
                              QStringLiteral("Ausgang A"), ui::MB_OK | ui::MB_ICONINFORMATION);
     Details(0);
     EXPECT_EQ(desktop.PendingExpectations(), 0u);
     EXPECT_EQ(card.Bcd(CardRecord::kOutputFrequency), before);
 }
 
-// A new card's A1 still shows the program's "000,0" when "frei " derives A2
-// from it: A1 is not refused for its partner and OK stores it as read; the
-// same text typed is refused with A1's range.
-TEST_F(TcSheetTest, AnUntouchedLeaderIsNotRefusedForItsDerivedPartner) {
+// A four-output card keeps no band on any output: active leaders typed below
+// and above 47,0-870,0 MHz are stored as typed, and so are the partners
+// derived from them.
+TEST_F(TcSheetTest, FourOutputsAreStoredAsTypedOutsideTheBand) {
     CardRecord& card = Prepare(0, 199, 199);
-    card.SetBcd(CardRecord::kOutputFrequency, BcdWord::FromPairs(0x00, 0x00));
     NextRun([&](Sheet& e) {
         Karte_Quad_TC_Output& p = e.output;
         e.Sheet().SetActivePage(&p);
+        for (int o = 0; o < 4; ++o) p.CheckButton(IDC_TCO_ACTIVE[o], 1);
         Choose(p.Combo(IDC_TCO_CHANNEL[0]), "frei ");
-        EXPECT_EQ(p.GetItemText(IDC_TCO_FREQUENCY[0]), "000,0");
-        EXPECT_EQ(p.GetItemText(IDC_TCO_FREQUENCY[1]), "7,0");
-        test::TypeText(p, IDC_TCO_FREQUENCY[0], QStringLiteral("000,0"));
-        desktop.ExpectMessageBox(QStringLiteral("Die eingegebene Ausgangsfrequenz ist ungültig!\n\nGültige Eingaben: 40,0 "
-                                                "bis 862,0 MHz"),
-                                 QStringLiteral("Ausgang A"), ui::MB_OK | ui::MB_ICONINFORMATION);
-        e.OnOK();
-        EXPECT_TRUE(e.IsModalRunning());
-        EXPECT_EQ(desktop.PendingExpectations(), 0u);
-        p.SetItemText(IDC_TCO_FREQUENCY[0], "000,0");   // the program's own again
+        test::TypeText(p, IDC_TCO_FREQUENCY[0], QStringLiteral("20,0"));
+        Choose(p.Combo(IDC_TCO_CHANNEL[2]), "frei ");
+        test::TypeText(p, IDC_TCO_FREQUENCY[2], QStringLiteral("880,0"));
+        EXPECT_EQ(p.GetItemText(IDC_TCO_FREQUENCY[1]), "27,0");
+        EXPECT_EQ(p.GetItemText(IDC_TCO_FREQUENCY[3]), "888,0");
         e.OnOK();
         EXPECT_FALSE(e.IsModalRunning());
     });
     Details(0);
     EXPECT_EQ(desktop.PendingExpectations(), 0u);
-    EXPECT_EQ(card.Bcd(CardRecord::kOutputFrequency), BcdWord::FromPairs(0x00, 0x00));
+    EXPECT_EQ(card.Bcd(CardRecord::kOutputFrequency).value, 0x0200);
+    EXPECT_EQ(card.Bcd(CardRecord::kOutputFrequencyB).value, 0x0270);
+    EXPECT_EQ(CardStream(0, 0).Bcd(TcOutput(2)).value, 0x8800);
+    EXPECT_EQ(CardStream(0, 0).Bcd(TcOutput(3)).value, 0x8880);
 }
 
 TEST_F(TcSheetTest, OutputPageKeepsLevelPairsWithin2dB) {

@@ -383,16 +383,11 @@ bool Karte_Quad_TC_Options::StoreOptions(bool check) {
     if (!period) return false;
     const std::optional<uint16_t> duration = takeDigits(IDC_TCX_DURATION, s.U16(d + T::kOsdDuration));
     if (!duration) return false;
-    // A ticked line that still shows what the page loaded for it (the 0 of a
-    // line never set) is the card's own and is not held to the list.
-    for (int i = 0; check && i < 6; ++i) {
-        if (!IsButtonChecked(IDC_TCX_TEST_ON[i]) || ShowsProgramText(this, IDC_TCX_TEST_LINE[i]) ||
-            CheckTestLine(testLines[i]))
-            continue;
-        // The refused line keeps its text and gets the focus, for the user to mend.
-        FocusForRetyping(this, IDC_TCX_TEST_LINE[i]);
-        return false;
-    }
+    // The card keeps a test line by its line number: every ticked line is
+    // held to the list, typed or not, or a tick on a line the card cannot
+    // use (the 0 of a line never set) would be lost without a word.
+    for (int i = 0; check && i < 6; ++i)
+        if (IsButtonChecked(IDC_TCX_TEST_ON[i]) && !CheckTestLine(IDC_TCX_TEST_LINE[i], testLines[i])) return false;
     const int t = Type();
     // The program selection owns the CAM slot, the input and the subtitle switch.
     uint32_t flags = s.U32(d + T::kDecoderFlags) & (kCamBits | kInputBits | kDecSubtitlesOn);
@@ -460,7 +455,7 @@ bool Karte_Quad_TC_Options::StoreOptions(bool check) {
     return true;
 }
 
-bool Karte_Quad_TC_Options::CheckTestLine(int line) {
+bool Karte_Quad_TC_Options::CheckTestLine(int field, int line) {
     switch (tc::CheckTestLineNumber(line)) {
     case tc::TestLineVerdict::Accept: return true;
     case tc::TestLineVerdict::Warn:
@@ -472,18 +467,17 @@ bool Karte_Quad_TC_Options::CheckTestLine(int line) {
         return true;
     case tc::TestLineVerdict::Refuse: break;
     }
-    ui::MessageBox(this,
-                   QStringLiteral("Die Prüfzeilen können nur in die folgenden Zeilen\neingefügt werden: 17, 18, 22*, 329, "
-                                  "330, 331, 335*!\n(* = Achtung, Zeile wird häufig für Teletext genutzt!)\n\n"
-                                  "Bitte überprüfen Sie Ihre Eingaben!"),
-                   QStringLiteral("Information (Prüfzeilen)"), ui::MB_OK | ui::MB_ICONINFORMATION);
-    return false;
+    // The refused line keeps its text and gets the focus, for the user to mend.
+    return RefuseTyped(this, field,
+                       QStringLiteral("Die Prüfzeilen können nur in die folgenden Zeilen\neingefügt werden: 17, 18, 22*, "
+                                      "329, 330, 331, 335*!\n(* = Achtung, Zeile wird häufig für Teletext genutzt!)"),
+                       QStringLiteral("Bitte überprüfen Sie Ihre Eingaben!"), QStringLiteral("Information (Prüfzeilen)"),
+                       ui::MB_OK | ui::MB_ICONINFORMATION);
 }
 
 void Karte_Quad_TC_Options::RefreshOptions() {
     // The reload shows every field as the page's own text; what the user
-    // typed stays typed, so a typed test line, stored here unchecked, is
-    // still checked on closing.
+    // typed stays typed.
     std::vector<int> fields(std::begin(IDC_TCX_TEST_LINE), std::end(IDC_TCX_TEST_LINE));
     fields.insert(fields.end(), std::begin(IDC_TCX_PID), std::end(IDC_TCX_PID));
     fields.insert(fields.end(), {IDC_TCX_CNI, IDC_TCX_PERIOD, IDC_TCX_DURATION});

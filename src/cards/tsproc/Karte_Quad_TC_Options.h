@@ -71,7 +71,7 @@ public:
     void CopyOptions();
 
 private:
-    bool CheckTestLine(int line);
+    bool CheckTestLine(int field, int line);
     void EnableGroups();
     void ShowSample();
     std::vector<int> inputs_;   // input numbers (1-4) of the card's active inputs

@@ -1,6 +1,5 @@
 #include "cards/tsproc/Karte_Quad_TC_Output.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "bus/XmlSection.h"
@@ -16,7 +15,6 @@
 #include "model/typerules/TsProcessing.h"
 #include "planning/CardEditorSupport.h"
 #include "planning/TonNormConfig.h"
-#include "platform/sys/Numbers.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/DialogTemplate.h"
@@ -230,14 +228,13 @@ bool Karte_Quad_TC_Output::PartnerAccepted(int o) {
     const QString partner = tc::PartnerFrequencyText(GetItemText(IDC_TCO_FREQUENCY[o]));
     // A partner that does not show what the leader derives was not derived from it.
     if (GetItemText(IDC_TCO_FREQUENCY[o + 1]) != partner) return true;
-    const double mhz = sys::ParseTypedDecimal(partner).value_or(0.0);
-    if (mhz >= 47.0 && mhz <= 870.0) return true;
+    // The partners of a four-output card keep no band: stored as typed, as
+    // far as their four digits hold them.
+    if (ReadTvFrequency(partner)) return true;
     // The leader's range: its partner lies one channel spacing above it.
-    double low = std::max(0.0, 47.0 - ChannelSpacingAt(470) / 10.0);
-    double high = 870.0 - ChannelSpacingAt(8700) / 10.0;
-    if (o == 0 && checkFrequencies && IsButtonChecked(IDC_TCO_ACTIVE[o])) low = std::max(low, 47.0);
+    const double high = 999.9 - ChannelSpacingAt(9999) / 10.0;
     return RefuseFrequency(FrequencyField::StreamOutput(this, IDC_TCO_FREQUENCY[o], o),
-                           QStringLiteral("Gültige Eingaben: %1 bis %2 MHz").arg(CommaDecimalText(low, 1), CommaDecimalText(high, 1)));
+                           QStringLiteral("Gültige Eingaben: 0,0 bis %1 MHz").arg(CommaDecimalText(high, 1)));
 }
 
 bool Karte_Quad_TC_Output::StoreOutput(int o) {

@@ -57,7 +57,8 @@ private:
     void ShowOutput(int output);
     bool StoreOutput(int output);
     void SetPartner(int output);
-    // The partner derived from a leader's typed frequency stays within
-    // 47,0-870,0 MHz; otherwise the leader itself is refused with its own range.
+    // The partner derived from a leader's typed frequency must be one its
+    // field's reader takes; otherwise the leader itself is refused with the
+    // range that keeps the partner readable.
     bool PartnerAccepted(int output);
 };

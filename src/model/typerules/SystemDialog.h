@@ -308,6 +308,9 @@ inline constexpr CodeSet kXyConflictLowTypes{80, 81, 85, 87};
 inline constexpr CodeSet kSoundModeBit3OnChannelA{{0, 79}};
 // Radio twins: their own sound mode codes and the flag for the A sound mode.
 inline constexpr CodeSet kRadioTwinSoundMode{81, 82};
+// Cards that take a database symbol rate cut to 10 kS/s, not rounded.
+inline constexpr CodeSet kSymbolRateCutTypes{102, 104, 107, 108, {128, 132}, 162, {209, 211}, 216, 217, {219, 221},
+    226, {228, 230}};
 // Cards that keep the fifth digit of the symbol rate in a byte of its own.
 inline constexpr CodeSet kFifthDigitTypes{102, 104, 107, 108, {129, 132}, 162, {209, 211}, 216, 217, {219, 221}, 226,
     {228, 230}};

@@ -1,5 +1,6 @@
 #include "platform/ui/ControlWidgets.h"
 
+#include "platform/ui/Desktop.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/Window.h"
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -31,6 +33,32 @@ void MultiLineEdit::SetLimit(int n) {
         connect(this, &QPlainTextEdit::textChanged, this, [this] { Enforce(); });
     }
     Enforce();
+}
+
+bool MultiLineEdit::RefusesInsert(const QString& inserted) {
+    if (limit_ <= 0 || inserted.isEmpty()) return false;
+    const qsizetype now = toPlainText().size();
+    const qsizetype after = now - textCursor().selectedText().size() + inserted.size();
+    // A longer text the program set may be shortened, never lengthened.
+    if (after <= limit_ || after <= now) return false;
+    desktop().ShowInputHint(this, InputHint(IR_ANY_TEXT, limit_));
+    return true;
+}
+
+void MultiLineEdit::keyPressEvent(QKeyEvent* event) {
+    const QString text = event->text();
+    const bool typing = !text.isEmpty() && (text[0].isPrint() || text[0] == u'\r') &&
+                        !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    if (typing && !isReadOnly() && RefusesInsert(text.left(1))) {
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void MultiLineEdit::insertFromMimeData(const QMimeData* source) {
+    if (source && source->hasText() && RefusesInsert(source->text())) return;
+    QPlainTextEdit::insertFromMimeData(source);
 }
 
 void MultiLineEdit::Enforce() {

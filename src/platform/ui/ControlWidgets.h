@@ -42,13 +42,21 @@ void SetTypingRule(QLineEdit* e, unsigned accept, int maxChars);
 // text the program's own again (ShowsProgramText).
 void TrackUserText(QLineEdit* e);
 
-// A multi-line edit that honours a text limit like the single-line one.
+// A multi-line edit that honours a text limit like the single-line one: a
+// key or a paste past it leaves the text as it was and shows the hint.
 class MultiLineEdit : public QPlainTextEdit {
 public:
     using QPlainTextEdit::QPlainTextEdit;
     void SetLimit(int n);
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void insertFromMimeData(const QMimeData* source) override;
+
 private:
+    // Whether putting `inserted` in place of the selection passes the limit;
+    // if so the hint shows.
+    bool RefusesInsert(const QString& inserted);
     void Enforce();
     int limit_ = 0;
     bool connected_ = false;

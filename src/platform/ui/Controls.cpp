@@ -66,6 +66,7 @@ public:
 
 private:
     int Refused(const QString& text) const {
+        if (accept_ & IR_ANY_TEXT) return 0;
         if (accept_ & IR_IP_ADDRESS) return RefusedInAddress(text);
         const bool decimal = (accept_ & (IR_COMMA | IR_POINT)) != 0;
         bool separatorSeen = false;
@@ -134,6 +135,7 @@ void ExpectProgramText(QLineEdit* e, const QString& text) {
 }
 
 QString InputHint(unsigned accept, int maxChars) {
+    if (accept & IR_ANY_TEXT) return maxChars > 0 ? QStringLiteral("Höchstens %1 Zeichen").arg(maxChars) : QString();
     if (accept & IR_IP_ADDRESS)
         return QStringLiteral("Nur eine IP-Adresse: vier Zahlen aus höchstens 3 Ziffern, getrennt durch Punkte");
     QStringList parts{QStringLiteral("Ziffern")};
@@ -153,8 +155,9 @@ QString InputHint(unsigned accept, int maxChars) {
     return text;
 }
 
-void SetTypingRule(QLineEdit* e, unsigned accept, int maxChars) {
-    if (!e) return;
+namespace {
+
+void InstallRule(QLineEdit* e, unsigned accept) {
     // The old validator goes with its replacement (a field switched between decimal and hex).
     QValidator* old = const_cast<QValidator*>(e->validator());
     e->setValidator(new InputRuleValidator(accept, e));
@@ -166,6 +169,13 @@ void SetTypingRule(QLineEdit* e, unsigned accept, int maxChars) {
             if (const InputRuleValidator* v = RuleOf(e)) desktop().ShowInputHint(e, InputHint(v->Accept(), TypingLimit(e)));
         });
     }
+}
+
+}  // namespace
+
+void SetTypingRule(QLineEdit* e, unsigned accept, int maxChars) {
+    if (!e) return;
+    InstallRule(e, accept);
     if (maxChars > 0)
         LimitTyping(e, maxChars);
     else
@@ -215,6 +225,10 @@ intptr_t VariantData(const QVariant& v) { return static_cast<intptr_t>(v.toLongL
 // until it is back within the limit, as the platform's edits behave.
 void LimitTyping(QLineEdit* e, int maxChars) {
     if (!e) return;
+    // A field without a rule of characters gets one that takes any: the
+    // limit then refuses a key or a paste whole, with the hint, where the
+    // edit's own maximum would cut a paste to fit without a word.
+    if (!e->validator()) InstallRule(e, IR_ANY_TEXT);
     if (!e->property(kTypingLimit).isValid())
         QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& t) { ApplyTypingLimit(e, t.size()); });
     e->setProperty(kTypingLimit, maxChars);

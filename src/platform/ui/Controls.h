@@ -32,6 +32,7 @@ enum InputRule : unsigned {
     IR_HEX = 1u << 3,       // the hex digits a-f and A-F
     IR_COLON = 1u << 4,     // the colon between hours and minutes of a clock time
     IR_IP_ADDRESS = 1u << 5,   // alone: four numbers of up to three digits between points
+    IR_ANY_TEXT = 1u << 6,     // alone: any character, only the limit binds (names, free texts)
 };
 
 // What a field with this rule and limit (0: none) tells the user when it
@@ -97,6 +98,8 @@ public:
     using Control::Control;
     void SetText(const QString& text) override;
     QString GetText() const override;
+    // A key or a paste past the limit leaves the text as it was and shows
+    // the field's InputHint, as a number field's rule does.
     void SetLimitText(int n);
     void SetReadOnly(bool on);
     void SetSel(int start, int end);
