@@ -153,13 +153,14 @@ bool W_SystemDlg::OnInitDialog() {
 }
 
 // The stored position is used only while it lies on a screen that exists
-// now; the size always stays the window's own.
+// now; the size always stays the window's own. Only the tick stores the
+// placement: the size at creation is the eight-row size without the frame,
+// and storing it would make a project saved right after its load differ
+// from the file it was loaded from.
 void W_SystemDlg::RestorePlacement() {
     QWidget* w = Widget();
     if (!w) return;
     const QRect now = w->frameGeometry();
-    g_project.SetI16(ProjectBlock::kPlanningRect + 4, static_cast<int16_t>(now.width()));
-    g_project.SetI16(ProjectBlock::kPlanningRect + 6, static_cast<int16_t>(now.height()));
     if (g_project.U8(ProjectBlock::kPlanningUnit) & 0x80) {
         const QRect stored(g_project.I16(ProjectBlock::kPlanningRect), g_project.I16(ProjectBlock::kPlanningRect + 2),
                            now.width(), now.height());
@@ -268,10 +269,11 @@ void W_SystemDlg::ApplyLayout(Layout layout, int deviceType, bool fromTypeChange
     if (QDialog* d = qobject_cast<QDialog*>(Widget())) {
         const int h = d->height();
         if (layout == Layout::Five && m_rowLayout == 0) {
+            m_eightRowHeight = h;
             d->setFixedHeight(h * 5 / 6);
             m_rowLayout = 1;
         } else if (layout != Layout::Five && m_rowLayout == 1) {
-            d->setFixedHeight(h * 6 / 5);
+            d->setFixedHeight(m_eightRowHeight);
             m_rowLayout = 0;
         }
     }

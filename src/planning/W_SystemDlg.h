@@ -145,6 +145,9 @@ private:
     std::vector<int> m_channelUsed;
     int m_channelListBuilt = 0;
     int m_rowLayout = 0;
+    // The eight-row height the five-row layout was shrunk from, given back
+    // exactly: 6/5 of the shrunk height loses pixels to the rounding.
+    int m_eightRowHeight = 0;
     int m_unknownProgramNames = 0;
     int m_busy = 0;
     int m_lampImage[8][4] = {};

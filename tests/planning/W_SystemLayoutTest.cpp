@@ -59,8 +59,10 @@ TEST_F(W_SystemLayoutTest, TheFiveRowWindowIsFiveSixthsHigh) {
     types.SelectByUser(0);
     EXPECT_EQ(dlg.Widget()->height(), eight * 5 / 6);
     EXPECT_EQ(dlg.RowLayout(), 1);
+    // Back to eight rows, the window has its eight-row height again, not the
+    // pixels fewer that 6/5 of the rounded five-row height would give.
     types.SelectByUser(1);
-    EXPECT_EQ(dlg.Widget()->height(), eight * 5 / 6 * 6 / 5);
+    EXPECT_EQ(dlg.Widget()->height(), eight);
     EXPECT_EQ(dlg.RowLayout(), 0);
     EXPECT_FALSE(dlg.ProgramCombo(5, 1).IsEnabled());
     EXPECT_GE(owner.Count(FmProjectModified), 0);
@@ -224,9 +226,14 @@ TEST_F(W_SystemLayoutTest, PlacementOnAScreenIsRestoredOtherwiseCentred) {
     g_project.SetU8(ProjectBlock::kPlanningUnit, 0x80);
     g_project.SetI16(ProjectBlock::kPlanningRect, 20);
     g_project.SetI16(ProjectBlock::kPlanningRect + 2, 30);
+    g_project.SetI16(ProjectBlock::kPlanningRect + 4, 516);
+    g_project.SetI16(ProjectBlock::kPlanningRect + 6, 401);
     Open();
     EXPECT_EQ(dlg.Widget()->pos(), QPoint(20, 30));
-    EXPECT_GT(g_project.I16(ProjectBlock::kPlanningRect + 4), 0);
+    // The stored size is not applied, and the project keeps it until the tick.
+    EXPECT_NE(dlg.Widget()->height(), 401);
+    EXPECT_EQ(g_project.I16(ProjectBlock::kPlanningRect + 4), 516);
+    EXPECT_EQ(g_project.I16(ProjectBlock::kPlanningRect + 6), 401);
     dlg.DestroyWindow();
 
     g_project.SetI16(ProjectBlock::kPlanningRect, 30000);

@@ -4,7 +4,9 @@
 #include "DemoProjectSupport.h"
 #include "MainFrameFixture.h"
 
+#include "bus/ReplaceStatus.h"
 #include "planning/PlanningIds.h"
+#include "planning/TimerId.h"
 #include "resources/MainFrameIds.h"
 #include "resources/ProjektdatenDlgResource.h"
 #include "sim/DemoHeadEnd.h"
@@ -18,6 +20,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace test {
@@ -180,6 +183,18 @@ QByteArray SavedContents(const QString& path) {
     return bytes.left(bytes.lastIndexOf("Date: "));
 }
 
+// The offsets at which two files differ, the first few of them.
+std::string Differences(const QByteArray& a, const QByteArray& b) {
+    std::string offsets;
+    int shown = 0;
+    for (qsizetype i = 0; i < std::max(a.size(), b.size()) && shown < 12; ++i)
+        if (i >= a.size() || i >= b.size() || a[i] != b[i]) {
+            offsets += std::to_string(i) + " ";
+            ++shown;
+        }
+    return offsets;
+}
+
 // A new project with the three units of the demo head end: each unit is read,
 // the project saved and reopened. The cards read their operating parameters,
 // so the reopened project asks for no synchronisation, and the channel
@@ -244,6 +259,36 @@ TEST_F(EndToEnd, ReadTheDemoHeadEndSaveAndReopen) {
     f.Planning().OnTimer(0);
     f.SendCommand(ID_FILE_SAVE_PROJECT);
     EXPECT_TRUE(SavedContents(path) == saved);
+
+    // "System auslesen" reads the units one after the other in the one
+    // planning window, here with the controller reporting the switching of
+    // unit 3's failed card to its spare. Saved, reopened and saved again, with
+    // or without a tick between the load and the save, the project writes the
+    // file it was loaded from.
+    dir.Write(QStringLiteral("NK_Import/tmp/replace_status.txt"), QByteArray::fromStdString(sim::DemoReplaceStatus()));
+    g_replacementsPending = 1;
+    f.OnTimer(TiMainTick);
+    ASSERT_EQ(g_replacementsApplied, 1);
+    const int readSystem = f.Planning().RowLayout() == 1 ? IDC_READ_SYSTEM5 : IDC_READ_SYSTEM8;
+    f.Planning().ButtonItem(readSystem).Click();
+    Deliver();
+    Deliver();
+    EXPECT_EQ(f.Planning().IsBusy(), 0);
+    f.Planning().OnTimer(0);
+    f.SendCommand(ID_FILE_SAVE_PROJECT);
+    const QByteArray read = SavedContents(path);
+    ASSERT_FALSE(read.isEmpty());
+    for (bool tick : {false, true}) {
+        SCOPED_TRACE(tick ? "tick before the save" : "save at once");
+        desktop.ExpectFileDialog(path);
+        f.SendCommand(ID_FILE_OPEN_PROJECT);
+        Deliver();
+        f.OnTimer(TiMainTick);
+        if (tick) f.Planning().OnTimer(0);
+        f.SendCommand(ID_FILE_SAVE_PROJECT);
+        EXPECT_EQ(Differences(SavedContents(path), read), "");
+    }
+    g_replacementsPending = 0;
 }
 
 }  // namespace
