@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "CardEditorStates.h"
+#include "FieldInventory.h"
 #include "bus/CardFunctions.h"
 #include "bus/CardTables.h"
 #include "bus/XmlCardSequence.h"
@@ -500,8 +501,10 @@ inline std::vector<NestedPage> NestedPages(QWidget* host, const std::set<const Q
 // Every enabled, visible, writable number field of the editor, its built
 // pages and the built pages of sheets nested in them.
 // With `disabledToo`, the visible fields a state of the dialog disables as
-// well.
-inline std::vector<LiveField> LiveFields(ui::Dialog& dlg, std::map<Key, FieldInfo>* found, bool disabledToo = false) {
+// well. `plain`, when given, gets the line edits beside them whose input
+// rule admits no number: a field that lost its rule is one of them.
+inline std::vector<LiveField> LiveFields(ui::Dialog& dlg, std::map<Key, FieldInfo>* found, bool disabledToo = false,
+                                         std::set<Key>* plain = nullptr) {
     std::vector<std::pair<int, ui::Dialog*>> windows{{-1, &dlg}};
     auto* editor = dynamic_cast<cards::CardSheetEditor*>(&dlg);
     if (editor)
@@ -513,6 +516,7 @@ inline std::vector<LiveField> LiveFields(ui::Dialog& dlg, std::map<Key, FieldInf
     auto add = [&](const Key& key, ui::Window* owner, QLineEdit* e, const QString& title, QTabBar* tabs = nullptr,
                    int tab = -1, QWidget* host = nullptr) {
         std::optional<FieldInfo> info = NumberField(e);
+        if (!info && plain) plain->insert(key);
         if (!info) return;
         out.push_back({key, owner, e, tabs, tab, host});
         if (found && !found->count(key)) {
@@ -906,7 +910,7 @@ public:
             if (mode == Mode::Type && closed && dlg.IsModalRunning() && dlg.Widget()) StoreOnTheWay(dlg);
             if (!dlg.IsModalRunning()) result = ui::IDOK;
         } else if (mode == Mode::Find) {
-            LiveFields(dlg, &fields);
+            LiveFields(dlg, &fields, false, &plainFields);
         } else if (mode == Mode::Read) {
             for (const LiveField& f : LiveFields(dlg, nullptr, readDisabled)) read[f.key] = f.edit->text();
         } else {
@@ -929,6 +933,7 @@ public:
         refused.clear();
         meant.clear();
         shownBefore.clear();
+        plainFields.clear();
         closed = false;
         reached = false;
     }
@@ -978,6 +983,7 @@ public:
     std::map<Key, size_t> places;      // the decimals each field showed before the typing
     std::set<Key> meant;               // the fields the round has a text for
     std::set<Key> refused;
+    std::set<Key> plainFields;         // the line edits found without a number rule
     std::vector<std::string> problems;
     std::vector<std::string> unreached;   // rounds a refusal of the card's state ended
     bool closed = false;   // the editor closed with OK
@@ -1355,6 +1361,18 @@ inline std::vector<CardCase> EveryCardType(int parts = 1) {
     return out;
 }
 
+// A field as the inventory lists it: its place and its kind.
+inline std::string PlaceToken(const Key& k) {
+    std::string place = std::to_string(k.id);
+    if (k.inner >= 0) place = std::to_string(k.page) + "/" + std::to_string(k.inner) + ":" + place;
+    else if (k.page >= 0) place = std::to_string(k.page) + ":" + place;
+    return place;
+}
+inline std::string FieldToken(const Key& k, Kind kind) {
+    static const char letters[] = {'d', 'h', 't', 'a'};
+    return PlaceToken(k) + letters[int(kind)];
+}
+
 class FieldWalkBase : public planningtest::HeadEndTest {
 protected:
     FieldWalkBase() {
@@ -1378,6 +1396,23 @@ protected:
         ResetCardFlags();
         g_projectPath.clear();
     }
+
+    // Every case ends by holding what its walks reached against the
+    // inventory's lines of the case.
+    void TearDown() override {
+        for (const std::string& p : inventory.Settle(InventoryCase())) ADD_FAILURE() << p;
+        planningtest::HeadEndTest::TearDown();
+    }
+
+    // The walk's fields as its last finding run found them, for the inventory.
+    void Inventoried(const std::string& what, const WalkDesktop& walk) {
+        std::set<std::string> fields, plain;
+        for (const auto& [key, info] : walk.fields) fields.insert(FieldToken(key, info.kind));
+        for (const Key& key : walk.plainFields) plain.insert(PlaceToken(key));
+        inventory.Reached(what, fields, plain);
+    }
+
+    Inventory inventory;
 
     static void ResetCardFlags() {
         g_rereadCard = 0;
@@ -1413,6 +1448,7 @@ protected:
             ASSERT_TRUE(QFile::copy(file, file + QStringLiteral(".planned"))) << file.toStdString();
         }
         Run(walk, WalkDesktop::Mode::Find, Round::Own, open);
+        if (walk.reached) Inventoried(what, walk);
         if (!walk.reached) {
             walk.problems.push_back(what + ": the dialog is not reached");
             return;
