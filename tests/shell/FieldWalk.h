@@ -212,6 +212,7 @@ inline bool SameNumber(Kind kind, const QString& typed, const QString& shown, si
 struct Range {
     QString low, high;
     std::vector<std::pair<QString, QString>> spans;   // empty: low to high
+    QString step = {};   // "in Schritten von 0,0000005": the values lie on steps from low; empty: any
 };
 
 inline std::optional<Range> RangeOf(const QString& message) {
@@ -239,7 +240,9 @@ inline std::optional<Range> RangeOf(const QString& message) {
     QString rest = message.mid(l.capturedEnd());
     const QRegularExpressionMatch m = span.match(rest);
     if (!m.hasMatch()) return std::nullopt;
-    Range r{clean(m.captured(1)), clean(m.captured(2)), {}};
+    Range r{clean(m.captured(1)), clean(m.captured(2)), {}, {}};
+    static const QRegularExpression steps(QStringLiteral("in Schritten von\\s*") + num);
+    if (const QRegularExpressionMatch st = steps.match(message); st.hasMatch()) r.step = st.captured(1);
     rest = rest.mid(m.capturedEnd());
     for (QRegularExpressionMatch n = more.match(rest); n.hasMatch(); n = more.match(rest)) {
         if (r.spans.empty()) r.spans.emplace_back(r.low, r.high);
@@ -292,8 +295,24 @@ inline std::optional<int> WhereInSpan(Kind kind, const QString& low, const QStri
     return std::nullopt;
 }
 
+// A decimal lies on a step from low: (typed - low) is a whole number of steps.
+inline bool OnAStep(const QString& low, const QString& step, const QString& typed) {
+    const auto lo = Decimal::Parse(low), st = Decimal::Parse(step), v = Decimal::Parse(typed);
+    if (!lo || !st || !v || lo->negative || v->negative) return true;
+    const size_t n = std::max({lo->frac.size(), st->frac.size(), v->frac.size()});
+    const auto scaled = [n](const Decimal& d) {
+        std::string f = d.frac;
+        f.resize(n, '0');
+        return QString::fromStdString(d.whole + f).toLongLong();
+    };
+    const long long s = scaled(*st);
+    return s <= 0 || (scaled(*v) - scaled(*lo)) % s == 0;
+}
+
 inline std::optional<int> Where(Kind kind, const Range& r, const QString& typed) {
     const std::optional<int> whole = WhereInSpan(kind, r.low, r.high, typed);
+    // Between two steps, as between two spans, is outside.
+    if (whole == 0 && kind == Kind::Decimal && !r.step.isEmpty() && !OnAStep(r.low, r.step, typed)) return 1;
     if (!whole || *whole != 0 || r.spans.empty()) return whole;
     for (const auto& [lo, hi] : r.spans)
         if (WhereInSpan(kind, lo, hi, typed) == 0) return 0;
