@@ -383,6 +383,13 @@ protected:
                 }
                 // Taken: stored as the user stores it, the dialog and those
                 // on the way closed with OK; it is read back from the file.
+                // An entry of numbers 0 to 9 only reads alike in every base
+                // and width: the rounds with larger numbers read back for it.
+                if (std::none_of(typings.begin(), typings.end(), [](const Typing& t) {
+                        const std::optional<qulonglong> v = ValueOf(t.kind, t.typed);
+                        return v && *v > 9;
+                    }))
+                    return;
                 const QWidget* list = shown->first;
                 entryList = Choice{PathOf(d.Widget(), list), -1, true, ControlIdOf(list), {}, TabsOf(d.Widget(), list)};
                 entryShown = shown->second;

@@ -1,6 +1,6 @@
 // The card editors with the main window's tick running while they are open.
 // The main window shows the planning window of unit 1, whose card 1 is the
-// card walked (bare and with every option, as the field walk plans it) and
+// card walked (bare or with every option, one case each, as the field walk plans it) and
 // whose card 8 is a card of its own; unit 2 holds a failed card and its
 // spare. While the editor is open, a login has reported the spare-card
 // switching and the tick comes, then the LAN connection closes and the tick
@@ -259,17 +259,14 @@ TEST_P(FieldWalkTick, TheEditorStoresIntoItsOwnCardOnly) {
     WalkDesktop walk;
     walk.subject = "type " + std::to_string(c.type);
     walk.cardType = c.type;
-    for (uint8_t options : {uint8_t(0), uint8_t(0xFF)}) {
-        SCOPED_TRACE(options);
-        PlanTheOtherCards();
-        Plan(0, 0, c.type, c.variant).SetAnsi(CardRecord::kOutputChannel, "K 21");
-        shelltest::SetCardOptions(options);
-        shelltest::GiveOutputsDropFilters(c.type);
-        frame_->ShowBaseUnit(0);
-        WalkWithTheTick(walk, walk.subject + " options " + std::to_string(options));
-        Plan(0, 0, 0);
-        shelltest::SetCardOptions(0);
-    }
+    PlanTheOtherCards();
+    Plan(0, 0, c.type, c.variant).SetAnsi(CardRecord::kOutputChannel, "K 21");
+    shelltest::SetCardOptions(c.options);
+    shelltest::GiveOutputsDropFilters(c.type);
+    frame_->ShowBaseUnit(0);
+    WalkWithTheTick(walk, walk.subject + " options " + std::to_string(c.options));
+    Plan(0, 0, 0);
+    shelltest::SetCardOptions(0);
     Report(walk);
 }
 
