@@ -11,6 +11,8 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -255,6 +257,20 @@ protected:
         problems.push_back(where + "; stored, saved and read back, the list shows " + (now.empty() ? "nothing" : now));
     }
 
+    // The project as planned, kept before a button's rounds: planning the
+    // card anew leaves the lists a round stored (a full list opens no prompt).
+    QString Planned() const { return QDir(dir.Path()).filePath(QStringLiteral("planned.m16")); }
+    void KeepPlanned() {
+        ASSERT_EQ(WriteProjectFile(), 1);
+        QFile::remove(Planned());
+        ASSERT_TRUE(QFile::copy(g_projectPath, Planned()));
+    }
+    void BackToPlanned() {
+        QFile::remove(g_projectPath);
+        ASSERT_TRUE(QFile::copy(Planned(), g_projectPath));
+        ASSERT_EQ(ReadProjectFile(), 1);
+    }
+
     // The rounds of one button: each kind of text, then the edges of a range
     // a refusal named (per prompt of the button, learnt as it goes).
     void WalkButton(const std::function<void()>& plan, const std::function<void()>& open,
@@ -262,6 +278,8 @@ protected:
                     const std::string& subject) {
         std::map<size_t, Range> ranges;   // by the prompt's place in the button's sequence
         bool anyPrompt = false;
+        plan();
+        KeepPlanned();
         const Round rounds[] = {Round::Longest, Round::LeadingZero, Round::Empty, Round::Low,
                                 Round::High,    Round::BelowLow,    Round::AboveHigh};
         for (Round round : rounds) {
@@ -407,7 +425,9 @@ protected:
             open();
             ResetCardFlags();
             if (!desk.reached) problems.push_back(subject + ", " + button.name + ": the dialog is not reached");
-            if (entryList) ReadBack(open, way, *entryList, typings, takenWhere, desk.notClosed);
+            if (!entryList) continue;
+            ReadBack(open, way, *entryList, typings, takenWhere, desk.notClosed);
+            BackToPlanned();
         }
         if (anyPrompt) reachedPrompts.push_back(button.name);
     }
