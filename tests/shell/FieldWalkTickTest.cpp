@@ -200,7 +200,11 @@ protected:
         // path: the walk's own file is named again.
         g_projectPath = QDir(dir.Path()).filePath(QStringLiteral("walk.m16"));
         ASSERT_EQ(WriteProjectFile(), 1);
+        // Reading a project with a stream card shows the ids in hex; the
+        // fields are read back in the base they were typed in.
+        const int idsHex = g_showIdsHex;
         ASSERT_EQ(ReadProjectFile(), 1);
+        g_showIdsHex = idsHex;
         Run(walk, WalkDesktop::Mode::Read, Round::Step, open);
         walk.through.clear();
         for (const auto& [key, text] : typed) {
