@@ -6,8 +6,11 @@
 // ids one after the other), then judges what became of it: refused with a
 // message that names a range the text lies outside of, the list unchanged;
 // or taken, and an entry added to a list of the dialog that shows every
-// number typed. Range edges and one step past them are typed once a refusal
-// named the range.
+// number typed, read in the base the list shows (the prompt's). An entry
+// taken is then stored as the user stores it (the dialog, and the editor on
+// the way, closed with OK), the project written and read back, and the
+// dialog opened again: its list shows the entry still. Range edges and one
+// step past them are typed once a refusal named the range.
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -70,13 +73,7 @@ public:
             if (depth + 1 == way.size()) reached = true;
             way[depth](dlg);
             QCoreApplication::sendPostedEvents();
-            if (store && depth + 1 < way.size() && dlg.IsModalRunning() && dlg.Widget()) {
-                const size_t before = boxes.size();
-                ClickOk(dlg);
-                if (dlg.IsModalRunning())
-                    notClosed.push_back(dlg.GetWindowText().toStdString() +
-                                        (boxes.size() > before ? ": \"" + boxes.back().toStdString() + "\"" : std::string()));
-            }
+            if (store && depth + 1 < way.size() && dlg.IsModalRunning() && dlg.Widget()) Close(dlg);
             if (!dlg.IsModalRunning()) result = ui::IDOK;
         } else if (prompt) {
             prompt(dlg);
@@ -86,6 +83,15 @@ public:
         if (dlg.IsModalRunning()) dlg.EndDialog(ui::IDCANCEL);
         --depth_;
         return result;
+    }
+
+    // Closes a dialog with OK; one that stays open is told with the box it showed.
+    void Close(ui::Dialog& dlg) {
+        const size_t before = boxes.size();
+        ClickOk(dlg);
+        if (dlg.IsModalRunning())
+            notClosed.push_back(dlg.GetWindowText().toStdString() +
+                                (boxes.size() > before ? ": \"" + boxes.back().toStdString() + "\"" : std::string()));
     }
 
 private:
@@ -336,7 +342,6 @@ protected:
                 typings.push_back(t);
             };
             std::optional<Choice> entryList;   // the list that took the entry, found again by its id and tabs
-            QString entryShown;
             std::string takenWhere;
             std::vector<std::function<void(ui::Dialog&)>> steps = way;
             steps.push_back([&](ui::Dialog& d) {
@@ -410,15 +415,9 @@ protected:
                     return;
                 const QWidget* list = shown->first;
                 entryList = Choice{PathOf(d.Widget(), list), -1, true, ControlIdOf(list), {}, TabsOf(d.Widget(), list)};
-                entryShown = shown->second;
-                takenWhere = where + ": typed " + typedTexts + ", the list showed \"" + entryShown.toStdString() + "\"";
+                takenWhere = where + ": typed " + typedTexts + ", the list showed \"" + shown->second.toStdString() + "\"";
                 desk.store = true;
-                const size_t boxesBeforeOk = desk.boxes.size();
-                ClickOk(d);
-                if (d.IsModalRunning())
-                    desk.notClosed.push_back(d.GetWindowText().toStdString() +
-                                             (desk.boxes.size() > boxesBeforeOk ? ": \"" + desk.boxes.back().toStdString() + "\""
-                                                                               : std::string()));
+                desk.Close(d);
             });
             desk.way = steps;
             ResetCardFlags();
