@@ -870,7 +870,7 @@ inline std::optional<int> FieldNamedIn(const ui::Dialog& dlg, const QString& mes
 // ---- The desktop of the walk ---------------------------------------------------------
 
 // A desktop that answers as the walks do: every box is kept, a question is
-// answered yes (but the one offering to program the head end), and no file,
+// answered yes (but those offering to program the head end or a card), and no file,
 // folder or printer is chosen.
 class AnsweringDesktop : public test::ScriptedDesktop {
 public:
@@ -878,8 +878,9 @@ public:
         boxes.push_back(text);
         captions[text] = caption;
         const unsigned buttons = flags & ui::MB_BUTTONMASK;
-        // The walk stores; it does not program the head end.
-        if (text.contains(QStringLiteral("noch nicht in den NK"))) return ui::IDNO;
+        // The walk stores; it does not program the head end or a card.
+        if (text.contains(QStringLiteral("noch nicht in den NK")) || text.contains(QStringLiteral("in die Einsteckkarte übernehmen")))
+            return ui::IDNO;
         if (buttons == ui::MB_YESNO || buttons == ui::MB_YESNOCANCEL) return ui::IDYES;
         return ui::IDOK;
     }
