@@ -60,12 +60,19 @@ public:
     // The walk reached `dialog` and found these fields (tokens with their
     // kind), and these line edits without a number rule (places only).
     void Reached(const std::string& dialog, const std::set<std::string>& fields, const std::set<std::string>& plain = {}) {
-        Dialog& d = reached_[dialog];
+        Dialog& d = reached_[OneLine(dialog)];
         d.fields.insert(fields.begin(), fields.end());
         d.plain.insert(plain.begin(), plain.end());
     }
     // A button that opens no dialog.
-    void NoDialog(const std::string& dialog) { reached_[dialog].noDialog = true; }
+    void NoDialog(const std::string& dialog) { reached_[OneLine(dialog)].noDialog = true; }
+
+    // A name on one line of the file: a caption's line break ("hex.\n\nhex.") as "\n".
+    static std::string OneLine(const std::string& name) {
+        std::string out;
+        for (char c : name) out += c == '\n' ? std::string("\\n") : std::string(1, c);
+        return out;
+    }
 
     // What differs between the case's lines and what it reached, one
     // problem each; with FIELDWALK_INVENTORY=write the lines are replaced.

@@ -23,6 +23,9 @@ TEST(FieldInventory, EveryFieldThatLeftTheWalkIsTold) {
     const auto listed = Inventory::Listed(lines, "FieldWalk/Type1_Bare");
     ASSERT_EQ(listed.size(), 3u);
 
+    // A caption's line break stays on the line.
+    EXPECT_EQ(Inventory::OneLine("button \"hex.\n\nhex.\""), "button \"hex.\\n\\nhex.\"");
+
     Inventory same;
     same.Reached("type 1", {"0:101d", "0:102h", "1/0:103d", "104t"});
     same.Reached("type 1, button \"Tonnorm\"", {});
