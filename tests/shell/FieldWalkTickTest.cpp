@@ -196,6 +196,7 @@ protected:
         }
         const std::map<Key, QString> typed = walk.typed;
         const std::map<Key, size_t> places = walk.places;
+        if (typed.empty()) return;   // nothing typed to read back: the store was compared
         // The main window opens a project it was started with and forgets the
         // path: the walk's own file is named again.
         g_projectPath = QDir(dir.Path()).filePath(QStringLiteral("walk.m16"));
@@ -222,7 +223,8 @@ protected:
     // The editor as planned (its fields found), then with the ticks and one
     // text per field, then each dialog behind its buttons with the current
     // card moved while it runs.
-    void WalkWithTheTick(WalkDesktop& walk, const std::string& what) {
+    // `dialogs`: the dialogs behind the buttons too.
+    void WalkWithTheTick(WalkDesktop& walk, const std::string& what, bool dialogs) {
         const auto open = [this] { frame_->Planning().OpenCardEditor(1); };
         walk.fields.clear();
         walk.through.clear();
@@ -240,6 +242,7 @@ protected:
             TickWhileOpen();
             MoveCurrentCard(walk, what);
         }, {}, &buttons);
+        if (!dialogs) buttons.clear();
         for (const EditorButton& b : buttons) {
             const std::string where = what + ", button \"" + ui::WithoutMnemonics(b.caption).toStdString() + "\"";
             walk.fields.clear();
@@ -268,7 +271,9 @@ TEST_P(FieldWalkTick, TheEditorStoresIntoItsOwnCardOnly) {
     shelltest::SetCardOptions(c.options);
     shelltest::GiveOutputsDropFilters(c.type);
     frame_->ShowBaseUnit(0);
-    WalkWithTheTick(walk, walk.subject + " options " + std::to_string(c.options));
+    // A dialog keeps its card alike in every state of the card: the dialogs
+    // are walked with every option, where the editor offers the most.
+    WalkWithTheTick(walk, walk.subject + " options " + std::to_string(c.options), c.options != 0);
     Plan(0, 0, 0);
     shelltest::SetCardOptions(0);
     Report(walk);
