@@ -79,8 +79,9 @@ inline void Press(ui::Dialog& dlg, const EditorButton& b) {
     button->click();
     QCoreApplication::sendPostedEvents();
     // An editor that serves a button's request on its next tick (a twin
-    // receiver's RDS data) opens the dialog there.
-    if (dlg.IsModalRunning() && dlg.HasTimer(TiCardRefresh)) dlg.OnTimer(TiCardRefresh);
+    // receiver's RDS data) opens the dialog there; the tick runs as the
+    // timer runs it, in the editor's context (its card).
+    if (dlg.IsModalRunning() && dlg.HasTimer(TiCardRefresh)) dlg.Dispatch([&dlg] { dlg.OnTimer(TiCardRefresh); });
 }
 
 }  // namespace fieldwalk

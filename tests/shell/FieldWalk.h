@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "CardEditorStates.h"
+#include "FieldInventory.h"
 #include "bus/CardFunctions.h"
 #include "bus/CardTables.h"
 #include "bus/XmlCardSequence.h"
@@ -211,6 +212,7 @@ inline bool SameNumber(Kind kind, const QString& typed, const QString& shown, si
 struct Range {
     QString low, high;
     std::vector<std::pair<QString, QString>> spans;   // empty: low to high
+    QString step = {};   // "in Schritten von 0,0000005": the values lie on steps from low; empty: any
 };
 
 inline std::optional<Range> RangeOf(const QString& message) {
@@ -238,7 +240,9 @@ inline std::optional<Range> RangeOf(const QString& message) {
     QString rest = message.mid(l.capturedEnd());
     const QRegularExpressionMatch m = span.match(rest);
     if (!m.hasMatch()) return std::nullopt;
-    Range r{clean(m.captured(1)), clean(m.captured(2)), {}};
+    Range r{clean(m.captured(1)), clean(m.captured(2)), {}, {}};
+    static const QRegularExpression steps(QStringLiteral("in Schritten von\\s*") + num);
+    if (const QRegularExpressionMatch st = steps.match(message); st.hasMatch()) r.step = st.captured(1);
     rest = rest.mid(m.capturedEnd());
     for (QRegularExpressionMatch n = more.match(rest); n.hasMatch(); n = more.match(rest)) {
         if (r.spans.empty()) r.spans.emplace_back(r.low, r.high);
@@ -291,8 +295,24 @@ inline std::optional<int> WhereInSpan(Kind kind, const QString& low, const QStri
     return std::nullopt;
 }
 
+// A decimal lies on a step from low: (typed - low) is a whole number of steps.
+inline bool OnAStep(const QString& low, const QString& step, const QString& typed) {
+    const auto lo = Decimal::Parse(low), st = Decimal::Parse(step), v = Decimal::Parse(typed);
+    if (!lo || !st || !v || lo->negative || v->negative) return true;
+    const size_t n = std::max({lo->frac.size(), st->frac.size(), v->frac.size()});
+    const auto scaled = [n](const Decimal& d) {
+        std::string f = d.frac;
+        f.resize(n, '0');
+        return QString::fromStdString(d.whole + f).toLongLong();
+    };
+    const long long s = scaled(*st);
+    return s <= 0 || (scaled(*v) - scaled(*lo)) % s == 0;
+}
+
 inline std::optional<int> Where(Kind kind, const Range& r, const QString& typed) {
     const std::optional<int> whole = WhereInSpan(kind, r.low, r.high, typed);
+    // Between two steps, as between two spans, is outside.
+    if (whole == 0 && kind == Kind::Decimal && !r.step.isEmpty() && !OnAStep(r.low, r.step, typed)) return 1;
     if (!whole || *whole != 0 || r.spans.empty()) return whole;
     for (const auto& [lo, hi] : r.spans)
         if (WhereInSpan(kind, lo, hi, typed) == 0) return 0;
@@ -500,8 +520,10 @@ inline std::vector<NestedPage> NestedPages(QWidget* host, const std::set<const Q
 // Every enabled, visible, writable number field of the editor, its built
 // pages and the built pages of sheets nested in them.
 // With `disabledToo`, the visible fields a state of the dialog disables as
-// well.
-inline std::vector<LiveField> LiveFields(ui::Dialog& dlg, std::map<Key, FieldInfo>* found, bool disabledToo = false) {
+// well. `plain`, when given, gets the line edits beside them whose input
+// rule admits no number: a field that lost its rule is one of them.
+inline std::vector<LiveField> LiveFields(ui::Dialog& dlg, std::map<Key, FieldInfo>* found, bool disabledToo = false,
+                                         std::set<Key>* plain = nullptr) {
     std::vector<std::pair<int, ui::Dialog*>> windows{{-1, &dlg}};
     auto* editor = dynamic_cast<cards::CardSheetEditor*>(&dlg);
     if (editor)
@@ -513,6 +535,7 @@ inline std::vector<LiveField> LiveFields(ui::Dialog& dlg, std::map<Key, FieldInf
     auto add = [&](const Key& key, ui::Window* owner, QLineEdit* e, const QString& title, QTabBar* tabs = nullptr,
                    int tab = -1, QWidget* host = nullptr) {
         std::optional<FieldInfo> info = NumberField(e);
+        if (!info && plain) plain->insert(key);
         if (!info) return;
         out.push_back({key, owner, e, tabs, tab, host});
         if (found && !found->count(key)) {
@@ -859,7 +882,7 @@ inline std::optional<int> FieldNamedIn(const ui::Dialog& dlg, const QString& mes
 // ---- The desktop of the walk ---------------------------------------------------------
 
 // A desktop that answers as the walks do: every box is kept, a question is
-// answered yes (but the one offering to program the head end), and no file,
+// answered yes (but those offering to program the head end or a card), and no file,
 // folder or printer is chosen.
 class AnsweringDesktop : public test::ScriptedDesktop {
 public:
@@ -867,8 +890,9 @@ public:
         boxes.push_back(text);
         captions[text] = caption;
         const unsigned buttons = flags & ui::MB_BUTTONMASK;
-        // The walk stores; it does not program the head end.
-        if (text.contains(QStringLiteral("noch nicht in den NK"))) return ui::IDNO;
+        // The walk stores; it does not program the head end or a card.
+        if (text.contains(QStringLiteral("noch nicht in den NK")) || text.contains(QStringLiteral("in die Einsteckkarte übernehmen")))
+            return ui::IDNO;
         if (buttons == ui::MB_YESNO || buttons == ui::MB_YESNOCANCEL) return ui::IDYES;
         return ui::IDOK;
     }
@@ -918,7 +942,7 @@ public:
             if (mode == Mode::Type && closed && dlg.IsModalRunning() && dlg.Widget()) StoreOnTheWay(dlg);
             if (!dlg.IsModalRunning()) result = ui::IDOK;
         } else if (mode == Mode::Find) {
-            LiveFields(dlg, &fields);
+            LiveFields(dlg, &fields, false, &plainFields);
         } else if (mode == Mode::Read) {
             for (const LiveField& f : LiveFields(dlg, nullptr, readDisabled)) read[f.key] = f.edit->text();
         } else {
@@ -941,6 +965,7 @@ public:
         refused.clear();
         meant.clear();
         shownBefore.clear();
+        plainFields.clear();
         closed = false;
         reached = false;
     }
@@ -990,6 +1015,7 @@ public:
     std::map<Key, size_t> places;      // the decimals each field showed before the typing
     std::set<Key> meant;               // the fields the round has a text for
     std::set<Key> refused;
+    std::set<Key> plainFields;         // the line edits found without a number rule
     std::vector<std::string> problems;
     std::vector<std::string> unreached;   // rounds a refusal of the card's state ended
     bool closed = false;   // the editor closed with OK
@@ -1377,6 +1403,18 @@ inline std::vector<CardCase> EveryCardType(int parts = 1) {
     return out;
 }
 
+// A field as the inventory lists it: its place and its kind.
+inline std::string PlaceToken(const Key& k) {
+    std::string place = std::to_string(k.id);
+    if (k.inner >= 0) place = std::to_string(k.page) + "/" + std::to_string(k.inner) + ":" + place;
+    else if (k.page >= 0) place = std::to_string(k.page) + ":" + place;
+    return place;
+}
+inline std::string FieldToken(const Key& k, Kind kind) {
+    static const char letters[] = {'d', 'h', 't', 'a'};
+    return PlaceToken(k) + letters[int(kind)];
+}
+
 class FieldWalkBase : public planningtest::HeadEndTest {
 protected:
     FieldWalkBase() {
@@ -1400,6 +1438,23 @@ protected:
         ResetCardFlags();
         g_projectPath.clear();
     }
+
+    // Every case ends by holding what its walks reached against the
+    // inventory's lines of the case.
+    void TearDown() override {
+        for (const std::string& p : inventory.Settle(InventoryCase())) ADD_FAILURE() << p;
+        planningtest::HeadEndTest::TearDown();
+    }
+
+    // The walk's fields as its last finding run found them, for the inventory.
+    void Inventoried(const std::string& what, const WalkDesktop& walk) {
+        std::set<std::string> fields, plain;
+        for (const auto& [key, info] : walk.fields) fields.insert(FieldToken(key, info.kind));
+        for (const Key& key : walk.plainFields) plain.insert(PlaceToken(key));
+        inventory.Reached(what, fields, plain);
+    }
+
+    Inventory inventory;
 
     static void ResetCardFlags() {
         g_rereadCard = 0;
@@ -1435,6 +1490,7 @@ protected:
             ASSERT_TRUE(QFile::copy(file, file + QStringLiteral(".planned"))) << file.toStdString();
         }
         Run(walk, WalkDesktop::Mode::Find, Round::Own, open);
+        if (walk.reached) Inventoried(what, walk);
         if (!walk.reached) {
             walk.problems.push_back(what + ": the dialog is not reached");
             return;

@@ -65,10 +65,16 @@ TEST_P(ButtonFieldWalk, EveryNumberFieldBehindAButtonShowsBackWhatWasTyped) {
     for (size_t i = size_t(c.part); i < buttons.size(); i += size_t(c.parts)) {
         const EditorButton& b = buttons[i];
         walk.subject = "type " + std::to_string(c.type) + " options " + std::to_string(c.options) + ", button \"" +
-                       ui::WithoutMnemonics(b.caption).toStdString() + "\"";
+                       ui::WithoutMnemonics(b.caption).toStdString() + "\" (" +
+                       (b.page >= 0 ? "page " + std::to_string(b.page) + ", " : std::string()) + "id " +
+                       std::to_string(b.id) + ")";
         walk.through = {[b](ui::Dialog& editor) { Press(editor, b); }};
         walk.fields.clear();
         Run(walk, WalkDesktop::Mode::Find, Round::Own, openEditor);
+        // A dialog without a number field, or a button that opens none, is
+        // held against the inventory too: a field gone from it fails there.
+        if (!walk.reached) inventory.NoDialog(walk.subject);
+        else Inventoried(walk.subject, walk);
         if (walk.fields.empty()) continue;
         std::cout << walk.subject << ": " << walk.fields.size() << " fields\n";
         WalkRounds(walk, walk.subject, openEditor);

@@ -6,11 +6,16 @@
 // ids one after the other), then judges what became of it: refused with a
 // message that names a range the text lies outside of, the list unchanged;
 // or taken, and an entry added to a list of the dialog that shows every
-// number typed. Range edges and one step past them are typed once a refusal
-// named the range.
+// number typed, read in the base the list shows (the prompt's). An entry
+// taken is then stored as the user stores it (the dialog, and the editor on
+// the way, closed with OK), the project written and read back, and the
+// dialog opened again: its list shows the entry still. Range edges and one
+// step past them are typed once a refusal named the range.
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -39,13 +44,24 @@ namespace {
 
 using namespace fieldwalk;
 
+// Presses OK (a dialog's "Schließen") as the user does.
+void ClickOk(ui::Dialog& d) {
+    if (ui::Control* ok = d.Item(ui::IDOK)) static_cast<ui::Button*>(ok)->Click();
+    else d.OnOK();
+    QCoreApplication::sendPostedEvents();
+}
+
 // The desktop of the prompt walk: the dialogs on the way each run their
-// step; every dialog opened deeper is a prompt, handed to `prompt`.
+// step; every dialog opened deeper is a prompt, handed to `prompt`. Once
+// `store` is set (the last step took an entry and stored its dialog), each
+// dialog on the way is closed with OK as the user closes it.
 class PromptDesktop : public AnsweringDesktop {
 public:
     std::vector<std::function<void(ui::Dialog&)>> way;
     std::function<void(ui::Dialog&)> prompt;
     bool reached = false;   // the last step of the way ran
+    bool store = false;
+    std::vector<std::string> notClosed;   // the dialogs on the way that stayed open, with the box they showed
 
     int RunModal(ui::Dialog& dlg) override {
         const size_t depth = depth_++;
@@ -56,6 +72,9 @@ public:
             ShowEveryTab(dlg);
             if (depth + 1 == way.size()) reached = true;
             way[depth](dlg);
+            QCoreApplication::sendPostedEvents();
+            if (store && depth + 1 < way.size() && dlg.IsModalRunning() && dlg.Widget()) Close(dlg);
+            if (!dlg.IsModalRunning()) result = ui::IDOK;
         } else if (prompt) {
             prompt(dlg);
             if (!dlg.IsModalRunning()) result = ui::IDOK;
@@ -64,6 +83,15 @@ public:
         if (dlg.IsModalRunning()) dlg.EndDialog(ui::IDCANCEL);
         --depth_;
         return result;
+    }
+
+    // Closes a dialog with OK; one that stays open is told with the box it showed.
+    void Close(ui::Dialog& dlg) {
+        const size_t before = boxes.size();
+        ClickOk(dlg);
+        if (dlg.IsModalRunning())
+            notClosed.push_back(dlg.GetWindowText().toStdString() +
+                                (boxes.size() > before ? ": \"" + boxes.back().toStdString() + "\"" : std::string()));
     }
 
 private:
@@ -98,15 +126,16 @@ Lists ListsOf(ui::Dialog& dlg) {
     return out;
 }
 
-// The entries a list gained (a list that lost its placeholder counts none).
-std::vector<QString> Added(const Lists& before, const Lists& after) {
-    std::vector<QString> out;
+// The entries a list gained, each with its list (a list that lost its
+// placeholder counts none).
+std::vector<std::pair<const QWidget*, QString>> Added(const Lists& before, const Lists& after) {
+    std::vector<std::pair<const QWidget*, QString>> out;
     for (const auto& [list, entries] : after) {
         std::vector<QString> left = before.count(list) ? before.at(list) : std::vector<QString>{};
         for (const QString& e : entries) {
             auto it = std::find(left.begin(), left.end(), e);
             if (it != left.end()) left.erase(it);
-            else out.push_back(e);
+            else out.emplace_back(list, e);
         }
     }
     return out;
@@ -120,17 +149,25 @@ std::optional<qulonglong> ValueOf(Kind kind, const QString& text) {
     return ok ? std::optional<qulonglong>(v) : std::nullopt;
 }
 
-// An entry shows the number when one of its numbers, read in hex or in
-// decimal, is it.
-bool Shows(const QString& entry, qulonglong value) {
-    static const QRegularExpression number(QStringLiteral("(?:0x)?([0-9A-Fa-f]+)"));
+// An entry shows the number when one of its numbers is it, read in the base
+// the list shows: the prompt's (each list of a prompt shows its ids as the
+// prompt takes them, hex as "0012", "0x0012").
+bool Shows(const QString& entry, Kind kind, qulonglong value) {
+    static const QRegularExpression number(QStringLiteral("\\b(?:0x)?([0-9A-Fa-f]+)\\b"));
     for (auto it = number.globalMatch(entry); it.hasNext();) {
         const QString digits = it.next().captured(1);
         bool ok = false;
-        if (digits.toULongLong(&ok, 16) == value && ok) return true;
-        if (digits.toULongLong(&ok, 10) == value && ok) return true;
+        if (digits.toULongLong(&ok, kind == Kind::Hex ? 16 : 10) == value && ok) return true;
     }
     return false;
+}
+
+// The entry shows every number typed into the button's prompts.
+bool ShowsAll(const QString& entry, const std::vector<Typing>& typings) {
+    return std::all_of(typings.begin(), typings.end(), [&](const Typing& t) {
+        const std::optional<qulonglong> v = ValueOf(t.kind, t.typed);
+        return v && Shows(entry, t.kind, *v);
+    });
 }
 
 // A push button of a dialog the walk opens: a "Hinzufügen", or one that
@@ -193,6 +230,53 @@ protected:
     std::vector<std::string> problems;
     std::vector<std::string> reachedPrompts;
 
+    // The entry taken and stored: the project written and read back, the
+    // dialog opened again, its list shows an entry with every number typed,
+    // in the list's base.
+    void ReadBack(const std::function<void()>& open, const std::vector<std::function<void(ui::Dialog&)>>& way,
+                  const Choice& list, const std::vector<Typing>& typings, const std::string& where,
+                  const std::vector<std::string>& notClosed) {
+        if (!notClosed.empty()) {
+            problems.push_back(where + "; stored, \"" + notClosed.front() + "\" does not close");
+            return;
+        }
+        ASSERT_EQ(WriteProjectFile(), 1);
+        ASSERT_EQ(ReadProjectFile(), 1);
+        PromptDesktop desk;
+        std::optional<std::vector<QString>> entries;
+        desk.way = way;
+        desk.way.push_back([&](ui::Dialog& d) {
+            const QWidget* w = ControlOf(d.Widget(), list);
+            const Lists lists = ListsOf(d);
+            if (w) entries = lists.count(w) ? lists.at(w) : std::vector<QString>{};
+        });
+        ResetCardFlags();
+        open();
+        ResetCardFlags();
+        if (!entries) {
+            problems.push_back(where + "; stored, saved and read back, the dialog or its list is not reached");
+            return;
+        }
+        if (std::any_of(entries->begin(), entries->end(), [&](const QString& e) { return ShowsAll(e, typings); })) return;
+        std::string now;
+        for (const QString& e : *entries) now += (now.empty() ? "\"" : ", \"") + e.toStdString() + "\"";
+        problems.push_back(where + "; stored, saved and read back, the list shows " + (now.empty() ? "nothing" : now));
+    }
+
+    // The project as planned, kept before a button's rounds: planning the
+    // card anew leaves the lists a round stored (a full list opens no prompt).
+    QString Planned() const { return QDir(dir.Path()).filePath(QStringLiteral("planned.m16")); }
+    void KeepPlanned() {
+        ASSERT_EQ(WriteProjectFile(), 1);
+        QFile::remove(Planned());
+        ASSERT_TRUE(QFile::copy(g_projectPath, Planned()));
+    }
+    void BackToPlanned() {
+        QFile::remove(g_projectPath);
+        ASSERT_TRUE(QFile::copy(Planned(), g_projectPath));
+        ASSERT_EQ(ReadProjectFile(), 1);
+    }
+
     // The rounds of one button: each kind of text, then the edges of a range
     // a refusal named (per prompt of the button, learnt as it goes).
     void WalkButton(const std::function<void()>& plan, const std::function<void()>& open,
@@ -200,6 +284,8 @@ protected:
                     const std::string& subject) {
         std::map<size_t, Range> ranges;   // by the prompt's place in the button's sequence
         bool anyPrompt = false;
+        plan();
+        KeepPlanned();
         const Round rounds[] = {Round::Longest, Round::LeadingZero, Round::Empty, Round::Low,
                                 Round::High,    Round::BelowLow,    Round::AboveHigh};
         for (Round round : rounds) {
@@ -221,7 +307,15 @@ protected:
                     return;
                 }
                 std::map<Key, FieldInfo> found;
-                const std::vector<LiveField> live = LiveFields(p, &found);
+                std::set<Key> plain;
+                const std::vector<LiveField> live = LiveFields(p, &found, false, &plain);
+                if (round == rounds[0]) {
+                    std::set<std::string> tokens, plainTokens;
+                    for (const auto& [key, info] : found) tokens.insert(FieldToken(key, info.kind));
+                    for (const Key& key : plain) plainTokens.insert(PlaceToken(key));
+                    inventory.Reached(subject + ", " + button.name + ", prompt " + std::to_string(typings.size() + 1),
+                                      tokens, plainTokens);
+                }
                 if (live.empty()) {
                     t.noField = true;
                     typings.push_back(t);
@@ -247,6 +341,8 @@ protected:
                 t.closed = !p.IsModalRunning();
                 typings.push_back(t);
             };
+            std::optional<Choice> entryList;   // the list that took the entry, found again by its id and tabs
+            std::string takenWhere;
             std::vector<std::function<void(ui::Dialog&)>> steps = way;
             steps.push_back([&](ui::Dialog& d) {
                 QWidget* b = ShowTabsOf(d.Widget(), button.control);
@@ -259,7 +355,7 @@ protected:
                 boxesBeforePrompt = boxesBefore;
                 static_cast<QAbstractButton*>(b)->click();
                 QCoreApplication::sendPostedEvents();
-                const std::vector<QString> added = Added(before, ListsOf(d));
+                const auto added = Added(before, ListsOf(d));
                 const std::string where = subject + ", " + button.name + " (" + Name(round) + ")";
                 if (typings.empty()) {
                     problems.push_back(where + ": the button opens no prompt");
@@ -277,7 +373,7 @@ protected:
                     if (!added.empty())
                         problems.push_back(where + ": typed " + typedTexts + ", refused (\"" +
                                            refusals.front().toStdString() + "\"), yet the list gained \"" +
-                                           added.front().toStdString() + "\"");
+                                           added.front().second.toStdString() + "\"");
                     // The refusal is of the last prompt typed.
                     size_t last = 0;
                     for (size_t k = 0; k < typings.size(); ++k)
@@ -300,22 +396,37 @@ protected:
                     problems.push_back(where + ": typed " + typedTexts + ", the prompt does not close, and nothing says why");
                     return;
                 }
-                const bool shown = std::any_of(added.begin(), added.end(), [&](const QString& entry) {
-                    return std::all_of(typings.begin(), typings.end(), [&](const Typing& t) {
-                        const std::optional<qulonglong> v = ValueOf(t.kind, t.typed);
-                        return v && Shows(entry, *v);
-                    });
-                });
-                if (!shown)
+                const auto shown = std::find_if(added.begin(), added.end(),
+                                                [&](const auto& a) { return ShowsAll(a.second, typings); });
+                if (shown == added.end()) {
                     problems.push_back(where + ": typed " + typedTexts + ", taken, " +
                                        (added.empty() ? std::string("but the list gained no entry")
-                                                      : "the list gained \"" + added.front().toStdString() + "\""));
+                                                      : "the list gained \"" + added.front().second.toStdString() + "\""));
+                    return;
+                }
+                // Taken: stored as the user stores it, the dialog and those
+                // on the way closed with OK; it is read back from the file.
+                // An entry of numbers 0 to 9 only reads alike in every base
+                // and width: the rounds with larger numbers read back for it.
+                if (std::none_of(typings.begin(), typings.end(), [](const Typing& t) {
+                        const std::optional<qulonglong> v = ValueOf(t.kind, t.typed);
+                        return v && *v > 9;
+                    }))
+                    return;
+                const QWidget* list = shown->first;
+                entryList = Choice{PathOf(d.Widget(), list), -1, true, ControlIdOf(list), {}, TabsOf(d.Widget(), list)};
+                takenWhere = where + ": typed " + typedTexts + ", the list showed \"" + shown->second.toStdString() + "\"";
+                desk.store = true;
+                desk.Close(d);
             });
             desk.way = steps;
             ResetCardFlags();
             open();
             ResetCardFlags();
             if (!desk.reached) problems.push_back(subject + ", " + button.name + ": the dialog is not reached");
+            if (!entryList) continue;
+            ReadBack(open, way, *entryList, typings, takenWhere, desk.notClosed);
+            BackToPlanned();
         }
         if (anyPrompt) reachedPrompts.push_back(button.name);
     }

@@ -1,16 +1,22 @@
 // The card editors with the main window's tick running while they are open.
 // The main window shows the planning window of unit 1, whose card 1 is the
-// card walked (bare and with every option, as the field walk plans it) and
+// card walked (bare or with every option, one case each, as the field walk plans it) and
 // whose card 8 is a card of its own; unit 2 holds a failed card and its
 // spare. While the editor is open, a login has reported the spare-card
 // switching and the tick comes, then the LAN connection closes and the tick
-// comes again. The walk then types one text into every number field (one
-// step above what it shows) and closes with "Schließen". The editor's own
-// card holds what was typed (the editor opened again shows it back; a text
-// the field refuses leaves its value), and every other card of the project,
-// with the rest of the store, is as it was. An editor that shows no number
-// field open to typing in these states (an analogue twin whose outputs have
-// their channels) still stores on "Schließen", and the store is compared.
+// comes again, and the planning window is rebuilt, which makes card 8
+// current. The walk then types one text into every number field (one step
+// above what it shows) and closes with "Schließen". Each dialog behind the
+// editor's buttons is walked the same way, the planning window rebuilt
+// while it runs (the tick waits while a dialog of the editor runs). The
+// editor's own card holds what was typed (the project written and read
+// back, the dialog opened again shows it back at the places it showed; a
+// text the field refuses leaves its value), and every other card of the
+// project, with the rest of the store, is as it was. An editor or dialog
+// that shows no number field open to typing in these states (an analogue
+// twin whose outputs have their channels) still stores on "Schließen", and
+// the store is compared. An editor that is not reached or does not close
+// fails.
 #include <QByteArray>
 #include <QDir>
 #include <QHostAddress>
@@ -18,11 +24,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "CardEditorStates.h"
+#include "EditorButtons.h"
 #include "FieldWalk.h"
 #include "MainFrameFixture.h"
 #include "ProgramRegistrations.h"
@@ -39,6 +48,18 @@ namespace {
 using namespace fieldwalk;
 
 constexpr int kTick = 103;   // the main window's housekeeping timer
+
+// One step above a sound carrier's shown spacing ("5,5000001") lies between
+// the steps its refusal names: refused rightly.
+TEST(FieldWalkTickNumbers, ARangeInStepsHoldsOnlyItsSteps) {
+    const std::optional<Range> r = RangeOf(QStringLiteral(
+        "Der 1. Tonträger-Abstand ist ungültig!\n\nGültige Eingaben: 0,0000005 bis 8,3886075 MHz in Schritten von 0,0000005 MHz"));
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->step, QStringLiteral("0,0000005"));
+    EXPECT_EQ(Where(Kind::Decimal, *r, QStringLiteral("5,5000001")), 1);
+    EXPECT_EQ(Where(Kind::Decimal, *r, QStringLiteral("5,5000005")), 0);
+    EXPECT_EQ(Where(Kind::Decimal, *r, QStringLiteral("5,5")), 0);
+}
 
 // The parts of the store a card editor of unit 1, card 1 has no business
 // changing: every other card with its stream record, the units' other data,
@@ -130,18 +151,31 @@ protected:
         frame_->OnTimer(kTick);
     }
 
-    // The editor as planned (its fields found), then with the ticks and one
-    // text per field, then opened again to read what it shows.
-    void WalkWithTheTick(WalkDesktop& walk, const std::string& what) {
+    // What moves the current card while a dialog opened from the editor
+    // runs (the tick waits then): a rebuild of the planning window, which
+    // makes its rows current one after the other, card 8 last.
+    void MoveCurrentCard(WalkDesktop& walk, const std::string& what) {
+        frame_->Planning().ClearRows();
+        frame_->Planning().RefreshUnitView();
+        if (g_currentUnit == 0 && g_currentSlot == 0)
+            walk.problems.push_back(what + ": the rebuild of the planning window left card 1 current");
+    }
+
+    // One text per field typed in the dialog `through` leads to (none: the
+    // editor itself) while `moving` runs in it, stored with "Schließen",
+    // the project written and read back, and the dialog opened again to read
+    // what it shows. The rest of the store is as it was. `buttons`, when
+    // given, gets the editor's buttons that open a dialog.
+    void WalkOne(WalkDesktop& walk, const std::string& what, const std::function<void(ui::Dialog&)>& moving,
+                 std::vector<std::function<void(ui::Dialog&)>> through, std::vector<EditorButton>* buttons = nullptr) {
         const auto open = [this] { frame_->Planning().OpenCardEditor(1); };
-        walk.fields.clear();
-        Run(walk, WalkDesktop::Mode::Find, Round::Step, open);
-        // The rows of the planning window have been rebuilt once: what
-        // changes now is the editor's doing or the tick's.
         const StoreImage before;
-        EXPECT_TRUE(g_lanSocket.Connect(QStringLiteral("127.0.0.1"), controller_.serverPort(), 2000));
-        g_lastTransactionTick = clock.Now();
-        walk.whenOpened = [this](ui::Dialog&) { TickWhileOpen(); };
+        walk.through = through;
+        walk.whenOpened = [&](ui::Dialog& d) {
+            if (buttons) *buttons = ButtonsOf(d);
+            moving(d);
+        };
+        const size_t unreachedBefore = walk.unreached.size();
         Run(walk, WalkDesktop::Mode::Type, Round::Step, open);
         walk.whenOpened = nullptr;
         for (const std::string& change : before.Changes())
@@ -149,12 +183,31 @@ protected:
         // What the ticks left waiting is not this walk's business.
         g_lanSocket.Close();
         g_replacementsPending = 0;
+        // A button that opens no dialog (it switches the editor) is none of this walk's.
+        if (!walk.reached) {
+            if (through.empty()) walk.problems.push_back(what + ": the editor is not reached");
+            return;
+        }
         if (!walk.closed) {
-            walk.unreached.push_back(what + ": the editor did not close with \"Schließen\"");
+            // A refusal of the card's state, listed with its rule, is told as not reached.
+            if (walk.unreached.size() == unreachedBefore)
+                walk.problems.push_back(what + ": the dialog did not close with \"Schließen\"");
             return;
         }
         const std::map<Key, QString> typed = walk.typed;
+        const std::map<Key, size_t> places = walk.places;
+        if (typed.empty()) return;   // nothing typed to read back: the store was compared
+        // The main window opens a project it was started with and forgets the
+        // path: the walk's own file is named again.
+        g_projectPath = QDir(dir.Path()).filePath(QStringLiteral("walk.m16"));
+        ASSERT_EQ(WriteProjectFile(), 1);
+        // Reading a project with a stream card shows the ids in hex; the
+        // fields are read back in the base they were typed in.
+        const int idsHex = g_showIdsHex;
+        ASSERT_EQ(ReadProjectFile(), 1);
+        g_showIdsHex = idsHex;
         Run(walk, WalkDesktop::Mode::Read, Round::Step, open);
+        walk.through.clear();
         for (const auto& [key, text] : typed) {
             if (Excused(key.id, walk.cardType)) continue;
             const std::string where = what + ", field " + std::to_string(key.id) + " on page " + std::to_string(key.page) +
@@ -162,9 +215,41 @@ protected:
             auto it = walk.read.find(key);
             if (it == walk.read.end())
                 walk.problems.push_back(where + ": the field is gone after reopening");
-            else if (!SameNumber(walk.fields.at(key).kind, text, it->second))
+            else if (!SameNumber(walk.fields.at(key).kind, text, it->second, places.count(key) ? places.at(key) : 0))
                 walk.problems.push_back(where + ": shown back \"" + it->second.toStdString() + "\"");
         }
+    }
+
+    // The editor as planned (its fields found), then with the ticks and one
+    // text per field, then each dialog behind its buttons with the current
+    // card moved while it runs.
+    // `dialogs`: the dialogs behind the buttons too.
+    void WalkWithTheTick(WalkDesktop& walk, const std::string& what, bool dialogs) {
+        const auto open = [this] { frame_->Planning().OpenCardEditor(1); };
+        walk.fields.clear();
+        walk.through.clear();
+        Run(walk, WalkDesktop::Mode::Find, Round::Step, open);
+        if (!walk.reached) {
+            walk.problems.push_back(what + ": the editor is not reached");
+            return;
+        }
+        // The rows of the planning window have been rebuilt once: what
+        // changes now is the editor's doing or the tick's.
+        EXPECT_TRUE(g_lanSocket.Connect(QStringLiteral("127.0.0.1"), controller_.serverPort(), 2000));
+        g_lastTransactionTick = clock.Now();
+        std::vector<EditorButton> buttons;
+        WalkOne(walk, what, [&](ui::Dialog&) {
+            TickWhileOpen();
+            MoveCurrentCard(walk, what);
+        }, {}, &buttons);
+        if (!dialogs) buttons.clear();
+        for (const EditorButton& b : buttons) {
+            const std::string where = what + ", button \"" + ui::WithoutMnemonics(b.caption).toStdString() + "\"";
+            walk.fields.clear();
+            WalkOne(walk, where, [&](ui::Dialog&) { MoveCurrentCard(walk, where); },
+                    {[b](ui::Dialog& editor) { Press(editor, b); }});
+        }
+        walk.through.clear();
     }
 
     test::FakeUsbAdapter usb_;   // no adapter: the main window looks for none of the machine's
@@ -181,17 +266,16 @@ TEST_P(FieldWalkTick, TheEditorStoresIntoItsOwnCardOnly) {
     WalkDesktop walk;
     walk.subject = "type " + std::to_string(c.type);
     walk.cardType = c.type;
-    for (uint8_t options : {uint8_t(0), uint8_t(0xFF)}) {
-        SCOPED_TRACE(options);
-        PlanTheOtherCards();
-        Plan(0, 0, c.type, c.variant).SetAnsi(CardRecord::kOutputChannel, "K 21");
-        shelltest::SetCardOptions(options);
-        shelltest::GiveOutputsDropFilters(c.type);
-        frame_->ShowBaseUnit(0);
-        WalkWithTheTick(walk, walk.subject + " options " + std::to_string(options));
-        Plan(0, 0, 0);
-        shelltest::SetCardOptions(0);
-    }
+    PlanTheOtherCards();
+    Plan(0, 0, c.type, c.variant).SetAnsi(CardRecord::kOutputChannel, "K 21");
+    shelltest::SetCardOptions(c.options);
+    shelltest::GiveOutputsDropFilters(c.type);
+    frame_->ShowBaseUnit(0);
+    // A dialog keeps its card alike in every state of the card: the dialogs
+    // are walked with every option, where the editor offers the most.
+    WalkWithTheTick(walk, walk.subject + " options " + std::to_string(c.options), c.options != 0);
+    Plan(0, 0, 0);
+    shelltest::SetCardOptions(0);
     Report(walk);
 }
 
