@@ -586,8 +586,10 @@ inline void ShowEveryTab(ui::Dialog& dlg) {
     }
 }
 
-// Runs once the refresh tick of every page of an editor that has one: the
-// sheets that take a click in on their tick (the SI/PSI sheet's manual ids).
+// Runs once the refresh tick of every page of an editor that has one (the
+// sheets that take a click in on their tick: the SI/PSI sheet's manual ids),
+// then the editor's own (a twin receiver's channel B that follows channel A,
+// its CAT copy, its base switch).
 inline void TickPages(ui::Dialog& dlg) {
     auto* editor = dynamic_cast<cards::CardSheetEditor*>(&dlg);
     if (!editor) return;
@@ -596,6 +598,10 @@ inline void TickPages(ui::Dialog& dlg) {
             p->OnTimer(TiCardRefresh);
             QCoreApplication::sendPostedEvents();
         }
+    if (dlg.IsModalRunning() && dlg.Widget() && dlg.HasTimer(TiCardRefresh)) {
+        dlg.OnTimer(TiCardRefresh);
+        QCoreApplication::sendPostedEvents();
+    }
 }
 
 // ---- The rounds ----------------------------------------------------------------------
@@ -921,6 +927,8 @@ public:
     void Start(Mode m, Round r) {
         mode = m;
         round = r;
+        // What a round's choices and ticks answered is judged once read back.
+        if (m == Mode::Type) answered.clear();
         entered_.clear();
         refusedOnClose_.clear();
         askedAgain_ = false;
@@ -1052,7 +1060,7 @@ private:
                             [&] { return editor->Sheet().GetActiveIndex() == page; }) ||
                     !ShowNestedTabs(dlg, live, before, outer))
                     return ended();
-                if (!Commit(dlg, live, before, [&] { TickPages(dlg); }, [] { return true; })) return ended();
+                if (!Commit(dlg, live, before, [&] { TickAndAnswer(dlg, live); }, [] { return true; })) return ended();
             }
         else if (!ShowNestedTabs(dlg, live, before, outer))
             return ended();
@@ -1062,6 +1070,22 @@ private:
             else dlg.OnOK();
         }, [] { return false; });
         return ended();
+    }
+
+    // The ticks, and the texts they write: what a tick derives (a channel
+    // that follows another, a copy) answers the user, expected back as it
+    // shows and judged against the field's ranges as typed.
+    void TickAndAnswer(ui::Dialog& dlg, const std::vector<LiveField>& live) {
+        std::map<Key, QString> shown;
+        for (const LiveField& f : live) shown[f.key] = f.edit->text();
+        TickPages(dlg);
+        if (!dlg.IsModalRunning() || !dlg.Widget()) return;
+        for (const LiveField& f : live)
+            if (f.edit->text() != shown[f.key]) {
+                typed[f.key] = f.edit->text();
+                answered.insert(f.key);
+                refused.erase(f.key);
+            }
     }
 
     static void ShowPage(cards::CardSheetEditor& editor, QTabBar* outer, int page) {
@@ -1474,7 +1498,7 @@ protected:
                 else if (!SameNumber(info.kind, text, it->second, n))
                     walk.problems.push_back(where + ": typed \"" + text.toStdString() + "\", shown back \"" +
                                             it->second.toStdString() + "\"");
-                else if (round != Round::Own && OutsideEveryRange(info, it->second))
+                else if ((round != Round::Own || walk.answered.count(key)) && OutsideEveryRange(info, it->second))
                     walk.problems.push_back(where + ": typed \"" + text.toStdString() + "\", shown back \"" +
                                             it->second.toStdString() + "\", outside the range its own refusal names");
             }
