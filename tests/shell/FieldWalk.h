@@ -1191,6 +1191,13 @@ private:
                                    refusal.toStdString() + "\"");
         refused.insert(field.key);
         typed.erase(field.key);
+        // A text the program derived in answer to the user is the user's to
+        // mend: refused, the user types the range's low edge over it (the
+        // program's own text it never was).
+        if (range && answered.count(field.key) && text == before.at(field.key)) {
+            Write(live, field, range->low, true);
+            return;
+        }
         Write(live, field, before.at(field.key), false);
     }
 
