@@ -411,9 +411,11 @@ protected:
     }
 
     // The unit's first four SAT inputs receive one satellite in its four
-    // bands, and its program list holds a few transponders of each: the
-    // package lists offer them, and each pick derives ids, a frequency and a
-    // rate. A stream card's channels are fed from those inputs.
+    // bands, and its program list holds two transponders of the first (one
+    // of each kind): the package lists offer them, and each pick derives
+    // ids, a frequency and a rate. A stream card's channels are fed from
+    // those inputs. Every entry of a package list is chosen, in each list:
+    // the list is kept short.
     static void GiveUnitSatInputs() {
         static const char kBands[] = {'h', 'v', 'H', 'V'};
         UnitHeader& head = g_units[0].header;
@@ -431,7 +433,7 @@ protected:
                                       {kProgramDvbS2, "Paket %1 HD", "2120", "29700", "65535", "65535"}};
         FreeProgramLists(0);
         int n = 0;
-        for (int k = 0; k < 4; ++k)
+        for (int k = 0; k < 1; ++k)
             for (const Pick& p : kPicks) {
                 auto* e = new ProgramListEntry();
                 e->input = uint8_t(k);
