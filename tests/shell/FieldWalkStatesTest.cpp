@@ -430,7 +430,7 @@ protected:
             const char *name, *ifFrequency, *symbolRate, *tsId, *onId;
         };
         static const Pick kPicks[] = {{kProgramDvbS, "Paket %1", "1197", "27500", "1079", "1"},
-                                      {kProgramDvbS2, "Paket %1 HD", "2120", "29700", "65535", "65535"}};
+                                      {kProgramDvbS2, "Paket %1 HD", "2200", "29700", "65535", "65535"}};
         FreeProgramLists(0);
         int n = 0;
         for (int k = 0; k < 1; ++k)
