@@ -967,6 +967,11 @@ public:
     // The fields whose text the state's choice derived (a partner of a
     // raster): an answer to the user, checked as typed.
     std::set<Key> answered;
+    // Where set, the ranges refusals named, carried from one walk of the
+    // dialog to the next (by field and kind): a derived text in a field the
+    // walk cannot type (disabled) is judged against the ranges it named when
+    // another state's refusal named them.
+    std::map<std::pair<Key, int>, std::vector<Range>>* knownRanges = nullptr;
     // Read back the fields the reopened dialog shows disabled too: a list
     // entry that enabled a field is one the values choose again (a channel
     // for a frequency that is its centre, no longer "frei").
@@ -1448,6 +1453,7 @@ protected:
             walk.problems.push_back(what + ": the dialog is not reached");
             return;
         }
+        CarryRanges(walk, true);
         for (Round round : rounds) {
             // Each round starts from the project, and the files beside it, as planned.
             QFile::remove(project);
@@ -1508,6 +1514,21 @@ protected:
                 else if ((round != Round::Own || walk.answered.count(key)) && OutsideEveryRange(info, it->second))
                     walk.problems.push_back(where + ": typed \"" + text.toStdString() + "\", shown back \"" +
                                             it->second.toStdString() + "\", outside the range its own refusal names");
+            }
+            CarryRanges(walk, false);
+        }
+    }
+
+    // Gives the fields found the ranges known from earlier walks of the
+    // dialog (`in`), or keeps theirs for the next.
+    static void CarryRanges(WalkDesktop& walk, bool in) {
+        if (!walk.knownRanges) return;
+        for (auto& [key, info] : walk.fields) {
+            std::vector<Range>& known = (*walk.knownRanges)[{key, int(info.kind)}];
+            for (const Range& r : in ? known : info.ranges) {
+                std::vector<Range>& to = in ? info.ranges : known;
+                if (std::none_of(to.begin(), to.end(), [&](const Range& k) { return k.low == r.low && k.high == r.high; }))
+                    to.push_back(r);
             }
         }
     }

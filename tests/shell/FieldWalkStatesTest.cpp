@@ -221,6 +221,8 @@ protected:
     void WalkStates(WalkDesktop& walk, const std::string& subject, const std::function<void()>& open,
                     const std::vector<std::function<void(ui::Dialog&)>>& way) {
         KeepBase();
+        std::map<std::pair<Key, int>, std::vector<Range>> ranges;
+        walk.knownRanges = &ranges;
         std::set<std::pair<Key, int>> covered;   // field and kind
         // The controls whose choice changed a number field, undone (and a box
         // made again): a state whose texts the dialog must give back as it
@@ -243,6 +245,7 @@ protected:
                         offered = ChoicesOf(d);
                     })) {
                     walk.problems.push_back(subject + ": the dialog is not reached");
+                    walk.knownRanges = nullptr;
                     return;
                 }
                 for (const auto& [key, shown] : base) covered.insert({key, int(shown.kind)});
@@ -334,9 +337,11 @@ protected:
         }
         for (const Found& f : entries) WalkState(walk, subject, open, way, f.choices, {});
         // What a choice derives is judged against the ranges its fields name
-        // in that state: the longest text first makes them name theirs.
+        // in that state (the longest text first makes them name theirs) or,
+        // where the walk cannot type them, named in the states before.
         for (const Found& f : derivers) WalkState(walk, subject, open, way, f.choices, {Round::Longest, Round::Own});
         for (const std::vector<Choice>& u : undoing) WalkState(walk, subject, open, way, u, {Round::Own});
+        walk.knownRanges = nullptr;
         BackToBase();
     }
 
