@@ -139,13 +139,13 @@ inline QString BaseShownBy(const QAbstractButton* b) {
 inline bool IsBaseSwitch(const QAbstractButton* b) { return !BaseShownBy(b).isEmpty(); }
 
 // The choice that undoes `c` in the dialog as it was offered: the box set
-// back, the list's entry chosen again, the base switched back; none for a
-// radio button (its group's other button undoes it).
+// back, the list's entry chosen again; none for a radio button (its group's
+// other button undoes it) and a base switch (a state of its own, checked by
+// the numbers it shows).
 inline std::optional<Choice> Undoing(const Choice& c) {
     Choice u = c;
     if (c.press) {
-        u.check = !c.check;
-        u.what = c.check ? "switching the base to decimal" : "switching the base to hex";
+        return std::nullopt;
     } else if (c.entry >= 0) {
         if (c.was < 0) return std::nullopt;
         u.entry = c.was;

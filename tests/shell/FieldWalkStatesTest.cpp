@@ -303,7 +303,7 @@ protected:
                         if (depth == 0 && f.effect.any && undone.insert(c.path).second)
                             if (const std::optional<Choice> u = Undoing(c)) {
                                 undoing.push_back({c, *u});
-                                if (c.entry < 0 && !c.press) {
+                                if (c.entry < 0) {
                                     Choice again = c;
                                     again.what += " again";
                                     undoing.push_back({c, *u, again});
