@@ -1216,6 +1216,9 @@ private:
         ui::Control* ok = dlg.Item(ui::IDOK);
         std::set<Key> helped;   // own texts refused, given the range's low edge to go on
         for (size_t attempt = 0; attempt < live.size() + 3; ++attempt) {
+            // Between the user's tries the editor's tick runs (a follower
+            // follows the leader given back its text).
+            if (attempt > 0) TickAndAnswer(dlg, live);
             boxes.clear();
             if (ok && ok->Widget()) ok->Widget()->setFocus();
             else root->setFocus();

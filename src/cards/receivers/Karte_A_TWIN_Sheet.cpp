@@ -131,9 +131,7 @@ void Karte_A_TWIN_Sheet::FollowOutput(Karte_A_Twin_Page& x, Karte_A_Twin_Page& y
     // and beside a free output is free, 7 MHz above.
     if (i == 2 || i >= last - 1) {
         c.SetText(textY, list.GetLBText(last));
-        // Only where the field beside can hold the frequency.
-        if (DecimalValue(x.GetItemText(IDC_TP_OUTPUT_FREQUENCY)) + 7 <= kTvFrequencyTenths / 10.0)
-            y.SetItemText(IDC_TP_OUTPUT_FREQUENCY, AddMegahertz(x.GetItemText(IDC_TP_OUTPUT_FREQUENCY), 7));
+        y.SetItemText(IDC_TP_OUTPUT_FREQUENCY, AddMegahertz(x.GetItemText(IDC_TP_OUTPUT_FREQUENCY), 7));
     } else {
         c.SetText(textY, list.GetLBText(i + 1));
         y.SetItemText(IDC_TP_OUTPUT_FREQUENCY, VisionText(RasterRowOf(list, i + 1)));
@@ -143,10 +141,11 @@ void Karte_A_TWIN_Sheet::FollowOutput(Karte_A_Twin_Page& x, Karte_A_Twin_Page& y
 
 void Karte_A_TWIN_Sheet::FollowFreeOutput(Karte_A_Twin_Page& x, Karte_A_Twin_Page& y) {
     const QString frequency = x.GetItemText(IDC_TP_OUTPUT_FREQUENCY);
-    const double step = DecimalValue(frequency) < 300 ? 7 : 8;
+    const double mhz = DecimalValue(frequency);
+    const double step = mhz < 300 ? 7 : 8;
     // The output beside follows only where its field can hold the
     // frequency: a free output higher is refused when stored.
-    if (DecimalValue(frequency) + step > kTvFrequencyTenths / 10.0) return;
+    if (mhz + step > kTvFrequencyTenths / 10.0) return;
     y.SetItemText(IDC_TP_OUTPUT_FREQUENCY, AddMegahertz(frequency, step));
     ui::ComboBox& list = y.Combo(IDC_TP_OUTPUT_LIST);
     list.SetCurSel(list.GetCount() - 1);

@@ -991,9 +991,6 @@ void Karte_DVB_PAL_Twin_Sheet::FollowChannelA() {
     if (Info().output != Output::Tv || (r.U8(CardRecord::kFlags) & (kRedundancy | kTimeShared))) return;
     if (r.Ansi(CardRecord::kOutputChannel) != "frei" || !FollowsOutputA()) return;
     const int tenths = TenthsOf(pageA.GetItemText(IDC_TW_OUTPUT_FREQUENCY));
-    // Channel B's disabled field follows only where it can hold the
-    // frequency: a channel A higher is refused when stored.
-    if (tenths + ChannelSpacingAt(tenths) > 9999) return;
     pageB.SetItemText(IDC_TW_OUTPUT_FREQUENCY, MegahertzText(tenths + ChannelSpacingAt(tenths)));
 }
 
