@@ -116,6 +116,25 @@ TEST_F(KarteATwinSheetTest, FreeChannelBFollowsAFreeChannelA) {
     }
 }
 
+// Channel B's disabled field follows only where it can hold the frequency;
+// a free channel A it could not follow is refused when stored, with the
+// range B allows it.
+TEST_F(KarteATwinSheetTest, AFreeChannelAIsKeptWhereChannelBCanFollow) {
+    CardRecord& c = PrepareTwin(0, 80);
+    c.SetAnsi(CardRecord::kOutputChannel, "frei");
+    Edit(0, [this](Karte_A_TWIN_Sheet& e) {
+        test::TypeText(e.pageA, IDC_TP_OUTPUT_FREQUENCY, QStringLiteral("991,9"));
+        Tick(e);
+        EXPECT_EQ(e.pageB.GetItemText(IDC_TP_OUTPUT_FREQUENCY), "999,9");
+        test::TypeText(e.pageA, IDC_TP_OUTPUT_FREQUENCY, QStringLiteral("992,0"));
+        Tick(e);
+        EXPECT_EQ(e.pageB.GetItemText(IDC_TP_OUTPUT_FREQUENCY), "999,9");
+        desktop.ExpectMessageBox(QStringLiteral("Gültige Eingaben: 0,0 bis 991,9 MHz"));
+        e.OnOK();
+        EXPECT_TRUE(e.IsModalRunning());
+    });
+}
+
 TEST_F(KarteATwinSheetTest, SoundCarriersOfSwitchedOnChannels) {
     struct Case {
         int device, page, input;

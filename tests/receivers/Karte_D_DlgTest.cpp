@@ -123,7 +123,7 @@ TEST_F(KarteDDlgTest, ARefusedOutputSymbolRateSendsNothing) {
     Run<Karte_D_Dlg>(0, [this](Karte_D_Dlg& e) {
         desktop.ExpectMessageBox(QStringLiteral("Die eingegebene Ausgangssymbolrate ist ungültig!"));
         e.Combo(IDC_KD_OUTPUT_SYMBOL_RATE).SetCurSel(-1);
-        e.Combo(IDC_KD_OUTPUT_SYMBOL_RATE).SetText(QStringLiteral("9,999"));
+        test::SetAsTyped(e, IDC_KD_OUTPUT_SYMBOL_RATE, QStringLiteral("9,999"));
         e.Program();
     });
     EXPECT_TRUE(headEnd.requests.empty());

@@ -98,6 +98,26 @@ TEST_F(TwinPagesTest, FreeChannelAOfTheTypesWithoutSpacingDrivesChannelB) {
     });
 }
 
+// Channel B follows only where its field can hold the frequency; a channel
+// A it could not follow is refused when stored, with the range B allows it.
+TEST_F(TwinPagesTest, AFreeChannelAIsKeptWhereChannelBCanFollow) {
+    CardRecord& c = Install(0, 112);
+    c.SetAnsi(CardRecord::kOutputChannel, "frei");
+    SetTenths(CardRecord::kOutputFrequency, 4743);
+    Run<Sheet>(0, [this](Sheet& e) {
+        const QString b = e.pageB.GetItemText(IDC_TP_OUTPUT_FREQUENCY);
+        test::TypeInField(test::TypedLineEdit(e.pageA, IDC_TP_OUTPUT_FREQUENCY), QStringLiteral("992,0"));
+        Tick(e);
+        EXPECT_EQ(e.pageB.GetItemText(IDC_TP_OUTPUT_FREQUENCY), b);
+        desktop.ExpectMessageBox(QStringLiteral("Gültige Eingaben: 0,0 bis 991,9 MHz"));
+        EXPECT_FALSE(e.pageA.StoreChannel());
+        test::TypeInField(test::TypedLineEdit(e.pageA, IDC_TP_OUTPUT_FREQUENCY), QStringLiteral("991,9"));
+        Tick(e);
+        EXPECT_EQ(e.pageB.GetItemText(IDC_TP_OUTPUT_FREQUENCY), "999,9");
+        EXPECT_TRUE(e.pageA.StoreChannel());
+    });
+}
+
 TEST_F(TwinPagesTest, TerrestrialInputChannelLocksItsFrequency) {
     const int low = RowBelow300(true), high = RowBelow300(false);
     ASSERT_GE(low, 0);

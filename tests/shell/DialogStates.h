@@ -112,7 +112,9 @@ inline std::vector<QString> TabsOf(const QWidget* root, const QWidget* w) {
 }
 
 // A choice of the user: a check box set to `check`, a radio button chosen
-// (`check` true), or entry `entry` of a list.
+// (`check` true), entry `entry` of a list, or a base switch pressed until
+// the ids show in hex (`check` true) or decimal: the base is the program's
+// setting, kept from one opening to the next.
 struct Choice {
     std::vector<int> path;
     int entry = -1;
@@ -120,7 +122,43 @@ struct Choice {
     int id = 0;
     std::string what;   // for the messages
     std::vector<QString> tabs;   // the tabs that show the control
+    bool press = false;   // a push button that switches the base ids show in
+    int was = -1;         // a list's entry when the choice was offered
 };
+
+// The push buttons that switch the base the ids show in ("dez.", "hex",
+// "dez.\n\ndez." on a tall one): a choice like a box, that converts what
+// the fields show.
+// The base a switch shows ("dez", "hex"); empty for another button.
+inline QString BaseShownBy(const QAbstractButton* b) {
+    if (!b || b->isCheckable()) return {};
+    QString base = b->text().section(QLatin1Char('\n'), 0, 0).trimmed();
+    if (base.endsWith(QLatin1Char('.'))) base.chop(1);
+    return base == QStringLiteral("dez") || base == QStringLiteral("hex") ? base : QString();
+}
+inline bool IsBaseSwitch(const QAbstractButton* b) { return !BaseShownBy(b).isEmpty(); }
+
+// The choice that undoes `c` in the dialog as it was offered: the box set
+// back, the list's entry chosen again; none for a radio button (its group's
+// other button undoes it) and a base switch (a state of its own, checked by
+// the numbers it shows).
+inline std::optional<Choice> Undoing(const Choice& c) {
+    Choice u = c;
+    if (c.press) {
+        return std::nullopt;
+    } else if (c.entry >= 0) {
+        if (c.was < 0) return std::nullopt;
+        u.entry = c.was;
+        u.was = c.entry;
+        u.what = "the entry of list " + std::to_string(c.id) + " chosen again";
+    } else if (c.what.rfind("choosing", 0) == 0) {
+        return std::nullopt;
+    } else {
+        u.check = !c.check;
+        u.what = (c.check ? "clearing" : "ticking") + c.what.substr(c.what.find(' '));
+    }
+    return u;
+}
 
 // The control of a choice in the open dialog: by its id on the tabs that
 // show it, where it has an id, else by its place. A sheet adds and removes
@@ -195,7 +233,11 @@ inline std::vector<Choice> ChoicesOf(ui::Dialog& dlg) {
     for (QWidget* w : root->findChildren<QWidget*>()) {
         if (!w->isEnabled() || !ShownWithItsTabs(root, w)) continue;
         const int id = ControlIdOf(w);
-        if (auto* box = qobject_cast<QCheckBox*>(w)) {
+        if (auto* base = qobject_cast<QAbstractButton*>(w); IsBaseSwitch(base)) {
+            const bool toHex = BaseShownBy(base) == QStringLiteral("dez");
+            out.push_back({PathOf(root, w), -1, toHex, id, toHex ? "switching the base to hex" : "switching the base to decimal",
+                           TabsOf(root, w), true});
+        } else if (auto* box = qobject_cast<QCheckBox*>(w)) {
             out.push_back({PathOf(root, w), -1, !box->isChecked(), id,
                            (box->isChecked() ? "clearing \"" : "ticking \"") + box->text().toStdString() + "\"",
                            TabsOf(root, w)});
@@ -214,7 +256,7 @@ inline std::vector<Choice> ChoicesOf(ui::Dialog& dlg) {
                 if (e != list->currentIndex())
                     out.push_back({PathOf(root, w), e, true, id,
                                    "choosing \"" + list->itemText(e).toStdString() + "\" in list " + std::to_string(id),
-                                   TabsOf(root, w)});
+                                   TabsOf(root, w), false, list->currentIndex()});
         }
     }
     return out;
@@ -249,8 +291,12 @@ inline Made MakeChoice(ui::Dialog& dlg, const Choice& c) {
     auto* button = qobject_cast<QAbstractButton*>(w);
     if (!list && !button) return Made::NotOffered;
     if (!w->isVisibleTo(root) || !w->isEnabled()) return Made::NotOffered;
-    const bool changed = list ? list->currentIndex() != c.entry : button->isChecked() != c.check;
-    if (list) {
+    const bool changed = c.press ? (BaseShownBy(button) == QStringLiteral("hex")) != c.check
+                                 : list ? list->currentIndex() != c.entry : button->isChecked() != c.check;
+    if (c.press) {
+        if (!IsBaseSwitch(button)) return Made::Gone;
+        if (changed) button->click();
+    } else if (list) {
         if (c.entry < 0 || c.entry >= list->count()) return Made::NotOffered;
         if (list->currentIndex() != c.entry) {
             list->setCurrentIndex(c.entry);
@@ -265,32 +311,57 @@ inline Made MakeChoice(ui::Dialog& dlg, const Choice& c) {
     return Made::Yes;
 }
 
-// What the number fields of the open dialog show: their kind and text.
+// What the number fields of the open dialog show: their kind and text, and
+// whether the text answers the user (the store reads it as typed).
 struct Shown {
     Kind kind;
     QString text;
+    bool answer = false;
 };
 inline std::map<Key, Shown> ShownFields(ui::Dialog& dlg) {
     std::map<Key, FieldInfo> found;
     std::map<Key, Shown> out;
-    for (const LiveField& f : LiveFields(dlg, &found)) out[f.key] = {found.at(f.key).kind, f.edit->text()};
+    for (const LiveField& f : LiveFields(dlg, &found))
+        out[f.key] = {found.at(f.key).kind, f.edit->text(), f.edit->property("ui_user_text").toBool()};
     return out;
 }
 
 // What a choice does to the number fields: the fields it enables or whose
-// kind it changes (hex entry), and those whose text it derives.
+// kind it changes (hex entry), those whose text it derives (a text it
+// answers the user with counts, the same text as before too: a sound
+// standard whose levels read alike), and whether it changed anything of
+// them at all (a field disabled too).
 struct Effect {
     std::vector<Key> enabled;
     std::vector<Key> derived;
+    bool any = false;
 };
 inline Effect EffectOf(const std::map<Key, Shown>& before, const std::map<Key, Shown>& after) {
     Effect e;
     for (const auto& [key, shown] : after) {
         auto it = before.find(key);
         if (it == before.end() || it->second.kind != shown.kind) e.enabled.push_back(key);
-        else if (it->second.text != shown.text) e.derived.push_back(key);
+        else if (it->second.text != shown.text || (shown.answer && !it->second.answer)) e.derived.push_back(key);
     }
+    e.any = !e.enabled.empty() || !e.derived.empty() ||
+            std::any_of(before.begin(), before.end(), [&](const auto& b) { return !after.count(b.first); });
     return e;
+}
+
+// A field a base switch turned from decimal to hex or back shows the number
+// it showed before, in the other base; nullopt where it is no such field.
+inline std::optional<bool> KeptAcrossBases(const Shown& before, const Shown& after) {
+    const bool switched = (before.kind == Kind::Decimal && after.kind == Kind::Hex) ||
+                          (before.kind == Kind::Hex && after.kind == Kind::Decimal);
+    if (!switched) return std::nullopt;
+    const auto value = [](const Shown& s) {
+        bool ok = false;
+        const qulonglong v = s.text.trimmed().toULongLong(&ok, s.kind == Kind::Hex ? 16 : 10);
+        return ok ? std::optional<qulonglong>(v) : std::nullopt;
+    };
+    const std::optional<qulonglong> a = value(before), b = value(after);
+    if (!a) return std::nullopt;
+    return b && *a == *b;
 }
 
 }  // namespace fieldwalk

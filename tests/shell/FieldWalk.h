@@ -609,8 +609,10 @@ inline void ShowEveryTab(ui::Dialog& dlg) {
     }
 }
 
-// Runs once the refresh tick of every page of an editor that has one: the
-// sheets that take a click in on their tick (the SI/PSI sheet's manual ids).
+// Runs once the refresh tick of every page of an editor that has one (the
+// sheets that take a click in on their tick: the SI/PSI sheet's manual ids),
+// then the editor's own (a twin receiver's channel B that follows channel A,
+// its CAT copy, its base switch).
 inline void TickPages(ui::Dialog& dlg) {
     auto* editor = dynamic_cast<cards::CardSheetEditor*>(&dlg);
     if (!editor) return;
@@ -619,6 +621,10 @@ inline void TickPages(ui::Dialog& dlg) {
             p->OnTimer(TiCardRefresh);
             QCoreApplication::sendPostedEvents();
         }
+    if (dlg.IsModalRunning() && dlg.Widget() && dlg.HasTimer(TiCardRefresh)) {
+        dlg.OnTimer(TiCardRefresh);
+        QCoreApplication::sendPostedEvents();
+    }
 }
 
 // ---- The rounds ----------------------------------------------------------------------
@@ -957,6 +963,8 @@ public:
     void Start(Mode m, Round r) {
         mode = m;
         round = r;
+        // What a round's choices and ticks answered is judged once read back.
+        if (m == Mode::Type) answered.clear();
         entered_.clear();
         refusedOnClose_.clear();
         askedAgain_ = false;
@@ -996,6 +1004,11 @@ public:
     // The fields whose text the state's choice derived (a partner of a
     // raster): an answer to the user, checked as typed.
     std::set<Key> answered;
+    // Where set, the ranges refusals named, carried from one walk of the
+    // dialog to the next (by field and kind): a derived text in a field the
+    // walk cannot type (disabled) is judged against the ranges it named when
+    // another state's refusal named them.
+    std::map<std::pair<Key, int>, std::vector<Range>>* knownRanges = nullptr;
     // Read back the fields the reopened dialog shows disabled too: a list
     // entry that enabled a field is one the values choose again (a channel
     // for a frequency that is its centre, no longer "frei").
@@ -1090,7 +1103,7 @@ private:
                             [&] { return editor->Sheet().GetActiveIndex() == page; }) ||
                     !ShowNestedTabs(dlg, live, before, outer))
                     return ended();
-                if (!Commit(dlg, live, before, [&] { TickPages(dlg); }, [] { return true; })) return ended();
+                if (!Commit(dlg, live, before, [&] { TickAndAnswer(dlg, live); }, [] { return true; })) return ended();
             }
         else if (!ShowNestedTabs(dlg, live, before, outer))
             return ended();
@@ -1100,6 +1113,22 @@ private:
             else dlg.OnOK();
         }, [] { return false; });
         return ended();
+    }
+
+    // The ticks, and the texts they write: what a tick derives (a channel
+    // that follows another, a copy) answers the user, expected back as it
+    // shows and judged against the field's ranges as typed.
+    void TickAndAnswer(ui::Dialog& dlg, const std::vector<LiveField>& live) {
+        std::map<Key, QString> shown;
+        for (const LiveField& f : live) shown[f.key] = f.edit->text();
+        TickPages(dlg);
+        if (!dlg.IsModalRunning() || !dlg.Widget()) return;
+        for (const LiveField& f : live)
+            if (f.edit->text() != shown[f.key]) {
+                typed[f.key] = f.edit->text();
+                answered.insert(f.key);
+                refused.erase(f.key);
+            }
     }
 
     static void ShowPage(cards::CardSheetEditor& editor, QTabBar* outer, int page) {
@@ -1205,6 +1234,13 @@ private:
                                    refusal.toStdString() + "\"");
         refused.insert(field.key);
         typed.erase(field.key);
+        // A text the program derived in answer to the user is the user's to
+        // mend: refused, the user types the range's low edge over it (the
+        // program's own text it never was).
+        if (range && answered.count(field.key) && text == before.at(field.key)) {
+            Write(live, field, range->low, true);
+            return;
+        }
         // A field whose own text the state refuses takes its listed text instead.
         const char* goOn = OwnTextRefusedGoOn(field.key.id, cardType);
         Write(live, field, goOn ? QString::fromLatin1(goOn) : before.at(field.key), false);
@@ -1220,6 +1256,9 @@ private:
         ui::Control* ok = dlg.Item(ui::IDOK);
         std::set<Key> helped;   // own texts refused, given the range's low edge to go on
         for (size_t attempt = 0; attempt < live.size() + 3; ++attempt) {
+            // Between the user's tries the editor's tick runs (a follower
+            // follows the leader given back its text).
+            if (attempt > 0) TickAndAnswer(dlg, live);
             boxes.clear();
             if (ok && ok->Widget()) ok->Widget()->setFocus();
             else root->setFocus();
@@ -1495,6 +1534,7 @@ protected:
             walk.problems.push_back(what + ": the dialog is not reached");
             return;
         }
+        CarryRanges(walk, true);
         for (Round round : rounds) {
             // Each round starts from the project, and the files beside it, as planned.
             QFile::remove(project);
@@ -1549,9 +1589,24 @@ protected:
                 else if (!SameNumber(info.kind, text, it->second, n))
                     walk.problems.push_back(where + ": typed \"" + text.toStdString() + "\", shown back \"" +
                                             it->second.toStdString() + "\"");
-                else if (round != Round::Own && OutsideEveryRange(info, it->second))
+                else if ((round != Round::Own || walk.answered.count(key)) && OutsideEveryRange(info, it->second))
                     walk.problems.push_back(where + ": typed \"" + text.toStdString() + "\", shown back \"" +
                                             it->second.toStdString() + "\", outside the range its own refusal names");
+            }
+            CarryRanges(walk, false);
+        }
+    }
+
+    // Gives the fields found the ranges known from earlier walks of the
+    // dialog (`in`), or keeps theirs for the next.
+    static void CarryRanges(WalkDesktop& walk, bool in) {
+        if (!walk.knownRanges) return;
+        for (auto& [key, info] : walk.fields) {
+            std::vector<Range>& known = (*walk.knownRanges)[{key, int(info.kind)}];
+            for (const Range& r : in ? known : info.ranges) {
+                std::vector<Range>& to = in ? info.ranges : known;
+                if (std::none_of(to.begin(), to.end(), [&](const Range& k) { return k.low == r.low && k.high == r.high; }))
+                    to.push_back(r);
             }
         }
     }

@@ -8,8 +8,18 @@
 // changed; each one that enables a field not yet walked is then made in the
 // dialog, as the user does, before every round of typing, and the round is
 // read back from the dialog as the card kept it. A choice that only derives
-// fields is walked with the fields left as they are, so that what the entry
-// derived is what comes back. One choice at a time, not their combinations.
+// fields (or answers the user with the texts they showed) is walked with the
+// fields left as they are, so that what the entry derived is what comes
+// back, within the ranges the fields name. One choice at a time, not their
+// combinations; a choice that changed a field is also undone (a box made
+// again), and what the dialog then shows is stored as it shows. A base
+// switch ("dez.", "hex.") is a choice too, and shows the numbers the fields
+// showed in the other base.
+//
+// The unit's SAT inputs receive a satellite whose transponders its program
+// list holds, so that every package list offers picks. Besides, each editor
+// and the dialogs behind its buttons are opened on a card whose stored ids,
+// PIDs and rates lie beyond what the fields take, and stored untouched.
 //
 // The card is planned bare; choices the card keeps and that change the
 // editor only when it opens again (the tuner kind of a service filter) are
@@ -24,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <iostream>
 #include <set>
@@ -38,6 +49,8 @@
 #include "FieldWalk.h"
 #include "MenuDialogs.h"
 #include "cards/tsproc/Karte_ServFilter_Hardware.h"
+#include "model/Bcd.h"
+#include "satellite/ProgramLists.h"
 #include "model/Store.h"
 #include "planning/CardEditorDispatch.h"
 #include "planning/ProjektdatenDlg.h"
@@ -153,27 +166,41 @@ protected:
     int share_ = 0;
     int shares_ = 1;
 
-    // Walks one state: the choices made in the dialog before every round.
+    // Walks one state: the choices made in the dialog before every round
+    // (none: the dialog as it opens), in `rounds` (empty: every round).
     void WalkState(WalkDesktop& walk, const std::string& subject, const std::function<void()>& open,
                    const std::vector<std::function<void(ui::Dialog&)>>& way, const std::vector<Choice>& choices,
-                   bool derivedOnly) {
+                   const std::vector<Round>& rounds) {
         BackToBase();
         walk.subject = subject;
         std::set<std::string> named;
         for (const Choice& c : choices)
             if (named.insert(c.what).second) walk.subject += (named.size() == 1 ? ", " : " and ") + c.what;
-        std::cout << walk.subject << (derivedOnly ? ": derives" : ": enables") << "\n";
+        std::cout << walk.subject << (rounds.empty() ? ": enables" : ": derives") << "\n";
         walk.through = way;
         walk.enter = [&walk, choices](ui::Dialog& d) {
             const std::map<Key, Shown> before = ShownFields(d);
-            if (MakeAll(d, choices) != Made::Yes) walk.problems.push_back(walk.subject + ": the choice cannot be made");
+            for (const Choice& c : choices) {
+                const std::map<Key, Shown> was = ShownFields(d);
+                if (MakeChoice(d, c) != Made::Yes) {
+                    walk.problems.push_back(walk.subject + ": the choice cannot be made");
+                    break;
+                }
+                // A base switch shows the numbers the fields showed, in the other base.
+                if (!c.press) continue;
+                for (const auto& [key, now] : ShownFields(d))
+                    if (auto it = was.find(key); it != was.end() && KeptAcrossBases(it->second, now) == false)
+                        walk.problems.push_back(walk.subject + ", field " + std::to_string(key.id) + ": \"" +
+                                                it->second.text.toStdString() + "\" is shown as \"" +
+                                                now.text.toStdString() + "\" in the other base");
+            }
             const Effect effect = EffectOf(before, ShownFields(d));
             walk.answered.clear();
             walk.answered.insert(effect.derived.begin(), effect.derived.end());
         };
-        walk.readDisabled = choices.back().entry >= 0;
+        walk.readDisabled = !choices.empty() && choices.back().entry >= 0;
         // A choice that only derives fields is judged by what it derived.
-        WalkRounds(walk, walk.subject, open, derivedOnly ? std::vector<Round>{Round::Own} : std::vector<Round>{});
+        WalkRounds(walk, walk.subject, open, rounds);
         std::cout << walk.subject << ": " << walk.fields.size() << " number fields in the state\n";
         walk.enter = nullptr;
         walk.answered.clear();
@@ -194,7 +221,14 @@ protected:
     void WalkStates(WalkDesktop& walk, const std::string& subject, const std::function<void()>& open,
                     const std::vector<std::function<void(ui::Dialog&)>>& way) {
         KeepBase();
+        std::map<std::pair<Key, int>, std::vector<Range>> ranges;
+        walk.knownRanges = &ranges;
         std::set<std::pair<Key, int>> covered;   // field and kind
+        // The controls whose choice changed a number field, undone (and a box
+        // made again): a state whose texts the dialog must give back as it
+        // first showed them, or as the undoing answered.
+        std::set<std::vector<int>> undone;
+        std::vector<std::vector<Choice>> undoing;
         std::set<std::tuple<std::vector<int>, int, bool>> known;   // choices met
         std::vector<Found> boxes, entries, derivers;
         std::set<std::pair<std::vector<int>, std::string>> derived;   // each entry derives once, whatever led to it
@@ -211,6 +245,7 @@ protected:
                         offered = ChoicesOf(d);
                     })) {
                     walk.problems.push_back(subject + ": the dialog is not reached");
+                    walk.knownRanges = nullptr;
                     return;
                 }
                 for (const auto& [key, shown] : base) covered.insert({key, int(shown.kind)});
@@ -265,6 +300,15 @@ protected:
                         for (const Key& key : f.effect.enabled)
                             if (covered.insert({key, int(l.after.at(key).kind)}).second)
                                 f.fresh.insert({key, int(l.after.at(key).kind)});
+                        if (depth == 0 && f.effect.any && undone.insert(c.path).second)
+                            if (const std::optional<Choice> u = Undoing(c)) {
+                                undoing.push_back({c, *u});
+                                if (c.entry < 0) {
+                                    Choice again = c;
+                                    again.what += " again";
+                                    undoing.push_back({c, *u, again});
+                                }
+                            }
                         if (!f.fresh.empty()) (c.entry < 0 ? boxes : entries).push_back(f);
                         else if (!f.effect.derived.empty() && derived.insert({c.path, c.what}).second) derivers.push_back(f);
                         const bool offersMore = std::any_of(l.offeredThen.begin(), l.offeredThen.end(), [&](const Choice& o) {
@@ -288,11 +332,16 @@ protected:
                 if (Together(walk, open, way, with)) state = with;
                 else left.push_back(boxes[i]);
             }
-            WalkState(walk, subject, open, way, Joined(state), false);
+            WalkState(walk, subject, open, way, Joined(state), {});
             boxes = left;
         }
-        for (const Found& f : entries) WalkState(walk, subject, open, way, f.choices, false);
-        for (const Found& f : derivers) WalkState(walk, subject, open, way, f.choices, true);
+        for (const Found& f : entries) WalkState(walk, subject, open, way, f.choices, {});
+        // What a choice derives is judged against the ranges its fields name
+        // in that state (the longest text first makes them name theirs) or,
+        // where the walk cannot type them, named in the states before.
+        for (const Found& f : derivers) WalkState(walk, subject, open, way, f.choices, {Round::Longest, Round::Own});
+        for (const std::vector<Choice>& u : undoing) WalkState(walk, subject, open, way, u, {Round::Own});
+        walk.knownRanges = nullptr;
         BackToBase();
     }
 
@@ -327,13 +376,103 @@ protected:
         return out;
     }
 
+    // The dialog opened on the card as planted, stored untouched, and so
+    // with each base switch it offers made.
+    void WalkStored(WalkDesktop& walk, const std::string& subject, const std::function<void()>& open,
+                    const std::vector<std::function<void(ui::Dialog&)>>& way) {
+        KeepBase();
+        WalkState(walk, subject, open, way, {}, {Round::Own});
+        std::vector<Choice> switches;
+        BackToBase();
+        // Every switch of a dialog switches the one setting: the first stands for all.
+        Look(walk, open, way, [&](ui::Dialog& d) {
+            for (const Choice& c : ChoicesOf(d))
+                if (c.press && switches.empty()) switches.push_back(c);
+        });
+        for (const Choice& c : switches) WalkState(walk, subject, open, way, {c}, {Round::Own});
+        BackToBase();
+    }
+
+    // Stored values a controller or a file of an earlier version may leave,
+    // beyond what the fields take: ids, PIDs and symbol rates.
+    static void PlantBeyondRanges() {
+        CardRecord& r = Card(0, 0);
+        for (size_t pids : {CardRecord::kDecoderPids, CardRecord::kDecoderPidsB})
+            for (size_t k = 0; k < 4; ++k) r.SetU16(pids + 2 * k, 0x9FFF);   // valid, PID 0x1FFF
+        for (size_t pids : {CardRecord::kExtraPids, CardRecord::kExtraPidsB})
+            for (size_t k = 0; k < 8; ++k) r.SetU16(pids + 2 * k, 0x1FFF);
+        for (size_t id : {CardRecord::kTsId, CardRecord::kOnId, CardRecord::kLockTsId, CardRecord::kLockOnId,
+                          CardRecord::kTsIdB, CardRecord::kOnIdB, CardRecord::kLockTsIdB, CardRecord::kLockOnIdB})
+            r.SetU16(id, 0xFFFF);
+        for (size_t rate : {CardRecord::kInputSymbolRate, CardRecord::kOutputSymbolRate, CardRecord::kInputSymbolRateB,
+                            CardRecord::kOutputSymbolRateB})
+            r.SetBcd(rate, BcdWord{0x9999});
+        CardStreamRecord& s = CardStream(0, 0);
+        for (int e = 0; e < 8; ++e)
+            for (size_t id : {CardStreamRecord::kIdTsId, CardStreamRecord::kIdOnId}) s.SetU16(CardStreamRecord::StreamId(e) + id, 0xFFFF);
+        for (int c = 0; c < 4; ++c)
+            for (size_t id : {CardStreamRecord::kInputTsId, CardStreamRecord::kInputOnId})
+                s.SetU16(CardStreamRecord::ChannelBlock(c) + id, 0xFFFF);
+    }
+
+    // The unit's first four SAT inputs receive one satellite in its four
+    // bands, and its program list holds two transponders of the first (one
+    // of each kind): the package lists offer them, and each pick derives
+    // ids, a frequency and a rate. A stream card's channels are fed from
+    // those inputs. Every entry of a package list is chosen, in each list:
+    // the list is kept short.
+    static void GiveUnitSatInputs() {
+        static const char kBands[] = {'h', 'v', 'H', 'V'};
+        UnitHeader& head = g_units[0].header;
+        for (int k = 0; k < 4; ++k) {
+            SatInputEntry& in = head.satInputs[k];
+            in.SetAnsi(SatInputEntry::kSatelliteName, "Astra 19,2E");
+            in.SetU8(SatInputEntry::kBand, uint8_t(kBands[k]));
+            in.SetAnsi(SatInputEntry::kLncOscillator, k < 2 ? "9750" : "10600");
+        }
+        struct Pick {
+            uint8_t kind;
+            const char *name, *ifFrequency, *symbolRate, *tsId, *onId;
+        };
+        static const Pick kPicks[] = {{kProgramDvbS, "Paket %1", "1197", "27500", "1079", "1"},
+                                      {kProgramDvbS2, "Paket %1 HD", "2200", "29700", "65535", "65535"}};
+        FreeProgramLists(0);
+        int n = 0;
+        for (int k = 0; k < 1; ++k)
+            for (const Pick& p : kPicks) {
+                auto* e = new ProgramListEntry();
+                e->input = uint8_t(k);
+                e->kind = p.kind;
+                const std::string name = QString::fromLatin1(p.name).arg(QChar('A' + k)).toStdString();
+                std::strncpy(e->name, name.c_str(), sizeof e->name - 1);
+                e->band = kBands[k];
+                std::strncpy(e->ifFrequency, p.ifFrequency, sizeof e->ifFrequency);
+                std::strncpy(e->symbolRate, p.symbolRate, sizeof e->symbolRate);
+                std::strncpy(e->fec, "3/4", sizeof e->fec);
+                std::strncpy(e->tsId, p.tsId, sizeof e->tsId);
+                std::strncpy(e->onId, p.onId, sizeof e->onId);
+                g_programLists[0][n++] = e;
+            }
+        g_programListCounts[0] = n;
+    }
+    static void FeedInputsFromSatInputs() {
+        CardStreamRecord& s = CardStream(0, 0);
+        for (int c = 0; c < 4; ++c) {
+            const size_t code = CardStreamRecord::ChannelBlock(c) + CardStreamRecord::kInputCode;
+            s.SetU16(code, uint16_t((s.U16(code) & ~0x1F) | (c + 1)));
+        }
+    }
+
     const int rdsHex_;
     const int idsHex_;
 };
 
 // The editor of each card type, or the dialogs behind its buttons; the
-// editor from one base (see Bases), and a share of the states.
-enum class Part { Editor, Buttons };
+// editor from one base (see Bases), and a share of the states. Stored: the
+// editor and the dialogs behind its buttons opened on a card whose stored
+// values lie beyond the fields' ranges, stored untouched, and with each base
+// switch made.
+enum class Part { Editor, Buttons, Stored };
 struct StateCase {
     CardCase card;
     Part part;
@@ -357,9 +496,13 @@ const Heavy kHeavy[] = {
     {"Karte_DVB_PAL_Twin_Sheet", Part::Buttons, 1, 3},
 };
 
+// The card is planned bare: a state the options enable is one the choices
+// reach.
 std::vector<StateCase> StateCases() {
     std::vector<StateCase> out;
-    for (const CardCase& c : EveryCardType())
+    for (const CardCase& c : EveryCardType()) {
+        if (c.options != 0) continue;
+        out.push_back({c, Part::Stored});
         for (Part p : {Part::Editor, Part::Buttons}) {
             const planning::CardEditorClass* editor = planning::CardEditorClassOf(c.type);
             const Heavy* heavy = nullptr;
@@ -373,13 +516,14 @@ std::vector<StateCase> StateCases() {
                 for (int k = 0; k < heavy->shares; ++k)
                     out.push_back({c, p, heavy->bases > 1 ? b : -1, k, heavy->shares});
         }
+    }
     return out;
 }
 
 std::string StateCaseName(const ::testing::TestParamInfo<StateCase>& info) {
     const StateCase& c = info.param;
     return CardCaseName(::testing::TestParamInfo<CardCase>(c.card, info.index)) +
-           (c.part == Part::Editor ? "_Editor" : "_Buttons") + (c.base >= 0 ? "_Base" + std::to_string(c.base) : "") +
+           (c.part == Part::Editor ? "_Editor" : c.part == Part::Buttons ? "_Buttons" : "_Stored") + (c.base >= 0 ? "_Base" + std::to_string(c.base) : "") +
            (c.shares > 1 ? "_Share" + std::to_string(c.share) : "");
 }
 
@@ -394,10 +538,27 @@ TEST_P(CardStateFieldWalk, EveryStateThatEnablesANumberFieldShowsBackWhatWasType
     const auto openEditor = [this] { dlg.OpenCardEditor(1); };
     const auto plan = [&] {
         Plan(0, 0, c.type, c.variant).SetAnsi(CardRecord::kOutputChannel, "K 21");
-        shelltest::SetCardOptions(0);
+        shelltest::SetCardOptions(c.options);
         shelltest::GiveOutputsDropFilters(c.type);
+        GiveUnitSatInputs();
+        FeedInputsFromSatInputs();
+        if (sc.part == Part::Stored) PlantBeyondRanges();
     };
     plan();
+    if (sc.part == Part::Stored) {
+        const std::string subject = "type " + std::to_string(c.type) + " (stored values beyond the fields' ranges)";
+        WalkStored(walk, subject, openEditor, {});
+        std::vector<EditorButton> buttons;
+        Look(walk, openEditor, {}, [&buttons](ui::Dialog& editor) { buttons = ButtonsOf(editor); });
+        for (const EditorButton& b : buttons) {
+            if (!Look(walk, openEditor, {[b](ui::Dialog& editor) { Press(editor, b); }}, [](ui::Dialog&) {})) continue;
+            WalkStored(walk, subject + ", button \"" + ui::WithoutMnemonics(b.caption).toStdString() + "\"", openEditor,
+                       {[b](ui::Dialog& editor) { Press(editor, b); }});
+        }
+        Plan(0, 0, 0);
+        Report(walk);
+        return;
+    }
     share_ = sc.share;
     shares_ = sc.shares;
     const auto bases = Bases(walk, c.type, openEditor);

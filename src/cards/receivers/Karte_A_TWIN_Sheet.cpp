@@ -142,7 +142,12 @@ void Karte_A_TWIN_Sheet::FollowOutput(Karte_A_Twin_Page& x, Karte_A_Twin_Page& y
 
 void Karte_A_TWIN_Sheet::FollowFreeOutput(Karte_A_Twin_Page& x, Karte_A_Twin_Page& y) {
     const QString frequency = x.GetItemText(IDC_TP_OUTPUT_FREQUENCY);
-    ui::SetAnswerText(y, IDC_TP_OUTPUT_FREQUENCY, AddMegahertz(frequency, DecimalValue(frequency) < 300 ? 7 : 8));
+    const double mhz = DecimalValue(frequency);
+    const double step = mhz < 300 ? 7 : 8;
+    // The output beside follows only where its field can hold the
+    // frequency: a free output higher is refused when stored.
+    if (mhz + step > kTvFrequencyTenths / 10.0) return;
+    ui::SetAnswerText(y, IDC_TP_OUTPUT_FREQUENCY, AddMegahertz(frequency, step));
     ui::ComboBox& list = y.Combo(IDC_TP_OUTPUT_LIST);
     list.SetCurSel(list.GetCount() - 1);
 }

@@ -14,6 +14,11 @@ namespace analogue {
 inline bool IsTwinSatellite(int t) { return cardtypes::receivers::kTwinSatelliteInput.Has(t); }
 
 // The outputs of a twin card: channels A and B, on type 88 1A, 1B, 2A, 2B.
+// An output field holds up to 999,9 MHz (in 0.1 MHz); the output beside a
+// free one follows it 8 MHz above (7 below 300 MHz).
+inline constexpr int kTvFrequencyTenths = 9999;
+inline constexpr int kFollowerTenths = 80;
+
 enum class TwinOutput { A, B, A2, B2 };
 
 }  // namespace analogue
@@ -35,6 +40,9 @@ private:
     void RefreshStatus();
     bool StoreChannel();
     bool StoreSecondPair();
+    // A free output that the one beside it follows 8 MHz above is kept
+    // where that one can follow it; false after the refusal.
+    bool FollowerCanFollow(const QString& wrongEntry);
     void StoreOirt(size_t first);
     void OnOutputListChanged();
     void OnInputChannelChanged();

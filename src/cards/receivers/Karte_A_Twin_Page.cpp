@@ -400,6 +400,7 @@ bool Karte_A_Twin_Page::StoreChannel() {
     } else {
         c.SetU8(s.audio, audio | mode);
     }
+    if (channel == 0 && c.Ansi(CardRecord::kOutputChannel) == "frei" && !FollowerCanFollow(wrongEntry)) return false;
     if (!FrequencyTextToBcd(FrequencyField::Output(this, IDC_TP_OUTPUT_FREQUENCY, wrongEntry), c.At(f.frequency + 1), 0))
         return false;
     UpdateOutputChannelName(g_currentUnit, g_currentSlot, channel == 0 ? 0 : tr::kTwinFourOutputs.Has(t) ? 2 : 1, 0);
@@ -407,11 +408,21 @@ bool Karte_A_Twin_Page::StoreChannel() {
     return true;
 }
 
+bool Karte_A_Twin_Page::FollowerCanFollow(const QString& wrongEntry) {
+    if (KeepsStoredValue(this, IDC_TP_OUTPUT_FREQUENCY)) return true;
+    const Typed<uint16_t> a = ReadTvFrequency(GetItemText(IDC_TP_OUTPUT_FREQUENCY));
+    if (!a || *a + kFollowerTenths <= kTvFrequencyTenths) return true;
+    return RefuseFrequency(FrequencyField::Output(this, IDC_TP_OUTPUT_FREQUENCY, wrongEntry),
+                           QStringLiteral("Gültige Eingaben: 0,0 bis 991,9 MHz"));
+}
+
 bool Karte_A_Twin_Page::StoreSecondPair() {
     CardRecord& c = Current();
     const OutputFields f = FieldsOf(output_, Type());
     c.SetText(f.name, GetItemText(IDC_TP_NAME_EDIT));
     const QString wrongEntry = res::LoadString(output_ == TwinOutput::A2 ? IDS_WRONG_ENTRY_A : IDS_WRONG_ENTRY_B);
+    if (output_ == TwinOutput::A2 && c.Ansi(CardRecord::kOutputChannelB) == "frei" && !FollowerCanFollow(wrongEntry))
+        return false;
     if (!FrequencyTextToBcd(FrequencyField::Output(this, IDC_TP_OUTPUT_FREQUENCY, wrongEntry), c.At(f.frequency + 1), 0))
         return false;
     UpdateOutputChannelName(g_currentUnit, g_currentSlot, output_ == TwinOutput::A2 ? 1 : 3, 0);

@@ -283,8 +283,12 @@ void Karte_D_TWIN_Sheet::OnTick() {
         ApplyChannelSpacing();
     }
     if (tab == 0 && Record().Ansi(CardRecord::kOutputChannel) == "frei" && tr::kQamTwinFollowsBy8MHz.Has(t)) {
-        if (const std::optional<int> a = TenthsOf(pageA.GetItemText(IDC_TP_OUTPUT_FREQUENCY)))
-            ui::SetAnswerText(pageB, IDC_TP_OUTPUT_FREQUENCY, sys::QFormatC("%d,%d", (*a + 80) / 10, (*a + 80) % 10));
+        // Channel B follows only where its field can hold the frequency: a
+        // channel A higher is refused when stored (Karte_D_Twin_Page::Store).
+        const std::optional<int> a = TenthsOf(pageA.GetItemText(IDC_TP_OUTPUT_FREQUENCY));
+        if (a && *a + kTwinFollowerTenths <= kTvFrequencyTenthsMax)
+            ui::SetAnswerText(pageB, IDC_TP_OUTPUT_FREQUENCY,
+                              sys::QFormatC("%d,%d", (*a + kTwinFollowerTenths) / 10, (*a + kTwinFollowerTenths) % 10));
     }
 }
 

@@ -9,6 +9,12 @@
 
 #include "cards/common/CardEditorFrame.h"
 
+// Channel B of a free channel A follows it this far above (8 MHz, in 0.1
+// MHz) on the types that keep their outputs 8 MHz apart; an output field
+// holds up to 999,9 MHz.
+inline constexpr int kTwinFollowerTenths = 80;
+inline constexpr int kTvFrequencyTenthsMax = 9999;
+
 inline constexpr int IDD_KARTE_D_TWIN = 163;
 inline constexpr int IDD_KARTE_D_TWIN_PAGE = 162;
 inline constexpr int IDD_KARTE_D_TWIN_PAGE_OPT = 164;

@@ -13,6 +13,9 @@
 #include "model/CardValueChecks.h"
 #include "model/Store.h"
 #include "model/TvNorm.h"
+#include "model/TypedFrequency.h"
+#include "model/TypedNumber.h"
+#include "platform/sys/Numbers.h"
 #include "model/ValueText.h"
 #include "model/typerules/Receivers.h"
 #include "planning/CardEditorSupport.h"
@@ -376,6 +379,17 @@ bool Karte_D_Twin_Page::StoreChannel() {
     r.SetU8(f.flags, flags);
     StoreInputSelection(Combo(IDC_TP_INPUT), channel_);
 
+    // A free channel A that channel B follows 8 MHz above is kept where B's
+    // field can follow it.
+    if (channel_ == 0 && tr::kQamTwinFollowsBy8MHz.Has(t) && r.Ansi(f.outputChannel) == "frei" &&
+        !KeepsStoredValue(this, IDC_TP_OUTPUT_FREQUENCY)) {
+        const Typed<uint16_t> a = ReadTvFrequency(GetItemText(IDC_TP_OUTPUT_FREQUENCY));
+        if (a && *a + kTwinFollowerTenths > kTvFrequencyTenthsMax) {
+            const int top = kTvFrequencyTenthsMax - kTwinFollowerTenths;
+            return RefuseFrequency(FrequencyField::Output(this, IDC_TP_OUTPUT_FREQUENCY, wrongEntry),
+                                   sys::QFormatC("Gültige Eingaben: 0,0 bis %d,%d MHz", top / 10, top % 10));
+        }
+    }
     if (!FrequencyTextToBcd(FrequencyField::Output(this, IDC_TP_OUTPUT_FREQUENCY, wrongEntry), r.At(f.outputFrequency + 1), 0))
         return false;
     UpdateOutputChannelName(g_currentUnit, g_currentSlot, channel_, 1);
