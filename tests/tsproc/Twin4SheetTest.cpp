@@ -273,6 +273,30 @@ TEST_F(Twin4SheetTest, RefusedFrequencyKeepsItsPageAndProgramsNothing) {
     EXPECT_EQ(desktop.PendingExpectations(), 0u);
 }
 
+// Direct entry opens channel B's output frequency: it shows the frequency
+// the card keeps, so closing the editor keeps it, and one typed there is
+// stored and shown on reopening.
+TEST_F(Twin4SheetTest, DirectEntryShowsAndKeepsChannelBsOutputFrequency) {
+    CardRecord& c = Install(0, 244);
+    c.SetBcd(CardRecord::kOutputFrequencyB, BcdWord{0x4740});
+    g_directEntryEnabled = 1;
+    Run(0, [&](Sheet& e) {
+        e.Sheet().SetActivePage(&e.pageB);
+        ASSERT_TRUE(e.pageB.Item(IDC_T4_OUTPUT_FREQUENCY)->IsEnabled());
+        EXPECT_EQ(e.pageB.GetItemText(IDC_T4_OUTPUT_FREQUENCY), QStringLiteral("474,0"));
+        e.OnOK();
+    });
+    EXPECT_EQ(c.Bcd(CardRecord::kOutputFrequencyB).value, 0x4740);
+    Run(0, [&](Sheet& e) {
+        e.Sheet().SetActivePage(&e.pageB);
+        test::TypeText(e.pageB, IDC_T4_OUTPUT_FREQUENCY, QStringLiteral("05"));
+        e.OnOK();
+    });
+    Run(0, [&](Sheet& e) { EXPECT_EQ(e.pageB.GetItemText(IDC_T4_OUTPUT_FREQUENCY), QStringLiteral("005,0")); });
+    g_directEntryEnabled = 0;
+    EXPECT_EQ(c.Bcd(CardRecord::kOutputFrequencyB).value, 0x0050);
+}
+
 TEST_F(Twin4SheetTest, IdsShownDecimalAndHex) {
     CardRecord& c = Install(0, 118);
     c.SetU16(CardRecord::kTsIdB, 4660);

@@ -182,6 +182,10 @@ void Karte_D_Twin4_Sheet::FillChannelPage(int channel) {
                    IDC_T4_MODULATION, IDC_T4_FILTER})
         p.EnableItem(id, false);
     p.SetItemText(IDC_T4_OUTPUT_GROUP, QStringLiteral("Keine HF-Ausgangsparameter!"));
+    // Direct entry opens channel B's output frequency to typing, and the
+    // store takes what it shows: it shows what the card keeps, or the next
+    // store would send 0 in place of a frequency typed before.
+    if (direct) p.SetItemText(IDC_T4_OUTPUT_FREQUENCY, FormatBcdFrequency(r.Bcd(CardRecord::kOutputFrequencyB), false));
 }
 
 bool Karte_D_Twin4_Sheet::StoreChannelPages() {
@@ -234,8 +238,9 @@ bool Karte_D_Twin4_Sheet::StoreChannelPages() {
     flagsOf(b, CardRecord::kFlagsB, false);
     if (!StoreTypedSymbolRate(&b, IDC_T4_SYMBOL_RATE, 1, 0)) return false;
     storeInputMode(b, 1);
-    // The fill leaves channel B's output frequency empty, which sends 0;
-    // a frequency typed there (direct entry) goes as typed.
+    // Without direct entry the fill leaves channel B's output frequency
+    // empty, which sends 0; with it the field shows the stored frequency and
+    // what it shows goes as typed.
     if (b.GetItemText(IDC_T4_OUTPUT_FREQUENCY).isEmpty())
         r.SetBcd(CardRecord::kOutputFrequencyB, BcdWord{});
     else if (!FrequencyTextToBcd(FrequencyField::Output(&b, IDC_T4_OUTPUT_FREQUENCY, wrongEntryB),
