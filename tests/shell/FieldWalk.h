@@ -170,18 +170,32 @@ inline QString HexNorm(QString text) {
     return text;
 }
 
-// The field shows back the number typed.
-inline bool IsZero(const QString& text) {
-    static const QRegularExpression zero(QStringLiteral("^[0:.,]*$"));
-    return zero.match(text.trimmed()).hasMatch();
+// The zero of a field of `kind` in one of its forms ("000,0", "0000",
+// "0:00", "0.0.0.0"): not a text of zeros and separators of another kind.
+inline bool IsZero(Kind kind, const QString& text) {
+    switch (kind) {
+    case Kind::Decimal: {
+        const auto d = Decimal::Parse(text);
+        return d && d->whole.empty() && d->frac.empty();
+    }
+    case Kind::Hex: {
+        static const QRegularExpression zeros(QStringLiteral("^0+$"));
+        return zeros.match(text.trimmed()).hasMatch();
+    }
+    case Kind::Clock:
+        return ClockParts(text) == std::pair{0, 0};
+    case Kind::Ip:
+        return IpParts(text) == std::vector<long long>(4, 0);
+    }
+    return false;
 }
 
 // The field shows back the number typed. An empty field that its reader
-// takes is 0. Decimals are compared at `places`, the places the field showed
-// before the typing (or shows now, where that is more): what the field does
-// not show is cut, never rounded.
+// takes shows back empty or as the zero of its kind. Decimals are compared at
+// `places`, the places the field showed before the typing (or shows now,
+// where that is more): what the field does not show is cut, never rounded.
 inline bool SameNumber(Kind kind, const QString& typed, const QString& shown, size_t places = 0) {
-    if (typed.trimmed().isEmpty()) return IsZero(shown);
+    if (typed.trimmed().isEmpty()) return shown.trimmed().isEmpty() || IsZero(kind, shown);
     if (shown.trimmed().isEmpty()) return false;
     switch (kind) {
     case Kind::Hex:
@@ -419,14 +433,20 @@ inline void TypeInto(const LiveField& f, const QString& text, QString* shownType
     test::TypeInField(f.edit, text, shownTyped);
 }
 
-// Gives the field a text as the program does (not as typed).
-inline void SetBack(const LiveField& f, const QString& text) {
-    if (f.owner) {
-        f.owner->Item(f.key.id)->SetText(text);
-        return;
+// What a text typed key by key leaves in the field by the field's own input
+// rule and limit: a key the rule refuses, or one past the limit, is not taken.
+inline QString OwnCut(const QLineEdit* e, const QString& text) {
+    const QValidator* v = e->validator();
+    const QVariant limitProperty = e->property("ui_typing_limit");
+    const int limit = limitProperty.isValid() ? limitProperty.toInt() : e->maxLength();
+    QString cut;
+    for (QChar ch : text) {
+        QString next = cut + ch;
+        int pos = int(next.size());
+        if ((limit > 0 && next.size() > limit) || (v && v->validate(next, pos) == QValidator::Invalid)) continue;
+        cut = next;
     }
-    f.edit->setText(text);
-    f.edit->setProperty("ui_user_text", false);
+    return cut;
 }
 
 inline bool Admits(const QValidator* v, const char* text) {
@@ -929,6 +949,7 @@ public:
         refused.clear();
         meant.clear();
         shownBefore.clear();
+        retyped_.clear();
         closed = false;
         reached = false;
     }
@@ -978,6 +999,15 @@ public:
     std::map<Key, size_t> places;      // the decimals each field showed before the typing
     std::set<Key> meant;               // the fields the round has a text for
     std::set<Key> refused;
+    // Texts refused with a message that names no range, judged once the
+    // walk knows the ranges the field's other refusals named.
+    struct Unnamed {
+        Key key;
+        QString text;
+        QString refusal;
+        std::string place;
+    };
+    std::vector<Unnamed> unnamed;
     std::vector<std::string> problems;
     std::vector<std::string> unreached;   // rounds a refusal of the card's state ended
     bool closed = false;   // the editor closed with OK
@@ -1104,31 +1134,31 @@ private:
             return;
         }
         const size_t boxesBefore = boxes.size();
-        Write(live, f, *text, true);
+        Write(live, f, *text);
         for (size_t b = boxesBefore; b < boxes.size(); ++b)
-            if (IsRefusal(boxes[b]) && typed.count(f.key)) RefusedTyped(live, before, f, boxes[b]);
+            if (IsRefusal(boxes[b]) && !RefusedTyped(live, before, f, boxes[b])) return;
     }
 
-    // Writes a field (typed, or given back as the program does) and takes
-    // what it shows then as expected; each partner the write derives is
-    // expected to show what its rule gives, and a field the write changed
-    // that no rule lists is a problem.
-    void Write(const std::vector<LiveField>& live, const LiveField& field, const QString& text, bool typedText) {
+    // Types into a field and takes what it shows then as expected; it must
+    // show the text typed as far as its own rule and limit let it through.
+    // Each partner the typing derives is expected to show what its rule
+    // gives, and a field the typing changed that no rule lists is a problem.
+    void Write(const std::vector<LiveField>& live, const LiveField& field, const QString& text) {
         std::map<Key, QString> shown;
         for (const LiveField& f : live) shown[f.key] = f.edit->text();
         // What the field shows once typed is what it is to give back: a
         // handler that runs as the focus leaves it must not change it.
+        const QString cut = OwnCut(field.edit, text);
         QString shownTyped;
-        if (typedText) TypeInto(field, text, &shownTyped);
-        else SetBack(field, text);
+        TypeInto(field, text, &shownTyped);
         QCoreApplication::sendPostedEvents();
-        if (typedText) typed[field.key] = shownTyped;
+        typed[field.key] = shownTyped;
+        if (shownTyped != cut)
+            Problem(field.key, "typed \"" + text.toStdString() + "\", the field shows \"" + shownTyped.toStdString() +
+                                   "\" where its input rule and limit let \"" + cut.toStdString() + "\" through");
         const Partners* rule = field.owner ? PartnersOf(field.key.id, cardType) : nullptr;
         std::map<int, QString> derived;   // the rule's text of each partner
-        bool derives = typedText;
-        for (const LiveField& f : live)
-            if (&f != &field && f.edit->text() != shown[f.key]) derives = true;
-        if (rule && derives) {
+        if (rule) {
             QString from = field.edit->text();
             for (int id : rule->partners) derived[id] = from = rule->derive(from, *field.owner, cardType, rule->leader);
         }
@@ -1151,9 +1181,14 @@ private:
         }
     }
 
-    // A typed text refused: a range that holds it is a problem; the field
-    // gets back the text it had, and is not expected to keep what was typed.
-    void RefusedTyped(const std::vector<LiveField>& live, const std::map<Key, QString>& before, const LiveField& field,
+    // A typed text refused: a range that holds it is a problem, and so is,
+    // once the walk ends, one that a range the field's other refusals named
+    // holds where this refusal named none. The dialog stays open and the
+    // field keeps nothing, so the walk goes on as the user does: it types a
+    // text the field takes (the text it showed before, or the low edge of
+    // its range where that does not hold it) and expects that back.
+    // False when the field takes no text the walk knows.
+    bool RefusedTyped(const std::vector<LiveField>& live, const std::map<Key, QString>& before, const LiveField& field,
                       const QString& refusal) {
         FieldInfo& info = fields.at(field.key);
         const std::optional<Range> range = RangeOf(refusal);
@@ -1165,9 +1200,19 @@ private:
         if (range && Where(info.kind, *range, text) == 0)
             Problem(field.key, "\"" + text.toStdString() + "\" is refused with a range that holds it: \"" +
                                    refusal.toStdString() + "\"");
+        if (!range) unnamed.push_back({field.key, text, refusal, Place(field.key)});
         refused.insert(field.key);
-        typed.erase(field.key);
-        Write(live, field, before.at(field.key), false);
+        const QString& old = before.at(field.key);
+        std::vector<QString> takes;
+        if (!info.range || Where(info.kind, *info.range, old).value_or(0) == 0) takes.push_back(old);
+        if (info.range) takes.push_back(info.range->low);
+        int& tries = retyped_[field.key];
+        if (tries >= int(takes.size())) {
+            Problem(field.key, "after refusing \"" + text.toStdString() + "\" the field takes no text the walk knows");
+            return false;
+        }
+        Write(live, field, takes[size_t(tries++)]);
+        return true;
     }
 
     // Runs the step that stores what was typed (leaving a page, OK) until it
@@ -1179,7 +1224,7 @@ private:
         QWidget* root = dlg.Widget();
         ui::Control* ok = dlg.Item(ui::IDOK);
         std::set<Key> helped;   // own texts refused, given the range's low edge to go on
-        for (size_t attempt = 0; attempt < live.size() + 3; ++attempt) {
+        for (size_t attempt = 0; attempt < 3 * live.size() + 3; ++attempt) {
             boxes.clear();
             if (ok && ok->Widget()) ok->Widget()->setFocus();
             else root->setFocus();
@@ -1225,7 +1270,7 @@ private:
             // typed one.
             const bool answer = answered.count(field->key) && !refused.count(field->key);
             if (answer && !typed.count(field->key)) typed[field->key] = field->edit->text();
-            const bool own = !answer && (!typed.count(field->key) || round == Round::Own || refused.count(field->key));
+            const bool own = !answer && (!typed.count(field->key) || (round == Round::Own && !refused.count(field->key)));
             if (own) {
                 if (range) {
                     if (!info.range) info.range = range;
@@ -1233,15 +1278,13 @@ private:
                 }
                 Problem(field->key, "the program's own text \"" + field->edit->text().toStdString() +
                                         "\" is refused: \"" + refusal.toStdString() + "\"");
-                // To reach the other fields, the field takes the low edge of its range.
+                // To reach the other fields, the user types the low edge of its range.
                 if (!range || !helped.insert(field->key).second) return false;
-                typed.erase(field->key);
                 refused.insert(field->key);
-                Write(live, *field, range->low, true);
-                typed.erase(field->key);
+                Write(live, *field, range->low);
                 continue;
             }
-            RefusedTyped(live, before, *field, refusal);
+            if (!RefusedTyped(live, before, *field, refusal)) return false;
         }
         problems.push_back(RoundName() + ": the refusals do not end");
         return false;
@@ -1305,6 +1348,7 @@ private:
     }
 
     int depth_ = 0;
+    std::map<Key, int> retyped_;   // the texts typed into each field after its refusals
     std::set<int> entered_;      // the depths whose dialog was opened in this run
     QString refusedOnClose_;
     bool askedAgain_ = false;
@@ -1412,6 +1456,7 @@ protected:
             QFile::remove(file + QStringLiteral(".planned"));
             ASSERT_TRUE(QFile::copy(file, file + QStringLiteral(".planned"))) << file.toStdString();
         }
+        walk.unnamed.clear();
         Run(walk, WalkDesktop::Mode::Find, Round::Own, open);
         if (!walk.reached) {
             walk.problems.push_back(what + ": the dialog is not reached");
@@ -1479,6 +1524,15 @@ protected:
                                             it->second.toStdString() + "\", outside the range its own refusal names");
             }
         }
+        for (const WalkDesktop::Unnamed& u : walk.unnamed)
+            for (const Range& r : walk.fields.at(u.key).ranges)
+                if (Where(walk.fields.at(u.key).kind, r, u.text) == 0) {
+                    walk.problems.push_back(u.place + ": \"" + u.text.toStdString() + "\" is refused with \"" +
+                                            u.refusal.toStdString() + "\", which names no range, and the range " +
+                                            r.low.toStdString() + " to " + r.high.toStdString() +
+                                            " another refusal of the field named holds it");
+                    break;
+                }
     }
 
     // A text outside every range the field's refusals named.
