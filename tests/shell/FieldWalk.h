@@ -225,7 +225,25 @@ inline bool SameNumber(Kind kind, const QString& typed, const QString& shown, si
 struct Range {
     QString low, high;
     std::vector<std::pair<QString, QString>> spans;   // empty: low to high
+    QString step;   // "in Schritten von 0,0000005 MHz": the numbers it holds lie on its grid
 };
+
+// A decimal text in units of its n-th decimal, the places beyond cut as the
+// readers cut them.
+inline std::optional<long long> Scaled(const QString& text, size_t n) {
+    const std::optional<Decimal> d = Decimal::Parse(text);
+    if (!d || d->whole.size() > 12 || n > 6 + 12) return std::nullopt;
+    const Decimal c = d->Cut(n, false);
+    const std::string digits = c.whole + c.frac + std::string(n - c.frac.size(), '0');
+    const long long v = std::stoll(digits.empty() ? std::string("0") : digits);
+    return c.negative ? -v : v;
+}
+
+inline QString FromScaled(long long v, size_t n, QChar separator) {
+    QString text = QString::number(v < 0 ? -v : v).rightJustified(qsizetype(n) + 1, QLatin1Char('0'));
+    if (n > 0) text.insert(text.size() - qsizetype(n), separator);
+    return v < 0 ? QLatin1Char('-') + text : text;
+}
 
 inline std::optional<Range> RangeOf(const QString& message) {
     static const QString num = QStringLiteral("(-?(?:0x)?[0-9A-Fa-f]+(?:[:.,][0-9A-Fa-f]+)*)");
@@ -245,15 +263,17 @@ inline std::optional<Range> RangeOf(const QString& message) {
         const QString high = clean(m.captured(1));
         QString low = QStringLiteral("0");
         if (const size_t n = DecimalsOf(high)) low += high.at(high.size() - qsizetype(n) - 1) + QString(qsizetype(n), u'0');
-        return Range{low, high, {}};
+        return Range{low, high, {}, {}};
     }
     const QRegularExpressionMatch l = label.match(message);
     if (!l.hasMatch()) return std::nullopt;
     QString rest = message.mid(l.capturedEnd());
     const QRegularExpressionMatch m = span.match(rest);
     if (!m.hasMatch()) return std::nullopt;
-    Range r{clean(m.captured(1)), clean(m.captured(2)), {}};
+    Range r{clean(m.captured(1)), clean(m.captured(2)), {}, {}};
     rest = rest.mid(m.capturedEnd());
+    static const QRegularExpression grid(QStringLiteral("in Schritten von\\s*") + num);
+    if (const QRegularExpressionMatch g = grid.match(rest); g.hasMatch()) r.step = g.captured(1);
     for (QRegularExpressionMatch n = more.match(rest); n.hasMatch(); n = more.match(rest)) {
         if (r.spans.empty()) r.spans.emplace_back(r.low, r.high);
         r.spans.emplace_back(clean(n.captured(1)), clean(n.captured(1)));
@@ -307,6 +327,13 @@ inline std::optional<int> WhereInSpan(Kind kind, const QString& low, const QStri
 
 inline std::optional<int> Where(Kind kind, const Range& r, const QString& typed) {
     const std::optional<int> whole = WhereInSpan(kind, r.low, r.high, typed);
+    if (whole == 0 && kind == Kind::Decimal && !r.step.isEmpty()) {
+        // Off the grid is between two of its numbers.
+        const size_t n = std::max(DecimalsOf(r.low), DecimalsOf(r.step));
+        const auto v = Scaled(typed, n), low = Scaled(r.low, n), step = Scaled(r.step, n);
+        if (!v || !low || !step || *step <= 0) return std::nullopt;
+        if ((*v - *low) % *step != 0) return 1;
+    }
     if (!whole || *whole != 0 || r.spans.empty()) return whole;
     for (const auto& [lo, hi] : r.spans)
         if (WhereInSpan(kind, lo, hi, typed) == 0) return 0;
@@ -625,17 +652,20 @@ inline void TickPages(ui::Dialog& dlg) {
 // must refuse a partner it derived past its range, as a typed one.
 // Step: one step above the shown value in its last place, a text of its own
 // that the walk with the main window's tick types (not one of kRounds).
-enum class Round { Longest, LeadingZero, ExtraDecimal, Empty, Own, Low, High, BelowLow, AboveHigh, DerivedHigh, Step };
-inline constexpr Round kRounds[] = {Round::Longest,  Round::LeadingZero, Round::ExtraDecimal,
-                                    Round::Empty,    Round::Own,         Round::Low,
-                                    Round::High,     Round::BelowLow,    Round::AboveHigh,
-                                    Round::DerivedHigh};
+// ValueOfItsOwn: a number inside the range for each field, no two fields of
+// a dialog alike, with one decimal more than a decimal field shows; last,
+// when the other rounds' refusals have named the ranges.
+enum class Round { Longest, LeadingZero, ValueOfItsOwn, Empty, Own, Low, High, BelowLow, AboveHigh, DerivedHigh, Step };
+inline constexpr Round kRounds[] = {Round::Longest,  Round::LeadingZero, Round::Empty,
+                                    Round::Own,      Round::Low,         Round::High,
+                                    Round::BelowLow, Round::AboveHigh,   Round::DerivedHigh,
+                                    Round::ValueOfItsOwn};
 
 inline const char* Name(Round r) {
     switch (r) {
     case Round::Longest: return "the longest text";
     case Round::LeadingZero: return "a leading zero";
-    case Round::ExtraDecimal: return "one decimal more";
+    case Round::ValueOfItsOwn: return "a value of its own, one decimal more";
     case Round::Empty: return "an empty field";
     case Round::Own: return "the shown value";
     case Round::Low: return "the range's low edge";
@@ -663,21 +693,55 @@ inline std::optional<QString> LeadingZero(const FieldInfo& f, const QString& sho
     return text;
 }
 
-// One decimal more than the field shows, the whole part cut from the front
-// where the text would pass the limit: "2,345" for "12,34" with a limit of 5.
-inline std::optional<QString> ExtraDecimal(const QString& shown, int limit) {
-    const size_t n = DecimalsOf(shown);
-    if (n == 0) return std::nullopt;
-    QString whole = shown.left(shown.size() - qsizetype(n) - 1);
-    const QString rest = shown.right(qsizetype(n) + 1) + QLatin1Char('5');
-    while (whole.size() > 1 && whole.size() + rest.size() > limit) whole.remove(0, 1);
-    if (whole.size() + rest.size() > limit) return std::nullopt;
-    return whole + rest;
+// `by` steps of the last place above `from` (minutes of a clock time).
+inline std::optional<QString> StepsAbove(Kind kind, const QString& from, int by, bool minusAllowed) {
+    if (by == 0) return from;
+    if (kind != Kind::Clock) return Step(kind, from, by, minusAllowed);
+    const auto p = ClockParts(from);
+    if (!p) return std::nullopt;
+    const int m = p->first * 60 + p->second + by;
+    return QStringLiteral("%1:%2").arg(m / 60).arg(m % 60, 2, 10, QLatin1Char('0'));
 }
 
-// What the round types into a field showing `shown`; nullopt leaves it alone.
-// Every text is one the field's limit lets through whole.
-inline std::optional<QString> TextFor(Round r, const FieldInfo& f, const QString& shown) {
+// A value of its own for the `ordinal`-th field of a dialog: that many steps
+// of the last place above the low edge of its range (of the shown value
+// while no refusal named one), fewer where that leaves the range, so two
+// fields with one range get two numbers. A decimal field gets one decimal
+// more than it shows, a "5", which its reader cuts: "1,035" for a field
+// showing "00,00" with the range 1,00 to 65,53 (ordinal 3).
+inline std::optional<QString> ValueOfItsOwn(const FieldInfo& f, const QString& shown, int ordinal, int limit) {
+    const QString base = f.range ? (f.range->spans.empty() ? f.range->low : f.range->spans.front().first) : shown;
+    if (base.trimmed().isEmpty()) return std::nullopt;
+    // A range with a grid is stepped on its grid.
+    const QString grid = f.kind == Kind::Decimal && f.range ? f.range->step : QString();
+    const size_t n = std::max(DecimalsOf(base), DecimalsOf(grid));
+    const auto onGrid = [&](int by) -> std::optional<QString> {
+        const auto from = Scaled(base, n), step = Scaled(grid, n);
+        if (!from || !step) return std::nullopt;
+        return FromScaled(*from + by * *step, n, f.separator);
+    };
+    std::optional<QString> value;
+    for (int by = ordinal; by >= 0 && !value; --by) {
+        value = grid.isEmpty() ? StepsAbove(f.kind, base, by, f.minus) : onGrid(by);
+        if (value && f.range && Where(f.kind, *f.range, *value).value_or(0) != 0) value.reset();
+    }
+    if (!value) return std::nullopt;
+    if (f.kind == Kind::Decimal) value->replace(f.separator == u',' ? u'.' : u',', f.separator);
+    const size_t places = DecimalsOf(shown);
+    if (f.kind == Kind::Decimal && places > 0 && DecimalsOf(*value) <= places) {
+        QString more = *value;
+        if (DecimalsOf(more) == 0) more += f.separator;
+        more += QString(qsizetype(places - DecimalsOf(more)), u'0') + QLatin1Char('5');
+        if (more.size() <= limit) return more;
+    }
+    if (value->size() > limit) return std::nullopt;
+    return value;
+}
+
+// What the round types into a field showing `shown`, the `ordinal`-th of its
+// dialog; nullopt leaves it alone. Every text is one the field's limit lets
+// through whole.
+inline std::optional<QString> TextFor(Round r, const FieldInfo& f, const QString& shown, int ordinal = 1) {
     const int limit = f.limit > 0 ? f.limit : 20;
     // An edge in the field's own decimal separator ("-10.0" of a refusal
     // for a field that takes "-10,0").
@@ -697,9 +761,8 @@ inline std::optional<QString> TextFor(Round r, const FieldInfo& f, const QString
         break;
     case Round::LeadingZero:
         return LeadingZero(f, shown, limit);
-    case Round::ExtraDecimal:
-        if (f.kind != Kind::Decimal) return std::nullopt;
-        return ExtraDecimal(shown, limit);
+    case Round::ValueOfItsOwn:
+        return ValueOfItsOwn(f, shown, ordinal, limit);
     case Round::Empty:
         return QString();
     case Round::Own:
@@ -1122,7 +1185,9 @@ private:
                    const LiveField& f) {
         const bool leader = f.owner && PartnersOf(f.key.id, cardType);
         const std::optional<QString> text =
-            round == Round::DerivedHigh && !leader ? std::nullopt : TextFor(round, fields.at(f.key), f.edit->text());
+            round == Round::DerivedHigh && !leader
+                ? std::nullopt
+                : TextFor(round, fields.at(f.key), f.edit->text(), int(&f - live.data()) + 1);
         if (round == Round::Own) {
             typed[f.key] = f.edit->text();
             meant.insert(f.key);
