@@ -52,6 +52,8 @@
 #include "platform/ui/PropertySheet.h"
 #include "resources/LevelDialogResources.h"
 #include "satellite/dialogs/SatelliteDialogs.h"
+#include "cards/receivers/AnalogueReceiverIds.h"
+#include "shell/ShellGlobals.h"
 #include "shell/ShellSeams.h"
 
 namespace fieldwalk {
@@ -871,6 +873,46 @@ inline bool Excused(int field, int type) {
     return IsListed(std::begin(kDerivedByDesign), std::end(kDerivedByDesign), field, type);
 }
 
+// Fields that show back a number the program forms from the one typed, each
+// with its rule: what the rule gives of the text typed is compared with what
+// the field shows.
+struct ShownByRule {
+    std::vector<int> fields;
+    std::vector<int> types;
+    QString (*shows)(const QString& typed);
+    const char* why;
+};
+
+// With the start option /P the analogue receiver's output frequency shows
+// its tenths and a "5" behind them: "999,9" shows back as "999,95". The
+// field keeps tenths, so a hundredth typed is cut.
+inline QString TenthsAndAFive(const QString& typed) {
+    if (!g_directEntryEnabled) return typed;
+    const Decimal d = Decimal::Parse(typed).value_or(Decimal{}).Cut(1, false);
+    return (d.whole.empty() ? QStringLiteral("0") : QString::fromStdString(d.whole)) + QLatin1Char(',') +
+           (d.frac.empty() ? QStringLiteral("0") : QString::fromStdString(d.frac)) + QLatin1Char('5');
+}
+
+inline const ShownByRule kShownByRule[] = {
+    {{analogue::IDC_A_OUTPUT_FREQUENCY}, {64, 65, 66, 67, 68, 69, 74, 75, 76, 77}, TenthsAndAFive,
+     "with /P the output frequency shows a \"5\" behind its tenths"},
+};
+
+// What a field typed `typed` is to show back: what its rule gives, where one
+// lists it.
+inline QString ShownBack(int field, int type, const QString& typed) {
+    for (const ShownByRule& r : kShownByRule)
+        if (std::count(r.fields.begin(), r.fields.end(), field) && std::count(r.types.begin(), r.types.end(), type))
+            return r.shows(typed);
+    return typed;
+}
+
+// The number a field that shows `shown` back keeps: the one typed, where a
+// rule forms what it shows from that.
+inline QString KeptOf(int field, int type, const QString& typed, const QString& shown) {
+    return ShownBack(field, type, typed) == typed ? shown : typed;
+}
+
 // Fields that a state enables with a value the card cannot keep in that
 // state: left as shown, the state is gone on reading back (the field
 // disabled), each with its rule. Typed, they are compared as any other.
@@ -1581,10 +1623,10 @@ protected:
                         walk.problems.push_back(where + ": typed \"" + text.toStdString() +
                                                 "\", the field is gone after reopening");
                 }
-                else if (!SameNumber(info.kind, text, it->second, n))
+                else if (!SameNumber(info.kind, ShownBack(key.id, walk.cardType, text), it->second, n))
                     walk.problems.push_back(where + ": typed \"" + text.toStdString() + "\", shown back \"" +
                                             it->second.toStdString() + "\"");
-                else if (round != Round::Own && OutsideEveryRange(info, it->second))
+                else if (round != Round::Own && OutsideEveryRange(info, KeptOf(key.id, walk.cardType, text, it->second)))
                     walk.problems.push_back(where + ": typed \"" + text.toStdString() + "\", shown back \"" +
                                             it->second.toStdString() + "\", outside the range its own refusal names");
             }

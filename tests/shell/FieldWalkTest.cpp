@@ -53,6 +53,7 @@
 #include "planning/PlanningSeams.h"
 #include "planning/ProjektdatenDlg.h"
 #include "planning/W_SystemProgDlg.h"
+#include "shell/ShellGlobals.h"
 #include "shell/ShellSeams.h"
 
 namespace {
@@ -216,16 +217,21 @@ TEST(FieldWalkNumbers, ARefusalsRangeHoldsWhatLiesBetweenItsEdges) {
     EXPECT_EQ(Step(Kind::Clock, clock->high, +1, false), QStringLiteral("23:60"));
 }
 
-class FieldWalk : public FieldWalkBase, public ::testing::WithParamInterface<CardCase> {};
+class FieldWalk : public FieldWalkBase, public ::testing::WithParamInterface<CardCase> {
+protected:
+    ~FieldWalk() override { g_directEntryEnabled = 0; }
+};
 
 // The editor of each card type, bare and with every option, one state a
-// case. A type whose editor shows no number field in the case's state must
-// show one in another.
+// case; with every option the program runs with the start option /P, which
+// opens the direct-entry fields to typing. A type whose editor shows no
+// number field in the case's state must show one in another.
 TEST_P(FieldWalk, EveryNumberFieldShowsBackWhatWasTyped) {
     const CardCase c = GetParam();
     WalkDesktop walk;
     walk.subject = "type " + std::to_string(c.type);
     walk.cardType = c.type;
+    g_directEntryEnabled = c.options ? 1 : 0;
     Open();
     const auto plan = [&](uint8_t options) {
         Plan(0, 0, c.type, c.variant).SetAnsi(CardRecord::kOutputChannel, "K 21");
@@ -233,7 +239,8 @@ TEST_P(FieldWalk, EveryNumberFieldShowsBackWhatWasTyped) {
         shelltest::GiveOutputsDropFilters(c.type);
     };
     plan(c.options);
-    WalkRounds(walk, walk.subject + " options " + std::to_string(c.options), [this] { dlg.OpenCardEditor(1); });
+    WalkRounds(walk, walk.subject + " options " + std::to_string(c.options) + (c.options ? " /P" : ""),
+               [this] { dlg.OpenCardEditor(1); });
     Report(walk);
     size_t fields = WalkedFields(walk);
     for (uint8_t options : kCardStates) {
@@ -248,7 +255,9 @@ TEST_P(FieldWalk, EveryNumberFieldShowsBackWhatWasTyped) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cards, FieldWalk, ::testing::ValuesIn(EveryCardType()),
-                         CardCaseName);
+                         [](const ::testing::TestParamInfo<CardCase>& info) {
+                             return CardCaseName(info) + (info.param.options ? "_DirectEntry" : "");
+                         });
 
 class FieldWalkPages : public FieldWalkBase {};
 
