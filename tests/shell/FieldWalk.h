@@ -1055,6 +1055,7 @@ public:
         meant.clear();
         shownBefore.clear();
         retyped_.clear();
+        named_.clear();
         closed = false;
         reached = false;
     }
@@ -1309,17 +1310,40 @@ private:
                                    refusal.toStdString() + "\"");
         if (!range) unnamed.push_back({field.key, text, refusal, Place(field.key)});
         refused.insert(field.key);
+        // Judged by the range this refusal named, or the field's first: the
+        // text it showed, a value of its own (fields refused together, such
+        // as test lines that must differ, do not take one number), the edges;
+        // where no range is known, the numbers the refusal names.
+        const std::optional<Range> by = range ? range : info.range;
         const QString& old = before.at(field.key);
         std::vector<QString> takes;
-        if (!info.range || Where(info.kind, *info.range, old).value_or(0) == 0) takes.push_back(old);
-        if (info.range) takes.push_back(info.range->low);
-        int& tries = retyped_[field.key];
-        if (tries >= int(takes.size())) {
-            Problem(field.key, "after refusing \"" + text.toStdString() + "\" the field takes no text the walk knows");
-            return false;
+        if (!by || Where(info.kind, *by, old).value_or(0) == 0) takes.push_back(old);
+        if (by) {
+            FieldInfo judged = info;
+            judged.range = by;
+            if (const auto own = TextFor(Round::ValueOfItsOwn, judged, QString(), int(&field - live.data()) + 1))
+                takes.push_back(*own);
+            takes.push_back(by->low);
+            takes.push_back(by->high);
+        } else {
+            // A refusal that names no range may list what the field takes
+            // ("nur in die folgenden Zeilen ...: 17, 18, 22*, 329"); one
+            // that follows may name none ("nur eine Prüfzeile").
+            static const QRegularExpression number(QStringLiteral("\\b\\d+\\b"));
+            std::vector<QString>& named = named_[field.key];
+            for (auto m = number.globalMatch(refusal); m.hasNext();) named.push_back(m.next().captured());
+            takes.insert(takes.end(), named.begin(), named.end());
         }
-        Write(live, field, takes[size_t(tries++)]);
-        return true;
+        std::set<QString>& tried = retyped_[field.key];
+        tried.insert(text);
+        for (const QString& take : takes)
+            if (tried.insert(take).second) {
+                Write(live, field, take);
+                return true;
+            }
+        Problem(field.key, "after refusing \"" + text.toStdString() + "\" (\"" + refusal.toStdString() +
+                               "\") the field takes no text the walk knows");
+        return false;
     }
 
     // Runs the step that stores what was typed (leaving a page, OK) until it
@@ -1331,7 +1355,7 @@ private:
         QWidget* root = dlg.Widget();
         ui::Control* ok = dlg.Item(ui::IDOK);
         std::set<Key> helped;   // own texts refused, given the range's low edge to go on
-        for (size_t attempt = 0; attempt < 3 * live.size() + 3; ++attempt) {
+        for (size_t attempt = 0; attempt < 8 * live.size() + 8; ++attempt) {
             boxes.clear();
             if (ok && ok->Widget()) ok->Widget()->setFocus();
             else root->setFocus();
@@ -1455,7 +1479,8 @@ private:
     }
 
     int depth_ = 0;
-    std::map<Key, int> retyped_;   // the texts typed into each field after its refusals
+    std::map<Key, std::set<QString>> retyped_;   // the texts refused in each field and typed after
+    std::map<Key, std::vector<QString>> named_;   // the numbers each field's refusals without a range named
     std::set<int> entered_;      // the depths whose dialog was opened in this run
     QString refusedOnClose_;
     bool askedAgain_ = false;
