@@ -15,8 +15,8 @@
 // its own for each field inside its range, one decimal more than a decimal
 // field shows. Every tab is shown once more, then it presses OK; a refusal
 // puts the focus back in its field, where the walk types a text the field
-// takes (its text before, or its range's low edge), and the step is tried
-// again. Once the dialog closes, the project is written and read back and
+// takes (its text before, a value of its own inside the refusal's range, its
+// edges), and the step is tried again. Once the dialog closes, the project is written and read back and
 // the dialog opened again to read every field.
 //
 // It fails when a field shows, once typed, another text than its input rule
