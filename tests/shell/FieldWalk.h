@@ -813,6 +813,19 @@ inline bool IsListed(const Listed* begin, const Listed* end, int field, int type
     return false;
 }
 
+// Keeps the project as it stands in `copy`, and reads it back from there, so
+// that every round of a walk starts from the same project.
+inline void KeepProjectIn(const QString& copy) {
+    ASSERT_EQ(WriteProjectFile(), 1);
+    QFile::remove(copy);
+    ASSERT_TRUE(QFile::copy(g_projectPath, copy));
+}
+inline void ProjectBackFrom(const QString& copy) {
+    QFile::remove(g_projectPath);
+    ASSERT_TRUE(QFile::copy(copy, g_projectPath));
+    ASSERT_EQ(ReadProjectFile(), 1);
+}
+
 inline bool Excused(int field, int type) {
     return IsListed(std::begin(kDerivedByDesign), std::end(kDerivedByDesign), field, type);
 }

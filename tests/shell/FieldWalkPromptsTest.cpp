@@ -266,16 +266,8 @@ protected:
     // The project as planned, kept before a button's rounds: planning the
     // card anew leaves the lists a round stored (a full list opens no prompt).
     QString Planned() const { return QDir(dir.Path()).filePath(QStringLiteral("planned.m16")); }
-    void KeepPlanned() {
-        ASSERT_EQ(WriteProjectFile(), 1);
-        QFile::remove(Planned());
-        ASSERT_TRUE(QFile::copy(g_projectPath, Planned()));
-    }
-    void BackToPlanned() {
-        QFile::remove(g_projectPath);
-        ASSERT_TRUE(QFile::copy(Planned(), g_projectPath));
-        ASSERT_EQ(ReadProjectFile(), 1);
-    }
+    void KeepPlanned() { KeepProjectIn(Planned()); }
+    void BackToPlanned() { ProjectBackFrom(Planned()); }
 
     // The rounds of one button: each kind of text, then the edges of a range
     // a refusal named (per prompt of the button, learnt as it goes).

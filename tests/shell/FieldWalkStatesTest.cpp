@@ -109,16 +109,8 @@ protected:
 
     // The project as it stands, kept to start every look and state from:
     // a dialog closed with "Abbrechen" may have stored the pages it left.
-    void KeepBase() {
-        ASSERT_EQ(WriteProjectFile(), 1);
-        QFile::remove(BaseFile());
-        ASSERT_TRUE(QFile::copy(g_projectPath, BaseFile()));
-    }
-    void BackToBase() {
-        QFile::remove(g_projectPath);
-        ASSERT_TRUE(QFile::copy(BaseFile(), g_projectPath));
-        ASSERT_EQ(ReadProjectFile(), 1);
-    }
+    void KeepBase() { KeepProjectIn(BaseFile()); }
+    void BackToBase() { ProjectBackFrom(BaseFile()); }
     QString BaseFile() const { return QDir(dir.Path()).filePath(QStringLiteral("base.m16")); }
 
     // The choices that lead to a state, made one after the other, with the
