@@ -53,6 +53,8 @@
 #include "platform/ui/PropertySheet.h"
 #include "resources/LevelDialogResources.h"
 #include "satellite/dialogs/SatelliteDialogs.h"
+#include "cards/receivers/AnalogueReceiverIds.h"
+#include "shell/ShellGlobals.h"
 #include "shell/ShellSeams.h"
 
 namespace fieldwalk {
@@ -171,18 +173,32 @@ inline QString HexNorm(QString text) {
     return text;
 }
 
-// The field shows back the number typed.
-inline bool IsZero(const QString& text) {
-    static const QRegularExpression zero(QStringLiteral("^[0:.,]*$"));
-    return zero.match(text.trimmed()).hasMatch();
+// The zero of a field of `kind` in one of its forms ("000,0", "0000",
+// "0:00", "0.0.0.0"): not a text of zeros and separators of another kind.
+inline bool IsZero(Kind kind, const QString& text) {
+    switch (kind) {
+    case Kind::Decimal: {
+        const auto d = Decimal::Parse(text);
+        return d && d->whole.empty() && d->frac.empty();
+    }
+    case Kind::Hex: {
+        static const QRegularExpression zeros(QStringLiteral("^0+$"));
+        return zeros.match(text.trimmed()).hasMatch();
+    }
+    case Kind::Clock:
+        return ClockParts(text) == std::pair{0, 0};
+    case Kind::Ip:
+        return IpParts(text) == std::vector<long long>(4, 0);
+    }
+    return false;
 }
 
 // The field shows back the number typed. An empty field that its reader
-// takes is 0. Decimals are compared at `places`, the places the field showed
-// before the typing (or shows now, where that is more): what the field does
-// not show is cut, never rounded.
+// takes shows back empty or as the zero of its kind. Decimals are compared at
+// `places`, the places the field showed before the typing (or shows now,
+// where that is more): what the field does not show is cut, never rounded.
 inline bool SameNumber(Kind kind, const QString& typed, const QString& shown, size_t places = 0) {
-    if (typed.trimmed().isEmpty()) return IsZero(shown);
+    if (typed.trimmed().isEmpty()) return shown.trimmed().isEmpty() || IsZero(kind, shown);
     if (shown.trimmed().isEmpty()) return false;
     switch (kind) {
     case Kind::Hex:
@@ -212,8 +228,25 @@ inline bool SameNumber(Kind kind, const QString& typed, const QString& shown, si
 struct Range {
     QString low, high;
     std::vector<std::pair<QString, QString>> spans;   // empty: low to high
-    QString step = {};   // "in Schritten von 0,0000005": the values lie on steps from low; empty: any
+    QString step;   // "in Schritten von 0,0000005 MHz": the numbers it holds lie on its grid
 };
+
+// A decimal text in units of its n-th decimal, the places beyond cut as the
+// readers cut them.
+inline std::optional<long long> Scaled(const QString& text, size_t n) {
+    const std::optional<Decimal> d = Decimal::Parse(text);
+    if (!d || d->whole.size() > 12 || n > 6 + 12) return std::nullopt;
+    const Decimal c = d->Cut(n, false);
+    const std::string digits = c.whole + c.frac + std::string(n - c.frac.size(), '0');
+    const long long v = std::stoll(digits.empty() ? std::string("0") : digits);
+    return c.negative ? -v : v;
+}
+
+inline QString FromScaled(long long v, size_t n, QChar separator) {
+    QString text = QString::number(v < 0 ? -v : v).rightJustified(qsizetype(n) + 1, QLatin1Char('0'));
+    if (n > 0) text.insert(text.size() - qsizetype(n), separator);
+    return v < 0 ? QLatin1Char('-') + text : text;
+}
 
 inline std::optional<Range> RangeOf(const QString& message) {
     static const QString num = QStringLiteral("(-?(?:0x)?[0-9A-Fa-f]+(?:[:.,][0-9A-Fa-f]+)*)");
@@ -233,7 +266,7 @@ inline std::optional<Range> RangeOf(const QString& message) {
         const QString high = clean(m.captured(1));
         QString low = QStringLiteral("0");
         if (const size_t n = DecimalsOf(high)) low += high.at(high.size() - qsizetype(n) - 1) + QString(qsizetype(n), u'0');
-        return Range{low, high, {}};
+        return Range{low, high, {}, {}};
     }
     const QRegularExpressionMatch l = label.match(message);
     if (!l.hasMatch()) return std::nullopt;
@@ -241,9 +274,9 @@ inline std::optional<Range> RangeOf(const QString& message) {
     const QRegularExpressionMatch m = span.match(rest);
     if (!m.hasMatch()) return std::nullopt;
     Range r{clean(m.captured(1)), clean(m.captured(2)), {}, {}};
-    static const QRegularExpression steps(QStringLiteral("in Schritten von\\s*") + num);
-    if (const QRegularExpressionMatch st = steps.match(message); st.hasMatch()) r.step = st.captured(1);
     rest = rest.mid(m.capturedEnd());
+    static const QRegularExpression grid(QStringLiteral("in Schritten von\\s*") + num);
+    if (const QRegularExpressionMatch g = grid.match(rest); g.hasMatch()) r.step = g.captured(1);
     for (QRegularExpressionMatch n = more.match(rest); n.hasMatch(); n = more.match(rest)) {
         if (r.spans.empty()) r.spans.emplace_back(r.low, r.high);
         r.spans.emplace_back(clean(n.captured(1)), clean(n.captured(1)));
@@ -295,24 +328,15 @@ inline std::optional<int> WhereInSpan(Kind kind, const QString& low, const QStri
     return std::nullopt;
 }
 
-// A decimal lies on a step from low: (typed - low) is a whole number of steps.
-inline bool OnAStep(const QString& low, const QString& step, const QString& typed) {
-    const auto lo = Decimal::Parse(low), st = Decimal::Parse(step), v = Decimal::Parse(typed);
-    if (!lo || !st || !v || lo->negative || v->negative) return true;
-    const size_t n = std::max({lo->frac.size(), st->frac.size(), v->frac.size()});
-    const auto scaled = [n](const Decimal& d) {
-        std::string f = d.frac;
-        f.resize(n, '0');
-        return QString::fromStdString(d.whole + f).toLongLong();
-    };
-    const long long s = scaled(*st);
-    return s <= 0 || (scaled(*v) - scaled(*lo)) % s == 0;
-}
-
 inline std::optional<int> Where(Kind kind, const Range& r, const QString& typed) {
     const std::optional<int> whole = WhereInSpan(kind, r.low, r.high, typed);
-    // Between two steps, as between two spans, is outside.
-    if (whole == 0 && kind == Kind::Decimal && !r.step.isEmpty() && !OnAStep(r.low, r.step, typed)) return 1;
+    if (whole == 0 && kind == Kind::Decimal && !r.step.isEmpty()) {
+        // Off the grid is between two of its numbers.
+        const size_t n = std::max(DecimalsOf(r.low), DecimalsOf(r.step));
+        const auto v = Scaled(typed, n), low = Scaled(r.low, n), step = Scaled(r.step, n);
+        if (!v || !low || !step || *step <= 0) return std::nullopt;
+        if ((*v - *low) % *step != 0) return 1;
+    }
     if (!whole || *whole != 0 || r.spans.empty()) return whole;
     for (const auto& [lo, hi] : r.spans)
         if (WhereInSpan(kind, lo, hi, typed) == 0) return 0;
@@ -439,14 +463,20 @@ inline void TypeInto(const LiveField& f, const QString& text, QString* shownType
     test::TypeInField(f.edit, text, shownTyped);
 }
 
-// Gives the field a text as the program does (not as typed).
-inline void SetBack(const LiveField& f, const QString& text) {
-    if (f.owner) {
-        f.owner->Item(f.key.id)->SetText(text);
-        return;
+// What a text typed key by key leaves in the field by the field's own input
+// rule and limit: a key the rule refuses, or one past the limit, is not taken.
+inline QString OwnCut(const QLineEdit* e, const QString& text) {
+    const QValidator* v = e->validator();
+    const QVariant limitProperty = e->property("ui_typing_limit");
+    const int limit = limitProperty.isValid() ? limitProperty.toInt() : e->maxLength();
+    QString cut;
+    for (QChar ch : text) {
+        QString next = cut + ch;
+        int pos = int(next.size());
+        if ((limit > 0 && next.size() > limit) || (v && v->validate(next, pos) == QValidator::Invalid)) continue;
+        cut = next;
     }
-    f.edit->setText(text);
-    f.edit->setProperty("ui_user_text", false);
+    return cut;
 }
 
 inline bool Admits(const QValidator* v, const char* text) {
@@ -634,17 +664,20 @@ inline void TickPages(ui::Dialog& dlg) {
 // must refuse a partner it derived past its range, as a typed one.
 // Step: one step above the shown value in its last place, a text of its own
 // that the walk with the main window's tick types (not one of kRounds).
-enum class Round { Longest, LeadingZero, ExtraDecimal, Empty, Own, Low, High, BelowLow, AboveHigh, DerivedHigh, Step };
-inline constexpr Round kRounds[] = {Round::Longest,  Round::LeadingZero, Round::ExtraDecimal,
-                                    Round::Empty,    Round::Own,         Round::Low,
-                                    Round::High,     Round::BelowLow,    Round::AboveHigh,
-                                    Round::DerivedHigh};
+// ValueOfItsOwn: a number inside the range for each field, no two fields of
+// a dialog alike, with one decimal more than a decimal field shows; last,
+// when the other rounds' refusals have named the ranges.
+enum class Round { Longest, LeadingZero, ValueOfItsOwn, Empty, Own, Low, High, BelowLow, AboveHigh, DerivedHigh, Step };
+inline constexpr Round kRounds[] = {Round::Longest,  Round::LeadingZero, Round::Empty,
+                                    Round::Own,      Round::Low,         Round::High,
+                                    Round::BelowLow, Round::AboveHigh,   Round::DerivedHigh,
+                                    Round::ValueOfItsOwn};
 
 inline const char* Name(Round r) {
     switch (r) {
     case Round::Longest: return "the longest text";
     case Round::LeadingZero: return "a leading zero";
-    case Round::ExtraDecimal: return "one decimal more";
+    case Round::ValueOfItsOwn: return "a value of its own, one decimal more";
     case Round::Empty: return "an empty field";
     case Round::Own: return "the shown value";
     case Round::Low: return "the range's low edge";
@@ -672,21 +705,55 @@ inline std::optional<QString> LeadingZero(const FieldInfo& f, const QString& sho
     return text;
 }
 
-// One decimal more than the field shows, the whole part cut from the front
-// where the text would pass the limit: "2,345" for "12,34" with a limit of 5.
-inline std::optional<QString> ExtraDecimal(const QString& shown, int limit) {
-    const size_t n = DecimalsOf(shown);
-    if (n == 0) return std::nullopt;
-    QString whole = shown.left(shown.size() - qsizetype(n) - 1);
-    const QString rest = shown.right(qsizetype(n) + 1) + QLatin1Char('5');
-    while (whole.size() > 1 && whole.size() + rest.size() > limit) whole.remove(0, 1);
-    if (whole.size() + rest.size() > limit) return std::nullopt;
-    return whole + rest;
+// `by` steps of the last place above `from` (minutes of a clock time).
+inline std::optional<QString> StepsAbove(Kind kind, const QString& from, int by, bool minusAllowed) {
+    if (by == 0) return from;
+    if (kind != Kind::Clock) return Step(kind, from, by, minusAllowed);
+    const auto p = ClockParts(from);
+    if (!p) return std::nullopt;
+    const int m = p->first * 60 + p->second + by;
+    return QStringLiteral("%1:%2").arg(m / 60).arg(m % 60, 2, 10, QLatin1Char('0'));
 }
 
-// What the round types into a field showing `shown`; nullopt leaves it alone.
-// Every text is one the field's limit lets through whole.
-inline std::optional<QString> TextFor(Round r, const FieldInfo& f, const QString& shown) {
+// A value of its own for the `ordinal`-th field of a dialog: that many steps
+// of the last place above the low edge of its range (of the shown value
+// while no refusal named one), fewer where that leaves the range, so two
+// fields with one range get two numbers. A decimal field gets one decimal
+// more than it shows, a "5", which its reader cuts: "1,035" for a field
+// showing "00,00" with the range 1,00 to 65,53 (ordinal 3).
+inline std::optional<QString> ValueOfItsOwn(const FieldInfo& f, const QString& shown, int ordinal, int limit) {
+    const QString base = f.range ? (f.range->spans.empty() ? f.range->low : f.range->spans.front().first) : shown;
+    if (base.trimmed().isEmpty()) return std::nullopt;
+    // A range with a grid is stepped on its grid.
+    const QString grid = f.kind == Kind::Decimal && f.range ? f.range->step : QString();
+    const size_t n = std::max(DecimalsOf(base), DecimalsOf(grid));
+    const auto onGrid = [&](int by) -> std::optional<QString> {
+        const auto from = Scaled(base, n), step = Scaled(grid, n);
+        if (!from || !step) return std::nullopt;
+        return FromScaled(*from + by * *step, n, f.separator);
+    };
+    std::optional<QString> value;
+    for (int by = ordinal; by >= 0 && !value; --by) {
+        value = grid.isEmpty() ? StepsAbove(f.kind, base, by, f.minus) : onGrid(by);
+        if (value && f.range && Where(f.kind, *f.range, *value).value_or(0) != 0) value.reset();
+    }
+    if (!value) return std::nullopt;
+    if (f.kind == Kind::Decimal) value->replace(f.separator == u',' ? u'.' : u',', f.separator);
+    const size_t places = DecimalsOf(shown);
+    if (f.kind == Kind::Decimal && places > 0 && DecimalsOf(*value) <= places) {
+        QString more = *value;
+        if (DecimalsOf(more) == 0) more += f.separator;
+        more += QString(qsizetype(places - DecimalsOf(more)), u'0') + QLatin1Char('5');
+        if (more.size() <= limit) return more;
+    }
+    if (value->size() > limit) return std::nullopt;
+    return value;
+}
+
+// What the round types into a field showing `shown`, the `ordinal`-th of its
+// dialog; nullopt leaves it alone. Every text is one the field's limit lets
+// through whole.
+inline std::optional<QString> TextFor(Round r, const FieldInfo& f, const QString& shown, int ordinal = 1) {
     const int limit = f.limit > 0 ? f.limit : 20;
     // An edge in the field's own decimal separator ("-10.0" of a refusal
     // for a field that takes "-10,0").
@@ -706,9 +773,8 @@ inline std::optional<QString> TextFor(Round r, const FieldInfo& f, const QString
         break;
     case Round::LeadingZero:
         return LeadingZero(f, shown, limit);
-    case Round::ExtraDecimal:
-        if (f.kind != Kind::Decimal) return std::nullopt;
-        return ExtraDecimal(shown, limit);
+    case Round::ValueOfItsOwn:
+        return ValueOfItsOwn(f, shown, ordinal, limit);
     case Round::Empty:
         return QString();
     case Round::Own:
@@ -828,6 +894,46 @@ inline void ProjectBackFrom(const QString& copy) {
 
 inline bool Excused(int field, int type) {
     return IsListed(std::begin(kDerivedByDesign), std::end(kDerivedByDesign), field, type);
+}
+
+// Fields that show back a number the program forms from the one typed, each
+// with its rule: what the rule gives of the text typed is compared with what
+// the field shows.
+struct ShownByRule {
+    std::vector<int> fields;
+    std::vector<int> types;
+    QString (*shows)(const QString& typed);
+    const char* why;
+};
+
+// With the start option /P the analogue receiver's output frequency shows
+// its tenths and a "5" behind them: "999,9" shows back as "999,95". The
+// field keeps tenths, so a hundredth typed is cut.
+inline QString TenthsAndAFive(const QString& typed) {
+    if (!g_directEntryEnabled) return typed;
+    const Decimal d = Decimal::Parse(typed).value_or(Decimal{}).Cut(1, false);
+    return (d.whole.empty() ? QStringLiteral("0") : QString::fromStdString(d.whole)) + QLatin1Char(',') +
+           (d.frac.empty() ? QStringLiteral("0") : QString::fromStdString(d.frac)) + QLatin1Char('5');
+}
+
+inline const ShownByRule kShownByRule[] = {
+    {{analogue::IDC_A_OUTPUT_FREQUENCY}, {64, 65, 66, 67, 68, 69, 74, 75, 76, 77}, TenthsAndAFive,
+     "with /P the output frequency shows a \"5\" behind its tenths"},
+};
+
+// What a field typed `typed` is to show back: what its rule gives, where one
+// lists it.
+inline QString ShownBack(int field, int type, const QString& typed) {
+    for (const ShownByRule& r : kShownByRule)
+        if (std::count(r.fields.begin(), r.fields.end(), field) && std::count(r.types.begin(), r.types.end(), type))
+            return r.shows(typed);
+    return typed;
+}
+
+// The number a field that shows `shown` back keeps: the one typed, where a
+// rule forms what it shows from that.
+inline QString KeptOf(int field, int type, const QString& typed, const QString& shown) {
+    return ShownBack(field, type, typed) == typed ? shown : typed;
 }
 
 // Fields whose own text a state refuses on storing, each with the text the
@@ -987,6 +1093,8 @@ public:
         meant.clear();
         shownBefore.clear();
         plainFields.clear();
+        retyped_.clear();
+        named_.clear();
         closed = false;
         reached = false;
     }
@@ -1042,6 +1150,15 @@ public:
     std::set<Key> meant;               // the fields the round has a text for
     std::set<Key> refused;
     std::set<Key> plainFields;         // the line edits found without a number rule
+    // Texts refused with a message that names no range, judged once the
+    // walk knows the ranges the field's other refusals named.
+    struct Unnamed {
+        Key key;
+        QString text;
+        QString refusal;
+        std::string place;
+    };
+    std::vector<Unnamed> unnamed;
     std::vector<std::string> problems;
     std::vector<std::string> unreached;   // rounds a refusal of the card's state ended
     bool closed = false;   // the editor closed with OK
@@ -1172,7 +1289,9 @@ private:
                    const LiveField& f) {
         const bool leader = f.owner && PartnersOf(f.key.id, cardType);
         const std::optional<QString> text =
-            round == Round::DerivedHigh && !leader ? std::nullopt : TextFor(round, fields.at(f.key), f.edit->text());
+            round == Round::DerivedHigh && !leader
+                ? std::nullopt
+                : TextFor(round, fields.at(f.key), f.edit->text(), int(&f - live.data()) + 1);
         if (round == Round::Own) {
             typed[f.key] = f.edit->text();
             meant.insert(f.key);
@@ -1184,31 +1303,31 @@ private:
             return;
         }
         const size_t boxesBefore = boxes.size();
-        Write(live, f, *text, true);
+        Write(live, f, *text);
         for (size_t b = boxesBefore; b < boxes.size(); ++b)
-            if (IsRefusal(boxes[b]) && typed.count(f.key)) RefusedTyped(live, before, f, boxes[b]);
+            if (IsRefusal(boxes[b]) && !RefusedTyped(live, before, f, boxes[b])) return;
     }
 
-    // Writes a field (typed, or given back as the program does) and takes
-    // what it shows then as expected; each partner the write derives is
-    // expected to show what its rule gives, and a field the write changed
-    // that no rule lists is a problem.
-    void Write(const std::vector<LiveField>& live, const LiveField& field, const QString& text, bool typedText) {
+    // Types into a field and takes what it shows then as expected; it must
+    // show the text typed as far as its own rule and limit let it through.
+    // Each partner the typing derives is expected to show what its rule
+    // gives, and a field the typing changed that no rule lists is a problem.
+    void Write(const std::vector<LiveField>& live, const LiveField& field, const QString& text) {
         std::map<Key, QString> shown;
         for (const LiveField& f : live) shown[f.key] = f.edit->text();
         // What the field shows once typed is what it is to give back: a
         // handler that runs as the focus leaves it must not change it.
+        const QString cut = OwnCut(field.edit, text);
         QString shownTyped;
-        if (typedText) TypeInto(field, text, &shownTyped);
-        else SetBack(field, text);
+        TypeInto(field, text, &shownTyped);
         QCoreApplication::sendPostedEvents();
-        if (typedText) typed[field.key] = shownTyped;
+        typed[field.key] = shownTyped;
+        if (shownTyped != cut)
+            Problem(field.key, "typed \"" + text.toStdString() + "\", the field shows \"" + shownTyped.toStdString() +
+                                   "\" where its input rule and limit let \"" + cut.toStdString() + "\" through");
         const Partners* rule = field.owner ? PartnersOf(field.key.id, cardType) : nullptr;
         std::map<int, QString> derived;   // the rule's text of each partner
-        bool derives = typedText;
-        for (const LiveField& f : live)
-            if (&f != &field && f.edit->text() != shown[f.key]) derives = true;
-        if (rule && derives) {
+        if (rule) {
             QString from = field.edit->text();
             for (int id : rule->partners) derived[id] = from = rule->derive(from, *field.owner, cardType, rule->leader);
         }
@@ -1231,9 +1350,14 @@ private:
         }
     }
 
-    // A typed text refused: a range that holds it is a problem; the field
-    // gets back the text it had, and is not expected to keep what was typed.
-    void RefusedTyped(const std::vector<LiveField>& live, const std::map<Key, QString>& before, const LiveField& field,
+    // A typed text refused: a range that holds it is a problem, and so is,
+    // once the walk ends, one that a range the field's other refusals named
+    // holds where this refusal named none. The dialog stays open and the
+    // field keeps nothing, so the walk goes on as the user does: it types a
+    // text the field takes (the text it showed before, or the low edge of
+    // its range where that does not hold it) and expects that back.
+    // False when the field takes no text the walk knows.
+    bool RefusedTyped(const std::vector<LiveField>& live, const std::map<Key, QString>& before, const LiveField& field,
                       const QString& refusal) {
         FieldInfo& info = fields.at(field.key);
         const std::optional<Range> range = RangeOf(refusal);
@@ -1245,18 +1369,55 @@ private:
         if (range && Where(info.kind, *range, text) == 0)
             Problem(field.key, "\"" + text.toStdString() + "\" is refused with a range that holds it: \"" +
                                    refusal.toStdString() + "\"");
+        if (!range) unnamed.push_back({field.key, text, refusal, Place(field.key)});
         refused.insert(field.key);
         typed.erase(field.key);
         // A text the program derived in answer to the user is the user's to
         // mend: refused, the user types the range's low edge over it (the
         // program's own text it never was).
         if (range && answered.count(field.key) && text == before.at(field.key)) {
-            Write(live, field, range->low, true);
-            return;
+            Write(live, field, range->low);
+            return true;
         }
         // A field whose own text the state refuses takes its listed text instead.
-        const char* goOn = OwnTextRefusedGoOn(field.key.id, cardType);
-        Write(live, field, goOn ? QString::fromLatin1(goOn) : before.at(field.key), false);
+        if (const char* goOn = OwnTextRefusedGoOn(field.key.id, cardType)) {
+            Write(live, field, QString::fromLatin1(goOn));
+            return true;
+        }
+        // Judged by the range this refusal named, or the field's first: the
+        // text it showed, a value of its own (fields refused together, such
+        // as test lines that must differ, do not take one number), the edges;
+        // where no range is known, the numbers the refusal names.
+        const std::optional<Range> by = range ? range : info.range;
+        const QString& old = before.at(field.key);
+        std::vector<QString> takes;
+        if (!by || Where(info.kind, *by, old).value_or(0) == 0) takes.push_back(old);
+        if (by) {
+            FieldInfo judged = info;
+            judged.range = by;
+            if (const auto own = TextFor(Round::ValueOfItsOwn, judged, QString(), int(&field - live.data()) + 1))
+                takes.push_back(*own);
+            takes.push_back(by->low);
+            takes.push_back(by->high);
+        } else {
+            // A refusal that names no range may list what the field takes
+            // ("nur in die folgenden Zeilen ...: 17, 18, 22*, 329"); one
+            // that follows may name none ("nur eine Prüfzeile").
+            static const QRegularExpression number(QStringLiteral("\\b\\d+\\b"));
+            std::vector<QString>& named = named_[field.key];
+            for (auto m = number.globalMatch(refusal); m.hasNext();) named.push_back(m.next().captured());
+            takes.insert(takes.end(), named.begin(), named.end());
+        }
+        std::set<QString>& tried = retyped_[field.key];
+        tried.insert(text);
+        for (const QString& take : takes)
+            if (tried.insert(take).second) {
+                Write(live, field, take);
+                return true;
+            }
+        Problem(field.key, "after refusing \"" + text.toStdString() + "\" (\"" + refusal.toStdString() +
+                               "\") the field takes no text the walk knows");
+        return false;
     }
 
     // Runs the step that stores what was typed (leaving a page, OK) until it
@@ -1268,7 +1429,7 @@ private:
         QWidget* root = dlg.Widget();
         ui::Control* ok = dlg.Item(ui::IDOK);
         std::set<Key> helped;   // own texts refused, given the range's low edge to go on
-        for (size_t attempt = 0; attempt < live.size() + 3; ++attempt) {
+        for (size_t attempt = 0; attempt < 8 * live.size() + 8; ++attempt) {
             // Between the user's tries the editor's tick runs (a follower
             // follows the leader given back its text).
             if (attempt > 0) TickAndAnswer(dlg, live);
@@ -1317,13 +1478,13 @@ private:
             // typed one.
             const bool answer = answered.count(field->key) && !refused.count(field->key);
             if (answer && !typed.count(field->key)) typed[field->key] = field->edit->text();
-            const bool own = !answer && (!typed.count(field->key) || round == Round::Own || refused.count(field->key));
+            const bool own = !answer && (!typed.count(field->key) || (round == Round::Own && !refused.count(field->key)));
             if (own) {
                 if (const char* goOn = OwnTextRefusedGoOn(field->key.id, cardType)) {
                     if (!helped.insert(field->key).second) return false;
                     typed.erase(field->key);
                     refused.insert(field->key);
-                    Write(live, *field, QString::fromLatin1(goOn), true);
+                    Write(live, *field, QString::fromLatin1(goOn));
                     typed.erase(field->key);
                     continue;
                 }
@@ -1333,15 +1494,13 @@ private:
                 }
                 Problem(field->key, "the program's own text \"" + field->edit->text().toStdString() +
                                         "\" is refused: \"" + refusal.toStdString() + "\"");
-                // To reach the other fields, the field takes the low edge of its range.
+                // To reach the other fields, the user types the low edge of its range.
                 if (!range || !helped.insert(field->key).second) return false;
-                typed.erase(field->key);
                 refused.insert(field->key);
-                Write(live, *field, range->low, true);
-                typed.erase(field->key);
+                Write(live, *field, range->low);
                 continue;
             }
-            RefusedTyped(live, before, *field, refusal);
+            if (!RefusedTyped(live, before, *field, refusal)) return false;
         }
         problems.push_back(RoundName() + ": the refusals do not end");
         return false;
@@ -1405,6 +1564,8 @@ private:
     }
 
     int depth_ = 0;
+    std::map<Key, std::set<QString>> retyped_;   // the texts refused in each field and typed after
+    std::map<Key, std::vector<QString>> named_;   // the numbers each field's refusals without a range named
     std::set<int> entered_;      // the depths whose dialog was opened in this run
     QString refusedOnClose_;
     bool askedAgain_ = false;
@@ -1541,6 +1702,7 @@ protected:
             QFile::remove(file + QStringLiteral(".planned"));
             ASSERT_TRUE(QFile::copy(file, file + QStringLiteral(".planned"))) << file.toStdString();
         }
+        walk.unnamed.clear();
         Run(walk, WalkDesktop::Mode::Find, Round::Own, open);
         if (walk.reached) Inventoried(what, walk);
         if (!walk.reached) {
@@ -1599,10 +1761,11 @@ protected:
                 if (it == walk.read.end())
                     walk.problems.push_back(where + ": typed \"" + text.toStdString() +
                                             "\", the field is gone after reopening");
-                else if (!SameNumber(info.kind, text, it->second, n))
+                else if (!SameNumber(info.kind, ShownBack(key.id, walk.cardType, text), it->second, n))
                     walk.problems.push_back(where + ": typed \"" + text.toStdString() + "\", shown back \"" +
                                             it->second.toStdString() + "\"");
-                else if ((round != Round::Own || walk.answered.count(key)) && OutsideEveryRange(info, it->second))
+                else if ((round != Round::Own || walk.answered.count(key)) &&
+                         OutsideEveryRange(info, KeptOf(key.id, walk.cardType, text, it->second)))
                     walk.problems.push_back(where + ": typed \"" + text.toStdString() + "\", shown back \"" +
                                             it->second.toStdString() + "\", outside the range its own refusal names");
             }
@@ -1622,6 +1785,15 @@ protected:
                     to.push_back(r);
             }
         }
+        for (const WalkDesktop::Unnamed& u : walk.unnamed)
+            for (const Range& r : walk.fields.at(u.key).ranges)
+                if (Where(walk.fields.at(u.key).kind, r, u.text) == 0) {
+                    walk.problems.push_back(u.place + ": \"" + u.text.toStdString() + "\" is refused with \"" +
+                                            u.refusal.toStdString() + "\", which names no range, and the range " +
+                                            r.low.toStdString() + " to " + r.high.toStdString() +
+                                            " another refusal of the field named holds it");
+                    break;
+                }
     }
 
     // A text outside every range the field's refusals named.

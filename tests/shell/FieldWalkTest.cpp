@@ -9,21 +9,25 @@
 // the field (the field's rule and length limit apply), page by page, each
 // page shown by its tab (leaving a page stores it): the longest text the
 // field admits (all 9s, all Fs), a leading zero in place of the first digit,
-// one decimal more than the field shows, an empty field, the shown value left
-// alone, the edges of the range a refusal named and one step past each, and
-// the high edge of a field that derives partners with the partners left as
-// derived. Every tab is shown once more, then it presses OK; a refusal puts
-// the focus back in its field, which gets its text back, and the step is
-// tried again. Once the dialog closes, the project is written and read back
-// and the dialog opened again to read every field.
+// an empty field, the shown value left alone, the edges of the range a
+// refusal named and one step past each, the high edge of a field that
+// derives partners with the partners left as derived, and last a value of
+// its own for each field inside its range, one decimal more than a decimal
+// field shows. Every tab is shown once more, then it presses OK; a refusal
+// puts the focus back in its field, where the walk types a text the field
+// takes (its text before, a value of its own inside the refusal's range, its
+// edges), and the step is tried again. Once the dialog closes, the project is written and read back and
+// the dialog opened again to read every field.
 //
-// It fails when a field shows back another number than typed without a
-// refusal (decimals cut at the places the field showed; clock times and IP
-// addresses part by part; hex ids as hex) or a number outside the range its
-// own refusal named, when a refusal came and the dialog closed anyway, when a
-// refusal names a range that holds what was typed, when a field that still
-// shows the program's own text is refused, when a dialog does not close, and
-// when a field found is not typed.
+// It fails when a field shows, once typed, another text than its input rule
+// and limit let through, when it shows back another number than that without
+// a refusal (decimals cut at the places the field showed; clock times and IP
+// addresses part by part; hex ids as hex; an empty field empty or as a zero
+// of its kind) or a number outside the range its own refusal named, when a
+// refusal came and the dialog closed anyway, when a refusal names a range
+// that holds what was typed (or names none and another refusal's range holds
+// it), when a field that still shows the program's own text is refused, when
+// a dialog does not close, and when a field found is not typed.
 //
 // The dialogs behind an editor's buttons, the LCN editor and the satellite
 // database editors (with the files they write) are walked beside this, in
@@ -49,6 +53,7 @@
 #include "planning/PlanningSeams.h"
 #include "planning/ProjektdatenDlg.h"
 #include "planning/W_SystemProgDlg.h"
+#include "shell/ShellGlobals.h"
 #include "shell/ShellSeams.h"
 
 namespace {
@@ -72,6 +77,10 @@ TEST(FieldWalkNumbers, AFieldShowsBackTheSameNumberOnlyInAnotherForm) {
         {Kind::Decimal, "0474,0", "474,00", 2, true},   {Kind::Decimal, "47,5", "47,5", 0, true},
         {Kind::Decimal, "8,2", "8,1999995", 7, false},  {Kind::Decimal, "999999999999", "999999995904,0000000", 7, false},
         {Kind::Decimal, "", "000,0", 1, true},          {Kind::Decimal, "", "6900", 0, false},
+        {Kind::Decimal, "", "", 1, true},               {Kind::Decimal, "", ",", 1, false},
+        {Kind::Hex, "", "0000", 0, true},               {Kind::Hex, "", "0:00", 0, false},
+        {Kind::Clock, "", "0:00", 0, true},             {Kind::Ip, "", "0.0.0.0", 0, true},
+        {Kind::Ip, "", "0.0", 0, false},
         {Kind::Decimal, "0", "6900", 0, false},         {Kind::Decimal, "10,5", "1,050", 3, false},
         {Kind::Hex, "0b05", "0B05", 0, true},           {Kind::Hex, "0B05", "1B05", 0, false},
         {Kind::Hex, "10010", "0010", 0, false},         {Kind::Clock, "9:05", "09:05", 0, true},
@@ -116,6 +125,17 @@ TEST(FieldWalkNumbers, EveryWordingOfARangeIsRead) {
     EXPECT_EQ(Where(Kind::Decimal, *bus, QStringLiteral("241")), 0);
     EXPECT_EQ(Where(Kind::Decimal, *bus, QStringLiteral("21")), 1);
     EXPECT_EQ(Where(Kind::Decimal, *bus, QStringLiteral("242")), 1);
+    // A range with a grid holds only the numbers on it, as its reader cuts them.
+    const std::optional<Range> grid = RangeOf(QStringLiteral(
+        "Der 1. Tonträger-Abstand ist ungültig!\n\nGültige Eingaben: 0,0000005 bis 8,3886075 MHz in Schritten von 0,0000005 MHz"));
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(grid->step, QStringLiteral("0,0000005"));
+    EXPECT_EQ(Where(Kind::Decimal, *grid, QStringLiteral("0,0000006")), 1);
+    EXPECT_EQ(Where(Kind::Decimal, *grid, QStringLiteral("5,50000009")), 0);
+    FieldInfo carrier;
+    carrier.limit = 10;
+    carrier.range = grid;
+    EXPECT_EQ(TextFor(Round::ValueOfItsOwn, carrier, QStringLiteral("5,5000000"), 2), QStringLiteral("0,00000155"));
     const std::optional<Range> ip = RangeOf(QStringLiteral("Gültige Eingaben: 0.0.0.0 bis 255.255.255.255"));
     ASSERT_TRUE(ip);
     EXPECT_EQ(Where(Kind::Ip, *ip, QStringLiteral("192.168.1.20")), 0);
@@ -137,10 +157,25 @@ TEST(FieldWalkNumbers, EveryTextFitsTheFieldsLimit) {
     EXPECT_EQ(TextFor(Round::LeadingZero, f, QStringLiteral("47,0")), QStringLiteral("047,0"));
     EXPECT_EQ(TextFor(Round::LeadingZero, f, QStringLiteral("12345,")), QStringLiteral("012345"));
     f.limit = 5;
-    EXPECT_EQ(TextFor(Round::ExtraDecimal, f, QStringLiteral("12,34")), QStringLiteral("2,345"));
-    EXPECT_EQ(TextFor(Round::ExtraDecimal, f, QStringLiteral("1,234")), std::nullopt);
     EXPECT_EQ(TextFor(Round::Longest, f, QStringLiteral("12,34")), QStringLiteral("99999"));
-    f.range = Range{QStringLiteral("-10.0"), QStringLiteral("10.0"), {}};
+    // A value of its own: the ordinal's steps above the low edge, inside the
+    // range, with a decimal more than shown where the limit leaves room.
+    FieldInfo rate;
+    rate.limit = 6;
+    rate.range = Range{QStringLiteral("1,00"), QStringLiteral("65,53"), {}, {}};
+    EXPECT_EQ(TextFor(Round::ValueOfItsOwn, rate, QStringLiteral("00,00"), 3), QStringLiteral("1,035"));
+    EXPECT_EQ(TextFor(Round::ValueOfItsOwn, rate, QStringLiteral("00,00"), 4), QStringLiteral("1,045"));
+    rate.limit = 4;
+    EXPECT_EQ(TextFor(Round::ValueOfItsOwn, rate, QStringLiteral("00,00"), 3), QStringLiteral("1,03"));
+    FieldInfo narrow;
+    narrow.range = Range{QStringLiteral("0"), QStringLiteral("2"), {}, {}};
+    EXPECT_EQ(TextFor(Round::ValueOfItsOwn, narrow, QStringLiteral("1"), 7), QStringLiteral("2"));
+    FieldInfo pid;
+    pid.kind = Kind::Hex;
+    pid.limit = 4;
+    pid.range = Range{QStringLiteral("0001"), QStringLiteral("1FFE"), {}, {}};
+    EXPECT_EQ(TextFor(Round::ValueOfItsOwn, pid, QStringLiteral("0100"), 2), QStringLiteral("0003"));
+    f.range = Range{QStringLiteral("-10.0"), QStringLiteral("10.0"), {}, {}};
     f.minus = true;
     EXPECT_EQ(TextFor(Round::Low, f, QString()), QStringLiteral("-10,0"));
     EXPECT_EQ(TextFor(Round::AboveHigh, f, QString()), QStringLiteral("10,1"));
@@ -150,7 +185,7 @@ TEST(FieldWalkNumbers, EveryTextFitsTheFieldsLimit) {
     FieldInfo hex;
     hex.kind = Kind::Hex;
     hex.limit = 4;
-    hex.range = Range{QStringLiteral("0000"), QStringLiteral("FFFF"), {}};
+    hex.range = Range{QStringLiteral("0000"), QStringLiteral("FFFF"), {}, {}};
     EXPECT_EQ(TextFor(Round::AboveHigh, hex, QString()), std::nullopt);
     EXPECT_EQ(TextFor(Round::LeadingZero, hex, QStringLiteral("1FFF")), QStringLiteral("01FF"));
     FieldInfo clock;
@@ -182,16 +217,21 @@ TEST(FieldWalkNumbers, ARefusalsRangeHoldsWhatLiesBetweenItsEdges) {
     EXPECT_EQ(Step(Kind::Clock, clock->high, +1, false), QStringLiteral("23:60"));
 }
 
-class FieldWalk : public FieldWalkBase, public ::testing::WithParamInterface<CardCase> {};
+class FieldWalk : public FieldWalkBase, public ::testing::WithParamInterface<CardCase> {
+protected:
+    ~FieldWalk() override { g_directEntryEnabled = 0; }
+};
 
 // The editor of each card type, bare and with every option, one state a
-// case. A type whose editor shows no number field in the case's state must
-// show one in another.
+// case; with every option the program runs with the start option /P, which
+// opens the direct-entry fields to typing. A type whose editor shows no
+// number field in the case's state must show one in another.
 TEST_P(FieldWalk, EveryNumberFieldShowsBackWhatWasTyped) {
     const CardCase c = GetParam();
     WalkDesktop walk;
     walk.subject = "type " + std::to_string(c.type);
     walk.cardType = c.type;
+    g_directEntryEnabled = c.options ? 1 : 0;
     Open();
     const auto plan = [&](uint8_t options) {
         Plan(0, 0, c.type, c.variant).SetAnsi(CardRecord::kOutputChannel, "K 21");
@@ -199,7 +239,8 @@ TEST_P(FieldWalk, EveryNumberFieldShowsBackWhatWasTyped) {
         shelltest::GiveOutputsDropFilters(c.type);
     };
     plan(c.options);
-    WalkRounds(walk, walk.subject + " options " + std::to_string(c.options), [this] { dlg.OpenCardEditor(1); });
+    WalkRounds(walk, walk.subject + " options " + std::to_string(c.options) + (c.options ? " /P" : ""),
+               [this] { dlg.OpenCardEditor(1); });
     Report(walk);
     size_t fields = WalkedFields(walk);
     for (uint8_t options : kCardStates) {
@@ -214,7 +255,9 @@ TEST_P(FieldWalk, EveryNumberFieldShowsBackWhatWasTyped) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cards, FieldWalk, ::testing::ValuesIn(EveryCardType()),
-                         CardCaseName);
+                         [](const ::testing::TestParamInfo<CardCase>& info) {
+                             return CardCaseName(info) + (info.param.options ? "_DirectEntry" : "");
+                         });
 
 class FieldWalkPages : public FieldWalkBase {};
 
