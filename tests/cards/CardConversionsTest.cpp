@@ -206,25 +206,6 @@ TEST_F(Conversions, OutputSymbolRateRangeWithTheOutputsLabel) {
     EXPECT_EQ(Current().Bcd(CardRecord::kOutputSymbolRate).value, 0x6900);
 }
 
-// A rate the user has not typed keeps the stored word, beyond the output's
-// range too (a controller's, or an older file's): shown as the program's own
-// text, or in a disabled field, of an output with or without a name.
-TEST_F(Conversions, AnUntypedOutputSymbolRateKeepsItsWord) {
-    for (bool named : {true, false})
-        for (bool disabled : {false, true}) {
-            Current().Clear();
-            SetType(112);
-            if (named) Current().SetAnsi(CardRecord::kName, "ARD");
-            Current().SetBcd(CardRecord::kOutputSymbolRate, BcdWord{0x9999});
-            Combo().ResetContent();
-            Combo().SetText(QStringLiteral("9,999"));
-            host->EnableItem(kCombo, !disabled);
-            EXPECT_EQ(StoreOutputSymbolRate(Combo(), 0), 1) << named << disabled;
-            EXPECT_EQ(Current().Bcd(CardRecord::kOutputSymbolRate).value, 0x9999) << named << disabled;
-            host->EnableItem(kCombo, true);
-        }
-}
-
 // What the user types over a selected preset is the rate stored, or the
 // range message with the rate left as it was: never the preset, never a
 // silent return to the default.

@@ -386,7 +386,7 @@ protected:
     }
 
     // Stored values a controller or a file of an earlier version may leave,
-    // beyond what the fields take: ids, PIDs and symbol rates.
+    // beyond what the fields take: ids, PIDs and input symbol rates.
     static void PlantBeyondRanges() {
         CardRecord& r = Card(0, 0);
         for (size_t pids : {CardRecord::kDecoderPids, CardRecord::kDecoderPidsB})
@@ -396,8 +396,10 @@ protected:
         for (size_t id : {CardRecord::kTsId, CardRecord::kOnId, CardRecord::kLockTsId, CardRecord::kLockOnId,
                           CardRecord::kTsIdB, CardRecord::kOnIdB, CardRecord::kLockTsIdB, CardRecord::kLockOnIdB})
             r.SetU16(id, 0xFFFF);
-        for (size_t rate : {CardRecord::kInputSymbolRate, CardRecord::kOutputSymbolRate, CardRecord::kInputSymbolRateB,
-                            CardRecord::kOutputSymbolRateB})
+        // The output symbol rates stay as planned: a rate beyond what a named
+        // output takes is told at the editor's set-up and refused on OK with
+        // the focus in its open field, as the card's editor asks.
+        for (size_t rate : {CardRecord::kInputSymbolRate, CardRecord::kInputSymbolRateB})
             r.SetBcd(rate, BcdWord{0x9999});
         CardStreamRecord& s = CardStream(0, 0);
         for (int e = 0; e < 8; ++e)

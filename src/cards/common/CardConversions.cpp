@@ -206,10 +206,9 @@ int StoreOutputSymbolRate(ui::ComboBox& combo, int output) {
                                   : output == 1 ? card.Ansi(CardRecord::kNameB)
                                                 : CurrentStream().Ansi(TextField{static_cast<uint32_t>(CardStreamRecord::ChannelBlock(output)), 21});
     const Typed<uint32_t> rate = ReadOutputSymbolRate(text, !name.empty());
-    // A rate the user has not typed keeps its word rather than trapping the
-    // user: one below 1,000 read from a card, one a controller or an older
-    // file left beyond what a named output takes.
-    if (!rate && KeepsStoredValue(&combo.Owner(), combo.Id())) return 1;
+    // An output without a name may show a rate below 1,000 read from its card:
+    // the program's own text keeps its word rather than trapping the user.
+    if (!rate && name.empty() && ShowsProgramText(&combo.Owner(), combo.Id())) return 1;
     if (!rate) {
         RefuseTyped(&combo.Owner(), combo.Id(), QString::fromUtf8(kOutputSymbolRateHeading), rate.range,
                     QStringLiteral("Fehler bei HF-Ausgang ") + OutputLabel(card.U8(CardRecord::kCardType), output), ui::MB_OK);

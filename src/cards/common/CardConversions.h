@@ -103,8 +103,7 @@ void FormatSymbolRate(QString& text, int input, int fifth);
 // selection, or its edit text when nothing is selected (typing leaves no
 // selection); 1 stored, 0 after the refusal, which puts the focus back into
 // the combo (outputs without a name take any rate their word can keep from
-// 1,000 MS/s on). A rate the user has not typed (the program's own text, or
-// a disabled field) keeps the stored word, whatever it holds.
+// 1,000 MS/s on).
 int StoreOutputSymbolRate(ui::ComboBox& combo, int output);
 // The code rate chosen in a list that starts with "auto"; no selection is 3/4.
 void StoreCodeRate(const ui::ComboBox& combo, int channelB);
