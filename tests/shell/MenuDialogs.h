@@ -46,10 +46,11 @@ inline void LanController(int generation, int modemType) {
 }
 
 // Two named cards that share a channel and a used row of the first time
-// partition: its switching time is open to typing. The row switches at the
-// day's first minute: the dialog orders a partition's rows by time when it
-// stores, so a row the walk leaves at an earlier time (a row given a card
-// whose time is not typed takes 0:00) would change places with it.
+// partition: its switching time is open to typing. The used row is the last
+// and switches at the day's last minute: the dialog orders a partition's rows
+// by time when it stores, and a row the walk gives a card without typing its
+// time takes 0:00, so the stored row stays behind it. A time of its own, not
+// 0:00, is what an emptied field must not keep behind the user's back.
 inline void SharedChannel() {
     const char* k5 = g_tvChannelTable[5].label;
     const std::string channel(k5, strnlen(k5, 6));
@@ -60,9 +61,10 @@ inline void SharedChannel() {
         c.SetAnsi(CardRecord::kName, slot ? "Zwei" : "Eins");
     }
     using F = ControllerFields;
-    g_busController.SetU8(F::SwitchingTime(0, 0), static_cast<uint8_t>(g_project.BusAddress(0)));
-    g_busController.SetU8(F::SwitchingTime(0, 0) + 1, 1);
-    g_busController.SetU16(F::SwitchingTime(0, 0) + 2, 0);
+    const size_t last = F::SwitchingTime(0, F::kSwitchingTimes - 1);
+    g_busController.SetU8(last, static_cast<uint8_t>(g_project.BusAddress(0)));
+    g_busController.SetU8(last + 1, 1);
+    g_busController.SetU16(last + 2, 23 * 60 + 59);
 }
 
 inline std::vector<MenuCase> MenuDialogs() {
