@@ -317,12 +317,14 @@ struct Shown {
     Kind kind;
     QString text;
     bool answer = false;
+    bool enabled = true;
 };
-inline std::map<Key, Shown> ShownFields(ui::Dialog& dlg) {
+// With `greyedToo` the fields the dialog shows disabled as well.
+inline std::map<Key, Shown> ShownFields(ui::Dialog& dlg, bool greyedToo = false) {
     std::map<Key, FieldInfo> found;
     std::map<Key, Shown> out;
-    for (const LiveField& f : LiveFields(dlg, &found))
-        out[f.key] = {found.at(f.key).kind, f.edit->text(), f.edit->property("ui_user_text").toBool()};
+    for (const LiveField& f : LiveFields(dlg, &found, greyedToo))
+        out[f.key] = {found.at(f.key).kind, f.edit->text(), f.edit->property("ui_user_text").toBool(), f.edit->isEnabled()};
     return out;
 }
 
@@ -346,6 +348,19 @@ inline Effect EffectOf(const std::map<Key, Shown>& before, const std::map<Key, S
     e.any = !e.enabled.empty() || !e.derived.empty() ||
             std::any_of(before.begin(), before.end(), [&](const auto& b) { return !after.count(b.first); });
     return e;
+}
+
+// The fields greyed before a choice whose text the choice derived (or wrote
+// again in answer): the user could not type them, yet what they show is
+// what the choice stores, greyed still or opened by the page's own store
+// (a channel no longer named).
+inline std::vector<Key> GreyedDerived(const std::map<Key, Shown>& before, const std::map<Key, Shown>& after) {
+    std::vector<Key> out;
+    for (const auto& [key, shown] : after)
+        if (auto it = before.find(key); it != before.end() && !it->second.enabled && it->second.kind == shown.kind &&
+                                        (it->second.text != shown.text || (shown.answer && !it->second.answer)))
+            out.push_back(key);
+    return out;
 }
 
 // A field a base switch turned from decimal to hex or back shows the number

@@ -38,9 +38,11 @@
 #include "cards/tsproc/Karte_Quad_SF_Output.h"
 #include "harness/ScriptedDesktop.h"
 #include "harness/TypeText.h"
+#include "model/Bcd.h"
 #include "model/CardTypeTable.h"
 #include "model/ProjectFile.h"
 #include "model/Store.h"
+#include "model/TvNorm.h"
 #include "model/typerules/TsProcessing.h"
 #include "monitoring/MonitoringDialogs.h"
 #include "network/NetworkDialogs.h"
@@ -825,6 +827,11 @@ struct Partners {
     std::vector<int> types;
     QString (*derive)(const QString& from, const ui::Window& page, int type, int leader);
     const char* why;
+    // Stores the card as a controller or an older file may leave it: the
+    // leader free at `tenths` and its partner's channel named, so that the
+    // partner is greyed when the editor opens and a choice derives it there
+    // from the leader's stored value. Null where the walk knows no such card.
+    void (*greyed)(CardRecord& card, int tenths) = nullptr;
 };
 
 // The number a frequency field shows, as far as it reads as one.
@@ -855,12 +862,27 @@ inline QString OneRasterAbove(const QString& from, const ui::Window& page, int t
 // The quad service filters whose output page derives the partners.
 inline const std::vector<int> kQuadPairs = {149, 150, 152, 153, 154, 155, 156, 192, 195};
 
+// Output A1 free at `tenths`, A2 on the centre of the highest channel below
+// it: the editor's set-up names A2's channel, which greys its field.
+inline void SecondOutputOnAChannel(CardRecord& card, int tenths) {
+    int centre = -1;
+    for (int r = 0; r < std::clamp(g_tvChannelCount, 0, kTvChannelRows); ++r) {
+        const uint8_t* c = g_tvChannelTable[size_t(r)].centre;
+        const int t = BcdToInt(c[0], c[1]);
+        if (t <= tenths && t > centre) centre = t;
+    }
+    if (centre < 0) return;
+    card.SetBcd(CardRecord::kOutputFrequency, IntToBcdWord(tenths));
+    card.SetBcd(CardRecord::kOutputFrequencyB, IntToBcdWord(centre));
+}
+
 inline const Partners kDerivedPartners[] = {
     {servfilter::IDC_QSO_FREQUENCY[0],
      {servfilter::IDC_QSO_FREQUENCY[1], servfilter::IDC_QSO_FREQUENCY[2], servfilter::IDC_QSO_FREQUENCY[3]},
      {151}, OneRasterAbove, "outputs A2 to A4 follow A1 in a row"},
     {servfilter::IDC_QSO_FREQUENCY[2], {servfilter::IDC_QSO_FREQUENCY[3]}, {151}, OneRasterAbove, "A4 follows A3"},
-    {servfilter::IDC_QSO_FREQUENCY[0], {servfilter::IDC_QSO_FREQUENCY[1]}, kQuadPairs, OneRasterAbove, "A2 follows A1"},
+    {servfilter::IDC_QSO_FREQUENCY[0], {servfilter::IDC_QSO_FREQUENCY[1]}, kQuadPairs, OneRasterAbove, "A2 follows A1",
+     SecondOutputOnAChannel},
     {servfilter::IDC_QSO_FREQUENCY[2], {servfilter::IDC_QSO_FREQUENCY[3]}, kQuadPairs, OneRasterAbove, "B2 follows B1"},
 };
 
@@ -1069,7 +1091,8 @@ public:
         } else if (mode == Mode::Find) {
             LiveFields(dlg, &fields, false, &plainFields);
         } else if (mode == Mode::Read) {
-            for (const LiveField& f : LiveFields(dlg, nullptr, readDisabled)) read[f.key] = f.edit->text();
+            for (const LiveField& f : LiveFields(dlg, nullptr, true))
+                if (readDisabled || f.edit->isEnabled() || (judgeGreyed && answered.count(f.key))) read[f.key] = f.edit->text();
         } else {
             if (whenOpened) whenOpened(dlg);
             result = TypeAndStore(dlg);
@@ -1134,6 +1157,10 @@ public:
     // entry that enabled a field is one the values choose again (a channel
     // for a frequency that is its centre, no longer "frei").
     bool readDisabled = false;
+    // The greyed fields among `answered` are judged too: what they show as
+    // the dialog is stored is expected back, and held to the ranges the field
+    // named where it was open to typing (`knownRanges`).
+    bool judgeGreyed = false;
 
     Mode mode = Mode::Find;
     Round round = Round::Longest;
@@ -1174,6 +1201,16 @@ public:
     }
 
 private:
+    // The field's text answers the user: the state's choice derived it, or
+    // derived a partner from it (a leader refused for the sake of a greyed
+    // partner is refused for the choice).
+    bool Answers(const Key& k) const {
+        if (answered.count(k)) return true;
+        const Partners* rule = PartnersOf(k.id, cardType);
+        return rule && std::any_of(rule->partners.begin(), rule->partners.end(),
+                                   [&](int p) { return answered.count(Key{k.page, k.inner, p}) > 0; });
+    }
+
     // Every problem is told, on a listed field too: the list excuses what a
     // field shows back, nothing else.
     void Problem(const Key& k, const std::string& what) { problems.push_back(Place(k) + ": " + what); }
@@ -1201,6 +1238,24 @@ private:
             places[f.key] = DecimalsOf(f.edit->text());
         }
         shownBefore = before;
+        // What the state's choice derived into greyed fields, as it stands
+        // when the dialog is stored.
+        std::vector<LiveField> greyed;
+        if (judgeGreyed) {
+            std::map<Key, FieldInfo> found;
+            for (const LiveField& f : LiveFields(dlg, &found, true)) {
+                if (f.edit->isEnabled() || !answered.count(f.key)) continue;
+                greyed.push_back(f);
+                if (!fields.count(f.key)) {
+                    FieldInfo info = found.at(f.key);
+                    if (knownRanges) info.ranges = (*knownRanges)[{f.key, int(info.kind)}];
+                    if (!info.ranges.empty()) info.range = info.ranges.front();
+                    fields[f.key] = info;
+                }
+                shownBefore[f.key] = f.edit->text();
+                places[f.key] = DecimalsOf(f.edit->text());
+            }
+        }
         const auto ended = [&] { return dlg.IsModalRunning() ? ui::IDCANCEL : ui::IDOK; };
         std::set<std::pair<int, int>> pages;
         for (const LiveField& f : live) pages.insert({f.key.page, f.key.inner});
@@ -1239,6 +1294,7 @@ private:
             return ended();
         ui::Control* ok = dlg.Item(ui::IDOK);
         Commit(dlg, live, before, [&] {
+            for (const LiveField& g : greyed) typed[g.key] = g.edit->text();
             if (ok) static_cast<ui::Button*>(ok)->Click();
             else dlg.OnOK();
         }, [] { return false; });
@@ -1375,7 +1431,7 @@ private:
         // A text the program derived in answer to the user is the user's to
         // mend: refused, the user types the range's low edge over it (the
         // program's own text it never was).
-        if (range && answered.count(field.key) && text == before.at(field.key)) {
+        if (range && Answers(field.key) && text == before.at(field.key)) {
             Write(live, field, range->low);
             return true;
         }
@@ -1476,7 +1532,7 @@ private:
             // A text the state's choice derived answers the user: refused (on
             // a page switch before the walk typed it too), it is judged as a
             // typed one.
-            const bool answer = answered.count(field->key) && !refused.count(field->key);
+            const bool answer = Answers(field->key) && !refused.count(field->key);
             if (answer && !typed.count(field->key)) typed[field->key] = field->edit->text();
             const bool own = !answer && (!typed.count(field->key) || (round == Round::Own && !refused.count(field->key)));
             if (own) {

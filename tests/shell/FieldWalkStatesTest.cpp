@@ -159,19 +159,24 @@ protected:
     int shares_ = 1;
 
     // Walks one state: the choices made in the dialog before every round
-    // (none: the dialog as it opens), in `rounds` (empty: every round).
+    // (none: the dialog as it opens), in `rounds` (empty: every round), on
+    // the project as `stored` leaves it (none: the base).
     void WalkState(WalkDesktop& walk, const std::string& subject, const std::function<void()>& open,
                    const std::vector<std::function<void(ui::Dialog&)>>& way, const std::vector<Choice>& choices,
-                   const std::vector<Round>& rounds) {
+                   const std::vector<Round>& rounds, const std::function<void()>& stored = nullptr) {
         BackToBase();
+        if (stored) stored();
         walk.subject = subject;
         std::set<std::string> named;
         for (const Choice& c : choices)
             if (named.insert(c.what).second) walk.subject += (named.size() == 1 ? ", " : " and ") + c.what;
         std::cout << walk.subject << (rounds.empty() ? ": enables" : ": derives") << "\n";
         walk.through = way;
+        // A list entry that derives fields is judged by them, greyed ones too.
+        walk.judgeGreyed = !rounds.empty() && !choices.empty() && choices.back().entry >= 0;
         walk.enter = [&walk, choices](ui::Dialog& d) {
             const std::map<Key, Shown> before = ShownFields(d);
+            const std::map<Key, Shown> greyedBefore = ShownFields(d, walk.judgeGreyed);
             for (const Choice& c : choices) {
                 const std::map<Key, Shown> was = ShownFields(d);
                 if (MakeChoice(d, c) != Made::Yes) {
@@ -189,6 +194,8 @@ protected:
             const Effect effect = EffectOf(before, ShownFields(d));
             walk.answered.clear();
             walk.answered.insert(effect.derived.begin(), effect.derived.end());
+            if (walk.judgeGreyed)
+                for (const Key& key : GreyedDerived(greyedBefore, ShownFields(d, true))) walk.answered.insert(key);
         };
         walk.readDisabled = !choices.empty() && choices.back().entry >= 0;
         // A choice that only derives fields is judged by what it derived.
@@ -197,6 +204,7 @@ protected:
         walk.enter = nullptr;
         walk.answered.clear();
         walk.readDisabled = false;
+        walk.judgeGreyed = false;
         walk.through.clear();
         ProgramSettingsBack();
     }
@@ -332,6 +340,27 @@ protected:
         // in that state (the longest text first makes them name theirs) or,
         // where the walk cannot type them, named in the states before.
         for (const Found& f : derivers) WalkState(walk, subject, open, way, f.choices, {Round::Longest, Round::Own});
+        // A choice that derives a leader's partner is made once more on the
+        // card as a controller may have stored it: the leader free at the
+        // highest edge its refusals named, the partner greyed by its named
+        // channel. Derived from the stored leader, the partner may leave its
+        // range where the user cannot type it.
+        for (const Found& f : derivers)
+            for (const Key& key : f.effect.derived)
+                for (const Partners& rule : kDerivedPartners) {
+                    if (!rule.greyed || !std::count(rule.types.begin(), rule.types.end(), walk.cardType) ||
+                        !std::count(rule.partners.begin(), rule.partners.end(), key.id))
+                        continue;
+                    int high = -1;
+                    for (const auto& [field, named] : ranges)
+                        if (field.first.id == rule.leader && field.first.page == key.page)
+                            for (const Range& r : named) high = std::max(high, int(MegahertzOf(r.high) * 10 + 0.5));
+                    if (high < 0) continue;
+                    const auto greyed = rule.greyed;
+                    WalkState(walk, subject + ", stored with field " + std::to_string(rule.leader) + " free at its high edge and field " +
+                                        std::to_string(key.id) + " greyed",
+                              open, way, f.choices, {Round::Own}, [greyed, high] { greyed(Card(0, 0), high); });
+                }
         for (const std::vector<Choice>& u : undoing) WalkState(walk, subject, open, way, u, {Round::Own});
         walk.knownRanges = nullptr;
         BackToBase();

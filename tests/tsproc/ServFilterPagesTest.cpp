@@ -361,28 +361,48 @@ TEST_F(ServFilterPagesTest, APartnerDerivedFromAnUntouchedLeaderIsCheckedOnItsOw
     }
 }
 
-// B with its channel named is greyed: a raster choice that derives it out of
-// the band refuses A, whose text derived it, with the range that keeps both,
-// and the message names B.
-TEST_F(ServFilterPagesTest, AGreyedPartnerOutOfTheBandIsRefusedAtItsLeader) {
-    Rec().SetAnsi(CardRecord::kOutputChannel, "frei");
-    Rec().SetAnsi(CardRecord::kOutputChannelB, "K 21");
-    Rec().SetBcd(CardRecord::kOutputFrequency, BcdWord::FromPairs(0x00, 0x00));
-    OnPage<Karte_Quad_SF_Output>(152, [&](Karte_Quad_SF_Output& p) {
-        p.firstDisplay = true;
-        for (int k = 0; k < 2; ++k) p.Combo(IDC_QSO_SYMBOL_RATE[k]).SetCurSel(0);
-        p.CheckButton(IDC_QSO_ACTIVE[0], 0);
-        p.CheckButton(IDC_QSO_ACTIVE[1], 1);
-        ASSERT_FALSE(p.Item(IDC_QSO_FREQUENCY[1])->IsEnabled());
-        p.Combo(IDC_QSO_RASTER_A).SelectByUser(0);   // 2,00
-        ASSERT_EQ(p.GetItemText(IDC_QSO_FREQUENCY[1]), "2,0");
-        desktop.ExpectMessageBox(QStringLiteral("Die eingegebene Ausgangsfrequenz ist ungültig: Ausgang B läge außerhalb "
-                                                "von 47,0 bis 870,0 MHz!\n\nGültige Eingaben: 45,0 bis 868,0 MHz"),
-                                 QStringLiteral("Ausgang A"), ui::MB_OK | ui::MB_ICONINFORMATION);
-        EXPECT_FALSE(p.Store());
-        EXPECT_EQ(desktop.PendingExpectations(), 0u);
-        EXPECT_EQ(p.Widget()->focusWidget(), p.Item(IDC_QSO_FREQUENCY[0])->Widget());
-    });
+// A partner with its channel named is greyed: a raster choice that derives
+// it out of its range (type 152's band, or what the four digits of any
+// other type hold) refuses the output it follows, whose text derived it,
+// with the range that keeps both, and the message names the partner.
+TEST_F(ServFilterPagesTest, AGreyedPartnerOutOfItsRangeIsRefusedAtItsLeader) {
+    struct Case {
+        int type;
+        uint8_t leaderHigh, leaderLow;   // the leader's stored frequency, BCD
+        const char *partner, *message, *caption;
+    };
+    const Case cases[] = {
+        {152, 0x00, 0x00, "2,0",
+         "Die eingegebene Ausgangsfrequenz ist ungültig: Ausgang B läge außerhalb von 47,0 bis 870,0 MHz!\n\n"
+         "Gültige Eingaben: 45,0 bis 868,0 MHz",
+         "Ausgang A"},
+        {150, 0x99, 0x99, "1001,9",
+         "Die eingegebene Ausgangsfrequenz ist ungültig: Ausgang A2 läge außerhalb von 0,0 bis 999,9 MHz!\n\n"
+         "Gültige Eingaben: 0,0 bis 997,9 MHz",
+         "Ausgang A"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        Rec().SetAnsi(CardRecord::kOutputChannel, "frei");
+        Rec().SetAnsi(CardRecord::kOutputChannelB, "K 21");
+        Rec().SetBcd(CardRecord::kOutputFrequency, BcdWord::FromPairs(c.leaderHigh, c.leaderLow));
+        OnPage<Karte_Quad_SF_Output>(c.type, [&](Karte_Quad_SF_Output& p) {
+            p.firstDisplay = true;
+            for (int k = 0; k < 4; ++k) p.Combo(IDC_QSO_SYMBOL_RATE[k]).SetCurSel(0);
+            p.CheckButton(IDC_QSO_ACTIVE[0], 0);
+            p.CheckButton(IDC_QSO_ACTIVE[1], 1);
+            ASSERT_FALSE(p.Item(IDC_QSO_FREQUENCY[1])->IsEnabled());
+            p.Combo(IDC_QSO_RASTER_A).SelectByUser(0);   // 2,00
+            ASSERT_EQ(p.GetItemText(IDC_QSO_FREQUENCY[1]), QString::fromLatin1(c.partner));
+            const CardRecord before = Rec();
+            desktop.ExpectMessageBox(QString::fromUtf8(c.message), QString::fromLatin1(c.caption),
+                                     ui::MB_OK | ui::MB_ICONINFORMATION);
+            EXPECT_FALSE(p.Store());
+            EXPECT_EQ(desktop.PendingExpectations(), 0u);
+            EXPECT_EQ(p.Widget()->focusWidget(), p.Item(IDC_QSO_FREQUENCY[0])->Widget());
+            EXPECT_EQ(Rec().Bcd(CardRecord::kOutputFrequencyB), before.Bcd(CardRecord::kOutputFrequencyB));
+        });
+    }
 }
 
 // A typed leader whose partner leaves its own range is refused itself.

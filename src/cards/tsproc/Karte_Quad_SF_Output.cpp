@@ -215,31 +215,40 @@ Karte_Quad_SF_Output::Range Karte_Quad_SF_Output::OwnRange(int k) const {
     return {0.0, 999.9};
 }
 
+int Karte_Quad_SF_Output::LeaderOf(int k) const {
+    if (k == 1 || k == 3) return k - 1;
+    return k == 2 && tr::kQuadOutputsInOneRow.Has(Type()) ? 1 : -1;
+}
+
 bool Karte_Quad_SF_Output::FrequencyAccepted(int k) {
-    if (OwnRange(k).low <= 0.0) return true;   // no band to keep
     // The program's own text (a new card's "000,0") is stored as read. A
     // partner derived in answer to the user (a raster, a leader) is checked
     // even where its field is disabled: it stands for no stored value.
     if (ShowsProgramText(this, IDC_QSO_FREQUENCY[k])) return true;
+    const Range own = OwnRange(k);
     const Typed<uint16_t> tenths = ReadTvFrequency(GetItemText(IDC_QSO_FREQUENCY[k]));
-    if (tenths && *tenths >= 470 && *tenths <= 8700) return true;
-    const QString range = QStringLiteral("Gültige Eingaben: 47,0 bis 870,0 MHz");
-    if (k == 0 || Item(IDC_QSO_FREQUENCY[k])->IsEnabled())
-        return RefuseFrequency(FrequencyField::StreamOutput(this, IDC_QSO_FREQUENCY[k], k), range);
+    if (tenths && *tenths >= own.low * 10 - 0.5 && *tenths <= own.high * 10 + 0.5) return true;
+    const int leader = LeaderOf(k);
+    if (leader < 0 || Item(IDC_QSO_FREQUENCY[k])->IsEnabled()) {
+        // Without a band to keep, the field's reader refuses what its four
+        // digits cannot hold as the output is stored.
+        if (own.low <= 0.0) return true;
+        return RefuseFrequency(FrequencyField::StreamOutput(this, IDC_QSO_FREQUENCY[k], k),
+                               QStringLiteral("Gültige Eingaben: 47,0 bis 870,0 MHz"));
+    }
     // A greyed partner (its channel named) cannot be typed in: it took its
     // text from the output before it, which is refused instead, with the
     // range that keeps both, and the message names the output that left
-    // the band.
-    const int leader = k - 1;
+    // its range (the band, or what its four digits hold).
     const double shift = FrequencyOfText(GetItemText(IDC_QSO_FREQUENCY[k])) -
                          FrequencyOfText(GetItemText(IDC_QSO_FREQUENCY[leader]));
-    const Range own = OwnRange(leader);
+    const Range lead = OwnRange(leader);
     FrequencyField field = FrequencyField::StreamOutput(this, IDC_QSO_FREQUENCY[leader], leader);
-    field.heading = QStringLiteral("Die eingegebene Ausgangsfrequenz ist ungültig: %1 läge außerhalb von 47,0 bis 870,0 MHz!")
-                        .arg(GetItemText(kOutputLabel[k]));
+    field.heading = QStringLiteral("Die eingegebene Ausgangsfrequenz ist ungültig: %1 läge außerhalb von %2 bis %3 MHz!")
+                        .arg(GetItemText(kOutputLabel[k]), CommaDecimalText(own.low, 1), CommaDecimalText(own.high, 1));
     return RefuseFrequency(field, QStringLiteral("Gültige Eingaben: %1 bis %2 MHz")
-                                      .arg(CommaDecimalText(std::max(own.low, 47.0 - shift), 1),
-                                           CommaDecimalText(std::min(own.high, 870.0 - shift), 1)));
+                                      .arg(CommaDecimalText(std::max(lead.low, own.low - shift), 1),
+                                           CommaDecimalText(std::min(lead.high, own.high - shift), 1)));
 }
 
 bool Karte_Quad_SF_Output::FollowersAccepted(int k) {
@@ -289,7 +298,7 @@ bool Karte_Quad_SF_Output::StoreOutput(int k, bool& stopped) {
     uint8_t* param = Byte(f, f.param);
     *param = QamParameterByte(*param, Combo(IDC_QSO_MODULATION[k]).GetCurSel(), low);
 
-    if (k < 2 && !FrequencyAccepted(k)) return false;
+    if (!FrequencyAccepted(k)) return false;
     if (!FrequencyTextToBcd(FrequencyField::StreamOutput(this, IDC_QSO_FREQUENCY[k], k), Byte(f, f.frequency + 1), 0)) return false;
     UpdateOutputChannelName(g_currentUnit, g_currentSlot, k, 1);
     if (!StoreOutputSymbolRate(Combo(IDC_QSO_SYMBOL_RATE[k]), k)) {

@@ -52,6 +52,8 @@ private:
         double low, high;
     };
     Range OwnRange(int k) const;
+    // The output whose frequency derives output k's; -1 for none.
+    int LeaderOf(int k) const;
     bool FrequencyAccepted(int k);
     // The outputs derived from output k's typed frequency stay within their
     // own ranges; otherwise k itself is refused with the range that keeps
