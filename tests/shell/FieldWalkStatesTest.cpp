@@ -17,7 +17,8 @@
 // showed in the other base.
 //
 // The unit's SAT inputs receive a satellite whose transponders its program
-// list holds, so that every package list offers picks. Besides, each editor
+// list holds, so that every package list offers picks; a pick shows the
+// numbers of the transponder picked, each in its own field. Besides, each editor
 // and the dialogs behind its buttons are opened on a card whose stored ids,
 // PIDs and rates lie beyond what the fields take, and stored untouched.
 //
