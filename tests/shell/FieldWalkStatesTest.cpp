@@ -17,7 +17,8 @@
 // showed in the other base.
 //
 // The unit's SAT inputs receive a satellite whose transponders its program
-// list holds, so that every package list offers picks. Besides, each editor
+// list holds, so that every package list offers picks; a pick shows the
+// numbers of the transponder picked, each in its own field. Besides, each editor
 // and the dialogs behind its buttons are opened on a card whose stored ids,
 // PIDs and rates lie beyond what the fields take, and stored untouched.
 //
@@ -183,6 +184,7 @@ protected:
                     walk.problems.push_back(walk.subject + ": the choice cannot be made");
                     break;
                 }
+                if (walk.mode == WalkDesktop::Mode::Find) JudgePick(d, c, was, walk);
                 // A base switch shows the numbers the fields showed, in the other base.
                 if (!c.press) continue;
                 for (const auto& [key, now] : ShownFields(d))
@@ -443,7 +445,10 @@ protected:
     // of each kind): the package lists offer them, and each pick derives
     // ids, a frequency and a rate. A stream card's channels are fed from
     // those inputs. Every entry of a package list is chosen, in each list:
-    // the list is kept short.
+    // the list is kept short. No number of an entry is zero, equal to
+    // another of its numbers or of the other entry's, or reads alike in
+    // both bases: a pick that shows a number in the wrong field, base or
+    // scale is told, and one the card does not keep shows back another.
     static void GiveUnitSatInputs() {
         static const char kBands[] = {'h', 'v', 'H', 'V'};
         UnitHeader& head = g_units[0].header;
@@ -457,8 +462,8 @@ protected:
             uint8_t kind;
             const char *name, *ifFrequency, *symbolRate, *tsId, *onId;
         };
-        static const Pick kPicks[] = {{kProgramDvbS, "Paket %1", "1197", "27500", "1079", "1"},
-                                      {kProgramDvbS2, "Paket %1 HD", "2200", "29700", "65535", "65535"}};
+        static const Pick kPicks[] = {{kProgramDvbS, "Paket %1", "1197", "27500", "1079", "133"},
+                                      {kProgramDvbS2, "Paket %1 HD", "2200", "29700", "10301", "318"}};
         FreeProgramLists(0);
         int n = 0;
         for (int k = 0; k < 1; ++k)
@@ -477,6 +482,52 @@ protected:
                 g_programLists[0][n++] = e;
             }
         g_programListCounts[0] = n;
+    }
+    // A pick of the unit's program list derives the picked entry's numbers:
+    // each number field it changes shows, in its own form (the decimals it
+    // showed before, its base), the entry's IF in MHz, its symbol rate in
+    // MS/s, its TS-ID or its ON-ID, and no two fields the same one. What the
+    // card keeps of them the rounds judge.
+    static void JudgePick(ui::Dialog& d, const Choice& c, const std::map<Key, Shown>& was, WalkDesktop& walk) {
+        auto* list = qobject_cast<QComboBox*>(ControlOf(d.Widget(), c));
+        if (!list || c.entry < 0 || c.entry >= list->count()) return;
+        const ProgramListEntry* picked = nullptr;
+        for (int e = 0; e < g_programListCounts[0] && !picked; ++e)
+            if (const ProgramListEntry* p = g_programLists[0][e]; p && QString::fromLatin1(p->name) == list->itemText(c.entry))
+                picked = p;
+        if (!picked) return;
+        const auto text = [](const char* f, size_t n) { return QString::fromLatin1(f, int(strnlen(f, n))); };
+        const QString rate = text(picked->symbolRate, sizeof picked->symbolRate);
+        const auto id = [&](const char* f, size_t n) { return QString::number(text(f, n).toUInt(), 16); };
+        struct Number {
+            const char* what;
+            QString decimal, hex;
+        };
+        const Number numbers[] = {{"IF", text(picked->ifFrequency, sizeof picked->ifFrequency), {}},
+                                  {"symbol rate", rate.left(rate.size() - 3) + ',' + rate.right(3), {}},
+                                  {"TS-ID", text(picked->tsId, sizeof picked->tsId), id(picked->tsId, sizeof picked->tsId)},
+                                  {"ON-ID", text(picked->onId, sizeof picked->onId), id(picked->onId, sizeof picked->onId)}};
+        std::string all;
+        for (const Number& n : numbers) all += std::string(all.empty() ? "" : ", ") + n.what + " " + n.decimal.toStdString();
+        std::map<std::string, int> shownIn;   // each number, and the field that shows it
+        for (const auto& [key, now] : ShownFields(d)) {
+            const auto before = was.find(key);
+            if (before != was.end() && before->second.text == now.text) continue;
+            const std::string place = walk.subject + ", field " + std::to_string(key.id) + ": the pick shows \"" +
+                                      now.text.toStdString() + "\"";
+            if (before != was.end() && DecimalsOf(before->second.text) != DecimalsOf(now.text))
+                walk.problems.push_back(place + ", with other decimals than the \"" + before->second.text.toStdString() +
+                                        "\" the field showed");
+            const size_t places = before != was.end() ? DecimalsOf(before->second.text) : 0;
+            const Number* match = nullptr;
+            for (const Number& n : numbers)
+                if (const QString& t = now.kind == Kind::Hex ? n.hex : n.decimal; !t.isEmpty() && SameNumber(now.kind, t, now.text, places))
+                    match = &n;
+            if (!match)
+                walk.problems.push_back(place + ", none of the entry's numbers (" + all + ")");
+            else if (const auto [it, fresh] = shownIn.insert({match->what, key.id}); !fresh)
+                walk.problems.push_back(place + ", its " + match->what + ", which field " + std::to_string(it->second) + " shows too");
+        }
     }
     static void FeedInputsFromSatInputs() {
         CardStreamRecord& s = CardStream(0, 0);
