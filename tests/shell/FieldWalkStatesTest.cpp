@@ -177,7 +177,8 @@ protected:
         walk.judgeGreyed = !rounds.empty() && !choices.empty() && choices.back().entry >= 0;
         walk.enter = [&walk, choices](ui::Dialog& d) {
             const std::map<Key, Shown> before = ShownFields(d);
-            const std::map<Key, Shown> greyedBefore = ShownFields(d, walk.judgeGreyed);
+            // The greyed fields too, where what the choice derives into them is judged.
+            const std::map<Key, Shown> greyedBefore = walk.judgeGreyed ? ShownFields(d, true) : std::map<Key, Shown>{};
             for (const Choice& c : choices) {
                 const std::map<Key, Shown> was = ShownFields(d);
                 if (MakeChoice(d, c) != Made::Yes) {

@@ -132,6 +132,10 @@ TEST(FieldWalkNumbers, EveryWordingOfARangeIsRead) {
     EXPECT_EQ(grid->step, QStringLiteral("0,0000005"));
     EXPECT_EQ(Where(Kind::Decimal, *grid, QStringLiteral("0,0000006")), 1);
     EXPECT_EQ(Where(Kind::Decimal, *grid, QStringLiteral("5,50000009")), 0);
+    // One step above a carrier's shown spacing lies between the steps.
+    EXPECT_EQ(Where(Kind::Decimal, *grid, QStringLiteral("5,5000001")), 1);
+    EXPECT_EQ(Where(Kind::Decimal, *grid, QStringLiteral("5,5000005")), 0);
+    EXPECT_EQ(Where(Kind::Decimal, *grid, QStringLiteral("5,5")), 0);
     FieldInfo carrier;
     carrier.limit = 10;
     carrier.range = grid;

@@ -49,18 +49,6 @@ using namespace fieldwalk;
 
 constexpr int kTick = 103;   // the main window's housekeeping timer
 
-// One step above a sound carrier's shown spacing ("5,5000001") lies between
-// the steps its refusal names: refused rightly.
-TEST(FieldWalkTickNumbers, ARangeInStepsHoldsOnlyItsSteps) {
-    const std::optional<Range> r = RangeOf(QStringLiteral(
-        "Der 1. Tonträger-Abstand ist ungültig!\n\nGültige Eingaben: 0,0000005 bis 8,3886075 MHz in Schritten von 0,0000005 MHz"));
-    ASSERT_TRUE(r);
-    EXPECT_EQ(r->step, QStringLiteral("0,0000005"));
-    EXPECT_EQ(Where(Kind::Decimal, *r, QStringLiteral("5,5000001")), 1);
-    EXPECT_EQ(Where(Kind::Decimal, *r, QStringLiteral("5,5000005")), 0);
-    EXPECT_EQ(Where(Kind::Decimal, *r, QStringLiteral("5,5")), 0);
-}
-
 // The parts of the store a card editor of unit 1, card 1 has no business
 // changing: every other card with its stream record, the units' other data,
 // the bus controller and the SAT-IF fields.
