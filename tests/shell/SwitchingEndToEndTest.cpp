@@ -7,6 +7,7 @@
 
 #include "bus/LanConnection.h"
 #include "bus/NK_Login.h"
+#include "harness/LanProject.h"
 #include "planning/PlanningIds.h"
 #include "planning/TimerId.h"
 #include "resources/MainFrameIds.h"
@@ -70,12 +71,7 @@ protected:
     TestFrame& StartLanProject() {
         TestFrame& f = Start();
         NewDemoProject(f, desktop);
-        g_busController.SetU8(BusControllerBlock::kControllerGeneration, 3);
-        g_project.SetI32(ProjectBlock::kUseTcpIp, 1);
-        g_project.SetI32(ProjectBlock::kHasBusSystem, 1);
-        g_project.SetText(ProjectBlock::kBusControllerIp, QStringLiteral("127.0.0.1"));
-        g_project.SetText(ProjectBlock::kLoginUser, QStringLiteral("admin"));
-        g_project.SetText(ProjectBlock::kLoginPassword, QStringLiteral("geheim"));
+        UseLanBusController();
         g_project.SetI32(ProjectBlock::kStoreLoginPassword, 1);   // a reopened project logs in as well
         return f;
     }
