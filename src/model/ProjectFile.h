@@ -83,7 +83,8 @@ struct ProjectFileHooks {
     // Spare-card switchings reported by the bus controller: undone before a
     // save so the file holds the planned cards, applied again afterwards.
     // The revert says whether switchings were applied: a save applies none
-    // that were not, so a switching waiting for its tick stays waiting.
+    // that were not, so a switching waiting for its tick stays waiting. The
+    // reapply puts the card records back as the revert found them.
     std::function<bool()> revertReplacements;
     std::function<void()> reapplyReplacements;
 

@@ -175,7 +175,10 @@ void ResetBusController(BusControllerBlock& block) {
 void ClearStoreForLoad(const ProjectBlock& block) {
     g_programNameWarningShown = 0;
     ClearAll(g_units);
+    // The switchings' marks go with the store they were applied to; the
+    // tick applies the reported ones to the loaded project.
     ClearAll(g_unitStatus);
+    g_replacementsApplied = 0;
     ClearAll(g_hardwareInfo);
     ClearAll(g_outputChannels);
     ClearCardStreams();

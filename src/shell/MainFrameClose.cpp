@@ -25,8 +25,10 @@ bool IsNk4WithBusSystem() {
            g_project.I32(ProjectBlock::kHasBusSystem) != 0;
 }
 
+// A project closed or replaced takes its switchings with it: they are
+// reverted first, also where no socket is left to close.
 void CloseLanSocket() {
-    if (g_lanSocket.IsOpen()) CloseLanConnection();
+    if (LanConnectionHeld()) CloseLanConnection();
 }
 
 }  // namespace
