@@ -267,10 +267,13 @@ TEST_F(UnitTransferTest, CardsOfAnotherTypeKeepTheirPlannedRecords) {
     Open();
     const CardRecord planned[] = {Card(0, 0), Card(0, 2)};
     const CardStreamRecord plannedStreams[] = {CardStream(0, 0), CardStream(0, 2)};
-    for (int slot : {0, 2})
-        desktop.ExpectMessageBox(QString::fromUtf8(planning::kStrTypeMismatch), planning::CardCaption(slot),
-                                 ui::MB_YESNO | ui::MB_ICONQUESTION, ui::IDYES);
-    ProgramUnit();
+    auto programLeavingThemOut = [&] {
+        for (int slot : {0, 2})
+            desktop.ExpectMessageBox(QString::fromUtf8(planning::kStrTypeMismatch), planning::CardCaption(slot),
+                                     ui::MB_YESNO | ui::MB_ICONQUESTION, ui::IDYES);
+        ProgramUnit();
+    };
+    programLeavingThemOut();
     ASSERT_EQ(desktop.PendingExpectations(), 0u);
     EXPECT_EQ(WritesTo(0), 0);
     EXPECT_EQ(WritesTo(1), 1);
@@ -294,6 +297,13 @@ TEST_F(UnitTransferTest, CardsOfAnotherTypeKeepTheirPlannedRecords) {
     EXPECT_EQ(g_unitStatus[0].U32(UnitStatusRecord::kStatusValid + 4 * 8), 1u);
     EXPECT_EQ(g_unitStatus[0].U8(UnitStatusRecord::kInputStatus + 8), 0x05);
     EXPECT_EQ(dlg.IsBusy(), 0);
+
+    // Programming again asks again: the planned records never reach the other cards.
+    programLeavingThemOut();
+    EXPECT_EQ(desktop.PendingExpectations(), 0u);
+    EXPECT_EQ(WritesTo(0), 0);
+    EXPECT_EQ(WritesTo(2), 0);
+    EXPECT_EQ(WritesTo(1), 2);
 }
 
 // When every planned card was left out, nothing is programmed, the cards are
