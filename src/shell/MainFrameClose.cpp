@@ -53,9 +53,12 @@ int CMainFrame::QueryCloseProject() {
                                           ui::MB_YESNOCANCEL | ui::MB_ICONQUESTION);
         if (answer == ui::IDCANCEL) return 0;
         if (answer == ui::IDYES) {
+            // A save that did not happen (the name dialog cancelled, the
+            // file not written) ends the prompt here: the controller is
+            // offered only the file this save wrote, never an older one.
             const int savesBefore = projectSaves;
             OnSaveProject(this);
-            const bool saved = projectSaves != savesBefore;
+            if (projectSaves == savesBefore) return 0;
             if (IsNk4WithBusSystem()) {
                 const int update = ui::MessageBox(this, QStringLiteral("Projekt auf NK 4 aktualisieren?"),
                                                   QStringLiteral("NK 4"), ui::MB_YESNOCANCEL | ui::MB_ICONQUESTION);
@@ -69,11 +72,11 @@ int CMainFrame::QueryCloseProject() {
                                    QStringLiteral("Information!"), ui::MB_ICONINFORMATION);
                 }
                 // Saving keeps the mark while the LAN connection is open; the
-                // answer here settles it, but never for a save that did not
-                // happen, or the unsaved project would be dropped.
-                if (saved && g_lanSocket.IsOpen()) g_projectModified = 0;
+                // answer here settles it.
+                if (g_lanSocket.IsOpen()) g_projectModified = 0;
             }
-            if (g_projectModified) return 0;   // the save was cancelled or failed
+            // Without the question an open LAN connection keeps the mark.
+            if (g_projectModified) return 0;
         }
     }
 
