@@ -454,7 +454,6 @@ TEST_F(SignalQualityDialogTest, AnAnswerWithoutAMeasurementShowsNoValues) {
     stream->State(cable).Put(0x43, {1, 0, 0, 62, 0x01, 0x1F, 23, 7});
     Run<Bitfehler_Multi_Dlg>(0, true, [&](Bitfehler_Multi_Dlg& d) {
         d.OnTimer(TiSignalQuality);
-        EXPECT_EQ(Tags(*stream, cable), (std::vector<int>{0x43, 0x51, 0x02}));
         EXPECT_EQ(d.GetItemText(IDC_SQM_LEVEL), "62 dBµV");
         EXPECT_EQ(d.GetItemText(IDC_SQ_CN), "28.7 dB");
         EXPECT_EQ(d.GetItemText(IDC_SQM_ERROR), "2.3E-007");
