@@ -63,6 +63,9 @@ public:
     bool reached = false;   // the last step of the way ran
     bool store = false;
     std::vector<std::string> notClosed;   // the dialogs on the way that stayed open, with the box they showed
+    // Runs in each dialog on the way as it opens and after each of its tabs
+    // is first shown.
+    std::function<void(ui::Dialog&)> shown;
 
     int RunModal(ui::Dialog& dlg) override {
         const size_t depth = depth_++;
@@ -70,7 +73,10 @@ public:
         QCoreApplication::sendPostedEvents();
         int result = ui::IDCANCEL;
         if (depth < way.size()) {
-            ShowEveryTab(dlg);
+            if (shown) shown(dlg);
+            ShowEveryTab(dlg, [&] {
+                if (shown) shown(dlg);
+            });
             if (depth + 1 == way.size()) reached = true;
             way[depth](dlg);
             QCoreApplication::sendPostedEvents();
@@ -255,12 +261,21 @@ protected:
         ASSERT_EQ(WriteProjectFile(), 1);
         ASSERT_EQ(ReadProjectFile(), 1);
         PromptDesktop desk;
-        std::optional<std::vector<QString>> entries;
+        // Each list as its page first showed it, and as it shows once every
+        // tab was shown (leaving a page stores its lists, showing it again
+        // reads them back): the entry must show in both.
+        Lists first;
+        desk.shown = [&first](ui::Dialog& d) {
+            for (const auto& [w, e] : ListsOf(d)) first.emplace(w, e);
+        };
+        std::optional<std::vector<QString>> entries, firstEntries;
         desk.way = way;
         desk.way.push_back([&](ui::Dialog& d) {
             const QWidget* w = ControlOf(d.Widget(), list);
             const Lists lists = ListsOf(d);
-            if (w) entries = lists.count(w) ? lists.at(w) : std::vector<QString>{};
+            if (!w) return;
+            entries = lists.count(w) ? lists.at(w) : std::vector<QString>{};
+            firstEntries = first.count(w) ? first.at(w) : *entries;
         });
         ResetCardFlags();
         open();
@@ -269,10 +284,14 @@ protected:
             problems.push_back(where + "; stored, saved and read back, the dialog or its list is not reached");
             return;
         }
-        if (std::any_of(entries->begin(), entries->end(), [&](const QString& e) { return ShowsAll(e, typings); })) return;
-        std::string now;
-        for (const QString& e : *entries) now += (now.empty() ? "\"" : ", \"") + e.toStdString() + "\"";
-        problems.push_back(where + "; stored, saved and read back, the list shows " + (now.empty() ? "nothing" : now));
+        for (const auto& [shown, when] : {std::pair{*firstEntries, "as its page is first shown"}, std::pair{*entries, "once every tab was shown"}}) {
+            if (std::any_of(shown.begin(), shown.end(), [&](const QString& e) { return ShowsAll(e, typings); })) continue;
+            std::string now;
+            for (const QString& e : shown) now += (now.empty() ? "\"" : ", \"") + e.toStdString() + "\"";
+            problems.push_back(where + "; stored, saved and read back, the list " + when + " shows " +
+                               (now.empty() ? "nothing" : now));
+            return;
+        }
     }
 
     // The project as planned, kept before a button's rounds: planning the
