@@ -638,4 +638,41 @@ TEST_F(TwinPalEditorTest, GreyedCableRateOfChannelBIsTakenOrKeptNeverRefused) {
     }
 }
 
+// On the satellite types "Übernahme" greys channel B's SAT-IF too: an IF
+// the field shows is taken, an emptied field keeps the stored IF, and OK
+// is refused for neither. The same text in the open field is refused.
+TEST_F(TwinPalEditorTest, GreyedSatIfOfChannelBIsTakenOrKeptNeverRefused) {
+    const struct {
+        const char* typed;
+        bool greyed;
+        uint16_t stored;
+    } cases[] = {{"", true, 0x1550}, {"1234", true, 0x1234}, {"", false, 0x1550}};
+    for (int type : {211, 226}) {
+        ASSERT_EQ(tp::Find(type)->input, tp::Input::Satellite);
+        for (const auto& k : cases) {
+            SCOPED_TRACE(std::to_string(type) + " '" + k.typed + (k.greyed ? "' greyed" : "' open"));
+            CardRecord& c = PrepareTwin(0, type);
+            Channel(0).ciExtension = true;
+            c.SetBcd(CardRecord::kInputFrequencyB, BcdWord{0x1550});
+            NextRun<Sheet>([&](Sheet& e) {
+                e.Sheet().SetActivePage(&e.pageB);
+                test::TypeText(e.pageB, IDC_TW_IF_FREQUENCY, QString::fromLatin1(k.typed));
+                if (k.greyed) {
+                    e.pageB.CheckItem(IDC_TW_TAKEOVER).Click();
+                    EXPECT_FALSE(e.pageB.Item(IDC_TW_IF_FREQUENCY)->IsEnabled());
+                } else {
+                    desktop.ExpectMessageBox(
+                        QStringLiteral("Die eingegebene SAT-ZF-Frequenz ist ungültig!\n\nGültige Eingaben: 0 bis 9999 MHz"));
+                }
+                e.OnOK();
+                EXPECT_EQ(e.IsModalRunning(), !k.greyed);
+                if (!k.greyed) EXPECT_EQ(e.pageB.Widget()->focusWidget(), e.pageB.Item(IDC_TW_IF_FREQUENCY)->Widget());
+            });
+            Details(0);
+            EXPECT_EQ(c.Bcd(CardRecord::kInputFrequencyB), BcdWord{k.stored});
+            EXPECT_EQ(desktop.PendingExpectations(), 0u);
+        }
+    }
+}
+
 }  // namespace
