@@ -5,6 +5,7 @@
 #include "cards/receivers/Karte_DVB_PAL_Twin_Sheet.h"
 
 #include <QWidget>
+#include <cstring>
 #include <tuple>
 
 #include "TwinConverterTestSupport.h"
@@ -608,6 +609,44 @@ TEST_F(TwinPalEditorTest, CableRateOfZeroIsRefusedNotReplacedByTheDefault) {
         }
     }
     EXPECT_GT(cables, 0);
+}
+
+// The store writes channel A (its name, its frequency) before channel B's
+// checks: a refusal of channel B, on OK or on programming, keeps nothing
+// of channel A's typing, and "Abbrechen" leaves the card as it was.
+TEST_F(TwinPalEditorTest, ARefusedStoreKeepsNothingOfWhatWasTyped) {
+    for (bool program : {false, true}) {
+        SCOPED_TRACE(program ? "program" : "OK");
+        CardRecord& c = PrepareTwin(0, 213);
+        c.SetText(CardRecord::kName, QStringLiteral("Alt"));
+        c.SetBcd(CardRecord::kInputFrequency, BcdWord{0x4750});   // no channel centre: open to typing
+        c.SetBcd(CardRecord::kInputSymbolRateB, BcdWord{0x1234});
+        const CardRecord before = c;
+        NextRun<Sheet>([&](Sheet& e) {
+            e.Sheet().SetActivePage(&e.pageA);
+            test::TypeText(e.pageA, IDC_TW_NAME, QStringLiteral("Neu"));
+            test::TypeText(e.pageA, IDC_TW_FREQUENCY, QStringLiteral("602,0"));
+            e.Sheet().SetActivePage(&e.pageB);
+            test::TypeText(e.pageB, IDC_TW_CABLE_RATE, QStringLiteral("0"));
+            desktop.ExpectMessageBox(
+                QStringLiteral("Die eingegebene Eingangssymbolrate ist ungültig!\n\nGültige Eingaben: 1 bis 9999 kS/s"),
+                QStringLiteral("Eingang B"));
+            if (program)
+                e.Program();
+            else
+                e.OnOK();
+            EXPECT_TRUE(e.IsModalRunning());
+            EXPECT_EQ(e.pageA.GetItemText(IDC_TW_NAME), QStringLiteral("Neu"));   // the page keeps what was typed
+            EXPECT_EQ(std::memcmp(c.Bytes(), before.Bytes(), sizeof before), 0);
+            e.EndDialog(ui::IDCANCEL);   // "Abbrechen"
+        });
+        Details(0);
+        EXPECT_EQ(desktop.PendingExpectations(), 0u);
+        EXPECT_EQ(c.Text(CardRecord::kName), QStringLiteral("Alt"));
+        EXPECT_EQ(c.Bcd(CardRecord::kInputFrequency), BcdWord{0x4750});
+        EXPECT_EQ(c.Bcd(CardRecord::kInputSymbolRateB), BcdWord{0x1234});
+        EXPECT_TRUE(headEnd.requests.empty());
+    }
 }
 
 // "Übernahme" greys channel B's input: a rate its field shows is taken, a

@@ -2,7 +2,9 @@
 // simulated cards: options programmed into the card and read back, and
 // values the card reported that the output pages refuse, which must not
 // block the editor's set-up but do stop OK afterwards.
+#include <cstring>
 #include <functional>
+#include <vector>
 
 #include "cards/routers/MultiStandardInput.h"
 #include "cards/routers/RouterOutputPages.h"
@@ -237,6 +239,32 @@ TEST_F(ServFilterOutputEditorTest, RateOutOfRangeFromTheCardSetsUpEveryPageButSt
         EXPECT_EQ(desktop.PendingExpectations(), 0u);
         EXPECT_EQ(Card(0, 0).Bcd(CardRecord::kOutputSymbolRate), BcdWord::FromPairs(0x69, 0x00));
     }
+}
+
+// Output B1 keeps its frequency in the stream record, stored before its
+// symbol rate is checked: a refused rate keeps nothing of the frequency
+// typed, in the stream record as in the card record.
+TEST_F(ServFilterOutputEditorTest, ARefusedRateKeepsNothingOfTheOutputsTypedFrequency) {
+    Install(149);
+    S& s = CardStream(0, 0);
+    s.SetBcd(S::OutputTuning(2), BcdWord::FromPairs(0x54, 0x60));
+    const std::vector<uint8_t> streamBefore(s.Bytes(), s.Bytes() + sizeof(S));
+    const CardRecord cardBefore = Card(0, 0);
+    NextRun([&](ServFilterSheet& e) {
+        e.Sheet().SetActivePage(e.OutputIndex());
+        ui::PropertyPage& p = *e.Output();
+        Choose(p, IDC_QSO_CHANNEL[2], QStringLiteral("frei "));
+        test::TypeText(p, IDC_QSO_FREQUENCY[2], QStringLiteral("600,0"));
+        test::TypeText(p, IDC_QSO_SYMBOL_RATE[2], QStringLiteral("9,999"));
+        desktop.ExpectMessageBox(kRateRefused);
+        e.OnOK();
+        EXPECT_TRUE(e.IsModalRunning());
+        EXPECT_EQ(std::memcmp(s.Bytes(), streamBefore.data(), sizeof(S)), 0);
+        EXPECT_EQ(std::memcmp(Card(0, 0).Bytes(), cardBefore.Bytes(), sizeof(CardRecord)), 0);
+    });
+    Details();
+    EXPECT_EQ(desktop.PendingExpectations(), 0u);
+    EXPECT_EQ(s.Bcd(S::OutputTuning(2)), BcdWord::FromPairs(0x54, 0x60));
 }
 
 // The frequency the program shows, from the card (900,0) or of a new card
