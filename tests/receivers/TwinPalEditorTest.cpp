@@ -620,6 +620,7 @@ TEST_F(TwinPalEditorTest, ARefusedStoreKeepsNothingOfWhatWasTyped) {
         CardRecord& c = PrepareTwin(0, 213);
         c.SetText(CardRecord::kName, QStringLiteral("Alt"));
         c.SetBcd(CardRecord::kInputFrequency, BcdWord{0x4750});   // no channel centre: open to typing
+        c.SetBcd(CardRecord::kInputSymbolRate, BcdWord{0x6900});
         c.SetBcd(CardRecord::kInputSymbolRateB, BcdWord{0x1234});
         const CardRecord before = c;
         NextRun<Sheet>([&](Sheet& e) {

@@ -248,14 +248,14 @@ TEST_F(ServFilterOutputEditorTest, ARefusedRateKeepsNothingOfTheOutputsTypedFreq
     Install(149);
     S& s = CardStream(0, 0);
     s.SetBcd(S::OutputTuning(2), BcdWord::FromPairs(0x54, 0x60));
-    const std::vector<uint8_t> streamBefore(s.Bytes(), s.Bytes() + sizeof(S));
-    const CardRecord cardBefore = Card(0, 0);
     NextRun([&](ServFilterSheet& e) {
         e.Sheet().SetActivePage(e.OutputIndex());
         ui::PropertyPage& p = *e.Output();
         Choose(p, IDC_QSO_CHANNEL[2], QStringLiteral("frei "));
         test::TypeText(p, IDC_QSO_FREQUENCY[2], QStringLiteral("600,0"));
-        test::TypeText(p, IDC_QSO_SYMBOL_RATE[2], QStringLiteral("9,999"));
+        test::TypeText(p, IDC_QSO_SYMBOL_RATE[2], QStringLiteral("0,5"));
+        const std::vector<uint8_t> streamBefore(s.Bytes(), s.Bytes() + sizeof(S));
+        const CardRecord cardBefore = Card(0, 0);
         desktop.ExpectMessageBox(kRateRefused);
         e.OnOK();
         EXPECT_TRUE(e.IsModalRunning());
@@ -354,7 +354,9 @@ TEST_F(ServFilterOutputEditorTest, Type152OutputBTypedBesideANamedOutputAComesBa
         SCOPED_TRACE(std::string(c.channelA) + " " + c.typed);
         CardRecord& r = Install(152);
         r.SetAnsi(CardRecord::kOutputChannel, c.channelA);
-        r.SetBcd(CardRecord::kOutputFrequency, BcdWord::FromPairs(0x47, 0x40));   // K 21's centre
+        // On K 21's centre A is named K 21 when stored, beside it "frei".
+        const bool named = std::string(c.channelA) != "frei";
+        r.SetBcd(CardRecord::kOutputFrequency, BcdWord::FromPairs(0x47, named ? 0x40 : 0x50));
         r.SetAnsi(CardRecord::kOutputChannelB, "frei");
         r.SetBcd(CardRecord::kOutputFrequencyB, BcdWord::FromPairs(0x48, 0x10));
         const QString typed = QString::fromLatin1(c.typed);
