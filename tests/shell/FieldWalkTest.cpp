@@ -263,6 +263,29 @@ INSTANTIATE_TEST_SUITE_P(Cards, FieldWalk, ::testing::ValuesIn(EveryCardType()),
                              return CardCaseName(info) + (info.param.options ? "_DirectEntry" : "");
                          });
 
+// The types whose output, planned free, makes the editor's tick write a
+// field from another (`kFollowers`): the editor walked with the output
+// free and on no channel's centre, so that the leader is open to typing and
+// the follower follows it, up to the edge of the follower's field.
+class FreeOutputFieldWalk : public FieldWalkBase, public ::testing::WithParamInterface<int> {};
+
+TEST_P(FreeOutputFieldWalk, EveryNumberFieldShowsBackWhatWasTypedAndTheFollowerWhatItsLeaderGives) {
+    const int type = GetParam();
+    WalkDesktop walk;
+    walk.subject = "type " + std::to_string(type) + " with its output free";
+    walk.cardType = type;
+    Open();
+    CardRecord& card = Plan(0, 0, type);
+    card.SetAnsi(CardRecord::kOutputChannel, "frei");
+    card.SetBcd(CardRecord::kOutputFrequency, IntToBcdWord(4745));
+    WalkRounds(walk, walk.subject, [this] { dlg.OpenCardEditor(1); });
+    Report(walk);
+    EXPECT_GT(walk.followsJudged, 0) << "no round found a follower following";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cards, FreeOutputFieldWalk, ::testing::ValuesIn(FollowerTypes()),
+                         [](const ::testing::TestParamInfo<int>& info) { return "Type" + std::to_string(info.param); });
+
 class FieldWalkPages : public FieldWalkBase {};
 
 // The SI/PSI configuration sheet of the four-output service filters builds
