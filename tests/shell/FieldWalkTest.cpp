@@ -277,7 +277,11 @@ TEST_P(FreeOutputFieldWalk, EveryNumberFieldShowsBackWhatWasTypedAndTheFollowerW
     Open();
     CardRecord& card = Plan(0, 0, type);
     card.SetAnsi(CardRecord::kOutputChannel, "frei");
-    card.SetBcd(CardRecord::kOutputFrequency, IntToBcdWord(4745));
+    // 477,5 MHz: no round's text ("0477" with a leading zero) is a channel's centre.
+    card.SetBcd(CardRecord::kOutputFrequency, IntToBcdWord(4775));
+    // A leader typed at a channel's centre names the channel: the field is
+    // greyed when the editor opens again, and read back so.
+    walk.readDisabled = true;
     WalkRounds(walk, walk.subject, [this] { dlg.OpenCardEditor(1); });
     Report(walk);
     EXPECT_GT(walk.followsJudged, 0) << "no round found a follower following";
