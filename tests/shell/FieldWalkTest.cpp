@@ -198,6 +198,31 @@ TEST(FieldWalkNumbers, EveryTextFitsTheFieldsLimit) {
     EXPECT_EQ(TextFor(Round::LeadingZero, clock, QStringLiteral("12:05")), QStringLiteral("02:05"));
 }
 
+// The edge rounds type, edge by edge, every edge of every range and span a
+// field's refusals named, and one step past each: a unit's bus address 20
+// is typed as well as 1 and 241.
+TEST(FieldWalkNumbers, TheEdgeRoundsTypeTheEdgesOfEverySpanAndRange) {
+    FieldInfo f;
+    f.limit = 3;
+    f.range = RangeOf(QStringLiteral("Die neue Busadresse ist ungültig!\n\nGültiger Adressbereich: 1-20, 241 !"));
+    ASSERT_TRUE(f.range);
+    f.ranges = {*f.range, Range{QStringLiteral("31"), QStringLiteral("50"), {}, {}}};
+    const struct {
+        Round round;
+        std::vector<QString> texts;   // by edge
+    } cases[] = {
+        {Round::Low, {"1", "241", "31"}},
+        {Round::High, {"241", "20", "50"}},
+        {Round::BelowLow, {"0", "240", "30"}},
+        {Round::AboveHigh, {"242", "21", "51"}},
+    };
+    for (const auto& c : cases) {
+        for (size_t e = 0; e < c.texts.size(); ++e)
+            EXPECT_EQ(TextFor(c.round, f, QString(), 1, int(e)), c.texts[e]) << Name(c.round) << ", edge " << e;
+        EXPECT_EQ(TextFor(c.round, f, QString(), 1, int(c.texts.size())), std::nullopt) << Name(c.round);
+    }
+}
+
 TEST(FieldWalkNumbers, ARefusalsRangeHoldsWhatLiesBetweenItsEdges) {
     const std::optional<Range> r = RangeOf(QStringLiteral("Die Symbolrate ist ungültig!\n\nGültige Eingaben: 1,00 bis 65,53 MS/s"));
     ASSERT_TRUE(r);
