@@ -36,6 +36,7 @@
 #include "cards/common/CardEditorFrame.h"
 #include "planning/TimerId.h"
 #include "cards/tsproc/Karte_Quad_SF_Output.h"
+#include "cards/tsproc/Karte_Quad_TC_Options.h"
 #include "harness/ScriptedDesktop.h"
 #include "harness/TypeText.h"
 #include "model/Bcd.h"
@@ -56,6 +57,7 @@
 #include "resources/LevelDialogResources.h"
 #include "satellite/dialogs/SatelliteDialogs.h"
 #include "cards/receivers/AnalogueReceiverIds.h"
+#include "cards/receivers/Karte_D_TWIN_Sheet.h"
 #include "shell/ShellGlobals.h"
 #include "shell/ShellSeams.h"
 
@@ -754,10 +756,41 @@ inline std::optional<QString> ValueOfItsOwn(const FieldInfo& f, const QString& s
     return value;
 }
 
+// The low and the high edges of every range the field named, each once:
+// first those of its first range, then each span's (a range of spans, "1-20,
+// 241", has its inner edges 20 and 241 too) and each other range's. The
+// edge rounds type the `edge`-th of them.
+struct Edges {
+    std::vector<QString> lows, highs;
+};
+inline Edges EdgesOf(const FieldInfo& f) {
+    Edges e;
+    const auto add = [&f](std::vector<QString>& to, const QString& edge) {
+        if (std::none_of(to.begin(), to.end(), [&](const QString& t) { return SameNumber(f.kind, t, edge); }))
+            to.push_back(edge);
+    };
+    std::vector<Range> all;
+    if (f.range) all.push_back(*f.range);
+    all.insert(all.end(), f.ranges.begin(), f.ranges.end());
+    for (const Range& r : all) {
+        add(e.lows, r.low);
+        add(e.highs, r.high);
+        for (const auto& [lo, hi] : r.spans) {
+            add(e.lows, lo);
+            add(e.highs, hi);
+        }
+    }
+    return e;
+}
+
+inline bool IsEdgeRound(Round r) {
+    return r == Round::Low || r == Round::High || r == Round::BelowLow || r == Round::AboveHigh;
+}
+
 // What the round types into a field showing `shown`, the `ordinal`-th of its
 // dialog; nullopt leaves it alone. Every text is one the field's limit lets
-// through whole.
-inline std::optional<QString> TextFor(Round r, const FieldInfo& f, const QString& shown, int ordinal = 1) {
+// through whole. The edge rounds type the `edge`-th edge of `EdgesOf`.
+inline std::optional<QString> TextFor(Round r, const FieldInfo& f, const QString& shown, int ordinal = 1, int edge = 0) {
     const int limit = f.limit > 0 ? f.limit : 20;
     // An edge in the field's own decimal separator ("-10.0" of a refusal
     // for a field that takes "-10,0").
@@ -783,15 +816,19 @@ inline std::optional<QString> TextFor(Round r, const FieldInfo& f, const QString
         return QString();
     case Round::Own:
         return std::nullopt;
-    case Round::Low:
-        return f.range ? fits(f.range->low) : std::nullopt;
-    case Round::High:
     case Round::DerivedHigh:
         return f.range ? fits(f.range->high) : std::nullopt;
+    case Round::Low:
+    case Round::High:
     case Round::BelowLow:
-        return f.range ? fits(Step(f.kind, f.range->low, -1, f.minus)) : std::nullopt;
-    case Round::AboveHigh:
-        return f.range ? fits(Step(f.kind, f.range->high, +1, f.minus)) : std::nullopt;
+    case Round::AboveHigh: {
+        const Edges e = EdgesOf(f);
+        const std::vector<QString>& edges = r == Round::Low || r == Round::BelowLow ? e.lows : e.highs;
+        if (edge < 0 || size_t(edge) >= edges.size()) return std::nullopt;
+        const QString& at = edges[size_t(edge)];
+        if (r == Round::Low || r == Round::High) return fits(at);
+        return fits(Step(f.kind, at, r == Round::BelowLow ? -1 : +1, f.minus));
+    }
     case Round::Step:
         return Step(f.kind, shown, +1, f.minus);
     }
@@ -888,6 +925,39 @@ inline const Partners kDerivedPartners[] = {
     {servfilter::IDC_QSO_FREQUENCY[2], {servfilter::IDC_QSO_FREQUENCY[3]}, kQuadPairs, OneRasterAbove, "B2 follows B1"},
 };
 
+// Fields that follow another on the editor's tick while the card's output
+// is free: the tick writes `follower` (page and id) from what `leader`
+// shows, by `follows`; none where the follower does not follow. The walk
+// expects the follower to show what the rule gives once the ticks ran, and
+// back after reopening, greyed or not. A free output is planned in the
+// cases of the types listed (`FollowerTypes`).
+struct Follower {
+    Key leader, follower;
+    std::vector<int> types;
+    std::optional<QString> (*follows)(const QString& leader);
+    const char* why;
+};
+
+// 8 MHz above, as far as the output frequency field holds it (999,9 MHz).
+inline std::optional<QString> EightMegahertzAbove(const QString& leader) {
+    const std::optional<Decimal> d = Decimal::Parse(leader);
+    const std::optional<long long> tenths = d && !d->negative ? Scaled(leader, 1) : std::nullopt;
+    if (!tenths || *tenths + 80 > 9999) return std::nullopt;
+    return FromScaled(*tenths + 80, 1, QLatin1Char(','));
+}
+
+inline const Follower kFollowers[] = {
+    {{0, -1, IDC_TP_OUTPUT_FREQUENCY}, {1, -1, IDC_TP_OUTPUT_FREQUENCY}, {112, 115, 116}, EightMegahertzAbove,
+     "a twin QAM's channel B follows a free channel A 8 MHz above"},
+};
+
+// The card types a follower rule lists.
+inline std::vector<int> FollowerTypes() {
+    std::set<int> types;
+    for (const Follower& f : kFollowers) types.insert(f.types.begin(), f.types.end());
+    return {types.begin(), types.end()};
+}
+
 // The partners typing `leader` derives on a card of `type`; null: none.
 inline const Partners* PartnersOf(int leader, int type) {
     for (const Partners& p : kDerivedPartners)
@@ -962,24 +1032,34 @@ inline QString KeptOf(int field, int type, const QString& typed, const QString& 
 
 // Fields whose own text a state refuses on storing, each with the text the
 // walk types to go on and its rule: the refusal is right, the field is not
-// compared in that round.
+// compared in that round. It holds only where the refused text is the one
+// the rule names (`refused`), in the state it names: the box beside the
+// field (`boxes`, one for each of `fields`) ticked.
 struct OwnTextRefused {
     std::vector<int> fields;
+    std::vector<int> boxes;
     std::vector<int> types;
+    const char* refused;
     const char* text;
     const char* why;
 };
 inline const OwnTextRefused kOwnTextRefusedInState[] = {
     // The transmodulator options keep a test line's tick by its line
     // number: a ticked line never set shows 0, which no test line can be.
-    {{2207, 2208, 2209, 2210, 2211, 2224}, {198, 199, 200, 201, 202, 203, 204, 205, 206}, "17",
-     "a ticked test line left at 0 is refused"},
+    {{IDC_TCX_TEST_LINE[0], IDC_TCX_TEST_LINE[1], IDC_TCX_TEST_LINE[2], IDC_TCX_TEST_LINE[3], IDC_TCX_TEST_LINE[4],
+      IDC_TCX_TEST_LINE[5]},
+     {IDC_TCX_TEST_ON[0], IDC_TCX_TEST_ON[1], IDC_TCX_TEST_ON[2], IDC_TCX_TEST_ON[3], IDC_TCX_TEST_ON[4], IDC_TCX_TEST_ON[5]},
+     {198, 199, 200, 201, 202, 203, 204, 205, 206}, "0", "17", "a ticked test line left at 0 is refused"},
 };
 
-inline const char* OwnTextRefusedGoOn(int field, int type) {
-    for (const OwnTextRefused& l : kOwnTextRefusedInState)
-        if (std::count(l.fields.begin(), l.fields.end(), field) && std::count(l.types.begin(), l.types.end(), type))
-            return l.text;
+// The text to go on with where `field` of `owner` refused `refused` and a
+// listed rule holds for it there; null where none does.
+inline const char* OwnTextRefusedGoOn(const ui::Window& owner, int field, int type, const QString& refused) {
+    for (const OwnTextRefused& l : kOwnTextRefusedInState) {
+        if (!std::count(l.types.begin(), l.types.end(), type) || refused.trimmed() != QLatin1String(l.refused)) continue;
+        const auto it = std::find(l.fields.begin(), l.fields.end(), field);
+        if (it != l.fields.end() && owner.IsButtonChecked(l.boxes[size_t(it - l.fields.begin())])) return l.text;
+    }
     return nullptr;
 }
 
@@ -1094,7 +1174,8 @@ public:
             LiveFields(dlg, &fields, false, &plainFields);
         } else if (mode == Mode::Read) {
             for (const LiveField& f : LiveFields(dlg, nullptr, true))
-                if (readDisabled || f.edit->isEnabled() || (judgeGreyed && answered.count(f.key))) read[f.key] = f.edit->text();
+                if (readDisabled || f.edit->isEnabled() || (judgeGreyed && answered.count(f.key)) || followed.count(f.key))
+                    read[f.key] = f.edit->text();
         } else {
             if (whenOpened) whenOpened(dlg);
             result = TypeAndStore(dlg);
@@ -1108,7 +1189,10 @@ public:
         mode = m;
         round = r;
         // What a round's choices and ticks answered is judged once read back.
-        if (m == Mode::Type) answered.clear();
+        if (m == Mode::Type) {
+            answered.clear();
+            followed.clear();
+        }
         entered_.clear();
         refusedOnClose_.clear();
         askedAgain_ = false;
@@ -1159,6 +1243,10 @@ public:
     // entry that enabled a field is one the values choose again (a channel
     // for a frequency that is its centre, no longer "frei").
     bool readDisabled = false;
+    // The followers the round's ticks wrote (`kFollowers`): read back
+    // greyed or not.
+    std::set<Key> followed;
+    int followsJudged = 0;   // the followers found following, over every round
     // The greyed fields among `answered` are judged too: what they show as
     // the dialog is stored is expected back, and held to the ranges the field
     // named where it was open to typing (`knownRanges`).
@@ -1166,6 +1254,7 @@ public:
 
     Mode mode = Mode::Find;
     Round round = Round::Longest;
+    int edge = 0;           // the edge rounds' edge of `EdgesOf`
     int cardType = 0;       // the card whose editor is walked; 0 for other dialogs
     std::string subject;    // the card type or dialog, for the messages
     std::map<Key, FieldInfo> fields;   // every field found, with what refusals told of it
@@ -1199,7 +1288,12 @@ public:
         if (k.page >= 0 || k.inner >= 0)
             s += " on page " + std::to_string(k.page) + (k.inner >= 0 ? "/" + std::to_string(k.inner) : std::string()) +
                  " \"" + f.page.toStdString() + "\"";
-        return s + " (" + Name(round) + ")";
+        return s + " (" + RoundText() + ")";
+    }
+
+    // The round's name, with the edge it types where that is not the first.
+    std::string RoundText() const {
+        return Name(round) + (IsEdgeRound(round) && edge > 0 ? std::string(", edge ") + std::to_string(edge + 1) : std::string());
     }
 
 private:
@@ -1217,7 +1311,7 @@ private:
     // field shows back, nothing else.
     void Problem(const Key& k, const std::string& what) { problems.push_back(Place(k) + ": " + what); }
 
-    std::string RoundName() const { return subject + " (" + Name(round) + ")"; }
+    std::string RoundName() const { return subject + " (" + RoundText() + ")"; }
 
     // The tab bar of an editor's sheet.
     static QTabBar* OuterTabs(cards::CardSheetEditor& editor) {
@@ -1297,6 +1391,7 @@ private:
         ui::Control* ok = dlg.Item(ui::IDOK);
         Commit(dlg, live, before, [&] {
             for (const LiveField& g : greyed) typed[g.key] = g.edit->text();
+            JudgeFollowers(dlg);
             if (ok) static_cast<ui::Button*>(ok)->Click();
             else dlg.OnOK();
         }, [] { return false; });
@@ -1317,6 +1412,45 @@ private:
                 answered.insert(f.key);
                 refused.erase(f.key);
             }
+    }
+
+    // Once the ticks ran, each follower of a free output shows what its
+    // rule gives of what its leader shows, and is expected back so; where
+    // the rule gives nothing, the follower is left to the other checks.
+    void JudgeFollowers(ui::Dialog& dlg) {
+        if (!cardType || Card(g_currentUnit, g_currentSlot).Ansi(CardRecord::kOutputChannel) != "frei") return;
+        std::map<Key, FieldInfo> found;
+        const std::vector<LiveField> all = LiveFields(dlg, &found, true);
+        const auto at = [&all](const Key& k) -> const LiveField* {
+            for (const LiveField& f : all)
+                if (f.key == k) return &f;
+            return nullptr;
+        };
+        for (const Follower& rule : kFollowers) {
+            if (!std::count(rule.types.begin(), rule.types.end(), cardType)) continue;
+            const LiveField* leader = at(rule.leader);
+            const LiveField* follower = at(rule.follower);
+            if (!leader || !follower) continue;
+            if (!fields.count(follower->key)) {
+                FieldInfo info = found.at(follower->key);
+                if (knownRanges) info.ranges = (*knownRanges)[{follower->key, int(info.kind)}];
+                if (!info.ranges.empty()) info.range = info.ranges.front();
+                fields[follower->key] = info;
+            }
+            shownBefore.emplace(follower->key, follower->edit->text());
+            const std::optional<QString> expected = rule.follows(leader->edit->text());
+            if (!expected) continue;
+            places[follower->key] = DecimalsOf(*expected);
+            ++followsJudged;
+            if (follower->edit->text() != *expected)
+                Problem(follower->key, "field " + std::to_string(rule.leader.id) + " shows \"" +
+                                           leader->edit->text().toStdString() + "\", this field \"" +
+                                           follower->edit->text().toStdString() + "\" where it follows with \"" +
+                                           expected->toStdString() + "\" (" + rule.why + ")");
+            typed[follower->key] = *expected;
+            followed.insert(follower->key);
+            refused.erase(follower->key);
+        }
     }
 
     static void ShowPage(cards::CardSheetEditor& editor, QTabBar* outer, int page) {
@@ -1349,7 +1483,7 @@ private:
         const std::optional<QString> text =
             round == Round::DerivedHigh && !leader
                 ? std::nullopt
-                : TextFor(round, fields.at(f.key), f.edit->text(), int(&f - live.data()) + 1);
+                : TextFor(round, fields.at(f.key), f.edit->text(), int(&f - live.data()) + 1, edge);
         if (round == Round::Own) {
             typed[f.key] = f.edit->text();
             meant.insert(f.key);
@@ -1363,7 +1497,7 @@ private:
         const size_t boxesBefore = boxes.size();
         Write(live, f, *text);
         for (size_t b = boxesBefore; b < boxes.size(); ++b)
-            if (IsRefusal(boxes[b]) && !RefusedTyped(live, before, f, boxes[b])) return;
+            if (IsRefusal(boxes[b]) && !RefusedTyped(dlg, live, before, f, boxes[b])) return;
     }
 
     // Types into a field and takes what it shows then as expected; it must
@@ -1415,8 +1549,8 @@ private:
     // text the field takes (the text it showed before, or the low edge of
     // its range where that does not hold it) and expects that back.
     // False when the field takes no text the walk knows.
-    bool RefusedTyped(const std::vector<LiveField>& live, const std::map<Key, QString>& before, const LiveField& field,
-                      const QString& refusal) {
+    bool RefusedTyped(ui::Dialog& dlg, const std::vector<LiveField>& live, const std::map<Key, QString>& before,
+                      const LiveField& field, const QString& refusal) {
         FieldInfo& info = fields.at(field.key);
         const std::optional<Range> range = RangeOf(refusal);
         if (range) {
@@ -1438,7 +1572,8 @@ private:
             return true;
         }
         // A field whose own text the state refuses takes its listed text instead.
-        if (const char* goOn = OwnTextRefusedGoOn(field.key.id, cardType)) {
+        if (const char* goOn = OwnTextRefusedGoOn(field.owner ? *field.owner : static_cast<const ui::Window&>(dlg),
+                                                  field.key.id, cardType, text)) {
             Write(live, field, QString::fromLatin1(goOn));
             return true;
         }
@@ -1538,7 +1673,8 @@ private:
             if (answer && !typed.count(field->key)) typed[field->key] = field->edit->text();
             const bool own = !answer && (!typed.count(field->key) || (round == Round::Own && !refused.count(field->key)));
             if (own) {
-                if (const char* goOn = OwnTextRefusedGoOn(field->key.id, cardType)) {
+                if (const char* goOn = OwnTextRefusedGoOn(field->owner ? *field->owner : static_cast<const ui::Window&>(dlg),
+                                                          field->key.id, cardType, field->edit->text())) {
                     if (!helped.insert(field->key).second) return false;
                     typed.erase(field->key);
                     refused.insert(field->key);
@@ -1558,7 +1694,7 @@ private:
                 Write(live, *field, range->low);
                 continue;
             }
-            if (!RefusedTyped(live, before, *field, refusal)) return false;
+            if (!RefusedTyped(dlg, live, before, *field, refusal)) return false;
         }
         problems.push_back(RoundName() + ": the refusals do not end");
         return false;
@@ -1768,7 +1904,10 @@ protected:
             return;
         }
         CarryRanges(walk, true);
-        for (Round round : rounds) {
+        // One round: typed, stored, written, read back; the edge rounds at
+        // the `edge`-th edge of each field's ranges.
+        const auto walkRound = [&](Round round, int edge) {
+            walk.edge = edge;
             // Each round starts from the project, and the files beside it, as planned.
             QFile::remove(project);
             ASSERT_TRUE(QFile::copy(planned, project));
@@ -1780,22 +1919,22 @@ protected:
             if (round != Round::Own &&
                 std::none_of(walk.fields.begin(), walk.fields.end(), [&](const auto& f) {
                     return (round != Round::DerivedHigh || PartnersOf(f.first.id, walk.cardType)) &&
-                           TextFor(round, f.second, QStringLiteral("0,0")).has_value();
+                           TextFor(round, f.second, QStringLiteral("0,0"), 1, edge).has_value();
                 }))
-                continue;
+                return;
             const size_t unreachedBefore = walk.unreached.size();
             Run(walk, WalkDesktop::Mode::Type, round, open);
-            const std::string name = what + " (" + Name(round) + ")";
+            const std::string name = what + " (" + walk.RoundText() + ")";
             if (!walk.reached) {
                 walk.problems.push_back(name + ": the dialog is not reached");
-                continue;
+                return;
             }
             if (!walk.closed) {
                 // A prompt asks again after a refusal; a refusal of the card's
                 // state is listed with its rule and told as not reached.
                 if (!walk.AskedAgainAfterARefusal() && walk.unreached.size() == unreachedBefore)
                     walk.problems.push_back(name + ": the dialog does not close");
-                continue;
+                return;
             }
             for (const auto& [key, info] : walk.fields) {
                 if (!walk.shownBefore.count(key))
@@ -1813,7 +1952,7 @@ protected:
                 const FieldInfo& info = walk.fields.at(key);
                 const std::string where = what + ", field " + std::to_string(key.id) +
                                           (key.page >= 0 || key.inner >= 0 ? " on page \"" + info.page.toStdString() + "\"" : "") +
-                                          " (" + Name(round) + ")";
+                                          " (" + walk.RoundText() + ")";
                 auto it = walk.read.find(key);
                 const size_t n = places.count(key) ? places.at(key) : 0;
                 if (it == walk.read.end())
@@ -1828,7 +1967,26 @@ protected:
                                             it->second.toStdString() + "\", outside the range its own refusal names");
             }
             CarryRanges(walk, false);
+        };
+        for (Round round : rounds) {
+            walkRound(round, 0);
+            if (HasFatalFailure()) return;
         }
+        // Then the further edges of every range the fields named, and one
+        // step past each, until no field has one more.
+        for (int edge = 1, more = 1; more && edge < 16; ++edge) {
+            more = 0;
+            for (Round round : rounds) {
+                if (!IsEdgeRound(round) || std::none_of(walk.fields.begin(), walk.fields.end(), [&](const auto& f) {
+                        return TextFor(round, f.second, QString(), 1, edge).has_value();
+                    }))
+                    continue;
+                more = 1;
+                walkRound(round, edge);
+                if (HasFatalFailure()) return;
+            }
+        }
+        walk.edge = 0;
     }
 
     // Gives the fields found the ranges known from earlier walks of the

@@ -308,18 +308,42 @@ protected:
     void WalkButton(const std::function<void()>& plan, const std::function<void()>& open,
                     const std::vector<std::function<void(ui::Dialog&)>>& way, const AddButton& button,
                     const std::string& subject) {
-        std::map<size_t, Range> ranges;   // by the prompt's place in the button's sequence
+        std::map<size_t, std::vector<Range>> ranges;   // by the prompt's place in the button's sequence
+        std::map<size_t, Kind> kinds;                  // of each prompt's field
         bool anyPrompt = false;
         plan();
         KeepPlanned();
-        const Round rounds[] = {Round::Longest, Round::LeadingZero, Round::Empty,     Round::Low,
-                                Round::High,    Round::BelowLow,    Round::AboveHigh, Round::ValueOfItsOwn};
+        std::vector<std::pair<Round, int>> passes;   // each round, the edge rounds with the edge they type
+        for (Round round : {Round::Longest, Round::LeadingZero, Round::Empty, Round::Low, Round::High, Round::BelowLow,
+                            Round::AboveHigh, Round::ValueOfItsOwn})
+            passes.emplace_back(round, 0);
         size_t prompts = 0;   // the most prompts a round of the button opened
-        for (Round round : rounds) {
-            if ((round == Round::Low || round == Round::High || round == Round::BelowLow ||
-                 round == Round::AboveHigh) &&
-                ranges.empty())
-                continue;
+        // The prompt's field as its refusals told it: the ranges they named.
+        const auto told = [&ranges](FieldInfo info, size_t prompt) {
+            if (auto it = ranges.find(prompt); it != ranges.end()) {
+                info.range = it->second.front();
+                info.ranges = it->second;
+            }
+            return info;
+        };
+        for (size_t pass = 0;; ++pass) {
+            // Once the edge rounds ran, the further edges of every range a
+            // prompt named (a range of spans has its inner edges), and one
+            // step past each, until no prompt has one more.
+            if (pass == passes.size()) {
+                const int edge = passes.back().second + 1;
+                for (Round round : {Round::Low, Round::High, Round::BelowLow, Round::AboveHigh})
+                    if (edge < 16 && std::any_of(ranges.begin(), ranges.end(), [&](const auto& r) {
+                            FieldInfo info;
+                            info.kind = kinds[r.first];
+                            return TextFor(round, told(info, r.first), QString(), 1, edge).has_value();
+                        }))
+                        passes.emplace_back(round, edge);
+                if (pass == passes.size()) break;
+            }
+            const Round round = passes[pass].first;
+            const int edge = passes[pass].second;
+            if (IsEdgeRound(round) && ranges.empty()) continue;
             if (round == Round::ValueOfItsOwn && prompts < 2) continue;
             plan();
             PromptDesktop desk;
@@ -337,7 +361,7 @@ protected:
                 std::map<Key, FieldInfo> found;
                 std::set<Key> plain;
                 const std::vector<LiveField> live = LiveFields(p, &found, false, &plain);
-                if (round == rounds[0]) {
+                if (pass == 0) {
                     std::set<std::string> tokens, plainTokens;
                     for (const auto& [key, info] : found) tokens.insert(FieldToken(key, info.kind));
                     for (const Key& key : plain) plainTokens.insert(PlaceToken(key));
@@ -352,10 +376,10 @@ protected:
                 if (live.size() > 1)
                     std::cout << "a prompt with " << live.size() << " number fields: the first is typed\n";
                 const LiveField& f = live.front();
-                FieldInfo info = found.at(f.key);
-                if (auto it = ranges.find(typings.size()); it != ranges.end()) info.range = it->second;
+                const FieldInfo info = told(found.at(f.key), typings.size());
+                kinds[typings.size()] = info.kind;
                 std::optional<QString> text = round == Round::ValueOfItsOwn ? NumberOfItsOwn(info, typings.size())
-                                                                            : TextFor(round, info, f.edit->text());
+                                                                            : TextFor(round, info, f.edit->text(), 1, edge);
                 if (!text) {
                     text = QStringLiteral("12");
                     t.neutral = true;
@@ -385,7 +409,8 @@ protected:
                 static_cast<QAbstractButton*>(b)->click();
                 QCoreApplication::sendPostedEvents();
                 const auto added = Added(before, ListsOf(d));
-                const std::string where = subject + ", " + button.name + " (" + Name(round) + ")";
+                const std::string where = subject + ", " + button.name + " (" + Name(round) +
+                                          (edge > 0 ? ", edge " + std::to_string(edge + 1) : std::string()) + ")";
                 if (typings.empty()) {
                     problems.push_back(where + ": the button opens no prompt");
                     return;
@@ -413,7 +438,11 @@ protected:
                         problems.push_back(where + ": typed " + typedTexts + ", a refusal that names no range: \"" +
                                            refusals.front().toStdString() + "\"");
                     } else {
-                        ranges.emplace(last, *range);
+                        std::vector<Range>& named = ranges[last];
+                        if (std::none_of(named.begin(), named.end(), [&](const Range& r) {
+                                return r.low == range->low && r.high == range->high && r.spans == range->spans;
+                            }))
+                            named.push_back(*range);
                         if (!t.neutral && Where(t.kind, *range, t.typed) == 0)
                             problems.push_back(where + ": typed \"" + t.typed.toStdString() +
                                                "\", refused with a range it lies in: \"" +

@@ -49,6 +49,7 @@
 #include "EditorButtons.h"
 #include "FieldWalk.h"
 #include "MenuDialogs.h"
+#include "cards/receivers/Karte_AV_QAM_Dlg.h"
 #include "cards/tsproc/Karte_ServFilter_Hardware.h"
 #include "model/Bcd.h"
 #include "model/CardTypeSettings.h"
@@ -345,25 +346,47 @@ protected:
         // where the walk cannot type them, named in the states before.
         for (const Found& f : derivers) WalkState(walk, subject, open, way, f.choices, {Round::Longest, Round::Own});
         // A choice that derives a leader's partner is made once more on the
-        // card as a controller may have stored it: the leader free at the
-        // highest edge its refusals named, the partner greyed by its named
-        // channel. Derived from the stored leader, the partner may leave its
-        // range where the user cannot type it.
+        // card as a controller may have stored it: the leader free where the
+        // choice puts the partner exactly on the highest edge its refusals
+        // named, and one step past it, the partner greyed by its named
+        // channel. Derived from the stored leader, the partner must be taken
+        // at its edge and refused past it, where the user cannot type it.
         for (const Found& f : derivers)
             for (const Key& key : f.effect.derived)
                 for (const Partners& rule : kDerivedPartners) {
                     if (!rule.greyed || !std::count(rule.types.begin(), rule.types.end(), walk.cardType) ||
                         !std::count(rule.partners.begin(), rule.partners.end(), key.id))
                         continue;
+                    const auto tenthsOf = [](const QString& text) { return int(MegahertzOf(text) * 10 + 0.5); };
                     int high = -1;
                     for (const auto& [field, named] : ranges)
-                        if (field.first.id == rule.leader && field.first.page == key.page)
-                            for (const Range& r : named) high = std::max(high, int(MegahertzOf(r.high) * 10 + 0.5));
-                    if (high < 0) continue;
+                        if (field.first == key)
+                            for (const Range& r : named) high = std::max(high, tenthsOf(r.high));
+                    // How far above the leader the choice puts the partner:
+                    // the rule's steps from the leader to it, with the choice made.
+                    int offset = -1;
+                    BackToBase();
+                    Look(walk, open, way, [&](ui::Dialog& d) {
+                        if (MakeAll(d, f.choices) != Made::Yes) return;
+                        auto* editor = dynamic_cast<cards::CardSheetEditor*>(&d);
+                        ui::PropertyPage* page = editor && key.page >= 0 ? editor->Sheet().GetPage(key.page) : nullptr;
+                        const ui::Window& owner = page ? static_cast<const ui::Window&>(*page) : d;
+                        QString at = QStringLiteral("0,0");
+                        for (int p : rule.partners) {
+                            at = rule.derive(at, owner, walk.cardType, rule.leader);
+                            if (p == key.id) break;
+                        }
+                        offset = tenthsOf(at);
+                    });
+                    if (high < 0 || offset < 0 || high < offset) continue;
                     const auto greyed = rule.greyed;
-                    WalkState(walk, subject + ", stored with field " + std::to_string(rule.leader) + " free at its high edge and field " +
-                                        std::to_string(key.id) + " greyed",
-                              open, way, f.choices, {Round::Own}, [greyed, high] { greyed(Card(0, 0), high); });
+                    for (int past : {0, 1}) {
+                        const int tenths = high - offset + past;
+                        WalkState(walk,
+                                  subject + ", stored with field " + std::to_string(rule.leader) + " free where the choice puts field " +
+                                      std::to_string(key.id) + (past ? " one step past" : " exactly on") + " its high edge, greyed",
+                                  open, way, f.choices, {Round::Own}, [greyed, tenths] { greyed(Card(0, 0), tenths); });
+                    }
                 }
         for (const std::vector<Choice>& u : undoing) WalkState(walk, subject, open, way, u, {Round::Own});
         walk.knownRanges = nullptr;
@@ -419,13 +442,19 @@ protected:
     }
 
     // Stored values a controller or a file of an earlier version may leave,
-    // beyond what the fields take: ids, PIDs and input symbol rates.
-    static void PlantBeyondRanges() {
+    // beyond what the fields take: PIDs above 1FFF (a decoder PID filter with
+    // its valid bit, 9FFF; the remaps, the A/V encoder's, the DVB-to-PAL and
+    // Tentrix options' and the transmodulator options' PIDs, FFFF) and input
+    // symbol rates past their fields' range; the 16-bit ids at FFFF, the top
+    // of what they take. Each where the type's editor reads it, with what
+    // its set-up needs to leave it in place; the options' PIDs with their
+    // manual entry off, where the fields are greyed and still stored.
+    static void PlantBeyondRanges(int type) {
         CardRecord& r = Card(0, 0);
         for (size_t pids : {CardRecord::kDecoderPids, CardRecord::kDecoderPidsB})
             for (size_t k = 0; k < 4; ++k) r.SetU16(pids + 2 * k, 0x9FFF);   // valid, PID 0x1FFF
         for (size_t pids : {CardRecord::kExtraPids, CardRecord::kExtraPidsB})
-            for (size_t k = 0; k < 8; ++k) r.SetU16(pids + 2 * k, 0x1FFF);
+            for (size_t k = 0; k < 8; ++k) r.SetU16(pids + 2 * k, 0xFFFF);
         for (size_t id : {CardRecord::kTsId, CardRecord::kOnId, CardRecord::kLockTsId, CardRecord::kLockOnId,
                           CardRecord::kTsIdB, CardRecord::kOnIdB, CardRecord::kLockTsIdB, CardRecord::kLockOnIdB})
             r.SetU16(id, 0xFFFF);
@@ -440,6 +469,51 @@ protected:
         for (int c = 0; c < 4; ++c)
             for (size_t id : {CardStreamRecord::kInputTsId, CardStreamRecord::kInputOnId})
                 s.SetU16(CardStreamRecord::ChannelBlock(c) + id, 0xFFFF);
+        const planning::CardEditorClass* editor = planning::CardEditorClassOf(type);
+        const std::string name = editor ? editor->name : "";
+        // The PIDs of the options kept as two bytes, high one first.
+        const auto pid = [&r](size_t at) {
+            r.SetU8(at, 0xFF);
+            r.SetU8(at + 1, 0xFF);
+        };
+        if (name == "Karte_AV_QAM_Dlg") {
+            // A system rate below 1000 kbps tells the set-up the encoder was
+            // never set up, and it writes its start ids over the planted ones.
+            using F = Karte_AV_QAM_Dlg::Field;
+            CardStreamRecord& av = CardStream(0, 0);
+            av.SetU16(F::kSystemRate, 5000);
+            for (size_t at : {F::kTsId, F::kOnId, F::kServiceId, F::kPmtPid, F::kVideoPid, F::kAudioPid, F::kPcrPid})
+                av.SetU16(at, 0xFFFF);
+        } else if (name == "Karte_DVB_PAL_Twin_Sheet" || name == "Karte_DVBT_PAL") {
+            // The options as read from the card (so their set-up writes no
+            // start values), block 2 present, the manual PIDs off; the test
+            // lines in the lines the card starts with.
+            constexpr size_t kChannelBytes = 12;
+            r.SetU8(CardRecord::kExtraParamsRead, 1);
+            for (size_t ch = 0; ch < 2; ++ch) {
+                const size_t b1 = CardRecord::kCardBlock1 + kChannelBytes * ch, b2 = CardRecord::kCardBlock2 + kChannelBytes * ch;
+                r.SetU8(b1, uint8_t(0x01 | (ch == 0 ? 0x40 : 0)));   // VPS; block 2 present
+                for (size_t at : {b1 + 1, b1 + 3, b1 + 5, b1 + 7, b2 + 10}) pid(at);
+                r.SetU8(b1 + 9, 17);
+                r.SetU8(b1 + 10, 18);
+            }
+        } else if (name == "Karte_Tentrix_Sheet") {
+            // Each programme's RDS, audio and PCR PIDs, their manual entry off.
+            for (size_t p = 0; p < 8; ++p) {
+                const size_t options = CardRecord::kFmProgramOptions + 5 * p;
+                r.SetU8(options, 0);
+                pid(options + 1);
+                pid(options + 3);
+                pid(CardRecord::kFmProgramOptions2 + 2 * p);
+            }
+        } else if (name == "Karte_Quad_TC_Sheet") {
+            // Each decoder output's five PIDs.
+            for (size_t o = 0; o < 4; ++o)
+                for (size_t k = 0; k < 5; ++k)
+                    s.SetU16(CardStreamRecord::kTcOutputSettings + TcOutputSettingsEntry::kSize * o +
+                                 TcOutputSettingsEntry::kVideoPid + 2 * k,
+                             0xFFFF);
+        }
     }
 
     // The unit's first four SAT inputs receive one satellite in its four
@@ -627,7 +701,7 @@ TEST_P(CardStateFieldWalk, EveryStateThatEnablesANumberFieldShowsBackWhatWasType
         shelltest::GiveOutputsDropFilters(c.type);
         GiveUnitSatInputs();
         FeedInputsFromSatInputs();
-        if (sc.part == Part::Stored) PlantBeyondRanges();
+        if (sc.part == Part::Stored) PlantBeyondRanges(c.type);
     };
     plan();
     if (sc.part == Part::Stored) {

@@ -200,6 +200,31 @@ TEST(FieldWalkNumbers, EveryTextFitsTheFieldsLimit) {
     EXPECT_EQ(TextFor(Round::LeadingZero, clock, QStringLiteral("12:05")), QStringLiteral("02:05"));
 }
 
+// The edge rounds type, edge by edge, every edge of every range and span a
+// field's refusals named, and one step past each: a unit's bus address 20
+// is typed as well as 1 and 241.
+TEST(FieldWalkNumbers, TheEdgeRoundsTypeTheEdgesOfEverySpanAndRange) {
+    FieldInfo f;
+    f.limit = 3;
+    f.range = RangeOf(QStringLiteral("Die neue Busadresse ist ungültig!\n\nGültiger Adressbereich: 1-20, 241 !"));
+    ASSERT_TRUE(f.range);
+    f.ranges = {*f.range, Range{QStringLiteral("31"), QStringLiteral("50"), {}, {}}};
+    const struct {
+        Round round;
+        std::vector<QString> texts;   // by edge
+    } cases[] = {
+        {Round::Low, {"1", "241", "31"}},
+        {Round::High, {"241", "20", "50"}},
+        {Round::BelowLow, {"0", "240", "30"}},
+        {Round::AboveHigh, {"242", "21", "51"}},
+    };
+    for (const auto& c : cases) {
+        for (size_t e = 0; e < c.texts.size(); ++e)
+            EXPECT_EQ(TextFor(c.round, f, QString(), 1, int(e)), c.texts[e]) << Name(c.round) << ", edge " << e;
+        EXPECT_EQ(TextFor(c.round, f, QString(), 1, int(c.texts.size())), std::nullopt) << Name(c.round);
+    }
+}
+
 TEST(FieldWalkNumbers, ARefusalsRangeHoldsWhatLiesBetweenItsEdges) {
     const std::optional<Range> r = RangeOf(QStringLiteral("Die Symbolrate ist ungültig!\n\nGültige Eingaben: 1,00 bis 65,53 MS/s"));
     ASSERT_TRUE(r);
@@ -297,6 +322,33 @@ TEST_P(QuadOutputBesideANamedChannel, EveryNumberFieldShowsBackWhatWasTyped) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cards, QuadOutputBesideANamedChannel, ::testing::ValuesIn(kQuadPairs),
+                         [](const ::testing::TestParamInfo<int>& info) { return "Type" + std::to_string(info.param); });
+
+// The types whose output, planned free, makes the editor's tick write a
+// field from another (`kFollowers`): the editor walked with the output
+// free and on no channel's centre, so that the leader is open to typing and
+// the follower follows it, up to the edge of the follower's field.
+class FreeOutputFieldWalk : public FieldWalkBase, public ::testing::WithParamInterface<int> {};
+
+TEST_P(FreeOutputFieldWalk, EveryNumberFieldShowsBackWhatWasTypedAndTheFollowerWhatItsLeaderGives) {
+    const int type = GetParam();
+    WalkDesktop walk;
+    walk.subject = "type " + std::to_string(type) + " with its output free";
+    walk.cardType = type;
+    Open();
+    CardRecord& card = Plan(0, 0, type);
+    card.SetAnsi(CardRecord::kOutputChannel, "frei");
+    // 477,5 MHz: no round's text ("0477" with a leading zero) is a channel's centre.
+    card.SetBcd(CardRecord::kOutputFrequency, IntToBcdWord(4775));
+    // A leader typed at a channel's centre names the channel: the field is
+    // greyed when the editor opens again, and read back so.
+    walk.readDisabled = true;
+    WalkRounds(walk, walk.subject, [this] { dlg.OpenCardEditor(1); });
+    Report(walk);
+    EXPECT_GT(walk.followsJudged, 0) << "no round found a follower following";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cards, FreeOutputFieldWalk, ::testing::ValuesIn(FollowerTypes()),
                          [](const ::testing::TestParamInfo<int>& info) { return "Type" + std::to_string(info.param); });
 
 class FieldWalkPages : public FieldWalkBase {};
