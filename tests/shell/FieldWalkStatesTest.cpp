@@ -443,12 +443,13 @@ protected:
 
     // Stored values a controller or a file of an earlier version may leave,
     // beyond what the fields take: PIDs above 1FFF (a decoder PID filter with
-    // its valid bit, 9FFF; the remaps, the A/V encoder's, the DVB-to-PAL and
-    // Tentrix options' and the transmodulator options' PIDs, FFFF) and input
-    // symbol rates past their fields' range; the 16-bit ids at FFFF, the top
-    // of what they take. Each where the type's editor reads it, with what
-    // its set-up needs to leave it in place; the options' PIDs with their
-    // manual entry off, where the fields are greyed and still stored.
+    // its valid bit, 9FFF; the remaps, the A/V encoder's and the DVB-to-PAL
+    // and Tentrix options' PIDs, FFFF) and input symbol rates past their
+    // fields' range; the 16-bit ids at FFFF, the top of what they take. Each
+    // where the type's editor reads it, with what its set-up needs to leave
+    // it in place; the options' PIDs with their manual entry off, where the
+    // fields are greyed and still stored. (The transmodulator options' PIDs
+    // the project file does not carry: `PlantPastTheFile`.)
     static void PlantBeyondRanges(int type) {
         CardRecord& r = Card(0, 0);
         for (size_t pids : {CardRecord::kDecoderPids, CardRecord::kDecoderPidsB})
@@ -506,14 +507,25 @@ protected:
                 pid(options + 3);
                 pid(CardRecord::kFmProgramOptions2 + 2 * p);
             }
-        } else if (name == "Karte_Quad_TC_Sheet") {
-            // Each decoder output's five PIDs.
-            for (size_t o = 0; o < 4; ++o)
-                for (size_t k = 0; k < 5; ++k)
-                    s.SetU16(CardStreamRecord::kTcOutputSettings + TcOutputSettingsEntry::kSize * o +
-                                 TcOutputSettingsEntry::kVideoPid + 2 * k,
-                             0xFFFF);
         }
+    }
+
+    // What the project file cannot carry: it keeps a transmodulator
+    // output's PIDs as the card's XML does, in 13 bits, and the walk writes
+    // and reads the project before each opening. A card's XML answer, or a
+    // file another version wrote, still leaves them above 1FFF in the store;
+    // so they are planted in the open editor, on the way to the dialog behind
+    // its button: each decoder output's five PIDs at FFFF, "manuelle PIDs"
+    // off, where the fields are greyed and still stored.
+    static void PlantPastTheFile(int type) {
+        const planning::CardEditorClass* editor = planning::CardEditorClassOf(type);
+        if (!editor || std::string(editor->name) != "Karte_Quad_TC_Sheet") return;
+        CardStreamRecord& s = CardStream(0, 0);
+        for (size_t o = 0; o < 4; ++o)
+            for (size_t k = 0; k < 5; ++k)
+                s.SetU16(CardStreamRecord::kTcOutputSettings + TcOutputSettingsEntry::kSize * o +
+                             TcOutputSettingsEntry::kVideoPid + 2 * k,
+                         0xFFFF);
     }
 
     // The unit's first four SAT inputs receive one satellite in its four
@@ -710,9 +722,12 @@ TEST_P(CardStateFieldWalk, EveryStateThatEnablesANumberFieldShowsBackWhatWasType
         std::vector<EditorButton> buttons;
         Look(walk, openEditor, {}, [&buttons](ui::Dialog& editor) { buttons = ButtonsOf(editor); });
         for (const EditorButton& b : buttons) {
-            if (!Look(walk, openEditor, {[b](ui::Dialog& editor) { Press(editor, b); }}, [](ui::Dialog&) {})) continue;
-            WalkStored(walk, subject + ", button \"" + ui::WithoutMnemonics(b.caption).toStdString() + "\"", openEditor,
-                       {[b](ui::Dialog& editor) { Press(editor, b); }});
+            const auto press = [b, type = c.type](ui::Dialog& editor) {
+                PlantPastTheFile(type);
+                Press(editor, b);
+            };
+            if (!Look(walk, openEditor, {press}, [](ui::Dialog&) {})) continue;
+            WalkStored(walk, subject + ", button \"" + ui::WithoutMnemonics(b.caption).toStdString() + "\"", openEditor, {press});
         }
         Plan(0, 0, 0);
         Report(walk);
