@@ -528,6 +528,28 @@ protected:
                          0xFFFF);
     }
 
+    // The editors whose options, behind a button, get PIDs above 1FFF
+    // planted, greyed; but the twin DVB-to-PAL cards with A/V input or ASI
+    // outputs, which offer no options. A planted value the walk never meets
+    // would let the case pass without trying it: one of those dialogs must
+    // show it.
+    static bool PlantsOptionPids(int type) {
+        static const char* const kEditors[] = {"Karte_DVB_PAL_Twin_Sheet", "Karte_DVBT_PAL", "Karte_Tentrix_Sheet",
+                                               "Karte_Quad_TC_Sheet"};
+        static const int kWithoutOptions[] = {91, 92, 129, 217, 222, 223};
+        const planning::CardEditorClass* editor = planning::CardEditorClassOf(type);
+        return editor && std::any_of(std::begin(kEditors), std::end(kEditors), [&](const char* n) { return editor->name == std::string(n); }) &&
+               std::find(std::begin(kWithoutOptions), std::end(kWithoutOptions), type) == std::end(kWithoutOptions);
+    }
+    // A greyed field of the open dialog shows a PID above 1FFF.
+    static bool ShowsGreyedPidAbove1FFF(ui::Dialog& d) {
+        for (const auto& [key, shown] : ShownFields(d, true)) {
+            bool ok = false;
+            if (!shown.enabled && shown.kind == Kind::Hex && shown.text.trimmed().toUInt(&ok, 16) > 0x1FFF && ok) return true;
+        }
+        return false;
+    }
+
     // The unit's first four SAT inputs receive one satellite in its four
     // bands, and its program list holds two transponders of the first (one
     // of each kind): the package lists offer them, and each pick derives
@@ -721,14 +743,17 @@ TEST_P(CardStateFieldWalk, EveryStateThatEnablesANumberFieldShowsBackWhatWasType
         WalkStored(walk, subject, openEditor, {});
         std::vector<EditorButton> buttons;
         Look(walk, openEditor, {}, [&buttons](ui::Dialog& editor) { buttons = ButtonsOf(editor); });
+        bool met = false;
         for (const EditorButton& b : buttons) {
             const auto press = [b, type = c.type](ui::Dialog& editor) {
                 PlantPastTheFile(type);
                 Press(editor, b);
             };
-            if (!Look(walk, openEditor, {press}, [](ui::Dialog&) {})) continue;
+            if (!Look(walk, openEditor, {press}, [&met](ui::Dialog& d) { met = ShowsGreyedPidAbove1FFF(d) || met; })) continue;
             WalkStored(walk, subject + ", button \"" + ui::WithoutMnemonics(b.caption).toStdString() + "\"", openEditor, {press});
         }
+        if (PlantsOptionPids(c.type))
+            EXPECT_TRUE(met) << subject << ": no dialog behind a button shows a planted options PID above 1FFF";
         Plan(0, 0, 0);
         Report(walk);
         return;
