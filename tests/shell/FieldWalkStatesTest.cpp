@@ -280,24 +280,33 @@ protected:
     void WalkTypedThenChosen(WalkDesktop& walk, const std::string& subject, const std::function<void()>& open,
                              const std::vector<std::function<void(ui::Dialog&)>>& way, const std::vector<Choice>& state,
                              Choice c) {
-        // In a state the choice made, the choice back.
+        // A base switch switches to the base the ids do not show (reading the
+        // project can set it); in a state the switch made, it switches back.
+        const auto toOther = [](ui::Dialog& d, Choice made) {
+            if (made.press)
+                made.check = BaseShownBy(qobject_cast<QAbstractButton*>(ControlOf(d.Widget(), made))) != QStringLiteral("hex");
+            return made;
+        };
         if (std::any_of(state.begin(), state.end(), [&](const Choice& s) { return s.path == c.path; })) {
+            if (!c.press) c.check = !c.check;
             if (!c.press && c.entry >= 0) return;
-            c.check = !c.check;
-            c.what = c.press ? (c.check ? "switching the base to hex" : "switching the base to decimal") : c.what;
         }
         BackToBase();
         walk.subject = subject;
-        for (const Choice& s : state) walk.subject += ", " + s.what;
-        walk.subject += ", a value of its own typed, then " + c.what;
+        for (const Choice& s : state) walk.subject += ", " + (s.press ? std::string("switching the base") : s.what);
+        walk.subject += ", a value of its own typed, then " + (c.press ? std::string("switching the base") : c.what);
         std::cout << walk.subject << "\n";
         walk.through = way;
-        walk.enter = [&walk, state](ui::Dialog& d) {
-            if (MakeAll(d, state) != Made::Yes) walk.problems.push_back(walk.subject + ": the state cannot be made");
+        walk.enter = [&walk, state, toOther](ui::Dialog& d) {
+            for (const Choice& s : state)
+                if (MakeChoice(d, toOther(d, s)) != Made::Yes) {
+                    walk.problems.push_back(walk.subject + ": the state cannot be made");
+                    return;
+                }
         };
-        walk.afterTyping = [&walk, c](ui::Dialog& d) {
+        walk.afterTyping = [&walk, c, toOther](ui::Dialog& d) {
             const std::map<Key, Shown> was = ShownFields(d);
-            if (MakeChoice(d, c) != Made::Yes) {
+            if (MakeChoice(d, toOther(d, c)) != Made::Yes) {
                 walk.problems.push_back(walk.subject + ": the choice cannot be made after typing");
                 return;
             }
@@ -324,9 +333,18 @@ protected:
                 info.range = info.ranges.empty() ? std::nullopt : std::optional<Range>(info.ranges.front());
             }
         };
+        // Reading the project back can set the base (a stream card's ids show
+        // in hex): the number shown is compared in the base it was typed in.
+        walk.whenRead = [&walk](ui::Dialog& d) {
+            for (const auto& [key, shown] : ShownFields(d, true))
+                if (walk.read.count(key) && walk.fields.count(key))
+                    if (const auto typedBase = InOtherBase(shown.text, shown.kind, walk.fields.at(key).kind))
+                        walk.read[key] = *typedBase;
+        };
         walk.inventoried = false;
         WalkRounds(walk, walk.subject, open, {Round::ValueOfItsOwn});
         walk.inventoried = true;
+        walk.whenRead = nullptr;
         walk.afterTyping = nullptr;
         walk.enter = nullptr;
         walk.through.clear();
