@@ -298,16 +298,21 @@ protected:
         std::cout << walk.subject << "\n";
         walk.through = way;
         walk.enter = [&walk, state, toOther](ui::Dialog& d) {
-            for (const Choice& s : state)
-                if (MakeChoice(d, toOther(d, s)) != Made::Yes) {
+            // Every switch switches the one base: each to the one the first switches to.
+            std::optional<bool> hex;
+            for (Choice s : state) {
+                if (s.press) s.check = *(hex = hex.value_or(toOther(d, s).check));
+                if (MakeChoice(d, s) != Made::Yes) {
                     walk.problems.push_back(walk.subject + ": the state cannot be made");
                     return;
                 }
+            }
         };
         walk.afterTyping = [&walk, c, toOther](ui::Dialog& d) {
             const std::map<Key, Shown> was = ShownFields(d);
-            if (MakeChoice(d, toOther(d, c)) != Made::Yes) {
-                walk.problems.push_back(walk.subject + ": the choice cannot be made after typing");
+            // A state that closes the switch (its frontend off) offers no such choice.
+            if (const Made m = MakeChoice(d, toOther(d, c)); m != Made::Yes) {
+                if (m == Made::Gone) walk.problems.push_back(walk.subject + ": the choice cannot be made after typing");
                 return;
             }
             const std::map<Key, Shown> now = ShownFields(d);
@@ -529,8 +534,13 @@ protected:
         WalkListEntries(walk, subject, open, way, listStates);
         // The dialog as it opens is every share's: its first walks it.
         if (share_ != 0) walked.erase(walked.begin());
+        // Each page's switch in the dialog as it opens; in the other states
+        // the first switch stands for all, since every switch switches the
+        // one base.
         for (const std::vector<Choice>& state : walked)
-            for (const Choice& c : rebasing) WalkTypedThenChosen(walk, subject, open, way, state, c);
+            for (const Choice& c : rebasing)
+                if (state.empty() || !c.press || &c == &*std::find_if(rebasing.begin(), rebasing.end(), [](const Choice& r) { return r.press; }))
+                    WalkTypedThenChosen(walk, subject, open, way, state, c);
         walk.knownRanges = nullptr;
         BackToBase();
     }
