@@ -57,6 +57,7 @@
 #include "planning/CardEditorDispatch.h"
 #include "planning/ProjektdatenDlg.h"
 #include "resources/ProjektdatenDlgResource.h"
+#include "monitoring/MonitoringIds.h"
 #include "network/RDS_InfomationenDlg.h"
 #include "platform/ui/Mnemonics.h"
 
@@ -72,6 +73,18 @@ struct KeptChoice {
     int list;
 };
 const KeptChoice kChoicesKeptForReopening[] = {{"Karte_ServFilter_Sheet", servfilter::IDC_SFH_TUNER_A}};
+
+// Lists that choose which part of the dialog shows, not a value it keeps:
+// the dialog opens at their first entry again. Type 0: the dialogs of the
+// menus and of the planning window.
+struct PartList {
+    int list;
+    int type;
+    const char* why;
+};
+const PartList kListsThatShowAPart[] = {
+    {IDC_ZEITPAT_PARTITION, 0, "the switching times show one time partition at a time"},
+};
 
 QComboBox* ListWithId(ui::Dialog& dlg, int id) {
     for (QComboBox* list : dlg.Widget()->findChildren<QComboBox*>())
@@ -242,6 +255,9 @@ protected:
             for (const ListShown& l : s.lists) {
                 // A list the state's own choices set is judged by them.
                 if (std::any_of(s.state.begin(), s.state.end(), [&](const Choice& c) { return c.path == l.at.path; })) continue;
+                if (std::any_of(std::begin(kListsThatShowAPart), std::end(kListsThatShowAPart),
+                                [&](const PartList& p) { return p.list == l.at.id && p.type == walk.cardType; }))
+                    continue;
                 std::string fill = std::to_string(l.at.id);
                 for (const QString& t : l.at.tabs) fill += "|" + t.toStdString();
                 for (const QString& e : l.entries) fill += "\n" + e.toStdString();
