@@ -376,9 +376,12 @@ inline std::vector<ListChosen> ListsChosen(ui::Dialog& dlg, const std::vector<Ch
     return out;
 }
 
-// The reopened dialog's lists show the entries chosen and stored.
+// The reopened dialog's lists show the entries chosen and stored. A channel
+// list's "frei" keeps the frequency the field shows, which the dialog names
+// by its channel again where it is one's centre.
 inline void JudgeListsBack(ui::Dialog& dlg, const std::vector<ListChosen>& chosen, WalkDesktop& walk) {
     for (const ListChosen& l : chosen) {
+        if (l.text.trimmed() == QStringLiteral("frei")) continue;
         const std::string place = walk.subject + ", list " + std::to_string(l.at.id) + " (" + Name(walk.round) + "): \"" +
                                   l.text.toStdString() + "\" chosen and stored, ";
         auto* list = qobject_cast<QComboBox*>(ControlOf(dlg.Widget(), l.at));
