@@ -548,15 +548,14 @@ protected:
                 }
         for (const std::vector<Choice>& u : undoing) WalkState(walk, subject, open, way, u, {Round::Own});
         WalkListEntries(walk, subject, open, way, listStates);
-        // The dialog as it opens is every share's: its first walks it.
-        if (share_ != 0) walked.erase(walked.begin());
-        // Each page's switch in the dialog as it opens; in the other states
-        // the first switch stands for all, since every switch switches the
-        // one base.
+        // Each page's switch in the dialog as it opens, dealt out over the
+        // shares as the dialog's choices are; in the other states the first
+        // switch stands for all, since every switch switches the one base.
+        const auto first = std::find_if(rebasing.begin(), rebasing.end(), [](const Choice& r) { return r.press; });
         for (const std::vector<Choice>& state : walked)
-            for (const Choice& c : rebasing)
-                if (state.empty() || !c.press || &c == &*std::find_if(rebasing.begin(), rebasing.end(), [](const Choice& r) { return r.press; }))
-                    WalkTypedThenChosen(walk, subject, open, way, state, c);
+            for (size_t k = 0; k < rebasing.size(); ++k)
+                if (state.empty() ? int(k) % shares_ == share_ : (!rebasing[k].press || rebasing.begin() + long(k) == first))
+                    WalkTypedThenChosen(walk, subject, open, way, state, rebasing[k]);
         walk.knownRanges = nullptr;
         BackToBase();
     }
