@@ -86,6 +86,19 @@ const PartList kListsThatShowAPart[] = {
     {IDC_ZEITPAT_PARTITION, 0, "the switching times show one time partition at a time"},
 };
 
+// List entries the list rounds leave out, each with its rule: a project
+// without a base unit keeps no bus-controller settings, since the project
+// file keeps them with each unit, so its generation and modem come back as
+// a new project's.
+struct EntryLeftOut {
+    int list;
+    const char* entry;
+    const char* why;
+};
+const EntryLeftOut kEntriesLeftOut[] = {
+    {IDC_PROJDATA_UNIT_COUNT, "0", "the file keeps the bus controller's settings with each base unit"},
+};
+
 QComboBox* ListWithId(ui::Dialog& dlg, int id) {
     for (QComboBox* list : dlg.Widget()->findChildren<QComboBox*>())
         if (ControlIdOf(list) == id) return list;
@@ -276,6 +289,10 @@ protected:
                     if (r >= tried.size()) continue;
                     Choice c = l.at;
                     c.entry = tried[(r + j) % tried.size()];
+                    if (std::any_of(std::begin(kEntriesLeftOut), std::end(kEntriesLeftOut), [&](const EntryLeftOut& o) {
+                            return walk.cardType == 0 && o.list == c.id && l.entries[size_t(c.entry)] == QLatin1String(o.entry);
+                        }))
+                        continue;
                     c.was = l.at.entry;
                     c.entryText = l.entries[size_t(c.entry)];
                     c.ifOffered = true;
