@@ -65,14 +65,20 @@ void StoreAnswerBytes(CardRecord& r, size_t at, int size) {
 }
 
 // CfReadFmInputQuality / CfReadInputQualityB: the live status of one input, and for most cards the other's too.
+// A half counts as measured only when the answer holds its status byte and
+// its three words; an answer without the status byte leaves the unit status
+// as it was.
 void StoreLiveStatus(const CardRef& c, int input, bool both) {
+    constexpr int kStatusByte = 2, kHalfA = 8, kHalfB = 15;   // answer counts that reach B[2], B[8], B[15]
     SignalMeasurement& st = g_signalMeasurement;
+    if (AnswerCount() < kStatusByte) return;
     // CfReadInputQualityB answers for input B alone, in the layout of input A.
     uint8_t& status = input == 0 ? st.statusA : st.statusB;
     uint16_t* words[3] = {input == 0 ? &st.wordA1 : &st.wordB1, input == 0 ? &st.wordA2 : &st.wordB2,
                           input == 0 ? &st.wordA3 : &st.wordB3};
     status = AnswerByte(2);
     for (int k = 0; k < 3; ++k) *words[k] = AnswerWord(3 + 2 * k);
+    if (AnswerCount() >= kHalfA) st.measured |= input == 0 ? MfInputA : MfInputB;
     UnitStatusRecord& us = g_unitStatus[c.unit];
     const size_t at = size_t(4 * c.slot + input);
     if (us.U32(UnitStatusRecord::kStatusValid + 4 * at) != 0) {
@@ -83,11 +89,13 @@ void StoreLiveStatus(const CardRef& c, int input, bool both) {
         st.levelTenths = AnswerWord(9);
         st.perCount = (uint32_t(AnswerWord(11)) << 16) | AnswerWord(13);
         st.perSeconds = (uint32_t(AnswerWord(15)) << 16) | AnswerWord(17);
+        st.measured |= MfLevelTenths | MfPerCount | MfPerSeconds;
     } else if (both) {
         st.statusB = AnswerByte(9);
         st.wordB1 = AnswerWord(10);
         st.wordB2 = AnswerWord(12);
         st.wordB3 = AnswerWord(14);
+        if (AnswerCount() >= kHalfB) st.measured |= MfInputB;
     }
 }
 

@@ -296,11 +296,13 @@ void ParseInputStatus(CardContext& c, Cursor v, bool secondForm) {
         st.modeByte = v.U8();
         st.perCount = v.U16();
         st.perSeconds = v.U16();
+        st.measured |= MfStatus | MfSymbolRate | MfMode | MfPerCount | MfPerSeconds;
     } else {
         st.levelDbuv = v.U8();
         st.cnTenths = v.U16();
         st.berMantissa = v.U8();
         st.berExponent = v.U8();
+        st.measured |= MfStatus | MfLevel | MfCn | MfBer;
     }
     MarkInputSignal(c, k, st.streamStatus);
 }

@@ -223,8 +223,10 @@ int SendLanRequest(int command, LanRequest& request, LanAnswer& answer) {
 int LoginBusController(ui::Window* owner) {
     // A socket the far end closed, or one marked to be closed, carries
     // nothing: the login connects anew, so that a retry after a broken link
-    // works. The new connection replaces it; while none is made it stays
-    // marked, and the main window's tick closes it with its switchings.
+    // works. The new connection replaces it and takes over its switchings:
+    // while no login succeeds the socket stays marked, and the main window's
+    // tick closes it and reverts them; a login that succeeds fetches the
+    // controller's list anew, which the tick compares with the applied one.
     if (g_lanSocket.Usable()) return ResOk;
 
     NK_Login& dlg = LoginDialog();
@@ -265,7 +267,12 @@ int LoginBusController(ui::Window* owner) {
             return r;
         }
         if (r == ResLoginTimeout) {
-            g_lanSocket.Close();
+            // Switchings of an earlier connection are reverted only where the
+            // tick closes the socket: it is left to the tick, marked.
+            if (g_replacementsPending || g_replacementsApplied)
+                g_lanSocket.closed = 1;
+            else
+                g_lanSocket.Close();
             ShowLoginMessage(owner, ResNoConnection);
             return ResNoConnection;
         }
@@ -300,6 +307,7 @@ int LoginBusController(ui::Window* owner) {
 
     g_controllerProjectCheck = 1;
     g_lanSocket.closed = 0;
+    if (g_replacementsApplied) g_replacementsRenewed = 1;
     g_replacementsPending = 0;
     if (FetchReplaceStatus(owner) == ResOk) {
         g_replacementsPending = 1;

@@ -8,6 +8,7 @@
 
 #include "bus/LanConnection.h"
 #include "bus/NK4_Socket.h"
+#include "model/ProjectFile.h"
 #include "model/Store.h"
 #include "platform/sys/CodePage.h"
 #include "platform/sys/ProgramDir.h"
@@ -107,19 +108,30 @@ int Import(uint32_t size, const QString& path, LanRequest& request, LanAnswer& a
         Warn(owner, failed);
         return ResNoInterface;
     }
+    // A project file is kept whole as well, to tell whether it holds the LAN password.
+    const bool project = path.endsWith(QLatin1String(".m16"), Qt::CaseInsensitive);
+    QByteArray projectBytes;
     for (uint32_t offset = 0; offset < size; offset += kLanBlockData) {
         const int chunk = int(std::min<uint32_t>(kLanBlockData, size - offset));
         Put24(request.data() + kBlockOffset, offset);
         request[2] = kReadBlockLength;
         int r = SendLanRequest(LanReadBlock, request, answer);
         if (r == ResOk && !BlockIntact(answer, chunk)) r = ResIncomplete;
-        if (r == ResOk && file.write(reinterpret_cast<const char*>(answer.data() + kLanBlockDataOffset), chunk) != chunk)
-            r = ResNoInterface;
+        const char* data = reinterpret_cast<const char*>(answer.data() + kLanBlockDataOffset);
+        if (r == ResOk && file.write(data, chunk) != chunk) r = ResNoInterface;
         if (r != ResOk) {
             file.cancelWriting();
             if (r == ResNoInterface) Warn(owner, failed);
             return r;
         }
+        if (project) projectBytes.append(data, chunk);
+    }
+    // Owner-only before the file takes its name, as the project writer does.
+    if (project && ProjectFileMayHoldPassword(projectBytes) &&
+        !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        file.cancelWriting();
+        Warn(owner, failed);
+        return ResNoInterface;
     }
     if (!file.commit()) {
         Warn(owner, failed);

@@ -12,14 +12,12 @@ void InstallRemoteLinks() {
     g_sendFrameLan = SendFrameLan;
     g_sendFrameModem = SendFrameModem;
     ProjectFileHooks& hooks = projectFileHooks();
-    hooks.revertReplacements = [] {
-        if (!g_replacementsApplied) return false;
-        RevertWebReplacements();
-        return true;
-    };
-    hooks.reapplyReplacements = ReadReplaceStatus;
+    hooks.revertReplacements = SuspendWebReplacements;
+    hooks.reapplyReplacements = ResumeWebReplacements;
     hooks.lanConnectionOpen = [] { return g_lanSocket.IsOpen(); };
 }
+
+bool LanConnectionHeld() { return g_lanSocket.IsOpen() || g_replacementsPending || g_replacementsApplied; }
 
 void CloseLanConnection() {
     g_replacementsPending = 0;

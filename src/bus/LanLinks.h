@@ -8,3 +8,7 @@ void InstallRemoteLinks();
 // close prompt): pending switchings are forgotten and applied ones undone,
 // then the socket is closed. The caller refreshes its windows.
 void CloseLanConnection();
+
+// A connection the close of a project must end: a socket, or switchings
+// that a connection reported and that no socket carries any more.
+bool LanConnectionHeld();

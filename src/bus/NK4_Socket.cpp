@@ -16,6 +16,7 @@ bool NK4_Socket::Connect(const QString& host, uint16_t port, int timeoutMs) {
     connected = 0;
     // An earlier socket (its far end gone, or marked closed) stays until a
     // new connection replaces it: the main window's tick ends it as any other.
+    // The new connection takes over its switchings (see LoginBusController).
     if (!socket->Connect(host, port, timeoutMs)) return false;
     socket->SetCloseHandler([this] { OnClose(); });
     socket_ = std::move(socket);

@@ -7,3 +7,5 @@ PidRateTable g_onlinePidLists[kOnlineInputs];
 PidRemapBlock g_onlinePidRemaps[4][4];
 ServiceComponentBlock g_onlineComponents[2];
 int g_requestServiceDetails;
+
+void ClearSignalMeasurement() { g_signalMeasurement = SignalMeasurement{}; }

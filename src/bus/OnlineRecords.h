@@ -92,10 +92,31 @@ struct PidRateTable {
     uint16_t values[kMaxPids] = {};
 };
 
-// The last signal-quality reading of a card input, overwritten by every
-// reading: the card functions fill the A and B halves, the table tags and the
-// XML answer the named stream fields. Each field has one meaning whichever
-// reader filled it, so a dialog that reads two tags in one tick sees both.
+// The fields of SignalMeasurement a reading filled (bits of `measured`).
+enum MeasuredField : uint32_t {
+    MfInputA = 1u << 0,       // statusA and the A words
+    MfInputB = 1u << 1,       // statusB and the B words
+    MfStatus = 1u << 2,       // streamStatus (and tableInput)
+    MfLevel = 1u << 3,        // levelDbuv
+    MfCn = 1u << 4,           // cnTenths
+    MfBer = 1u << 5,          // berMantissa and berExponent
+    MfBerValue = 1u << 6,     // berValue
+    MfLevelTenths = 1u << 7,
+    MfPerCount = 1u << 8,
+    MfPerSeconds = 1u << 9,
+    MfSymbolRate = 1u << 10,
+    MfMode = 1u << 11,        // modeByte
+    MfTemperature = 1u << 12,
+    MfUpTime = 1u << 13,
+};
+
+// The last signal-quality reading of a card input: the card functions fill
+// the A and B halves, the table tags and the XML answer the named stream
+// fields. Each field has one meaning whichever reader filled it, so a dialog
+// that reads two tags in one tick sees both. A reader clears the record
+// first (ClearSignalMeasurement): a field the answer did not carry then has
+// no bit in `measured` and is shown as no value, never as the last input's
+// value or as a zero.
 struct SignalMeasurement {
     uint8_t statusA = 0;        // bit 0 DVB-S2, bit 1 no signal, bits 2-6 MODCOD / 2-5 code rate, bit 7 pilot
     uint16_t wordA1 = 0;        // error reading (24-bit counts: low byte = upper 8 bits, bits 8-10 code rate)
@@ -116,6 +137,9 @@ struct SignalMeasurement {
     char upTime[16] = {};
     uint16_t symbolRateKs = 0;  // measuredSymbolRate, kS/s
     uint8_t modeByte = 0;       // DVB-C bits 4-6 constellation; DVB-T bits 4-5 FFT, 6-7 constellation, 0-2 guard
+    uint32_t measured = 0;      // MeasuredField bits of the fields the reading filled
+
+    bool Has(uint32_t fields) const { return (measured & fields) == fields; }
 };
 
 inline constexpr int kOnlineSets = 4;     // one per output tab
@@ -124,6 +148,8 @@ inline constexpr int kOnlineInputs = 4;
 extern InputServiceTable g_inputServices[kOnlineSets][kOnlineInputs];
 extern InputPidTable g_inputPids[kOnlineSets][kOnlineInputs];
 extern SignalMeasurement g_signalMeasurement;        // g_onlineInputStatus
+// Empties g_signalMeasurement before a reading.
+void ClearSignalMeasurement();
 // g_pidRates, g_pidRateLists: one list per input A to D (index = input number - 1).
 extern PidRateTable g_onlinePidLists[kOnlineInputs];
 // g_dynamicPidRemaps: the DynamicRemapTable of the four-channel router cards,

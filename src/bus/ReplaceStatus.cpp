@@ -14,7 +14,7 @@
 #include "platform/sys/ProgramDir.h"
 #include "platform/ui/Desktop.h"
 
-int g_replacementsApplied = 0;
+int g_replacementsRenewed = 0;
 
 namespace {
 
@@ -42,12 +42,30 @@ struct SavedAudio {
 };
 SavedAudio g_savedAudio[kMaxUnits][kSlotsPerUnit];
 
-// The spare card's own record from before its first switching. The copy of
-// the failed card it holds while switched is the controller's doing, not
-// the user's planning: the revert gives the spare this record back, so the
-// logout and every save leave the spare as it was. Kept here, like the
-// audio bytes, because the status record has no room.
+// The spare card's own record from before a switching overwrote it with a
+// copy of the failed card, and the mark that it holds that copy. The copy is
+// the controller's doing, not the user's planning: the revert gives the
+// spare this record back, so the logout and every save leave the spare as it
+// was. A spare whose switching came from a slot without a card received no
+// copy: what a read or the user wrote into it is its own and stays. Kept
+// here, like the audio bytes, because the status record has no room.
 CardRecord g_spareOwnRecord[kMaxUnits][kSlotsPerUnit];
+bool g_spareHoldsCopy[kMaxUnits][kSlotsPerUnit];
+
+// The lines the switchings were applied from.
+std::vector<CardReplacement> g_appliedLines;
+
+// What a save's revert changed in a switched slot, to be put back after the
+// write.
+struct SuspendedSlot {
+    int unit = 0;
+    int slot = 0;
+    CardRecord card;
+    uint8_t failedPending = 0;
+    uint8_t sparePending = 0;
+    bool holdsCopy = false;
+};
+std::vector<SuspendedSlot> g_suspended;
 
 int UnitCount() { return std::clamp(g_project.I32(ProjectBlock::kUnitCount), 0, kMaxUnits); }
 
@@ -131,14 +149,8 @@ void Apply(int failedUnit, int f, int spareUnit, int s) {
 
     UnitStatusRecord& sr = g_unitStatus[spareUnit];
     CardRecord& spare = Card(spareUnit, s);
-    // Only the first switching of a spare finds its own record: a second
-    // line naming it finds the copy. A spare that has failed itself is kept
-    // with the settings its own revert gives back.
-    if (!sr.U8(At(UnitStatusRecord::kSparePending, s))) {
-        CardRecord& own = g_spareOwnRecord[spareUnit][s];
-        own = spare;
-        if (sr.U8(At(UnitStatusRecord::kFailedPending, s))) RestoreFailedSettings(own, sr, spareUnit, s);
-    }
+    // A mark left from an earlier switching of this slot is not this one's.
+    if (!sr.U8(At(UnitStatusRecord::kSparePending, s))) g_spareHoldsCopy[spareUnit][s] = false;
     sr.SetU8(At(UnitStatusRecord::kSparePending, s), 1);
     sr.SetU8(At(UnitStatusRecord::kPartnerUnit, s), uint8_t(failedUnit));
     sr.SetU8(At(UnitStatusRecord::kPartnerSlot, s), uint8_t(f));
@@ -147,6 +159,15 @@ void Apply(int failedUnit, int f, int spareUnit, int s) {
     // keeps what it has.
     if (cardtypes::bus::kNoCardInSlot.Has(failed.U8(CardRecord::kCardType))) return;
 
+    // Only the first copy into a spare finds its own record: a later line
+    // naming it finds the copy. A spare that has failed itself is kept with
+    // the settings its own revert gives back.
+    if (!g_spareHoldsCopy[spareUnit][s]) {
+        CardRecord& own = g_spareOwnRecord[spareUnit][s];
+        own = spare;
+        if (sr.U8(At(UnitStatusRecord::kFailedPending, s))) RestoreFailedSettings(own, sr, spareUnit, s);
+        g_spareHoldsCopy[spareUnit][s] = true;
+    }
     if (&spare != &failed) spare = failed;
     SetBits(spare, kFlags, kSpareMark, true);
     SetBits(spare, kFlagsB, kSpareMark, true);
@@ -195,6 +216,7 @@ void ReadReplaceStatus() {
     bool found = false;
     const std::vector<CardReplacement> lines = ReadReplaceStatusLines(&found);
     if (!found) return;
+    g_appliedLines = lines;
     for (const CardReplacement& r : lines) {
         const int failedUnit = UnitAtAddress(r.failedAddress);
         const int spareUnit = UnitAtAddress(r.spareAddress);
@@ -217,10 +239,45 @@ void RevertWebReplacements() {
                 st.SetU8(At(UnitStatusRecord::kFailedPending, s), 0);
             }
             if (st.U8(At(UnitStatusRecord::kSparePending, s))) {
-                card = g_spareOwnRecord[u][s];
+                if (g_spareHoldsCopy[u][s]) card = g_spareOwnRecord[u][s];
+                g_spareHoldsCopy[u][s] = false;
                 st.SetU8(At(UnitStatusRecord::kSparePending, s), 0);
             }
         }
     }
     g_replacementsApplied = 0;
+}
+
+bool ReplaceStatusDiffersFromApplied() { return ReadReplaceStatusLines() != g_appliedLines; }
+
+bool SpareHoldsCopy(int unit, int slot) {
+    if (unit < 0 || unit >= kMaxUnits || slot < 0 || slot >= kSlotsPerUnit) return false;
+    return g_unitStatus[unit].U8(At(UnitStatusRecord::kSparePending, slot)) && g_spareHoldsCopy[unit][slot];
+}
+
+bool SuspendWebReplacements() {
+    if (!g_replacementsApplied) return false;
+    g_suspended.clear();
+    for (int u = 0; u < UnitCount(); ++u) {
+        const UnitStatusRecord& st = g_unitStatus[u];
+        for (int s = 0; s < SlotsOfUnit(u); ++s) {
+            const uint8_t failed = st.U8(At(UnitStatusRecord::kFailedPending, s));
+            const uint8_t spare = st.U8(At(UnitStatusRecord::kSparePending, s));
+            if (failed || spare) g_suspended.push_back({u, s, Card(u, s), failed, spare, g_spareHoldsCopy[u][s]});
+        }
+    }
+    RevertWebReplacements();
+    return true;
+}
+
+void ResumeWebReplacements() {
+    for (const SuspendedSlot& k : g_suspended) {
+        UnitStatusRecord& st = g_unitStatus[k.unit];
+        Card(k.unit, k.slot) = k.card;
+        st.SetU8(At(UnitStatusRecord::kFailedPending, k.slot), k.failedPending);
+        st.SetU8(At(UnitStatusRecord::kSparePending, k.slot), k.sparePending);
+        g_spareHoldsCopy[k.unit][k.slot] = k.holdsCopy;
+    }
+    g_suspended.clear();
+    g_replacementsApplied = 1;
 }

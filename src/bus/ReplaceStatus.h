@@ -5,9 +5,13 @@
 // when the connection closes.
 #include <vector>
 
+#include "model/Store.h"   // g_replacementsPending, g_replacementsApplied
+
 namespace ui { class Window; }
 
-extern int g_replacementsApplied;   // the switchings are applied to the card records
+// A login since the switchings were applied fetched the controller's list
+// anew: the main window's tick compares it with what is applied.
+extern int g_replacementsRenewed;
 
 // One "Card" line: bus address and card number (1..8) of the failed card,
 // then those of the spare card that took over.
@@ -16,6 +20,7 @@ struct CardReplacement {
     int failedCard = 0;
     int spareAddress = 0;
     int spareCard = 0;
+    bool operator==(const CardReplacement&) const = default;
 };
 
 // The "Card" lines of NK_Import/tmp/replace_status.txt; empty when the file is missing.
@@ -26,6 +31,17 @@ void ShowWebReplacements(ui::Window* owner = nullptr);
 // Applies the switchings to the store. Lines naming a unit the project
 // lacks or a card number outside the unit's slots are skipped.
 void ReadReplaceStatus();
-// Gives the failed cards their saved settings back and the spare cards the
-// records they had before their first switching.
+// Gives the failed cards their saved settings back, and the spare cards
+// that a switching overwrote with a copy the records they had before it; a
+// spare that received no copy keeps what it holds.
 void RevertWebReplacements();
+// True when replace_status.txt lists other switchings than the ones applied.
+bool ReplaceStatusDiffersFromApplied();
+// The spare card of this slot holds a switching's copy of a failed card.
+bool SpareHoldsCopy(int unit, int slot);
+
+// Around a save: the switchings are taken out of the card records (false
+// when none are applied), and afterwards the records, marks and copies are
+// put back exactly as they were, without reading replace_status.txt again.
+bool SuspendWebReplacements();
+void ResumeWebReplacements();

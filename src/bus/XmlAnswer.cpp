@@ -438,40 +438,64 @@ void AnswerReader::InputQuality(const XmlNode& s) {
     UnitStatusRecord& status = g_unitStatus[unit_];
     if (auto v = Integer(s, "status")) {
         q.streamStatus = static_cast<uint8_t>(*v);
+        q.measured |= MfStatus;
         status.SetU32(UnitStatusRecord::kStatusValid + 4 * StatusIndex(slot_, n_), 1);
         SetBit8(status, UnitStatusRecord::kInputStatus + StatusIndex(slot_, n_), 0x02, *v & 0x02);
     }
     if (auto v = Decimal<double>(s, "s_n")) {
         // Rounded to single precision as the card does, once the value is known to fit an int.
         const double tenths = *v * 10.0;
-        if (auto t = sys::TruncToInt(tenths) ? sys::TruncToInt(static_cast<float>(tenths)) : std::nullopt)
+        if (auto t = sys::TruncToInt(tenths) ? sys::TruncToInt(static_cast<float>(tenths)) : std::nullopt) {
             q.cnTenths = static_cast<uint16_t>(*t);
+            q.measured |= MfCn;
+        }
     }
-    if (auto v = Decimal<double>(s, "ber")) q.berValue = *v;
-    if (auto v = Decimal<float>(s, "temperature")) q.temperature = *v;
+    if (auto v = Decimal<double>(s, "ber")) {
+        q.berValue = *v;
+        q.measured |= MfBerValue;
+    }
+    if (auto v = Decimal<float>(s, "temperature")) {
+        q.temperature = *v;
+        q.measured |= MfTemperature;
+    }
     if (auto v = Text(s, "up_time", 15)) {
         std::memset(q.upTime, 0, sizeof q.upTime);
         std::memcpy(q.upTime, v->data(), v->size());
+        q.measured |= MfUpTime;
     }
     if (!HasDvbCtInputs(type_)) return;
 
-    if (auto v = Integer(s, "level")) q.levelDbuv = static_cast<uint8_t>(*v);
-    if (auto v = Integer(s, "per")) q.perCount = static_cast<uint32_t>(*v);
+    if (auto v = Integer(s, "level")) {
+        q.levelDbuv = static_cast<uint8_t>(*v);
+        q.measured |= MfLevel;
+    }
+    if (auto v = Integer(s, "per")) {
+        q.perCount = static_cast<uint32_t>(*v);
+        q.measured |= MfPerCount;
+    }
     const int medium = stream_.U8(TunerByte(n_)) >> 4;
     const auto mod = Text(s, "mod", 259);
     if (medium == 0) {
-        if (auto v = Integer(s, "sb_rate")) q.symbolRateKs = static_cast<uint16_t>(*v);
+        if (auto v = Integer(s, "sb_rate")) {
+            q.symbolRateKs = static_cast<uint16_t>(*v);
+            q.measured |= MfSymbolRate;
+        }
         static constexpr Code kCable[] = {{"QPSK", 0}, {"16QAM", 1}, {"32QAM", 2}, {"64QAM", 3}, {"128QAM", 4}, {"256QAM", 5}};
-        if (mod) q.modeByte = static_cast<uint8_t>(16 * CodeOf(mod, kCable, 7));
+        if (mod) {
+            q.modeByte = static_cast<uint8_t>(16 * CodeOf(mod, kCable, 7));
+            q.measured |= MfMode;
+        }
     } else if (medium == 1) {
         static constexpr Code kTransmission[] = {{"2K", 0}, {"8K", 0x10}};
         static constexpr Code kTerrestrial[] = {{"QPSK", 1}, {"16QAM", 2}, {"64QAM", 3}};
         static constexpr Code kGuard[] = {{"1/32", 1}, {"1/16", 2}, {"1/8", 3}, {"1/4", 4}};
         int c = 0;
-        if (auto v = Text(s, "transmission", 259)) c = CodeOf(v, kTransmission, 0x30);
+        const auto transmission = Text(s, "transmission", 259), guard = Text(s, "guard_iv", 259);
+        if (transmission) c = CodeOf(transmission, kTransmission, 0x30);
         c += 64 * CodeOf(mod, kTerrestrial, 0);
-        c += CodeOf(Text(s, "guard_iv", 259), kGuard, 0);
+        c += CodeOf(guard, kGuard, 0);
         q.modeByte = static_cast<uint8_t>(c);
+        if (transmission || mod || guard) q.measured |= MfMode;
     }
 }
 

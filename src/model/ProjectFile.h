@@ -4,6 +4,7 @@
 // reader takes every older revision the program ever wrote and converts it.
 // The file commands (Open, Save, Save As) live here as free functions so that
 // they run without a main window; the window fills the hooks below.
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -33,6 +34,14 @@ int ReadProjectFile(ui::Window* owner = nullptr);
 // Makes path the project path and loads it; when the load fails the previous
 // path comes back, so that a later save cannot overwrite the refused file.
 int OpenProjectFile(const QString& path, ui::Window* owner = nullptr);
+
+// Whether the bytes of a project file may hold the LAN login password: true
+// unless their project block reads whole and neither keeps the password nor
+// holds one. Such a file is for its owner only, as the writer makes it.
+bool ProjectFileMayHoldPassword(const QByteArray& data);
+// Makes a project file that an import put at path readable by its owner only
+// when it may hold the password (also when it cannot be read to tell).
+void KeepImportedProjectPrivate(const QString& path);
 
 // True when a card of the loaded project has no operating parameters stored
 // that a card of its type should have; the main window then offers to read them.
@@ -83,7 +92,8 @@ struct ProjectFileHooks {
     // Spare-card switchings reported by the bus controller: undone before a
     // save so the file holds the planned cards, applied again afterwards.
     // The revert says whether switchings were applied: a save applies none
-    // that were not, so a switching waiting for its tick stays waiting.
+    // that were not, so a switching waiting for its tick stays waiting. The
+    // reapply puts the card records back as the revert found them.
     std::function<bool()> revertReplacements;
     std::function<void()> reapplyReplacements;
 

@@ -12,6 +12,7 @@
 #include "model/typerules/Store.h"
 #include "platform/ui/Desktop.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 #include <algorithm>
@@ -175,7 +176,10 @@ void ResetBusController(BusControllerBlock& block) {
 void ClearStoreForLoad(const ProjectBlock& block) {
     g_programNameWarningShown = 0;
     ClearAll(g_units);
+    // The switchings' marks go with the store they were applied to; the
+    // tick applies the reported ones to the loaded project.
     ClearAll(g_unitStatus);
+    g_replacementsApplied = 0;
     ClearAll(g_hardwareInfo);
     ClearAll(g_outputChannels);
     ClearCardStreams();
@@ -589,6 +593,23 @@ int ReadProjectFile(ui::Window* owner) {
     if (const auto& loaded = projectFileHooks().projectLoaded) loaded(ProjectNeedsCardSync());
     UpdateInterfacePane();
     return 1;
+}
+
+bool ProjectFileMayHoldPassword(const QByteArray& data) {
+    SectionFile f(data);
+    ProjectBlock block;
+    if (!ReadProjectBlock(f, block)) return true;
+    const uint8_t* password = block.At(ProjectBlock::kLoginPassword.offset);
+    return block.I32(ProjectBlock::kStoreLoginPassword) == 1 ||
+           std::any_of(password, password + ProjectBlock::kLoginPassword.width, [](uint8_t b) { return b != 0; });
+}
+
+void KeepImportedProjectPrivate(const QString& path) {
+    QByteArray data;
+    const FileRead read = ReadWholeFile(path, kMaxSectionFileBytes, data);
+    if (read == FileRead::CannotOpen && !QFileInfo::exists(path)) return;
+    if (read != FileRead::Ok || ProjectFileMayHoldPassword(data))
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 int OpenProjectFile(const QString& path, ui::Window* owner) {

@@ -64,6 +64,7 @@ int g_projectUntitled;
 int g_projectModified;
 int g_unitConfigPending;
 int g_replacementsPending;
+int g_replacementsApplied;
 int g_programNameWarningShown;
 int g_controllerProjectCheck;
 int g_importedSatDbAvailable;

@@ -51,6 +51,9 @@ extern int g_projectUntitled;            // Save acts as Save As
 extern int g_projectModified;
 extern int g_unitConfigPending;          // next unit read/program also transfers the hardware configuration
 extern int g_replacementsPending;        // spare-card replacements from the bus controller
+// The switchings are applied to the card records. Cleared with the store
+// they were applied to: a new or loaded project holds none of them.
+extern int g_replacementsApplied;
 extern int g_programNameWarningShown;
 extern int g_controllerProjectCheck;     // next login compares the project's save tick with the controller's
 extern int g_importedSatDbAvailable;

@@ -154,6 +154,7 @@ void ResetProject() {
     }
 
     g_replacementsPending = 0;
+    g_replacementsApplied = 0;
     g_busSystemBoxState = 0;
     g_controllerProjectCheck = 1;
     g_programNameWarningShown = 1;

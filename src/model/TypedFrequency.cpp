@@ -31,6 +31,12 @@ Typed<uint16_t> ReadInputFrequency(const QString& text) {
     return Typed<uint16_t>::Ok(static_cast<uint16_t>(*v));
 }
 
+Typed<uint16_t> ReadSatelliteFrequency(const QString& text) {
+    const std::optional<uint32_t> v = ReadWholeNumber(text, false, 22999);
+    if (!v) return Typed<uint16_t>::Refused(QStringLiteral("Gültige Eingaben: 0 bis 22999 MHz"));
+    return Typed<uint16_t>::Ok(static_cast<uint16_t>(*v));
+}
+
 Typed<uint16_t> ReadSoundCarrier(const QString& text) {
     return ReadScaled(text, 3, 5000, 9999, QStringLiteral("Gültige Eingaben: 5,000 bis 9,999 MHz"));
 }

@@ -27,6 +27,14 @@ Typed<uint16_t> ReadFmFrequency(const QString& text);
 // SAT-IF input frequency in whole MHz, 0 to 9999.
 Typed<uint16_t> ReadInputFrequency(const QString& text);
 
+// A program's or transponder's frequency in a satellite database, whole MHz
+// from 0 to 22999: a unit's program list gives a card the IF |frequency -
+// oscillator|, which the card keeps in four digits (9999 MHz at most), and
+// the SAT inputs take oscillators up to 13000 MHz, so a frequency above
+// 22999 MHz becomes a true IF on no input.
+inline constexpr int kSatelliteFrequencyChars = 5;   // "11000"
+Typed<uint16_t> ReadSatelliteFrequency(const QString& text);
+
 // Input frequency with one decimal (terrestrial, cable and input-channel
 // inputs) in 0.1 MHz, 0,0 to 999,9 MHz.
 Typed<uint16_t> ReadDecimalInputFrequency(const QString& text);

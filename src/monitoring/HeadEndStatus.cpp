@@ -50,6 +50,10 @@ bool IsTwoChannelCardType(int t) { return tr::kStatusChannelBBelowTwins.Has(t) |
 
 bool IsLeftOutOfStatus(int t) { return tr::kLeftOutOfStatus.Has(t); }
 
+bool FailedForSpare(int unit, int slot) {
+    return g_unitStatus[unit].U8(U::kFailedPending + static_cast<size_t>(slot)) != 0;
+}
+
 void ApplySupplyConfigAnswer(int unit, uint8_t answer) {
     UnitHeader& h = g_units[unit].header;
     uint8_t f = h.U8(UnitHeader::kUnitFlags);
@@ -78,7 +82,7 @@ uint8_t UnitErrorValue(int unit) {
     uint8_t v = 0;
     for (int s = 0; s < kSlotsPerUnit; ++s) {
         const int t = Card(unit, s).U8(CardRecord::kCardType);
-        if (IsLeftOutOfStatus(t)) continue;
+        if (IsLeftOutOfStatus(t) && !FailedForSpare(unit, s)) continue;
         v |= st.U8(Index(U::kInputStatus, s, 0)) | st.U8(Index(U::kInputStatus, s, 1));
         if (!HasStatusTable(t)) continue;
         const CardStreamRecord& stream = CardStream(unit, s);

@@ -19,6 +19,10 @@ bool HasStatusTable(int cardType);
 bool IsTwoChannelCardType(int cardType);
 // Card types left out of a unit's status.
 bool IsLeftOutOfStatus(int cardType);
+// The card of this slot failed and a spare-card switching took it over. The
+// plant reports its fault whatever the project's type of the slot says (a
+// plant read leaves the failed slot unread), so the status counts it.
+bool FailedForSpare(int unit, int slot);
 
 // A 16-input unit's 0xF0 answer byte rewrites bits 7, 1 and 0 of its unit
 // flag byte: bit 7 the answer's bit 7, bit 1 set while answer bit 5 is clear,

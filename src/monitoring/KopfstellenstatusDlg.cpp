@@ -248,7 +248,8 @@ int KopfstellenstatusDlg::ReadUnitStatus(int row, CLabel& status, int detailsId,
         bool answered = false;
         for (int s = 0; s < (type == kDeviceFiveSlot ? 5 : 2); ++s) {
             const int cardType = Card(row, s).U8(CardRecord::kCardType);
-            if (cardtypes::monitoring::kNoCardInSlot.Has(cardType) || IsLeftOutOfStatus(cardType)) continue;
+            if (!FailedForSpare(row, s) && (cardtypes::monitoring::kNoCardInSlot.Has(cardType) || IsLeftOutOfStatus(cardType)))
+                continue;
             // A card that does not answer is left out of the status.
             uint8_t card[32] = {};
             uint8_t cardStatus[8] = {};

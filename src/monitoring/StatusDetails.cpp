@@ -77,7 +77,7 @@ ChannelStates CardChannelStates(int unit, int slot) {
     ChannelStates out;
     const CardRecord& card = Card(unit, slot);
     const int t = card.U8(CardRecord::kCardType);
-    if (tr::kNoCardInSlot.Has(t)) return out;
+    if (tr::kNoCardInSlot.Has(t) && !FailedForSpare(unit, slot)) return out;
     const UnitStatusRecord& st = g_unitStatus[unit];
     const bool offA = (card.U8(CardRecord::kFlags) & 0x10) != 0;
     const bool offB = tr::kDetailChannelBFollowsA.Has(t) ? offA : (card.U8(CardRecord::kFlagsB) & 0x10) != 0;

@@ -1,7 +1,6 @@
 #include "planning/ProjektdatenDlg.h"
 
 #include "bus/LanLinks.h"
-#include "bus/NK4_Socket.h"
 #include "bus/NK_Login.h"
 #include "model/SectionFile.h"
 #include "model/Store.h"
@@ -167,7 +166,7 @@ void ProjektdatenDlg::StoreControls() {
 
     const int generation = Generation();
     const bool lanCapable = IsNk4(generation) || IsIpGateway(generation);
-    if ((ip != g_project.Text(P::kBusControllerIp) || !lanCapable) && g_lanSocket.IsOpen()) CloseLanConnection();
+    if ((ip != g_project.Text(P::kBusControllerIp) || !lanCapable) && LanConnectionHeld()) CloseLanConnection();
     g_project.SetText(P::kBusControllerIp, ip);
 
     g_project.SetI32(P::kUseTcpIp, lanCapable && IsButtonChecked(IDC_PROJDATA_USE_TCPIP) == ui::BST_CHECKED ? 1 : 0);

@@ -4,6 +4,7 @@
 #include "planning/UnitReadProgram.h"
 
 #include <QWidget>
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -399,6 +400,13 @@ bool UnitProgrammer::Run() {
     steps_.SetStep(g_progressFactor);
     steps_.Set(5);
     if (!Verify()) return false;
+    // Every card left out (another type, an old version, no answer): nothing
+    // is sent, nothing restarts, and the rows stay as planned.
+    if (std::none_of(selected_, selected_ + SlotCount(), [](bool on) { return on; })) {
+        ui::MessageBox(&dlg_, QString::fromUtf8(kStrCardNotProgrammed), QString::fromUtf8(kStrInformation),
+                       ui::MB_OK | ui::MB_ICONWARNING);
+        return false;
+    }
     dlg_.SetStatusText(QStringLiteral("Alle Einsteckkarten werden programmiert..."));
     steps_.Set(2);
     for (int s = 0; s < SlotCount(); ++s)

@@ -30,6 +30,7 @@ inline constexpr const char* kStrSwitchOffVersion =
     "Die Abschaltung des Ausgangskanals wird\nerst ab der Kartenversion 2.20 unterstützt!\n\nFunktion mit den "
     "anderen Karten weiter ausführen?";   // 61219
 inline constexpr const char* kStrNotProgrammed = " nicht programmiert!";   // 61220
+inline constexpr const char* kStrCardNotProgrammed = "Einsteckkarte nicht programmiert!";
 inline constexpr const char* kStrInvertVersion =
     "Die Abschaltung des Ausgangskanals und\ndie Inversschaltung des Spektrums werden\n erst ab der Kartenversion "
     "1.10 unterstützt!\n\nFunktion mit den anderen Karten weiter ausführen?";   // 61221

@@ -365,10 +365,9 @@ void W_SystemDlg::ApplyOutputChannelA(int r, ui::ComboBox& combo, ChannelBQam qa
         card.SetBcd(CardRecord::kOutputFrequency2, IntToBcdWord(g));
         NameByVision(card, CardRecord::kOutputChannel2, g);
         return;
-    } else if (tr::kQamTwinTypes.Has(t)) {
+    } else if (const std::optional<ChannelBDistance> follow = ChannelBDistanceFromA(t)) {
         const int d = WordValue(card.Bcd(CardRecord::kOutputFrequencyB)) - f0;
-        g = tr::kKeepsDistanceTypes.Has(t) && d >= 1 && d <= 100 ? f + d : f + 80;
-        if (tr::kChannelBOffsetBy2.Has(t)) g += 2;
+        g = f + (d >= follow->keptLow && d <= follow->keptHigh ? d : follow->otherwise);
         // A channel B without input still has the output its editor offers:
         // what the editor stored there is the user's, not a default to renew.
         const bool renew = qamB == ChannelBQam::Defaults || card.Bcd(CardRecord::kOutputSymbolRateB) == BcdWord{};

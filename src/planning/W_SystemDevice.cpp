@@ -6,6 +6,7 @@
 #include "bus/CardLevels.h"
 #include "bus/ConfigTable.h"
 #include "platform/sys/Clock.h"
+#include "model/CardTypeTable.h"
 #include "model/Store.h"
 #include "model/typerules/SystemDialog.h"
 #include "planning/PlanningGlobals.h"
@@ -115,9 +116,8 @@ int W_SystemDlg::ReadUnitCardStatus(int unit) {
         scratch.Clear();
         const int r = BusTransact(this, CmdReadCardCopy, u, slot, scratch.At(CardRecord::kCardType), address,
                                   static_cast<int>(sizeof(CardRecord) - CardRecord::kCardType));
+        // A card that does not answer told nothing: the planned card stays.
         if (r == ResCardNotAnswering) {
-            card.SetU8(CardRecord::kCardType, scratch.U8(CardRecord::kCardType));
-            card.SetU8(CardRecord::kVariant, scratch.U8(CardRecord::kVariant));
             if (ui::MessageBox(this, QString::fromUtf8(kStrCardNotAnswering),
                                QString::number(slot + 1) + QString::fromUtf8(kStrCardCaptionSuffix),
                                ui::MB_YESNO | ui::MB_ICONQUESTION) != ui::IDYES)
@@ -129,6 +129,13 @@ int W_SystemDlg::ReadUnitCardStatus(int unit) {
         st.SetU32(UnitStatusRecord::kStatusValid + 4 * cell, 1);
         st.SetU8(UnitStatusRecord::kInputStatus + cell, RecordStatusCode(scratch));
         const int t = scratch.U8(CardRecord::kCardType);
+        // The planned record is laid out for its own type: another card found
+        // in the slot shows in the lamp only, and neither its type nor its
+        // status reads go into that record. Taking the installed types over is
+        // what "Auslesen" and "Kartentypen lesen" are for.
+        if (FindCardTypeRow(t, scratch.U8(CardRecord::kVariant)) !=
+            FindCardTypeRow(planned, card.U8(CardRecord::kVariant)))
+            continue;
         card.SetU8(CardRecord::kCardType, static_cast<uint8_t>(t));
         card.SetU8(CardRecord::kVariant, scratch.U8(CardRecord::kVariant));
         if (!tr::kStatusReadTypes.Has(t)) continue;

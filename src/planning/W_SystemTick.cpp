@@ -5,6 +5,7 @@
 
 #include "bus/BusGlobals.h"
 #include "bus/BusTransport.h"
+#include "bus/ReplaceStatus.h"
 #include "model/Store.h"
 #include "planning/PlanningIds.h"
 #include "planning/W_SystemDlg.h"
@@ -26,13 +27,20 @@ void W_SystemDlg::OnTimer(int) {
     } else {
         for (int id : {IDC_PROGRAM_UNIT, IDC_DEVICE_TYPE, IDC_PROGRAM_SYSTEM8, IDC_PROGRAM_SYSTEM5}) EnableItem(id, false);
         const UnitStatusRecord& st = g_unitStatus[g_currentUnit];
+        auto closeRow = [this](int s) {
+            for (int id : {kCardTypeIds[s], kProgramAIds[s], kProgramBIds[s], kOutputAIds[s], kOutputBIds[s], kDetailsIds[s]})
+                EnableItem(id, false);
+        };
         for (int s = 0; s < 8; ++s) {
+            // A spare holding the failed card's copy gets its own record back
+            // when the switching ends: what was typed into the copy would be
+            // lost, so its row is closed as the failed card's is.
+            if (SpareHoldsCopy(g_currentUnit, s)) closeRow(s);
             if (st.U8(UnitStatusRecord::kFailedPending + static_cast<size_t>(s)) == 0) {
                 ShowItem(kReplacementIds[s], false);
                 continue;
             }
-            for (int id : {kCardTypeIds[s], kProgramAIds[s], kProgramBIds[s], kOutputAIds[s], kOutputBIds[s], kDetailsIds[s]})
-                EnableItem(id, false);
+            closeRow(s);
             const int partnerUnit = st.U8(UnitStatusRecord::kPartnerUnit + static_cast<size_t>(s));
             const int partnerSlot = st.U8(UnitStatusRecord::kPartnerSlot + static_cast<size_t>(s));
             const int address = partnerUnit < kMaxUnits ? g_project.BusAddress(partnerUnit) : 0;

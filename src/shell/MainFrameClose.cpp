@@ -25,8 +25,10 @@ bool IsNk4WithBusSystem() {
            g_project.I32(ProjectBlock::kHasBusSystem) != 0;
 }
 
+// A project closed or replaced takes its switchings with it: they are
+// reverted first, also where no socket is left to close.
 void CloseLanSocket() {
-    if (g_lanSocket.IsOpen()) CloseLanConnection();
+    if (LanConnectionHeld()) CloseLanConnection();
 }
 
 }  // namespace
@@ -51,9 +53,12 @@ int CMainFrame::QueryCloseProject() {
                                           ui::MB_YESNOCANCEL | ui::MB_ICONQUESTION);
         if (answer == ui::IDCANCEL) return 0;
         if (answer == ui::IDYES) {
+            // A save that did not happen (the name dialog cancelled, the
+            // file not written) ends the prompt here: the controller is
+            // offered only the file this save wrote, never an older one.
             const int savesBefore = projectSaves;
             OnSaveProject(this);
-            const bool saved = projectSaves != savesBefore;
+            if (projectSaves == savesBefore) return 0;
             if (IsNk4WithBusSystem()) {
                 const int update = ui::MessageBox(this, QStringLiteral("Projekt auf NK 4 aktualisieren?"),
                                                   QStringLiteral("NK 4"), ui::MB_YESNOCANCEL | ui::MB_ICONQUESTION);
@@ -67,11 +72,11 @@ int CMainFrame::QueryCloseProject() {
                                    QStringLiteral("Information!"), ui::MB_ICONINFORMATION);
                 }
                 // Saving keeps the mark while the LAN connection is open; the
-                // answer here settles it, but never for a save that did not
-                // happen, or the unsaved project would be dropped.
-                if (saved && g_lanSocket.IsOpen()) g_projectModified = 0;
+                // answer here settles it.
+                if (g_lanSocket.IsOpen()) g_projectModified = 0;
             }
-            if (g_projectModified) return 0;   // the save was cancelled or failed
+            // Without the question an open LAN connection keeps the mark.
+            if (g_projectModified) return 0;
         }
     }
 

@@ -290,7 +290,12 @@ void CMainFrame::OnImportProjectArchive() {
             continue;
         }
         written += entryBytes;
-        if (base.endsWith(QLatin1String(".m16"), Qt::CaseInsensitive)) project = target;
+        // The unpacking leaves every entry readable for all; a project that
+        // keeps the LAN password is for its owner only, as when it was saved.
+        if (base.endsWith(QLatin1String(".m16"), Qt::CaseInsensitive)) {
+            KeepImportedProjectPrivate(target);
+            project = target;
+        }
     }
     archive.Close();
 

@@ -138,11 +138,24 @@ void CMainFrame::ShowUsbPane() {
 // A switching changes card records and the planning window's rows: it waits
 // for a tick without a modal dialog, so that no open card editor (nor a
 // dialog or box of one) has its card changed or its current slot moved.
+// After a new login over switchings still applied, the controller's new list
+// replaces them where it differs; the same list leaves them as they stand.
 void CMainFrame::TakeReplacementStatus() {
-    if (!g_replacementsPending || g_replacementsApplied || ui::ModalUiRunning()) return;
+    if (ui::ModalUiRunning()) return;
     const CurrentCardKept kept;
-    ReadReplaceStatus();
-    ReinitialisePlanningWindow();
+    bool changed = false;
+    if (g_replacementsRenewed) {
+        g_replacementsRenewed = 0;
+        if (g_replacementsApplied && ReplaceStatusDiffersFromApplied()) {
+            RevertWebReplacements();
+            changed = true;
+        }
+    }
+    if (g_replacementsPending && !g_replacementsApplied) {
+        ReadReplaceStatus();
+        changed = true;
+    }
+    if (changed) ReinitialisePlanningWindow();
 }
 
 // The planning window shows the replacement marks and locks anew; after a

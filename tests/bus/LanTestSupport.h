@@ -10,6 +10,7 @@
 #include "bus/NK_Login.h"
 #include "bus/ProjectExchange.h"
 #include "bus/ReplaceStatus.h"
+#include "harness/LanProject.h"
 #include "sim/BusControllerSim.h"
 
 namespace lantest {
@@ -29,12 +30,7 @@ protected:
         nk4.SetStepped(true);
         started = nk4.Start();
         g_lanPort = nk4.Port();
-        g_busController.SetU8(BusControllerBlock::kControllerGeneration, 3);
-        g_project.SetI32(ProjectBlock::kUseTcpIp, 1);
-        g_project.SetI32(ProjectBlock::kHasBusSystem, 1);
-        g_project.SetText(ProjectBlock::kBusControllerIp, QStringLiteral("127.0.0.1"));
-        g_project.SetText(ProjectBlock::kLoginUser, QStringLiteral("admin"));
-        g_project.SetText(ProjectBlock::kLoginPassword, QStringLiteral("geheim"));
+        test::UseLanBusController();
         g_controllerProjectCheck = 1;
         g_exportLeftControllerIncomplete = false;
         clock.OnSleep([this](uint32_t) { SyncController(); });

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <map>
 
@@ -386,6 +387,53 @@ TEST_F(ProjectExchangeTest, AFailedImportIsSaidAndTheEarlierProjectComesBack) {
     EXPECT_EQ(programDir.Read(QStringLiteral("NK_Import/Satelliten/Astra.sat")), QByteArray(500, 's'));
     EXPECT_EQ(programDir.Read(QStringLiteral("NK_Import/Anlage.lcn")), QByteArray(20, 'l'));   // not listed: kept
     EXPECT_FALSE(programDir.Exists(QStringLiteral("NK_Import/neu")));
+}
+
+// A project file from the controller that holds the LAN password lands for
+// its owner only, through the project import and the settings read alike;
+// one without stays readable for all, and so does every other imported file.
+TEST_F(ProjectExchangeTest, ImportedProjectsThatHoldThePasswordArePrivate) {
+    g_projectPath = programDir.FilePath(QStringLiteral("Kopie.m16"));
+    g_project.SetText(ProjectBlock::kLoginPassword, QStringLiteral("geheim"));
+    g_project.SetI32(ProjectBlock::kStoreLoginPassword, 0);
+    ASSERT_EQ(WriteProjectFile(), 1);
+    const QByteArray plain = programDir.Read(QStringLiteral("Kopie.m16"));
+    g_project.SetI32(ProjectBlock::kStoreLoginPassword, 1);
+    ASSERT_EQ(WriteProjectFile(), 1);
+    const QByteArray kept = programDir.Read(QStringLiteral("Kopie.m16"));
+    FileInfoRecord info;
+    info.Clear();
+    info.SetAnsi(FileInfoRecord::kProjectName, "Anlage.m16");
+    info.SetI32(FileInfoRecord::kFurtherCount, 1);
+    info.SetAnsi(FileInfoRecord::kFurtherNames.Entry(0), "Anlage.lcn");
+    ServeFileInfo(info);
+    const auto readableByAll = [this](const char* path) {
+        return bool(QFileInfo(programDir.FilePath(QLatin1String(path))).permissions() & QFileDevice::ReadOther);
+    };
+    const auto ownerOnly = [this](const char* path) {
+        const QFileDevice::Permissions p = QFileInfo(programDir.FilePath(QLatin1String(path))).permissions();
+        return (p & QFileDevice::ReadOwner) && !(p & (QFileDevice::ReadGroup | QFileDevice::ReadOther |
+                                                       QFileDevice::WriteGroup | QFileDevice::WriteOther));
+    };
+    for (const bool holdsPassword : {true, false}) {
+        SCOPED_TRACE(holdsPassword ? "the password kept" : "no password");
+        const QByteArray& project = holdsPassword ? kept : plain;
+        {
+            std::lock_guard<std::mutex> lock(nk4.mutex);
+            nk4.files["Anlage.m16"] = sim::Bytes(project.begin(), project.end());
+            nk4.files["Anlage.lcn"] = sim::Bytes(20, 'l');
+        }
+        EXPECT_EQ(ImportProjectFromBusController(nullptr), ResOk);
+        EXPECT_EQ(programDir.Read(QStringLiteral("NK_Import/Anlage.m16")), project);
+        EXPECT_EQ(ownerOnly("NK_Import/Anlage.m16"), holdsPassword);
+        EXPECT_EQ(readableByAll("NK_Import/Anlage.m16"), !holdsPassword);
+        EXPECT_TRUE(readableByAll("NK_Import/Anlage.lcn"));
+
+        EXPECT_EQ(ImportBusControllerSettings(nullptr), ResOk);
+        EXPECT_EQ(programDir.Read(QStringLiteral("NK_Import/tmp/Anlage.m16")), project);
+        EXPECT_EQ(ownerOnly("NK_Import/tmp/Anlage.m16"), holdsPassword);
+        EXPECT_EQ(readableByAll("NK_Import/tmp/Anlage.m16"), !holdsPassword);
+    }
 }
 
 // A commit that fails at the last file (a folder stands in its name: no

@@ -156,6 +156,82 @@ TEST_F(ReplaceStatusTest, SpareOfASlotWithoutCardKeepsItsRecordThroughTwoSaves) 
     EXPECT_EQ(Card(0, 2).U8(CardRecord::kCardType), 0);
 }
 
+// The failed slot holds no card, so the spare received no copy: what the
+// unit read (which skips only the failed slot) or the user wrote into it is
+// the spare's own, in the store after every save, after the revert and in
+// the file. A second line copying a card into it makes it a copy holder.
+TEST_F(ReplaceStatusTest, WhatIsWrittenIntoASpareWithoutACopyStays) {
+    Card(0, 2).Clear();
+    Card(0, 3).Clear();
+    WriteStatus("Card,5,3,7,1\n");
+    g_replacementsPending = 1;
+    ReadReplaceStatus();
+    EXPECT_FALSE(SpareHoldsCopy(1, 0));
+    CardRecord& spare = Card(1, 0);
+    spare.SetU8(CardRecord::kCardType, 66);   // as the read of the unit writes it
+    spare.SetText(CardRecord::kName, QStringLiteral("Gelesen"));
+    spare.SetText(CardRecord::kOutputChannel, QStringLiteral("S 12"));
+    const CardRecord written = spare;
+
+    g_projectPath = programDir.FilePath(QStringLiteral("Anlage.m16"));
+    for (int save = 1; save <= 2; ++save) {
+        SCOPED_TRACE(save);
+        ASSERT_EQ(WriteProjectFile(), 1);
+        EXPECT_TRUE(SameRecord(spare, written));
+        EXPECT_EQ(Status(1, UnitStatusRecord::kSparePending, 0), 1);
+    }
+    RevertWebReplacements();
+    EXPECT_TRUE(SameRecord(spare, written)) << "after the revert";
+    g_replacementsPending = 0;
+    spare.Clear();
+    ASSERT_EQ(ReadProjectFile(), 1);
+    EXPECT_TRUE(SameRecord(Card(1, 0), written)) << "the saved spare";
+
+    // An empty slot first, then a card: the copy marks the spare, and the
+    // revert gives back what it held before the copy.
+    const CardRecord before = Card(1, 0);
+    WriteStatus("Card,5,4,7,1\nCard,5,1,7,1\n");
+    Card(0, 0).SetU8(CardRecord::kCardType, 100);
+    Card(0, 0).SetText(CardRecord::kName, QStringLiteral("Erste"));
+    ReadReplaceStatus();
+    EXPECT_TRUE(SpareHoldsCopy(1, 0));
+    EXPECT_EQ(Card(1, 0).Text(CardRecord::kName), QStringLiteral("Erste"));
+    RevertWebReplacements();
+    EXPECT_FALSE(SpareHoldsCopy(1, 0));
+    EXPECT_TRUE(SameRecord(Card(1, 0), before));
+}
+
+// A save takes the switchings out of the records for the write only: the
+// store comes back as the save found it (what a read wrote into the copy
+// included), not applied anew from replace_status.txt, which a later login
+// may have replaced meanwhile.
+TEST_F(ReplaceStatusTest, ASaveLeavesTheSwitchedRecordsAsItFoundThem) {
+    const CardRecord plannedFailed = Card(0, 2), plannedSpare = Card(1, 0);
+    WriteStatus("Card,5,3,7,1\n");
+    g_replacementsPending = 1;
+    ReadReplaceStatus();
+    Card(1, 0).SetU8(CardRecord::kOutputLevel, 27);   // what the plant's spare reported
+    const CardRecord switchedFailed = Card(0, 2), switchedSpare = Card(1, 0);
+    WriteStatus("Card,5,4,7,2\n");   // a new login's list, not yet taken by the tick
+
+    g_projectPath = programDir.FilePath(QStringLiteral("Anlage.m16"));
+    ASSERT_EQ(WriteProjectFile(), 1);
+    EXPECT_EQ(g_replacementsApplied, 1);
+    EXPECT_TRUE(SameRecord(Card(0, 2), switchedFailed));
+    EXPECT_TRUE(SameRecord(Card(1, 0), switchedSpare));
+    EXPECT_TRUE(SpareHoldsCopy(1, 0));
+    EXPECT_EQ(Status(0, UnitStatusRecord::kFailedPending, 2), 1);
+    EXPECT_EQ(Status(0, UnitStatusRecord::kFailedPending, 3), 0);
+    EXPECT_TRUE(ReplaceStatusDiffersFromApplied());
+
+    RevertWebReplacements();
+    EXPECT_TRUE(SameRecord(Card(1, 0), plannedSpare));
+    g_replacementsPending = 0;
+    ASSERT_EQ(ReadProjectFile(), 1);
+    EXPECT_TRUE(SameRecord(Card(0, 2), plannedFailed)) << "the saved failed card";
+    EXPECT_TRUE(SameRecord(Card(1, 0), plannedSpare)) << "the saved spare";
+}
+
 // One spare named by an empty slot and by a card, or by two cards: it
 // holds the copy of the card, and the revert gives it its own record back,
 // in either order; a spare that failed itself (card 1 of the second unit

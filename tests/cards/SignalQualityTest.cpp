@@ -21,7 +21,7 @@ SingleView Show(const SignalMeasurement& m, int type, int input = 0, int kind = 
     SingleView v;
     Averager local;
     Averager& a = avg ? *avg : local;
-    a.count = RaisedCount(a.count, type);
+    if (HoldsReading(m, type, input)) a.count = RaisedCount(a.count, type);
     ShowReading(v, a, m, type, input, kind, InputLabel(type, input));
     return v;
 }
@@ -51,6 +51,7 @@ TEST(SignalQualityDisplay, StreamCardReadings) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SignalMeasurement m;
+        m.measured = MfStatus | MfLevel | MfCn | MfBer;   // a tag-0x43 answer
         m.streamStatus = c.status;
         m.cnTenths = uint16_t(int16_t(c.cn));
         m.berMantissa = uint8_t(c.mantissa);
@@ -105,6 +106,7 @@ TEST(SignalQualityDisplay, CardFunctionReadings) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SignalMeasurement m;
+        m.measured = c.input == 0 ? MfInputA : MfInputB;
         (c.input == 0 ? m.statusA : m.statusB) = c.status;
         (c.input == 0 ? m.wordA1 : m.wordB1) = c.w1;
         (c.input == 0 ? m.wordA2 : m.wordB2) = c.w2;
@@ -140,6 +142,7 @@ TEST(SignalQualityDisplay, LevelAndPacketErrorsOfType132) {
     } cases[] = {{86400 + 3600 + 61, "1d-01h-01m"}, {3661, "01h-01m-01s"}};
     for (const Case& c : cases) {
         SignalMeasurement m;
+        m.measured = MfInputA | MfLevelTenths | MfPerCount | MfPerSeconds;
         m.levelTenths = 653;
         m.perCount = 17;
         m.perSeconds = c.seconds;
@@ -193,6 +196,7 @@ TEST(SignalQualityDisplay, AveragingWindowsCapsAndNoSignal) {
     // W = 30 on the 129 DVB-S path: 31 readings of 0 then 30 of 1e-8 -> mean 1e-8 exactly.
     Averager avg;
     SignalMeasurement m;
+    m.measured = MfInputA;
     for (int k = 0; k < 40; ++k) Show(m, 129, 0, 1, &avg);
     m.wordA2 = 1;
     SingleView v;
@@ -228,6 +232,7 @@ TEST(SignalQualityDisplay, MultiValueReadings) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SignalMeasurement m;
+        m.measured = MfStatus | MfLevel | MfCn | MfBer | MfSymbolRate | MfMode | MfPerCount | MfPerSeconds;
         m.cnTenths = uint16_t(c.cn);
         m.symbolRateKs = 6900;
         m.modeByte = c.mode;
@@ -251,11 +256,100 @@ TEST(SignalQualityDisplay, MultiValueReadings) {
     EXPECT_EQ(asi.errorCaption, "Paketfehler (TEI):");
     EXPECT_FALSE(asi.levelRow || asi.cnRow || asi.perRow || asi.symbolRow || asi.guardRow);
     SignalMeasurement m;
+    m.measured = MfStatus | MfLevel | MfCn | MfBer;
     m.streamStatus = 0x02;
     ShowMultiReading(asi, m, 156, 0x04, MultiLabel(156, 1));
     EXPECT_EQ(asi.errorRate, "Kein Signal!");
     EXPECT_EQ(asi.level, "Kein Signal!");
     EXPECT_EQ(asi.title, "Eingang B");
+}
+
+// Every field holding a value, as a reading of another input leaves the
+// record, of which only the `measured` fields were answered.
+SignalMeasurement Answered(uint32_t measured, uint8_t streamStatus = 0) {
+    SignalMeasurement m;
+    m.measured = measured;
+    m.statusA = m.statusB = 0x01;
+    m.wordA3 = m.wordB3 = 120;
+    m.streamStatus = streamStatus;
+    m.levelDbuv = 62;
+    m.cnTenths = 150;
+    m.berMantissa = 23;
+    m.berExponent = 7;
+    m.berValue = 2.5e-7;
+    m.levelTenths = 653;
+    m.perCount = 5;
+    m.symbolRateKs = 6900;
+    m.modeByte = 0x30;
+    return m;
+}
+
+// A reading shows what its answer carried and nothing else: no value of
+// the input read before, and no zero of a field the answer left out.
+TEST(SignalQualityDisplay, AReadingShowsOnlyWhatItsAnswerCarried) {
+    struct Case {
+        const char* what;
+        int type, input;
+        uint8_t streamStatus;
+        uint32_t measured;
+        const char *cnText, *reserve, *errorRate, *modcod, *title;
+    } cases[] = {
+        {"table answer without a measurement", 248, 0, 0, 0, "", "", "", "", "Signalqualität (Tuner A)"},
+        {"card function answer without input B", 130, 1, 0, MfInputA, "", "", "", "", "Signalqualität (Tuner B)"},
+        {"XML status without C/N and BER", 198, 0, 0, MfStatus, "", "", "", "", "Tuner A (DVB-S)"},
+        {"XML status and C/N without BER", 198, 0, 0, MfStatus | MfCn, "15.0 dB", "15.0 dB", "", "", "Tuner A (DVB-S)"},
+        {"DVB-S2 status without C/N", 150, 0, 0x01 | 7 << 2, MfStatus | MfBer, "", "", "", "QPSK 3/4",
+         "Kanal A1 (DVB-S2)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const SignalMeasurement m = Answered(c.measured, c.streamStatus);
+        Averager avg;
+        const SingleView v = Show(m, c.type, c.input, 1, &avg);
+        EXPECT_EQ(v.cn, c.cnText);
+        EXPECT_EQ(v.reserve, c.reserve);
+        EXPECT_EQ(v.errorRate, c.errorRate);
+        EXPECT_EQ(v.modcod, c.modcod);
+        EXPECT_EQ(v.title, c.title);
+        // A reading that holds nothing of the input takes no part in the mean.
+        EXPECT_EQ(avg.count, HoldsReading(m, c.type, c.input) ? 1 : 0);
+    }
+    // Type 132 without the 18-byte answer: no level and no packet errors.
+    const SingleView v = Show(Answered(MfInputA), 132);
+    EXPECT_EQ(v.cn, "  12.0 dB");
+    EXPECT_EQ(v.reserve, "");
+    EXPECT_EQ(v.modcod, "");
+    EXPECT_EQ(v.pilot, "");
+}
+
+TEST(SignalQualityDisplay, AMultiReadingShowsOnlyWhatItsAnswerCarried) {
+    struct Case {
+        const char* what;
+        uint8_t tuner;
+        uint32_t measured;
+        const char *level, *cn, *per, *symbol, *constellation, *guard;
+    } cases[] = {
+        {"DVB-C, tag 0x43 alone", 0x05, MfStatus | MfLevel | MfCn | MfBer, "62 dBµV", "15.0 dB", "", "", "", ""},
+        {"DVB-C, tag 0x51 alone", 0x05, MfStatus | MfSymbolRate | MfMode | MfPerCount | MfPerSeconds, "", "", "5",
+         "6,900 MS/s", "64 QAM", ""},
+        {"DVB-T without a mode", 0x15, MfStatus | MfLevel | MfCn | MfBer | MfPerCount, "62 dBµV", "15.0 dB", "5", "", "",
+         ""},
+        {"nothing", 0x05, 0, "", "", "", "", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const SignalMeasurement m = Answered(c.measured);
+        MultiView v;
+        ArrangeMultiRows(v, 250, 0, c.tuner);
+        ShowMultiReading(v, m, 250, c.tuner, MultiLabel(250, 0));
+        EXPECT_EQ(v.level, c.level);
+        EXPECT_EQ(v.cn, c.cn);
+        EXPECT_EQ(v.errorRate, m.Has(MfBer) ? "2.3E-007" : "");
+        EXPECT_EQ(v.per, c.per);
+        EXPECT_EQ(v.symbolRate, c.symbol);
+        EXPECT_EQ(v.constellation, c.constellation);
+        EXPECT_EQ(v.guard, c.guard);
+    }
 }
 
 // --- Against the simulated head end ------------------------------------------------------
@@ -332,6 +426,73 @@ TEST_F(SignalQualityDialogTest, BothTagsInOneTickKeepTheirOwnFields) {
         EXPECT_EQ(d.GetItemText(IDC_SQM_SYMBOL), "6,900 MS/s");
         EXPECT_EQ(d.GetItemText(IDC_SQM_MOD), "64 QAM");
         EXPECT_EQ(d.GetItemText(IDC_SQM_PER), "5");
+    });
+}
+
+// The record is emptied before every reading: an answer that holds no
+// measurement shows no values, neither those of the reading before nor zeros.
+TEST_F(SignalQualityDialogTest, AnAnswerWithoutAMeasurementShowsNoValues) {
+    sim::SimCard& card = Install(248);
+    auto& records = stream->State(card).records;
+    records.push_back({0x43, {1, 0, 0x01 | 4 << 2, 70, 0, 150, 23, 7}});
+    Run<BitfehlermessungDlg>(0, false, [&](BitfehlermessungDlg& d) {
+        d.OnTimer(TiSignalQuality);
+        EXPECT_EQ(d.GetItemText(IDC_SQ_CN), "15.0 dB");
+        EXPECT_EQ(d.GetWindowText(), "Tuner A (DVB-S2)");
+        // The card answers tag 0x43 with the input's index alone.
+        records.clear();
+        d.OnTimer(TiSignalQuality);
+        for (int id : {IDC_SQ_CN, IDC_SQ_ERROR, IDC_SQ_RESERVE, IDC_SQ_MODCOD, IDC_SQ_PILOT})
+            EXPECT_EQ(d.GetItemText(id), "") << id;
+        EXPECT_EQ(d.GetWindowText(), "Signalqualität (Tuner A)");
+        EXPECT_TRUE(d.IsModalRunning());
+    });
+
+    // A DVB-C input whose card answers tag 0x43 but not tag 0x51: no symbol
+    // rate, modulation or packet errors ("0,000 MS/s", "QPSK", "0").
+    sim::SimCard& cable = Install(250, 0x05);
+    stream->State(cable).Put(0x43, {1, 0, 0, 62, 0x01, 0x1F, 23, 7});
+    Run<Bitfehler_Multi_Dlg>(0, true, [&](Bitfehler_Multi_Dlg& d) {
+        d.OnTimer(TiSignalQuality);
+        EXPECT_EQ(d.GetItemText(IDC_SQM_LEVEL), "62 dBµV");
+        EXPECT_EQ(d.GetItemText(IDC_SQ_CN), "28.7 dB");
+        EXPECT_EQ(d.GetItemText(IDC_SQM_ERROR), "2.3E-007");
+        for (int id : {IDC_SQM_SYMBOL, IDC_SQM_MOD, IDC_SQM_PER}) EXPECT_EQ(d.GetItemText(id), "") << id;
+    });
+}
+
+// A card-function answer too short to hold the input's status and words
+// shows no values, joins no mean and leaves the unit status as it was.
+TEST_F(SignalQualityDialogTest, AShortCardFunctionAnswerShowsNoValues) {
+    sim::SimCard& card = Install(130);
+    g_unitStatus[0].SetU32(UnitStatusRecord::kStatusValid, 1);
+    g_unitStatus[0].SetU8(UnitStatusRecord::kInputStatus, 0x02);   // no signal
+    stream->State(card).answers[{70, -1}] = {};
+    Run<BitfehlermessungDlg>(0, false, [&](BitfehlermessungDlg& d) {
+        d.OnTimer(TiSignalQuality);
+        for (int id : {IDC_SQ_CN, IDC_SQ_ERROR, IDC_SQ_RESERVE}) EXPECT_EQ(d.GetItemText(id), "") << id;
+        EXPECT_EQ(d.ReadingCount(), 0);
+        EXPECT_EQ(g_unitStatus[0].U8(UnitStatusRecord::kInputStatus), 0x02);
+        // A full answer counts from one.
+        stream->State(card).answers[{70, -1}] = {0, 0x01, 0, 0, 0, 0, 120};
+        d.OnTimer(TiSignalQuality);
+        EXPECT_EQ(d.GetItemText(IDC_SQ_CN), "  12.0 dB");
+        EXPECT_EQ(d.ReadingCount(), 1);
+    });
+    EXPECT_EQ(card.functionCalls.size(), 2u);
+    g_unitStatus[0] = UnitStatusRecord();
+}
+
+TEST_F(SignalQualityDialogTest, AnXmlAnswerWithoutTemperatureOrBerShowsNeither) {
+    auto xml = sim::XmlTransmodulatorCard::Install(headEnd);
+    Install(198);
+    xml->State(1, 0).sections["<input_quality num=\"1\">"] = "<status>0</status>\n<s_n>12.3</s_n>\n";
+    Run<BitfehlermessungDlg>(0, false, [&](BitfehlermessungDlg& d) {
+        d.SendNotify(IDC_SQ_CN_LABEL, ui::Notify::DblClick);
+        d.OnTimer(TiSignalQuality);
+        EXPECT_EQ(d.GetItemText(IDC_SQ_CN), "12.3 dB");
+        EXPECT_EQ(d.GetItemText(IDC_SQ_ERROR), "");
+        EXPECT_EQ(d.GetWindowText(), "Tuner A (DVB-S)");
     });
 }
 

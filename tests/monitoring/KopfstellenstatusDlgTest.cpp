@@ -6,6 +6,7 @@
 #include "MonitoringTestSupport.h"
 #include "monitoring/KopfstellenstatusDlg.h"
 #include "monitoring/MonitoringIds.h"
+#include "monitoring/StatusDetails.h"
 #include "monitoring/StatusColours.h"
 #include "planning/TimerId.h"
 #include "shell/controls/CLabel.h"
@@ -127,6 +128,40 @@ TEST_F(StatusPoll, FiveSlotUnitReadsEachCardAndKeepsItsLabelWhenNoneAnswers) {
         EXPECT_EQ(Text(d.StatusLabel(1)), "alt");
         EXPECT_EQ(Text(d.TemperatureLabel(0)), "");   // five-slot units have no temperature
     });
+}
+
+// A plant read leaves the card a spare took over unread, so the project may
+// plan no card, or one left out of the status, in its slot: the failed slot
+// is polled all the same and its fault counts, in the row and the details.
+TEST_F(StatusPoll, ASlotFailedForItsSpareIsPolledWhateverItsPlannedType) {
+    const struct {
+        int planned;
+        bool failed;
+        const char* row;
+    } cases[] = {{0, true, "Fehler!"}, {1, true, "Fehler!"}, {103, true, "Fehler!"}, {0, false, "OK!"}, {1, false, "OK!"}};
+    const int n = int(std::size(cases));
+    AddUnits(n, kDeviceFiveSlot);
+    for (int u = 0; u < n; ++u) {
+        Plan(u, 0, cases[u].planned);
+        Plan(u, 1, 100);
+        SimUnit(u).InsertCard(1, 100);
+        // The failed card: the controller switched its output off; it reports a hardware fault.
+        sim::SimCard& failed = SimUnit(u).InsertCard(0, 66);
+        failed.payload[3] |= 0x10;
+        failed.status = {0x80, 0, 0, 0};
+        g_unitStatus[u].SetU8(U::kFailedPending, cases[u].failed ? 1 : 0);
+    }
+    Run([&](Dlg& d) {
+        EXPECT_EQ(d.PollHeadEndStatus(), 1);
+        for (int u = 0; u < n; ++u) {
+            SCOPED_TRACE(u);
+            EXPECT_EQ(Text(d.StatusLabel(u)), cases[u].row);
+            EXPECT_EQ(DetailsEnabled(d, u), cases[u].failed);
+        }
+    });
+    // The details name the failed slot's fault, whatever type the project plans there.
+    for (int u = 0; u < 3; ++u)
+        EXPECT_EQ(CardChannelStates(u, 0).a, (LabelState{StatusLook::Error, QStringLiteral("Hardwarefehler! - (E80)")})) << u;
 }
 
 TEST_F(StatusPoll, FailedUnitAsksAndYesGoesOnWithTheNext) {

@@ -413,6 +413,33 @@ TEST_F(ModemConfigLanTest, ABrokenTransferNamesTheIncompleteControllerAndMarksTh
     EXPECT_EQ(g_projectModified, 1);
 }
 
+// The NK 4 is programmed only with the file the transfer's save wrote: an
+// untitled project (a damaged load) whose name dialog is cancelled, or a file
+// that cannot be written, sends nothing, and the file on disk stays as it is.
+TEST_F(ModemConfigLanTest, ASaveThatDidNotHappenProgramsNothing) {
+    g_busController.SetU8(F::kControllerGeneration, 3);
+    const QString damaged = programDir.Write(QStringLiteral("Anlage.m16"), "beschaedigt");
+    dlg = std::make_unique<ModemConfigDlg>();
+    ASSERT_TRUE(dlg->Create());
+    const size_t opened = nk4.openedFiles.size();
+    for (const bool cancelled : {true, false}) {
+        SCOPED_TRACE(cancelled ? "the name dialog cancelled" : "the file not written");
+        g_projectPath = cancelled ? damaged : programDir.FilePath(QStringLiteral("fehlt/Anlage.m16"));
+        g_projectUntitled = cancelled ? 1 : 0;
+        g_projectModified = 1;
+        desktop.ExpectMessageBox(QStringLiteral("Aktuelle Datei speichern und Projekt auf NK 4 übertragen?"), ui::IDYES);
+        if (cancelled)
+            desktop.ExpectFileDialogCancel();
+        else
+            desktop.ExpectMessageBox(QStringLiteral("Möglicherweise ist die Datei schreibgeschützt!"));
+        dlg->ButtonItem(IDC_MODEM_TRANSFER_NK4).Click();
+        EXPECT_EQ(desktop.PendingExpectations(), 0u);
+        EXPECT_EQ(nk4.openedFiles.size(), opened);
+        EXPECT_EQ(g_projectModified, 1);
+    }
+    EXPECT_EQ(programDir.Read(QStringLiteral("Anlage.m16")), "beschaedigt");
+}
+
 TEST_F(ModemConfigLanTest, TransferNeedsTcpIpControl) {
     g_busController.SetU8(F::kControllerGeneration, 3);
     g_project.SetI32(ProjectBlock::kUseTcpIp, 0);

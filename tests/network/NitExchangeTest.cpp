@@ -268,6 +268,34 @@ TEST_F(NitLanTest, Nk4GetsTheSettingsWithTheProject) {
     d.DestroyWindow();
 }
 
+// The NK 4 gets the NIT settings only in the file the transfer's save wrote:
+// an untitled project (a damaged load) whose name dialog is cancelled, or a
+// file that cannot be written, sends nothing.
+TEST_F(NitLanTest, ASaveThatDidNotHappenSendsNothing) {
+    ASSERT_TRUE(started);
+    const QString damaged = programDir.Write(QStringLiteral("Anlage.m16"), "beschaedigt");
+    const size_t opened = nk4.openedFiles.size();
+    for (const bool cancelled : {true, false}) {
+        SCOPED_TRACE(cancelled ? "the name dialog cancelled" : "the file not written");
+        g_projectPath = cancelled ? damaged : programDir.FilePath(QStringLiteral("fehlt/Anlage.m16"));
+        g_projectUntitled = cancelled ? 1 : 0;
+        NetzwerkDLG d;
+        ASSERT_TRUE(d.Create());
+        d.SetItemText(IDC_NETZ_NAME, QStringLiteral("Netz"));
+        desktop.ExpectMessageBox(QStringLiteral("Aktuelle Datei speichern und Projekt auf NK 4 übertragen?"), ui::IDYES);
+        if (cancelled)
+            desktop.ExpectFileDialogCancel();
+        else
+            desktop.ExpectMessageBox(QStringLiteral("Möglicherweise ist die Datei schreibgeschützt!"));
+        d.ButtonItem(IDC_NETZ_TRANSFER).Click();
+        EXPECT_EQ(desktop.PendingExpectations(), 0u);
+        EXPECT_EQ(nk4.openedFiles.size(), opened);
+        EXPECT_EQ(g_projectModified, 1);
+        d.DestroyWindow();
+    }
+    EXPECT_EQ(programDir.Read(QStringLiteral("Anlage.m16")), "beschaedigt");
+}
+
 // A transfer that breaks off in the middle of a file leaves the controller
 // part of the project: the box says so, and the project stays marked for a
 // new transfer although the transfer cleared the mark before it began.

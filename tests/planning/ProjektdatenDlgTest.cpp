@@ -302,6 +302,25 @@ TEST_F(ProjektdatenDlgTest, LanConnectionStaysOnlyForTheSameLanController) {
     }
 }
 
+// Switchings a connection left applied with no socket to close belong to the
+// old controller as well: a new address ends them, the same one keeps them.
+TEST_F(ProjektdatenDlgTest, ANewControllerAddressEndsSwitchingsLeftWithoutASocket) {
+    for (const bool same : {true, false}) {
+        SCOPED_TRACE(same);
+        g_replacementsPending = g_replacementsApplied = 1;
+        g_project.SetI32(ProjectBlock::kHasBusSystem, 1);
+        g_project.SetText(ProjectBlock::kBusControllerIp, QStringLiteral("10.0.0.1"));
+        g_busController.SetU8(BusControllerBlock::kControllerGeneration, 3);
+        Run([&](ProjektdatenDlg& d) {
+            d.SetItemText(IDC_PROJDATA_CONTROLLER_IP, same ? QStringLiteral("10.0.0.1") : QStringLiteral("10.0.0.2"));
+            return ui::IDOK;
+        });
+        EXPECT_EQ(g_replacementsApplied, same ? 1 : 0);
+        EXPECT_EQ(g_replacementsPending, same ? 1 : 0);
+    }
+    g_replacementsPending = g_replacementsApplied = 0;
+}
+
 // The controller's address is stored as typed, or refused with its range:
 // the dialog stays open with the focus in the field and its text selected,
 // and nothing of the dialog is stored.

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "planning/MtpPassword.h"
+#include "planning/UnitReadProgramSupport.h"
 #include "planning/UnitReadProgramTestSupport.h"
 #include "sim/UnitReadProgramCards.h"
 
@@ -250,6 +251,100 @@ TEST_F(UnitTransferTest, AnotherInstalledCardTypeIsNotProgrammed) {
     ProgramUnit();
     EXPECT_EQ(WritesTo(0), 0);
     EXPECT_EQ(WritesTo(1), 1);
+}
+
+// Cards of other types than planned are left out, and the status read after
+// programming the others reads neither their types nor their status into the
+// planned records: those stay byte for byte, in their own layout, and the
+// rows show the planned types; the lamps show what was found.
+TEST_F(UnitTransferTest, CardsOfAnotherTypeKeepTheirPlannedRecords) {
+    PlanTuned(0, 0, 128, 0, 20).SetBcd(CardRecord::kOutputFrequency, IntToBcdWord(8750));   // FM at 87,50 MHz
+    cards.Insert(unit, 0, 66);                                                                // a PAL card is in
+    Both(1, 66);
+    PlanTuned(0, 2, 110, 0, 26).SetBcd(CardRecord::kInputFrequency, IntToBcdWord(1954));   // an A/V encoder
+    cards.Insert(unit, 2, 112).payload[13] = 0x05;                                            // a QAM twin reporting 5
+    Both(3, 98);
+    Open();
+    const CardRecord planned[] = {Card(0, 0), Card(0, 2)};
+    const CardStreamRecord plannedStreams[] = {CardStream(0, 0), CardStream(0, 2)};
+    auto programLeavingThemOut = [&] {
+        for (int slot : {0, 2})
+            desktop.ExpectMessageBox(QString::fromUtf8(planning::kStrTypeMismatch), planning::CardCaption(slot),
+                                     ui::MB_YESNO | ui::MB_ICONQUESTION, ui::IDYES);
+        ProgramUnit();
+    };
+    programLeavingThemOut();
+    ASSERT_EQ(desktop.PendingExpectations(), 0u);
+    EXPECT_EQ(WritesTo(0), 0);
+    EXPECT_EQ(WritesTo(1), 1);
+    EXPECT_EQ(WritesTo(2), 0);
+    EXPECT_EQ(WritesTo(3), 1);
+    for (int i : {0, 1}) {
+        const int slot = 2 * i;
+        EXPECT_EQ(std::memcmp(Card(0, slot).Bytes(), planned[i].Bytes(), sizeof(CardRecord)), 0) << slot;
+        EXPECT_EQ(std::memcmp(CardStream(0, slot).Bytes(), plannedStreams[i].Bytes(), sizeof(CardStreamRecord)), 0) << slot;
+    }
+    EXPECT_EQ(dlg.TypeCombo(0).GetLBText(dlg.TypeCombo(0).GetCurSel()), QStringLiteral("DVB-8xFM 128"));
+    EXPECT_EQ(dlg.TypeCombo(2).GetLBText(dlg.TypeCombo(2).GetCurSel()), QStringLiteral("AV-Encoder 110"));
+    // The QAM twin found in the third slot was asked for nothing of its own; the one planned in the fourth was.
+    auto identityReads = [&](int slot) {
+        int n = 0;
+        for (const Bytes& f : headEnd.requests) n += f[4] == CmdReadCardIdentity && f[6] == slot + 1;
+        return n;
+    };
+    EXPECT_EQ(identityReads(2), 0);
+    EXPECT_GE(identityReads(3), 1);
+    EXPECT_EQ(g_unitStatus[0].U32(UnitStatusRecord::kStatusValid + 4 * 8), 1u);
+    EXPECT_EQ(g_unitStatus[0].U8(UnitStatusRecord::kInputStatus + 8), 0x05);
+    EXPECT_EQ(dlg.IsBusy(), 0);
+
+    // Programming again asks again: the planned records never reach the other cards.
+    programLeavingThemOut();
+    EXPECT_EQ(desktop.PendingExpectations(), 0u);
+    EXPECT_EQ(WritesTo(0), 0);
+    EXPECT_EQ(WritesTo(2), 0);
+    EXPECT_EQ(WritesTo(1), 2);
+}
+
+// When every planned card was left out, nothing is programmed, the cards are
+// not restarted and read, and the user is told.
+TEST_F(UnitTransferTest, NoCardLeftToProgramIsReported) {
+    struct Case {
+        const char* why;
+        int installed;     // -1: the slot is empty
+        uint8_t software;  // where the card reports its software
+        const char* question;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {"another type", 64, 0xA5, planning::kStrTypeMismatch, "1. Einsteckkarte"},
+        {"no answer", -1, 0, kStrCardNotAnswering, "1. Einsteckkarte"},
+        {"old version", 66, 0x90, planning::kStrSwitchOffVersion, "1. Einsteckkarte nicht programmiert!"},
+    };
+    Open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        CardRecord& card = PlanTuned(0, 0, 66, 0, 20);
+        card.SetU8(CardRecord::kFlags, planning::kChannelOff);
+        unit.cards[0] = sim::SimCard();
+        if (c.installed >= 0) cards.Insert(unit, 0, c.installed).payload[12] = c.software;
+        dlg.RefreshUnitView();
+        const CardRecord before = Card(0, 0);
+        owner.messages.clear();
+        headEnd.requests.clear();
+        desktop.ExpectMessageBox(QString::fromUtf8(c.question), QString::fromUtf8(c.caption),
+                                 ui::MB_YESNO | ui::MB_ICONQUESTION, ui::IDYES);
+        desktop.ExpectMessageBox(QStringLiteral("Einsteckkarte nicht programmiert!"), QStringLiteral("Information!"),
+                                 ui::MB_OK | ui::MB_ICONWARNING);
+        ProgramUnit();
+        EXPECT_EQ(desktop.PendingExpectations(), 0u);
+        EXPECT_EQ(CountCommand(CmdWriteCard), 0);
+        EXPECT_EQ(CountCommand(CmdCardFunction), 0);
+        EXPECT_EQ(std::memcmp(Card(0, 0).Bytes(), before.Bytes(), sizeof(CardRecord)), 0);
+        EXPECT_EQ(owner.Count(FmProjectModified), 0);
+        EXPECT_EQ(dlg.IsBusy(), 0);
+        EXPECT_EQ(dlg.ProgressCtrl().GetPos(), 0);
+    }
 }
 
 TEST_F(UnitTransferTest, ACardThatDoesNotAnswerIsLeftOutWhenTheUserAgrees) {

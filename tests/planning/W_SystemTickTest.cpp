@@ -240,18 +240,28 @@ namespace {
 
 class W_SystemStatusReadTest : public W_SystemTickTest {};
 
-TEST_F(W_SystemStatusReadTest, ReadingTheCardStatusTakesTheInstalledTypes) {
-    Plan(0, 0, 64);
-    unit.InsertCard(0, 98);
+// The status read takes the installed variant of a card of the planned row;
+// a card of another row shows in the lamp only, its planned record stays.
+TEST_F(W_SystemStatusReadTest, ReadingTheCardStatusKeepsThePlannedTypes) {
+    Plan(0, 0, 64).SetAnsi(CardRecord::kName, "RTL");
+    unit.InsertCard(0, 98).payload[13] = 0x03;
+    Plan(0, 1, 98);
+    unit.InsertCard(1, 98).payload[13] = 0x04;
     Open();
+    const CardRecord planned = Card(0, 0);
     EXPECT_EQ(dlg.ReadUnitCardStatus(255), 1);
     EXPECT_EQ(dlg.IsBusy(), 1);
-    EXPECT_EQ(Card(0, 0).U8(CardRecord::kCardType), 98);
-    EXPECT_EQ(g_unitStatus[0].U32(UnitStatusRecord::kStatusValid), 1u);
+    EXPECT_EQ(std::memcmp(Card(0, 0).Bytes(), planned.Bytes(), sizeof(CardRecord)), 0);
+    EXPECT_EQ(Card(0, 1).U8(CardRecord::kCardType), 98);
+    EXPECT_EQ(Card(0, 1).U8(CardRecord::kVariant), 0x04);
+    for (int slot : {0, 1}) EXPECT_EQ(g_unitStatus[0].U32(UnitStatusRecord::kStatusValid + 16 * slot), 1u) << slot;
+    // The lamp of the other card shows what it reported, not what a status read would.
+    EXPECT_EQ(g_unitStatus[0].U8(UnitStatusRecord::kInputStatus), 0x03);
     EXPECT_EQ(dlg.GetItemText(IDC_STATUS_TEXT), QStringLiteral("Der Kartenstatus wird gelesen..."));
     dlg.RefreshAfterTransfer();
     EXPECT_EQ(dlg.IsBusy(), 0);
-    EXPECT_EQ(Selected(dlg.TypeCombo(0)), QStringLiteral("QAM-Twin TM 98"));
+    EXPECT_EQ(Selected(dlg.TypeCombo(0)), QStringLiteral("SAT analog 64"));
+    EXPECT_EQ(Selected(dlg.TypeCombo(1)), QStringLiteral("QAM-Twin TM 98"));
     EXPECT_TRUE(dlg.GetItemText(IDC_STATUS_TEXT).isEmpty());
 }
 
@@ -267,7 +277,8 @@ TEST_F(W_SystemStatusReadTest, ACardThatDoesNotAnswerIsQuestioned) {
     desktop.ExpectMessageBox(QStringLiteral("Die Einsteckkarte ist nicht ansprechbar!\n\nFunktion weiter ausführen?"),
                              QStringLiteral("2. Einsteckkarte"), ui::MB_YESNO | ui::MB_ICONQUESTION, ui::IDNO);
     EXPECT_EQ(dlg.ReadUnitCardStatus(255), 0);
-    EXPECT_EQ(Card(0, 1).U8(CardRecord::kCardType), 0);
+    // It told nothing: the planned card stays.
+    EXPECT_EQ(Card(0, 1).U8(CardRecord::kCardType), 64);
     EXPECT_EQ(Card(0, 1).Ansi(CardRecord::kName), "RTL");
 }
 

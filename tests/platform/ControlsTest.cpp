@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QTabBar>
 #include <QTextCursor>
 #include <QTreeWidget>
@@ -400,6 +401,27 @@ TEST_F(ControlsFixture, ProgressSpinAndTabs) {
     p.SetRange(0, 10);
     p.SetPos(7);
     EXPECT_EQ(p.GetPos(), 7);
+
+    // A range without steps shows an idle, empty bar at its low end (Qt
+    // animates a bar whose maximum is its minimum); a range with steps after
+    // it is a range as before.
+    const struct {
+        int lo, hi;
+    } empty[] = {{0, 0}, {5, 5}, {10, 3}};
+    auto* bar = qobject_cast<QProgressBar*>(p.Widget());
+    ASSERT_NE(bar, nullptr);
+    for (const auto& c : empty) {
+        SCOPED_TRACE(testing::Message() << c.lo << ".." << c.hi);
+        p.SetPos(7);
+        p.SetRange(c.lo, c.hi);
+        p.SetPos(c.lo);
+        EXPECT_LT(bar->minimum(), bar->maximum());
+        EXPECT_EQ(bar->value(), bar->minimum());
+        EXPECT_EQ(p.GetPos(), c.lo);
+        p.SetRange(0, 10);
+        p.SetPos(7);
+        EXPECT_EQ(p.GetPos(), 7);
+    }
 
     ui::SpinButton& s = dlg.Spin(IDC_SPIN);
     s.SetRange(99, 1);   // either order gives the range

@@ -90,8 +90,14 @@ TEST_F(KarteADRTwinSheetTest, ConverterInputFrequency) {
         e.pageB.SetItemText(IDC_RP_INPUT_FREQUENCY, QStringLiteral("87,4"));
         desktop.ExpectMessageBox(QStringLiteral("Die Eingangsfrequenz von Kanal B ist ungültig!"),
                                  QStringLiteral("Fehleingabe!"), ui::MB_OK);
+        const BcdWord before = c.Bcd(27);
         e.OnOK();
         EXPECT_TRUE(e.IsModalRunning());
+        // A refusal stores nothing, not even channel A's frequency typed before it.
+        EXPECT_EQ(c.Bcd(27), before);
+        e.pageB.SetItemText(IDC_RP_INPUT_FREQUENCY, QStringLiteral("87,5"));
+        e.OnOK();
+        EXPECT_FALSE(e.IsModalRunning());
     });
     EXPECT_EQ(c.Bcd(27), BcdWord{0x0450});
     Edit(0, [](Karte_ADR_Twin_Sheet& e) { EXPECT_EQ(e.pageA.GetItemText(IDC_RP_INPUT_FREQUENCY), "104,50"); });

@@ -334,6 +334,43 @@ TEST_F(KarteATwinSheetTest, GreyedSwitchingTimesAreStoredAsShown) {
     Edit(0, [](Karte_A_TWIN_Sheet& e) { EXPECT_EQ(e.options.GetItemText(IDC_OPT_TIME_1), "12:00"); });
 }
 
+// Unticking timed switching greys the switching SAT-IF as well: an IF the
+// field shows is stored, an emptied field keeps the stored IF, and OK is
+// refused for neither. The same empty field left open is refused.
+TEST_F(KarteATwinSheetTest, GreyedSwitchingSatIfIsTakenOrKeptNeverRefused) {
+    const struct {
+        const char* typed;
+        bool greyed;
+        uint8_t high, low;   // +260, +259
+    } cases[] = {{"", true, 0x15, 0x50}, {"1234", true, 0x12, 0x34}, {"", false, 0x15, 0x50}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(std::string("'") + k.typed + (k.greyed ? "' greyed" : "' open"));
+        CardRecord& c = PrepareTwin(0, 85, 85);
+        c.SetU8(254, 1);
+        c.SetU8(260, 0x15);
+        c.SetU8(259, 0x50);
+        Edit(0, [&](Karte_A_TWIN_Sheet& e) {
+            Karte_A_Twin_Page_opt& o = e.options;
+            e.Sheet().SetActivePage(&o);
+            test::TypeText(o, IDC_OPT_VPS_IF, QString::fromLatin1(k.typed));
+            if (k.greyed) {
+                o.CheckItem(IDC_OPT_TIMED).Click();
+                EXPECT_FALSE(o.Item(IDC_OPT_VPS_IF)->IsEnabled());
+            } else {
+                desktop.ExpectMessageBox(
+                    QStringLiteral("Die eingegebene SAT-ZF-Frequenz ist ungültig!\n\nGültige Eingaben: 0 bis 9999 MHz"));
+            }
+            e.OnOK();
+            EXPECT_EQ(e.IsModalRunning(), !k.greyed);
+            if (!k.greyed) EXPECT_EQ(o.Widget()->focusWidget(), o.Item(IDC_OPT_VPS_IF)->Widget());
+        });
+        EXPECT_EQ(c.U8(260), k.high);
+        EXPECT_EQ(c.U8(259), k.low);
+        EXPECT_EQ(c.U8(254), k.greyed ? 0 : 1);
+        EXPECT_EQ(desktop.PendingExpectations(), 0u);
+    }
+}
+
 // The output frequency takes the five characters its reader reads, and the
 // number typed is the number stored.
 TEST_F(KarteATwinSheetTest, OutputFrequencyTakesFiveCharactersAndIsStoredAsTyped) {

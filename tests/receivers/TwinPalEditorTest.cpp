@@ -5,6 +5,7 @@
 #include "cards/receivers/Karte_DVB_PAL_Twin_Sheet.h"
 
 #include <QWidget>
+#include <cstring>
 #include <tuple>
 
 #include "TwinConverterTestSupport.h"
@@ -610,6 +611,45 @@ TEST_F(TwinPalEditorTest, CableRateOfZeroIsRefusedNotReplacedByTheDefault) {
     EXPECT_GT(cables, 0);
 }
 
+// The store writes channel A (its name, its frequency) before channel B's
+// checks: a refusal of channel B, on OK or on programming, keeps nothing
+// of channel A's typing, and "Abbrechen" leaves the card as it was.
+TEST_F(TwinPalEditorTest, ARefusedStoreKeepsNothingOfWhatWasTyped) {
+    for (bool program : {false, true}) {
+        SCOPED_TRACE(program ? "program" : "OK");
+        CardRecord& c = PrepareTwin(0, 213);
+        c.SetText(CardRecord::kName, QStringLiteral("Alt"));
+        c.SetBcd(CardRecord::kInputFrequency, BcdWord{0x4750});   // no channel centre: open to typing
+        c.SetBcd(CardRecord::kInputSymbolRate, BcdWord{0x6900});
+        c.SetBcd(CardRecord::kInputSymbolRateB, BcdWord{0x1234});
+        const CardRecord before = c;
+        NextRun<Sheet>([&](Sheet& e) {
+            e.Sheet().SetActivePage(&e.pageA);
+            test::TypeText(e.pageA, IDC_TW_NAME, QStringLiteral("Neu"));
+            test::TypeText(e.pageA, IDC_TW_FREQUENCY, QStringLiteral("602,0"));
+            e.Sheet().SetActivePage(&e.pageB);
+            test::TypeText(e.pageB, IDC_TW_CABLE_RATE, QStringLiteral("0"));
+            desktop.ExpectMessageBox(
+                QStringLiteral("Die eingegebene Eingangssymbolrate ist ungültig!\n\nGültige Eingaben: 1 bis 9999 kS/s"),
+                QStringLiteral("Eingang B"));
+            if (program)
+                e.Program();
+            else
+                e.OnOK();
+            EXPECT_TRUE(e.IsModalRunning());
+            EXPECT_EQ(e.pageA.GetItemText(IDC_TW_NAME), QStringLiteral("Neu"));   // the page keeps what was typed
+            EXPECT_EQ(std::memcmp(c.Bytes(), before.Bytes(), sizeof before), 0);
+            e.EndDialog(ui::IDCANCEL);   // "Abbrechen"
+        });
+        Details(0);
+        EXPECT_EQ(desktop.PendingExpectations(), 0u);
+        EXPECT_EQ(c.Text(CardRecord::kName), QStringLiteral("Alt"));
+        EXPECT_EQ(c.Bcd(CardRecord::kInputFrequency), BcdWord{0x4750});
+        EXPECT_EQ(c.Bcd(CardRecord::kInputSymbolRateB), BcdWord{0x1234});
+        EXPECT_TRUE(headEnd.requests.empty());
+    }
+}
+
 // "Übernahme" greys channel B's input: a rate its field shows is taken, a
 // text that is no rate keeps the stored rate, and neither is refused.
 TEST_F(TwinPalEditorTest, GreyedCableRateOfChannelBIsTakenOrKeptNeverRefused) {
@@ -633,6 +673,43 @@ TEST_F(TwinPalEditorTest, GreyedCableRateOfChannelBIsTakenOrKeptNeverRefused) {
             });
             Details(0);
             EXPECT_EQ(c.Bcd(CardRecord::kInputSymbolRateB), BcdWord{k.stored});
+            EXPECT_EQ(desktop.PendingExpectations(), 0u);
+        }
+    }
+}
+
+// On the satellite types "Übernahme" greys channel B's SAT-IF too: an IF
+// the field shows is taken, an emptied field keeps the stored IF, and OK
+// is refused for neither. The same text in the open field is refused.
+TEST_F(TwinPalEditorTest, GreyedSatIfOfChannelBIsTakenOrKeptNeverRefused) {
+    const struct {
+        const char* typed;
+        bool greyed;
+        uint16_t stored;
+    } cases[] = {{"", true, 0x1550}, {"1234", true, 0x1234}, {"", false, 0x1550}};
+    for (int type : {211, 226}) {
+        ASSERT_EQ(tp::Find(type)->input, tp::Input::Satellite);
+        for (const auto& k : cases) {
+            SCOPED_TRACE(std::to_string(type) + " '" + k.typed + (k.greyed ? "' greyed" : "' open"));
+            CardRecord& c = PrepareTwin(0, type);
+            Channel(0).ciExtension = true;
+            c.SetBcd(CardRecord::kInputFrequencyB, BcdWord{0x1550});
+            NextRun<Sheet>([&](Sheet& e) {
+                e.Sheet().SetActivePage(&e.pageB);
+                test::TypeText(e.pageB, IDC_TW_IF_FREQUENCY, QString::fromLatin1(k.typed));
+                if (k.greyed) {
+                    e.pageB.CheckItem(IDC_TW_TAKEOVER).Click();
+                    EXPECT_FALSE(e.pageB.Item(IDC_TW_IF_FREQUENCY)->IsEnabled());
+                } else {
+                    desktop.ExpectMessageBox(
+                        QStringLiteral("Die eingegebene SAT-ZF-Frequenz ist ungültig!\n\nGültige Eingaben: 0 bis 9999 MHz"));
+                }
+                e.OnOK();
+                EXPECT_EQ(e.IsModalRunning(), !k.greyed);
+                if (!k.greyed) EXPECT_EQ(e.pageB.Widget()->focusWidget(), e.pageB.Item(IDC_TW_IF_FREQUENCY)->Widget());
+            });
+            Details(0);
+            EXPECT_EQ(c.Bcd(CardRecord::kInputFrequencyB), BcdWord{k.stored});
             EXPECT_EQ(desktop.PendingExpectations(), 0u);
         }
     }

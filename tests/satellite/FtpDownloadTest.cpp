@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QRegularExpression>
 #include <QTcpServer>
 
@@ -454,6 +455,22 @@ TEST_F(FtpDownload, HundredFilesAViewHolds) {
         },
         {"Die lokale Übersicht ist unvollständig!"});
     EXPECT_FALSE(dir.Exists("Satelliten/L000.sat"));
+}
+
+// "Ansichten aktualisieren" on an empty server folder leaves the progress bar
+// idle and empty, not in Qt's busy animation.
+TEST_F(FtpDownload, AnEmptyServerFolderLeavesTheProgressBarIdle) {
+    io::SetFtpClientFactory(&MakeFake);
+    Settings("ftp.example");
+    g_fake = FakeServer{};
+    Run(true, [&](FTP_DownloadDlg& d) {
+        d.ButtonItem(IDC_FTP_REFRESH).Click();
+        EXPECT_TRUE(d.ServerFiles().empty());
+        const auto* bar = qobject_cast<QProgressBar*>(d.Progress(IDC_FTP_PROGRESS).Widget());
+        ASSERT_NE(bar, nullptr);
+        EXPECT_LT(bar->minimum(), bar->maximum());
+        EXPECT_EQ(bar->value(), bar->minimum());
+    });
 }
 
 TEST_F(FtpDownload, TheHiddenChoiceOfNewerDatabases) {

@@ -3,6 +3,8 @@
 // cycle, defaults and the refused inputs.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -340,6 +342,63 @@ TEST_F(SatelliteEditors, SymbolRatesAreWholeKiloSymbolsACardCanTakeOver) {
             d.SetItemText(IDC_SPD_SYMBOL_RATE, "500");
             d.SetItemText(IDC_SPD_TS_ID, "0");
         }
+        return ui::IDCANCEL;
+    });
+}
+
+// Both editors take a frequency a unit's program list can turn into a
+// card's IF (whole MHz up to 22999: the highest oscillator, 13000 MHz, plus
+// the IF's four digits); 99999 was kept and gave every card an IF of 9999.
+// A refused one stores nothing of the entry and keeps it selected, with the
+// focus in the frequency; one of an older file stays while not typed over.
+TEST_F(SatelliteEditors, FrequenciesAreOnesAProgramListCanTurnIntoAnIf) {
+    const struct {
+        const char* typed;
+        const char* stored;   // null: refused
+    } frequencies[] = {{"23000", nullptr}, {"99999", nullptr}, {"", nullptr}, {"22999", "22999"}, {"01170", "1170"}, {"0", "0"}};
+    const QString refusal = "Die eingegebene Frequenz ist ungültig!\n\nGültige Eingaben: 0 bis 22999 MHz";
+    struct Editor {
+        int frequency, entries, name;
+        const char* caption;
+    };
+    const auto walk = [&](ui::Dialog& d, const Editor& e, const std::function<QByteArray(int)>& stored,
+                          const std::function<QByteArray(int)>& name) {
+        Select(d, e.entries, 0);
+        EXPECT_EQ(d.GetItemText(e.frequency), "99999");
+        Select(d, e.entries, 1);   // the older file's frequency, untouched, is kept
+        EXPECT_EQ(stored(0), "99999");
+        for (const auto& f : frequencies) {
+            SCOPED_TRACE(f.typed);
+            Select(d, e.entries, 0);
+            d.SetItemText(e.name, "Neu");
+            test::SetAsTyped(d, e.frequency, QString::fromLatin1(f.typed));
+            if (!f.stored) desktop.ExpectMessageBox(refusal, e.caption, ui::MB_OK | ui::MB_ICONWARNING);
+            Select(d, e.entries, 1);
+            EXPECT_EQ(stored(0), f.stored ? QByteArray(f.stored) : QByteArray("99999"));
+            if (f.stored) {
+                EXPECT_EQ(name(0), "Neu");
+                continue;
+            }
+            EXPECT_EQ(d.List(e.entries).GetCurSel(), 0);
+            EXPECT_EQ(d.Widget()->focusWidget(), d.Item(e.frequency)->Widget());
+            EXPECT_EQ(name(0), "Alt");   // nothing of the entry stored
+            d.SetItemText(e.name, "Alt");
+            d.SetItemText(e.frequency, "99999");   // the entry's own text again
+        }
+    };
+    dir.Write("Satelliten/Astra.sat",
+              SatFile({AnalogLine("Alt", 'h', "99999", "7,020", "7,200", 'A', 'P', 'P'), Analog("Zwei")},
+                      {DigitalLine('D', "Alt", 'h', "99999", "0", "0", "27500", "3/4", {}),
+                       DigitalLine('D', "Zwei", 'h', "11953", "0", "0", "27500", "3/4", {})},
+                      {}));
+    Run<SAT_ProgDigitalDlg>(IDD_SAT_PROG_DIGITAL, [&](SAT_ProgDigitalDlg& d) {
+        walk(d, {IDC_SPD_FREQUENCY, IDC_SPD_PACKAGES, IDC_SPD_PACKAGE, "Information"},
+             [&](int i) { return QByteArray(d.digital[i].frequency); }, [&](int i) { return QByteArray(d.digital[i].package); });
+        return ui::IDCANCEL;
+    });
+    Run<SAT_ProgAnalogDlg>(IDD_SAT_PROG_ANALOG, [&](SAT_ProgAnalogDlg& d) {
+        walk(d, {IDC_SPA_FREQUENCY, IDC_SPA_PROGRAMS, IDC_SPA_NAME, "Fehleingabe!"},
+             [&](int i) { return QByteArray(d.analog[i].frequency); }, [&](int i) { return QByteArray(d.analog[i].name); });
         return ui::IDCANCEL;
     });
 }

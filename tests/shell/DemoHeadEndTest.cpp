@@ -9,6 +9,7 @@
 #include "bus/ReplaceStatus.h"
 #include "bus/XmlSection.h"
 #include "cards/common/CardStatus.h"
+#include "cards/common/SignalQualityDlg.h"
 #include "cards/receivers/DvbPalOptions.h"
 #include "cards/routers/OnlineRoutingPages.h"
 #include "cards/routers/RouterEditor.h"
@@ -899,6 +900,83 @@ TEST_F(DemoHeadEndTest, AServiceFilterTunedToNoTransponderReportsNoSignal) {
     });
     KopfstellenstatusDlg dlg;
     dlg.DoModal();
+}
+
+// The stream cards measure what their inputs are tuned to: the cable
+// filter's DVB-C inputs the 64-QAM feed, the service filters' satellite
+// inputs the DVB-S2 transponders. Tuned to another transponder and
+// programmed, an input lists that transponder's services; tuned to none, it
+// measures no signal and lists none.
+TEST_F(DemoHeadEndTest, StreamCardsMeasureAndListWhatTheirInputsAreTunedTo) {
+    TestFrame& f = ReadAllUnits();
+    const auto single = [&](int unit, int slot, int input, std::function<void(BitfehlermessungDlg&)> fn) {
+        g_currentUnit = unit;
+        g_currentSlot = slot;
+        desktop.OnModal<BitfehlermessungDlg>(IDD_BITFEHLERMESSUNG, [&](BitfehlermessungDlg& d) {
+            d.OnTimer(TiSignalQuality);
+            fn(d);
+            return ui::IDOK;
+        });
+        OpenSignalQuality(nullptr, input, false);
+        EXPECT_EQ(desktop.PendingExpectations(), 0u);
+    };
+    const auto dvbS2 = [](const QString& title) {
+        return [title](BitfehlermessungDlg& d) {
+            EXPECT_EQ(d.GetWindowText(), title);
+            EXPECT_EQ(d.GetItemText(IDC_SQ_CN), "11.2 dB");
+            EXPECT_EQ(d.GetItemText(IDC_SQ_RESERVE), "7.2 dB");
+            EXPECT_EQ(d.GetItemText(IDC_SQ_MODCOD), "QPSK 3/4");
+            EXPECT_EQ(d.GetItemText(IDC_SQ_PILOT), "Present");
+        };
+    };
+    single(0, 4, 1, dvbS2(QStringLiteral("Tuner B (DVB-S2)")));
+    single(1, 7, 3, dvbS2(QStringLiteral("Kanal B2 (DVB-S2)")));
+    for (int input : {0, 1}) {
+        SCOPED_TRACE(input);
+        g_currentUnit = 0;
+        g_currentSlot = 2;
+        desktop.OnModal<Bitfehler_Multi_Dlg>(IDD_BITFEHLER_MULTI, [](Bitfehler_Multi_Dlg& d) {
+            d.OnTimer(TiSignalQuality);
+            EXPECT_EQ(d.GetItemText(IDC_SQM_LEVEL), "64 dBµV");
+            EXPECT_EQ(d.GetItemText(IDC_SQ_CN), "36.4 dB");
+            EXPECT_EQ(d.GetItemText(IDC_SQM_ERROR), "< 1.0E-008");
+            EXPECT_EQ(d.GetItemText(IDC_SQM_PER), "0");
+            EXPECT_EQ(d.GetItemText(IDC_SQM_SYMBOL), "6,900 MS/s");
+            EXPECT_EQ(d.GetItemText(IDC_SQM_MOD), "64 QAM");
+            return ui::IDOK;
+        });
+        OpenSignalQuality(nullptr, input, true);
+    }
+
+    // Input A of the service filter of unit 1, from 1101 to 1236 MHz and then
+    // to a SAT IF without a transponder.
+    const auto retune = [&](int satIf) {
+        Card(0, 4).SetBcd(CardRecord::kInputFrequency, IntToBcdWord(satIf));
+        f.SendCommand(kShowUnitCommands[0]);
+        Deliver();
+        f.Planning().ButtonItem(IDC_PROGRAM_UNIT).Click();
+        Deliver();
+        ReadUnit(f, 0);
+        ASSERT_EQ(BcdWordToInt(Card(0, 4).Bcd(CardRecord::kInputFrequency)), satIf);
+        ASSERT_EQ(TransferConfigTable(nullptr, 0, 4, TmRead, kTableStatus, TagInputServices, 0, 1, nullptr, 0), 0);
+    };
+    const auto services = [] {
+        const InputServiceTable& t = g_inputServices[0][0];
+        std::vector<uint16_t> ids;
+        for (int k = 0; k < t.serviceCount; ++k) ids.push_back(t.services[k].serviceId);
+        return ids;
+    };
+    retune(1236);
+    EXPECT_EQ(g_inputServices[0][0].tsId, 0x0403);
+    EXPECT_EQ(services(), (std::vector<uint16_t>{0x6D66, 0x2EE3}));
+    single(0, 4, 0, dvbS2(QStringLiteral("Tuner A (DVB-S2)")));
+    retune(1500);
+    EXPECT_EQ(services(), std::vector<uint16_t>{});
+    single(0, 4, 0, [](BitfehlermessungDlg& d) {
+        EXPECT_EQ(d.GetWindowText(), "Tuner A");
+        EXPECT_EQ(d.GetItemText(IDC_SQ_CN), "Kein Signal!");
+    });
+    single(0, 4, 1, dvbS2(QStringLiteral("Tuner B (DVB-S2)")));   // input B stays on its transponder
 }
 
 // Card 1 of unit 3 has failed and the controller switched its spare in card

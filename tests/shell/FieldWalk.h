@@ -608,8 +608,9 @@ inline std::vector<LiveField> LiveFields(ui::Dialog& dlg, std::map<Key, FieldInf
 }
 
 // Shows every tab once, as the user clicks them, so that every page is built;
-// each page shown is marked with the tab that showed it.
-inline void ShowEveryTab(ui::Dialog& dlg) {
+// each page shown is marked with the tab that showed it. `afterClick`, when
+// given, runs after each click: what a page shows as it is first shown.
+inline void ShowEveryTab(ui::Dialog& dlg, const std::function<void()>& afterClick = nullptr) {
     QWidget* root = dlg.Widget();
     std::set<std::pair<const QTabBar*, int>> shown;
     const auto depth = [root](const QWidget* w) {
@@ -637,6 +638,7 @@ inline void ShowEveryTab(ui::Dialog& dlg) {
         ClickTab(next, nextTab);
         if (QStackedWidget* stack = StackBeside(next); stack && next->currentIndex() == nextTab && stack->currentWidget())
             stack->currentWidget()->setProperty(kShownByTab, nextTab);
+        if (afterClick) afterClick();
         more = true;
     }
 }

@@ -23,6 +23,7 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <iostream>
 #include <map>
@@ -62,6 +63,9 @@ public:
     bool reached = false;   // the last step of the way ran
     bool store = false;
     std::vector<std::string> notClosed;   // the dialogs on the way that stayed open, with the box they showed
+    // Runs in each dialog on the way as it opens and after each of its tabs
+    // is first shown.
+    std::function<void(ui::Dialog&)> shown;
 
     int RunModal(ui::Dialog& dlg) override {
         const size_t depth = depth_++;
@@ -69,7 +73,10 @@ public:
         QCoreApplication::sendPostedEvents();
         int result = ui::IDCANCEL;
         if (depth < way.size()) {
-            ShowEveryTab(dlg);
+            if (shown) shown(dlg);
+            ShowEveryTab(dlg, [&] {
+                if (shown) shown(dlg);
+            });
             if (depth + 1 == way.size()) reached = true;
             way[depth](dlg);
             QCoreApplication::sendPostedEvents();
@@ -149,25 +156,36 @@ std::optional<qulonglong> ValueOf(Kind kind, const QString& text) {
     return ok ? std::optional<qulonglong>(v) : std::nullopt;
 }
 
-// An entry shows the number when one of its numbers is it, read in the base
+// The entry shows every number typed into the button's prompts, in the
+// order the prompts asked for them (a remapping read back with its pair
+// swapped shows both numbers, the other way round), each read in the base
 // the list shows: the prompt's (each list of a prompt shows its ids as the
 // prompt takes them, hex as "0012", "0x0012").
-bool Shows(const QString& entry, Kind kind, qulonglong value) {
+bool ShowsAll(const QString& entry, const std::vector<Typing>& typings) {
     static const QRegularExpression number(QStringLiteral("\\b(?:0x)?([0-9A-Fa-f]+)\\b"));
-    for (auto it = number.globalMatch(entry); it.hasNext();) {
-        const QString digits = it.next().captured(1);
-        bool ok = false;
-        if (digits.toULongLong(&ok, kind == Kind::Hex ? 16 : 10) == value && ok) return true;
+    std::vector<QString> numbers;
+    for (auto it = number.globalMatch(entry); it.hasNext();) numbers.push_back(it.next().captured(1));
+    size_t next = 0;
+    for (const Typing& t : typings) {
+        const std::optional<qulonglong> v = ValueOf(t.kind, t.typed);
+        if (!v) return false;
+        bool found = false;
+        for (; next < numbers.size() && !found; ++next) {
+            bool ok = false;
+            found = numbers[next].toULongLong(&ok, t.kind == Kind::Hex ? 16 : 10) == *v && ok;
+        }
+        if (!found) return false;
     }
-    return false;
+    return true;
 }
 
-// The entry shows every number typed into the button's prompts.
-bool ShowsAll(const QString& entry, const std::vector<Typing>& typings) {
-    return std::all_of(typings.begin(), typings.end(), [&](const Typing& t) {
-        const std::optional<qulonglong> v = ValueOf(t.kind, t.typed);
-        return v && Shows(entry, t.kind, *v);
-    });
+// A number of its own for the `k`-th prompt of a button, above 9 and 0x11
+// steps apart from the next prompt's: from the low edge of the range a
+// refusal of the prompt named, from 0 while none did.
+std::optional<QString> NumberOfItsOwn(const FieldInfo& info, size_t k) {
+    const int steps = 0x11 * int(k + 1);
+    if (info.range) return TextFor(Round::ValueOfItsOwn, info, QString(), steps);
+    return QString::number(steps, info.kind == Kind::Hex ? 16 : 10);
 }
 
 // A push button of a dialog the walk opens: a "Hinzufügen", or one that
@@ -243,12 +261,21 @@ protected:
         ASSERT_EQ(WriteProjectFile(), 1);
         ASSERT_EQ(ReadProjectFile(), 1);
         PromptDesktop desk;
-        std::optional<std::vector<QString>> entries;
+        // Each list as its page first showed it, and as it shows once every
+        // tab was shown (leaving a page stores its lists, showing it again
+        // reads them back): the entry must show in both.
+        Lists first;
+        desk.shown = [&first](ui::Dialog& d) {
+            for (const auto& [w, e] : ListsOf(d)) first.emplace(w, e);
+        };
+        std::optional<std::vector<QString>> entries, firstEntries;
         desk.way = way;
         desk.way.push_back([&](ui::Dialog& d) {
             const QWidget* w = ControlOf(d.Widget(), list);
             const Lists lists = ListsOf(d);
-            if (w) entries = lists.count(w) ? lists.at(w) : std::vector<QString>{};
+            if (!w) return;
+            entries = lists.count(w) ? lists.at(w) : std::vector<QString>{};
+            firstEntries = first.count(w) ? first.at(w) : *entries;
         });
         ResetCardFlags();
         open();
@@ -257,10 +284,14 @@ protected:
             problems.push_back(where + "; stored, saved and read back, the dialog or its list is not reached");
             return;
         }
-        if (std::any_of(entries->begin(), entries->end(), [&](const QString& e) { return ShowsAll(e, typings); })) return;
-        std::string now;
-        for (const QString& e : *entries) now += (now.empty() ? "\"" : ", \"") + e.toStdString() + "\"";
-        problems.push_back(where + "; stored, saved and read back, the list shows " + (now.empty() ? "nothing" : now));
+        for (const auto& [shown, when] : {std::pair{*firstEntries, "as its page is first shown"}, std::pair{*entries, "once every tab was shown"}}) {
+            if (std::any_of(shown.begin(), shown.end(), [&](const QString& e) { return ShowsAll(e, typings); })) continue;
+            std::string now;
+            for (const QString& e : shown) now += (now.empty() ? "\"" : ", \"") + e.toStdString() + "\"";
+            problems.push_back(where + "; stored, saved and read back, the list " + when + " shows " +
+                               (now.empty() ? "nothing" : now));
+            return;
+        }
     }
 
     // The project as planned, kept before a button's rounds: planning the
@@ -270,7 +301,10 @@ protected:
     void BackToPlanned() { ProjectBackFrom(Planned()); }
 
     // The rounds of one button: each kind of text, then the edges of a range
-    // a refusal named (per prompt of the button, learnt as it goes).
+    // a refusal named (per prompt of the button, learnt as it goes), and last,
+    // where the button asks for more than one number, a number of its own
+    // for each prompt: a pair stored or read back swapped then shows the
+    // other way round.
     void WalkButton(const std::function<void()>& plan, const std::function<void()>& open,
                     const std::vector<std::function<void(ui::Dialog&)>>& way, const AddButton& button,
                     const std::string& subject) {
@@ -278,13 +312,15 @@ protected:
         bool anyPrompt = false;
         plan();
         KeepPlanned();
-        const Round rounds[] = {Round::Longest, Round::LeadingZero, Round::Empty, Round::Low,
-                                Round::High,    Round::BelowLow,    Round::AboveHigh};
+        const Round rounds[] = {Round::Longest, Round::LeadingZero, Round::Empty,     Round::Low,
+                                Round::High,    Round::BelowLow,    Round::AboveHigh, Round::ValueOfItsOwn};
+        size_t prompts = 0;   // the most prompts a round of the button opened
         for (Round round : rounds) {
             if ((round == Round::Low || round == Round::High || round == Round::BelowLow ||
                  round == Round::AboveHigh) &&
                 ranges.empty())
                 continue;
+            if (round == Round::ValueOfItsOwn && prompts < 2) continue;
             plan();
             PromptDesktop desk;
             std::vector<Typing> typings;
@@ -318,7 +354,8 @@ protected:
                 const LiveField& f = live.front();
                 FieldInfo info = found.at(f.key);
                 if (auto it = ranges.find(typings.size()); it != ranges.end()) info.range = it->second;
-                std::optional<QString> text = TextFor(round, info, f.edit->text());
+                std::optional<QString> text = round == Round::ValueOfItsOwn ? NumberOfItsOwn(info, typings.size())
+                                                                            : TextFor(round, info, f.edit->text());
                 if (!text) {
                     text = QStringLiteral("12");
                     t.neutral = true;
@@ -415,6 +452,8 @@ protected:
             ResetCardFlags();
             open();
             ResetCardFlags();
+            prompts = std::max<size_t>(prompts, size_t(std::count_if(typings.begin(), typings.end(),
+                                                                     [](const Typing& t) { return !t.askedAgain; })));
             if (!desk.reached) problems.push_back(subject + ", " + button.name + ": the dialog is not reached");
             if (!entryList) continue;
             ReadBack(open, way, *entryList, typings, takenWhere, desk.notClosed);

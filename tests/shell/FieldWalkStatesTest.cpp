@@ -52,6 +52,7 @@
 #include "MenuDialogs.h"
 #include "cards/tsproc/Karte_ServFilter_Hardware.h"
 #include "model/Bcd.h"
+#include "model/CardTypeSettings.h"
 #include "satellite/ProgramLists.h"
 #include "model/Store.h"
 #include "planning/CardEditorDispatch.h"
@@ -814,7 +815,16 @@ std::string StateCaseName(const ::testing::TestParamInfo<StateCase>& info) {
            (c.shares > 1 ? "_Share" + std::to_string(c.share) : "");
 }
 
-class CardStateFieldWalk : public StateWalk, public ::testing::WithParamInterface<StateCase> {};
+// "OP-ID Processing" is on, as the user sets it under "Erweiterte
+// Funktionen": it shows the CA-descriptor group of a digital twin's options
+// and of the MTP page, whose "CAT bearbeiten" opens the CA_system_ID and the
+// Operator_ID to typing, and keeps the tick as the card is stored. The other
+// extended functions stay off: the channel-spacing lists then derive the
+// partners' frequencies.
+class CardStateFieldWalk : public StateWalk, public ::testing::WithParamInterface<StateCase> {
+protected:
+    CardStateFieldWalk() { g_extendedFunctions = kExtOpIdProcessing; }
+};
 
 TEST_P(CardStateFieldWalk, EveryStateThatEnablesANumberFieldShowsBackWhatWasTyped) {
     const StateCase sc = GetParam();

@@ -36,12 +36,14 @@
 #include <QString>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <optional>
 #include <set>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "FieldWalk.h"
@@ -262,6 +264,40 @@ INSTANTIATE_TEST_SUITE_P(Cards, FieldWalk, ::testing::ValuesIn(EveryCardType()),
                          [](const ::testing::TestParamInfo<CardCase>& info) {
                              return CardCaseName(info) + (info.param.options ? "_DirectEntry" : "");
                          });
+
+// On the quad service filters output A2 (B on the two-output cards) follows
+// a named output A1: the planning window, rebuilt after every editor, puts
+// it anew above A1 unless it lies where the window keeps it. The cases
+// above plan "K 21" by name only, which the editor's set-up frees, so A2
+// was never typed beside a named A1. Here A1 stands on K 21's centre,
+// greyed, and A2, free 7 MHz above it, is typed: what it shows once typed
+// must come back after the editor closed, or be refused with its range.
+class QuadOutputBesideANamedChannel : public FieldWalkBase, public ::testing::WithParamInterface<int> {};
+
+TEST_P(QuadOutputBesideANamedChannel, EveryNumberFieldShowsBackWhatWasTyped) {
+    const int type = GetParam();
+    WalkDesktop walk;
+    walk.subject = "type " + std::to_string(type) + " output A on K 21";
+    walk.cardType = type;
+    Open();
+    CardRecord& card = Plan(0, 0, type);
+    int centre = -1;
+    for (int r = 0; r < std::clamp(g_tvChannelCount, 0, kTvChannelRows) && centre < 0; ++r)
+        if (const char* l = g_tvChannelTable[size_t(r)].label2; std::string_view(l, strnlen(l, sizeof g_tvChannelTable[0].label2)) == "K 21")
+            centre = BcdToInt(g_tvChannelTable[size_t(r)].centre[0], g_tvChannelTable[size_t(r)].centre[1]);
+    ASSERT_GE(centre, 0);
+    card.SetAnsi(CardRecord::kOutputChannel, "K 21");
+    card.SetBcd(CardRecord::kOutputFrequency, IntToBcdWord(centre));
+    card.SetAnsi(CardRecord::kOutputChannelB, "frei");
+    card.SetBcd(CardRecord::kOutputFrequencyB, IntToBcdWord(centre + 70));
+    shelltest::GiveOutputsDropFilters(type);
+    WalkRounds(walk, walk.subject, [this] { dlg.OpenCardEditor(1); });
+    Report(walk);
+    EXPECT_TRUE(walk.fields.count(Key{1, -1, servfilter::IDC_QSO_FREQUENCY[1]})) << "output A2 was not typed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cards, QuadOutputBesideANamedChannel, ::testing::ValuesIn(kQuadPairs),
+                         [](const ::testing::TestParamInfo<int>& info) { return "Type" + std::to_string(info.param); });
 
 class FieldWalkPages : public FieldWalkBase {};
 

@@ -3,7 +3,14 @@
 
 #include "bus/BusTransport.h"
 #include "bus/NK_Login.h"
+#include "platform/io/TcpSocket.h"
 #include "resources/MainFrameIds.h"
+#include "sim/BusControllerSim.h"
+#include "sim/HeadEnd.h"
+
+#include <map>
+#include <mutex>
+#include <string>
 
 namespace test {
 namespace {
@@ -99,15 +106,16 @@ TEST_F(ClosePrompt, Nk4WithOpenLanYesThenNoSavesClearsTheMarkAndCloses) {
     EXPECT_FALSE(g_lanSocket.IsOpen());
 }
 
-TEST_F(ClosePrompt, Nk4WithOpenLanCancelledSaveAsThenNoRefuses) {
+// A save that did not happen ends the prompt before the NK 4 question.
+TEST_F(ClosePrompt, Nk4WithOpenLanCancelledSaveAsRefusesWithoutTheNk4Question) {
     OpenLan();
     MakeNk4WithBusSystem();
     g_projectModified = 1;
     g_projectUntitled = 1;
     ExpectSaveQuestion(ui::IDYES);
     desktop.ExpectFileDialogCancel();
-    ExpectNk4Question(ui::IDNO);
     EXPECT_EQ(frame->QueryCloseProject(), 0);
+    EXPECT_EQ(desktop.PendingExpectations(), 0u);
     EXPECT_EQ(g_projectModified, 1);
     EXPECT_TRUE(g_lanSocket.IsOpen());
 }
@@ -145,6 +153,111 @@ TEST_F(ClosePrompt, FailedTransferToTheControllerRefuses) {
         EXPECT_TRUE(dir.Exists("Anlage.m16"));
         EXPECT_EQ(g_projectModified, controllerIncomplete ? 1 : 0);
     }
+}
+
+// The close prompt against a simulated NK 4: the export logs in to it, and
+// what it holds afterwards is what the prompt sent.
+class ClosePromptNk4 : public ClosePrompt {
+protected:
+    ClosePromptNk4() {
+        nk4.SetStepped(true);
+        EXPECT_TRUE(nk4.Start());
+        g_lanPort = nk4.Port();
+        clock.OnSleep([this](uint32_t) {
+            if (io::TcpSocket* s = g_lanSocket.Socket()) nk4.Sync(s->LocalPort(), s->BytesSent());
+        });
+        MakeNk4WithBusSystem();
+        g_project.SetI32(ProjectBlock::kUseTcpIp, 1);
+        g_project.SetText(ProjectBlock::kBusControllerIp, QStringLiteral("127.0.0.1"));
+        g_project.SetText(ProjectBlock::kLoginUser, QStringLiteral("admin"));
+        g_project.SetText(ProjectBlock::kLoginPassword, QStringLiteral("geheim"));
+    }
+    ~ClosePromptNk4() override {
+        clock.OnSleep(nullptr);
+        g_lanSocket.Close();
+        NK_Login& login = LoginDialog();
+        login.ipAddress.clear();
+        login.userName.clear();
+        login.password.clear();
+        login.confirmAtOnce = false;
+        g_lanPort = kBusControllerPort;
+    }
+    std::map<std::string, sim::Bytes> ControllerFiles() {
+        std::lock_guard<std::mutex> lock(nk4.mutex);
+        return nk4.files;
+    }
+    // A project loaded from a damaged file: untitled, its path still the
+    // damaged file's, then changed.
+    void LoadDamagedAndChange() {
+        g_projectPath = dir.Write("Beschaedigt.m16", "die beschaedigte Datei");
+        g_projectUntitled = 1;
+        g_projectModified = 1;
+    }
+
+    sim::HeadEnd headEnd;
+    sim::BusControllerSim nk4{headEnd};
+};
+
+// A save that did not happen, whether the name dialog was cancelled or the
+// file could not be written, ends the prompt there: no NK 4 question, no
+// login, nothing sent; the program stays open with the project marked.
+TEST_F(ClosePromptNk4, ASaveThatDidNotHappenSendsNothing) {
+    for (const bool cancelled : {true, false}) {
+        SCOPED_TRACE(cancelled ? "the name dialog cancelled" : "the file not written");
+        if (cancelled) {
+            LoadDamagedAndChange();
+        } else {
+            g_projectPath = dir.FilePath("fehlt/Anlage.m16");   // a folder that does not exist
+            g_projectUntitled = 0;
+            g_projectModified = 1;
+        }
+        ExpectSaveQuestion(ui::IDYES);
+        if (cancelled)
+            desktop.ExpectFileDialogCancel();
+        else
+            desktop.ExpectMessageBox("Möglicherweise ist die Datei schreibgeschützt!",
+                                     "Die Projektdatei kann nicht gesichert werden!");
+        EXPECT_EQ(frame->QueryCloseProject(), 0);
+        EXPECT_EQ(desktop.PendingExpectations(), 0u);
+        EXPECT_EQ(g_projectModified, 1);
+        EXPECT_TRUE(desktop.Modals().empty());   // no login dialog
+        EXPECT_EQ(nk4.connections, 0);
+        EXPECT_TRUE(ControllerFiles().empty());
+    }
+    EXPECT_EQ(dir.Read("Beschaedigt.m16"), "die beschaedigte Datei");
+}
+
+// Given a name, the save writes the project there, and the NK 4 question
+// sends that file, not the damaged one it was loaded from.
+TEST_F(ClosePromptNk4, TheControllerGetsTheFileTheSaveWrote) {
+    LoadDamagedAndChange();
+    ExpectSaveQuestion(ui::IDYES);
+    desktop.ExpectFileDialog(dir.FilePath("Anlage.m16"));
+    ExpectNk4Question(ui::IDYES);
+    desktop.OnModal<NK_Login>(IDD_NK_LOGIN, [](NK_Login&) { return ui::IDOK; });
+    desktop.ExpectMessageBox("Das Projekt wurde erfolgreich auf den NK 4 aktualisiert!", "Information!",
+                             ui::MB_ICONINFORMATION);
+    EXPECT_EQ(frame->QueryCloseProject(), 1);
+    EXPECT_EQ(desktop.PendingExpectations(), 0u);
+    const QByteArray written = dir.Read("Anlage.m16");
+    ASSERT_FALSE(written.isEmpty());
+    const auto files = ControllerFiles();
+    ASSERT_TRUE(files.count("Anlage.m16"));
+    EXPECT_EQ(files.at("Anlage.m16"), sim::Bytes(written.begin(), written.end()));
+    EXPECT_FALSE(files.count("Beschaedigt.m16"));
+    EXPECT_EQ(g_projectModified, 0);
+    EXPECT_FALSE(g_lanSocket.IsOpen());
+}
+
+// "Nein" to the save question leaves the project as it is: no NK 4 question,
+// nothing sent, and the program may close.
+TEST_F(ClosePromptNk4, NoToTheSaveQuestionSendsNothing) {
+    LoadDamagedAndChange();
+    ExpectSaveQuestion(ui::IDNO);
+    EXPECT_EQ(frame->QueryCloseProject(), 1);
+    EXPECT_EQ(desktop.PendingExpectations(), 0u);
+    EXPECT_EQ(nk4.connections, 0);
+    EXPECT_TRUE(ControllerFiles().empty());
 }
 
 TEST_F(ClosePrompt, NewProjectRefusedByThePromptKeepsTheProject) {

@@ -240,6 +240,50 @@ TEST_F(Exports, FailedArchiveLeavesTheOldOneAndAPasswordMakesItPrivate) {
     EXPECT_FALSE(p & (QFileDevice::ReadGroup | QFileDevice::ReadOther));
 }
 
+// The unpacking gives every entry read rights for all; a project that may
+// hold the LAN password (kept by the writer, left in the file without the
+// mark, or in a file too damaged to tell) is then its owner's only, also
+// where an earlier import's file stood. Every other entry stays readable.
+TEST_F(Exports, ImportedProjectsThatMayHoldThePasswordArePrivate) {
+    g_projectPath = dir.FilePath("Anlage.m16");
+    g_project.SetText(ProjectBlock::kLoginPassword, QStringLiteral("geheim"));
+    ASSERT_EQ(WriteProjectFile(), 1);
+    const QByteArray plain = dir.Read("Anlage.m16");
+    g_project.SetI32(ProjectBlock::kStoreLoginPassword, 1);
+    ASSERT_EQ(WriteProjectFile(), 1);
+    const QByteArray kept = dir.Read("Anlage.m16");
+    // The block follows the first line, "[Projektdaten]\r\n".
+    QByteArray unmarked = plain;
+    unmarked.replace(16 + int(ProjectBlock::kLoginPassword.offset), 6, "geheim");
+    ASSERT_EQ(unmarked.size(), plain.size());
+
+    dir.Write("NK_Import/Ohne.m16", "aelter");
+    QFile::setPermissions(dir.FilePath("NK_Import/Ohne.m16"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QString archive = dir.FilePath("Import.zip");
+    ASSERT_TRUE(WriteRawZip(archive, {
+                                         {"Kaputt.m16", "kein Projekt"},
+                                         {"Gemerkt.m16", kept},
+                                         {"Unmarkiert.m16", unmarked},
+                                         {"Ohne.lcn", "lcn"},
+                                         {"Ohne.m16", plain},
+                                     }));
+    desktop.ExpectFileDialog(archive);
+    frame->SendCommand(ID_PROJECT_ARCHIVE_IMPORT);
+    EXPECT_EQ(desktop.PendingExpectations(), 0u);
+    EXPECT_EQ(g_projectPath, dir.FilePath("NK_Import/Ohne.m16"));
+    const struct {
+        const char* file;
+        bool ownerOnly;
+    } cases[] = {{"Kaputt.m16", true}, {"Gemerkt.m16", true}, {"Unmarkiert.m16", true}, {"Ohne.lcn", false},
+                 {"Ohne.m16", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QFileDevice::Permissions p = QFileInfo(dir.FilePath(QStringLiteral("NK_Import/") + c.file)).permissions();
+        EXPECT_TRUE(p & QFileDevice::ReadOwner);
+        EXPECT_EQ(bool(p & (QFileDevice::ReadGroup | QFileDevice::ReadOther)), !c.ownerOnly);
+    }
+}
+
 TEST_F(Exports, HostileArchiveEntriesLandInTheImportFolderOrNowhere) {
     MakeProjectOnDisk();
     g_units[0].header.satInputs[1].SetAnsi(SatInputEntry::kSatelliteName, "");

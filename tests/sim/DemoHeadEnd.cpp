@@ -88,18 +88,6 @@ void QamOutput(SimCard& card, bool channelB) {
     PutWord(card, block + 8, 6900);      // output symbol rate, 0.001 MS/s (+44)
 }
 
-// The satellite input records of a card whose inputs 1, 2, ... are in use,
-// DVB-S2 at 27,500 MS/s on these SAT IF frequencies (MHz), locking on the
-// streams scripted for them; on four-input cards input k takes card input In<k>.
-void UseSatInputs(StreamCard::CardState& state, std::initializer_list<uint16_t> satIfs, bool cardInputs) {
-    int k = 0;
-    for (uint16_t satIf : satIfs) {
-        ++k;
-        const uint16_t word = uint16_t(0x01 | 2 << 2 | (cardInputs ? (k - 1) << 8 : 0));
-        state.Put(0x48, SatInputRecord(k, state.inputs[k].tsId, state.inputs[k].onId, word, satIf, 2750));
-    }
-}
-
 // The transport streams the plant receives, each with its one list of
 // services: the satellite transponders the units receive (by SAT IF in MHz,
 // DVB-S2 at 27,500 MS/s), the two each router receives, and the cable feed
@@ -120,6 +108,17 @@ constexpr int kTransponderKbit = 38000;
 // The routers' transponders, DVB-S2 in QPSK 3/5, carry about 32,5 Mbit/s,
 // which their 64-QAM outputs at 6,900 MS/s (38,1 Mbit/s) take whole.
 constexpr int kRouterTransponderKbit = 32500;
+
+// What the stream cards measure on the plant's carriers: the transponders
+// DVB-S2 with pilots at 27,500 MS/s, quasi error-free, the cable feed 64-QAM
+// at 6,900 kS/s with a bit-error rate of 2.5E-009; no packet lost in the
+// hour the cards count over. Status, level (dBµV), C/N (0.1 dB), BER
+// mantissa and exponent, symbol rate (kS/s), mode byte, PER and its seconds.
+StreamCard::Measurement SatMeasurement(int modcod) {
+    return {uint8_t(0x01 | modcod << 2 | 0x80), 58, 112, 0, 10, 27500, 0x00, 0, 3600};
+}
+const StreamCard::Measurement kCableMeasurement{0x00, 64, 364, 25, 9, 6900, 0x30, 0, 3600};
+constexpr int kModcodQpsk34 = 7, kModcodQpsk35 = 5;
 
 const Transponder kSat1236{
     1236, 0x0403, kSatNetwork,
@@ -249,6 +248,20 @@ Bytes SiConfig(int k, uint16_t flags) {
     return v;
 }
 
+// The satellite input records of a card whose inputs 1, 2, ... are in use,
+// DVB-S2 at 27,500 MS/s on the SAT IF frequencies (MHz) of these
+// transponders, whose streams they receive; on four-input cards input k
+// takes card input In<k>.
+void UseSatInputs(StreamCard& family, StreamCard::CardState& state, std::initializer_list<const Transponder*> streams,
+                  bool cardInputs) {
+    int k = 0;
+    for (const Transponder* t : streams) {
+        ++k;
+        const uint16_t word = uint16_t(0x01 | 2 << 2 | (cardInputs ? (k - 1) << 8 : 0));
+        family.TuneInput(state, 0x48, SatInputRecord(k, t->tsId, t->onId, word, t->frequency, 2750));
+    }
+}
+
 // A cable input record (tag 0x49) of input k in use: the stream it locks on
 // and its centre frequency (0.1 MHz); symbol rate and modulation automatic.
 Bytes CableInputRecord(int k, const Transponder& t) {
@@ -297,10 +310,14 @@ UnitCards BuildDemoHeadEnd(HeadEnd& headEnd, const LocalDateTime& start) {
     for (const Transponder* t : {&kSat1236, &kSat1194, &kSat1101, &kSat1019})
         receivers->carriers.push_back({t->frequency, 2750});
     for (const Transponder* t : {&kFeedS26, &kFeedS27}) receivers->carriers.push_back({t->frequency, 6900});
-    // So do the transport-stream cards, the routers' transponders included.
-    for (const Transponder* t : {&kSat1236, &kSat1194, &kSat1101, &kSat1019, &kRouterA, &kRouterB, &kQuadRouterA, &kQuadRouterB})
-        cards.stream->carriers.push_back({0x48, t->frequency});
-    for (const Transponder* t : {&kFeedS26, &kFeedS27}) cards.stream->carriers.push_back({0x49, t->frequency});
+    // So do the transport-stream cards, the routers' transponders included;
+    // what an input receives and measures follows the carrier it is tuned to.
+    for (const Transponder* t : {&kSat1236, &kSat1194, &kSat1101, &kSat1019})
+        cards.stream->carriers.push_back({0x48, t->frequency, SatMeasurement(kModcodQpsk34), InputStream(*t)});
+    for (const Transponder* t : {&kRouterA, &kRouterB, &kQuadRouterA, &kQuadRouterB})
+        cards.stream->carriers.push_back({0x48, t->frequency, SatMeasurement(kModcodQpsk35), InputStream(*t)});
+    for (const Transponder* t : {&kFeedS26, &kFeedS27})
+        cards.stream->carriers.push_back({0x49, t->frequency, kCableMeasurement, InputStream(*t)});
     const auto clock = std::make_shared<const SimClock>(start);
     BaseUnit& first = headEnd.AddUnit(1, 0x6001);
     SimCard& dvbsQam = cards.Insert(first, 0, 0x61);
@@ -323,11 +340,9 @@ UnitCards BuildDemoHeadEnd(HeadEnd& headEnd, const LocalDateTime& start) {
     QamOutput(cableFilter, false);
     QamOutput(cableFilter, true);
     StreamCard::CardState& cableFilterState = cards.Family(154).State(cableFilter);
-    ReceiveStream(cableFilterState, 1, kFeedS26);
-    ReceiveStream(cableFilterState, 2, kFeedS27);
     cableFilterState.Put(0x04, {0x05, 0x05, 0, 0, 0, 0});   // DVB-C tuners on both inputs
-    cableFilterState.Put(0x49, CableInputRecord(1, kFeedS26));
-    cableFilterState.Put(0x49, CableInputRecord(2, kFeedS27));
+    cards.stream->TuneInput(cableFilterState, 0x49, CableInputRecord(1, kFeedS26));
+    cards.stream->TuneInput(cableFilterState, 0x49, CableInputRecord(2, kFeedS27));
     cableFilterState.Put(0x45, QamOutputRecord(1, 0x0409, Centre(25)));
     cableFilterState.Put(0x45, QamOutputRecord(2, 0x040A, Centre(26)));
     for (int k : {1, 2}) cableFilterState.Put(0x4C, SiConfig(k, 0x11));
@@ -350,9 +365,7 @@ UnitCards BuildDemoHeadEnd(HeadEnd& headEnd, const LocalDateTime& start) {
     serviceFilter.identity[1] = 0x41;
     StreamCard::CardState& serviceFilterState = cards.Family(250).State(serviceFilter);
     serviceFilterState.Put(4, {0x00, 0x00, 0x80, 0x00, 0x00, 0x00});
-    ReceiveStream(serviceFilterState, 1, kSat1101);
-    ReceiveStream(serviceFilterState, 2, kSat1194);
-    UseSatInputs(serviceFilterState, {kSat1101.frequency, kSat1194.frequency}, false);
+    UseSatInputs(*cards.stream, serviceFilterState, {&kSat1101, &kSat1194}, false);
     serviceFilterState.Put(0x45, QamOutputRecord(1, 0x040B, Centre(27)));
     serviceFilterState.Put(0x45, QamOutputRecord(2, 0x040C, Centre(28)));
     // Each output passes services of its own input and builds its own tables.
@@ -455,11 +468,10 @@ UnitCards BuildDemoHeadEnd(HeadEnd& headEnd, const LocalDateTime& start) {
     QamOutput(quadFilter, false);
     QamOutput(quadFilter, true);
     StreamCard::CardState& quadFilterState = cards.Family(192).State(quadFilter);
-    for (int k = 1; k <= 4; ++k) ReceiveStream(quadFilterState, k, *tcInputs[k - 1]);
     // Its channels A1, A2, B1 and B2 take the card inputs In1 to In4, which
     // the unit's SAT inputs 1 to 4 feed; all four are in use.
     quadFilterState.Put(0x10, {1, 2, 3, 4});
-    UseSatInputs(quadFilterState, {kSat1236.frequency, kSat1194.frequency, kSat1101.frequency, kSat1019.frequency}, true);
+    UseSatInputs(*cards.stream, quadFilterState, {tcInputs[0], tcInputs[1], tcInputs[2], tcInputs[3]}, true);
     quadFilterState.Put(0x45, QamOutputRecord(1, 0x040E, Centre(51)));
     quadFilterState.Put(0x45, QamOutputRecord(2, 0x040F, Centre(52)));
     // Outputs A1 and A2 pass services of their own inputs and build their own tables.

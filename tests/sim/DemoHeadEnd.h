@@ -7,7 +7,8 @@
 // inputs, output channels, services and filters of a head end in service
 // and answer as the unit read and programming meet them
 // (sim/UnitReadProgramCards.h); every card that receives a transport stream
-// tells its one list of services (sim/PlantStreams.h); two cards share a
+// tells its one list of services (sim/PlantStreams.h), and the stream
+// cards' inputs measure and receive the carrier they are tuned to; two cards share a
 // channel by time partitioning, one of them keeping the head end's clock.
 #include <string>
 

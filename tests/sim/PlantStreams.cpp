@@ -19,9 +19,13 @@ StreamCard::CardState::Input& ReceiveStream(StreamCard::CardState& card, int k, 
     return ScriptStreamInput(card, k, stream.tsId, stream.onId, stream.services, stream.emms, stream.kbit);
 }
 
-std::vector<uint16_t> PidsOf(const PlantStream& stream) {
+StreamCard::CardState::Input InputStream(const PlantStream& stream) {
     StreamCard::CardState scratch;
-    std::vector<uint16_t> pids = ReceiveStream(scratch, 1, stream).pids;
+    return ReceiveStream(scratch, 1, stream);
+}
+
+std::vector<uint16_t> PidsOf(const PlantStream& stream) {
+    std::vector<uint16_t> pids = InputStream(stream).pids;
     pids.pop_back();   // the stuffing
     return pids;
 }

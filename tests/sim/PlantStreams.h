@@ -24,6 +24,8 @@ struct PlantStream {
 
 // The stream on input k of a transport-stream card.
 StreamCard::CardState::Input& ReceiveStream(StreamCard::CardState& card, int k, const PlantStream& stream);
+// The stream as an input receives it, for a carrier of the plant to carry.
+StreamCard::CardState::Input InputStream(const PlantStream& stream);
 std::vector<XmlTransmodulatorCard::Service> XmlServices(const PlantStream& stream);
 std::vector<DvbReceiverCard::Programme> Programmes(const PlantStream& stream);
 std::vector<StreamCard::CardState::LiveService> LiveServices(const PlantStream& stream);

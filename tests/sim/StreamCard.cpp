@@ -146,6 +146,33 @@ Bytes PidRecord(int input, StreamCard::CardState::Input& in) {
 
 uint32_t Run(uint16_t reg, const Bytes& b) { return SimCrc16(reg, b.data(), b.size()); }
 
+// The satellite or cable input record of an input, and what it says.
+const StreamCard::Record* TuningRecord(const StreamCard::CardState& s, int input) {
+    for (const StreamCard::Record& r : s.records)
+        if ((r.tag == 0x48 || r.tag == 0x49) && ByteAt(r.value, 0) == input) return &r;
+    return nullptr;
+}
+bool InUse(const StreamCard::Record& r) { return ByteAt(r.value, 6) & 0x01; }
+uint16_t TunedFrequency(const StreamCard::Record& r) { return uint16_t(ByteAt(r.value, 7) << 8 | ByteAt(r.value, 8)); }
+
+// Tag 0x43 (8 bytes) or 0x51 (16 bytes) of an input, its echo byte 0.
+Bytes MeasurementRecord(uint8_t tag, int input, const StreamCard::Measurement& m) {
+    Bytes v = {uint8_t(input), 0, m.status};
+    if (tag == 0x43) {
+        v.push_back(m.levelDbuv);
+        PushWord(v, uint16_t(m.cnTenths));
+        v.push_back(m.berMantissa);
+        v.push_back(m.berExponent);
+        return v;
+    }
+    PushWord(v, m.symbolRateKs);
+    v.push_back(m.modeByte);
+    PushWord(v, m.perCount);
+    PushWord(v, m.perSeconds);
+    v.resize(16, 0);
+    return v;
+}
+
 }  // namespace
 
 uint16_t SimCrc16(uint16_t crc, const uint8_t* data, size_t length) {
@@ -198,16 +225,45 @@ const StreamCard::Record* StreamCard::CardState::Find(uint8_t tag, int first, in
     return nullptr;
 }
 
+const StreamCard::Carrier* StreamCard::TunedCarrier(const CardState& s, int input) const {
+    const Record* r = TuningRecord(s, input);
+    if (r == nullptr || !InUse(*r)) return nullptr;
+    const auto c = std::find_if(carriers.begin(), carriers.end(), [&](const Carrier& c) {
+        return c.tag == r->tag && c.frequency == TunedFrequency(*r);
+    });
+    return c == carriers.end() ? nullptr : &*c;
+}
+
 bool StreamCard::NoSignal(const CardState& s, int input) const {
     if (carriers.empty()) return false;
-    for (const Record& r : s.records) {
-        if ((r.tag != 0x48 && r.tag != 0x49) || ByteAt(r.value, 0) != input) continue;
-        if (!(ByteAt(r.value, 6) & 0x01)) return false;   // the input is out of use
-        const uint16_t frequency = uint16_t(ByteAt(r.value, 7) << 8 | ByteAt(r.value, 8));
-        return std::none_of(carriers.begin(), carriers.end(),
-                            [&](const Carrier& c) { return c.tag == r.tag && c.frequency == frequency; });
+    const Record* r = TuningRecord(s, input);
+    // An input out of use reports nothing.
+    return r != nullptr && InUse(*r) && TunedCarrier(s, input) == nullptr;
+}
+
+std::optional<StreamCard::Measurement> StreamCard::Measure(const CardState& s, int input) const {
+    if (carriers.empty() || TuningRecord(s, input) == nullptr) return std::nullopt;
+    const Carrier* c = TunedCarrier(s, input);
+    if (c == nullptr || s.busyPollsLeft > 0) {
+        Measurement none;
+        none.status = 0x02;
+        return none;
     }
-    return false;
+    return c->measured;
+}
+
+void StreamCard::TuneInput(CardState& s, uint8_t tag, const Bytes& record) {
+    s.Put(tag, record);
+    if (std::none_of(carriers.begin(), carriers.end(), [](const Carrier& c) { return c.stream.has_value(); })) return;
+    const int k = ByteAt(record, 0);
+    const Carrier* c = TunedCarrier(s, k);
+    if (c == nullptr) {
+        CardState::Input nothing;
+        nothing.valid = false;
+        s.inputs[k] = nothing;
+    } else if (c->stream) {
+        s.inputs[k] = *c->stream;
+    }
 }
 
 Reply StreamCard::Command(SimCard& card, const Request& rq) {
@@ -314,7 +370,10 @@ void StreamCard::TakeTable(CardState& s) {
             continue;
         }
         if (r.tag == 0x06) ++s.onlineModeRecords;
-        s.Put(r.tag, r.value);
+        if (r.tag == 0x48 || r.tag == 0x49)
+            TuneInput(s, r.tag, r.value);
+        else
+            s.Put(r.tag, r.value);
     }
     s.tables.push_back(s.incoming);
     s.incoming.clear();
@@ -370,6 +429,11 @@ Bytes StreamCard::AnswerTable(CardState& s, const Bytes& request) {
             AppendRecord(table, 0x44, v);
             continue;
         }
+        if ((rq.tag == 0x43 || rq.tag == 0x51) && first != 0 && s.Find(rq.tag, first) == nullptr)
+            if (const auto m = Measure(s, first)) {
+                AppendRecord(table, rq.tag, MeasurementRecord(rq.tag, first, *m));
+                continue;
+            }
         if (rq.tag == 0x8A) {
             if (auto remaps = s.dynamicRemaps.find(first); remaps != s.dynamicRemaps.end())
                 for (const Bytes& r : remaps->second) AppendRecord(table, 0x8A, r);

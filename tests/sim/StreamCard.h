@@ -7,6 +7,7 @@
 // read returns it.
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -177,6 +178,20 @@ public:
     int silentAfterBlocks = -1;
     int notReadyAnswers = 0;
 
+    // What an input locked on a carrier measures, as the input-quality
+    // records answer it: tag 0x43 the status, level, C/N and bit-error rate,
+    // tag 0x51 the status, symbol rate, mode byte and packet errors.
+    struct Measurement {
+        uint8_t status = 0;         // bit 0 DVB-S2, bit 1 no signal, bits 2-6 MODCOD (2-5 code rate), bit 7 pilot
+        uint8_t levelDbuv = 0;
+        int16_t cnTenths = 0;       // 0.1 dB
+        uint8_t berMantissa = 0;    // tenths, times ten to the minus exponent
+        uint8_t berExponent = 0;
+        uint16_t symbolRateKs = 0;
+        uint8_t modeByte = 0;       // DVB-C: constellation in bits 4-6
+        uint16_t perCount = 0, perSeconds = 0;
+    };
+
     // The carriers of the plant, as an input record tunes them: tag 0x48 a
     // SAT IF in MHz, tag 0x49 a cable frequency in 0.1 MHz. Given them, an
     // input in use finds a signal only where its record tunes one of them;
@@ -184,14 +199,29 @@ public:
     // record and, inputs 1 and 2, in bit 1 of the status bytes of channels A
     // and B (command 0xE8), input 1 also in the card record's status byte
     // (+39). Without carriers every tuning finds one.
+    // An input with a tuning record answers tags 0x43 and 0x51 (where no
+    // record of them was put) with what its carrier measures, or with no
+    // signal where it tunes none, is out of use or the card restarts.
+    // Where carriers carry a stream, an input receives the stream of the
+    // carrier its last tuning record tunes, and nothing (a list that is not
+    // valid) where it tunes none: its services, PIDs and rates follow the
+    // tuning.
     struct Carrier {
         uint8_t tag = 0x48;
         uint16_t frequency = 0;
+        Measurement measured;
+        std::optional<CardState::Input> stream;
     };
     std::vector<Carrier> carriers;
 
+    // Keeps a tuning record (tag 0x48 or 0x49) of input k, as a table
+    // written to the card does, and lets the input receive what it tunes.
+    void TuneInput(CardState& s, uint8_t tag, const Bytes& record);
+
 private:
+    const Carrier* TunedCarrier(const CardState& s, int input) const;
     bool NoSignal(const CardState& s, int input) const;
+    std::optional<Measurement> Measure(const CardState& s, int input) const;
     Reply TableBlock(CardState& s, const Request& rq);
     Reply SendChunk(CardState& s, uint8_t slot1, bool repeat);
     Reply CardFunction(CardState& s, const Request& rq);

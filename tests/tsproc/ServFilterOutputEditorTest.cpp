@@ -2,7 +2,9 @@
 // simulated cards: options programmed into the card and read back, and
 // values the card reported that the output pages refuse, which must not
 // block the editor's set-up but do stop OK afterwards.
+#include <cstring>
 #include <functional>
+#include <vector>
 
 #include "cards/routers/MultiStandardInput.h"
 #include "cards/routers/RouterOutputPages.h"
@@ -239,6 +241,32 @@ TEST_F(ServFilterOutputEditorTest, RateOutOfRangeFromTheCardSetsUpEveryPageButSt
     }
 }
 
+// Output B1 keeps its frequency in the stream record, stored before its
+// symbol rate is checked: a refused rate keeps nothing of the frequency
+// typed, in the stream record as in the card record.
+TEST_F(ServFilterOutputEditorTest, ARefusedRateKeepsNothingOfTheOutputsTypedFrequency) {
+    Install(149);
+    S& s = CardStream(0, 0);
+    s.SetBcd(S::OutputTuning(2), BcdWord::FromPairs(0x54, 0x60));
+    NextRun([&](ServFilterSheet& e) {
+        e.Sheet().SetActivePage(e.OutputIndex());
+        ui::PropertyPage& p = *e.Output();
+        Choose(p, IDC_QSO_CHANNEL[2], QStringLiteral("frei "));
+        test::TypeText(p, IDC_QSO_FREQUENCY[2], QStringLiteral("600,0"));
+        test::TypeText(p, IDC_QSO_SYMBOL_RATE[2], QStringLiteral("0,5"));
+        const std::vector<uint8_t> streamBefore(s.Bytes(), s.Bytes() + sizeof(S));
+        const CardRecord cardBefore = Card(0, 0);
+        desktop.ExpectMessageBox(kRateRefused);
+        e.OnOK();
+        EXPECT_TRUE(e.IsModalRunning());
+        EXPECT_EQ(std::memcmp(s.Bytes(), streamBefore.data(), sizeof(S)), 0);
+        EXPECT_EQ(std::memcmp(Card(0, 0).Bytes(), cardBefore.Bytes(), sizeof(CardRecord)), 0);
+    });
+    Details();
+    EXPECT_EQ(desktop.PendingExpectations(), 0u);
+    EXPECT_EQ(s.Bcd(S::OutputTuning(2)), BcdWord::FromPairs(0x54, 0x60));
+}
+
 // The frequency the program shows, from the card (900,0) or of a new card
 // (000,0), is not refused: it is stored as read. A frequency typed is checked.
 TEST_F(ServFilterOutputEditorTest, Type152FrequencyShownByTheProgramIsKeptATypedOneChecked) {
@@ -302,6 +330,64 @@ TEST_F(ServFilterOutputEditorTest, Type152PartnerDerivedByARasterChangeIsChecked
     Details();
     EXPECT_EQ(Card(0, 0).Bcd(CardRecord::kOutputFrequency), BcdWord::FromPairs(0x86, 0x60));
     EXPECT_EQ(Card(0, 0).Bcd(CardRecord::kOutputFrequencyB), BcdWord::FromPairs(0x86, 0x80));
+}
+
+// Output B typed on a type 152 whose output A is on a named channel came
+// back after "Schließen" as A's frequency plus 8 MHz: the planning window,
+// rebuilt after every editor, puts B anew above a named A unless B lies
+// 0,1 to 10,0 MHz above it. Such a B is refused with the range that stays;
+// one in that range, or any beside a free A, comes back as typed.
+TEST_F(ServFilterOutputEditorTest, Type152OutputBTypedBesideANamedOutputAComesBackOrIsRefused) {
+    const struct {
+        const char* channelA;
+        const char* typed;
+        const char* refusedWith;   // null: kept
+    } cases[] = {
+        {"K 21", "866,2", "Gültige Eingaben: 474,1 bis 484,0 MHz"},
+        {"K 21", "114", "Gültige Eingaben: 474,1 bis 484,0 MHz"},
+        {"K 21", "474,0", "Gültige Eingaben: 474,1 bis 484,0 MHz"},
+        {"K 21", "484,0", nullptr},
+        {"K 21", "474,1", nullptr},
+        {"frei", "866,2", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.channelA) + " " + c.typed);
+        CardRecord& r = Install(152);
+        r.SetAnsi(CardRecord::kOutputChannel, c.channelA);
+        // On K 21's centre A is named K 21 when stored, beside it "frei".
+        const bool named = std::string(c.channelA) != "frei";
+        r.SetBcd(CardRecord::kOutputFrequency, BcdWord::FromPairs(0x47, named ? 0x40 : 0x50));
+        r.SetAnsi(CardRecord::kOutputChannelB, "frei");
+        r.SetBcd(CardRecord::kOutputFrequencyB, BcdWord::FromPairs(0x48, 0x10));
+        const QString typed = QString::fromLatin1(c.typed);
+        NextRun([&](ServFilterSheet& e) {
+            e.Sheet().SetActivePage(e.OutputIndex());
+            ui::PropertyPage& p = *e.Output();
+            ASSERT_TRUE(p.Item(IDC_QSO_FREQUENCY[1])->IsEnabled());
+            test::TypeText(p, IDC_QSO_FREQUENCY[1], typed);
+            if (c.refusedWith) {
+                desktop.ExpectMessageBox(QStringLiteral("Die eingegebene Ausgangsfrequenz ist ungültig: Ausgang B folgt "
+                                                        "Ausgang A auf Kanal K 21!\n\n") +
+                                             QString::fromUtf8(c.refusedWith),
+                                         QStringLiteral("Ausgang B"));
+                e.OnOK();
+                EXPECT_TRUE(e.IsModalRunning());
+                EXPECT_EQ(p.Widget()->focusWidget(), p.Item(IDC_QSO_FREQUENCY[1])->Widget());
+                EXPECT_EQ(Card(0, 0).Bcd(CardRecord::kOutputFrequencyB), BcdWord::FromPairs(0x48, 0x10));
+                return;
+            }
+            e.OnOK();   // "Schließen"
+            EXPECT_FALSE(e.IsModalRunning());
+        });
+        Details();
+        EXPECT_EQ(desktop.PendingExpectations(), 0u);
+        const QString shown = c.refusedWith ? QStringLiteral("481,0") : (typed.contains(u',') ? typed : typed + ",0");
+        NextRun([&](ServFilterSheet& e) {
+            e.Sheet().SetActivePage(e.OutputIndex());
+            EXPECT_EQ(e.Output()->GetItemText(IDC_QSO_FREQUENCY[1]), shown);
+        });
+        Details();
+    }
 }
 
 }  // namespace

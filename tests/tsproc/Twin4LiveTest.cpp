@@ -363,6 +363,27 @@ TEST_F(Twin4LiveTest, MeasurementSelectsThePid) {
     });
 }
 
+// The input rates of type 244 come from the modulation the card answers:
+// an answer without it gives no rate, not one of a zero modulation byte.
+TEST_F(Twin4LiveTest, AnInputWithoutAnAnsweredModulationHasNoRate) {
+    CardRecord& r = Rec();
+    r.SetU8(CardRecord::kOutputModulation, 0x50);
+    r.SetU8(CardRecord::kOutputSymbolRate + 1, 0x69);
+    State(0).answers[{0x6E, -1}] = {0, 1, 0x02, 0x00, 0, 0, 0x01, 0x00};
+    State(0).answers[{0x7A, -1}] = {0x80, 0, 0x0F, 0x7D, 0xE0, 0, 10, 0, 5};
+    State(0).answers[{0x46, -1}] = {0x0D, 0, 0, 0, 0, 0, 0, 0x0D, 0, 0, 0, 0, 0, 0};
+    RunLive([&](Live& d) {
+        d.ToggleMeasurement();
+        d.OnTimer(TiPeriodicRead);
+        EXPECT_NE(d.GetItemText(IDC_SI_RATE_A), "");
+        EXPECT_NE(d.GetItemText(IDC_SI_RATE_B), "");
+        State(0).answers[{0x46, -1}] = {};
+        d.OnTimer(TiPeriodicRead);
+        for (int id : {IDC_SI_RATE_A, IDC_SI_PERCENT_A, IDC_SI_RATE_B, IDC_SI_PERCENT_B, IDC_SI_RATE_OUT})
+            EXPECT_EQ(d.GetItemText(id), "") << id;
+    });
+}
+
 }  // namespace
 
 namespace {

@@ -69,6 +69,15 @@ QString OutputLabel(int type, int k) {
     return tr::kOutputsNamedA1ToA4.Has(type) ? QStringLiteral("A%1 !").arg(k + 1) : QStringLiteral("B%1 !").arg(k - 1);
 }
 
+// A disabled field cannot be corrected by the user: a text its reader refuses
+// there keeps the stored value instead of being refused. (Unlike
+// KeepsStoredValue, a field that merely still shows the program's own text
+// is checked.)
+bool Disabled(const ui::Window* owner, int fieldId) {
+    const ui::Control* field = owner ? owner->Item(fieldId) : nullptr;
+    return field && !field->IsEnabled();
+}
+
 // The refusal of an input's typed value, under "Eingang A" to "Eingang D".
 bool RefuseInput(ui::Window* page, int fieldId, int input, const QString& heading, const QString& range) {
     return RefuseTyped(page, fieldId, heading, range, sys::QFormatC("Eingang %X", 10 + input),
@@ -122,6 +131,7 @@ void FormatInputFrequency(QString& text, int input) {
 
 bool StoreInputFrequency(const FrequencyField& field, int selector) {
     const Typed<uint16_t> f = ReadInputFrequency(field.owner->GetItemText(field.id));
+    if (!f && Disabled(field.owner, field.id)) return true;
     if (!f) return RefuseFrequency(field, f.range);
     const BcdWord w = IntToBcdWord(*f);
     if (selector == kInputFrequencySelectorAlt)
@@ -133,6 +143,7 @@ bool StoreInputFrequency(const FrequencyField& field, int selector) {
 
 bool StoreInputFrequencyDecimal(const FrequencyField& field, int channelB) {
     const Typed<uint16_t> f = ReadDecimalInputFrequency(field.owner->GetItemText(field.id));
+    if (!f && Disabled(field.owner, field.id)) return true;
     if (!f) return RefuseFrequency(field, f.range);
     CurrentCard().SetBcd(channelB ? CardRecord::kInputFrequencyB : CardRecord::kInputFrequency, IntToBcdWord(*f));
     return true;
@@ -179,10 +190,8 @@ bool StoreTableSymbolRate(ui::Window* page, int fieldId, int input) {
 
 bool StoreTypedCableSymbolRate(ui::Window* page, int fieldId, int input, bool zeroRefused) {
     const Typed<uint32_t> rate = ReadCableSymbolRate(page->GetItemText(fieldId), zeroRefused);
-    // A disabled field (channel B taking over A's input) cannot be corrected
-    // by the user: a text its reader refuses keeps the stored rate.
-    const ui::Control* field = page->Item(fieldId);
-    if (!rate && field && !field->IsEnabled()) return true;
+    // A disabled field (channel B taking over A's input) keeps the stored rate.
+    if (!rate && Disabled(page, fieldId)) return true;
     if (!rate) return RefuseInput(page, fieldId, input, QString::fromUtf8(kInputSymbolRateHeading), rate.range);
     if (ValidIndex(input)) WriteWord(InputSymbolRateWord(input), IntToBcdWord(static_cast<int>(*rate)));
     return true;

@@ -69,10 +69,12 @@ void FormatOutputFrequency(QString& text, const uint8_t* lowPair, int fm);
 void FormatInputFrequency(QString& text, int input);
 // The field's SAT-IF frequency, whole MHz 0 to 9999, into the input word of
 // selector 0 (channel A), 1 (channel B), 2 or 3 (stream inputs) or 10
-// (+259/+260); others write nothing. False after the refusal.
+// (+259/+260); others write nothing. False after the refusal. A disabled
+// field whose text the reader refuses keeps the stored word, unrefused.
 bool StoreInputFrequency(const FrequencyField& field, int selector);
 // The field's input frequency with one decimal, 0,0 to 999,9 MHz, into
-// channel A's or B's input word in 0.1 MHz. False after the refusal.
+// channel A's or B's input word in 0.1 MHz. False after the refusal; a
+// disabled field is treated as by StoreInputFrequency.
 bool StoreInputFrequencyDecimal(const FrequencyField& field, int channelB);
 
 // Input symbol rate of input k (0..3) in kS/s into its word of 10 kS/s;

@@ -2,6 +2,9 @@
 
 #include <QWidget>
 #include <algorithm>
+#include <cstring>
+#include <memory>
+#include <utility>
 
 #include "bus/BusTransact.h"
 #include "bus/BusUtilities.h"
@@ -131,6 +134,55 @@ void CardEditor::ShowStatusBox(int channel, const StatusBoxIds& box, int flags, 
     cards::ShowStatusBox(*this, channel, ChannelStatusCode(channel), box, StatusBoxStart::FieldTexts, flags, index);
 }
 
+namespace {
+
+// The current card's records as a store found them. A store that refuses has
+// written what it took before its refusal; putting the records back makes a
+// refusal store nothing of what was typed, whichever editor refused.
+class RecordsBeforeStore {
+public:
+    RecordsBeforeStore()
+        : unit_(g_currentUnit), slot_(g_currentSlot), card_(Card(unit_, slot_)),
+          stream_(std::make_unique<CardStreamRecord>(CardStream(unit_, slot_))) {}
+
+    void PutBack() {
+        CardRecord& card = Card(unit_, slot_);
+        if (std::memcmp(card.Bytes(), card_.Bytes(), sizeof card_) != 0) card = card_;
+        // Only the bytes the store changed: the stream records note every
+        // byte written, and clearing them later costs what was noted.
+        CardStreamRecord& stream = CardStream(unit_, slot_);
+        const uint8_t* now = static_cast<const CardStreamRecord&>(stream).Bytes();
+        const uint8_t* was = stream_->Bytes();
+        size_t first = 0, last = sizeof(CardStreamRecord);
+        while (first < last && now[first] == was[first]) ++first;
+        while (last > first && now[last - 1] == was[last - 1]) --last;
+        if (first < last) std::memcpy(stream.Span(first, last - first), was + first, last - first);
+    }
+
+private:
+    int unit_, slot_;
+    CardRecord card_;
+    std::unique_ptr<CardStreamRecord> stream_;
+};
+
+}  // namespace
+
+bool CardEditor::StoreOrNothing(const std::function<bool()>& store) {
+    RecordsBeforeStore before;
+    if (store ? store() : StoreAll()) return true;
+    before.PutBack();
+    return false;
+}
+
+bool CardEditor::StoreEntries(const std::function<bool()>& store) {
+    // No tick runs while a refusal's box is open: what it read from the card
+    // would be put back with the records.
+    const bool was = std::exchange(busy_, true);
+    const bool stored = StoreOrNothing(store);
+    busy_ = was;
+    return stored;
+}
+
 template <class F> void CardEditor::Exclusive(F fn) {
     busy_ = true;
     fn();
@@ -248,7 +300,7 @@ int CardEditor::RunProgram() {
     SetPhase(IDS_PHASE_WRITING);
     SetProgress(settings_.programStart);
     // Nothing goes out while the entries do not validate.
-    if (!StoreAll()) {
+    if (!StoreOrNothing()) {
         storeRefused_ = true;
         return ResultOk;
     }
@@ -381,7 +433,7 @@ void CardEditor::OnMessage(unsigned msg, uintptr_t wParam, intptr_t lParam) {
 
 void CardEditor::OnOK() {
     if (busy_) return;
-    if (!StoreAll()) return;
+    if (!StoreEntries()) return;
     if (settings_.killTimerOnOk) KillTimer(TiCardRefresh);
     if (settings_.spareTransferOnOk) TransferSpareCardParameters(this);
     if (settings_.redrawOnOk && Widget()) Widget()->repaint();

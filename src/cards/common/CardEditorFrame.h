@@ -220,6 +220,13 @@ protected:
     // part, stopping at the first that fails.
     virtual void RefreshAll();
     virtual bool StoreAll() { return Store(); }
+    // Runs store (StoreAll when empty); when it refuses, the card's record
+    // and stream record are put back as they were before it, so a refusal
+    // stores nothing of what was typed.
+    bool StoreOrNothing(const std::function<bool()>& store = {});
+    // StoreOrNothing from a button's handler (OK, a search): no tick of the
+    // timer runs meanwhile.
+    bool StoreEntries(const std::function<bool()>& store = {});
     virtual void TickAll() { OnTick(); }
     // A sheet editor adds and creates its pages here, after FillLists.
     virtual void CreateSheet() {}

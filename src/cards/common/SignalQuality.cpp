@@ -78,6 +78,11 @@ QString S2Reserve(double x, double e, const char* fmtAbove) {
     return QStringLiteral("  0.0 dB");
 }
 
+// A text of a field the reading carried; no text for a field it did not.
+QString IfMeasured(const SignalMeasurement& m, uint32_t fields, const QString& text) {
+    return m.Has(fields) ? text : QString();
+}
+
 QString MeanText(double mean, double floor, const QString& below) {
     return mean <= floor ? below : ScientificText(mean);
 }
@@ -91,33 +96,36 @@ void ShowStreamCardQuality(SingleView& v, const SignalMeasurement& m, int type, 
         ArrangeRows(v.rows, type, kind, 1);
         ModcodAndPilot(v, st);
         const int cn = int16_t(m.cnTenths);
-        if (cn < 0)
-            v.cn = TenthsText("-%d.%d dB", -cn);
-        else if (cn > 200)
-            v.cn = QStringLiteral("> 20.0 dB");
-        else
-            v.cn = TenthsText("%d.%d dB", cn);
+        v.cn = IfMeasured(m, MfCn,
+                          cn < 0      ? TenthsText("-%d.%d dB", -cn)
+                          : cn > 200 ? QStringLiteral("> 20.0 dB")
+                                     : TenthsText("%d.%d dB", cn));
         const double e = ModcodTable[(st >> 2) & 0x1F].esN0;
         const double x = cn / 10.0;
-        v.reserve = x > 20 ? sys::QFormatC("> %.1f dB", 20 - e)
-                           : x > e ? sys::QFormatC("%.1f dB", x - e) : QStringLiteral("0.0 dB");
+        v.reserve = IfMeasured(m, MfCn,
+                               x > 20  ? sys::QFormatC("> %.1f dB", 20 - e)
+                               : x > e ? sys::QFormatC("%.1f dB", x - e)
+                                       : QStringLiteral("0.0 dB"));
         return;
     }
     if (!(st & 0x02))
         v.title = sys::QFormatC(capable && kind != 4 ? "%s (DVB-S)" : "%s (ASI)", label.toUtf8().constData());
     ArrangeRows(v.rows, type, kind, 0);
     const int cn = m.cnTenths;
-    v.cn = cn > 200 ? QStringLiteral("> 20.0 dB") : TenthsText("%d.%d dB", cn);
+    v.cn = IfMeasured(m, MfCn, cn > 200 ? QStringLiteral("> 20.0 dB") : TenthsText("%d.%d dB", cn));
     const int h = DvbsRequiredCn((st >> 2) & 0x0F);
-    v.reserve = cn > 200 ? sys::QFormatC("> %.1f dB", (200 - h) / 10.0)
-                : cn > h ? sys::QFormatC("%.1f dB", (cn - h) / 10.0)
-                         : QStringLiteral("  0.0 dB");
+    v.reserve = IfMeasured(m, MfCn,
+                           cn > 200  ? sys::QFormatC("> %.1f dB", (200 - h) / 10.0)
+                           : cn > h ? sys::QFormatC("%.1f dB", (cn - h) / 10.0)
+                                    : QStringLiteral("  0.0 dB"));
     if (tr::kBerAsValue.Has(type))
-        v.errorRate = m.berValue < 1.0e-10 ? QStringLiteral("< 1.0E-010") : ScientificText(m.berValue);
+        v.errorRate = IfMeasured(m, MfBerValue,
+                                 m.berValue < 1.0e-10 ? QStringLiteral("< 1.0E-010") : ScientificText(m.berValue));
     else if (capable && kind != 4)
-        v.errorRate = m.berExponent >= 10 ? QStringLiteral("< 1.0E-010")
-                                          : sys::QFormatC("%d.%dE-%03d", m.berMantissa / 10, m.berMantissa % 10,
-                                                          m.berExponent);
+        v.errorRate = IfMeasured(m, MfBer,
+                                 m.berExponent >= 10 ? QStringLiteral("< 1.0E-010")
+                                                     : sys::QFormatC("%d.%dE-%03d", m.berMantissa / 10,
+                                                                     m.berMantissa % 10, m.berExponent));
     else
         v.errorRate = QStringLiteral("< 1.0E-006");
 }
@@ -150,11 +158,12 @@ void DirectPath(SingleView& v, Averager& avg, int type, int w1, int w2, int w3, 
         v.rows.modcodCaption = QStringLiteral("PER:");
         v.rows.pilotCaption = QStringLiteral("PER (Zeit):");
         v.rows.reserve = v.rows.modcod = v.rows.pilot = v.rows.resetPer = true;
-        v.reserve = TenthsText("%2d.%d dBµV", m.levelTenths);
-        v.modcod = QString::number(m.perCount);
+        v.reserve = IfMeasured(m, MfLevelTenths, TenthsText("%2d.%d dBµV", m.levelTenths));
+        v.modcod = IfMeasured(m, MfPerCount, QString::number(m.perCount));
         const uint32_t s = m.perSeconds;
-        v.pilot = s >= 86400 ? sys::QFormatC("%ud-%02uh-%02um", s / 86400, s / 3600 % 24, s / 60 % 60)
-                             : sys::QFormatC("%02uh-%02um-%02us", s / 3600, s / 60 % 60, s % 60);
+        v.pilot = IfMeasured(m, MfPerSeconds,
+                             s >= 86400 ? sys::QFormatC("%ud-%02uh-%02um", s / 86400, s / 3600 % 24, s / 60 % 60)
+                                        : sys::QFormatC("%02uh-%02um-%02us", s / 3600, s / 60 % 60, s % 60));
     }
 }
 
@@ -311,8 +320,21 @@ QString ScientificText(double value) {
     return s;
 }
 
+bool HoldsReading(const SignalMeasurement& m, int type, int input) {
+    if (tr::kStreamQuality.Has(type)) return m.Has(MfStatus);
+    return m.Has(input == 0 ? MfInputA : MfInputB);
+}
+
+QString OpeningTitle(const QString& label) { return QStringLiteral("Signalqualität (%1)").arg(label); }
+
 void ShowReading(SingleView& v, Averager& avg, const SignalMeasurement& m, int type, int input, int kind,
                  const QString& label) {
+    if (!HoldsReading(m, type, input)) {
+        // Nothing measured: no values, and no standard in the title that the reading did not name.
+        v.title = OpeningTitle(label);
+        v.cn = v.errorRate = v.reserve = v.modcod = v.pilot = QString();
+        return;
+    }
     const bool a = input == 0;
     const uint8_t st = a ? m.statusA : m.statusB;
     const int w1 = a ? m.wordA1 : m.wordB1, w2 = a ? m.wordA2 : m.wordB2, w3 = a ? m.wordA3 : m.wordB3;
@@ -355,7 +377,7 @@ void ArrangeMultiRows(MultiView& v, int type, int input, uint8_t tunerByte) {
         v.levelRow = v.cnRow = v.perRow = v.symbolRow = v.constellationRow = v.guardRow = false;
         v.errorCaption = QStringLiteral("Paketfehler (TEI):");
     }
-    v.title = QStringLiteral("Signalqualität (%1)").arg(label);
+    v.title = OpeningTitle(label);
     if (!IsMultiMode(type, tunerByte)) return;
     switch (tunerByte >> 4) {
     case 0:
@@ -376,33 +398,37 @@ void ShowMultiReading(MultiView& v, const SignalMeasurement& m, int type, uint8_
     const bool multi = IsMultiMode(type, tunerByte);
     const int medium = tunerByte >> 4;
     if (multi) {
-        v.level = sys::QFormatC("%d dBµV", m.levelDbuv);
+        v.level = IfMeasured(m, MfLevel, sys::QFormatC("%d dBµV", m.levelDbuv));
         const int cn = m.cnTenths;
-        v.cn = medium == 0 && cn > 500   ? QStringLiteral("> 50.0 dB")
-               : medium != 0 && cn > 350 ? QStringLiteral("> 35.0 dB")
-                                         : TenthsText("%d.%d dB", cn);
+        v.cn = IfMeasured(m, MfCn,
+                          medium == 0 && cn > 500   ? QStringLiteral("> 50.0 dB")
+                          : medium != 0 && cn > 350 ? QStringLiteral("> 35.0 dB")
+                                                    : TenthsText("%d.%d dB", cn));
     }
     if (tr::kMultiBerAsValue.Has(type))
-        v.errorRate = m.berValue < 1.0e-10 ? QStringLiteral("< 1.0E-010") : ScientificText(m.berValue);
+        v.errorRate = IfMeasured(m, MfBerValue,
+                                 m.berValue < 1.0e-10 ? QStringLiteral("< 1.0E-010") : ScientificText(m.berValue));
     else
-        v.errorRate = m.berExponent >= 8 ? QStringLiteral("< 1.0E-008")
-                                         : sys::QFormatC("%d.%dE-%03d", m.berMantissa / 10, m.berMantissa % 10,
-                                                         m.berExponent);
+        v.errorRate = IfMeasured(m, MfBer,
+                                 m.berExponent >= 8 ? QStringLiteral("< 1.0E-008")
+                                                    : sys::QFormatC("%d.%dE-%03d", m.berMantissa / 10,
+                                                                    m.berMantissa % 10, m.berExponent));
     if (multi) {
-        v.per = QString::number(m.perCount);
+        v.per = IfMeasured(m, MfPerCount, QString::number(m.perCount));
         if (medium == 0) {
             static const char* const kCable[] = {"QPSK", "16 QAM", "32 QAM", "64 QAM", "128 QAM", "256 QAM"};
             const int k = (m.modeByte >> 4) & 7;
-            v.symbolRate = sys::QFormatC("%d,%03d MS/s", m.symbolRateKs / 1000, m.symbolRateKs % 1000);
-            v.constellation = QString::fromLatin1(k < 6 ? kCable[k] : "?");
+            v.symbolRate = IfMeasured(m, MfSymbolRate,
+                                      sys::QFormatC("%d,%03d MS/s", m.symbolRateKs / 1000, m.symbolRateKs % 1000));
+            v.constellation = IfMeasured(m, MfMode, QString::fromLatin1(k < 6 ? kCable[k] : "?"));
         } else {
             static const char* const kFft[] = {"2k", "8k"};
             static const char* const kConst[] = {"?", "QPSK", "16 QAM", "64 QAM"};
             static const char* const kGuard[] = {"?", "1/32", "1/16", "1/8", "1/4"};
             const int fft = (m.modeByte >> 4) & 3, guard = m.modeByte & 7;
-            v.symbolRate = QString::fromLatin1(fft < 2 ? kFft[fft] : "?");
-            v.constellation = QString::fromLatin1(kConst[(m.modeByte >> 6) & 3]);
-            v.guard = QString::fromLatin1(guard < 5 ? kGuard[guard] : "?");
+            v.symbolRate = IfMeasured(m, MfMode, QString::fromLatin1(fft < 2 ? kFft[fft] : "?"));
+            v.constellation = IfMeasured(m, MfMode, QString::fromLatin1(kConst[(m.modeByte >> 6) & 3]));
+            v.guard = IfMeasured(m, MfMode, QString::fromLatin1(guard < 5 ? kGuard[guard] : "?"));
         }
     }
     if (!(m.streamStatus & 0x02)) return;

@@ -71,7 +71,15 @@ struct SingleView {
 // The reading count after a successful tick: one more, at most 128 (20 for type 105).
 int RaisedCount(int count, int type);
 
-// The display path and the no-signal rule after a successful reading.
+// Whether the reading carries what the card type's display path shows: the
+// stream status, or the status and words of the input's half.
+bool HoldsReading(const SignalMeasurement& m, int type, int input);
+// "Signalqualität (label)", the title as the dialogs open.
+QString OpeningTitle(const QString& label);
+
+// The display path and the no-signal rule after a successful reading. A
+// reading that does not hold the input's values shows no values and the
+// opening title. Any value the reading did not carry shows as no text.
 void ShowReading(SingleView& view, Averager& avg, const SignalMeasurement& m, int type, int input, int tunerKind,
                  const QString& label);
 
@@ -90,7 +98,8 @@ bool IsMultiMode(int type, uint8_t tunerByte);
 // Label, title and rows as the dialog opens.
 void ArrangeMultiRows(MultiView& view, int type, int input, uint8_t tunerByte);
 QString MultiLabel(int type, int input);
-// Values and the no-signal rule after a successful reading.
+// Values and the no-signal rule after a successful reading; a value the
+// reading did not carry shows as no text.
 void ShowMultiReading(MultiView& view, const SignalMeasurement& m, int type, uint8_t tunerByte, const QString& label);
 
 }  // namespace signal_quality

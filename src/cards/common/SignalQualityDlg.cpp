@@ -109,8 +109,9 @@ void SignalQualityDialog::StartTimer() {
 }
 
 QString SignalQualityDialog::XmlLabel() const {
-    if (!m_temperatureTitle) return sys::QFormatC("Tuner %X", m_input + 10);
     const SignalMeasurement& m = g_signalMeasurement;
+    // A card that did not answer its temperature gets no 0.0 °C in the title.
+    if (!m_temperatureTitle || !m.Has(MfTemperature)) return sys::QFormatC("Tuner %X", m_input + 10);
     return sys::QFormatC("%.1f°C - ", double(m.temperature)) + QString::fromLatin1(m.upTime, int(qstrnlen(m.upTime, 16)));
 }
 
@@ -126,7 +127,7 @@ bool BitfehlermessungDlg::OnInitDialog() {
     const int type = CurrentType();
     m_tunerKind = InputTunerKind(type, m_input, TunerByteOf(m_input));
     m_label = InputLabel(type, m_input);
-    SetWindowText(QStringLiteral("Signalqualität (%1)").arg(m_label));
+    SetWindowText(OpeningTitle(m_label));
     StartTimer();
     ArrangeRows(m_view.rows, type, m_tunerKind, 0);
     m_view.rows.resetPer = false;
@@ -137,6 +138,7 @@ bool BitfehlermessungDlg::OnInitDialog() {
 void BitfehlermessungDlg::OnCancel() { m_resetPer = true; }
 
 bool BitfehlermessungDlg::Read(int type) {
+    ClearSignalMeasurement();
     switch (ReadingRoute(type)) {
     case Route::Table:
         return ReadTable(this, m_input, false);
@@ -161,7 +163,8 @@ void BitfehlermessungDlg::OnTimer(int timerId) {
         return;
     }
     m_resetPer = m_busy = false;
-    m_avg.count = RaisedCount(m_avg.count, type);
+    // Only a reading that holds the input's values joins the error-rate mean.
+    if (HoldsReading(g_signalMeasurement, type, m_input)) m_avg.count = RaisedCount(m_avg.count, type);
     m_view.title.clear();
     ShowReading(m_view, m_avg, g_signalMeasurement, type, m_input, m_tunerKind, m_label);
     Apply();
@@ -214,6 +217,7 @@ void Bitfehler_Multi_Dlg::OnTimer(int timerId) {
     const int type = CurrentType();
     const bool multi = IsMultiMode(type, m_tunerByte);
     bool ok = false;
+    ClearSignalMeasurement();
     if (tr::kMultiQualityFromXml.Has(type)) {
         ok = ReadXml(this, m_input);
         if (ok) m_label = XmlLabel();

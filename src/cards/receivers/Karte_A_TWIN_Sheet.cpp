@@ -100,7 +100,7 @@ void Karte_A_TWIN_Sheet::OnNewOirtHardware() {
     for (Karte_A_Twin_Page* p : {&pageA, &pageB, &page2A, &page2B})
         if (p->IsPageCreated()) p->ShowOirt(on);
     // A refused entry stays in its field rather than the record's value.
-    if (!StoreAll()) return;
+    if (!StoreEntries()) return;
     for (Karte_A_Twin_Page* p : {&pageA, &pageB, &page2A, &page2B})
         if (p->IsPageCreated()) p->Refresh();
 }

@@ -1008,7 +1008,7 @@ void Karte_DVB_PAL_Twin_Sheet::ApplyOperatingMode() {
 void Karte_DVB_PAL_Twin_Sheet::OpenRdsSettings(int ch) { cards::RunRdsInformation(this, cards::RdsDialogRequest{1, ch, 0}); }
 
 void Karte_DVB_PAL_Twin_Sheet::ApplyAudioMode(int ch) {
-    if (!StorePages()) return;
+    if (!StoreEntries([this] { return StorePages() != 0; })) return;
     Karte_DVB_PAL_Twin_Page& p = Page(ch);
     p.EnableItem(IDC_TW_AUDIO2, (Rec().U8(kFields[ch].audioMode) & 0x07) > 4 && p.listsFilled);
 }
@@ -1041,7 +1041,7 @@ void Karte_DVB_PAL_Twin_Sheet::OpenSignalQuality() {
 
 void Karte_DVB_PAL_Twin_Sheet::StartChannelSearch(int ch) {
     searchPrompt = false;
-    if (!StorePages() || !WaitChannelReady(false, ch)) return;
+    if (!StoreEntries([this] { return StorePages() != 0; }) || !WaitChannelReady(false, ch)) return;
     if (cards::ChannelStatusCode(ch) & kNoSignal) {
         ui::MessageBox(this, QStringLiteral("Die Kanalsuche wird abgebrochen!"), QStringLiteral("Kein Eingangssignal!"),
                        ui::MB_OK | ui::MB_ICONWARNING);

@@ -346,7 +346,7 @@ bool Karte_Quad_FMC_Sheet::OnInitDialog() {
 }
 
 void Karte_Quad_FMC_Sheet::OnOK() {
-    if (Busy() || !StoreAll()) return;
+    if (Busy() || !StoreEntries()) return;
     if (Widget()) Widget()->repaint();
     EndDialog(ui::IDOK);
 }

@@ -313,7 +313,7 @@ void Karte_Terr_Twin_Sheet::ApplyInputMode(int ch) {
     // The raster row of the chosen channel, not its place in the list.
     const int k = channel.GetCurSel();
     const int row = k >= 0 ? static_cast<int>(channel.GetItemData(k)) : g_tvChannelCount;
-    if (!StorePages()) return;
+    if (!StoreEntries([this] { return StorePages() != 0; })) return;
     CardRecord& r = Rec();
     const Fields& f = kFields[ch];
     const uint8_t flags = r.U8(f.flags);

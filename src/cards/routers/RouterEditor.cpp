@@ -356,7 +356,7 @@ void RouterSheet::SwitchOnlineModeOff() {
 }
 
 void RouterSheet::OnOK() {
-    if (Busy() || !StoreAll()) return;
+    if (Busy() || !StoreEntries()) return;
     SwitchOnlineModeOff();
     if (Widget()) Widget()->repaint();
     EndDialog(ui::IDOK);

@@ -808,9 +808,12 @@ void Karte_D_Twin4_SI::MeasureRates() {
     const int type = r.U8(CardRecord::kCardType);
     std::optional<double> grossA, grossB;
     if (cardtypes::tsproc::kGrossRateFromModulation.Has(type)) {
+        ClearSignalMeasurement();
         if (!TransferCardParameters(this, CfReadFmInputQuality, g_currentUnit, g_currentSlot, 0)) return;
-        grossA = GrossRateFromModulation(g_signalMeasurement.statusA, InputSymbolRate(r, 0));
-        grossB = GrossRateFromModulation(g_signalMeasurement.statusB, InputSymbolRate(r, 1));
+        // An input whose modulation the answer did not hold has no rate.
+        const SignalMeasurement& m = g_signalMeasurement;
+        if (m.Has(MfInputA)) grossA = GrossRateFromModulation(m.statusA, InputSymbolRate(r, 0));
+        if (m.Has(MfInputB)) grossB = GrossRateFromModulation(m.statusB, InputSymbolRate(r, 1));
     } else {
         grossA = GrossRateFromCodeRate(r.U8(CardRecord::kInputMode), InputSymbolRate(r, 0));
         grossB = GrossRateFromCodeRate(r.U8(CardRecord::kInputModeB), InputSymbolRate(r, 1));

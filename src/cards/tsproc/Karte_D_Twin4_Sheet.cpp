@@ -292,7 +292,7 @@ void Karte_D_Twin4_Sheet::OnSignalQuality() {
 
 void Karte_D_Twin4_Sheet::OnOK() {
     if (Busy()) return;
-    if (!StoreAll()) return;
+    if (!StoreEntries()) return;
     if (!HasBarkerPage() && mtp.changed &&
         ui::MessageBox(this, QStringLiteral("Geänderte Service-/ PID-Filtereinstellungen in die Einsteckkarte übernehmen?"),
                        QStringLiteral("Service-/ PID-Filter geändert!"), ui::MB_YESNO | ui::MB_ICONQUESTION) == ui::IDYES) {

@@ -1,6 +1,7 @@
 #include "cards/tsproc/Karte_Quad_SF_Output.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "cards/common/CardChoiceLists.h"
@@ -9,6 +10,7 @@
 #include "cards/routers/TsCardStatus.h"
 #include "cards/routers/TsInputFunctions.h"
 #include "cards/tsproc/ServFilterOutputRules.h"
+#include "model/Bcd.h"
 #include "model/CardTypeSettings.h"
 #include "model/CardValueChecks.h"
 #include "model/TypedFrequency.h"
@@ -227,7 +229,7 @@ bool Karte_Quad_SF_Output::FrequencyAccepted(int k) {
     if (ShowsProgramText(this, IDC_QSO_FREQUENCY[k])) return true;
     const Range own = OwnRange(k);
     const Typed<uint16_t> tenths = ReadTvFrequency(GetItemText(IDC_QSO_FREQUENCY[k]));
-    if (tenths && *tenths >= own.low * 10 - 0.5 && *tenths <= own.high * 10 + 0.5) return true;
+    if (tenths && *tenths >= own.low * 10 - 0.5 && *tenths <= own.high * 10 + 0.5) return FollowsNamedA(k, *tenths, own);
     const int leader = LeaderOf(k);
     if (leader < 0 || Item(IDC_QSO_FREQUENCY[k])->IsEnabled()) {
         // Without a band to keep, the field's reader refuses what its four
@@ -249,6 +251,25 @@ bool Karte_Quad_SF_Output::FrequencyAccepted(int k) {
     return RefuseFrequency(field, QStringLiteral("Gültige Eingaben: %1 bis %2 MHz")
                                       .arg(CommaDecimalText(std::max(lead.low, own.low - shift), 1),
                                            CommaDecimalText(std::min(lead.high, own.high - shift), 1)));
+}
+
+bool Karte_Quad_SF_Output::FollowsNamedA(int k, int tenths, const Range& own) {
+    // Output A2 (B on the two-output cards) follows A1 once A1 is stored on
+    // a named channel: the planning window puts it anew above A1 unless it
+    // lies at a distance it keeps. A typed frequency it would move is refused
+    // with the range that stays, instead of coming back as another one.
+    const std::optional<ChannelBDistance> follow = ChannelBDistanceFromA(Type());
+    const QString leaderChannel = Rec().Text(CardRecord::kOutputChannel);
+    if (k != 1 || !follow || !Item(IDC_QSO_FREQUENCY[k])->IsEnabled() || leaderChannel == QLatin1String("frei"))
+        return true;
+    const int a = BcdWordToInt(Rec().Bcd(CardRecord::kOutputFrequency));
+    const double low = std::max(own.low, (a + follow->keptLow) / 10.0), high = std::min(own.high, (a + follow->keptHigh) / 10.0);
+    if (low > high + 0.05 || (tenths >= a + follow->keptLow && tenths <= a + follow->keptHigh)) return true;
+    FrequencyField field = FrequencyField::StreamOutput(this, IDC_QSO_FREQUENCY[k], k);
+    field.heading = QStringLiteral("Die eingegebene Ausgangsfrequenz ist ungültig: %1 folgt %2 auf Kanal %3!")
+                        .arg(GetItemText(kOutputLabel[k]), GetItemText(kOutputLabel[0]), leaderChannel.trimmed());
+    return RefuseFrequency(field, QStringLiteral("Gültige Eingaben: %1 bis %2 MHz")
+                                      .arg(CommaDecimalText(low, 1), CommaDecimalText(high, 1)));
 }
 
 bool Karte_Quad_SF_Output::FollowersAccepted(int k) {

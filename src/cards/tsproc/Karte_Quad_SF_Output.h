@@ -55,6 +55,10 @@ private:
     // The output whose frequency derives output k's; -1 for none.
     int LeaderOf(int k) const;
     bool FrequencyAccepted(int k);
+    // Output k's typed frequency (tenths, within its own range) stays where
+    // the planning window keeps it beside a named output A1; otherwise it is
+    // refused with the range that does.
+    bool FollowsNamedA(int k, int tenths, const Range& own);
     // The outputs derived from output k's typed frequency stay within their
     // own ranges; otherwise k itself is refused with the range that keeps
     // them there.

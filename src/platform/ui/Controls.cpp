@@ -5,6 +5,7 @@
 #include "platform/ui/Window.h"
 
 #include <algorithm>
+#include <climits>
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -878,7 +879,19 @@ TreeItem TreeCtrl::HitTest(int x, int y, Hit* where) const {
 
 // ---- ProgressBar, SpinButton ---------------------------------------------
 
-void ProgressBar::SetRange(int lo, int hi) { static_cast<QProgressBar*>(widget_)->setRange(lo, hi); }
+// Qt runs its busy animation, for ever, on a bar whose maximum is its
+// minimum. A range without steps (hi <= lo) gets one step that is never
+// taken instead: the bar stays idle and empty at lo.
+void ProgressBar::SetRange(int lo, int hi) {
+    auto* bar = static_cast<QProgressBar*>(widget_);
+    if (hi > lo) {
+        bar->setRange(lo, hi);
+        return;
+    }
+    lo = std::min(lo, INT_MAX - 1);
+    bar->setRange(lo, lo + 1);
+    bar->setValue(lo);
+}
 
 void ProgressBar::SetPos(int pos) {
     static_cast<QProgressBar*>(widget_)->setValue(pos);

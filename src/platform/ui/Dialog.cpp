@@ -18,6 +18,8 @@
 #include <QStyle>
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <utility>
 
 namespace ui {
 
@@ -93,20 +95,40 @@ Dialog::~Dialog() { DetachWidget(); }
 
 QDialog* Dialog::QtDialog() const { return qobject_cast<QDialog*>(Widget()); }
 
-QFont Dialog::DialogFont() const {
-    if (QFontDatabase::hasFamily(tmpl_.fontName)) {
-        QFont f(tmpl_.fontName);
-        f.setPointSize(tmpl_.fontPointSize);
-        return f;
-    }
-    return QApplication::font();
-}
-
 namespace {
 
 constexpr double kMaxWidthScale = 1.3;
 
+// A template's font with its base units. Resolving the family through the
+// font database and measuring the letters cost more than building the
+// controls themselves, and every control's place asks for them: they are
+// measured once per font, as the fonts of a running program do not change.
+struct MeasuredFont {
+    QFont font;
+    int baseX = 0;
+    int baseY = 0;
+};
+
+const MeasuredFont& Measured(const QString& family, int pointSize) {
+    static std::map<std::pair<QString, int>, MeasuredFont> measured;
+    const auto key = std::make_pair(family, pointSize);
+    if (const auto it = measured.find(key); it != measured.end()) return it->second;
+    MeasuredFont m;
+    if (QFontDatabase::hasFamily(family)) {
+        m.font = QFont(family);
+        m.font.setPointSize(pointSize);
+    } else {
+        m.font = QApplication::font();
+    }
+    const QFontMetrics fm(m.font);
+    m.baseX = BaseUnitX(fm);
+    m.baseY = fm.height();
+    return measured.emplace(key, m).first->second;
+}
+
 }  // namespace
+
+QFont Dialog::DialogFont() const { return Measured(tmpl_.fontName, tmpl_.fontPointSize).font; }
 
 // Templates were laid out for the metrics of their own font. Where a text of
 // the font in use needs more room than its control has, the whole dialog is
@@ -117,8 +139,9 @@ double Dialog::WidthScale() const {
     if (widthScale_ > 0) return widthScale_;
     widthScale_ = 1;
     if (!fitTextWidths_) return widthScale_;
-    const QFontMetrics fm(DialogFont());
-    const int baseX = BaseUnitX(fm), baseY = fm.height();
+    const MeasuredFont& m = Measured(tmpl_.fontName, tmpl_.fontPointSize);
+    const QFontMetrics fm(m.font);
+    const int baseX = m.baseX, baseY = m.baseY;
     const int gap = fm.averageCharWidth() / 2;   // between a text and the control beside it
     const QStyle* style = QApplication::style();
     const int indicator =
@@ -146,9 +169,9 @@ double Dialog::WidthScale() const {
 // Dialog units: a quarter of the font's average character width across (more
 // where the texts need it, see WidthScale) and an eighth of its height down.
 QRect Dialog::MapDialogRect(int x, int y, int cx, int cy) const {
-    const QFontMetrics fm(DialogFont());
-    const int baseX = BaseUnitX(fm);
-    const int baseY = fm.height();
+    const MeasuredFont& m = Measured(tmpl_.fontName, tmpl_.fontPointSize);
+    const int baseX = m.baseX;
+    const int baseY = m.baseY;
     const double scale = WidthScale();
     auto across = [&](int v) { return scale == 1 ? MulDiv(v, baseX, 4) : int(std::lround(v * baseX * scale / 4)); };
     const int left = across(x), top = MulDiv(y, baseY, 8);

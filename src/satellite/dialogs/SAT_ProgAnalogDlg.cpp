@@ -35,7 +35,7 @@ int RegisteredTemplate() {
             {-1, Kind::Label, QStringLiteral("Name:"), x + 8, 22, 40, 8, 0, 0},
             {IDC_SPA_NAME, Kind::Edit, QString(), x + 50, 20, 100, 12, 0, 20},
             {-1, Kind::Label, QStringLiteral("Freq.:"), x + 8, 38, 40, 8, 0, 0},
-            {IDC_SPA_FREQUENCY, Kind::Edit, QString(), x + 50, 36, 40, 12, 0, 5},
+            {IDC_SPA_FREQUENCY, Kind::Edit, QString(), x + 50, 36, 40, 12, 0, kSatelliteFrequencyChars},
             {-1, Kind::Label, QStringLiteral("MHz"), x + 94, 38, 20, 8, 0, 0},
             {-1, Kind::Label, QStringLiteral("Ton 1:"), x + 8, 54, 40, 8, 0, 0},
             {IDC_SPA_SOUND1, Kind::Edit, QString(), x + 50, 52, 40, 12, 0, 5},
@@ -92,8 +92,12 @@ bool SAT_ProgAnalogDlg::StoreEntry(int index) {
     // An empty name would end the table in the file and lose every program
     // after this one: the stored name stays.
     if (name.isEmpty()) return true;
-    // The carriers are read first, by the reader of the card they go to: a
-    // refused one stores nothing of the entry.
+    // The frequency and the carriers are read first, the carriers by the
+    // reader of the card they go to: a refused one stores nothing of the
+    // entry.
+    QString frequency;
+    if (!ReadFrequency(IDC_SPA_FREQUENCY, QStringLiteral("Fehleingabe!"), ui::MB_OK | ui::MB_ICONWARNING, frequency))
+        return false;
     struct Carrier {
         int id;
         char* field;
@@ -117,7 +121,7 @@ bool SAT_ProgAnalogDlg::StoreEntry(int index) {
     }
     PutText(r.name, sizeof r.name, name);
     r.band = satdlg::RadioLetter(*this, IDC_SPA_BAND, kBands);
-    PutText(r.frequency, sizeof r.frequency, GetItemText(IDC_SPA_FREQUENCY));
+    if (!frequency.isEmpty()) PutText(r.frequency, sizeof r.frequency, frequency);
     for (const Carrier& c : carriers)
         if (!c.text.isEmpty()) PutText(c.field, 6, c.text);
     r.mode = satdlg::RadioLetter(*this, IDC_SPA_MODE, kModes);

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "model/Store.h"
+#include "model/TypedFrequency.h"
 #include "model/TypedIds.h"
 #include "model/TypedNumber.h"
 #include "model/TypedSymbolRate.h"
@@ -40,7 +41,7 @@ int RegisteredTemplate() {
             {-1, Kind::Label, QStringLiteral("Programmpaket:"), x + 8, 20, 56, 8, 0, 0},
             {IDC_SPD_PACKAGE, Kind::Edit, QString(), x + 66, 18, 112, 12, 0, 20},
             {-1, Kind::Label, QStringLiteral("Freq.:"), x + 8, 35, 40, 8, 0, 0},
-            {IDC_SPD_FREQUENCY, Kind::Edit, QString(), x + 66, 33, 40, 12, 0, 5},
+            {IDC_SPD_FREQUENCY, Kind::Edit, QString(), x + 66, 33, 40, 12, 0, kSatelliteFrequencyChars},
             {-1, Kind::Label, QStringLiteral("MHz"), x + 110, 35, 20, 8, 0, 0},
             {-1, Kind::Label, QStringLiteral("Symbolrate:"), x + 8, 50, 56, 8, 0, 0},
             {IDC_SPD_SYMBOL_RATE, Kind::Edit, QString(), x + 66, 48, 40, 12, 0, 5},
@@ -136,9 +137,14 @@ bool SAT_ProgDigitalDlg::StoreEntry(int index) {
     const QString name = GetItemText(IDC_SPD_PACKAGE);
     // An empty name would end the table in the file: the stored name stays.
     if (name.isEmpty()) return true;
-    // The rate and the ids go first: a refused one stores nothing of the entry.
-    // The rate is whole kS/s a card can take over; a rate of an older file
-    // still shows as it is and is kept while the user has not typed over it.
+    // The frequency, the rate and the ids go first: a refused one stores
+    // nothing of the entry. The frequency is one a unit's list can turn into
+    // a card's IF; the rate is whole kS/s a card can take over. A value of an
+    // older file still shows as it is and is kept while the user has not
+    // typed over it.
+    QString frequency;
+    if (!ReadFrequency(IDC_SPD_FREQUENCY, QStringLiteral("Information"), ui::MB_OK | ui::MB_ICONWARNING, frequency))
+        return false;
     const QString rateText = GetItemText(IDC_SPD_SYMBOL_RATE);
     const Typed<uint32_t> rate = ReadDatabaseSymbolRate(rateText);
     if (!rate && !ShowsProgramText(this, IDC_SPD_SYMBOL_RATE))
@@ -147,7 +153,7 @@ bool SAT_ProgDigitalDlg::StoreEntry(int index) {
     if (!StoreIds(r)) return false;
     PutText(r.package, sizeof r.package, name);
     r.band = satdlg::RadioLetter(*this, IDC_SPD_BAND, kBands);
-    PutText(r.frequency, sizeof r.frequency, GetItemText(IDC_SPD_FREQUENCY));
+    if (!frequency.isEmpty()) PutText(r.frequency, sizeof r.frequency, frequency);
     if (rate) PutText(r.symbolRate, sizeof r.symbolRate, QString::number(*rate));
     const ui::ComboBox& fec = Combo(IDC_SPD_FEC);
     if (IsButtonChecked(IDC_SPD_DVBS2)) {

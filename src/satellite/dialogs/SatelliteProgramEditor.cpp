@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "model/TypedFrequency.h"
+#include "model/TypedNumber.h"
 #include "platform/sys/CodePage.h"
 #include "platform/sys/ProgramDir.h"
 #include "platform/ui/Controls.h"
@@ -72,6 +74,17 @@ void SatelliteProgramEditor::PutText(char* field, int width, const QString& text
 
 QString SatelliteProgramEditor::FieldText(const char* field, int width) {
     return sys::FromCp1252(std::string_view(field, strnlen(field, static_cast<size_t>(width))));
+}
+
+bool SatelliteProgramEditor::ReadFrequency(int id, const QString& caption, unsigned flags, QString& text) {
+    text.clear();
+    const Typed<uint16_t> mhz = ReadSatelliteFrequency(GetItemText(id));
+    if (mhz) {
+        text = QString::number(*mhz);
+        return true;
+    }
+    if (ShowsProgramText(this, id)) return true;
+    return RefuseTyped(this, id, QStringLiteral("Die eingegebene Frequenz ist ungültig!"), mhz.range, caption, flags);
 }
 
 QString SatelliteProgramEditor::Folder() const { return SatelliteFolder(imported != 0); }

@@ -59,6 +59,11 @@ protected:
     // would split a line of the file).
     static void PutText(char* field, int width, const QString& text);
     static QString FieldText(const char* field, int width);
+    // The frequency of field id as the file keeps it ("11000"), or false
+    // after its refusal with the range (under caption, with flags). A
+    // frequency of an older file the field still shows as it is gives an
+    // empty text: the stored one stays.
+    bool ReadFrequency(int id, const QString& caption, unsigned flags, QString& text);
 
 private:
     QString PathOf(const QString& name) const;
