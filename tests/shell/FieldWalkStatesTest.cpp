@@ -87,6 +87,21 @@ const PartList kListsThatShowAPart[] = {
     {IDC_ZEITPAT_PARTITION, 0, "the switching times show one time partition at a time"},
 };
 
+// Lists the editor sets anew each time it opens, by card type, each with its
+// rule: the DVB-to-FM cards' rows of a programme without a service get audio
+// mode bit 0 and the deviation of 0 dB as the editor opens, so what was
+// chosen there comes back only once a service is chosen.
+struct ListSetOnOpening {
+    std::vector<int> types;
+    std::vector<int> lists;
+    const char* why;
+};
+const ListSetOnOpening kListsSetOnOpening[] = {
+    {{128, 130, 131, 132, 220, 221},
+     {1317, 1318, 1321, 1323, 1325, 1328, 1331, 1334, 1313, 1314, 1315, 1316, 1326, 1329, 1332, 1335},
+     "a programme without a service gets mode bit 0 and 0 dB as the editor opens"},
+};
+
 // List entries the list rounds leave out, each with its rule: a project
 // without a base unit keeps no bus-controller settings, since the project
 // file keeps them with each unit, so its generation and modem come back as
@@ -271,6 +286,11 @@ protected:
                 if (std::any_of(s.state.begin(), s.state.end(), [&](const Choice& c) { return c.path == l.at.path; })) continue;
                 if (std::any_of(std::begin(kListsThatShowAPart), std::end(kListsThatShowAPart),
                                 [&](const PartList& p) { return p.list == l.at.id && p.type == walk.cardType; }))
+                    continue;
+                if (std::any_of(std::begin(kListsSetOnOpening), std::end(kListsSetOnOpening), [&](const ListSetOnOpening& o) {
+                        return std::count(o.types.begin(), o.types.end(), walk.cardType) &&
+                               std::count(o.lists.begin(), o.lists.end(), l.at.id);
+                    }))
                     continue;
                 std::string fill = std::to_string(l.at.id);
                 for (const QString& t : l.at.tabs) fill += "|" + t.toStdString();
