@@ -64,6 +64,8 @@ TEST_F(KarteATwinSheetTest, PagesByCardType) {
     }
 }
 
+// The output beside follows on the page as the list is chosen; the record
+// learns both channels from the frequencies when the pages are stored.
 TEST_F(KarteATwinSheetTest, OutputsOfType88FollowEachOther) {
     struct Case {
         int index;          // entry chosen for 1A
@@ -75,11 +77,10 @@ TEST_F(KarteATwinSheetTest, OutputsOfType88FollowEachOther) {
             ui::ComboBox& list = e.pageA.Combo(IDC_TP_OUTPUT_LIST);
             const int i = k.index < 0 ? list.GetCount() - 1 : k.index;
             list.SetCurSel(i);
-            e.pageA.SetItemText(IDC_TP_OUTPUT_FREQUENCY, QStringLiteral("175,2"));
+            e.pageA.SendNotify(IDC_TP_OUTPUT_LIST, ui::Notify::SelChange);
+            if (k.text1B == QLatin1String("frei")) e.pageA.SetItemText(IDC_TP_OUTPUT_FREQUENCY, QStringLiteral("175,2"));
             Tick(e);
-            EXPECT_EQ(c.Text(CardRecord::kOutputChannel), list.GetLBText(i));
             const QString expected = k.text1B.isEmpty() ? Label(k.index + 1) : k.text1B;
-            EXPECT_EQ(c.Text(TextField{67, 21}), expected);
             EXPECT_EQ(e.pageB.GetItemText(IDC_TP_OUTPUT_CHANNEL), expected);
             EXPECT_EQ(e.pageB.GetItemText(IDC_TP_OUTPUT_FREQUENCY),
                       k.text1B.isEmpty() ? Vision(k.index + 1) : QStringLiteral("182,2"));
@@ -87,12 +88,45 @@ TEST_F(KarteATwinSheetTest, OutputsOfType88FollowEachOther) {
             // The second pair follows while its page is shown.
             e.Sheet().SetActivePage(&e.page2A);
             e.page2A.Combo(IDC_TP_OUTPUT_LIST).SetCurSel(0);
+            e.page2A.SendNotify(IDC_TP_OUTPUT_LIST, ui::Notify::SelChange);
             Tick(e);
+            EXPECT_EQ(e.page2B.GetItemText(IDC_TP_OUTPUT_CHANNEL), Label(1));
+            EXPECT_EQ(e.page2B.GetItemText(IDC_TP_OUTPUT_FREQUENCY), Vision(1));
+            e.OnOK();
+            if (k.text1B.isEmpty()) {
+                EXPECT_EQ(c.Text(CardRecord::kOutputChannel), Label(k.index));
+                EXPECT_EQ(c.Text(TextField{67, 21}), Label(k.index + 1));
+            }
             EXPECT_EQ(c.Text(CardRecord::kOutputChannelB), Label(0));
             EXPECT_EQ(c.Text(TextField{873, 21}), Label(1));
-            EXPECT_EQ(e.page2B.GetItemText(IDC_TP_OUTPUT_FREQUENCY), Vision(1));
         });
     }
+}
+
+// A channel chosen in the list and followed by the tick, then the editor
+// closed without storing: the record keeps its channels and frequencies, so
+// the editor opened again shows the stored channel, and OK stores it as shown.
+TEST_F(KarteATwinSheetTest, Type88ChannelChosenAndClosedWithoutStoringIsNotKept) {
+    CardRecord& c = Prepare(0, 88, 0);
+    for (TextField f : {CardRecord::kOutputChannel, CardRecord::kOutputChannelB}) c.SetAnsi(f, "frei");
+    Edit(0, [&](Karte_A_TWIN_Sheet& e) {
+        for (Karte_A_Twin_Page* p : {&e.pageA, &e.page2A}) {
+            e.Sheet().SetActivePage(p);
+            p->Combo(IDC_TP_OUTPUT_LIST).SetCurSel(0);
+            p->SendNotify(IDC_TP_OUTPUT_LIST, ui::Notify::SelChange);
+            Tick(e);
+        }
+        e.OnCancel();
+    });
+    EXPECT_EQ(c.Text(CardRecord::kOutputChannel), "frei");
+    EXPECT_EQ(c.Text(CardRecord::kOutputChannelB), "frei");
+    Edit(0, [&](Karte_A_TWIN_Sheet& e) {
+        EXPECT_EQ(Selected(e.pageA, IDC_TP_OUTPUT_LIST), "frei");
+        EXPECT_EQ(Selected(e.page2A, IDC_TP_OUTPUT_LIST), "frei");
+        e.OnOK();
+    });
+    EXPECT_EQ(c.Text(CardRecord::kOutputChannel), "frei");
+    EXPECT_EQ(c.Text(CardRecord::kOutputChannelB), "frei");
 }
 
 TEST_F(KarteATwinSheetTest, FreeChannelBFollowsAFreeChannelA) {

@@ -492,3 +492,53 @@ TEST_F(TsrPageTest, SaveFromBAndLoadIntoA) {
 }
 
 }  // namespace
+// Ids typed on output B, then a request served on output A that shows the
+// other outputs again (the NIT PID typed there, a base switch after it, a
+// processing click): output B keeps what it shows, and OK stores it.
+TEST_F(TsrPageTest, ARequestOfOutputAKeepsWhatOutputBShows) {
+    enum What { NitPid, NitPidThenBase, ProcessingClick };
+    for (What what : {NitPid, NitPidThenBase, ProcessingClick}) {
+        SCOPED_TRACE(int(what));
+        Prepare(0, 193, 193);
+        g_showIdsHex = 1;
+        NextRun([&](RouterSheet& e) {
+            TsrConfigSheet* sheet = nullptr;
+            for (int i = 0; i < e.Sheet().GetPageCount() && !sheet; ++i) {
+                e.Sheet().SetActivePage(i);
+                sheet = dynamic_cast<TsrConfigSheet*>(e.Sheet().GetActivePage());
+            }
+            ASSERT_NE(sheet, nullptr);
+            sheet->Inner().SetActivePage(1);
+            TsrOutputPage& b = sheet->Page(1);
+            b.CheckItem(IDC_TSR_MANUAL_IDS).SetCheck(1);
+            b.SendNotify(IDC_TSR_MANUAL_IDS, ui::Notify::Clicked);
+            sheet->OnTimer(TiCardRefresh);
+            test::TypeText(b, IDC_TSR_TS_ID, QStringLiteral("1234"));
+            test::TypeText(b, IDC_TSR_ON_ID, QStringLiteral("2345"));
+            test::TypeText(b, IDC_TSR_PID_CAT, QStringLiteral("0100"));
+
+            sheet->Inner().SetActivePage(0);
+            TsrOutputPage& a = sheet->Page(0);
+            if (what == ProcessingClick) {
+                a.CheckItem(IDC_TSR_SIPSI_PROCESSING).SetCheck(!a.CheckItem(IDC_TSR_SIPSI_PROCESSING).GetCheck());
+                a.SendNotify(IDC_TSR_SIPSI_PROCESSING, ui::Notify::Clicked);
+            }
+            else test::TypeText(a, IDC_TSR_PID_NIT, QStringLiteral("0200"));
+            if (what == NitPidThenBase) a.ButtonItem(IDC_TSR_ID_BASE).Click();
+            sheet->OnTimer(TiCardRefresh);
+            const bool hex = what != NitPidThenBase;
+            EXPECT_EQ(b.GetItemText(IDC_TSR_TS_ID), hex ? "1234" : "4660");
+            EXPECT_EQ(b.GetItemText(IDC_TSR_ON_ID), hex ? "2345" : "9029");
+            EXPECT_EQ(b.GetItemText(IDC_TSR_PID_CAT), hex ? "0100" : "0256");
+            e.OnOK();
+            EXPECT_FALSE(e.IsModalRunning());
+        });
+        Details(0);
+        const CardStreamRecord& r = CardStream(0, 0);
+        EXPECT_EQ(r.U16(CardStreamRecord::StreamId(5) + CardStreamRecord::kIdTsId), 0x1234);
+        EXPECT_EQ(r.U16(CardStreamRecord::StreamId(5) + CardStreamRecord::kIdOnId), 0x2345);
+        EXPECT_EQ(SiConfigOf(0, 0, 1).Get(Si::kCatPid), 0x0100);
+        EXPECT_EQ(desktop.PendingExpectations(), 0u);
+    }
+    g_showIdsHex = 1;
+}

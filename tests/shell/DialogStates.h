@@ -124,6 +124,11 @@ struct Choice {
     std::vector<QString> tabs;   // the tabs that show the control
     bool press = false;   // a push button that switches the base ids show in
     int was = -1;         // a list's entry when the choice was offered
+    // A list's entry: its text, by which it is found where another choice
+    // refilled the list; with `ifOffered`, a choice left out where the dialog
+    // does not offer it (one of several lists chosen in one round).
+    QString entryText{};
+    bool ifOffered = false;
 };
 
 // The push buttons that switch the base the ids show in ("dez.", "hex",
@@ -223,6 +228,15 @@ inline QWidget* ShowTabsOf(QWidget* root, const Choice& c) {
 // the channel lists, whose entries all derive the frequency alike.
 inline constexpr int kEveryEntryUpTo = 12;
 
+// The entries of a list a walk chooses: every one, or on a long list its
+// first, middle and last.
+inline std::vector<int> EntriesTried(int count) {
+    if (count > kEveryEntryUpTo) return {0, count / 2, count - 1};
+    std::vector<int> all;
+    for (int e = 0; e < count; ++e) all.push_back(e);
+    return all;
+}
+
 // Every choice the open dialog offers: each enabled check box set the other
 // way, each radio button not chosen, each entry of an enabled list not
 // chosen, on every page.
@@ -246,18 +260,41 @@ inline std::vector<Choice> ChoicesOf(ui::Dialog& dlg) {
                 out.push_back({PathOf(root, w), -1, true, id, "choosing \"" + radio->text().toStdString() + "\"",
                                TabsOf(root, w)});
         } else if (auto* list = qobject_cast<QComboBox*>(w); list && !list->isEditable()) {
-            const int n = list->count();
-            std::vector<int> entries;
-            if (n <= kEveryEntryUpTo)
-                for (int e = 0; e < n; ++e) entries.push_back(e);
-            else
-                entries = {0, n / 2, n - 1};
-            for (int e : entries)
+            for (int e : EntriesTried(list->count()))
                 if (e != list->currentIndex())
                     out.push_back({PathOf(root, w), e, true, id,
                                    "choosing \"" + list->itemText(e).toStdString() + "\" in list " + std::to_string(id),
                                    TabsOf(root, w), false, list->currentIndex()});
         }
+    }
+    return out;
+}
+
+// A list of the open dialog as the user sees it: where it is (`at`, with
+// the entry it shows), its entries and the value the program gave each
+// (none where it gave none).
+struct ListShown {
+    Choice at;
+    std::vector<QString> entries;
+    std::vector<std::optional<qlonglong>> values;
+};
+
+// Every enabled list the open dialog shows on its pages, with its entries.
+inline std::vector<ListShown> ListsOf(ui::Dialog& dlg) {
+    QWidget* root = dlg.Widget();
+    std::vector<ListShown> out;
+    if (!root) return out;
+    for (QComboBox* list : root->findChildren<QComboBox*>()) {
+        if (!list->isEnabled() || list->isEditable() || list->count() == 0 || !ShownWithItsTabs(root, list)) continue;
+        ListShown l;
+        l.at = {PathOf(root, list), list->currentIndex(), true, ControlIdOf(list), "list " + std::to_string(ControlIdOf(list)),
+                TabsOf(root, list)};
+        for (int e = 0; e < list->count(); ++e) {
+            l.entries.push_back(list->itemText(e));
+            const QVariant v = list->itemData(e, Qt::UserRole);
+            l.values.push_back(v.isValid() ? std::optional<qlonglong>(v.toLongLong()) : std::nullopt);
+        }
+        out.push_back(std::move(l));
     }
     return out;
 }
@@ -291,16 +328,20 @@ inline Made MakeChoice(ui::Dialog& dlg, const Choice& c) {
     auto* button = qobject_cast<QAbstractButton*>(w);
     if (!list && !button) return Made::NotOffered;
     if (!w->isVisibleTo(root) || !w->isEnabled()) return Made::NotOffered;
+    int entry = c.entry;
+    // Refilled by another choice: a list's entry is known by its text.
+    if (list && !c.entryText.isEmpty() && (entry < 0 || entry >= list->count() || list->itemText(entry) != c.entryText))
+        entry = list->findText(c.entryText, Qt::MatchExactly);
     const bool changed = c.press ? (BaseShownBy(button) == QStringLiteral("hex")) != c.check
-                                 : list ? list->currentIndex() != c.entry : button->isChecked() != c.check;
+                                 : list ? list->currentIndex() != entry : button->isChecked() != c.check;
     if (c.press) {
         if (!IsBaseSwitch(button)) return Made::Gone;
         if (changed) button->click();
     } else if (list) {
-        if (c.entry < 0 || c.entry >= list->count()) return Made::NotOffered;
-        if (list->currentIndex() != c.entry) {
-            list->setCurrentIndex(c.entry);
-            Q_EMIT list->activated(c.entry);
+        if (entry < 0 || entry >= list->count()) return Made::NotOffered;
+        if (list->currentIndex() != entry) {
+            list->setCurrentIndex(entry);
+            Q_EMIT list->activated(entry);
         }
     } else if (button->isChecked() != c.check) {
         button->click();
@@ -309,6 +350,47 @@ inline Made MakeChoice(ui::Dialog& dlg, const Choice& c) {
     TickPages(dlg);
     if (changed) LookThroughTabs(dlg);
     return Made::Yes;
+}
+
+// A list's entry that a round chose, as the list shows it once the round's
+// choices are made: after storing and reopening it shows the same entry.
+struct ListChosen {
+    Choice at;
+    int entry = -1;
+    QString text;
+};
+
+// The lists the choices chose (each by its last choice) that show the entry
+// chosen: one a later choice of the round changed is not judged by it.
+inline std::vector<ListChosen> ListsChosen(ui::Dialog& dlg, const std::vector<Choice>& choices) {
+    std::vector<ListChosen> out;
+    for (auto c = choices.begin(); c != choices.end(); ++c) {
+        if (c->entry < 0 || c->press) continue;
+        const auto same = [&](const Choice& o) { return o.entry >= 0 && o.id == c->id && o.tabs == c->tabs && o.path == c->path; };
+        if (std::any_of(c + 1, choices.end(), same)) continue;
+        auto* list = qobject_cast<QComboBox*>(ControlOf(dlg.Widget(), *c));
+        if (!list || list->currentIndex() < 0) continue;
+        if (c->entryText.isEmpty() ? list->currentIndex() != c->entry : list->currentText() != c->entryText) continue;
+        out.push_back({*c, list->currentIndex(), list->currentText()});
+    }
+    return out;
+}
+
+// The reopened dialog's lists show the entries chosen and stored. A channel
+// list's "frei" keeps the frequency the field shows, which the dialog names
+// by its channel again where it is one's centre.
+inline void JudgeListsBack(ui::Dialog& dlg, const std::vector<ListChosen>& chosen, WalkDesktop& walk) {
+    for (const ListChosen& l : chosen) {
+        if (l.text.trimmed() == QStringLiteral("frei")) continue;
+        const std::string place = walk.subject + ", list " + std::to_string(l.at.id) + " (" + Name(walk.round) + "): \"" +
+                                  l.text.toStdString() + "\" chosen and stored, ";
+        auto* list = qobject_cast<QComboBox*>(ControlOf(dlg.Widget(), l.at));
+        if (!list)
+            walk.problems.push_back(place + "the list is gone after reopening");
+        else if (list->currentIndex() != l.entry || list->currentText() != l.text)
+            walk.problems.push_back(place + "entry " + std::to_string(list->currentIndex()) + " \"" +
+                                    list->currentText().toStdString() + "\" shown after reopening");
+    }
 }
 
 // What the number fields of the open dialog show: their kind and text, and
@@ -363,20 +445,22 @@ inline std::vector<Key> GreyedDerived(const std::map<Key, Shown>& before, const 
     return out;
 }
 
+// The number a text of one base reads in the other (decimal, hex); none
+// where the kinds are no two bases or the text no number.
+inline std::optional<QString> InOtherBase(const QString& text, Kind from, Kind to) {
+    const bool switched = (from == Kind::Decimal && to == Kind::Hex) || (from == Kind::Hex && to == Kind::Decimal);
+    bool ok = false;
+    const qulonglong v = switched ? text.trimmed().toULongLong(&ok, from == Kind::Hex ? 16 : 10) : 0;
+    if (!ok) return std::nullopt;
+    return to == Kind::Hex ? QString::number(v, 16).toUpper() : QString::number(v);
+}
+
 // A field a base switch turned from decimal to hex or back shows the number
 // it showed before, in the other base; nullopt where it is no such field.
 inline std::optional<bool> KeptAcrossBases(const Shown& before, const Shown& after) {
-    const bool switched = (before.kind == Kind::Decimal && after.kind == Kind::Hex) ||
-                          (before.kind == Kind::Hex && after.kind == Kind::Decimal);
-    if (!switched) return std::nullopt;
-    const auto value = [](const Shown& s) {
-        bool ok = false;
-        const qulonglong v = s.text.trimmed().toULongLong(&ok, s.kind == Kind::Hex ? 16 : 10);
-        return ok ? std::optional<qulonglong>(v) : std::nullopt;
-    };
-    const std::optional<qulonglong> a = value(before), b = value(after);
-    if (!a) return std::nullopt;
-    return b && *a == *b;
+    const std::optional<QString> other = InOtherBase(before.text, before.kind, after.kind);
+    if (!other) return std::nullopt;
+    return !after.text.trimmed().isEmpty() && SameNumber(after.kind, *other, after.text);
 }
 
 }  // namespace fieldwalk

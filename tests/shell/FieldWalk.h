@@ -1176,6 +1176,7 @@ public:
             for (const LiveField& f : LiveFields(dlg, nullptr, true))
                 if (readDisabled || f.edit->isEnabled() || (judgeGreyed && answered.count(f.key)) || followed.count(f.key))
                     read[f.key] = f.edit->text();
+            if (whenRead) whenRead(dlg);
         } else {
             if (whenOpened) whenOpened(dlg);
             result = TypeAndStore(dlg);
@@ -1228,6 +1229,14 @@ public:
     // Runs in the walked dialog before the walk types into it (empty:
     // nothing): what happens while the user has it open.
     std::function<void(ui::Dialog&)> whenOpened;
+    // Runs in the walked dialog once the round's texts are typed, before its
+    // tabs are shown and it is stored (empty: nothing): a choice the user
+    // makes after typing. It leaves in `typed` what each field is then to
+    // give back.
+    std::function<void(ui::Dialog&)> afterTyping;
+    // Runs in the reopened dialog once its fields are read (empty: nothing):
+    // what else the round is judged by (the entries its lists show).
+    std::function<void(ui::Dialog&)> whenRead;
     // Chooses the state the walked dialog is typed in (a box ticked, a list
     // entry chosen), as the user does, before the fields are found and typed.
     std::function<void(ui::Dialog&)> enter;
@@ -1251,6 +1260,11 @@ public:
     // the dialog is stored is expected back, and held to the ranges the field
     // named where it was open to typing (`knownRanges`).
     bool judgeGreyed = false;
+    // The fields the round finds are held against the inventory; not for the
+    // rounds that walk the states again in another order (a list's every
+    // entry, a choice made after typing), whose fields the states' own
+    // rounds hold.
+    bool inventoried = true;
 
     Mode mode = Mode::Find;
     Round round = Round::Longest;
@@ -1327,7 +1341,7 @@ private:
     int TypeAndStore(ui::Dialog& dlg) {
         auto* editor = dynamic_cast<cards::CardSheetEditor*>(&dlg);
         QTabBar* outer = editor ? OuterTabs(*editor) : nullptr;
-        const std::vector<LiveField> live = LiveFields(dlg, &fields);
+        std::vector<LiveField> live = LiveFields(dlg, &fields);
         std::map<Key, QString> before;
         for (const LiveField& f : live) {
             before[f.key] = f.edit->text();
@@ -1374,6 +1388,16 @@ private:
             }
             for (const LiveField& f : live)
                 if (f.key.page == page && f.key.inner == inner) TypeField(dlg, live, before, f);
+        }
+        if (afterTyping) {
+            afterTyping(dlg);
+            QCoreApplication::sendPostedEvents();
+            if (!dlg.IsModalRunning() || !dlg.Widget()) return ended();
+            // The choice may have built pages anew: the fields as they are now.
+            std::vector<LiveField> now;
+            for (const LiveField& f : LiveFields(dlg, nullptr))
+                if (fields.count(f.key) && before.count(f.key)) now.push_back(f);
+            live = now;
         }
         // Every tab shown between typing and storing, and the pages' ticks
         // run after each: what a tab switch or a tick does to what was typed
@@ -1898,7 +1922,7 @@ protected:
         }
         walk.unnamed.clear();
         Run(walk, WalkDesktop::Mode::Find, Round::Own, open);
-        if (walk.reached) Inventoried(what, walk);
+        if (walk.reached && walk.inventoried) Inventoried(what, walk);
         if (!walk.reached) {
             walk.problems.push_back(what + ": the dialog is not reached");
             return;

@@ -38,6 +38,7 @@
 #include <cstring>
 #include <functional>
 #include <iostream>
+#include <memory>
 #include <set>
 #include <tuple>
 #include <algorithm>
@@ -58,6 +59,7 @@
 #include "planning/CardEditorDispatch.h"
 #include "planning/ProjektdatenDlg.h"
 #include "resources/ProjektdatenDlgResource.h"
+#include "monitoring/MonitoringIds.h"
 #include "network/RDS_InfomationenDlg.h"
 #include "platform/ui/Mnemonics.h"
 
@@ -73,6 +75,46 @@ struct KeptChoice {
     int list;
 };
 const KeptChoice kChoicesKeptForReopening[] = {{"Karte_ServFilter_Sheet", servfilter::IDC_SFH_TUNER_A}};
+
+// Lists that choose which part of the dialog shows, not a value it keeps:
+// the dialog opens at their first entry again. Type 0: the dialogs of the
+// menus and of the planning window.
+struct PartList {
+    int list;
+    int type;
+    const char* why;
+};
+const PartList kListsThatShowAPart[] = {
+    {IDC_ZEITPAT_PARTITION, 0, "the switching times show one time partition at a time"},
+};
+
+// Lists the editor sets anew each time it opens, by card type, each with its
+// rule: the DVB-to-FM cards' rows of a programme without a service get audio
+// mode bit 0 and the deviation of 0 dB as the editor opens, so what was
+// chosen there comes back only once a service is chosen.
+struct ListSetOnOpening {
+    std::vector<int> types;
+    std::vector<int> lists;
+    const char* why;
+};
+const ListSetOnOpening kListsSetOnOpening[] = {
+    {{128, 130, 131, 132, 220, 221},
+     {1317, 1318, 1321, 1323, 1325, 1328, 1331, 1334, 1313, 1314, 1315, 1316, 1326, 1329, 1332, 1335},
+     "a programme without a service gets mode bit 0 and 0 dB as the editor opens"},
+};
+
+// List entries the list rounds leave out, each with its rule: a project
+// without a base unit keeps no bus-controller settings, since the project
+// file keeps them with each unit, so its generation and modem come back as
+// a new project's.
+struct EntryLeftOut {
+    int list;
+    const char* entry;
+    const char* why;
+};
+const EntryLeftOut kEntriesLeftOut[] = {
+    {IDC_PROJDATA_UNIT_COUNT, "0", "the file keeps the bus controller's settings with each base unit"},
+};
 
 QComboBox* ListWithId(ui::Dialog& dlg, int id) {
     for (QComboBox* list : dlg.Widget()->findChildren<QComboBox*>())
@@ -177,13 +219,17 @@ protected:
         walk.through = way;
         // A list entry that derives fields is judged by them, greyed ones too.
         walk.judgeGreyed = !rounds.empty() && !choices.empty() && choices.back().entry >= 0;
-        walk.enter = [&walk, choices](ui::Dialog& d) {
+        // The entries the round's lists show once its choices are made: each
+        // is to come back as chosen.
+        auto chosen = std::make_shared<std::vector<ListChosen>>();
+        walk.enter = [&walk, choices, chosen](ui::Dialog& d) {
             const std::map<Key, Shown> before = ShownFields(d);
             // The greyed fields too, where what the choice derives into them is judged.
             const std::map<Key, Shown> greyedBefore = walk.judgeGreyed ? ShownFields(d, true) : std::map<Key, Shown>{};
             for (const Choice& c : choices) {
                 const std::map<Key, Shown> was = ShownFields(d);
-                if (MakeChoice(d, c) != Made::Yes) {
+                if (const Made m = MakeChoice(d, c); m != Made::Yes) {
+                    if (c.ifOffered) continue;
                     walk.problems.push_back(walk.subject + ": the choice cannot be made");
                     break;
                 }
@@ -196,20 +242,171 @@ protected:
                                                 it->second.text.toStdString() + "\" is shown as \"" +
                                                 now.text.toStdString() + "\" in the other base");
             }
+            *chosen = ListsChosen(d, choices);
             const Effect effect = EffectOf(before, ShownFields(d));
             walk.answered.clear();
             walk.answered.insert(effect.derived.begin(), effect.derived.end());
             if (walk.judgeGreyed)
                 for (const Key& key : GreyedDerived(greyedBefore, ShownFields(d, true))) walk.answered.insert(key);
         };
+        walk.whenRead = [&walk, chosen](ui::Dialog& d) { JudgeListsBack(d, *chosen, walk); };
         walk.readDisabled = !choices.empty() && choices.back().entry >= 0;
         // A choice that only derives fields is judged by what it derived.
         WalkRounds(walk, walk.subject, open, rounds);
         std::cout << walk.subject << ": " << walk.fields.size() << " number fields in the state\n";
+        walk.whenRead = nullptr;
         walk.enter = nullptr;
         walk.answered.clear();
         walk.readDisabled = false;
         walk.judgeGreyed = false;
+        walk.through.clear();
+        ProgramSettingsBack();
+    }
+
+    // A state of the dialog (the choices that lead to it) and the lists it shows.
+    struct ListState {
+        std::vector<Choice> state;
+        std::vector<ListShown> lists;
+    };
+
+    // Every list is chosen at each entry it offers (on a long list its first,
+    // middle and last) in the states that fill it, stored, written, read back
+    // and reopened: it shows the entry chosen. The lists a state fills anew
+    // are chosen together, a round for each entry; in one round each list
+    // takes another of its entries, so that two lists alike do not take the
+    // same one. A list whose choice another choice of the round changed is
+    // not judged by that round.
+    void WalkListEntries(WalkDesktop& walk, const std::string& subject, const std::function<void()>& open,
+                         const std::vector<std::function<void(ui::Dialog&)>>& way, const std::vector<ListState>& states) {
+        std::set<std::string> fills;   // each list with the entries it offers, once
+        int dealt = 0;
+        for (const ListState& s : states) {
+            std::vector<const ListShown*> fresh;
+            for (const ListShown& l : s.lists) {
+                // A list the state's own choices set is judged by them.
+                if (std::any_of(s.state.begin(), s.state.end(), [&](const Choice& c) { return c.path == l.at.path; })) continue;
+                if (std::any_of(std::begin(kListsThatShowAPart), std::end(kListsThatShowAPart),
+                                [&](const PartList& p) { return p.list == l.at.id && p.type == walk.cardType; }))
+                    continue;
+                if (std::any_of(std::begin(kListsSetOnOpening), std::end(kListsSetOnOpening), [&](const ListSetOnOpening& o) {
+                        return std::count(o.types.begin(), o.types.end(), walk.cardType) &&
+                               std::count(o.lists.begin(), o.lists.end(), l.at.id);
+                    }))
+                    continue;
+                std::string fill = std::to_string(l.at.id);
+                for (const QString& t : l.at.tabs) fill += "|" + t.toStdString();
+                for (const QString& e : l.entries) fill += "\n" + e.toStdString();
+                if (!fills.insert(fill).second) continue;
+                // The lists of the dialog as it opens are dealt out over the shares.
+                if (s.state.empty() && dealt++ % shares_ != share_) continue;
+                fresh.push_back(&l);
+            }
+            size_t rounds = 0;
+            for (const ListShown* l : fresh) rounds = std::max(rounds, EntriesTried(int(l->entries.size())).size());
+            for (size_t r = 0; r < rounds; ++r) {
+                std::vector<Choice> choices = s.state;
+                for (size_t j = 0; j < fresh.size(); ++j) {
+                    const ListShown& l = *fresh[j];
+                    const std::vector<int> tried = EntriesTried(int(l.entries.size()));
+                    if (r >= tried.size()) continue;
+                    Choice c = l.at;
+                    c.entry = tried[(r + j) % tried.size()];
+                    if (std::any_of(std::begin(kEntriesLeftOut), std::end(kEntriesLeftOut), [&](const EntryLeftOut& o) {
+                            return walk.cardType == 0 && o.list == c.id && l.entries[size_t(c.entry)] == QLatin1String(o.entry);
+                        }))
+                        continue;
+                    c.was = l.at.entry;
+                    c.entryText = l.entries[size_t(c.entry)];
+                    c.ifOffered = true;
+                    c.what = "choosing \"" + c.entryText.toStdString() + "\" in list " + std::to_string(c.id);
+                    choices.push_back(c);
+                }
+                walk.inventoried = false;
+                WalkState(walk, subject, open, way, choices, {Round::Own});
+                walk.inventoried = true;
+            }
+        }
+    }
+
+    // The user types a value of its own into every field of the state, then
+    // makes the choice that shows fields in another base (a base switch, the
+    // hex entry of a PI), then stores: each field shows the value typed in
+    // the base it then shows, and so after reopening.
+    void WalkTypedThenChosen(WalkDesktop& walk, const std::string& subject, const std::function<void()>& open,
+                             const std::vector<std::function<void(ui::Dialog&)>>& way, const std::vector<Choice>& state,
+                             Choice c) {
+        // A base switch switches to the base the ids do not show (reading the
+        // project can set it); in a state the switch made, it switches back.
+        const auto toOther = [](ui::Dialog& d, Choice made) {
+            if (made.press)
+                made.check = BaseShownBy(qobject_cast<QAbstractButton*>(ControlOf(d.Widget(), made))) != QStringLiteral("hex");
+            return made;
+        };
+        if (std::any_of(state.begin(), state.end(), [&](const Choice& s) { return s.path == c.path; })) {
+            if (!c.press) c.check = !c.check;
+            if (!c.press && c.entry >= 0) return;
+        }
+        BackToBase();
+        walk.subject = subject;
+        for (const Choice& s : state) walk.subject += ", " + (s.press ? std::string("switching the base") : s.what);
+        walk.subject += ", a value of its own typed, then " + (c.press ? std::string("switching the base") : c.what);
+        std::cout << walk.subject << "\n";
+        walk.through = way;
+        walk.enter = [&walk, state, toOther](ui::Dialog& d) {
+            // Every switch switches the one base: each to the one the first switches to.
+            std::optional<bool> hex;
+            for (Choice s : state) {
+                if (s.press) s.check = *(hex = hex.value_or(toOther(d, s).check));
+                if (MakeChoice(d, s) != Made::Yes) {
+                    walk.problems.push_back(walk.subject + ": the state cannot be made");
+                    return;
+                }
+            }
+        };
+        walk.afterTyping = [&walk, c, toOther](ui::Dialog& d) {
+            const std::map<Key, Shown> was = ShownFields(d);
+            // A state that closes the switch (its frontend off) offers no such choice.
+            if (const Made m = MakeChoice(d, toOther(d, c)); m != Made::Yes) {
+                if (m == Made::Gone) walk.problems.push_back(walk.subject + ": the choice cannot be made after typing");
+                return;
+            }
+            const std::map<Key, Shown> now = ShownFields(d);
+            for (const auto& [key, text] : std::map<Key, QString>(walk.typed)) {
+                const auto b = was.find(key), n = now.find(key);
+                if (n == now.end() || b == was.end()) {
+                    // Closed by the choice: what it keeps is another walk's.
+                    walk.typed.erase(key);
+                    walk.meant.erase(key);
+                    continue;
+                }
+                if (b->second.kind == n->second.kind) continue;
+                const std::optional<QString> other = InOtherBase(text, b->second.kind, n->second.kind);
+                if (!other) continue;
+                if (!SameNumber(n->second.kind, *other, n->second.text))
+                    walk.problems.push_back(walk.subject + ", field " + std::to_string(key.id) + ": typed \"" +
+                                            text.toStdString() + "\", the choice shows \"" + n->second.text.toStdString() +
+                                            "\" where the number typed reads \"" + other->toStdString() + "\"");
+                walk.typed[key] = *other;
+                FieldInfo& info = walk.fields.at(key);
+                info.kind = n->second.kind;
+                info.ranges = walk.knownRanges ? (*walk.knownRanges)[{key, int(info.kind)}] : std::vector<Range>{};
+                info.range = info.ranges.empty() ? std::nullopt : std::optional<Range>(info.ranges.front());
+            }
+        };
+        // Reading the project back can set the base (a stream card's ids show
+        // in hex): the number shown is compared in the base it was typed in.
+        walk.whenRead = [&walk](ui::Dialog& d) {
+            for (const auto& [key, shown] : ShownFields(d, true))
+                if (walk.read.count(key) && walk.fields.count(key))
+                    if (const auto typedBase = InOtherBase(shown.text, shown.kind, walk.fields.at(key).kind))
+                        walk.read[key] = *typedBase;
+        };
+        walk.inventoried = false;
+        WalkRounds(walk, walk.subject, open, {Round::ValueOfItsOwn});
+        walk.inventoried = true;
+        walk.whenRead = nullptr;
+        walk.afterTyping = nullptr;
+        walk.enter = nullptr;
         walk.through.clear();
         ProgramSettingsBack();
     }
@@ -237,6 +434,9 @@ protected:
         std::set<std::tuple<std::vector<int>, int, bool>> known;   // choices met
         std::vector<Found> boxes, entries, derivers;
         std::set<std::pair<std::vector<int>, std::string>> derived;   // each entry derives once, whatever led to it
+        std::vector<ListState> listStates;   // the lists each state looked at shows
+        std::vector<Choice> rebasing;        // the choices that show fields in the other base
+        std::vector<std::vector<Choice>> walked{{}};   // the states walked, the dialog as it opens first
         std::vector<std::vector<Choice>> frontier{{}};
         for (int depth = 0; depth < kChoiceDepth && !frontier.empty(); ++depth) {
             std::vector<std::vector<Choice>> next;
@@ -248,12 +448,19 @@ protected:
                         if (MakeAll(d, prefix) != Made::Yes) return;
                         base = ShownFields(d);
                         offered = ChoicesOf(d);
+                        listStates.push_back({prefix, ListsOf(d)});
                     })) {
                     walk.problems.push_back(subject + ": the dialog is not reached");
                     walk.knownRanges = nullptr;
                     return;
                 }
                 for (const auto& [key, shown] : base) covered.insert({key, int(shown.kind)});
+                // The base switches, one of each page: every share's states have them.
+                for (const Choice& c : offered)
+                    if (depth == 0 && c.press && std::none_of(rebasing.begin(), rebasing.end(), [&](const Choice& r) {
+                            return r.press && r.tabs == c.tabs;
+                        }))
+                        rebasing.push_back(c);
                 int dealt = 0;
                 std::vector<Choice> todo;
                 for (const Choice& c : offered) {
@@ -280,6 +487,7 @@ protected:
                         Made made = Made::Gone;
                         std::map<Key, Shown> after;
                         std::vector<Choice> offeredThen;
+                        std::vector<ListShown> lists;
                     };
                     std::vector<Look1> looked(end - first);
                     BackToBase();
@@ -291,6 +499,7 @@ protected:
                             if (l.made != Made::Yes) continue;
                             l.after = ShownFields(d);
                             l.offeredThen = ChoicesOf(d);
+                            if (todo[k].entry >= 0) l.lists = ListsOf(d);
                         }
                     });
                     for (size_t k = first; k < end; ++k) {
@@ -301,7 +510,13 @@ protected:
                         if (l.made == Made::Gone)
                             walk.problems.push_back(subject + ": " + c.what + " cannot be made in the dialog opened anew");
                         if (l.made != Made::Yes) continue;
+                        if (c.entry >= 0) listStates.push_back({made, l.lists});
                         Found f{made, {}, EffectOf(base, l.after)};
+                        // A choice that shows a field in another kind (the hex
+                        // entry of an RDS PI): typed into first, it keeps the value.
+                        if (depth == 0 && !c.press && std::any_of(f.effect.enabled.begin(), f.effect.enabled.end(),
+                                                                  [&](const Key& k) { return base.count(k) > 0; }))
+                            rebasing.push_back(c);
                         for (const Key& key : f.effect.enabled)
                             if (covered.insert({key, int(l.after.at(key).kind)}).second)
                                 f.fresh.insert({key, int(l.after.at(key).kind)});
@@ -338,9 +553,13 @@ protected:
                 else left.push_back(boxes[i]);
             }
             WalkState(walk, subject, open, way, Joined(state), {});
+            walked.push_back(Joined(state));
             boxes = left;
         }
-        for (const Found& f : entries) WalkState(walk, subject, open, way, f.choices, {});
+        for (const Found& f : entries) {
+            WalkState(walk, subject, open, way, f.choices, {});
+            walked.push_back(f.choices);
+        }
         // What a choice derives is judged against the ranges its fields name
         // in that state (the longest text first makes them name theirs) or,
         // where the walk cannot type them, named in the states before.
@@ -389,6 +608,15 @@ protected:
                     }
                 }
         for (const std::vector<Choice>& u : undoing) WalkState(walk, subject, open, way, u, {Round::Own});
+        WalkListEntries(walk, subject, open, way, listStates);
+        // Each page's switch in the dialog as it opens, dealt out over the
+        // shares as the dialog's choices are; in the other states the first
+        // switch stands for all, since every switch switches the one base.
+        const auto first = std::find_if(rebasing.begin(), rebasing.end(), [](const Choice& r) { return r.press; });
+        for (const std::vector<Choice>& state : walked)
+            for (size_t k = 0; k < rebasing.size(); ++k)
+                if (state.empty() ? int(k) % shares_ == share_ : (!rebasing[k].press || rebasing.begin() + long(k) == first))
+                    WalkTypedThenChosen(walk, subject, open, way, state, rebasing[k]);
         walk.knownRanges = nullptr;
         BackToBase();
     }
@@ -550,8 +778,8 @@ protected:
         return false;
     }
 
-    // The unit's first four SAT inputs receive one satellite in its four
-    // bands, and its program list holds two transponders of the first (one
+    // Four of the unit's SAT inputs receive one satellite in its four bands,
+    // and its program list holds two transponders of the first (one
     // of each kind): the package lists offer them, and each pick derives
     // ids, a frequency and a rate. A stream card's channels are fed from
     // those inputs. Every entry of a package list is chosen, in each list:
@@ -559,11 +787,15 @@ protected:
     // another of its numbers or of the other entry's, or reads alike in
     // both bases: a pick that shows a number in the wrong field, base or
     // scale is told, and one the card does not keep shows back another.
+    // The fourth band is received on the fifth input and the fourth is
+    // free, so that a list of the inputs stands for input codes that are not
+    // all its positions: one that keeps the position shows another entry.
+    static constexpr int kFedInputs[] = {0, 1, 2, 4};
     static void GiveUnitSatInputs() {
         static const char kBands[] = {'h', 'v', 'H', 'V'};
         UnitHeader& head = g_units[0].header;
         for (int k = 0; k < 4; ++k) {
-            SatInputEntry& in = head.satInputs[k];
+            SatInputEntry& in = head.satInputs[kFedInputs[k]];
             in.SetAnsi(SatInputEntry::kSatelliteName, "Astra 19,2E");
             in.SetU8(SatInputEntry::kBand, uint8_t(kBands[k]));
             in.SetAnsi(SatInputEntry::kLncOscillator, k < 2 ? "9750" : "10600");
@@ -643,7 +875,7 @@ protected:
         CardStreamRecord& s = CardStream(0, 0);
         for (int c = 0; c < 4; ++c) {
             const size_t code = CardStreamRecord::ChannelBlock(c) + CardStreamRecord::kInputCode;
-            s.SetU16(code, uint16_t((s.U16(code) & ~0x1F) | (c + 1)));
+            s.SetU16(code, uint16_t((s.U16(code) & ~0x1F) | (kFedInputs[c] + 1)));
         }
     }
 

@@ -112,32 +112,28 @@ void Karte_A_TWIN_Sheet::OnTick() {
     if (!pageA.IsPageCreated() || !pageB.IsPageCreated()) return;
     if (tr::kTwinSharedOutputFilter.Has(t)) pageB.Combo(IDC_TP_FILTER).SetCurSel(pageA.Combo(IDC_TP_FILTER).GetCurSel());
     const bool secondPairShown = tr::kTwinFourOutputs.Has(t) && Sheet().GetActivePage() == &page2A;
-    if (tr::kTwinFourOutputs.Has(t) && active == 0) FollowOutput(pageA, pageB, CardRecord::kOutputChannel, kOutputChannel1B);
-    if (secondPairShown) FollowOutput(page2A, page2B, CardRecord::kOutputChannelB, {873, 21});
+    if (tr::kTwinFourOutputs.Has(t) && active == 0) FollowOutput(pageA, pageB);
+    if (secondPairShown) FollowOutput(page2A, page2B);
 
-    const CardRecord& c = Record();
-    if (c.Ansi(CardRecord::kOutputChannel) == "frei") FollowFreeOutput(pageA, pageB);
-    if (secondPairShown && c.Ansi(CardRecord::kOutputChannelB) == "frei") FollowFreeOutput(page2A, page2B);
+    if (pageA.OutputText() == QLatin1String("frei")) FollowFreeOutput(pageA, pageB);
+    if (secondPairShown && page2A.OutputText() == QLatin1String("frei")) FollowFreeOutput(page2A, page2B);
 }
 
-void Karte_A_TWIN_Sheet::FollowOutput(Karte_A_Twin_Page& x, Karte_A_Twin_Page& y, TextField textX, TextField textY) {
+void Karte_A_TWIN_Sheet::FollowOutput(Karte_A_Twin_Page& x, Karte_A_Twin_Page& y) {
     const ui::ComboBox& list = x.Combo(IDC_TP_OUTPUT_LIST);
     const int i = list.GetCurSel();
     if (i < 0) return;
-    CardRecord& c = Record();
-    // The 5-byte fields keep at most four characters and the terminator.
-    c.SetText(textX, list.GetLBText(i));
     const int last = list.GetCount() - 1;
     // The output beside the third raster entry, beside the last raster row
-    // and beside a free output is free, 7 MHz above.
+    // and beside a free output is free, 7 MHz above. The record learns the
+    // channels from the frequencies when the pages are stored.
     if (i == 2 || i >= last - 1) {
-        c.SetText(textY, list.GetLBText(last));
+        y.SetItemText(IDC_TP_OUTPUT_CHANNEL, list.GetLBText(last));
         ui::SetAnswerText(y, IDC_TP_OUTPUT_FREQUENCY, AddMegahertz(x.GetItemText(IDC_TP_OUTPUT_FREQUENCY), 7));
     } else {
-        c.SetText(textY, list.GetLBText(i + 1));
+        y.SetItemText(IDC_TP_OUTPUT_CHANNEL, list.GetLBText(i + 1));
         ui::SetAnswerText(y, IDC_TP_OUTPUT_FREQUENCY, VisionText(RasterRowOf(list, i + 1)));
     }
-    y.SetItemText(IDC_TP_OUTPUT_CHANNEL, c.Text(textY));
 }
 
 void Karte_A_TWIN_Sheet::FollowFreeOutput(Karte_A_Twin_Page& x, Karte_A_Twin_Page& y) {

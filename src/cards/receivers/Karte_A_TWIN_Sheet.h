@@ -33,6 +33,11 @@ public:
     // The OIRT carrier choices are shown while the sheet's box is ticked.
     void ShowOirt(bool show);
     analogue::TwinOutput Output() const { return output_; }
+    // The output channel the page shows: the entry its raster list shows
+    // (type 88), else the stored text. The list's entry reaches the record
+    // only through the store, which names the output by its frequency, so
+    // closing without storing leaves the record as it was.
+    QString OutputText() const;
 
 private:
     void RefreshSatellite(int channel);
@@ -94,7 +99,7 @@ protected:
 private:
     void OnNewOirtHardware();
     // Output y follows output x, chosen from the raster list of x's page.
-    void FollowOutput(Karte_A_Twin_Page& x, Karte_A_Twin_Page& y, TextField textX, TextField textY);
+    static void FollowOutput(Karte_A_Twin_Page& x, Karte_A_Twin_Page& y);
     // Page y's frequency follows a free output x.
     static void FollowFreeOutput(Karte_A_Twin_Page& x, Karte_A_Twin_Page& y);
 };

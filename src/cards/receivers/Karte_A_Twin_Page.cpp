@@ -347,6 +347,14 @@ void Karte_A_Twin_Page::RefreshStatus() {
     cards::ShowStatusBox(*this, valid, code, {IDC_TP_STATUS_CODE, IDC_TP_STATUS_SHORT, IDC_TP_STATUS_ADVICE});
 }
 
+QString Karte_A_Twin_Page::OutputText() const {
+    if (tr::kTwinFourOutputs.Has(Type()) && ChoosesOutput(output_) && IsPageCreated()) {
+        const ui::ComboBox& list = Combo(IDC_TP_OUTPUT_LIST);
+        if (list.GetCurSel() >= 0) return list.GetLBText(list.GetCurSel());
+    }
+    return Current().Text(FieldsOf(output_, Type()).channelText);
+}
+
 bool Karte_A_Twin_Page::Store() { return FirstPair(output_) ? StoreChannel() : StoreSecondPair(); }
 
 bool Karte_A_Twin_Page::StoreChannel() {
@@ -400,7 +408,7 @@ bool Karte_A_Twin_Page::StoreChannel() {
     } else {
         c.SetU8(s.audio, audio | mode);
     }
-    if (channel == 0 && c.Ansi(CardRecord::kOutputChannel) == "frei" && !FollowerCanFollow(wrongEntry)) return false;
+    if (channel == 0 && OutputText() == QLatin1String("frei") && !FollowerCanFollow(wrongEntry)) return false;
     if (!FrequencyTextToBcd(FrequencyField::Output(this, IDC_TP_OUTPUT_FREQUENCY, wrongEntry), c.At(f.frequency + 1), 0))
         return false;
     UpdateOutputChannelName(g_currentUnit, g_currentSlot, channel == 0 ? 0 : tr::kTwinFourOutputs.Has(t) ? 2 : 1, 0);
@@ -421,7 +429,7 @@ bool Karte_A_Twin_Page::StoreSecondPair() {
     const OutputFields f = FieldsOf(output_, Type());
     c.SetText(f.name, GetItemText(IDC_TP_NAME_EDIT));
     const QString wrongEntry = res::LoadString(output_ == TwinOutput::A2 ? IDS_WRONG_ENTRY_A : IDS_WRONG_ENTRY_B);
-    if (output_ == TwinOutput::A2 && c.Ansi(CardRecord::kOutputChannelB) == "frei" && !FollowerCanFollow(wrongEntry))
+    if (output_ == TwinOutput::A2 && OutputText() == QLatin1String("frei") && !FollowerCanFollow(wrongEntry))
         return false;
     if (!FrequencyTextToBcd(FrequencyField::Output(this, IDC_TP_OUTPUT_FREQUENCY, wrongEntry), c.At(f.frequency + 1), 0))
         return false;

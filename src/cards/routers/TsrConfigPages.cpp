@@ -351,6 +351,12 @@ bool TsrConfigSheet::StoreAllPages() {
     return true;
 }
 
+bool TsrConfigSheet::StoreOtherPages(const TsrOutputPage& page) {
+    for (int o = 0; o < 4; ++o)
+        if (InSheet(o) && pages_[size_t(o)].get() != &page && !StorePage(*pages_[size_t(o)])) return false;
+    return true;
+}
+
 void TsrConfigSheet::ShowAllPages() {
     for (int o = 0; o < 4; ++o)
         if (InSheet(o)) ShowPage(*pages_[size_t(o)]);
@@ -389,7 +395,7 @@ void TsrConfigSheet::Serve(TsrOutputPage& page) {
     const int o = page.Output();
     if (page.nitPropagation) {
         page.nitPropagation = false;
-        if (o == 0 && StorePage(page)) {
+        if (o == 0 && StoreOtherPages(page) && StorePage(page)) {
             for (int k = 1; k < 4; ++k)
                 if (InSheet(k)) ShowPage(*pages_[size_t(k)]);
         }
@@ -405,8 +411,10 @@ void TsrConfigSheet::Serve(TsrOutputPage& page) {
     }
     if (page.storeAfterClick) {
         page.storeAfterClick = false;
-        StorePage(page, true);
-        ShowAllPages();
+        if (StoreOtherPages(page)) {
+            StorePage(page, true);
+            ShowAllPages();
+        }
     }
     if (page.catDialog) {
         page.catDialog = false;
@@ -416,7 +424,8 @@ void TsrConfigSheet::Serve(TsrOutputPage& page) {
     }
     if (page.loadFile) {
         page.loadFile = false;
-        LoadTsrFile(this, CardStream(g_currentUnit, g_currentSlot), o, [this] { ShowAllPages(); });
+        if (StoreOtherPages(page))
+            LoadTsrFile(this, CardStream(g_currentUnit, g_currentSlot), o, [this] { ShowAllPages(); });
     }
     if (page.saveFile) {
         page.saveFile = false;

@@ -82,6 +82,9 @@ public:
     bool StorePage(TsrOutputPage& page, bool afterProcessingClick = false);
     // Every existing page, as leaving and showing the TSR page do.
     bool StoreAllPages();
+    // Every existing page but page: a request that shows the other pages
+    // again first keeps what they show, so nothing typed there is lost.
+    bool StoreOtherPages(const TsrOutputPage& page);
     void ShowAllPages();
     TsrOutputPage& Page(int o) { return *pages_[size_t(o)]; }
 
