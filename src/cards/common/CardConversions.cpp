@@ -1,5 +1,6 @@
 #include "cards/common/CardConversions.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +12,7 @@
 #include "model/TypedNumber.h"
 #include "model/TypedSymbolRate.h"
 #include "model/ValueText.h"
+#include "planning/CardEditorSupport.h"
 #include "platform/sys/Numbers.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Desktop.h"
@@ -104,6 +106,24 @@ FrequencyField FrequencyField::StreamOutput(ui::Window* owner, int id, int outpu
 
 bool RefuseFrequency(const FrequencyField& field, const QString& range) {
     return RefuseTyped(field.owner, field.id, field.heading, range, field.caption, field.flags);
+}
+
+bool ChannelBStaysBesideChannelA(FrequencyField field, int tenths, double low, double high, const QString& follower,
+                                 const QString& leader) {
+    const CardRecord& r = CurrentCard();
+    const std::optional<ChannelBDistance> follow = ChannelBDistanceFromA(r.U8(CardRecord::kCardType));
+    const QString channelA = r.Text(CardRecord::kOutputChannel);
+    if (!follow || channelA == QLatin1String("frei")) return true;
+    const int a = BcdWordToInt(r.Bcd(CardRecord::kOutputFrequency));
+    if (tenths >= a + follow->keptLow && tenths <= a + follow->keptHigh) return true;
+    low = std::max(low, (a + follow->keptLow) / 10.0);
+    high = std::min(high, (a + follow->keptHigh) / 10.0);
+    // No kept distance lies within the output's own range: the window's
+    // move cannot be avoided by typing, so the typed value is not refused.
+    if (low > high + 0.05) return true;
+    field.heading = QStringLiteral("Die eingegebene Ausgangsfrequenz ist ungültig: %1 folgt %2 auf Kanal %3!")
+                        .arg(follower, leader, channelA.trimmed());
+    return RefuseFrequency(field, QStringLiteral("Gültige Eingaben: %1 bis %2 MHz").arg(CommaDecimalText(low, 1), CommaDecimalText(high, 1)));
 }
 
 bool FrequencyTextToBcd(const FrequencyField& field, uint8_t* highPair, int fm) {
