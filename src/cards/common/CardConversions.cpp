@@ -110,6 +110,8 @@ bool RefuseFrequency(const FrequencyField& field, const QString& range) {
 
 bool ChannelBStaysBesideChannelA(FrequencyField field, int tenths, double low, double high, const QString& follower,
                                  const QString& leader) {
+    // The program's own text is never refused (a card read or loaded so).
+    if (ShowsProgramText(field.owner, field.id)) return true;
     const CardRecord& r = CurrentCard();
     const std::optional<ChannelBDistance> follow = ChannelBDistanceFromA(r.U8(CardRecord::kCardType));
     const QString channelA = r.Text(CardRecord::kOutputChannel);

@@ -58,7 +58,8 @@ bool RefuseFrequency(const FrequencyField& field, const QString& range);
 // channel A as the current card stores it. Once A is on a named channel the
 // planning window, rebuilt after every card editor, puts B anew above it
 // unless B lies where it keeps it (ChannelBDistanceFromA). True
-// when B stays there, A is free, or the type's B does not follow A;
+// when B stays there, A is free, the type's B does not follow A, or the
+// field still shows the program's own text;
 // otherwise false after the refusal "Die eingegebene Ausgangsfrequenz ist
 // ungültig: <follower> folgt <leader> auf Kanal <A's channel>!" with the
 // range that stays.
