@@ -11,6 +11,7 @@
 #include "model/TypedFrequency.h"
 #include "model/TypedNumber.h"
 #include "model/TypedSymbolRate.h"
+#include "model/typerules/SystemDialog.h"
 #include "model/ValueText.h"
 #include "planning/CardEditorSupport.h"
 #include "platform/sys/Numbers.h"
@@ -109,7 +110,7 @@ bool RefuseFrequency(const FrequencyField& field, const QString& range) {
 }
 
 bool ChannelBStaysBesideChannelA(FrequencyField field, int tenths, double low, double high, const QString& follower,
-                                 const QString& leader) {
+                                 const QString& leader, int output) {
     // The program's own text is never refused (a card read or loaded so).
     if (ShowsProgramText(field.owner, field.id)) return true;
     const CardRecord& r = CurrentCard();
@@ -117,9 +118,15 @@ bool ChannelBStaysBesideChannelA(FrequencyField field, int tenths, double low, d
     const QString channelA = r.Text(CardRecord::kOutputChannel);
     if (!follow || channelA == QLatin1String("frei")) return true;
     const int a = BcdWordToInt(r.Bcd(CardRecord::kOutputFrequency));
-    if (tenths >= a + follow->keptLow && tenths <= a + follow->keptHigh) return true;
-    low = std::max(low, (a + follow->keptLow) / 10.0);
-    high = std::min(high, (a + follow->keptHigh) / 10.0);
+    int keptLow = follow->keptLow, keptHigh = follow->keptHigh;
+    if (output > 1) {
+        if (!cardtypes::system::kOutputs34FollowChannelA.Has(r.U8(CardRecord::kCardType))) return true;
+        // Outputs 3 and 4 go where the window puts them above B as stored.
+        keptLow = keptHigh = follow->Above(BcdWordToInt(r.Bcd(CardRecord::kOutputFrequencyB)) - a) + (output - 1) * kOutputs34Step;
+    }
+    if (tenths >= a + keptLow && tenths <= a + keptHigh) return true;
+    low = std::max(low, (a + keptLow) / 10.0);
+    high = std::min(high, (a + keptHigh) / 10.0);
     // No kept distance lies within the output's own range: the window's
     // move cannot be avoided by typing, so the typed value is not refused.
     if (low > high + 0.05) return true;

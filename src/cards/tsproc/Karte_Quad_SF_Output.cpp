@@ -254,12 +254,13 @@ bool Karte_Quad_SF_Output::FrequencyAccepted(int k) {
 }
 
 bool Karte_Quad_SF_Output::FollowsNamedA(int k, int tenths, const Range& own) {
-    // Output A2 (B on the two-output cards) follows A1 once A1 is stored on
-    // a named channel: a typed frequency the planning window would move is
+    // Output A2 (B on the two-output cards), and A4 of the cards with their
+    // outputs in one row (A3 is greyed), follow A1 once A1 is stored on a
+    // named channel: a typed frequency the planning window would move is
     // refused with the range that stays, instead of coming back as another.
-    if (k != 1 || !Item(IDC_QSO_FREQUENCY[k])->IsEnabled()) return true;
+    if ((k != 1 && k != 3) || !Item(IDC_QSO_FREQUENCY[k])->IsEnabled()) return true;
     return ChannelBStaysBesideChannelA(FrequencyField::StreamOutput(this, IDC_QSO_FREQUENCY[k], k), tenths, own.low, own.high,
-                                       GetItemText(kOutputLabel[k]), GetItemText(kOutputLabel[0]));
+                                       GetItemText(kOutputLabel[k]), GetItemText(kOutputLabel[0]), k);
 }
 
 bool Karte_Quad_SF_Output::FollowersAccepted(int k) {
