@@ -14,12 +14,12 @@
 #include "bus/CardLevels.h"
 #include "cards/common/CardChoiceLists.h"
 #include "cards/common/CardConversions.h"
-#include "model/TypedFrequency.h"
 #include "cards/common/CardStatus.h"
 #include "cards/common/SignalQualityDlg.h"
 #include "cards/tsproc/TwinQamTypes.h"
 #include "model/Bcd.h"
 #include "model/Store.h"
+#include "model/TypedFrequency.h"
 #include "model/typerules/TsProcessing.h"
 #include "model/ValueText.h"
 #include "planning/CardEditorSupport.h"
@@ -239,9 +239,6 @@ bool Karte_D_Twin4_Sheet::StoreChannelPages() {
     flagsOf(b, CardRecord::kFlagsB, false);
     if (!StoreTypedSymbolRate(&b, IDC_T4_SYMBOL_RATE, 1, 0)) return false;
     storeInputMode(b, 1);
-    // Without direct entry the fill leaves channel B's output frequency
-    // empty, which sends 0; with it the field shows the stored frequency and
-    // what it shows goes as typed.
     // Channel B typed beside a named channel A stays where the planning
     // window keeps it (type 247), or is refused.
     const Typed<uint16_t> typedB = ReadTvFrequency(b.GetItemText(IDC_T4_OUTPUT_FREQUENCY));
@@ -249,6 +246,9 @@ bool Karte_D_Twin4_Sheet::StoreChannelPages() {
         !ChannelBStaysBesideChannelA(FrequencyField::Output(&b, IDC_T4_OUTPUT_FREQUENCY, wrongEntryB), *typedB, 0.0, 999.9,
                                      QStringLiteral("Kanal B"), QStringLiteral("Kanal A")))
         return false;
+    // Without direct entry the fill leaves channel B's output frequency
+    // empty, which sends 0; with it the field shows the stored frequency and
+    // what it shows goes as typed.
     if (b.GetItemText(IDC_T4_OUTPUT_FREQUENCY).isEmpty())
         r.SetBcd(CardRecord::kOutputFrequencyB, BcdWord{});
     else if (!FrequencyTextToBcd(FrequencyField::Output(&b, IDC_T4_OUTPUT_FREQUENCY, wrongEntryB),
