@@ -30,7 +30,12 @@ void UpdateOutputChannelName(int unit, int slot, int output, int digital);
 // whose channel B does not follow A so.
 struct ChannelBDistance {
     int keptLow, keptHigh, otherwise;
+    // Where B lies above A, given its distance d above A's former frequency.
+    int Above(int d) const { return d >= keptLow && d <= keptHigh ? d : otherwise; }
 };
+// On the types whose outputs 3 and 4 follow channel A, they lie this far
+// (0.1 MHz) above channel B and above output 3.
+inline constexpr int kOutputs34Step = 80;
 std::optional<ChannelBDistance> ChannelBDistanceFromA(int type);
 
 // After a card read: takes the name (and the ids of digital cards) of the

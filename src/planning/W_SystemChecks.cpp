@@ -367,7 +367,7 @@ void W_SystemDlg::ApplyOutputChannelA(int r, ui::ComboBox& combo, ChannelBQam qa
         return;
     } else if (const std::optional<ChannelBDistance> follow = ChannelBDistanceFromA(t)) {
         const int d = WordValue(card.Bcd(CardRecord::kOutputFrequencyB)) - f0;
-        g = f + (d >= follow->keptLow && d <= follow->keptHigh ? d : follow->otherwise);
+        g = f + follow->Above(d);
         // A channel B without input still has the output its editor offers:
         // what the editor stored there is the user's, not a default to renew.
         const bool renew = qamB == ChannelBQam::Defaults || card.Bcd(CardRecord::kOutputSymbolRateB) == BcdWord{};
@@ -381,8 +381,8 @@ void W_SystemDlg::ApplyOutputChannelA(int r, ui::ComboBox& combo, ChannelBQam qa
     if (!tr::kNoRasterOutputFrequency.Has(t)) UpdateOutputChannelName(g_currentUnit, r, 1, tr::kVisionColumnTypes.Has(t) ? 0 : 1);
     if (tr::kOutputs34FollowChannelA.Has(t)) {
         CardStreamRecord& stream = CardStream(g_currentUnit, r);
-        stream.SetBcd(CardStreamRecord::OutputTuning(2), IntToBcdWord(g + 80));
-        stream.SetBcd(CardStreamRecord::OutputTuning(3), IntToBcdWord(g + 160));
+        stream.SetBcd(CardStreamRecord::OutputTuning(2), IntToBcdWord(g + kOutputs34Step));
+        stream.SetBcd(CardStreamRecord::OutputTuning(3), IntToBcdWord(g + 2 * kOutputs34Step));
         UpdateOutputChannelName(g_currentUnit, r, 2, 1);
         UpdateOutputChannelName(g_currentUnit, r, 3, 1);
     }

@@ -195,6 +195,68 @@ TEST_F(TwinPagesTest, ChannelBOutputStoredWithoutAnInputStaysAfterTheEditor) {
     }
 }
 
+// Direct entry opens channel B's output frequency. Beside a channel A on a
+// named channel the planning window, rebuilt after the editor closes, puts
+// B anew above A unless B lies 0,1 to 10,0 MHz above it (8,0 MHz on the
+// types that keep no distance, 8,2 on type 114): 866,2 came back as A plus
+// 8 MHz. Such a B is refused with the range that stays; one in that range,
+// or any beside a free A, comes back as typed.
+TEST_F(TwinPagesTest, ChannelBTypedUnderDirectEntryBesideANamedChannelAComesBackOrIsRefused) {
+    const struct {
+        int type;
+        int aboveA;        // B typed this far above A, 0.1 MHz
+        int low, high;     // the range that stays, above A; low > high: kept
+        bool freeA = false;
+    } cases[] = {
+        {120, 3922, 1, 100}, {120, 0, 1, 100}, {120, 100, 1, 0}, {120, 1, 1, 0},
+        {112, 70, 80, 80},   {112, 80, 1, 0},  {146, -4740, 1, 100}, {114, 70, 1, 0},
+        {120, 3922, 1, 0, true},
+    };
+    g_directEntryEnabled = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.type) + " B at A + " + std::to_string(c.aboveA) + (c.freeA ? " free A" : ""));
+        CardRecord& r = Install(0, c.type);
+        if (c.freeA) SetTenths(CardRecord::kOutputFrequency, Tenths(CardRecord::kOutputFrequency) + 3);
+        const int a = Tenths(CardRecord::kOutputFrequency);
+        const QString typed = FormatBcdFrequency(IntToBcdWord(a + c.aboveA), false);
+        const bool refused = c.low <= c.high;
+        int storedB = -1;
+        desktop.OnModal<Sheet>(Sheet::kResource, [&](Sheet& e) {
+            Tick(e);   // channel B as the editor derives it
+            storedB = Tenths(CardRecord::kOutputFrequencyB);
+            e.Sheet().SetActivePage(&e.pageB);
+            ASSERT_TRUE(e.pageB.Item(IDC_TP_OUTPUT_FREQUENCY)->IsEnabled());
+            test::TypeInField(test::TypedLineEdit(e.pageB, IDC_TP_OUTPUT_FREQUENCY), typed);
+            if (refused) {
+                ASSERT_NE(r.Ansi(CardRecord::kOutputChannel), "frei");
+                desktop.ExpectMessageBox(
+                    QStringLiteral("Die eingegebene Ausgangsfrequenz ist ungültig: Kanal B folgt Kanal A auf Kanal %1!\n\n"
+                                   "Gültige Eingaben: %2 bis %3 MHz")
+                        .arg(r.Text(CardRecord::kOutputChannel).trimmed(), FormatBcdFrequency(IntToBcdWord(a + c.low), false),
+                             FormatBcdFrequency(IntToBcdWord(a + c.high), false)));
+                e.OnOK();
+                EXPECT_TRUE(e.IsModalRunning());
+                EXPECT_EQ(e.pageB.Widget()->focusWidget(), e.pageB.Item(IDC_TP_OUTPUT_FREQUENCY)->Widget());
+                EXPECT_EQ(Tenths(CardRecord::kOutputFrequencyB), storedB);
+                e.EndDialog(ui::IDCANCEL);
+                return;
+            }
+            e.OnOK();
+            EXPECT_FALSE(e.IsModalRunning());
+        });
+        dlg.OpenCardEditor(1);
+        EXPECT_EQ(desktop.PendingExpectations(), 0u);
+        if (refused) continue;
+        EXPECT_EQ(Tenths(CardRecord::kOutputFrequencyB), a + c.aboveA);
+        desktop.OnModal<Sheet>(Sheet::kResource, [&](Sheet& e) {
+            EXPECT_EQ(e.pageB.GetItemText(IDC_TP_OUTPUT_FREQUENCY), typed);
+            e.EndDialog(ui::IDCANCEL);
+        });
+        dlg.OpenCardEditor(1);
+    }
+    g_directEntryEnabled = 0;
+}
+
 TEST_F(TwinPagesTest, RemapPairsByType) {
     // Type 112 stores one pair and a count of 1; the other remap types four.
     for (int type : {112, 120}) {

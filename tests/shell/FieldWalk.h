@@ -1172,6 +1172,7 @@ public:
             if (!dlg.IsModalRunning()) result = ui::IDOK;
         } else if (mode == Mode::Find) {
             LiveFields(dlg, &fields, false, &plainFields);
+            for (const Key& k : untyped) fields.erase(k);
         } else if (mode == Mode::Read) {
             for (const LiveField& f : LiveFields(dlg, nullptr, true))
                 if (readDisabled || f.edit->isEnabled() || (judgeGreyed && answered.count(f.key)) || followed.count(f.key))
@@ -1240,6 +1241,9 @@ public:
     // Chooses the state the walked dialog is typed in (a box ticked, a list
     // entry chosen), as the user does, before the fields are found and typed.
     std::function<void(ui::Dialog&)> enter;
+    // Fields the case leaves as they show: typing them would leave the state
+    // the case walks (a named channel A that a typed frequency frees).
+    std::set<Key> untyped;
     // The fields whose text the state's choice derived (a partner of a
     // raster): an answer to the user, checked as typed.
     std::set<Key> answered;
@@ -1342,6 +1346,8 @@ private:
         auto* editor = dynamic_cast<cards::CardSheetEditor*>(&dlg);
         QTabBar* outer = editor ? OuterTabs(*editor) : nullptr;
         std::vector<LiveField> live = LiveFields(dlg, &fields);
+        std::erase_if(live, [&](const LiveField& f) { return untyped.count(f.key) > 0; });
+        for (const Key& k : untyped) fields.erase(k);
         std::map<Key, QString> before;
         for (const LiveField& f : live) {
             before[f.key] = f.edit->text();

@@ -44,9 +44,12 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "FieldWalk.h"
+#include "cards/receivers/Karte_D_TWIN_Sheet.h"
+#include "model/typerules/Receivers.h"
 #include "MenuDialogs.h"
 #include "CardEditorStates.h"
 #include "model/Store.h"
@@ -290,35 +293,46 @@ INSTANTIATE_TEST_SUITE_P(Cards, FieldWalk, ::testing::ValuesIn(EveryCardType()),
                              return CardCaseName(info) + (info.param.options ? "_DirectEntry" : "");
                          });
 
-// On the quad service filters output A2 (B on the two-output cards) follows
-// a named output A1: the planning window, rebuilt after every editor, puts
-// it anew above A1 unless it lies where the window keeps it. The cases
-// above plan "K 21" by name only, which the editor's set-up frees, so A2
-// was never typed beside a named A1. Here A1 stands on K 21's centre,
-// greyed, and A2, free 7 MHz above it, is typed: what it shows once typed
-// must come back after the editor closed, or be refused with its range.
-class QuadOutputBesideANamedChannel : public FieldWalkBase, public ::testing::WithParamInterface<int> {};
+// Channel B (output A2 of the quad service filters) follows a named
+// channel A: the planning window, rebuilt after every editor, puts it anew
+// above A unless it lies where the window keeps it. The cases above plan
+// "K 21" by name only, which the editor's set-up frees, so B was never
+// typed beside a named A. Here A stands on K 21's centre, greyed, and B,
+// free above it (7 MHz where the window keeps that), is typed: what it shows once typed must come back
+// after the editor closed, or be refused with its range.
+class BesideANamedChannelA : public FieldWalkBase, public ::testing::WithParamInterface<int> {
+protected:
+    ~BesideANamedChannelA() override { g_directEntryEnabled = 0; }
+    void WalkChannelB(Key channelB, bool directEntry, int bAboveA = 70, std::set<Key> untyped = {}) {
+        const int type = GetParam();
+        WalkDesktop walk;
+        walk.untyped = std::move(untyped);
+        walk.subject = "type " + std::to_string(type) + " output A on K 21" + (directEntry ? " /P" : "");
+        walk.cardType = type;
+        g_directEntryEnabled = directEntry ? 1 : 0;
+        Open();
+        CardRecord& card = Plan(0, 0, type);
+        int centre = -1;
+        for (int r = 0; r < std::clamp(g_tvChannelCount, 0, kTvChannelRows) && centre < 0; ++r)
+            if (const char* l = g_tvChannelTable[size_t(r)].label2;
+                std::string_view(l, strnlen(l, sizeof g_tvChannelTable[0].label2)) == "K 21")
+                centre = BcdToInt(g_tvChannelTable[size_t(r)].centre[0], g_tvChannelTable[size_t(r)].centre[1]);
+        ASSERT_GE(centre, 0);
+        card.SetAnsi(CardRecord::kOutputChannel, "K 21");
+        card.SetBcd(CardRecord::kOutputFrequency, IntToBcdWord(centre));
+        card.SetAnsi(CardRecord::kOutputChannelB, "frei");
+        card.SetBcd(CardRecord::kOutputFrequencyB, IntToBcdWord(centre + bAboveA));
+        shelltest::GiveOutputsDropFilters(type);
+        WalkRounds(walk, walk.subject, [this] { dlg.OpenCardEditor(1); });
+        Report(walk);
+        EXPECT_TRUE(walk.fields.count(channelB)) << "channel B's output frequency was not typed";
+    }
+};
+
+class QuadOutputBesideANamedChannel : public BesideANamedChannelA {};
 
 TEST_P(QuadOutputBesideANamedChannel, EveryNumberFieldShowsBackWhatWasTyped) {
-    const int type = GetParam();
-    WalkDesktop walk;
-    walk.subject = "type " + std::to_string(type) + " output A on K 21";
-    walk.cardType = type;
-    Open();
-    CardRecord& card = Plan(0, 0, type);
-    int centre = -1;
-    for (int r = 0; r < std::clamp(g_tvChannelCount, 0, kTvChannelRows) && centre < 0; ++r)
-        if (const char* l = g_tvChannelTable[size_t(r)].label2; std::string_view(l, strnlen(l, sizeof g_tvChannelTable[0].label2)) == "K 21")
-            centre = BcdToInt(g_tvChannelTable[size_t(r)].centre[0], g_tvChannelTable[size_t(r)].centre[1]);
-    ASSERT_GE(centre, 0);
-    card.SetAnsi(CardRecord::kOutputChannel, "K 21");
-    card.SetBcd(CardRecord::kOutputFrequency, IntToBcdWord(centre));
-    card.SetAnsi(CardRecord::kOutputChannelB, "frei");
-    card.SetBcd(CardRecord::kOutputFrequencyB, IntToBcdWord(centre + 70));
-    shelltest::GiveOutputsDropFilters(type);
-    WalkRounds(walk, walk.subject, [this] { dlg.OpenCardEditor(1); });
-    Report(walk);
-    EXPECT_TRUE(walk.fields.count(Key{1, -1, servfilter::IDC_QSO_FREQUENCY[1]})) << "output A2 was not typed";
+    WalkChannelB(Key{1, -1, servfilter::IDC_QSO_FREQUENCY[1]}, false);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cards, QuadOutputBesideANamedChannel, ::testing::ValuesIn(kQuadPairs),
@@ -349,6 +363,21 @@ TEST_P(FreeOutputFieldWalk, EveryNumberFieldShowsBackWhatWasTypedAndTheFollowerW
 }
 
 INSTANTIATE_TEST_SUITE_P(Cards, FreeOutputFieldWalk, ::testing::ValuesIn(FollowerTypes()),
+                         [](const ::testing::TestParamInfo<int>& info) { return "Type" + std::to_string(info.param); });
+
+// The twin QAM editor opens channel B's output frequency only under the
+// start option /P, which opens channel A's too: A is left on K 21, as a
+// frequency typed there frees it. Types 112, 115 and 116 keep no distance:
+// their channel B starts where the window puts it, 8 MHz above A.
+class TwinQamChannelBBesideANamedChannel : public BesideANamedChannelA {};
+
+TEST_P(TwinQamChannelBBesideANamedChannel, EveryNumberFieldShowsBackWhatWasTyped) {
+    WalkChannelB(Key{1, -1, IDC_TP_OUTPUT_FREQUENCY}, true, cardtypes::receivers::kQamTwinFollowsBy8MHz.Has(GetParam()) ? 80 : 70,
+                 {Key{0, -1, IDC_TP_OUTPUT_FREQUENCY}});
+}
+
+INSTANTIATE_TEST_SUITE_P(Cards, TwinQamChannelBBesideANamedChannel,
+                         ::testing::Values(112, 113, 114, 115, 116, 120, 121, 122, 123, 124, 144, 145, 146, 147, 148, 208, 242, 245, 246),
                          [](const ::testing::TestParamInfo<int>& info) { return "Type" + std::to_string(info.param); });
 
 class FieldWalkPages : public FieldWalkBase {};

@@ -31,7 +31,7 @@ const QString kRateRefused = QStringLiteral("Die eingegebene Ausgangssymbolrate 
 
 class ServFilterOutputEditorTest : public servfiltertest::EditorTest {
 protected:
-    ServFilterOutputEditorTest() : EditorTest({149, 152, 250, 252}) { Open(); }
+    ServFilterOutputEditorTest() : EditorTest({149, 151, 152, 250, 252}) { Open(); }
 
     // The card planned and installed in slot 0 with CI-capable software.
     CardRecord& Install(int type) {
@@ -385,6 +385,57 @@ TEST_F(ServFilterOutputEditorTest, Type152OutputBTypedBesideANamedOutputAComesBa
         NextRun([&](ServFilterSheet& e) {
             e.Sheet().SetActivePage(e.OutputIndex());
             EXPECT_EQ(e.Output()->GetItemText(IDC_QSO_FREQUENCY[1]), shown);
+        });
+        Details();
+    }
+}
+
+// Type 151 puts its four outputs in one row: the planning window puts
+// outputs A3 and A4 anew 8 and 16 MHz above A2 whenever A1 is on a named
+// channel, A2 itself 8 MHz above A1. A3 is greyed and follows; A4, typeable
+// while free, is refused unless it lies where the window puts it.
+TEST_F(ServFilterOutputEditorTest, Type151OutputA4TypedBesideANamedOutputA1ComesBackOrIsRefused) {
+    const struct {
+        const char* typed;
+        bool refused;
+    } cases[] = {{"600,0", true}, {"497,9", true}, {"498,0", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        CardRecord& r = Install(151);
+        r.SetBcd(CardRecord::kOutputFrequency, BcdWord::FromPairs(0x47, 0x40));   // K 21's centre
+        r.SetAnsi(CardRecord::kOutputChannelB, "K 22");
+        r.SetBcd(CardRecord::kOutputFrequencyB, BcdWord::FromPairs(0x48, 0x20));
+        S& s = CardStream(0, 0);
+        s.SetAnsi(TextField{static_cast<uint32_t>(S::OutputPrograms(2)), 5}, "K 23");
+        s.SetBcd(S::OutputTuning(2), BcdWord::FromPairs(0x49, 0x00));
+        s.SetAnsi(TextField{static_cast<uint32_t>(S::OutputPrograms(3)), 5}, "frei");
+        s.SetBcd(S::OutputTuning(3), BcdWord::FromPairs(0x50, 0x53));
+        const QString typed = QString::fromLatin1(c.typed);
+        NextRun([&](ServFilterSheet& e) {
+            e.Sheet().SetActivePage(e.OutputIndex());
+            ui::PropertyPage& p = *e.Output();
+            EXPECT_FALSE(p.Item(IDC_QSO_FREQUENCY[2])->IsEnabled());
+            ASSERT_TRUE(p.Item(IDC_QSO_FREQUENCY[3])->IsEnabled());
+            test::TypeText(p, IDC_QSO_FREQUENCY[3], typed);
+            if (c.refused) {
+                desktop.ExpectMessageBox(QStringLiteral("Die eingegebene Ausgangsfrequenz ist ungültig: Ausgang A4 folgt "
+                                                        "Ausgang A1 auf Kanal K 21!\n\nGültige Eingaben: 498,0 bis 498,0 MHz"),
+                                         QStringLiteral("Ausgang D"));
+                e.OnOK();
+                EXPECT_TRUE(e.IsModalRunning());
+                EXPECT_EQ(p.Widget()->focusWidget(), p.Item(IDC_QSO_FREQUENCY[3])->Widget());
+                EXPECT_EQ(CardStream(0, 0).Bcd(S::OutputTuning(3)), BcdWord::FromPairs(0x50, 0x53));
+                return;
+            }
+            e.OnOK();
+            EXPECT_FALSE(e.IsModalRunning());
+        });
+        Details();
+        EXPECT_EQ(desktop.PendingExpectations(), 0u);
+        if (c.refused) continue;
+        NextRun([&](ServFilterSheet& e) {
+            e.Sheet().SetActivePage(e.OutputIndex());
+            EXPECT_EQ(e.Output()->GetItemText(IDC_QSO_FREQUENCY[3]), typed);
         });
         Details();
     }

@@ -4,6 +4,9 @@
 #include <QWidget>
 
 #include "Twin4TestSupport.h"
+#include "harness/TypeText.h"
+#include "model/Bcd.h"
+#include "model/ValueText.h"
 
 namespace {
 
@@ -390,6 +393,45 @@ TEST_F(Twin4SheetTest, PassFilterWarningAnsweredNoStopsClosingAndProgramming) {
     });
     EXPECT_EQ(c.U16(CardRecord::kParamWordsB), 0x8200);
     EXPECT_EQ(desktop.PendingExpectations(), 0u);
+}
+
+// On type 247 the planning window puts channel B 8 MHz above a named
+// channel A after every editor: a B typed under direct entry elsewhere is
+// refused with that frequency, one typed there comes back.
+TEST_F(Twin4SheetTest, Type247ChannelBTypedBesideANamedChannelAComesBackOrIsRefused) {
+    g_directEntryEnabled = 1;
+    for (const int above : {70, 80}) {
+        SCOPED_TRACE(above);
+        CardRecord& c = Install(1, 247);
+        ASSERT_NE(c.Ansi(CardRecord::kOutputChannel), "frei");
+        const int a = BcdWordToInt(c.Bcd(CardRecord::kOutputFrequency));
+        const QString typed = FormatBcdFrequency(IntToBcdWord(a + above), false);
+        desktop.OnModal<Sheet>(Sheet::kResource, [&](Sheet& e) {
+            e.Sheet().SetActivePage(&e.pageB);
+            test::TypeText(e.pageB, IDC_T4_OUTPUT_FREQUENCY, typed);
+            if (above != 80) {
+                const QString b8 = FormatBcdFrequency(IntToBcdWord(a + 80), false);
+                desktop.ExpectMessageBox(QStringLiteral("Die eingegebene Ausgangsfrequenz ist ungültig: Kanal B folgt Kanal A auf "
+                                                        "Kanal %1!\n\nGültige Eingaben: %2 bis %2 MHz")
+                                             .arg(c.Text(CardRecord::kOutputChannel).trimmed(), b8));
+                e.OnOK();
+                EXPECT_TRUE(e.IsModalRunning());
+                e.EndDialog(ui::IDCANCEL);
+                return;
+            }
+            e.OnOK();
+            EXPECT_FALSE(e.IsModalRunning());
+        });
+        dlg.OpenCardEditor(2);
+        EXPECT_EQ(desktop.PendingExpectations(), 0u);
+        if (above != 80) continue;
+        desktop.OnModal<Sheet>(Sheet::kResource, [&](Sheet& e) {
+            EXPECT_EQ(e.pageB.GetItemText(IDC_T4_OUTPUT_FREQUENCY), typed);
+            e.EndDialog(ui::IDCANCEL);
+        });
+        dlg.OpenCardEditor(2);
+    }
+    g_directEntryEnabled = 0;
 }
 
 }  // namespace

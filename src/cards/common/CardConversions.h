@@ -53,6 +53,20 @@ struct FrequencyField {
 // shown first) and puts the focus back into the field. Always false.
 bool RefuseFrequency(const FrequencyField& field, const QString& range);
 
+// A channel B's output frequency (output A2 of the four-output cards; with
+// `output` 2 or 3, outputs A3 and A4 of the cards whose outputs 3 and 4
+// follow channel A), typed in 0.1 MHz within the output's own range
+// low..high MHz, beside channel A (and B) as the current card stores them.
+// Once A is on a named channel the planning window, rebuilt after every
+// card editor, puts B anew above it unless B lies where it keeps it
+// (ChannelBDistanceFromA). True when B stays there, A is free, the type's
+// B does not follow A, or the field still shows the program's own text;
+// otherwise false after the refusal "Die eingegebene Ausgangsfrequenz ist
+// ungültig: <follower> folgt <leader> auf Kanal <A's channel>!" with the
+// range that stays.
+bool ChannelBStaysBesideChannelA(FrequencyField field, int tenths, double low, double high, const QString& follower,
+                                 const QString& leader, int output = 1);
+
 // The output frequency of the field into the word whose digits 1-2 byte is
 // highPair (the digits 3-4 byte is the one before it), as its reader reads
 // it: TV form (fm 0) in 0.1 MHz, 0,0 to 999,9 MHz ("855,25" gives 8552); FM

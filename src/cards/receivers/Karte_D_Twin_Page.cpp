@@ -390,6 +390,14 @@ bool Karte_D_Twin_Page::StoreChannel() {
                                    sys::QFormatC("Gültige Eingaben: 0,0 bis %d,%d MHz", top / 10, top % 10));
         }
     }
+    // Channel B typed under direct entry beside a named channel A (stored
+    // just before) stays where the planning window keeps it, or is refused.
+    if (channel_ == 1 && Item(IDC_TP_OUTPUT_FREQUENCY)->IsEnabled()) {
+        const Typed<uint16_t> b = ReadTvFrequency(GetItemText(IDC_TP_OUTPUT_FREQUENCY));
+        if (b && !ChannelBStaysBesideChannelA(FrequencyField::Output(this, IDC_TP_OUTPUT_FREQUENCY, wrongEntry), *b, 0.0,
+                                              kTvFrequencyTenthsMax / 10.0, QStringLiteral("Kanal B"), QStringLiteral("Kanal A")))
+            return false;
+    }
     if (!FrequencyTextToBcd(FrequencyField::Output(this, IDC_TP_OUTPUT_FREQUENCY, wrongEntry), r.At(f.outputFrequency + 1), 0))
         return false;
     UpdateOutputChannelName(g_currentUnit, g_currentSlot, channel_, 1);

@@ -19,6 +19,7 @@
 #include "cards/tsproc/TwinQamTypes.h"
 #include "model/Bcd.h"
 #include "model/Store.h"
+#include "model/TypedFrequency.h"
 #include "model/typerules/TsProcessing.h"
 #include "model/ValueText.h"
 #include "planning/CardEditorSupport.h"
@@ -238,6 +239,13 @@ bool Karte_D_Twin4_Sheet::StoreChannelPages() {
     flagsOf(b, CardRecord::kFlagsB, false);
     if (!StoreTypedSymbolRate(&b, IDC_T4_SYMBOL_RATE, 1, 0)) return false;
     storeInputMode(b, 1);
+    // Channel B typed beside a named channel A stays where the planning
+    // window keeps it (type 247), or is refused.
+    const Typed<uint16_t> typedB = ReadTvFrequency(b.GetItemText(IDC_T4_OUTPUT_FREQUENCY));
+    if (typedB && b.Item(IDC_T4_OUTPUT_FREQUENCY)->IsEnabled() &&
+        !ChannelBStaysBesideChannelA(FrequencyField::Output(&b, IDC_T4_OUTPUT_FREQUENCY, wrongEntryB), *typedB, 0.0, 999.9,
+                                     QStringLiteral("Kanal B"), QStringLiteral("Kanal A")))
+        return false;
     // Without direct entry the fill leaves channel B's output frequency
     // empty, which sends 0; with it the field shows the stored frequency and
     // what it shows goes as typed.

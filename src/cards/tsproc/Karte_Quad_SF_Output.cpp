@@ -254,22 +254,13 @@ bool Karte_Quad_SF_Output::FrequencyAccepted(int k) {
 }
 
 bool Karte_Quad_SF_Output::FollowsNamedA(int k, int tenths, const Range& own) {
-    // Output A2 (B on the two-output cards) follows A1 once A1 is stored on
-    // a named channel: the planning window puts it anew above A1 unless it
-    // lies at a distance it keeps. A typed frequency it would move is refused
-    // with the range that stays, instead of coming back as another one.
-    const std::optional<ChannelBDistance> follow = ChannelBDistanceFromA(Type());
-    const QString leaderChannel = Rec().Text(CardRecord::kOutputChannel);
-    if (k != 1 || !follow || !Item(IDC_QSO_FREQUENCY[k])->IsEnabled() || leaderChannel == QLatin1String("frei"))
-        return true;
-    const int a = BcdWordToInt(Rec().Bcd(CardRecord::kOutputFrequency));
-    const double low = std::max(own.low, (a + follow->keptLow) / 10.0), high = std::min(own.high, (a + follow->keptHigh) / 10.0);
-    if (low > high + 0.05 || (tenths >= a + follow->keptLow && tenths <= a + follow->keptHigh)) return true;
-    FrequencyField field = FrequencyField::StreamOutput(this, IDC_QSO_FREQUENCY[k], k);
-    field.heading = QStringLiteral("Die eingegebene Ausgangsfrequenz ist ungültig: %1 folgt %2 auf Kanal %3!")
-                        .arg(GetItemText(kOutputLabel[k]), GetItemText(kOutputLabel[0]), leaderChannel.trimmed());
-    return RefuseFrequency(field, QStringLiteral("Gültige Eingaben: %1 bis %2 MHz")
-                                      .arg(CommaDecimalText(low, 1), CommaDecimalText(high, 1)));
+    // Output A2 (B on the two-output cards), and A4 of the cards with their
+    // outputs in one row (A3 is greyed), follow A1 once A1 is stored on a
+    // named channel: a typed frequency the planning window would move is
+    // refused with the range that stays, instead of coming back as another.
+    if ((k != 1 && k != 3) || !Item(IDC_QSO_FREQUENCY[k])->IsEnabled()) return true;
+    return ChannelBStaysBesideChannelA(FrequencyField::StreamOutput(this, IDC_QSO_FREQUENCY[k], k), tenths, own.low, own.high,
+                                       GetItemText(kOutputLabel[k]), GetItemText(kOutputLabel[0]), k);
 }
 
 bool Karte_Quad_SF_Output::FollowersAccepted(int k) {
