@@ -103,17 +103,23 @@ const ListSetOnOpening kListsSetOnOpening[] = {
      "a programme without a service gets mode bit 0 and 0 dB as the editor opens"},
 };
 
-// List entries the list rounds leave out, each with its rule: a project
+// List entries the list rounds leave out, by card type (0: the dialogs of
+// the menus and of the planning window), each with its rule: a project
 // without a base unit keeps no bus-controller settings, since the project
 // file keeps them with each unit, so its generation and modem come back as
-// a new project's.
+// a new project's. The A/V twin cards take a channel without a programme
+// name and with level code 0 (the audio level's last entry) for a newly
+// planned one, which the editor gives "Stereo" and the level code 20 as it
+// opens, so that entry comes back only beside a name.
 struct EntryLeftOut {
     int list;
     const char* entry;
+    std::vector<int> types;
     const char* why;
 };
 const EntryLeftOut kEntriesLeftOut[] = {
-    {IDC_PROJDATA_UNIT_COUNT, "0", "the file keeps the bus controller's settings with each base unit"},
+    {IDC_PROJDATA_UNIT_COUNT, "0", {0}, "the file keeps the bus controller's settings with each base unit"},
+    {1508, "- 20,0 dB", {91, 92}, "a channel without a name and with level code 0 gets a new card's audio mode and level"},
 };
 
 QComboBox* ListWithId(ui::Dialog& dlg, int id) {
@@ -312,7 +318,8 @@ protected:
                     Choice c = l.at;
                     c.entry = tried[(r + j) % tried.size()];
                     if (std::any_of(std::begin(kEntriesLeftOut), std::end(kEntriesLeftOut), [&](const EntryLeftOut& o) {
-                            return walk.cardType == 0 && o.list == c.id && l.entries[size_t(c.entry)] == QLatin1String(o.entry);
+                            return std::count(o.types.begin(), o.types.end(), walk.cardType) && o.list == c.id &&
+                                   l.entries[size_t(c.entry)] == QLatin1String(o.entry);
                         }))
                         continue;
                     c.was = l.at.entry;
