@@ -525,6 +525,43 @@ TEST_F(TwinPalEditorTest, AudioVideoTypesStoreLevelsAndModulationButNoTuning) {
     EXPECT_EQ(c.U8(34), 1);
 }
 
+// The lowest audio level is level code 0, which on a channel without a
+// programme name marks a newly planned one: such a channel opens again with
+// "Stereo" and 0 dB, while a named channel keeps the level and audio mode
+// chosen, on both pages.
+TEST_F(TwinPalEditorTest, AudioVideoLowestLevelComesBackBesideAName) {
+    for (const int type : {91, 92})
+        for (const bool named : {false, true}) {
+            SCOPED_TRACE(std::to_string(type) + (named ? " named" : " unnamed"));
+            CardRecord& c = PrepareTwin(0, type);
+            NextRun<Sheet>([&](Sheet& e) {
+                for (const int ch : {0, 1}) {
+                    Karte_DVB_PAL_Twin_Page& p = e.Page(ch);
+                    p.SetItemText(IDC_TW_NAME, !named ? QString() : ch ? QStringLiteral("Kamera B") : QStringLiteral("Kamera A"));
+                    ui::ComboBox& level = p.Combo(IDC_TW_LOWER);
+                    level.SetCurSel(level.GetCount() - 1);
+                    ASSERT_EQ(Selected(level), "- 20,0 dB");
+                    p.Combo(IDC_TW_AUDIO_MODE).SetCurSel(3);
+                    ASSERT_EQ(Selected(p.Combo(IDC_TW_AUDIO_MODE)), "Dual R (L)");
+                }
+                e.OnOK();
+            });
+            Details(0);
+            EXPECT_EQ(c.U8(35), 0);
+            EXPECT_EQ(c.U8(841), 0);
+            NextRun<Sheet>([&](Sheet& e) {
+                for (const int ch : {0, 1}) {
+                    SCOPED_TRACE(ch);
+                    Karte_DVB_PAL_Twin_Page& p = e.Page(ch);
+                    EXPECT_EQ(Selected(p.Combo(IDC_TW_LOWER)), named ? "- 20,0 dB" : "  0,0 dB");
+                    EXPECT_EQ(Selected(p.Combo(IDC_TW_AUDIO_MODE)), named ? "Dual R (L)" : "Stereo");
+                }
+                e.OnCancel();
+            });
+            Details(0);
+        }
+}
+
 }  // namespace
 
 namespace {
