@@ -6,6 +6,7 @@
 #include "model/CardTypeSettings.h"
 #include "model/CardTypeTable.h"
 #include "model/Store.h"
+#include "model/typerules/Editors.h"
 #include "model/typerules/Store.h"
 #include "platform/ui/Desktop.h"
 
@@ -49,10 +50,16 @@ int AlternativeSpacingCode(int d) {
 
 }  // namespace
 
+bool AlternativeSpacingList(int type) {
+    return (g_extendedFunctions & kExtAlternativeOutputParams) != 0 ||
+           cardtypes::editors::kAlwaysAlternativeChannelSpacing.Has(type);
+}
+
 int GetChannelSpacingCode(int source) {
     CardRecord& card = Card(g_currentUnit, g_currentSlot);
     CardStreamRecord& stream = CardStream(g_currentUnit, g_currentSlot);
-    const bool alternative = (g_extendedFunctions & kExtAlternativeOutputParams) != 0;
+    // The code is the entry of the list the card's editor shows.
+    const bool alternative = AlternativeSpacingList(card.U8(CardRecord::kCardType));
     // Outputs 3 and 4 are entries 2 and 3 of the stream record's tuning table.
     const size_t firstTuning = CardStreamRecord::OutputTuning(2);
     const size_t secondTuning = CardStreamRecord::OutputTuning(3);

@@ -9,6 +9,13 @@ namespace ui { class Window; }
 // Which pair of outputs GetChannelSpacingCode compares.
 enum : int { kSpacingChannelsAB = 0, kSpacingOutputs34 = 2 };
 
+// True when the spacing list of `type` offers the alternative spacings
+// (7,00 to 10,00 MHz): with "Alternative Ausgangsparameter" on, and always
+// on the types whose list never offers the others. The list's fill and the
+// code read back from the frequencies follow this one rule, so that the
+// entry shown on opening is the one chosen.
+bool AlternativeSpacingList(int type);
+
 // Code of the spacing between the current card's two output frequencies
 // (g_currentUnit, g_currentSlot). For the service-filter QAM types the code
 // is also kept in the low two bits of the first output's modulation byte.

@@ -45,6 +45,27 @@ TEST_F(CardValueChecks, SpacingCodeOfChannelsAB) {
     }
 }
 
+// Type 114's list always offers the alternative spacings, with the option
+// off too: the entry read back from the frequencies is the one its editor
+// derived channel B from (A on the quarter raster, 474,2 for 474,25 MHz).
+TEST_F(CardValueChecks, SpacingCodeOfType114IsTheEntryOfItsList) {
+    g_extendedFunctions = 0;
+    card().SetU8(CardRecord::kCardType, 114);
+    struct Case { int a, b, code; };
+    const Case cases[] = {
+        {4740, 4810, 0}, {4740, 4820, 1}, {4740, 4822, 2}, {4742, 4825, 2}, {4740, 4825, 3}, {4742, 4830, 4},
+        {4740, 4830, 5}, {4742, 4835, 6}, {4740, 4835, 7}, {4742, 4840, 8}, {4740, 4840, 9}, {4740, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SetChannels(c.a, c.b);
+        EXPECT_EQ(GetChannelSpacingCode(kSpacingChannelsAB), c.code) << c.a << " " << c.b;
+    }
+    EXPECT_TRUE(AlternativeSpacingList(114));
+    EXPECT_FALSE(AlternativeSpacingList(113));
+    g_extendedFunctions = kExtAlternativeOutputParams;
+    EXPECT_TRUE(AlternativeSpacingList(113));
+}
+
 TEST_F(CardValueChecks, SpacingCodeIsKeptInModulationOfServiceFilterTypes) {
     g_extendedFunctions = 0;
     SetChannels(4740, 4800);

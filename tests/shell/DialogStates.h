@@ -19,6 +19,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <optional>
 #include <string>
@@ -376,6 +377,45 @@ inline std::vector<ListChosen> ListsChosen(ui::Dialog& dlg, const std::vector<Ch
     return out;
 }
 
+// Lists whose entry the editor reads from two frequency fields as it opens,
+// each with its rule: a quad service filter's channel raster shows the
+// distance between the pair's outputs (the entry naming it; "8,00", the last
+// of the list the walk plans, for any other). A partner the raster derived
+// and the user typed over after a refusal leaves another distance, which the
+// raster shows back instead of the entry chosen.
+struct ListReadFromFields {
+    std::vector<int> types;
+    int list, first, second;
+    const char* why;
+};
+inline const ListReadFromFields kListsReadFromFields[] = {
+    {kQuadPairs, servfilter::IDC_QSO_RASTER_A, servfilter::IDC_QSO_FREQUENCY[0], servfilter::IDC_QSO_FREQUENCY[1],
+     "the raster shows the distance of outputs A1 and A2 as the page opens"},
+    {kQuadPairs, servfilter::IDC_QSO_RASTER_B, servfilter::IDC_QSO_FREQUENCY[2], servfilter::IDC_QSO_FREQUENCY[3],
+     "the raster shows the distance of outputs B1 and B2 as the page opens"},
+};
+
+// The entry a list read from its fields is to show in the reopened dialog;
+// the entry chosen where no rule lists it.
+inline int EntryExpectedBack(ui::Dialog& dlg, const ListChosen& l, const QComboBox& list, int type) {
+    for (const ListReadFromFields& r : kListsReadFromFields) {
+        if (r.list != l.at.id || !std::count(r.types.begin(), r.types.end(), type)) continue;
+        // The fields on the list's own tabs: ids repeat on other pages.
+        const auto text = [&](int id) -> std::optional<QString> {
+            for (QLineEdit* e : dlg.Widget()->findChildren<QLineEdit*>())
+                if (ControlIdOf(e) == id && TabsOf(dlg.Widget(), e) == l.at.tabs) return e->text();
+            return std::nullopt;
+        };
+        const std::optional<QString> first = text(r.first), second = text(r.second);
+        if (!first || !second) break;
+        const double apart = MegahertzOf(*second) - MegahertzOf(*first);
+        for (int i = 0; i < list.count(); ++i)
+            if (std::abs(MegahertzOf(list.itemText(i)) - apart) < 0.05) return i;
+        return list.count() - 1;
+    }
+    return l.entry;
+}
+
 // The reopened dialog's lists show the entries chosen and stored. A channel
 // list's "frei" keeps the frequency the field shows, which the dialog names
 // by its channel again where it is one's centre.
@@ -387,7 +427,8 @@ inline void JudgeListsBack(ui::Dialog& dlg, const std::vector<ListChosen>& chose
         auto* list = qobject_cast<QComboBox*>(ControlOf(dlg.Widget(), l.at));
         if (!list)
             walk.problems.push_back(place + "the list is gone after reopening");
-        else if (list->currentIndex() != l.entry || list->currentText() != l.text)
+        else if (const int expected = EntryExpectedBack(dlg, l, *list, walk.cardType);
+                 list->currentIndex() != expected || (expected == l.entry && list->currentText() != l.text))
             walk.problems.push_back(place + "entry " + std::to_string(list->currentIndex()) + " \"" +
                                     list->currentText().toStdString() + "\" shown after reopening");
     }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "cards/common/CardConversions.h"
+#include "model/CardValueChecks.h"
 #include "model/CardTypeSettings.h"
 #include "model/Store.h"
 #include "model/TvNorm.h"
@@ -190,7 +191,7 @@ void FillOutputLevelCombo(ui::ComboBox& combo, int extended) {
 }
 
 void FillChannelSpacingCombo(ui::ComboBox& combo) {
-    if (!(g_extendedFunctions & kExtAlternativeOutputParams) && !tr::kAlwaysAlternativeChannelSpacing.Has(CurrentType()))
+    if (!AlternativeSpacingList(CurrentType()))
         AddAll(combo, {"2,00", "4,00", "6,00", "8,00"});
     else
         AddAll(combo, {"7,00", "8,00", "8,25", "8,50", "8,75", "9,00", "9,25", "9,50", "9,75", "10,00"});
