@@ -19,9 +19,11 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -278,6 +280,7 @@ struct ListShown {
     Choice at;
     std::vector<QString> entries;
     std::vector<std::optional<qlonglong>> values;
+    bool editable = false;   // the user may type a text of its own too
 };
 
 // Every enabled list the open dialog shows on its pages, with its entries.
@@ -286,10 +289,11 @@ inline std::vector<ListShown> ListsOf(ui::Dialog& dlg) {
     std::vector<ListShown> out;
     if (!root) return out;
     for (QComboBox* list : root->findChildren<QComboBox*>()) {
-        if (!list->isEnabled() || list->isEditable() || list->count() == 0 || !ShownWithItsTabs(root, list)) continue;
+        if (!list->isEnabled() || list->count() == 0 || !ShownWithItsTabs(root, list)) continue;
         ListShown l;
         l.at = {PathOf(root, list), list->currentIndex(), true, ControlIdOf(list), "list " + std::to_string(ControlIdOf(list)),
                 TabsOf(root, list)};
+        l.editable = list->isEditable();
         for (int e = 0; e < list->count(); ++e) {
             l.entries.push_back(list->itemText(e));
             const QVariant v = list->itemData(e, Qt::UserRole);
@@ -427,10 +431,160 @@ inline void JudgeListsBack(ui::Dialog& dlg, const std::vector<ListChosen>& chose
         auto* list = qobject_cast<QComboBox*>(ControlOf(dlg.Widget(), l.at));
         if (!list)
             walk.problems.push_back(place + "the list is gone after reopening");
-        else if (const int expected = EntryExpectedBack(dlg, l, *list, walk.cardType);
+        else if (list->isEditable()) {
+            // A list the user may type into shows the entry's text, chosen or not.
+            if (list->currentText().trimmed() != l.text.trimmed())
+                walk.problems.push_back(place + "\"" + list->currentText().toStdString() + "\" shown after reopening");
+        } else if (const int expected = EntryExpectedBack(dlg, l, *list, walk.cardType);
                  list->currentIndex() != expected || (expected == l.entry && list->currentText() != l.text))
             walk.problems.push_back(place + "entry " + std::to_string(list->currentIndex()) + " \"" +
                                     list->currentText().toStdString() + "\" shown after reopening");
+    }
+}
+
+// The number fields of lists the user may also type into, that a round
+// chose an entry of: the round leaves their text as the entry gives it.
+inline std::set<Key> KeysOfEditableChosen(ui::Dialog& dlg, const std::vector<ListChosen>& chosen) {
+    std::set<Key> out;
+    for (const ListChosen& l : chosen) {
+        auto* list = qobject_cast<QComboBox*>(ControlOf(dlg.Widget(), l.at));
+        if (!list || !list->isEditable()) continue;
+        for (const LiveField& f : LiveFields(dlg, nullptr, true))
+            if (f.edit == list->lineEdit()) out.insert(f.key);
+    }
+    return out;
+}
+
+// What each entry of a list stands for in the card's record, where the
+// record's layout names it: the code the record keeps for the entry's text
+// (every entry of the list, in its order). An input counts from 0 here; a
+// place that keeps it counted from 1 is found as well.
+struct ListCode {
+    const char* what;
+    std::vector<std::pair<const char*, int>> codes;
+};
+inline const ListCode kListCodes[] = {
+    {"the modulation index (0 QPSK to 5 256-QAM)",
+     {{"QPSK", 0}, {"16 QAM", 1}, {"32 QAM", 2}, {"64 QAM", 3}, {"128 QAM", 4}, {"256 QAM", 5}}},
+    {"the code-rate byte (0 auto, 0x12 1/2 ... 0x78 7/8)",
+     {{"auto", 0}, {"1/2", 0x12}, {"2/3", 0x23}, {"3/4", 0x34}, {"5/6", 0x56}, {"7/8", 0x78}}},
+    {"the SAT input index",
+     {{"1", 0}, {"2", 1}, {"3", 2}, {"4", 3}, {"5", 4}, {"6", 5}, {"7", 6}, {"8", 7},
+      {"9", 8}, {"10", 9}, {"11", 10}, {"12", 11}, {"13", 12}, {"14", 13}, {"15", 14}, {"16", 15}}},
+    {"the SAT input index", {{"In1", 0}, {"In2", 1}, {"In3", 2}, {"In4", 3}}},
+    {"the SAT input in the channel's flags", {{"X", 0}, {"Y", 1}, {"Extern 1", 2}, {"Extern 2", 3}}},
+};
+
+// The codes a list's entries stand for, and what they are: by a rule above
+// where the list holds exactly its entries; a list of the unit's SAT inputs
+// ("unbelegt", then each input's satellite with its band) stands for the
+// input's number counted from 1, 0 for "unbelegt", whatever its place in the
+// list. None where no rule names the list.
+inline std::optional<std::pair<std::string, std::vector<int>>> CodesOf(const ListShown& l) {
+    if (l.editable) return std::nullopt;
+    std::vector<QString> texts;
+    for (const QString& e : l.entries) texts.push_back(e.trimmed());
+    for (const ListCode& rule : kListCodes) {
+        if (rule.codes.size() != texts.size()) continue;
+        std::vector<int> codes;
+        for (size_t i = 0; i < texts.size() && texts[i] == QLatin1String(rule.codes[i].first); ++i) codes.push_back(rule.codes[i].second);
+        if (codes.size() == texts.size()) return std::make_pair(std::string(rule.what), codes);
+    }
+    if (texts.size() < 2 || texts.front() != QStringLiteral("unbelegt")) return std::nullopt;
+    std::vector<int> codes{0};
+    const UnitHeader& head = g_units[0].header;
+    for (size_t i = 1; i < texts.size(); ++i) {
+        int code = -1;
+        for (int k = 0; k < kSatInputsPerUnit && code < 0; ++k) {
+            const QString sat = head.satInputs[k].Text(SatInputEntry::kSatelliteName);
+            if (sat.isEmpty() || sat == QStringLiteral("unbelegt")) continue;
+            QString text = sat;
+            switch (head.satInputs[k].U8(SatInputEntry::kBand)) {
+            case 'H': text += QStringLiteral(" - horz./ High"); break;
+            case 'V': text += QStringLiteral(" - vert./ High"); break;
+            case 'h': text += QStringLiteral(" - horz./ Low"); break;
+            case 'v': text += QStringLiteral(" - vert./ Low"); break;
+            default: break;
+            }
+            if (text == texts[i]) code = k + 1;
+        }
+        if (code < 0) return std::nullopt;
+        codes.push_back(code);
+    }
+    return std::make_pair(std::string("the SAT input's number (0 \"unbelegt\")"), codes);
+}
+
+// The card's records as a round left them, written and read back.
+struct KeptRecords {
+    std::vector<uint8_t> card, stream;
+};
+inline KeptRecords RecordsOfTheWalkedCard() {
+    const uint8_t* card = Card(0, 0).Bytes();
+    const uint8_t* stream = CardStream(0, 0).Bytes();
+    return {std::vector<uint8_t>(card, card + sizeof(CardRecord)), std::vector<uint8_t>(stream, stream + sizeof(CardStreamRecord))};
+}
+
+// A round of the list rounds: the entries it chose and the records it left.
+struct ListRound {
+    std::vector<ListChosen> chosen;
+    KeptRecords kept;
+};
+
+// Each list a rule names keeps the code of the entry chosen: over the rounds
+// that chose its entries (at least three codes), some bits of the card's
+// record or stream record hold, in every round, the code of the entry the
+// round chose (or the code less one: an input counted from 1 where the rule
+// counts from 0). A list that keeps its place in the list, or another
+// entry's code, leaves no such bits, though it reads them back alike.
+inline void JudgeListCodes(const std::vector<const ListShown*>& lists, const std::vector<ListRound>& rounds, WalkDesktop& walk,
+                           const std::string& subject) {
+    for (const ListShown* l : lists) {
+        const auto rule = CodesOf(*l);
+        if (!rule) continue;
+        std::vector<std::pair<size_t, int>> samples;   // round, code
+        std::string told;
+        for (size_t r = 0; r < rounds.size(); ++r)
+            for (const ListChosen& c : rounds[r].chosen) {
+                if (c.at.id != l->at.id || c.at.tabs != l->at.tabs || c.at.path != l->at.path) continue;
+                const auto e = std::find(l->entries.begin(), l->entries.end(), c.text);
+                if (e == l->entries.end()) continue;
+                const int code = rule->second[size_t(e - l->entries.begin())];
+                samples.emplace_back(r, code);
+                told += std::string(told.empty() ? "" : ", ") + "\"" + c.text.toStdString() + "\" " + std::to_string(code);
+            }
+        std::set<int> distinct;
+        int most = 0;
+        for (const auto& [r, code] : samples) {
+            distinct.insert(code);
+            most = std::max(most, code);
+        }
+        if (distinct.size() < 3) continue;
+        const int width = std::max(1, int(std::bit_width(unsigned(most))));
+        std::string where;
+        const auto kept = [&](const std::vector<uint8_t> KeptRecords::*record, const char* name) {
+            const std::vector<uint8_t>& first = rounds[samples.front().first].kept.*record;
+            for (size_t o = 0; o < first.size(); ++o) {
+                if (std::all_of(samples.begin(), samples.end(), [&](const auto& s) { return (rounds[s.first].kept.*record)[o] == first[o]; }))
+                    continue;
+                for (int shift = 0; shift + width <= 8; ++shift)
+                    for (int less : {0, 1}) {
+                        const int mask = (1 << width) - 1;
+                        if (std::all_of(samples.begin(), samples.end(), [&](const auto& s) {
+                                return (((rounds[s.first].kept.*record)[o] >> shift) & mask) == ((s.second - less) & mask);
+                            })) {
+                            where = std::string(name) + " +" + std::to_string(o) + " bits " + std::to_string(shift) + "-" +
+                                    std::to_string(shift + width - 1) + (less ? ", less one" : "");
+                            return true;
+                        }
+                    }
+            }
+            return false;
+        };
+        if (kept(&KeptRecords::card, "card record") || kept(&KeptRecords::stream, "stream record"))
+            std::cout << subject << ", list " << l->at.id << ": " << rule->first << " kept at " << where << "\n";
+        else
+            walk.problems.push_back(subject + ", list " + std::to_string(l->at.id) + ": the entries chosen and stored (" + told +
+                                    ") are kept nowhere in the card's records as " + rule->first);
     }
 }
 

@@ -228,6 +228,9 @@ protected:
         // The entries the round's lists show once its choices are made: each
         // is to come back as chosen.
         auto chosen = std::make_shared<std::vector<ListChosen>>();
+        // A list the user may type into keeps the text of the entry chosen:
+        // the round types nothing of its own there.
+        const std::set<Key> untypedBefore = walk.untyped;
         walk.enter = [&walk, choices, chosen](ui::Dialog& d) {
             const std::map<Key, Shown> before = ShownFields(d);
             // The greyed fields too, where what the choice derives into them is judged.
@@ -249,19 +252,24 @@ protected:
                                                 now.text.toStdString() + "\" in the other base");
             }
             *chosen = ListsChosen(d, choices);
+            for (const Key& key : KeysOfEditableChosen(d, *chosen)) walk.untyped.insert(key);
             const Effect effect = EffectOf(before, ShownFields(d));
             walk.answered.clear();
             walk.answered.insert(effect.derived.begin(), effect.derived.end());
             if (walk.judgeGreyed)
                 for (const Key& key : GreyedDerived(greyedBefore, ShownFields(d, true))) walk.answered.insert(key);
         };
-        walk.whenRead = [&walk, chosen](ui::Dialog& d) { JudgeListsBack(d, *chosen, walk); };
+        walk.whenRead = [&walk, chosen, rounds = listRounds_](ui::Dialog& d) {
+            JudgeListsBack(d, *chosen, walk);
+            if (rounds && !chosen->empty()) rounds->push_back({*chosen, RecordsOfTheWalkedCard()});
+        };
         walk.readDisabled = !choices.empty() && choices.back().entry >= 0;
         // A choice that only derives fields is judged by what it derived.
         WalkRounds(walk, walk.subject, open, rounds);
         std::cout << walk.subject << ": " << walk.fields.size() << " number fields in the state\n";
         walk.whenRead = nullptr;
         walk.enter = nullptr;
+        walk.untyped = untypedBefore;
         walk.answered.clear();
         walk.readDisabled = false;
         walk.judgeGreyed = false;
@@ -309,6 +317,9 @@ protected:
             }
             size_t rounds = 0;
             for (const ListShown* l : fresh) rounds = std::max(rounds, EntriesTried(int(l->entries.size())).size());
+            // What each round left in the card's records, for the codes the lists keep.
+            std::vector<ListRound> kept;
+            listRounds_ = walk.cardType != 0 ? &kept : nullptr;
             for (size_t r = 0; r < rounds; ++r) {
                 std::vector<Choice> choices = s.state;
                 for (size_t j = 0; j < fresh.size(); ++j) {
@@ -332,8 +343,14 @@ protected:
                 WalkState(walk, subject, open, way, choices, {Round::Own});
                 walk.inventoried = true;
             }
+            listRounds_ = nullptr;
+            std::string in = subject;
+            for (const Choice& c : s.state) in += ", " + c.what;
+            JudgeListCodes(fresh, kept, walk, in);
         }
     }
+    // Where set, the list rounds' records are kept there as each is read back.
+    std::vector<ListRound>* listRounds_ = nullptr;
 
     // The user types a value of its own into every field of the state, then
     // makes the choice that shows fields in another base (a base switch, the
