@@ -580,10 +580,12 @@ inline void JudgeListCodes(const std::vector<const ListShown*>& lists, const std
             }
             return false;
         };
+        std::string list = "list " + std::to_string(l->at.id);
+        for (const QString& tab : l->at.tabs) list += " on \"" + tab.toStdString() + "\"";
         if (kept(&KeptRecords::card, "card record") || kept(&KeptRecords::stream, "stream record"))
-            std::cout << subject << ", list " << l->at.id << ": " << rule->first << " kept at " << where << "\n";
+            std::cout << subject << ", " << list << ": " << rule->first << " kept at " << where << "\n";
         else
-            walk.problems.push_back(subject + ", list " + std::to_string(l->at.id) + ": the entries chosen and stored (" + told +
+            walk.problems.push_back(subject + ", " + list + ": the entries chosen and stored (" + told +
                                     ") are kept nowhere in the card's records as " + rule->first);
     }
 }
