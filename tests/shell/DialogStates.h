@@ -530,15 +530,59 @@ struct ListRound {
     KeptRecords kept;
 };
 
+// An output channel's list (the channels' names, then "frei " or, on an FM
+// card, "FM ") keeps the name of the channel chosen as its text: over the
+// rounds that chose at least two channels, some place of the card's record or
+// stream record holds in every round the name chosen.
+inline void JudgeChannelNames(const ListShown& l, const std::vector<ListRound>& rounds, WalkDesktop& walk, const std::string& list) {
+    std::vector<std::pair<size_t, QByteArray>> samples;   // round, name
+    std::set<QByteArray> distinct;
+    std::string told;
+    for (size_t r = 0; r < rounds.size(); ++r)
+        for (const ListChosen& c : rounds[r].chosen) {
+            if (c.at.id != l.at.id || c.at.tabs != l.at.tabs || c.at.path != l.at.path || c.text == l.entries.back()) continue;
+            samples.emplace_back(r, c.text.trimmed().toLatin1());
+            distinct.insert(samples.back().second);
+            told += std::string(told.empty() ? "" : ", ") + "\"" + c.text.toStdString() + "\"";
+        }
+    if (distinct.size() < 2) return;
+    std::string where;
+    const auto kept = [&](const std::vector<uint8_t> KeptRecords::*record, const char* name) {
+        const size_t size = (rounds.front().kept.*record).size();
+        for (size_t o = 0; o < size; ++o)
+            if (std::all_of(samples.begin(), samples.end(), [&](const auto& s) {
+                    const std::vector<uint8_t>& bytes = rounds[s.first].kept.*record;
+                    return o + size_t(s.second.size()) <= bytes.size() &&
+                           std::equal(s.second.begin(), s.second.end(), bytes.begin() + std::ptrdiff_t(o),
+                                      [](char a, uint8_t b) { return uint8_t(a) == b; });
+                })) {
+                where = std::string(name) + " +" + std::to_string(o);
+                return true;
+            }
+        return false;
+    };
+    if (kept(&KeptRecords::card, "card record") || kept(&KeptRecords::stream, "stream record"))
+        std::cout << list << ": the channel's name kept at " << where << "\n";
+    else
+        walk.problems.push_back(list + ": the channels chosen and stored (" + told +
+                                ") are kept nowhere in the card's records by their names");
+}
+
 // Each list a rule names keeps the code of the entry chosen: over the rounds
 // that chose its entries (at least three codes), some bits of the card's
 // record or stream record hold, in every round, the code of the entry the
 // round chose (or the code less one: an input counted from 1 where the rule
 // counts from 0). A list that keeps its place in the list, or another
-// entry's code, leaves no such bits, though it reads them back alike.
+// entry's code, leaves no such bits, though it reads them back alike. An
+// output channel's list is judged by the names it keeps.
 inline void JudgeListCodes(const std::vector<const ListShown*>& lists, const std::vector<ListRound>& rounds, WalkDesktop& walk,
                            const std::string& subject) {
     for (const ListShown* l : lists) {
+        std::string list = "list " + std::to_string(l->at.id);
+        for (const QString& tab : l->at.tabs) list += " on \"" + tab.toStdString() + "\"";
+        if (!l->editable && l->entries.size() >= 3 &&
+            (l->entries.back() == QStringLiteral("frei ") || l->entries.back() == QStringLiteral("FM ")))
+            JudgeChannelNames(*l, rounds, walk, subject + ", " + list);
         const auto rule = CodesOf(*l);
         if (!rule) continue;
         std::vector<std::pair<size_t, int>> samples;   // round, code
@@ -580,8 +624,6 @@ inline void JudgeListCodes(const std::vector<const ListShown*>& lists, const std
             }
             return false;
         };
-        std::string list = "list " + std::to_string(l->at.id);
-        for (const QString& tab : l->at.tabs) list += " on \"" + tab.toStdString() + "\"";
         if (kept(&KeptRecords::card, "card record") || kept(&KeptRecords::stream, "stream record"))
             std::cout << subject << ", " << list << ": " << rule->first << " kept at " << where << "\n";
         else
