@@ -1008,8 +1008,9 @@ TEST_P(CardStateFieldWalk, EveryStateThatEnablesANumberFieldShowsBackWhatWasType
             if (!Look(walk, openEditor, {press}, [&met](ui::Dialog& d) { met = ShowsGreyedPidAbove1FFF(d) || met; })) continue;
             WalkStored(walk, subject + ", button \"" + ui::WithoutMnemonics(b.caption).toStdString() + "\"", openEditor, {press});
         }
-        if (PlantsOptionPids(c.type))
+        if (PlantsOptionPids(c.type)) {
             EXPECT_TRUE(met) << subject << ": no dialog behind a button shows a planted options PID above 1FFF";
+        }
         Plan(0, 0, 0);
         Report(walk);
         return;
