@@ -543,16 +543,16 @@ void AnswerReader::CamInfo(const XmlNode& status) {
     }
 }
 
-}  // namespace
-
-void ParseXmlAnswer(int unit, int slot, int write, int section, int index, std::string_view text) {
-    if (unit < 0 || unit >= kMaxUnits || slot < 0 || slot >= kSlotsPerUnit) return;
+// The root element ("write" or "read") of a document text (bytes, up to a
+// NUL); empty where the text does not parse or lacks it.
+XmlNode AnswerDocument(int write, std::string_view text) {
     const size_t nul = text.find('\0');
     if (nul != std::string_view::npos) text = text.substr(0, nul);
     // The root must be the child of the declaration: a text without one stores nothing.
-    const XmlNode document = FindChild(ParseXmlDocument(WidenXmlBytes(text)), write ? "write" : "read");
-    if (document.IsEmpty()) return;
+    return FindChild(ParseXmlDocument(WidenXmlBytes(text)), write ? "write" : "read");
+}
 
+void ReadSection(int unit, int slot, const XmlNode& document, int section, int index) {
     const char* element = XmlSectionElement(section);
     if (!element || section == XsCam) return;
     XmlNode s;
@@ -583,4 +583,24 @@ void ParseXmlAnswer(int unit, int slot, int write, int section, int index, std::
         break;
     default: break;
     }
+}
+
+bool IsCardPlace(int unit, int slot) { return unit >= 0 && unit < kMaxUnits && slot >= 0 && slot < kSlotsPerUnit; }
+
+}  // namespace
+
+void ParseXmlAnswer(int unit, int slot, int write, int section, int index, std::string_view text) {
+    if (!IsCardPlace(unit, slot)) return;
+    const XmlNode document = AnswerDocument(write, text);
+    if (document.IsEmpty()) return;
+    ReadSection(unit, slot, document, section, index);
+}
+
+void ParseXmlAnswers(int unit, int slot, int write, const std::vector<std::pair<int, int>>& sections,
+                     std::string_view text) {
+    if (!IsCardPlace(unit, slot)) return;
+    // The tree is only read, so one parse serves every section.
+    const XmlNode document = AnswerDocument(write, text);
+    if (document.IsEmpty()) return;
+    for (const auto& [section, index] : sections) ReadSection(unit, slot, document, section, index);
 }

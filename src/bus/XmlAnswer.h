@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "bus/XmlSection.h"
 
@@ -59,3 +61,8 @@ extern uint8_t g_cardHardwareFlags;
 // lacks the root or the section, stores nothing; values missing inside a
 // present section leave their fields or take the stated defaults.
 void ParseXmlAnswer(int unit, int slot, int write, int section, int index, std::string_view text);
+
+// The same for several sections (section, index) of one text, in the order
+// given; the text is parsed once.
+void ParseXmlAnswers(int unit, int slot, int write, const std::vector<std::pair<int, int>>& sections,
+                     std::string_view text);

@@ -50,8 +50,10 @@ void ParseCardXmlText(int unit, int slot) {
     const size_t length = std::min<size_t>(g_cardXmlLength, kCardXmlBufferSize);
     const std::string_view text(reinterpret_cast<const char*>(g_cardXmlBuffer), length);
     // Modulators come before decoders, so a decoder sees its output's "switched" mark.
+    std::vector<std::pair<int, int>> sections;
     for (const XmlEntry& e : XmlCardSequence(Card(unit, slot).U8(CardRecord::kCardType)))
-        ParseXmlAnswer(unit, slot, 1, e.section, e.index, text);
+        sections.emplace_back(e.section, e.index);
+    ParseXmlAnswers(unit, slot, 1, sections, text);
 }
 
 namespace {

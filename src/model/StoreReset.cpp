@@ -32,15 +32,19 @@ public:
     TouchedPages(const TouchedPages&) = delete;
     TouchedPages& operator=(const TouchedPages&) = delete;
 
-    // One flag per page of [first, first + count pages).
-    std::vector<bool> Of(uintptr_t first, size_t count, size_t page) const {
-        std::vector<bool> touched(count, true);
+    // One flag per page of [first, first + count pages). Bytes, not
+    // std::vector<bool>: every clear asks for the whole store's pages, and
+    // bit proxies cost most of that walk in a debug build.
+    std::vector<uint8_t> Of(uintptr_t first, size_t count, size_t page) const {
+        std::vector<uint8_t> touched(count, 1);
         std::vector<uint64_t> entries(count);
         const auto bytes = static_cast<ssize_t>(count * sizeof(uint64_t));
         if (fd_ < 0 || ::pread(fd_, entries.data(), size_t(bytes), off_t(first / page * sizeof(uint64_t))) != bytes)
             return touched;
         constexpr uint64_t kPresentOrSwapped = uint64_t(3) << 62;
-        for (size_t i = 0; i < count; ++i) touched[i] = (entries[i] & kPresentOrSwapped) != 0;
+        const uint64_t* entry = entries.data();
+        uint8_t* flag = touched.data();
+        for (size_t i = 0; i < count; ++i) flag[i] = (entry[i] & kPresentOrSwapped) != 0;
         return touched;
     }
 
@@ -64,9 +68,10 @@ void ForEachTouchedPart(uint8_t* begin, size_t n, Part part) {
     auto* const lastPage = reinterpret_cast<uint8_t*>(last);
     if (firstPage > begin) part(begin, size_t(firstPage - begin));
     static const TouchedPages pages;
-    const std::vector<bool> touched = pages.Of(first, (last - first) / page, page);
-    for (size_t i = 0; i < touched.size(); ++i)
-        if (touched[i]) part(firstPage + i * page, page);
+    const std::vector<uint8_t> touched = pages.Of(first, (last - first) / page, page);
+    const uint8_t* flag = touched.data();
+    for (size_t i = 0, count = touched.size(); i < count; ++i)
+        if (flag[i]) part(firstPage + i * page, page);
     if (begin + n > lastPage) part(lastPage, size_t(begin + n - lastPage));
 }
 

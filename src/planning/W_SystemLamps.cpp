@@ -2,6 +2,8 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
+#include <QPixmapCache>
+#include <QString>
 
 #include "model/Store.h"
 #include "model/typerules/SystemDialog.h"
@@ -21,14 +23,21 @@ QColor LampColour(int image) {
     }
 }
 
+// Drawn once per image and size: every opening of an editor sets the lamps
+// of all rows again.
 QPixmap LampPixmap(int image, int size) {
-    QPixmap pm(size, size);
+    const QString key = QStringLiteral("planning_lamp_%1_%2").arg(image).arg(size);
+    QPixmap pm;
+    if (QPixmapCache::find(key, &pm)) return pm;
+    pm = QPixmap(size, size);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QColor(80, 80, 80));
     p.setBrush(LampColour(image));
     p.drawEllipse(1, 1, size - 2, size - 2);
+    p.end();
+    QPixmapCache::insert(key, pm);
     return pm;
 }
 

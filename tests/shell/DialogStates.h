@@ -25,6 +25,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "FieldWalk.h"
@@ -68,12 +69,17 @@ inline QWidget* WidgetAt(QWidget* root, const std::vector<int>& path) {
     return w;
 }
 
+// The template of the window or page whose widgets `host` holds; null for another widget.
+inline const ui::DialogTemplate* HostTemplate(const QWidget* host) {
+    const QVariant templateId = host ? host->property(ui::kTemplateIdProperty) : QVariant();
+    return templateId.isValid() ? ui::FindTemplate(templateId.toInt()) : nullptr;
+}
+
 // The control's id, from the template of the window or page that holds it
 // (whose widgets follow the template's order); 0 where none tells it.
 inline int ControlIdOf(const QWidget* w) {
     const QWidget* host = w ? w->parentWidget() : nullptr;
-    if (!host || !host->property(ui::kTemplateIdProperty).isValid()) return 0;
-    const ui::DialogTemplate* t = ui::FindTemplate(host->property(ui::kTemplateIdProperty).toInt());
+    const ui::DialogTemplate* t = HostTemplate(host);
     if (!t) return 0;
     size_t k = 0;
     for (const QObject* o : host->children()) {
@@ -83,6 +89,31 @@ inline int ControlIdOf(const QWidget* w) {
     }
     return 0;
 }
+
+// The same for many widgets of one dialog: each host's controls are
+// numbered once, not once per control asked for.
+class ControlIds {
+public:
+    int Of(const QWidget* w) {
+        const QWidget* host = w ? w->parentWidget() : nullptr;
+        if (!host) return 0;
+        auto [it, fresh] = hosts_.try_emplace(host);
+        if (fresh) {
+            const ui::DialogTemplate* t = HostTemplate(host);
+            size_t k = 0;
+            for (const QObject* o : t ? host->children() : QObjectList()) {
+                if (!o->isWidgetType()) continue;
+                it->second[o] = k < t->controls.size() ? t->controls[k].id : 0;
+                ++k;
+            }
+        }
+        const auto id = it->second.find(w);
+        return id == it->second.end() ? 0 : id->second;
+    }
+
+private:
+    std::unordered_map<const QWidget*, std::unordered_map<const QObject*, int>> hosts_;
+};
 
 // The widget is shown once the tabs that hold it are: only the pages a
 // stack does not show are hidden on its way up.
@@ -174,11 +205,13 @@ inline std::optional<Choice> Undoing(const Choice& c) {
 // the places of the controls after them.
 inline QWidget* ControlOf(QWidget* root, const Choice& c) {
     if (!root) return nullptr;
-    if (c.id != 0)
+    if (c.id != 0) {
+        ControlIds ids;
         for (QWidget* w : root->findChildren<QWidget*>())
-            if ((qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractButton*>(w)) && ControlIdOf(w) == c.id &&
+            if ((qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractButton*>(w)) && ids.Of(w) == c.id &&
                 TabsOf(root, w) == c.tabs)
                 return w;
+    }
     return WidgetAt(root, c.path);
 }
 

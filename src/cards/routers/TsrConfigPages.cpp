@@ -1,5 +1,7 @@
 #include "cards/routers/TsrConfigPages.h"
 
+#include <QComboBox>
+
 #include "cards/common/CardConversions.h"
 #include "cards/common/OutputTab.h"
 #include "cards/routers/CatDialog.h"
@@ -112,9 +114,21 @@ QString IdText(uint16_t v) {
     return g_showIdsHex ? Hex4(v) : QStringLiteral("%1").arg(v, 4, 10, QLatin1Char('0'));
 }
 
+// The same entries as the list holds; every showing of the sheet shows all
+// four outputs again, and the entries change only with the card's state.
+bool HoldsEntries(const ui::ComboBox& c, const ModeChoice& m) {
+    const auto* list = qobject_cast<const QComboBox*>(c.Widget());
+    if (!list || list->isEditable() || c.GetCount() != int(m.items.size())) return false;
+    for (int k = 0; k < c.GetCount(); ++k)
+        if (c.GetLBText(k) != m.items[size_t(k)].first || c.GetItemData(k) != m.items[size_t(k)].second) return false;
+    return true;
+}
+
 void Fill(ui::ComboBox& c, const ModeChoice& m) {
-    c.ResetContent();
-    for (const auto& [text, value] : m.items) c.SetItemData(c.AddString(text), value);
+    if (!HoldsEntries(c, m)) {
+        c.ResetContent();
+        for (const auto& [text, value] : m.items) c.SetItemData(c.AddString(text), value);
+    }
     int sel = -1;
     for (int k = 0; k < c.GetCount(); ++k)
         if (c.GetItemData(k) == m.value) sel = k;
