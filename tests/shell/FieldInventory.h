@@ -12,6 +12,15 @@
 // decimal, h hex, t clock time, a IP address; "none" for a dialog with no
 // number field, "no dialog" for a button that opens none.
 //
+// A state walk also lists, for each dialog it walks, what none of its states
+// reached: "<dialog>: opened to typing in no state" with the number fields the
+// dialog holds (greyed, hidden or read-only in every state walked, on every
+// page built) that no state opened to typing, and "<dialog>: chosen in no
+// state" with the lists (fixed, editable, greyed) whose chosen entry no state
+// compared after reopening; places without a kind letter. Each of them
+// carries a reason in `kUnwalked`; one without fails the case, unless another
+// share of the same dialog's walk (a case "..._ShareN") opens or compares it.
+//
 // With FIELDWALK_INVENTORY=write in the environment a case writes its lines
 // instead of checking them (cases run side by side: each takes the file's
 // lock and replaces only its own lines).
@@ -19,13 +28,20 @@
 #include <QFile>
 #include <QLockFile>
 #include <QSaveFile>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <gtest/gtest.h>
 
+#include "planning/CardEditorDispatch.h"
+
+#include <algorithm>
 #include <cctype>
+#include <cstdlib>
+#include <cstring>
 #include <map>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -46,10 +62,146 @@ inline std::string InventoryCase(const ::testing::TestInfo* info) {
 }
 inline std::string InventoryCase() { return InventoryCase(::testing::UnitTest::GetInstance()->current_test_info()); }
 
+// Why a number field no walked state opens to typing, or a list none
+// compares, is left so: by the card editor's class ("" for any) and card
+// types (none: every type of the editor; 0: the dialogs of the menus and of
+// the planning window), a part of the dialog's name as the walk names it (""
+// for any dialog of the type) and the controls' ids.
+struct Unwalked {
+    const char* editor;
+    std::vector<int> types;
+    const char* dialog;
+    std::vector<int> ids;
+    const char* why;
+    bool Holds(int type, const std::string& dialogName, int id) const {
+        const planning::CardEditorClass* e = type ? planning::CardEditorClassOf(type) : nullptr;
+        if (*editor && (!e || std::string(e->name) != editor)) return false;
+        if (!types.empty() && !std::count(types.begin(), types.end(), type)) return false;
+        if (!*editor && types.empty() && type == 0) return false;
+        return std::count(ids.begin(), ids.end(), id) && dialogName.find(dialog) != std::string::npos;
+    }
+};
+// What the walks found of each place, as its reason where nothing more
+// particular is known of it.
+inline constexpr const char* kHidden =
+    "hidden in every state walked: the dialog shows it for another card type or input kind only";
+inline constexpr const char* kEmpty =
+    "empty in every state walked: its entries come from a channel search or the card's answer, which the walk's plant does not give";
+inline constexpr const char* kOne = "greyed with its one entry in every state walked: nothing to choose";
+inline constexpr const char* kGreyedF =
+    "greyed in every state walked and typed by no other walk: no choice of the dialog within two steps opens it";
+inline constexpr const char* kGreyedL = "greyed in every state walked: no choice of the dialog within two steps opens it";
+inline constexpr const char* kEditable = "an editable list: the list rounds choose the fixed lists only";
+inline constexpr const char* kEnabled =
+    "opened in a state the list rounds do not choose in: a choice that opens no number field";
+// The first entry that holds a place gives its reason.
+inline const Unwalked kUnwalked[] = {
+    {"Karte_D_TWIN_Sheet", {115, 116, 124}, "", {1384, 1386},
+     "channel B's CA_system_ID and Operator_ID are channel A's on these types: greyed by design"},
+    {"Karte_D_TWIN_Sheet", {}, "", {1300, 1301},
+     "greyed by the card type: only the types with named inputs take a typed TS-ID and ON-ID"},
+    {"Karte_D_TWIN_Sheet", {}, "", {1632},
+     "the adaptive symbol rate: shown only with \"Adaptive Symbolraten\" of \"Erweiterte Funktionen\" on, which the walks keep off"},
+    {"Karte_Tentrix_Sheet", {}, "", {1313, 1314, 1315, 1316, 1317, 1318, 1321, 1323, 1325, 1326, 1328, 1329, 1331, 1332, 1334, 1335},
+     "set anew as the editor opens for a programme without a service (kListsSetOnOpening), so not chosen by the list rounds"},
+    {"Karte_ADR_Twin_Sheet", {81}, "button \"RDS-Daten bearbeiten\"", {1512}, kHidden},
+    {"Karte_AV_QAM_Dlg", {110, 111}, "button \"Pegel\"", {1582, 1583, 1584, 2324, 2325, 2326, 2327}, kHidden},
+    {"Karte_A_Dlg", {77}, "button \"Pegel\"", {1576, 1577, 1578, 1579, 1582, 1583, 1584, 1883, 1884}, kHidden},
+    {"Karte_A_TWIN_Sheet", {87, 88}, "button \"Pegel\"", {1576, 1577, 1578, 1579, 1582, 1583, 1584, 1883, 1884}, kHidden},
+    {"Karte_DVBT_PAL", {105, 106, 107, 108}, "button \"Optionen\"", {1595, 1642}, kHidden},
+    {"Karte_DVBT_PAL", {108}, "button \"Pegel\"", {1576, 1577, 1578, 1579, 1582, 1583, 1584, 1883, 1884}, kHidden},
+    {"Karte_DVB_PAL_Twin_Sheet", {209, 210, 212, 213, 214, 215, 218, 219}, "button \"Optionen\"", {1588, 1591, 1592, 1593, 1594, 1595, 1596, 1597, 1598, 1640, 1641, 1642}, kHidden},
+    {"Karte_DVB_PAL_Twin_Sheet", {91, 92, 209, 210, 211, 212, 213, 214, 215, 216, 218, 219, 224, 225, 226, 227, 228, 229, 230, 231}, "button \"Pegel / Frequenz\"", {1576, 1577, 1578, 1579, 1582, 1583, 1584, 1883, 1884}, kHidden},
+    {"Karte_DVB_PAL_Twin_Sheet", {91, 92, 211, 216, 224, 225, 226, 227, 231}, "button \"Tonnorm\"", {1809}, kEditable},
+    {"Karte_DVB_PAL_Twin_Sheet", {91, 92, 211, 216, 224, 225, 226, 227, 231}, "button \"Tonnorm\"", {1808}, kHidden},
+    {"Karte_D_TWIN_Sheet", {98, 113, 120, 121, 122, 123, 124, 144, 145, 146, 147, 148, 208, 242, 245, 246}, "button \"Pegel\"", {1576, 1577, 1578, 1579, 1582, 1583, 1584, 1883, 1884}, kHidden},
+    {"Karte_D_Twin4_Sheet", {244, 247}, "button \"Pegel\"", {1576, 1577, 1578, 1579, 1582, 1583, 1584, 1883, 1884}, kHidden},
+    {"Karte_QPSK_PAL", {102}, "button \"RDS-Informationen\"", {1512}, kHidden},
+    {"Karte_Quad_FMC_Sheet", {162}, "button \"Pegel\"", {1704, 1705, 1706, 1707}, kHidden},
+    {"Karte_Quad_FMC_Sheet", {162}, "button \"RDS-Zeitsignalquelle\"", {1871}, kHidden},
+    {"Karte_Quad_R_Sheet", {193, 194}, "button \"Pegel\"", {1576, 1577, 1578, 1579, 1583, 1584, 1883, 1884}, kHidden},
+    {"Karte_Quad_SF_Sheet", {150, 151, 152, 153, 154, 155, 156, 192, 195}, "button \"Pegel\"", {1576, 1577, 1578, 1579, 1583, 1584, 1883, 1884, 2324, 2325, 2326, 2327}, kHidden},
+    {"Karte_Quad_TC_Sheet", {198, 199, 200, 201, 202, 203, 204, 205, 206}, "button \"Optionen\"", {1664}, kEmpty},
+    {"Karte_Quad_TC_Sheet", {198, 199, 200, 201, 202, 203, 204, 205, 206}, "button \"Optionen\"", {1651, 1653, 1654, 1655, 1656, 1659, 1660, 1661, 1662, 1663}, kEnabled},
+    {"Karte_Quad_TC_Sheet", {198, 199, 200, 201, 202, 203, 204, 205, 206}, "button \"Optionen\"", {2217, 2218, 2219, 2220, 2221}, kGreyedF},
+    {"Karte_Quad_TC_Sheet", {198, 199, 200, 201, 202, 203, 204, 205, 206}, "button \"Optionen\"", {1652, 1657, 1658}, kGreyedL},
+    {"Karte_Quad_TC_Sheet", {198, 199, 200, 201, 206}, "button \"Optionen\"", {2201, 2212, 2216}, kHidden},
+    {"Karte_Quad_TC_Sheet", {198, 199, 200, 201, 202, 203, 204, 205, 206}, "button \"Tonnorm\"", {1809}, kEditable},
+    {"Karte_Quad_TC_Sheet", {198, 199, 200, 201, 202, 203, 204, 205, 206}, "button \"Tonnorm\"", {1808, 1816, 1817}, kHidden},
+    {"Karte_Router_Sheet", {248}, "button \"Pegel\"", {1576, 1577, 1578, 1579, 1583, 1584, 1883, 1884}, kHidden},
+    {"Karte_ServFilter_Sheet", {249, 250, 251, 252}, "button \"Pegel\"", {1576, 1577, 1578, 1579, 1583, 1584, 1883, 1884}, kHidden},
+    {"Karte_Tentrix_Sheet", {130, 131, 220}, "button \"Pegel\"", {1702, 1703, 1704, 1705, 1706, 1707}, kHidden},
+    {"Karte_Terr_Twin_Sheet", {109, 160, 161}, "button \"Pegel\"", {1576, 1577, 1578, 1579, 1582, 1583, 1584, 1883, 1884}, kHidden},
+    {"", {0}, "HardwareConfiguration", {2122}, kHidden},
+    {"Karte_ADR_Twin_Sheet", {82, 84}, "", {1294, 1296, 1297}, kGreyedF},
+    {"Karte_ADR_Twin_Sheet", {82, 84}, "", {1295, 1298, 1299, 1300, 1302, 1303}, kGreyedL},
+    {"Karte_AV_QAM_Dlg", {110, 111}, "", {1131, 1141, 1142, 1143}, kHidden},
+    {"Karte_A_Dlg", {74, 75, 76, 77}, "", {1029, 1032, 1033}, kGreyedF},
+    {"Karte_A_Dlg", {64, 65, 66, 67, 68, 69, 74, 75, 76, 77}, "", {1034, 1035, 1038, 1039, 1040, 1041, 1635}, kGreyedL},
+    {"Karte_A_Dlg", {64, 65, 66, 67, 68, 69, 74, 75, 76, 77}, "", {1029, 1036, 1042, 1632}, kHidden},
+    {"Karte_A_TWIN_Sheet", {83, 86, 88}, "", {1255, 1257, 1258, 1262}, kGreyedF},
+    {"Karte_A_TWIN_Sheet", {83, 86, 87, 88}, "", {1256, 1259, 1260, 1263, 1264, 1265}, kGreyedL},
+    {"Karte_A_TWIN_Sheet", {80, 83, 85, 86, 87, 88}, "", {1255, 1265, 1271, 1272, 1421, 1423, 1424}, kHidden},
+    {"Karte_DVBT_PAL", {105, 106, 107, 108}, "", {1313, 1315, 1319}, kEmpty},
+    {"Karte_DVBT_PAL", {105, 106, 107, 108}, "", {1036, 1042, 1504, 1505, 1506, 1508, 1560, 1562, 1563, 1567, 1569, 1625}, kHidden},
+    {"Karte_DVB_PAL_Twin_Sheet", {129, 209, 210, 211, 212, 213, 214, 215, 216, 217, 218, 219, 222, 223, 224, 225, 226, 227, 228, 229, 230, 231}, "", {1313, 1315, 1319, 1320}, kEmpty},
+    {"Karte_DVB_PAL_Twin_Sheet", {223}, "", {1042}, kEnabled},
+    {"Karte_DVB_PAL_Twin_Sheet", {91, 92, 209, 210, 211, 212, 213, 214, 215, 216, 224, 225, 226, 227, 230, 231}, "", {1286}, kGreyedF},
+    {"Karte_DVB_PAL_Twin_Sheet", {92, 129, 209, 210, 211, 212, 213, 216, 217, 219, 224, 225, 226, 228, 230}, "", {1569, 1625, 1814}, kGreyedL},
+    {"Karte_DVB_PAL_Twin_Sheet", {91, 92, 129, 209, 210, 211, 212, 213, 214, 215, 216, 217, 218, 219, 222, 223, 224, 225, 226, 227, 228, 229, 230, 231}, "", {1036, 1042, 1286, 1312, 1313, 1315, 1316, 1317, 1319, 1320, 1323, 1504, 1505, 1506, 1508, 1560, 1562, 1563, 1567, 1569, 1625, 1814}, kHidden},
+    {"Karte_D_Dlg", {96, 97, 103}, "", {1128, 1727}, kGreyedL},
+    {"Karte_D_Dlg", {96, 97, 103}, "", {1131}, kHidden},
+    {"Karte_D_TWIN_Sheet", {98, 112, 114, 115, 116, 120, 121, 123, 124, 242, 245, 246}, "", {1229, 1230, 1231, 1232, 1233, 1234, 1235, 1236, 1237, 1238, 1239, 1240, 1300, 1301, 1384, 1386}, kGreyedF},
+    {"Karte_D_TWIN_Sheet", {98, 112, 113, 114, 115, 116, 120, 121, 122, 123, 124, 144, 145, 146, 147, 148, 208, 242, 245, 246}, "", {1215, 1226, 1227, 1228}, kGreyedL},
+    {"Karte_D_TWIN_Sheet", {98, 112, 113, 114, 115, 116, 120, 121, 122, 123, 124, 144, 145, 146, 147, 148, 208, 242, 245, 246}, "", {1211, 1214, 1215, 1221, 1226, 1227, 1228, 1384, 1386, 1630, 1632, 1863, 1864, 1865, 1866, 1867, 1988, 1989}, kHidden},
+    {"Karte_D_TWIN_Sheet", {122}, "", {1226}, kOne},
+    {"Karte_D_Twin4_Sheet", {117, 118, 244, 247}, "", {1221}, kEditable},
+    {"Karte_D_Twin4_Sheet", {117, 118, 244, 247}, "", {1211}, kGreyedF},
+    {"Karte_D_Twin4_Sheet", {117, 118, 244, 247}, "", {1215, 1222, 1226, 1228, 1630}, kGreyedL},
+    {"Karte_D_Twin4_Sheet", {117, 118, 244, 247}, "", {1221, 1227, 1630}, kHidden},
+    {"Karte_QPSK_PAL", {102, 104}, "", {1313, 1315, 1319}, kEmpty},
+    {"Karte_QPSK_PAL", {102}, "", {1316}, kGreyedL},
+    {"Karte_QPSK_PAL", {102}, "", {1315, 1319, 1323}, kHidden},
+    {"Karte_Quad_R_Sheet", {193, 194}, "", {1883}, kGreyedF},
+    {"Karte_Quad_R_Sheet", {193, 194}, "", {1215, 1217, 1224, 1235, 1790, 1792, 1794, 1800, 1801, 1804}, kGreyedL},
+    {"Karte_Quad_R_Sheet", {193, 194}, "", {1221, 1227, 1230, 1232, 1234, 1235, 1238, 1239, 1242, 1243, 1630, 1632, 1794, 1796, 1800, 1801, 1802, 1803, 1886, 2015}, kHidden},
+    {"Karte_Quad_SF_Sheet", {151}, "", {1236}, kGreyedF},
+    {"Karte_Quad_SF_Sheet", {150, 151, 192, 195}, "", {1215, 1217, 1224, 1229, 1230, 1232, 1235}, kGreyedL},
+    {"Karte_Quad_SF_Sheet", {150, 151, 192, 195}, "", {1221, 1227, 1238, 1239, 1242, 1243, 1630, 1632, 1977, 2015, 2388, 2390}, kHidden},
+    {"Karte_Quad_TC_Sheet", {198, 199, 200, 201, 202, 203, 204, 205, 206}, "", {2150, 2152, 2153, 2154}, kEmpty},
+    {"Karte_Quad_TC_Sheet", {198, 199, 200, 201, 206}, "", {2156, 2158}, kEnabled},
+    {"Karte_Quad_TC_Sheet", {198, 199, 200, 201, 202, 203, 204, 205, 206}, "", {1224, 1237, 1300, 1301, 1302, 1303, 1304, 1305, 1306, 1307}, kGreyedF},
+    {"Karte_Quad_TC_Sheet", {198, 199, 200, 201, 202, 203, 204, 205, 206}, "", {1215, 1217, 1224, 1229, 1232, 1235, 2106, 2107, 2109, 2110, 2186, 2187}, kGreyedL},
+    {"Karte_Quad_TC_Sheet", {198, 199, 200, 201, 202, 203, 204, 205, 206}, "", {1230, 1232, 1236, 1237, 1630, 1632, 2015, 2109, 2110, 2140, 2141, 2144, 2145, 2148, 2149, 2152, 2153, 2154, 2156, 2157, 2158, 2159, 2160, 2161, 2164, 2165, 2186, 2187, 2411, 2413}, kHidden},
+    {"Karte_Quad_TC_Sheet", {198, 199, 200, 201, 202, 203, 204, 205, 206}, "", {2151, 2155, 2156, 2157, 2158, 2159, 2160, 2161, 2162, 2163, 2164, 2165}, kOne},
+    {"Karte_Router_Sheet", {248}, "", {1883}, kGreyedF},
+    {"Karte_Router_Sheet", {248}, "", {1215, 1217, 1790, 1792, 1794, 1800, 1801, 1804, 1912}, kGreyedL},
+    {"Karte_Router_Sheet", {248}, "", {1221, 1227, 1231, 1233, 1234, 1235, 1236, 1237, 1794, 1796, 1800, 1801, 1802, 1803, 1838, 1886}, kHidden},
+    {"Karte_ServFilter_Sheet", {250, 252}, "", {1630, 1632}, kEnabled},
+    {"Karte_ServFilter_Sheet", {196, 249, 250, 251, 252}, "", {1215, 1217, 2107}, kGreyedL},
+    {"Karte_ServFilter_Sheet", {196, 249, 250, 251, 252}, "", {1215, 1217, 1221, 1226, 1227, 1228, 1229, 1231, 1233, 1234, 1235, 1236, 1237, 1630, 1632}, kHidden},
+    {"Karte_ServFilter_Sheet", {196, 249, 250, 251, 252}, "", {1983, 1986}, kOne},
+    {"Karte_Tentrix_Sheet", {130, 131, 132, 221}, "", {1236, 1237, 1238, 1239, 1240, 1241, 1242, 1243}, kEmpty},
+    {"Karte_Tentrix_Sheet", {130, 131, 132, 221}, "", {1313, 1314, 1315, 1316, 1317, 1318, 1321, 1323, 1325, 1326, 1328, 1329, 1331, 1332, 1334, 1335}, kEnabled},
+    {"Karte_Tentrix_Sheet", {130, 131, 132, 221}, "", {1036, 1037, 1042, 1043, 1211, 1212, 1214, 1215, 1216, 1217, 1226, 1227, 1238, 1239, 1240, 1241, 1242, 1243, 1291, 1293, 1295, 1297, 1299, 1301, 1315, 1316, 1321, 1323, 1325, 1326, 1328, 1329, 1331, 1332, 1334, 1335, 1508, 1509, 1563, 1565}, kHidden},
+    {"Karte_Terr_Twin_Sheet", {160, 161}, "", {1843}, kGreyedF},
+    {"Karte_Terr_Twin_Sheet", {109, 160}, "", {1844}, kHidden},
+    {"", {0}, "ProjectData", {1726}, kGreyedF},
+    {"", {0}, "ProjectData", {1359}, kOne},
+    {"", {0}, "ProjectDataOfAnNk3IpGateway", {1359}, kOne},
+    {"", {0}, "ProjectDataOfAnNk4OverTcpIp", {1359}, kOne},
+    {"", {0}, "SatIfDistribution", {1513}, kEmpty},
+    {"", {0}, "SatInput", {1049, 1050, 1057, 1058, 1061, 1064, 1067, 1070, 1073, 1076, 1079, 1082}, kEditable},
+    {"", {0}, "SatInputM16", {61278, 61279, 61280, 61281, 61282, 61283, 61284, 61285, 61286, 61287, 61288, 61289, 61290, 61291, 61292, 61293}, kEditable},
+    {"", {0}, "SatInputM16", {61295}, kGreyedL},
+};
+
 class Inventory {
 public:
     static constexpr const char* kNone = "none";
     static constexpr const char* kNoDialog = "no dialog";
+    static constexpr const char* kNoStateTypes = ": opened to typing in no state";
+    static constexpr const char* kNoStateChooses = ": chosen in no state";
 
     // A field's token without its kind letter: its place in the dialog.
     static std::string PlaceOf(const std::string& token) {
@@ -67,6 +219,130 @@ public:
     // A button that opens no dialog.
     void NoDialog(const std::string& dialog) { reached_[OneLine(dialog)].noDialog = true; }
 
+    // A dialog a state walk walked: the fields none of its states opened to
+    // typing and the lists none compared (places).
+    void NoStateReached(const std::string& dialog, const std::set<std::string>& fields, const std::set<std::string>& lists) {
+        for (const auto& [suffix, tokens] : {std::pair{kNoStateTypes, &fields}, std::pair{kNoStateChooses, &lists}}) {
+            Dialog& d = reached_[OneLine(dialog) + suffix];
+            d.fields = *tokens;
+            d.unwalked = true;
+        }
+    }
+
+    // A line of what no state reached: its dialog ends so.
+    static bool IsUnwalkedLine(const std::string& dialog) { return EndsWith(dialog, kNoStateTypes) || EndsWith(dialog, kNoStateChooses); }
+
+    // The card type a dialog's name starts with ("type 118 (as planned)"); 0 for another dialog.
+    static int TypeOf(const std::string& dialog) {
+        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("^type (\\d+) ")).match(QString::fromStdString(dialog));
+        return m.hasMatch() ? m.captured(1).toInt() : 0;
+    }
+
+    // A place of an unwalked line as the reasons take it: the card type,
+    // the dialog's name without the line's ending, the control's id.
+    struct Place {
+        int type = 0;
+        std::string dialog;
+        int id = 0;
+    };
+    static Place PlaceIn(const std::string& dialog, const std::string& place) {
+        const bool list = EndsWith(dialog, kNoStateChooses);
+        return {TypeOf(dialog), dialog.substr(0, dialog.size() - std::strlen(list ? kNoStateChooses : kNoStateTypes)),
+                std::atoi(place.substr(place.rfind(':') + 1).c_str())};
+    }
+
+    // The reason `kUnwalked` gives for a place of a dialog's unwalked line; null: none.
+    static const char* ReasonFor(const std::string& dialog, const std::string& place,
+                                 std::span<const Unwalked> reasons = kUnwalked) {
+        const Place p = PlaceIn(dialog, place);
+        for (const Unwalked& u : reasons)
+            if (u.Holds(p.type, p.dialog, p.id)) return u.why;
+        return nullptr;
+    }
+
+    // Every place of the lines' unwalked lines.
+    static std::vector<Place> UnwalkedPlaces(const QStringList& lines) {
+        std::vector<Place> out;
+        for (const QString& line : lines) {
+            if (line.startsWith(QLatin1Char('#')) || line.isEmpty()) continue;
+            const std::string name = line.section(QStringLiteral(" | "), 0, 0).toStdString();
+            for (const auto& [dialog, tokens] : Listed({line}, name))
+                if (IsUnwalkedLine(dialog))
+                    for (const std::string& t : tokens)
+                        if (!IsMark(t)) out.push_back(PlaceIn(dialog, t));
+        }
+        return out;
+    }
+
+    // The case's walk split in shares is one walk: its name without the share.
+    static std::string WalkOf(const std::string& caseName) {
+        return QString::fromStdString(caseName).remove(QRegularExpression(QStringLiteral("_Share\\d+$"))).toStdString();
+    }
+
+    // The dialog a line's dialog or state is of, as every walk names it: a
+    // card type's editor or the dialog behind one of its buttons ("type 118",
+    // "type 118, button \"Pegel\""), else the name up to its first comma.
+    static std::string DialogOf(std::string dialog) {
+        for (const char* suffix : {kNoStateTypes, kNoStateChooses})
+            if (EndsWith(dialog, suffix)) dialog.resize(dialog.size() - std::strlen(suffix));
+        static const QRegularExpression card(QStringLiteral("^type \\d+"));
+        static const QRegularExpression button(QStringLiteral(", button \"[^\"]*\""));
+        const QString d = QString::fromStdString(dialog);
+        if (const QRegularExpressionMatch m = card.match(d); m.hasMatch())
+            return (m.captured() + button.match(d).captured()).toStdString();
+        return d.section(QStringLiteral(", "), 0, 0).toStdString();
+    }
+
+    // Every place of the lines' unwalked lines that no share of its walk
+    // reached, no walk of the same dialog typed (the plain walks', the /P
+    // case's, the free output's) and no reason explains, one problem each;
+    // only the dialogs of `caseName` where it is given (its own lines and its
+    // shares').
+    static std::vector<std::string> Unexplained(const QStringList& lines, const std::string& caseName = {},
+                                                std::span<const Unwalked> reasons = kUnwalked) {
+        std::map<std::pair<std::string, std::string>, std::set<std::string>> left;   // by walk and dialog
+        std::map<std::string, std::set<std::string>> typed;   // the places any walk typed, by dialog
+        std::set<std::string> mine;
+        // For a case, only the lines of its own dialogs matter: those naming its card type or menu dialog.
+        QStringList heads;
+        for (const QString& line : lines)
+            if (!caseName.empty() && line.startsWith(QString::fromStdString(caseName) + QStringLiteral(" | ")))
+                heads << QStringLiteral(" | ") + QString::fromStdString(DialogOf(line.section(QStringLiteral(" | "), 1, 1).toStdString()))
+                                                     .section(QLatin1Char(','), 0, 0) +
+                         QLatin1Char(' ');
+        heads.removeDuplicates();
+        for (const QString& line : lines) {
+            if (line.startsWith(QLatin1Char('#')) || line.isEmpty()) continue;
+            if (!caseName.empty() &&
+                std::none_of(heads.begin(), heads.end(), [&](const QString& h) { return line.contains(h) || line.contains(h.trimmed() + QLatin1Char(',')); }))
+                continue;
+            const std::string name = line.section(QStringLiteral(" | "), 0, 0).toStdString();
+            for (const auto& [dialog, tokens] : Listed({line}, name)) {
+                // A prompt's fields are the prompt's, not its dialog's.
+                if (IsUnwalkedLine(dialog) || dialog.find(", prompt ") != std::string::npos) continue;
+                for (const std::string& t : tokens) typed[DialogOf(dialog)].insert(PlaceOf(t));
+            }
+            if (!caseName.empty() && WalkOf(name) != WalkOf(caseName)) continue;
+            for (const auto& [dialog, tokens] : Listed({line}, name)) {
+                if (!IsUnwalkedLine(dialog)) continue;
+                if (name == caseName) mine.insert(dialog);
+                auto [it, fresh] = left.insert({{WalkOf(name), dialog}, tokens});
+                if (!fresh) std::erase_if(it->second, [&](const std::string& t) { return !tokens.count(t); });
+            }
+        }
+        std::vector<std::string> problems;
+        for (const auto& [at, tokens] : left) {
+            if (!caseName.empty() && !mine.count(at.second)) continue;
+            const bool fields = EndsWith(at.second, kNoStateTypes);
+            for (const std::string& t : tokens)
+                if (!IsMark(t) && !(fields && typed[DialogOf(at.second)].count(t)) && !ReasonFor(at.second, t, reasons))
+                    problems.push_back(at.first + " | " + at.second + ": " + (fields ? "field " : "list ") + t +
+                                       (fields ? ", typed by no walk," : ", chosen by no walk,") +
+                                       " has no reason in kUnwalked (FieldInventory.h): give one, or walk a state that reaches it");
+        }
+        return problems;
+    }
+
     // A name on one line of the file: a caption's line break ("hex.\n\nhex.") as "\n".
     static std::string OneLine(const std::string& name) {
         std::string out;
@@ -77,11 +353,15 @@ public:
     // What differs between the case's lines and what it reached, one
     // problem each; with FIELDWALK_INVENTORY=write the lines are replaced.
     std::vector<std::string> Settle(const std::string& caseName) {
-        if (WritingInventory()) {
-            Write(caseName);
-            return {};
-        }
-        return Compare(caseName, Listed(ReadLines(), caseName));
+        std::vector<std::string> problems;
+        if (WritingInventory()) Write(caseName);
+        else problems = Compare(caseName, Listed(ReadLines(), caseName));
+        // What no state reached is held against the reasons as the case finds it.
+        QStringList lines = Lines(caseName);
+        for (const QString& line : ReadLines())
+            if (!line.startsWith(QString::fromStdString(caseName) + QStringLiteral(" | "))) lines << line;
+        for (const std::string& p : Unexplained(lines, caseName)) problems.push_back(p);
+        return problems;
     }
 
     // The file's lines.
@@ -126,6 +406,16 @@ public:
                 continue;
             }
             if (it->second == now) continue;
+            if (d.unwalked) {
+                const std::string how = EndsWith(dialog, kNoStateTypes) ? "opened to typing" : "chosen and compared";
+                std::string what;
+                for (const std::string& t : it->second)
+                    if (!now.count(t) && !IsMark(t)) what += "; " + t + " is now " + how + " in a walked state";
+                for (const std::string& t : now)
+                    if (!it->second.count(t) && !IsMark(t)) what += "; " + t + " is " + how + " in no walked state";
+                problems.push_back(dialog + ": differs from " + file + what + "; the line now is \"" + line + "\"");
+                continue;
+            }
             std::map<std::string, std::string> kindNow;
             for (const std::string& t : now) kindNow[PlaceOf(t)] = t;
             std::string what;
@@ -148,6 +438,7 @@ private:
     struct Dialog {
         std::set<std::string> fields, plain;
         bool noDialog = false;
+        bool unwalked = false;   // a line of what no state reached
         std::set<std::string> Tokens() const {
             if (noDialog) return {kNoDialog};
             return fields.empty() ? std::set<std::string>{kNone} : fields;
@@ -161,6 +452,19 @@ private:
     }
 
     static bool IsMark(const std::string& t) { return t == kNone || t == kNoDialog; }
+
+    static bool EndsWith(const std::string& s, const char* end) {
+        const size_t n = std::strlen(end);
+        return s.size() >= n && s.compare(s.size() - n, n, end) == 0;
+    }
+
+    // The case's lines as it reached them.
+    QStringList Lines(const std::string& caseName) const {
+        QStringList out;
+        for (const auto& [dialog, d] : reached_)
+            out << QString::fromStdString(caseName + " | " + dialog + " | " + Joined(d.Tokens()));
+        return out;
+    }
 
     static std::string Joined(const std::set<std::string>& tokens) {
         std::string out;
@@ -183,8 +487,7 @@ private:
             if (line.startsWith(QLatin1Char('#'))) head << line;
             else if (!line.isEmpty() && !line.startsWith(prefix)) body << line;
         }
-        for (const auto& [dialog, d] : reached_)
-            body << QString::fromStdString(caseName + " | " + dialog + " | " + Joined(d.Tokens()));
+        body << Lines(caseName);
         body.sort();
         QSaveFile out(InventoryFile());
         if (!out.open(QIODevice::WriteOnly)) {

@@ -255,7 +255,10 @@ protected:
             if (walk.judgeGreyed)
                 for (const Key& key : GreyedDerived(greyedBefore, ShownFields(d, true))) walk.answered.insert(key);
         };
-        walk.whenRead = [&walk, chosen](ui::Dialog& d) { JudgeListsBack(d, *chosen, walk); };
+        walk.whenRead = [&walk, chosen](ui::Dialog& d) {
+            JudgeListsBack(d, *chosen, walk);
+            NoteListsCompared(d, *chosen, walk);
+        };
         walk.readDisabled = !choices.empty() && choices.back().entry >= 0;
         // A choice that only derives fields is judged by what it derived.
         WalkRounds(walk, walk.subject, open, rounds);
@@ -430,6 +433,7 @@ protected:
     void WalkStates(WalkDesktop& walk, const std::string& subject, const std::function<void()>& open,
                     const std::vector<std::function<void(ui::Dialog&)>>& way) {
         KeepBase();
+        walk.met = &statesMet[subject];
         std::map<std::pair<Key, int>, std::vector<Range>> ranges;
         walk.knownRanges = &ranges;
         std::set<std::pair<Key, int>> covered;   // field and kind
@@ -459,6 +463,7 @@ protected:
                     })) {
                     walk.problems.push_back(subject + ": the dialog is not reached");
                     walk.knownRanges = nullptr;
+                    walk.met = nullptr;
                     return;
                 }
                 for (const auto& [key, shown] : base) covered.insert({key, int(shown.kind)});
@@ -625,6 +630,7 @@ protected:
                 if (state.empty() ? int(k) % shares_ == share_ : (!rebasing[k].press || rebasing.begin() + long(k) == first))
                     WalkTypedThenChosen(walk, subject, open, way, state, rebasing[k]);
         walk.knownRanges = nullptr;
+        walk.met = nullptr;
         BackToBase();
     }
 
