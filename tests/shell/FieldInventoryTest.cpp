@@ -80,7 +80,7 @@ TEST(FieldInventory, WhatNoStateReachesIsToldAndNeedsAReason) {
     // Field 11 has a reason on type 7 only; 12 is reached by no share and
     // typed by no walk; 13 and list 14 are reached by share 1; 16 is typed
     // by the /P walk; type 8's 11 only by a prompt, whose fields are its own.
-    const fieldwalk::Unwalked reasons[] = {{"", {7}, "(as planned)", {11}, "a reason"}};
+    const fieldwalk::Unwalked reasons[] = {{"", {7}, "(as planned)", {"11"}, "a reason"}};
     const std::vector<std::string> unexplained = {
         "StateWalk/Type7 | " + notTyped + ": field 0:12, typed by no walk, has no reason in kUnwalked (FieldInventory.h): "
                                           "give one, or walk a state that reaches it",
@@ -107,7 +107,7 @@ TEST(FieldInventory, EveryPlaceNoStateReachesHasAReasonAndEveryReasonAPlace) {
     for (const std::string& p : Inventory::Unexplained(lines)) ADD_FAILURE() << p;
     const std::vector<Inventory::Place> places = Inventory::UnwalkedPlaces(lines);
     for (const fieldwalk::Unwalked& u : fieldwalk::kUnwalked)
-        EXPECT_TRUE(std::any_of(places.begin(), places.end(), [&](const Inventory::Place& p) { return u.Holds(p.type, p.dialog, p.id); }))
+        EXPECT_TRUE(std::any_of(places.begin(), places.end(), [&](const Inventory::Place& p) { return u.Holds(p.type, p.dialog, p.place); }))
             << "the reason \"" << u.why << "\" explains no place of field-inventory.txt: drop it";
 }
 
