@@ -95,7 +95,8 @@ inline constexpr const char* kGreyedF =
 inline constexpr const char* kGreyedL = "greyed in every state walked: no choice of the dialog within two steps opens it";
 inline constexpr const char* kEditable = "an editable list: the list rounds choose the fixed lists only";
 inline constexpr const char* kEnabled =
-    "opened in a state the list rounds do not choose in: a choice that opens no number field";
+    "opened only in a state the list rounds do not choose in: two choices deep (the timed OSD's start and end), or "
+    "behind a choice that opens no number field";
 // The first entry that holds a place gives its reason.
 inline const Unwalked kUnwalked[] = {
     {"Karte_D_TWIN_Sheet", {115, 116, 124}, "", {"3:1384", "3:1386"},
