@@ -531,11 +531,12 @@ public:
     // problem each; with FIELDWALK_INVENTORY=write the lines are replaced.
     std::vector<std::string> Settle(const std::string& caseName) {
         std::vector<std::string> problems;
+        const QStringList file = ReadLines();
         if (WritingInventory()) Write(caseName);
-        else problems = Compare(caseName, Listed(ReadLines(), caseName));
+        else problems = Compare(caseName, Listed(file, caseName));
         // What no state reached is held against the reasons as the case finds it.
         QStringList lines = Lines(caseName);
-        for (const QString& line : ReadLines())
+        for (const QString& line : file)
             if (!line.startsWith(QString::fromStdString(caseName) + QStringLiteral(" | "))) lines << line;
         for (const std::string& p : Unexplained(lines, caseName)) problems.push_back(p);
         return problems;
