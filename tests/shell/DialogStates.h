@@ -665,6 +665,20 @@ inline void JudgeListCodes(const std::vector<const ListShown*>& lists, const std
     }
 }
 
+// The lists of the reopened dialog whose chosen entry the round compares
+// (`JudgeListsBack`), noted for the account of what the state walk met.
+inline void NoteListsCompared(ui::Dialog& dlg, const std::vector<ListChosen>& chosen, WalkDesktop& walk) {
+    if (!walk.met) return;
+    Held held;
+    LiveFields(dlg, nullptr, true, nullptr, &held);
+    for (const ListChosen& l : chosen) {
+        if (l.text.trimmed() == QStringLiteral("frei")) continue;
+        const QWidget* w = ControlOf(dlg.Widget(), l.at);
+        for (const auto& [key, list] : held.lists)
+            if (list == w) walk.met->compared.insert(key);
+    }
+}
+
 // What the number fields of the open dialog show: their kind and text, and
 // whether the text answers the user (the store reads it as typed).
 struct Shown {

@@ -12,6 +12,15 @@
 // decimal, h hex, t clock time, a IP address; "none" for a dialog with no
 // number field, "no dialog" for a button that opens none.
 //
+// A state walk also lists, for each dialog it walks, what none of its states
+// reached: "<dialog>: opened to typing in no state" with the number fields the
+// dialog holds (greyed, hidden or read-only in every state walked, on every
+// page built) that no state opened to typing, and "<dialog>: chosen in no
+// state" with the lists (fixed, editable, greyed) whose chosen entry no state
+// compared after reopening; places without a kind letter. Each of them
+// carries a reason in `kUnwalked`; one without fails the case, unless another
+// share of the same dialog's walk (a case "..._ShareN") opens or compares it.
+//
 // With FIELDWALK_INVENTORY=write in the environment a case writes its lines
 // instead of checking them (cases run side by side: each takes the file's
 // lock and replaces only its own lines).
@@ -19,13 +28,20 @@
 #include <QFile>
 #include <QLockFile>
 #include <QSaveFile>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <gtest/gtest.h>
 
+#include "planning/CardEditorDispatch.h"
+
+#include <algorithm>
 #include <cctype>
+#include <cstdlib>
+#include <cstring>
 #include <map>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -46,10 +62,323 @@ inline std::string InventoryCase(const ::testing::TestInfo* info) {
 }
 inline std::string InventoryCase() { return InventoryCase(::testing::UnitTest::GetInstance()->current_test_info()); }
 
+// Why a number field no walked state opens to typing, or a list none
+// compares, is left so: by the card editor's class ("" for any) and card
+// types (none: every type of the editor; 0: the dialogs of the menus and of
+// the planning window), a part of the dialog's name as the walk names it (""
+// for any dialog of the type) and the controls' places.
+struct Unwalked {
+    const char* editor;
+    std::vector<int> types;
+    const char* dialog;
+    std::vector<std::string> places;   // "[page[/nested page]:]id"; a bare id holds on every page
+    const char* why;
+    bool Holds(int type, const std::string& dialogName, const std::string& place) const {
+        const planning::CardEditorClass* e = type ? planning::CardEditorClassOf(type) : nullptr;
+        if (*editor && (!e || std::string(e->name) != editor)) return false;
+        if (!types.empty() && !std::count(types.begin(), types.end(), type)) return false;
+        if (!*editor && types.empty() && type == 0) return false;
+        const std::string id = place.substr(place.rfind(':') + 1);
+        return (std::count(places.begin(), places.end(), place) || std::count(places.begin(), places.end(), id)) &&
+               dialogName.find(dialog) != std::string::npos;
+    }
+};
+// What the walks found of each place, as its reason where nothing more
+// particular is known of it.
+inline constexpr const char* kHidden =
+    "hidden in every state walked: the dialog shows it for another card type or input kind only";
+inline constexpr const char* kEmpty =
+    "empty in every state walked: its entries come from a channel search or the card's answer, which the walk's plant does not give";
+inline constexpr const char* kOne = "greyed with its one entry in every state walked: nothing to choose";
+inline constexpr const char* kGreyedF =
+    "greyed in every state walked and typed by no other walk: no choice of the dialog within two steps opens it";
+inline constexpr const char* kGreyedL = "greyed in every state walked: no choice of the dialog within two steps opens it";
+inline constexpr const char* kEditable = "an editable list: the list rounds choose the fixed lists only";
+inline constexpr const char* kEnabled =
+    "opened only in a state the list rounds do not choose in: two choices deep (the timed OSD's start and end), or "
+    "behind a choice that opens no number field";
+// The first entry that holds a place gives its reason.
+inline const Unwalked kUnwalked[] = {
+    {"Karte_D_TWIN_Sheet", {115, 116, 124}, "", {"3:1384", "3:1386"},
+     "channel B's CA_system_ID and Operator_ID are channel A's on these types: greyed by design"},
+    {"Karte_D_TWIN_Sheet", {}, "", {"1300", "1301"},
+     "greyed by the card type: only the types with named inputs take a typed TS-ID and ON-ID"},
+    {"Karte_D_TWIN_Sheet", {}, "", {"1632"},
+     "the adaptive symbol rate: shown only with \"Adaptive Symbolraten\" of \"Erweiterte Funktionen\" on, which the walks keep off"},
+    {"Karte_Tentrix_Sheet", {}, "", {"1313", "1314", "1315", "1316", "1317", "1318", "1321", "1323", "1325", "1326", "1328", "1329", "1331", "1332", "1334", "1335"},
+     "set anew as the editor opens for a programme without a service (kListsSetOnOpening), so not chosen by the list rounds"},
+    {"Karte_ADR_Twin_Sheet", {81}, "button \"RDS-Daten bearbeiten\"", {"1512"}, kHidden},
+    {"Karte_AV_QAM_Dlg", {110, 111}, "button \"Pegel\"", {"1582", "1583", "1584", "2324", "2325", "2326", "2327"}, kHidden},
+    {"Karte_A_Dlg", {77}, "button \"Pegel\"", {"1576", "1577", "1578", "1579", "1582", "1583", "1584", "1883",
+     "1884"}, kHidden},
+    {"Karte_A_TWIN_Sheet", {87}, "button \"Pegel\"", {"1582"}, kHidden},
+    {"Karte_A_TWIN_Sheet", {87, 88}, "button \"Pegel\"", {"1583", "1584", "1883", "1884"}, kHidden},
+    {"Karte_A_TWIN_Sheet", {88}, "button \"Pegel\"", {"1576", "1577", "1578", "1579"}, kHidden},
+    {"Karte_DVBT_PAL", {105, 106, 107, 108}, "button \"Optionen\"", {"1595", "1642"}, kHidden},
+    {"Karte_DVBT_PAL", {108}, "button \"Pegel\"", {"1576", "1577", "1578", "1579", "1582", "1583", "1584", "1883",
+     "1884"}, kHidden},
+    {"Karte_DVB_PAL_Twin_Sheet", {209, 210, 212, 213, 214, 215, 218, 219}, "button \"Optionen\"", {"1595"}, kHidden},
+    {"Karte_DVB_PAL_Twin_Sheet", {218, 219}, "button \"Optionen\"", {"1588", "1591", "1592", "1593", "1594", "1596",
+     "1597", "1598", "1640", "1641", "1642"}, kHidden},
+    {"Karte_DVB_PAL_Twin_Sheet", {91, 92, 209, 210, 211, 212, 213, 214, 215, 216, 218, 219, 224, 225, 226, 227, 228, 229, 230, 231}, "button \"Pegel / Frequenz\"", {
+     "1576", "1577", "1578", "1579", "1583", "1584"}, kHidden},
+    {"Karte_DVB_PAL_Twin_Sheet", {91, 92, 209, 210, 211, 212, 213, 214, 215, 216, 224, 225, 226, 227, 230, 231}, "button \"Pegel / Frequenz\"", {
+     "1582"}, kHidden},
+    {"Karte_DVB_PAL_Twin_Sheet", {209, 210, 212, 213, 214, 215, 218, 219, 230}, "button \"Pegel / Frequenz\"", {
+     "1883", "1884"}, kHidden},
+    {"Karte_DVB_PAL_Twin_Sheet", {91, 92, 211, 216, 224, 225, 226, 227, 231}, "button \"Tonnorm\"", {"1809"}, kEditable},
+    {"Karte_DVB_PAL_Twin_Sheet", {91, 92, 211, 216, 224, 225, 226, 227, 231}, "button \"Tonnorm\"", {"1808"}, kHidden},
+    {"Karte_D_TWIN_Sheet", {98}, "button \"Pegel\"", {"1576", "1578"}, kHidden},
+    {"Karte_D_TWIN_Sheet", {98, 113, 120, 121, 122, 123, 124, 144, 145, 146, 147, 148, 208, 242, 245, 246}, "button \"Pegel\"", {
+     "1577", "1579", "1582", "1583", "1584", "1883", "1884"}, kHidden},
+    {"Karte_D_Twin4_Sheet", {244, 247}, "button \"Pegel\"", {"1576", "1577", "1578", "1579", "1582", "1583", "1584",
+     "1883", "1884"}, kHidden},
+    {"Karte_QPSK_PAL", {102}, "button \"RDS-Informationen\"", {"1512"}, kHidden},
+    {"Karte_Quad_FMC_Sheet", {162}, "button \"Pegel\"", {"1704", "1705", "1706", "1707"}, kHidden},
+    {"Karte_Quad_FMC_Sheet", {162}, "button \"RDS-Zeitsignalquelle\"", {"1871"}, kHidden},
+    {"Karte_Quad_R_Sheet", {193, 194}, "button \"Pegel\"", {"1576", "1577", "1578", "1579", "1583", "1584", "1883",
+     "1884"}, kHidden},
+    {"Karte_Quad_SF_Sheet", {150, 151, 152, 153, 154, 155, 156}, "button \"Pegel\"", {"2324", "2325", "2326", "2327"}, kHidden},
+    {"Karte_Quad_SF_Sheet", {152, 153, 154, 155, 156}, "button \"Pegel\"", {"1583", "1584"}, kHidden},
+    {"Karte_Quad_SF_Sheet", {192, 195}, "button \"Pegel\"", {"1576", "1577", "1578", "1579", "1883", "1884"}, kHidden},
+    {"Karte_Quad_TC_Sheet", {198, 199, 200, 201, 202, 203, 204, 205, 206}, "button \"Optionen\"", {"1664"}, kEmpty},
+    {"Karte_Quad_TC_Sheet", {198, 199, 200, 201, 202, 203, 204, 205, 206}, "button \"Optionen\"", {"1651", "1653",
+     "1654", "1655", "1656", "1659", "1660", "1661", "1662", "1663"}, kEnabled},
+    {"Karte_Quad_TC_Sheet", {198, 199, 200, 201, 202, 203, 204, 205, 206}, "button \"Optionen\"", {"2217", "2218",
+     "2219", "2220", "2221"}, kGreyedF},
+    {"Karte_Quad_TC_Sheet", {198, 199, 200, 201, 202, 203, 204, 205, 206}, "button \"Optionen\"", {"1652", "1657",
+     "1658"}, kGreyedL},
+    {"Karte_Quad_TC_Sheet", {198, 199, 200, 201, 206}, "button \"Optionen\"", {"2201", "2212", "2216"}, kHidden},
+    {"Karte_Quad_TC_Sheet", {198, 199, 200, 201, 202, 203, 204, 205, 206}, "button \"Tonnorm\"", {"1809"}, kEditable},
+    {"Karte_Quad_TC_Sheet", {198, 199, 200, 201, 202, 203, 204, 205, 206}, "button \"Tonnorm\"", {"1808", "1816",
+     "1817"}, kHidden},
+    {"Karte_Router_Sheet", {248}, "button \"Pegel\"", {"1576", "1577", "1578", "1579", "1583", "1584", "1883",
+     "1884"}, kHidden},
+    {"Karte_ServFilter_Sheet", {249, 250, 251, 252}, "button \"Pegel\"", {"1576", "1577", "1578", "1579", "1583",
+     "1584", "1883", "1884"}, kHidden},
+    {"Karte_Tentrix_Sheet", {130, 131, 220}, "button \"Pegel\"", {"1704", "1705", "1706", "1707"}, kHidden},
+    {"Karte_Tentrix_Sheet", {130, 220}, "button \"Pegel\"", {"1702", "1703"}, kHidden},
+    {"Karte_Terr_Twin_Sheet", {109}, "button \"Pegel\"", {"1582"}, kHidden},
+    {"Karte_Terr_Twin_Sheet", {109, 160, 161}, "button \"Pegel\"", {"1576", "1577", "1578", "1579", "1583", "1584",
+     "1883", "1884"}, kHidden},
+    {"", {0}, "HardwareConfiguration", {"2122"}, kHidden},
+    {"Karte_ADR_Twin_Sheet", {82}, "", {"0:1294", "1:1294"}, kGreyedF},
+    {"Karte_ADR_Twin_Sheet", {82, 84}, "", {"0:1296", "0:1297", "1:1296", "1:1297"}, kGreyedF},
+    {"Karte_ADR_Twin_Sheet", {82}, "", {"0:1295", "1:1295"}, kGreyedL},
+    {"Karte_ADR_Twin_Sheet", {82, 84}, "", {"0:1298", "0:1299", "0:1300", "0:1302", "0:1303", "1:1298", "1:1299",
+     "1:1300", "1:1302", "1:1303"}, kGreyedL},
+    {"Karte_AV_QAM_Dlg", {110}, "", {"1141", "1142", "1143"}, kHidden},
+    {"Karte_AV_QAM_Dlg", {110, 111}, "", {"1131"}, kHidden},
+    {"Karte_A_Dlg", {74, 75, 76, 77}, "", {"1032", "1033"}, kGreyedF},
+    {"Karte_A_Dlg", {75}, "", {"1029"}, kGreyedF},
+    {"Karte_A_Dlg", {64, 65, 66, 67, 68, 69, 74, 75, 76, 77}, "", {"1635"}, kGreyedL},
+    {"Karte_A_Dlg", {68, 69, 74, 76, 77}, "", {"1038"}, kGreyedL},
+    {"Karte_A_Dlg", {74, 75, 76, 77}, "", {"1034", "1035", "1039", "1040", "1041"}, kGreyedL},
+    {"Karte_A_Dlg", {64, 65, 66, 67, 68, 69, 74, 75, 76}, "", {"1632"}, kHidden},
+    {"Karte_A_Dlg", {64, 65, 66, 67, 68, 69, 75}, "", {"1036", "1042"}, kHidden},
+    {"Karte_A_Dlg", {74, 76, 77}, "", {"1029"}, kHidden},
+    {"Karte_A_TWIN_Sheet", {83, 86, 88}, "", {"0:1257", "0:1258", "1:1257", "1:1258"}, kGreyedF},
+    {"Karte_A_TWIN_Sheet", {83, 88}, "", {"0:1255", "1:1255"}, kGreyedF},
+    {"Karte_A_TWIN_Sheet", {86}, "", {"0:1262", "1:1262"}, kGreyedF},
+    {"Karte_A_TWIN_Sheet", {88}, "", {"2:1255", "2:1257", "2:1258", "3:1255", "3:1257", "3:1258"}, kGreyedF},
+    {"Karte_A_TWIN_Sheet", {83, 86, 88}, "", {"0:1256", "0:1259", "0:1260", "0:1264", "1:1256", "1:1259", "1:1260",
+     "1:1264"}, kGreyedL},
+    {"Karte_A_TWIN_Sheet", {86}, "", {"0:1263", "1:1263"}, kGreyedL},
+    {"Karte_A_TWIN_Sheet", {87}, "", {"1:1265"}, kGreyedL},
+    {"Karte_A_TWIN_Sheet", {88}, "", {"2:1256", "2:1259", "2:1260", "2:1264", "3:1256", "3:1259", "3:1260", "3:1264"}, kGreyedL},
+    {"Karte_A_TWIN_Sheet", {80, 83, 85, 86, 87}, "", {"0:1271", "0:1272", "0:1424", "1:1271", "1:1272"}, kHidden},
+    {"Karte_A_TWIN_Sheet", {80, 83, 85, 86, 87, 88}, "", {"1:1424"}, kHidden},
+    {"Karte_A_TWIN_Sheet", {80, 83, 85, 86, 88}, "", {"0:1265", "1:1265"}, kHidden},
+    {"Karte_A_TWIN_Sheet", {80, 83, 85, 87, 88}, "", {"0:1421", "0:1423", "1:1421", "1:1423"}, kHidden},
+    {"Karte_A_TWIN_Sheet", {86}, "", {"0:1255", "1:1255"}, kHidden},
+    {"Karte_A_TWIN_Sheet", {88}, "", {"2:1265", "2:1421", "2:1423", "3:1265", "3:1421", "3:1423", "3:1424"}, kHidden},
+    {"Karte_DVBT_PAL", {105, 106, 107, 108}, "", {"1313", "1315", "1319"}, kEmpty},
+    {"Karte_DVBT_PAL", {105, 106}, "", {"1560", "1562", "1567", "1569"}, kHidden},
+    {"Karte_DVBT_PAL", {105, 106, 107}, "", {"1625"}, kHidden},
+    {"Karte_DVBT_PAL", {105, 107, 108}, "", {"1508", "1563"}, kHidden},
+    {"Karte_DVBT_PAL", {106, 107, 108}, "", {"1504", "1505", "1506"}, kHidden},
+    {"Karte_DVBT_PAL", {107, 108}, "", {"1036", "1042"}, kHidden},
+    {"Karte_DVB_PAL_Twin_Sheet", {129, 209, 210, 211, 212, 213, 214, 215, 216, 217, 218, 219, 222, 223, 224, 225, 226, 227, 228, 229, 230, 231}, "", {
+     "0:1313", "1:1313"}, kEmpty},
+    {"Karte_DVB_PAL_Twin_Sheet", {209, 210, 211, 212, 213, 214, 215, 216, 224, 225, 226, 227, 228, 229, 230, 231}, "", {
+     "0:1315", "0:1319", "1:1315", "1:1319"}, kEmpty},
+    {"Karte_DVB_PAL_Twin_Sheet", {211, 216, 224, 225, 226, 227, 228, 229, 230, 231}, "", {"0:1320", "1:1320"}, kEmpty},
+    {"Karte_DVB_PAL_Twin_Sheet", {223}, "", {"1:1042"}, kEnabled},
+    {"Karte_DVB_PAL_Twin_Sheet", {91, 92, 209, 210, 211, 212, 213, 214, 215, 216, 224, 225, 226, 227, 230, 231}, "", {
+     "1:1286"}, kGreyedF},
+    {"Karte_DVB_PAL_Twin_Sheet", {92, 209, 211, 212, 213, 216, 224, 225}, "", {"1:1625"}, kGreyedL},
+    {"Karte_DVB_PAL_Twin_Sheet", {129}, "", {"0:1569", "1:1569"}, kGreyedL},
+    {"Karte_DVB_PAL_Twin_Sheet", {209, 210, 211, 217, 219, 226, 228, 230}, "", {"0:1814", "1:1814"}, kGreyedL},
+    {"Karte_DVB_PAL_Twin_Sheet", {91, 92}, "", {"0:1313", "1:1313"}, kHidden},
+    {"Karte_DVB_PAL_Twin_Sheet", {91, 92, 129, 209, 210, 211, 212, 213, 214, 215, 216, 217, 218, 219, 222, 223, 224, 225, 226, 227, 228, 229, 230, 231}, "", {
+     "0:1317"}, kHidden},
+    {"Karte_DVB_PAL_Twin_Sheet", {91, 92, 129, 209, 210, 211, 212, 214, 216, 217, 219, 223, 224, 226, 227, 228, 229, 230}, "", {
+     "0:1563", "1:1563"}, kHidden},
+    {"Karte_DVB_PAL_Twin_Sheet", {91, 92, 129, 209, 210, 211, 213, 215, 216, 217, 218, 219, 222, 225, 226, 228, 230, 231}, "", {
+     "0:1504", "0:1505", "0:1506", "1:1504", "1:1505", "1:1506"}, kHidden},
+    {"Karte_DVB_PAL_Twin_Sheet", {91, 92, 129, 209, 210, 211, 216, 217, 219, 226, 228, 230}, "", {"0:1036", "0:1042",
+     "1:1036", "1:1042"}, kHidden},
+    {"Karte_DVB_PAL_Twin_Sheet", {91, 92, 129, 209, 210, 212, 213, 214, 215, 217, 218, 219, 222, 223}, "", {"0:1320",
+     "1:1320"}, kHidden},
+    {"Karte_DVB_PAL_Twin_Sheet", {91, 92, 129, 217, 218, 219, 222, 223}, "", {"0:1315", "0:1319", "1:1315", "1:1319"}, kHidden},
+    {"Karte_DVB_PAL_Twin_Sheet", {91, 92, 129, 217, 222, 223}, "", {"0:1312", "1:1312"}, kHidden},
+    {"Karte_DVB_PAL_Twin_Sheet", {91, 92, 212, 213, 214, 215, 216, 218, 222, 223, 224, 225, 227, 229, 231}, "", {
+     "0:1567", "0:1569", "0:1814", "1:1567", "1:1569", "1:1814"}, kHidden},
+    {"Karte_DVB_PAL_Twin_Sheet", {91, 92, 218, 219}, "", {"1:1317"}, kHidden},
+    {"Karte_DVB_PAL_Twin_Sheet", {91, 129, 210, 214, 215, 217, 218, 219, 222, 223, 226, 227, 228, 229, 230, 231}, "", {
+     "0:1625", "1:1625"}, kHidden},
+    {"Karte_DVB_PAL_Twin_Sheet", {129, 209, 210, 211, 212, 214, 216, 217, 219, 223, 224, 226, 227, 228, 229, 230}, "", {
+     "0:1508", "1:1508"}, kHidden},
+    {"Karte_DVB_PAL_Twin_Sheet", {129, 217, 218, 219, 222, 223}, "", {"0:1323", "1:1323"}, kHidden},
+    {"Karte_DVB_PAL_Twin_Sheet", {129, 217, 222, 223}, "", {"0:1286", "0:1316", "1:1286", "1:1316"}, kHidden},
+    {"Karte_DVB_PAL_Twin_Sheet", {212, 213, 214, 215, 216, 218, 222, 223, 224, 225, 227, 229, 231}, "", {"0:1562",
+     "1:1562"}, kHidden},
+    {"Karte_DVB_PAL_Twin_Sheet", {212, 213, 214, 215, 218, 222, 223, 224, 225, 227, 229, 231}, "", {"0:1560",
+     "1:1560"}, kHidden},
+    {"Karte_D_Dlg", {96, 97, 103}, "", {"1128", "1727"}, kGreyedL},
+    {"Karte_D_Dlg", {96, 97, 103}, "", {"1131"}, kHidden},
+    {"Karte_D_TWIN_Sheet", {98}, "", {"1:1300", "1:1301"}, kGreyedF},
+    {"Karte_D_TWIN_Sheet", {112, 114, 115, 116, 120, 121, 123, 124, 242, 245, 246}, "", {"2:1300", "2:1301",
+     "3:1300", "3:1301"}, kGreyedF},
+    {"Karte_D_TWIN_Sheet", {112, 114, 115, 116, 124}, "", {"2:1235", "2:1236", "2:1237", "2:1238", "2:1239",
+     "2:1240", "3:1235", "3:1236", "3:1237", "3:1238", "3:1239", "3:1240"}, kGreyedF},
+    {"Karte_D_TWIN_Sheet", {114, 115, 116, 124}, "", {"2:1233", "2:1234", "3:1233", "3:1234"}, kGreyedF},
+    {"Karte_D_TWIN_Sheet", {115, 116, 124}, "", {"3:1384", "3:1386"}, kGreyedF},
+    {"Karte_D_TWIN_Sheet", {116, 124}, "", {"2:1229", "2:1230", "2:1231", "2:1232", "3:1229", "3:1230", "3:1231",
+     "3:1232"}, kGreyedF},
+    {"Karte_D_TWIN_Sheet", {98, 112, 113, 114, 115, 116, 120, 121, 123, 124, 242, 245, 246}, "", {"0:1215", "0:1226"}, kGreyedL},
+    {"Karte_D_TWIN_Sheet", {112, 113, 114, 115, 116, 120, 121, 122, 123, 124, 144, 145, 146, 147, 148, 208, 242, 245, 246}, "", {
+     "1:1227"}, kGreyedL},
+    {"Karte_D_TWIN_Sheet", {112, 113, 114, 115, 116, 120, 121, 123, 124}, "", {"0:1228", "1:1228"}, kGreyedL},
+    {"Karte_D_TWIN_Sheet", {112, 113, 114, 115, 116, 120, 121, 123, 124, 242, 245, 246}, "", {"1:1215", "1:1226"}, kGreyedL},
+    {"Karte_D_TWIN_Sheet", {112, 115, 116}, "", {"0:1227"}, kGreyedL},
+    {"Karte_D_TWIN_Sheet", {98}, "", {"0:1227", "1:1384", "1:1386"}, kHidden},
+    {"Karte_D_TWIN_Sheet", {98, 112, 113, 114, 115, 116, 120, 121, 122, 123, 124, 144, 145, 146, 147, 148, 208, 242, 245, 246}, "", {
+     "0:1221", "0:1632"}, kHidden},
+    {"Karte_D_TWIN_Sheet", {98, 112, 113, 114, 115, 116, 120, 121, 122, 123, 124, 144, 145, 208, 242, 245, 246}, "", {
+     "0:1988", "0:1989"}, kHidden},
+    {"Karte_D_TWIN_Sheet", {98, 112, 113, 114, 115, 116, 120, 121, 122, 123, 124, 146, 147, 148, 242, 245, 246}, "", {
+     "0:1865", "0:1866", "0:1867"}, kHidden},
+    {"Karte_D_TWIN_Sheet", {98, 112, 113, 114, 115, 116, 120, 121, 122, 123, 124, 242, 245, 246}, "", {"0:1863",
+     "0:1864"}, kHidden},
+    {"Karte_D_TWIN_Sheet", {98, 112, 113, 114, 115, 116, 120, 123, 124, 145, 146, 147, 208, 245, 246}, "", {"0:1630"}, kHidden},
+    {"Karte_D_TWIN_Sheet", {112, 113, 114, 115, 116, 120, 121, 122, 123, 124, 144, 145, 146, 147, 148, 208, 242, 245, 246}, "", {
+     "1:1221", "1:1630", "1:1632"}, kHidden},
+    {"Karte_D_TWIN_Sheet", {112, 113, 114, 115, 116, 120, 121, 122, 123, 124, 144, 145, 208, 242, 245, 246}, "", {
+     "1:1988", "1:1989"}, kHidden},
+    {"Karte_D_TWIN_Sheet", {112, 113, 114, 115, 116, 120, 121, 122, 123, 124, 146, 147, 148, 242, 245, 246}, "", {
+     "1:1865", "1:1866", "1:1867"}, kHidden},
+    {"Karte_D_TWIN_Sheet", {112, 113, 114, 115, 116, 120, 121, 122, 123, 124, 242, 245, 246}, "", {"1:1863",
+     "1:1864"}, kHidden},
+    {"Karte_D_TWIN_Sheet", {112, 114, 120, 146, 208, 245}, "", {"2:1384", "2:1386", "3:1384", "3:1386"}, kHidden},
+    {"Karte_D_TWIN_Sheet", {122, 144, 145, 146, 147, 148, 208}, "", {"0:1211", "0:1214", "0:1215", "0:1228",
+     "1:1211", "1:1214", "1:1215", "1:1228"}, kHidden},
+    {"Karte_D_TWIN_Sheet", {144, 145, 146, 147, 148, 208}, "", {"0:1226", "1:1226"}, kHidden},
+    {"Karte_D_TWIN_Sheet", {122}, "", {"0:1226", "1:1226"}, kOne},
+    {"Karte_D_Twin4_Sheet", {117, 118, 244, 247}, "", {"1:1221"}, kEditable},
+    {"Karte_D_Twin4_Sheet", {117, 118, 244, 247}, "", {"1:1211"}, kGreyedF},
+    {"Karte_D_Twin4_Sheet", {117, 118}, "", {"0:1228", "1:1228"}, kGreyedL},
+    {"Karte_D_Twin4_Sheet", {117, 118, 244, 247}, "", {"0:1215", "0:1226", "1:1215", "1:1222", "1:1226"}, kGreyedL},
+    {"Karte_D_Twin4_Sheet", {247}, "", {"1:1630"}, kGreyedL},
+    {"Karte_D_Twin4_Sheet", {117, 118, 244}, "", {"0:1630", "1:1630"}, kHidden},
+    {"Karte_D_Twin4_Sheet", {117, 118, 244, 247}, "", {"0:1221", "0:1227", "1:1227"}, kHidden},
+    {"Karte_QPSK_PAL", {102, 104}, "", {"1313"}, kEmpty},
+    {"Karte_QPSK_PAL", {104}, "", {"1315", "1319"}, kEmpty},
+    {"Karte_QPSK_PAL", {102}, "", {"1316"}, kGreyedL},
+    {"Karte_QPSK_PAL", {102}, "", {"1315", "1319", "1323"}, kHidden},
+    {"Karte_Quad_R_Sheet", {193, 194}, "", {"2/1:1883"}, kGreyedF},
+    {"Karte_Quad_R_Sheet", {193, 194}, "", {"0:1215", "0:1217", "0:1224", "0:1235", "2/0:1792", "2/0:1794",
+     "2/0:1800", "2/0:1801", "2/0:1804", "2/1:1790", "2/1:1792", "2/1:1804"}, kGreyedL},
+    {"Karte_Quad_R_Sheet", {193, 194}, "", {"1:1221", "1:1227", "1:1230", "1:1232", "1:1234", "1:1235", "1:1238",
+     "1:1239", "1:1242", "1:1243", "1:2015", "2/0:1796", "2/0:1802", "2/0:1803", "2/1:1794", "2/1:1796", "2/1:1800",
+     "2/1:1801", "2/1:1802", "2/1:1803", "2/1:1886"}, kHidden},
+    {"Karte_Quad_R_Sheet", {194}, "", {"1:1630", "1:1632"}, kHidden},
+    {"Karte_Quad_SF_Sheet", {151}, "", {"1:1236"}, kGreyedF},
+    {"Karte_Quad_SF_Sheet", {150, 151, 192, 195}, "", {"0:1215", "0:1217", "0:1224", "0:1235", "1:1229", "1:1232"}, kGreyedL},
+    {"Karte_Quad_SF_Sheet", {151}, "", {"1:1230"}, kGreyedL},
+    {"Karte_Quad_SF_Sheet", {150, 151}, "", {"2/0:1977", "2/0:2388", "2/0:2390", "2/1:1977", "2/1:2388", "2/1:2390",
+     "2/2:1977", "2/2:2388", "2/2:2390", "2/3:1977", "2/3:2388", "2/3:2390"}, kHidden},
+    {"Karte_Quad_SF_Sheet", {150, 151, 192, 195}, "", {"1:1221", "1:1227", "1:1238", "1:1239", "1:1632"}, kHidden},
+    {"Karte_Quad_SF_Sheet", {150, 151, 195}, "", {"1:1630", "1:2015"}, kHidden},
+    {"Karte_Quad_SF_Sheet", {151}, "", {"1:1242", "1:1243"}, kHidden},
+    {"Karte_Quad_TC_Sheet", {198, 199, 200, 201, 202, 203, 204, 205, 206}, "", {"3:2150", "3:2152"}, kEmpty},
+    {"Karte_Quad_TC_Sheet", {198, 199, 200, 201, 206}, "", {"3:2153", "3:2154"}, kEmpty},
+    {"Karte_Quad_TC_Sheet", {198, 199, 200, 201, 206}, "", {"2:2156", "2:2158"}, kEnabled},
+    {"Karte_Quad_TC_Sheet", {198, 199, 200, 201, 202, 203, 204, 205, 206}, "", {"1:1300", "1:1301", "1:1302",
+     "1:1303"}, kGreyedF},
+    {"Karte_Quad_TC_Sheet", {198, 199, 200, 201, 206}, "", {"2:1224", "2:1237"}, kGreyedF},
+    {"Karte_Quad_TC_Sheet", {200, 201}, "", {"1:1304", "1:1305", "1:1306", "1:1307"}, kGreyedF},
+    {"Karte_Quad_TC_Sheet", {198, 199, 200, 201, 202, 203, 204, 205, 206}, "", {"0:2106", "0:2107"}, kGreyedL},
+    {"Karte_Quad_TC_Sheet", {198, 199, 200, 201, 202, 203, 206}, "", {"1:1215", "1:1217"}, kGreyedL},
+    {"Karte_Quad_TC_Sheet", {198, 199, 200, 201, 206}, "", {"2:1229", "2:1232"}, kGreyedL},
+    {"Karte_Quad_TC_Sheet", {200, 201}, "", {"0:2109", "0:2110", "1:1224", "1:1235"}, kGreyedL},
+    {"Karte_Quad_TC_Sheet", {202, 203, 204, 205}, "", {"3:2186", "3:2187"}, kGreyedL},
+    {"Karte_Quad_TC_Sheet", {198, 199, 200, 201, 202, 204, 206}, "", {"2:1632"}, kHidden},
+    {"Karte_Quad_TC_Sheet", {198, 199, 200, 201, 206}, "", {"3:2186", "3:2187"}, kHidden},
+    {"Karte_Quad_TC_Sheet", {198, 199, 202, 203, 204, 205, 206}, "", {"0:2109", "0:2110"}, kHidden},
+    {"Karte_Quad_TC_Sheet", {198, 200, 202, 203, 204, 205, 206}, "", {"2:2015"}, kHidden},
+    {"Karte_Quad_TC_Sheet", {198, 200, 202, 204, 206}, "", {"2:1630"}, kHidden},
+    {"Karte_Quad_TC_Sheet", {202, 203, 204, 205}, "", {"2:1230", "2:1232", "2:1236", "2:1237", "2:2140", "2:2141",
+     "2:2144", "2:2145", "2:2148", "2:2149", "2:2152", "2:2154", "2:2158", "2:2159", "3:2153", "3:2154", "3:2156",
+     "3:2157", "3:2160", "3:2161", "3:2164", "3:2165"}, kHidden},
+    {"Karte_Quad_TC_Sheet", {204, 205}, "", {"1:2411", "1:2413"}, kHidden},
+    {"Karte_Quad_TC_Sheet", {198, 199, 200, 201, 202, 203, 204, 205, 206}, "", {"3:2151", "3:2155", "3:2158",
+     "3:2159", "3:2162", "3:2163"}, kOne},
+    {"Karte_Quad_TC_Sheet", {198, 199, 200, 201, 206}, "", {"3:2156", "3:2157", "3:2160", "3:2161", "3:2164",
+     "3:2165"}, kOne},
+    {"Karte_Router_Sheet", {248}, "", {"3/1:1883", "3/2:1883", "3/3:1883"}, kGreyedF},
+    {"Karte_Router_Sheet", {248}, "", {"0:1912", "1:1215", "1:1217", "3/0:1792", "3/0:1794", "3/0:1800", "3/0:1801",
+     "3/0:1804", "3/1:1790", "3/1:1792", "3/1:1804", "3/2:1790", "3/2:1792", "3/2:1804", "3/3:1790", "3/3:1792",
+     "3/3:1804"}, kGreyedL},
+    {"Karte_Router_Sheet", {248}, "", {"2:1221", "2:1227", "2:1231", "2:1233", "2:1234", "2:1235", "2:1236",
+     "2:1237", "3/0:1796", "3/0:1802", "3/0:1803", "3/1:1794", "3/1:1796", "3/1:1800", "3/1:1801", "3/1:1802",
+     "3/1:1803", "3/1:1886", "3/2:1794", "3/2:1796", "3/2:1800", "3/2:1801", "3/2:1802", "3/2:1803", "3/2:1886",
+     "3/3:1794", "3/3:1796", "3/3:1800", "3/3:1801", "3/3:1802", "3/3:1803", "3/3:1886", "5/0:1838", "5/1:1838",
+     "5/2:1838", "5/3:1838"}, kHidden},
+    {"Karte_ServFilter_Sheet", {250, 252}, "", {"2:1630", "2:1632"}, kEnabled},
+    {"Karte_ServFilter_Sheet", {196, 249, 250, 251, 252}, "", {"0:2107", "1:1215", "1:1217"}, kGreyedL},
+    {"Karte_ServFilter_Sheet", {196, 250, 252}, "", {"1:1215", "1:1217", "1:1226", "1:1227", "1:1228", "1:1229"}, kHidden},
+    {"Karte_ServFilter_Sheet", {249, 250}, "", {"2:1231", "2:1233", "2:1234", "2:1235", "2:1236", "2:1237"}, kHidden},
+    {"Karte_ServFilter_Sheet", {249, 250, 251, 252}, "", {"2:1221", "2:1227"}, kHidden},
+    {"Karte_ServFilter_Sheet", {249, 251}, "", {"2:1630", "2:1632"}, kHidden},
+    {"Karte_ServFilter_Sheet", {196, 250, 252}, "", {"3/1:1983"}, kOne},
+    {"Karte_ServFilter_Sheet", {249, 251}, "", {"3/0:1986"}, kOne},
+    {"Karte_Tentrix_Sheet", {130, 131, 132, 221}, "", {"1:1236", "1:1237"}, kEmpty},
+    {"Karte_Tentrix_Sheet", {131, 132, 221}, "", {"1:1238", "1:1239"}, kEmpty},
+    {"Karte_Tentrix_Sheet", {132, 221}, "", {"1:1240", "1:1241", "1:1242", "1:1243"}, kEmpty},
+    {"Karte_Tentrix_Sheet", {130, 131, 132, 221}, "", {"1:1313", "1:1314", "1:1317", "1:1318"}, kEnabled},
+    {"Karte_Tentrix_Sheet", {131, 132, 221}, "", {"1:1315", "1:1316", "1:1321", "1:1323"}, kEnabled},
+    {"Karte_Tentrix_Sheet", {132, 221}, "", {"1:1325", "1:1326", "1:1328", "1:1329", "1:1331", "1:1332", "1:1334",
+     "1:1335"}, kEnabled},
+    {"Karte_Tentrix_Sheet", {130}, "", {"1:1238", "1:1239", "1:1291", "1:1293", "1:1315", "1:1316", "1:1321",
+     "1:1323"}, kHidden},
+    {"Karte_Tentrix_Sheet", {130, 131}, "", {"1:1240", "1:1241", "1:1242", "1:1243", "1:1295", "1:1297", "1:1299",
+     "1:1301", "1:1325", "1:1326", "1:1328", "1:1329", "1:1331", "1:1332", "1:1334", "1:1335"}, kHidden},
+    {"Karte_Tentrix_Sheet", {130, 131, 221}, "", {"0:1036", "0:1037", "0:1042", "0:1043", "0:1508", "0:1509",
+     "0:1563", "0:1565"}, kHidden},
+    {"Karte_Tentrix_Sheet", {132}, "", {"0:1211", "0:1212", "0:1214", "0:1215", "0:1216", "0:1217", "0:1226",
+     "0:1227"}, kHidden},
+    {"Karte_Terr_Twin_Sheet", {160, 161}, "", {"1:1843"}, kGreyedF},
+    {"Karte_Terr_Twin_Sheet", {109, 160}, "", {"0:1844"}, kHidden},
+    {"Karte_Terr_Twin_Sheet", {160}, "", {"1:1844"}, kHidden},
+    {"", {0}, "ProjectData", {"1726"}, kGreyedF},
+    {"", {0}, "ProjectData", {"1359"}, kOne},
+    {"", {0}, "ProjectDataOfAnNk3IpGateway", {"1359"}, kOne},
+    {"", {0}, "ProjectDataOfAnNk4OverTcpIp", {"1359"}, kOne},
+    {"", {0}, "SatIfDistribution", {"1513"}, kEmpty},
+    {"", {0}, "SatInput", {"1049", "1050", "1057", "1058", "1061", "1064", "1067", "1070", "1073", "1076", "1079",
+     "1082"}, kEditable},
+    {"", {0}, "SatInputM16", {"61278", "61279", "61280", "61281", "61282", "61283", "61284", "61285", "61286",
+     "61287", "61288", "61289", "61290", "61291", "61292", "61293"}, kEditable},
+    {"", {0}, "SatInputM16", {"61295"}, kGreyedL},
+};
+
 class Inventory {
 public:
     static constexpr const char* kNone = "none";
     static constexpr const char* kNoDialog = "no dialog";
+    static constexpr const char* kNoStateTypes = ": opened to typing in no state";
+    static constexpr const char* kNoStateChooses = ": chosen in no state";
 
     // A field's token without its kind letter: its place in the dialog.
     static std::string PlaceOf(const std::string& token) {
@@ -67,6 +396,130 @@ public:
     // A button that opens no dialog.
     void NoDialog(const std::string& dialog) { reached_[OneLine(dialog)].noDialog = true; }
 
+    // A dialog a state walk walked: the fields none of its states opened to
+    // typing and the lists none compared (places).
+    void NoStateReached(const std::string& dialog, const std::set<std::string>& fields, const std::set<std::string>& lists) {
+        for (const auto& [suffix, tokens] : {std::pair{kNoStateTypes, &fields}, std::pair{kNoStateChooses, &lists}}) {
+            Dialog& d = reached_[OneLine(dialog) + suffix];
+            d.fields = *tokens;
+            d.unwalked = true;
+        }
+    }
+
+    // A line of what no state reached: its dialog ends so.
+    static bool IsUnwalkedLine(const std::string& dialog) { return EndsWith(dialog, kNoStateTypes) || EndsWith(dialog, kNoStateChooses); }
+
+    // The card type a dialog's name starts with ("type 118 (as planned)"); 0 for another dialog.
+    static int TypeOf(const std::string& dialog) {
+        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("^type (\\d+) ")).match(QString::fromStdString(dialog));
+        return m.hasMatch() ? m.captured(1).toInt() : 0;
+    }
+
+    // A place of an unwalked line as the reasons take it: the card type,
+    // the dialog's name without the line's ending, the control's id.
+    struct Place {
+        int type = 0;
+        std::string dialog;
+        std::string place;
+    };
+    static Place PlaceIn(const std::string& dialog, const std::string& place) {
+        const bool list = EndsWith(dialog, kNoStateChooses);
+        return {TypeOf(dialog), dialog.substr(0, dialog.size() - std::strlen(list ? kNoStateChooses : kNoStateTypes)),
+                place};
+    }
+
+    // The reason `kUnwalked` gives for a place of a dialog's unwalked line; null: none.
+    static const char* ReasonFor(const std::string& dialog, const std::string& place,
+                                 std::span<const Unwalked> reasons = kUnwalked) {
+        const Place p = PlaceIn(dialog, place);
+        for (const Unwalked& u : reasons)
+            if (u.Holds(p.type, p.dialog, p.place)) return u.why;
+        return nullptr;
+    }
+
+    // Every place of the lines' unwalked lines.
+    static std::vector<Place> UnwalkedPlaces(const QStringList& lines) {
+        std::vector<Place> out;
+        for (const QString& line : lines) {
+            if (line.startsWith(QLatin1Char('#')) || line.isEmpty()) continue;
+            const std::string name = line.section(QStringLiteral(" | "), 0, 0).toStdString();
+            for (const auto& [dialog, tokens] : Listed({line}, name))
+                if (IsUnwalkedLine(dialog))
+                    for (const std::string& t : tokens)
+                        if (!IsMark(t)) out.push_back(PlaceIn(dialog, t));
+        }
+        return out;
+    }
+
+    // The case's walk split in shares is one walk: its name without the share.
+    static std::string WalkOf(const std::string& caseName) {
+        return QString::fromStdString(caseName).remove(QRegularExpression(QStringLiteral("_Share\\d+$"))).toStdString();
+    }
+
+    // The dialog a line's dialog or state is of, as every walk names it: a
+    // card type's editor or the dialog behind one of its buttons ("type 118",
+    // "type 118, button \"Pegel\""), else the name up to its first comma.
+    static std::string DialogOf(std::string dialog) {
+        for (const char* suffix : {kNoStateTypes, kNoStateChooses})
+            if (EndsWith(dialog, suffix)) dialog.resize(dialog.size() - std::strlen(suffix));
+        static const QRegularExpression card(QStringLiteral("^type \\d+"));
+        static const QRegularExpression button(QStringLiteral(", button \"[^\"]*\""));
+        const QString d = QString::fromStdString(dialog);
+        if (const QRegularExpressionMatch m = card.match(d); m.hasMatch())
+            return (m.captured() + button.match(d).captured()).toStdString();
+        return d.section(QStringLiteral(", "), 0, 0).toStdString();
+    }
+
+    // Every place of the lines' unwalked lines that no share of its walk
+    // reached, no walk of the same dialog typed (the plain walks', the /P
+    // case's, the free output's) and no reason explains, one problem each;
+    // only the dialogs of `caseName` where it is given (its own lines and its
+    // shares').
+    static std::vector<std::string> Unexplained(const QStringList& lines, const std::string& caseName = {},
+                                                std::span<const Unwalked> reasons = kUnwalked) {
+        std::map<std::pair<std::string, std::string>, std::set<std::string>> left;   // by walk and dialog
+        std::map<std::string, std::set<std::string>> typed;   // the places any walk typed, by dialog
+        std::set<std::string> mine;
+        // For a case, only the lines of its own dialogs matter: those naming its card type or menu dialog.
+        QStringList heads;
+        for (const QString& line : lines)
+            if (!caseName.empty() && line.startsWith(QString::fromStdString(caseName) + QStringLiteral(" | ")))
+                heads << QStringLiteral(" | ") + QString::fromStdString(DialogOf(line.section(QStringLiteral(" | "), 1, 1).toStdString()))
+                                                     .section(QLatin1Char(','), 0, 0) +
+                         QLatin1Char(' ');
+        heads.removeDuplicates();
+        for (const QString& line : lines) {
+            if (line.startsWith(QLatin1Char('#')) || line.isEmpty()) continue;
+            if (!caseName.empty() &&
+                std::none_of(heads.begin(), heads.end(), [&](const QString& h) { return line.contains(h) || line.contains(h.trimmed() + QLatin1Char(',')); }))
+                continue;
+            const std::string name = line.section(QStringLiteral(" | "), 0, 0).toStdString();
+            for (const auto& [dialog, tokens] : Listed({line}, name)) {
+                // A prompt's fields are the prompt's, not its dialog's.
+                if (IsUnwalkedLine(dialog) || dialog.find(", prompt ") != std::string::npos) continue;
+                for (const std::string& t : tokens) typed[DialogOf(dialog)].insert(PlaceOf(t));
+            }
+            if (!caseName.empty() && WalkOf(name) != WalkOf(caseName)) continue;
+            for (const auto& [dialog, tokens] : Listed({line}, name)) {
+                if (!IsUnwalkedLine(dialog)) continue;
+                if (name == caseName) mine.insert(dialog);
+                auto [it, fresh] = left.insert({{WalkOf(name), dialog}, tokens});
+                if (!fresh) std::erase_if(it->second, [&](const std::string& t) { return !tokens.count(t); });
+            }
+        }
+        std::vector<std::string> problems;
+        for (const auto& [at, tokens] : left) {
+            if (!caseName.empty() && !mine.count(at.second)) continue;
+            const bool fields = EndsWith(at.second, kNoStateTypes);
+            for (const std::string& t : tokens)
+                if (!IsMark(t) && !(fields && typed[DialogOf(at.second)].count(t)) && !ReasonFor(at.second, t, reasons))
+                    problems.push_back(at.first + " | " + at.second + ": " + (fields ? "field " : "list ") + t +
+                                       (fields ? ", typed by no walk," : ", chosen by no walk,") +
+                                       " has no reason in kUnwalked (FieldInventory.h): give one, or walk a state that reaches it");
+        }
+        return problems;
+    }
+
     // A name on one line of the file: a caption's line break ("hex.\n\nhex.") as "\n".
     static std::string OneLine(const std::string& name) {
         std::string out;
@@ -77,11 +530,16 @@ public:
     // What differs between the case's lines and what it reached, one
     // problem each; with FIELDWALK_INVENTORY=write the lines are replaced.
     std::vector<std::string> Settle(const std::string& caseName) {
-        if (WritingInventory()) {
-            Write(caseName);
-            return {};
-        }
-        return Compare(caseName, Listed(ReadLines(), caseName));
+        std::vector<std::string> problems;
+        const QStringList file = ReadLines();
+        if (WritingInventory()) Write(caseName);
+        else problems = Compare(caseName, Listed(file, caseName));
+        // What no state reached is held against the reasons as the case finds it.
+        QStringList lines = Lines(caseName);
+        for (const QString& line : file)
+            if (!line.startsWith(QString::fromStdString(caseName) + QStringLiteral(" | "))) lines << line;
+        for (const std::string& p : Unexplained(lines, caseName)) problems.push_back(p);
+        return problems;
     }
 
     // The file's lines.
@@ -126,6 +584,16 @@ public:
                 continue;
             }
             if (it->second == now) continue;
+            if (d.unwalked) {
+                const std::string how = EndsWith(dialog, kNoStateTypes) ? "opened to typing" : "chosen and compared";
+                std::string what;
+                for (const std::string& t : it->second)
+                    if (!now.count(t) && !IsMark(t)) what += "; " + t + " is now " + how + " in a walked state";
+                for (const std::string& t : now)
+                    if (!it->second.count(t) && !IsMark(t)) what += "; " + t + " is " + how + " in no walked state";
+                problems.push_back(dialog + ": differs from " + file + what + "; the line now is \"" + line + "\"");
+                continue;
+            }
             std::map<std::string, std::string> kindNow;
             for (const std::string& t : now) kindNow[PlaceOf(t)] = t;
             std::string what;
@@ -148,6 +616,7 @@ private:
     struct Dialog {
         std::set<std::string> fields, plain;
         bool noDialog = false;
+        bool unwalked = false;   // a line of what no state reached
         std::set<std::string> Tokens() const {
             if (noDialog) return {kNoDialog};
             return fields.empty() ? std::set<std::string>{kNone} : fields;
@@ -161,6 +630,19 @@ private:
     }
 
     static bool IsMark(const std::string& t) { return t == kNone || t == kNoDialog; }
+
+    static bool EndsWith(const std::string& s, const char* end) {
+        const size_t n = std::strlen(end);
+        return s.size() >= n && s.compare(s.size() - n, n, end) == 0;
+    }
+
+    // The case's lines as it reached them.
+    QStringList Lines(const std::string& caseName) const {
+        QStringList out;
+        for (const auto& [dialog, d] : reached_)
+            out << QString::fromStdString(caseName + " | " + dialog + " | " + Joined(d.Tokens()));
+        return out;
+    }
 
     static std::string Joined(const std::set<std::string>& tokens) {
         std::string out;
@@ -183,8 +665,7 @@ private:
             if (line.startsWith(QLatin1Char('#'))) head << line;
             else if (!line.isEmpty() && !line.startsWith(prefix)) body << line;
         }
-        for (const auto& [dialog, d] : reached_)
-            body << QString::fromStdString(caseName + " | " + dialog + " | " + Joined(d.Tokens()));
+        body << Lines(caseName);
         body.sort();
         QSaveFile out(InventoryFile());
         if (!out.open(QIODevice::WriteOnly)) {

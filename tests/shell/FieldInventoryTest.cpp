@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -51,6 +52,63 @@ TEST(FieldInventory, EveryFieldThatLeftTheWalkIsTold) {
         "\"FieldWalk/Type1_Bare | type 1, button \"Tonnorm\" | 7d\"",
     };
     EXPECT_EQ(problems, expected);
+}
+
+// What no state reached: a place newly unreached, or reached now, is told by
+// its place; one without a reason fails unless another share of the walk
+// reaches it.
+TEST(FieldInventory, WhatNoStateReachesIsToldAndNeedsAReason) {
+    const std::string notTyped = std::string("type 7 (as planned)") + Inventory::kNoStateTypes;
+    const std::string notChosen = std::string("type 7 (as planned)") + Inventory::kNoStateChooses;
+    const QStringList lines = {
+        QString::fromStdString("StateWalk/Type7_Share0 | " + notTyped + " | 0:11 0:12 0:16 1/100:13"),
+        QString::fromStdString("StateWalk/Type7_Share0 | " + notChosen + " | 14"),
+        QString::fromStdString("StateWalk/Type7_Share1 | " + notTyped + " | 0:11 0:12 0:16"),
+        QString::fromStdString("StateWalk/Type7_Share1 | " + notChosen + " | none"),
+        QStringLiteral("FieldWalk/Type7_EveryOption_DirectEntry | type 7 options 255 /P | 0:16d"),
+        QString::fromStdString("StateWalk/Type8 | type 8 (as planned)" + std::string(Inventory::kNoStateTypes) + " | 11"),
+        QStringLiteral("PromptFieldWalk/Type8_Bare | type 8 options 0, button \"Hinzuf\u00fcgen\", prompt 1 | 11d"),
+    };
+    Inventory now;
+    now.NoStateReached("type 7 (as planned)", {"0:12", "0:15"}, {"14"});
+    EXPECT_EQ(now.Compare("StateWalk/Type7_Share0", Inventory::Listed(lines, "StateWalk/Type7_Share0")),
+              std::vector<std::string>{notTyped + ": differs from field-inventory.txt; 0:11 is now opened to typing in a walked "
+                                                  "state; 0:16 is now opened to typing in a walked state; 1/100:13 is now opened to typing in a walked state; 0:15 is opened "
+                                                  "to typing in no walked state; the line now is \"StateWalk/Type7_Share0 | " +
+                                       notTyped + " | 0:12 0:15\""});
+
+    // Field 11 has a reason on type 7 only; 12 is reached by no share and
+    // typed by no walk; 13 and list 14 are reached by share 1; 16 is typed
+    // by the /P walk; type 8's 11 only by a prompt, whose fields are its own.
+    const fieldwalk::Unwalked reasons[] = {{"", {7}, "(as planned)", {"11"}, "a reason"}};
+    const std::vector<std::string> unexplained = {
+        "StateWalk/Type7 | " + notTyped + ": field 0:12, typed by no walk, has no reason in kUnwalked (FieldInventory.h): "
+                                          "give one, or walk a state that reaches it",
+        "StateWalk/Type8 | type 8 (as planned)" + std::string(Inventory::kNoStateTypes) +
+            ": field 11, typed by no walk, has no reason in kUnwalked (FieldInventory.h): give one, or walk a state that "
+            "reaches it",
+    };
+    EXPECT_EQ(Inventory::Unexplained(lines, {}, reasons), unexplained);
+    // A case is told only its own walk's.
+    EXPECT_EQ(Inventory::Unexplained(lines, "StateWalk/Type7_Share1", reasons), std::vector<std::string>{unexplained[0]});
+    EXPECT_EQ(Inventory::ReasonFor("type 8 (as planned)" + std::string(Inventory::kNoStateChooses), "0:11", reasons), nullptr);
+    EXPECT_STREQ(Inventory::ReasonFor(notTyped, "2:11", reasons), "a reason");
+    // Every walk's name of one dialog is the same dialog.
+    for (const char* name : {"type 7 options 0, button \"Pegel\" (id 1626)", "type 7 (as planned), button \"Pegel\", ticking \"x\"",
+                             "type 7 (\"DVB-S2\" chosen in list 3 and stored), button \"Pegel\": chosen in no state"})
+        EXPECT_EQ(Inventory::DialogOf(name), "type 7, button \"Pegel\"") << name;
+    EXPECT_EQ(Inventory::DialogOf("SatInput, ticking \"x\": opened to typing in no state"), "SatInput");
+}
+
+// Every field and list no state reaches has its reason, and every reason
+// still explains one: a reason left behind would excuse a fault later.
+TEST(FieldInventory, EveryPlaceNoStateReachesHasAReasonAndEveryReasonAPlace) {
+    const QStringList lines = Inventory::ReadLines();
+    for (const std::string& p : Inventory::Unexplained(lines)) ADD_FAILURE() << p;
+    const std::vector<Inventory::Place> places = Inventory::UnwalkedPlaces(lines);
+    for (const fieldwalk::Unwalked& u : fieldwalk::kUnwalked)
+        EXPECT_TRUE(std::any_of(places.begin(), places.end(), [&](const Inventory::Place& p) { return u.Holds(p.type, p.dialog, p.place); }))
+            << "the reason \"" << u.why << "\" explains no place of field-inventory.txt: drop it";
 }
 
 // A case renamed or gone leaves no line behind: every line names a case.

@@ -551,13 +551,24 @@ inline std::vector<NestedPage> NestedPages(QWidget* host, const std::set<const Q
     return out;
 }
 
+// Every number field and every list a dialog holds on its built pages,
+// greyed, hidden or read-only too, each with its widget.
+struct Held {
+    std::map<Key, const QWidget*> fields, lists;
+    void Hold(const Key& key, QWidget* w, QLineEdit* e) {
+        if (qobject_cast<QComboBox*>(w)) lists[key] = w;
+        if (e && NumberField(e)) fields[key] = w;
+    }
+};
+
 // Every enabled, visible, writable number field of the editor, its built
 // pages and the built pages of sheets nested in them.
 // With `disabledToo`, the visible fields a state of the dialog disables as
 // well. `plain`, when given, gets the line edits beside them whose input
-// rule admits no number: a field that lost its rule is one of them.
+// rule admits no number: a field that lost its rule is one of them. `held`,
+// when given, gets every number field and list the pages hold.
 inline std::vector<LiveField> LiveFields(ui::Dialog& dlg, std::map<Key, FieldInfo>* found, bool disabledToo = false,
-                                         std::set<Key>* plain = nullptr) {
+                                         std::set<Key>* plain = nullptr, Held* held = nullptr) {
     std::vector<std::pair<int, ui::Dialog*>> windows{{-1, &dlg}};
     auto* editor = dynamic_cast<cards::CardSheetEditor*>(&dlg);
     if (editor)
@@ -585,6 +596,7 @@ inline std::vector<LiveField> LiveFields(ui::Dialog& dlg, std::map<Key, FieldInf
         for (const ui::ControlTemplate& ct : w->Template().controls) {
             ui::Control* c = ct.id > 2 ? w->Item(ct.id) : nullptr;
             QLineEdit* e = c && c->Widget() ? LineEditOf(c->Widget()) : nullptr;
+            if (held && c) held->Hold(Key{page, -1, ct.id}, c->Widget(), e);
             if (usable(c ? c->Widget() : nullptr, e, w->Widget())) add(Key{page, -1, ct.id}, w, e, title);
         }
         for (const NestedPage& n : NestedPages(w->Widget(), known)) {
@@ -600,6 +612,7 @@ inline std::vector<LiveField> LiveFields(ui::Dialog& dlg, std::map<Key, FieldInf
                 ++k;
                 if (id <= 2) continue;
                 QLineEdit* e = LineEditOf(widget);
+                if (held) held->Hold(Key{page, n.inner, id}, widget, e);
                 if (usable(widget, e, n.host))
                     add(Key{page, n.inner, id}, nullptr, e,
                         (title.isEmpty() ? QString() : title + QStringLiteral(" / ")) + n.title, n.tabs, n.tab, n.host);
@@ -1171,8 +1184,10 @@ public:
             if (mode == Mode::Type && closed && dlg.IsModalRunning() && dlg.Widget()) StoreOnTheWay(dlg);
             if (!dlg.IsModalRunning()) result = ui::IDOK;
         } else if (mode == Mode::Find) {
-            LiveFields(dlg, &fields, false, &plainFields);
+            Held held;
+            LiveFields(dlg, &fields, false, &plainFields, met ? &held : nullptr);
             for (const Key& k : untyped) fields.erase(k);
+            if (met) met->Add(held, fields);
         } else if (mode == Mode::Read) {
             for (const LiveField& f : LiveFields(dlg, nullptr, true))
                 if (readDisabled || f.edit->isEnabled() || (judgeGreyed && answered.count(f.key)) || followed.count(f.key))
@@ -1269,6 +1284,19 @@ public:
     // entry, a choice made after typing), whose fields the states' own
     // rounds hold.
     bool inventoried = true;
+    // What a state walk met of the dialog it walks, over all its states:
+    // every number field and list the dialog held (greyed and hidden ones
+    // too), the fields a state opened to typing and the lists whose chosen
+    // entry was compared after reopening. Null outside a state walk.
+    struct Met {
+        std::set<Key> fields, lists, typed, compared;
+        void Add(const Held& held, const std::map<Key, FieldInfo>& open) {
+            for (const auto& [key, w] : held.fields) fields.insert(key);
+            for (const auto& [key, w] : held.lists) lists.insert(key);
+            for (const auto& [key, info] : open) typed.insert(key);
+        }
+    };
+    Met* met = nullptr;
 
     Mode mode = Mode::Find;
     Round round = Round::Longest;
@@ -1879,6 +1907,14 @@ protected:
     // Every case ends by holding what its walks reached against the
     // inventory's lines of the case.
     void TearDown() override {
+        for (const auto& [dialog, m] : statesMet) {
+            std::set<std::string> fields, lists;
+            for (const Key& k : m.fields)
+                if (!m.typed.count(k)) fields.insert(PlaceToken(k));
+            for (const Key& k : m.lists)
+                if (!m.compared.count(k)) lists.insert(PlaceToken(k));
+            inventory.NoStateReached(dialog, fields, lists);
+        }
         for (const std::string& p : inventory.Settle(InventoryCase())) ADD_FAILURE() << p;
         planningtest::HeadEndTest::TearDown();
     }
@@ -1892,6 +1928,8 @@ protected:
     }
 
     Inventory inventory;
+    // What each dialog's state walk met (`WalkDesktop::met`), by dialog.
+    std::map<std::string, WalkDesktop::Met> statesMet;
 
     static void ResetCardFlags() {
         g_rereadCard = 0;

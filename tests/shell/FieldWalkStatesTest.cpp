@@ -261,6 +261,7 @@ protected:
         };
         walk.whenRead = [&walk, chosen, rounds = listRounds_](ui::Dialog& d) {
             JudgeListsBack(d, *chosen, walk);
+            NoteListsCompared(d, *chosen, walk);
             if (rounds && !chosen->empty()) rounds->push_back({*chosen, RecordsOfTheWalkedCard()});
         };
         walk.readDisabled = !choices.empty() && choices.back().entry >= 0;
@@ -447,6 +448,7 @@ protected:
     void WalkStates(WalkDesktop& walk, const std::string& subject, const std::function<void()>& open,
                     const std::vector<std::function<void(ui::Dialog&)>>& way) {
         KeepBase();
+        walk.met = &statesMet[subject];
         std::map<std::pair<Key, int>, std::vector<Range>> ranges;
         walk.knownRanges = &ranges;
         std::set<std::pair<Key, int>> covered;   // field and kind
@@ -476,6 +478,7 @@ protected:
                     })) {
                     walk.problems.push_back(subject + ": the dialog is not reached");
                     walk.knownRanges = nullptr;
+                    walk.met = nullptr;
                     return;
                 }
                 for (const auto& [key, shown] : base) covered.insert({key, int(shown.kind)});
@@ -642,6 +645,7 @@ protected:
                 if (state.empty() ? int(k) % shares_ == share_ : (!rebasing[k].press || rebasing.begin() + long(k) == first))
                     WalkTypedThenChosen(walk, subject, open, way, state, rebasing[k]);
         walk.knownRanges = nullptr;
+        walk.met = nullptr;
         BackToBase();
     }
 
