@@ -1382,7 +1382,8 @@ private:
         // The page `typedLast` names is typed last: what was typed there is
         // not yet stored when the choice after typing is made.
         std::vector<std::pair<int, int>> order(pages.begin(), pages.end());
-        std::stable_partition(order.begin(), order.end(), [&](const std::pair<int, int>& p) { return p.first != typedLast; });
+        if (typedLast >= 0)
+            std::stable_partition(order.begin(), order.end(), [&](const std::pair<int, int>& p) { return p.first != typedLast; });
         int shownPage = -2;
         for (const std::pair<int, int>& shown : order) {
             const int page = shown.first, inner = shown.second;
