@@ -76,6 +76,32 @@ struct KeptChoice {
 };
 const KeptChoice kChoicesKeptForReopening[] = {{"Karte_ServFilter_Sheet", servfilter::IDC_SFH_TUNER_A}};
 
+// Choices that show fields from the card by their rule, by editor, each
+// with the rule: a twin DVB-to-PAL card's operating mode other than normal
+// switches channel B off at once, and page B shows the card's channel B
+// again, what was typed there included.
+struct ShownFromTheCard {
+    const char* editor;
+    int control;
+    const char* why;
+};
+const ShownFromTheCard kChoicesShowingTheCard[] = {
+    {"Karte_DVB_PAL_Twin_Sheet", 1317, "an operating mode other than normal switches channel B off at once"},
+};
+
+// A choice the round of a value typed and then a choice leaves out: a list
+// of `kChoicesKeptForReopening` (its entry builds the editor anew once
+// stored, a state of its own) or of `kChoicesShowingTheCard`.
+bool LeftOutAfterTyping(int type, int control) {
+    const planning::CardEditorClass* editor = type ? planning::CardEditorClassOf(type) : nullptr;
+    if (!editor) return false;
+    const std::string name = editor->name;
+    return std::any_of(std::begin(kChoicesKeptForReopening), std::end(kChoicesKeptForReopening),
+                       [&](const KeptChoice& k) { return k.list == control && name == k.editor; }) ||
+           std::any_of(std::begin(kChoicesShowingTheCard), std::end(kChoicesShowingTheCard),
+                       [&](const ShownFromTheCard& k) { return k.control == control && name == k.editor; });
+}
+
 // Lists that choose which part of the dialog shows, not a value it keeps:
 // the dialog opens at their first entry again. Type 0: the dialogs of the
 // menus and of the planning window.
@@ -387,7 +413,7 @@ protected:
     // typed last, so that what was typed there is not yet stored.
     void WalkTypedThenChosen(WalkDesktop& walk, const std::string& subject, const std::function<void()>& open,
                              const std::vector<std::function<void(ui::Dialog&)>>& way, const std::vector<Choice>& state,
-                             Choice c, const std::set<Key>& derived = {}) {
+                             Choice c, const std::set<Key>& derived, bool itsPageLast) {
         // A base switch switches to the base the ids do not show (reading the
         // project can set it); in a state the switch made, it switches back.
         const auto toOther = [](ui::Dialog& d, Choice made) {
@@ -405,7 +431,7 @@ protected:
         walk.subject += ", a value of its own typed, then " + (c.press ? std::string("switching the base") : c.what);
         std::cout << walk.subject << "\n";
         walk.through = way;
-        walk.enter = [&walk, state, toOther, c](ui::Dialog& d) {
+        walk.enter = [&walk, state, toOther, c, itsPageLast](ui::Dialog& d) {
             // Every switch switches the one base: each to the one the first switches to.
             std::optional<bool> hex;
             for (Choice s : state) {
@@ -415,7 +441,7 @@ protected:
                     return;
                 }
             }
-            walk.typedLast = PageOf(d, c);
+            if (itsPageLast) walk.typedLast = PageOf(d, c);
         };
         walk.afterTyping = [&walk, c, toOther, derived](ui::Dialog& d) {
             const std::map<Key, Shown> was = ShownFields(d);
@@ -438,7 +464,29 @@ protected:
                     walk.meant.erase(key);
                     continue;
                 }
-                if (b->second.kind == n->second.kind) continue;
+                if (b->second.kind == n->second.kind) {
+                    if (c.press) continue;
+                    if (n->second.text == text) {
+                        // What the choice's store makes of the typed text (an extra
+                        // decimal cut) is judged by its value, not by the ranges
+                        // other states named, which the state walks judge.
+                        FieldInfo& info = walk.fields.at(key);
+                        info.ranges.clear();
+                        info.range.reset();
+                        continue;
+                    }
+                    // Written again as the number typed, in the program's own
+                    // form (an extra decimal cut): what that stores is the state
+                    // walks' to judge. Another number is the typed one lost.
+                    const size_t places = walk.places.count(key) ? walk.places.at(key) : 0;
+                    if (!SameNumber(n->second.kind, text, n->second.text, places))
+                        walk.problems.push_back(walk.subject + ", field " + std::to_string(key.id) + ": typed \"" +
+                                                text.toStdString() + "\", the choice shows \"" +
+                                                n->second.text.toStdString() + "\"");
+                    walk.typed.erase(key);
+                    walk.meant.erase(key);
+                    continue;
+                }
                 const std::optional<QString> other = InOtherBase(text, b->second.kind, n->second.kind);
                 if (!other) continue;
                 if (!SameNumber(n->second.kind, *other, n->second.text))
@@ -593,7 +641,8 @@ protected:
                         const bool sameFields = f.effect.enabled.empty() && std::all_of(base.begin(), base.end(), [&](const auto& b) {
                             return l.after.count(b.first) > 0;
                         });
-                        if (!l.writtenAgain.empty() && sameFields && writing.insert({Named(prefix), c.path}).second)
+                        if (!l.writtenAgain.empty() && sameFields && !LeftOutAfterTyping(walk.cardType, c.id) &&
+                            writing.insert({Named(prefix), c.path}).second)
                             writingAgain.push_back({prefix, c, l.writtenAgain});
                         // A choice that shows a field in another kind (the hex
                         // entry of an RDS PI): typed into first, it keeps the value.
@@ -701,13 +750,13 @@ protected:
         for (size_t k = 0; k < rebasing.size(); ++k)
             if (rebasing[k].press) switches.push_back(k);
         size_t turn = size_t(share_);
-        for (const std::vector<Choice>& state : walked)
-            for (size_t k = 0; k < rebasing.size(); ++k) {
-                const bool made = state.empty() ? int(k) % shares_ == share_
-                                                : !rebasing[k].press || k == switches[turn % switches.size()];
-                if (made) WalkTypedThenChosen(walk, subject, open, way, state, rebasing[k], derivedBy[rebasing[k].path]);
-                if (!state.empty() && k + 1 == rebasing.size() && !switches.empty()) ++turn;
-            }
+        for (const std::vector<Choice>& state : walked) {
+            const size_t inTurn = switches.empty() || state.empty() ? rebasing.size() : switches[turn++ % switches.size()];
+            for (size_t k = 0; k < rebasing.size(); ++k)
+                if (state.empty() ? int(k) % shares_ == share_ : !rebasing[k].press || k == inTurn)
+                    WalkTypedThenChosen(walk, subject, open, way, state, rebasing[k], derivedBy[rebasing[k].path],
+                                        rebasing[k].press);
+        }
         // The choices that wrote fields again as they were: typed first, each
         // field keeps what was typed (but those the control derives). In each
         // state, as few choices as write every such field again (a page's
@@ -724,7 +773,7 @@ protected:
                 const WritingAgain& w = *found[(start + i) % found.size()];
                 if (std::includes(covered.begin(), covered.end(), w.fields.begin(), w.fields.end())) continue;
                 covered.insert(w.fields.begin(), w.fields.end());
-                WalkTypedThenChosen(walk, subject, open, way, w.state, w.c, derivedBy[w.c.path]);
+                WalkTypedThenChosen(walk, subject, open, way, w.state, w.c, derivedBy[w.c.path], true);
             }
             ++start;
         }
