@@ -1250,6 +1250,10 @@ public:
     // makes after typing. It leaves in `typed` what each field is then to
     // give back.
     std::function<void(ui::Dialog&)> afterTyping;
+    // The page of a sheet typed last (-1: the pages in their order): the
+    // page of the choice made after typing, which finds what was typed there
+    // not yet stored, as leaving a page stores it.
+    int typedLast = -1;
     // Runs in the reopened dialog once its fields are read (empty: nothing):
     // what else the round is judged by (the entries its lists show).
     std::function<void(ui::Dialog&)> whenRead;
@@ -1403,8 +1407,13 @@ private:
         const auto ended = [&] { return dlg.IsModalRunning() ? ui::IDCANCEL : ui::IDOK; };
         std::set<std::pair<int, int>> pages;
         for (const LiveField& f : live) pages.insert({f.key.page, f.key.inner});
+        // The page `typedLast` names is typed last: what was typed there is
+        // not yet stored when the choice after typing is made.
+        std::vector<std::pair<int, int>> order(pages.begin(), pages.end());
+        if (typedLast >= 0)
+            std::stable_partition(order.begin(), order.end(), [&](const std::pair<int, int>& p) { return p.first != typedLast; });
         int shownPage = -2;
-        for (const std::pair<int, int>& shown : pages) {
+        for (const std::pair<int, int>& shown : order) {
             const int page = shown.first, inner = shown.second;
             if (page >= 0 && page != shownPage && editor) {
                 if (!Commit(dlg, live, before, [&] { ShowPage(*editor, outer, page); },

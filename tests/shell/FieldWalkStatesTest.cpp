@@ -76,6 +76,32 @@ struct KeptChoice {
 };
 const KeptChoice kChoicesKeptForReopening[] = {{"Karte_ServFilter_Sheet", servfilter::IDC_SFH_TUNER_A}};
 
+// Choices that show fields from the card by their rule, by editor, each
+// with the rule: a twin DVB-to-PAL card's operating mode other than normal
+// switches channel B off at once, and page B shows the card's channel B
+// again, what was typed there included.
+struct ShownFromTheCard {
+    const char* editor;
+    int control;
+    const char* why;
+};
+const ShownFromTheCard kChoicesShowingTheCard[] = {
+    {"Karte_DVB_PAL_Twin_Sheet", 1317, "an operating mode other than normal switches channel B off at once"},
+};
+
+// A choice the round of a value typed and then a choice leaves out: a list
+// of `kChoicesKeptForReopening` (its entry builds the editor anew once
+// stored, a state of its own) or of `kChoicesShowingTheCard`.
+bool LeftOutAfterTyping(int type, int control) {
+    const planning::CardEditorClass* editor = type ? planning::CardEditorClassOf(type) : nullptr;
+    if (!editor) return false;
+    const std::string name = editor->name;
+    return std::any_of(std::begin(kChoicesKeptForReopening), std::end(kChoicesKeptForReopening),
+                       [&](const KeptChoice& k) { return k.list == control && name == k.editor; }) ||
+           std::any_of(std::begin(kChoicesShowingTheCard), std::end(kChoicesShowingTheCard),
+                       [&](const ShownFromTheCard& k) { return k.control == control && name == k.editor; });
+}
+
 // Lists that choose which part of the dialog shows, not a value it keeps:
 // the dialog opens at their first entry again. Type 0: the dialogs of the
 // menus and of the planning window.
@@ -126,6 +152,47 @@ QComboBox* ListWithId(ui::Dialog& dlg, int id) {
     for (QComboBox* list : dlg.Widget()->findChildren<QComboBox*>())
         if (ControlIdOf(list) == id) return list;
     return nullptr;
+}
+
+// The page of an editor's sheet that shows the choice's control; -1 for a
+// dialog of its own, or a control outside the pages.
+int PageOf(ui::Dialog& dlg, const Choice& c) {
+    auto* editor = dynamic_cast<cards::CardSheetEditor*>(&dlg);
+    const QWidget* w = ControlOf(dlg.Widget(), c);
+    if (!editor || !w) return -1;
+    for (int i = 0; i < editor->Sheet().GetPageCount(); ++i)
+        if (ui::PropertyPage* p = editor->Sheet().GetPage(i); p && p->Widget() && p->Widget()->isAncestorOf(w)) return i;
+    return -1;
+}
+
+// How often the program has written each open field's text so far.
+std::map<Key, int> ProgramWritesOf(ui::Dialog& dlg) {
+    std::map<Key, int> out;
+    for (const LiveField& f : LiveFields(dlg, nullptr)) out[f.key] = ui::ProgramTextWrites(f.edit);
+    return out;
+}
+
+// The open fields a choice wrote again as the program's own text, the text
+// unchanged: what it shows there comes from elsewhere than the field (the
+// record, the page's members), and a value typed there must survive it.
+std::set<Key> WrittenAgain(const std::map<Key, Shown>& before, const std::map<Key, int>& writesBefore,
+                           const std::map<Key, Shown>& after, const std::map<Key, int>& writesAfter) {
+    std::set<Key> out;
+    for (const auto& [key, shown] : after) {
+        const auto b = before.find(key);
+        const auto wb = writesBefore.find(key), wa = writesAfter.find(key);
+        if (b == before.end() || wb == writesBefore.end() || wa == writesAfter.end()) continue;
+        if (b->second.kind == shown.kind && b->second.text == shown.text && !shown.answer && wa->second > wb->second)
+            out.insert(key);
+    }
+    return out;
+}
+
+// The choices that lead to a state, by what they are.
+std::string Named(const std::vector<Choice>& choices) {
+    std::string out;
+    for (const Choice& c : choices) out += c.what + "\n";
+    return out;
 }
 
 class StateWalk : public FieldWalkBase {
@@ -354,12 +421,17 @@ protected:
     std::vector<ListRound>* listRounds_ = nullptr;
 
     // The user types a value of its own into every field of the state, then
-    // makes the choice that shows fields in another base (a base switch, the
-    // hex entry of a PI), then stores: each field shows the value typed in
-    // the base it then shows, and so after reopening.
+    // makes a choice that writes fields anew: one that shows them in another
+    // base (a base switch, the hex entry of a PI), or one that wrote the
+    // text of fields again without changing it (a box whose handler shows
+    // the fields anew), then stores: each field shows the value typed, in the
+    // base it then shows, and so after reopening. The fields in `derived` the
+    // choice writes by design (a partner, a pick's numbers): they are judged
+    // by the walks of what a choice derives, not here. The choice's page is
+    // typed last, so that what was typed there is not yet stored.
     void WalkTypedThenChosen(WalkDesktop& walk, const std::string& subject, const std::function<void()>& open,
                              const std::vector<std::function<void(ui::Dialog&)>>& way, const std::vector<Choice>& state,
-                             Choice c) {
+                             Choice c, const std::set<Key>& derived, bool itsPageLast) {
         // A base switch switches to the base the ids do not show (reading the
         // project can set it); in a state the switch made, it switches back.
         const auto toOther = [](ui::Dialog& d, Choice made) {
@@ -377,7 +449,7 @@ protected:
         walk.subject += ", a value of its own typed, then " + (c.press ? std::string("switching the base") : c.what);
         std::cout << walk.subject << "\n";
         walk.through = way;
-        walk.enter = [&walk, state, toOther](ui::Dialog& d) {
+        walk.enter = [&walk, state, toOther, c, itsPageLast](ui::Dialog& d) {
             // Every switch switches the one base: each to the one the first switches to.
             std::optional<bool> hex;
             for (Choice s : state) {
@@ -387,8 +459,9 @@ protected:
                     return;
                 }
             }
+            if (itsPageLast) walk.typedLast = PageOf(d, c);
         };
-        walk.afterTyping = [&walk, c, toOther](ui::Dialog& d) {
+        walk.afterTyping = [&walk, c, toOther, derived](ui::Dialog& d) {
             const std::map<Key, Shown> was = ShownFields(d);
             // A state that closes the switch (its frontend off) offers no such choice.
             if (const Made m = MakeChoice(d, toOther(d, c)); m != Made::Yes) {
@@ -404,7 +477,34 @@ protected:
                     walk.meant.erase(key);
                     continue;
                 }
-                if (b->second.kind == n->second.kind) continue;
+                if (derived.count(key)) {
+                    walk.typed.erase(key);
+                    walk.meant.erase(key);
+                    continue;
+                }
+                if (b->second.kind == n->second.kind) {
+                    if (c.press) continue;
+                    if (n->second.text == text) {
+                        // What the choice's store makes of the typed text (an extra
+                        // decimal cut) is judged by its value, not by the ranges
+                        // other states named, which the state walks judge.
+                        FieldInfo& info = walk.fields.at(key);
+                        info.ranges.clear();
+                        info.range.reset();
+                        continue;
+                    }
+                    // Written again as the number typed, in the program's own
+                    // form (an extra decimal cut): what that stores is the state
+                    // walks' to judge. Another number is the typed one lost.
+                    const size_t places = walk.places.count(key) ? walk.places.at(key) : 0;
+                    if (!SameNumber(n->second.kind, text, n->second.text, places))
+                        walk.problems.push_back(walk.subject + ", field " + std::to_string(key.id) + ": typed \"" +
+                                                text.toStdString() + "\", the choice shows \"" +
+                                                n->second.text.toStdString() + "\"");
+                    walk.typed.erase(key);
+                    walk.meant.erase(key);
+                    continue;
+                }
                 const std::optional<QString> other = InOtherBase(text, b->second.kind, n->second.kind);
                 if (!other) continue;
                 if (!SameNumber(n->second.kind, *other, n->second.text))
@@ -431,6 +531,7 @@ protected:
         walk.inventoried = true;
         walk.whenRead = nullptr;
         walk.afterTyping = nullptr;
+        walk.typedLast = -1;
         walk.enter = nullptr;
         walk.through.clear();
         ProgramSettingsBack();
@@ -462,6 +563,16 @@ protected:
         std::set<std::pair<std::vector<int>, std::string>> derived;   // each entry derives once, whatever led to it
         std::vector<ListState> listStates;   // the lists each state looked at shows
         std::vector<Choice> rebasing;        // the choices that show fields in the other base
+        // The choices that wrote fields again without changing them, each
+        // with the state it was made in; the fields each control derived.
+        struct WritingAgain {
+            std::vector<Choice> state;
+            Choice c;
+            std::set<Key> fields;
+        };
+        std::vector<WritingAgain> writingAgain;
+        std::set<std::pair<std::string, std::vector<int>>> writing;   // by the state's choices and the control
+        std::map<std::vector<int>, std::set<Key>> derivedBy;
         std::vector<std::vector<Choice>> walked{{}};   // the states walked, the dialog as it opens first
         std::vector<std::vector<Choice>> frontier{{}};
         for (int depth = 0; depth < kChoiceDepth && !frontier.empty(); ++depth) {
@@ -515,6 +626,7 @@ protected:
                         std::map<Key, Shown> after;
                         std::vector<Choice> offeredThen;
                         std::vector<ListShown> lists;
+                        std::set<Key> writtenAgain;
                     };
                     std::vector<Look1> looked(end - first);
                     BackToBase();
@@ -522,9 +634,12 @@ protected:
                         if (MakeAll(d, prefix) != Made::Yes) return;
                         for (size_t k = first; k < end; ++k) {
                             Look1& l = looked[k - first];
+                            const std::map<Key, Shown> was = todo[k].press ? std::map<Key, Shown>{} : ShownFields(d);
+                            const std::map<Key, int> writes = todo[k].press ? std::map<Key, int>{} : ProgramWritesOf(d);
                             l.made = MakeChoice(d, todo[k]);
                             if (l.made != Made::Yes) continue;
                             l.after = ShownFields(d);
+                            if (!todo[k].press) l.writtenAgain = WrittenAgain(was, writes, l.after, ProgramWritesOf(d));
                             l.offeredThen = ChoicesOf(d);
                             if (todo[k].entry >= 0) l.lists = ListsOf(d);
                         }
@@ -539,6 +654,16 @@ protected:
                         if (l.made != Made::Yes) continue;
                         if (c.entry >= 0) listStates.push_back({made, l.lists});
                         Found f{made, {}, EffectOf(base, l.after)};
+                        derivedBy[c.path].insert(f.effect.derived.begin(), f.effect.derived.end());
+                        // One choice of each control that writes fields again, in each
+                        // state; one that opens or closes fields (a frontend, a tuner
+                        // kind) leads to another state, which the state walks judge.
+                        const bool sameFields = f.effect.enabled.empty() && std::all_of(base.begin(), base.end(), [&](const auto& b) {
+                            return l.after.count(b.first) > 0;
+                        });
+                        if (!l.writtenAgain.empty() && sameFields && !LeftOutAfterTyping(walk.cardType, c.id) &&
+                            writing.insert({Named(prefix), c.path}).second)
+                            writingAgain.push_back({prefix, c, l.writtenAgain});
                         // A choice that shows a field in another kind (the hex
                         // entry of an RDS PI): typed into first, it keeps the value.
                         if (depth == 0 && !c.press && std::any_of(f.effect.enabled.begin(), f.effect.enabled.end(),
@@ -637,13 +762,41 @@ protected:
         for (const std::vector<Choice>& u : undoing) WalkState(walk, subject, open, way, u, {Round::Own});
         WalkListEntries(walk, subject, open, way, listStates);
         // Each page's switch in the dialog as it opens, dealt out over the
-        // shares as the dialog's choices are; in the other states the first
-        // switch stands for all, since every switch switches the one base.
-        const auto first = std::find_if(rebasing.begin(), rebasing.end(), [](const Choice& r) { return r.press; });
-        for (const std::vector<Choice>& state : walked)
+        // shares as the dialog's choices are; in the other states one switch
+        // each, taking the pages in turn. Every switch switches the one base,
+        // but each stores and shows its own page first: its page is typed
+        // last, so that a page the switch leaves unstored loses what was typed.
+        std::vector<size_t> switches;
+        for (size_t k = 0; k < rebasing.size(); ++k)
+            if (rebasing[k].press) switches.push_back(k);
+        size_t turn = size_t(share_);
+        for (const std::vector<Choice>& state : walked) {
+            const size_t inTurn = switches.empty() || state.empty() ? rebasing.size() : switches[turn++ % switches.size()];
             for (size_t k = 0; k < rebasing.size(); ++k)
-                if (state.empty() ? int(k) % shares_ == share_ : (!rebasing[k].press || rebasing.begin() + long(k) == first))
-                    WalkTypedThenChosen(walk, subject, open, way, state, rebasing[k]);
+                if (state.empty() ? int(k) % shares_ == share_ : !rebasing[k].press || k == inTurn)
+                    WalkTypedThenChosen(walk, subject, open, way, state, rebasing[k], derivedBy[rebasing[k].path],
+                                        rebasing[k].press);
+        }
+        // The choices that wrote fields again as they were: typed first, each
+        // field keeps what was typed (but those the control derives). In each
+        // state, as few choices as write every such field again (a page's
+        // handlers mostly show the whole page), each state starting its pick
+        // at another control, so that over the states each is made.
+        std::map<std::string, std::vector<const WritingAgain*>> byState;
+        for (const WritingAgain& w : writingAgain)
+            if (std::none_of(rebasing.begin(), rebasing.end(), [&](const Choice& r) { return r.path == w.c.path; }))
+                byState[Named(w.state)].push_back(&w);
+        size_t start = size_t(share_);
+        for (const auto& [named, found] : byState) {
+            std::set<Key> covered;
+            for (size_t i = 0; i < found.size(); ++i) {
+                const WritingAgain& w = *found[(start + i) % found.size()];
+                if (std::includes(covered.begin(), covered.end(), w.fields.begin(), w.fields.end())) continue;
+                covered.insert(w.fields.begin(), w.fields.end());
+                WalkTypedThenChosen(walk, subject, open, way, w.state, w.c, derivedBy[w.c.path], true);
+            }
+            ++start;
+        }
         walk.knownRanges = nullptr;
         walk.met = nullptr;
         BackToBase();

@@ -244,8 +244,11 @@ void FitLimitToProgramText(QLineEdit* e, const QString& text) {
 // the text again and clears it.
 namespace {
 const char* const kUserText = "ui_user_text";
+const char* const kProgramWrites = "ui_program_writes";
 void ProgramSetsText(QLineEdit* e) {
-    if (e) e->setProperty(kUserText, false);
+    if (!e) return;
+    e->setProperty(kUserText, false);
+    e->setProperty(kProgramWrites, e->property(kProgramWrites).toInt() + 1);
 }
 QLineEdit* LineEditOf(QWidget* w) {
     if (auto* combo = qobject_cast<QComboBox*>(w)) return combo->lineEdit();
@@ -255,6 +258,11 @@ QLineEdit* LineEditOf(QWidget* w) {
 
 void TrackUserText(QLineEdit* e) {
     if (e) QObject::connect(e, &QLineEdit::textEdited, e, [e] { e->setProperty(kUserText, true); });
+}
+
+int ProgramTextWrites(const QWidget* w) {
+    const QLineEdit* e = LineEditOf(const_cast<QWidget*>(w));
+    return e ? e->property(kProgramWrites).toInt() : 0;
 }
 
 bool ShowsProgramText(const Control& c) {

@@ -71,6 +71,11 @@ protected:
 // the user's action (SetAnswerText) has changed it since. False for
 // controls the user types nothing into.
 bool ShowsProgramText(const Control& c);
+// How often the program has set the text of an edit (or of an editable
+// combo's edit part) as its own, the same text again included. For tests:
+// a choice that wrote a field's text again without changing it re-shows it
+// from somewhere, and a value the user typed there has to survive that.
+int ProgramTextWrites(const QWidget* w);
 
 class ComboBox;
 
