@@ -90,6 +90,7 @@ inline constexpr const char* kHidden =
 inline constexpr const char* kEmpty =
     "empty in every state walked: its entries come from a channel search or the card's answer, which the walk's plant does not give";
 inline constexpr const char* kOne = "greyed with its one entry in every state walked: nothing to choose";
+inline constexpr const char* kOnlyOne = "its one entry in every state walked: nothing to choose";
 inline constexpr const char* kGreyedF =
     "greyed in every state walked and typed by no other walk: no choice of the dialog within two steps opens it";
 inline constexpr const char* kGreyedL = "greyed in every state walked: no choice of the dialog within two steps opens it";
@@ -127,7 +128,6 @@ inline const Unwalked kUnwalked[] = {
     {"Karte_DVB_PAL_Twin_Sheet", {209, 210, 212, 213, 214, 215, 218, 219, 230}, "button \"Pegel / Frequenz\"", {
      "1883", "1884"}, kHidden},
     {"Karte_DVB_PAL_Twin_Sheet", {91, 92, 211, 216, 224, 225, 226, 227, 231}, "button \"Tonnorm\"", {"1809"}, kEditable},
-    {"Karte_DVB_PAL_Twin_Sheet", {91, 92, 211, 216, 224, 225, 226, 227, 231}, "button \"Tonnorm\"", {"1808"}, kHidden},
     {"Karte_D_TWIN_Sheet", {98}, "button \"Pegel\"", {"1576", "1578"}, kHidden},
     {"Karte_D_TWIN_Sheet", {98, 113, 120, 121, 122, 123, 124, 144, 145, 146, 147, 148, 208, 242, 245, 246}, "button \"Pegel\"", {
      "1577", "1579", "1582", "1583", "1584", "1883", "1884"}, kHidden},
@@ -236,7 +236,6 @@ inline const Unwalked kUnwalked[] = {
     {"Karte_DVB_PAL_Twin_Sheet", {212, 213, 214, 215, 218, 222, 223, 224, 225, 227, 229, 231}, "", {"0:1560",
      "1:1560"}, kHidden},
     {"Karte_D_Dlg", {96, 97, 103}, "", {"1128", "1727"}, kGreyedL},
-    {"Karte_D_Dlg", {96, 97, 103}, "", {"1131"}, kHidden},
     {"Karte_D_TWIN_Sheet", {98}, "", {"1:1300", "1:1301"}, kGreyedF},
     {"Karte_D_TWIN_Sheet", {112, 114, 115, 116, 120, 121, 123, 124, 242, 245, 246}, "", {"2:1300", "2:1301",
      "3:1300", "3:1301"}, kGreyedF},
@@ -294,6 +293,14 @@ inline const Unwalked kUnwalked[] = {
      "2/1:1801", "2/1:1802", "2/1:1803", "2/1:1886"}, kHidden},
     {"Karte_Quad_R_Sheet", {194}, "", {"1:1630", "1:1632"}, kHidden},
     {"Karte_Quad_SF_Sheet", {151}, "", {"1:1236"}, kGreyedF},
+    {"Karte_Quad_SF_Sheet", {152, 153}, "", {"0:1215", "0:1217", "0:1218", "0:1219"}, kGreyedL},
+    {"Karte_Quad_SF_Sheet", {152, 153}, "", {"0:1220", "0:1221", "0:1222", "0:1223", "0:1224", "0:1225", "0:1230", "0:1231", "0:1232", "0:1233", "0:1234", "0:1235", "0:1238", "0:1239", "0:1304", "0:1305", "0:1306", "0:1307"}, kHidden},
+    {"Karte_Quad_SF_Sheet", {152, 153}, "", {"0:1236", "0:1237"}, kOne},
+    {"Karte_Quad_SF_Sheet", {152, 153, 154, 155, 156}, "", {"1:1216", "1:1229"}, kGreyedL},
+    {"Karte_Quad_SF_Sheet", {152, 153, 154, 155, 156}, "", {"1:1230", "1:1232", "1:1234", "1:1235", "1:1236", "1:1237", "1:1238", "1:1239", "1:1243", "1:1632", "1:2015", "2/0:1977", "2/0:2388", "2/0:2390", "2/1:1977", "2/1:2388", "2/1:2390"}, kHidden},
+    {"Karte_Quad_SF_Sheet", {152, 154}, "", {"1:1630"}, kHidden},
+    {"Karte_Quad_SF_Sheet", {156}, "", {"0:2393", "0:2406", "0:2407", "0:2411", "0:2413", "0:2414", "0:2415", "0:2417"}, kHidden},
+    {"Karte_Quad_SF_Sheet", {156}, "", {"0:2392", "0:2405"}, kOne},
     {"Karte_Quad_SF_Sheet", {150, 151, 192, 195}, "", {"0:1215", "0:1217", "0:1224", "0:1235", "1:1229", "1:1232"}, kGreyedL},
     {"Karte_Quad_SF_Sheet", {151}, "", {"1:1230"}, kGreyedL},
     {"Karte_Quad_SF_Sheet", {150, 151}, "", {"2/0:1977", "2/0:2388", "2/0:2390", "2/1:1977", "2/1:2388", "2/1:2390",
@@ -343,6 +350,7 @@ inline const Unwalked kUnwalked[] = {
     {"Karte_ServFilter_Sheet", {249, 251}, "", {"2:1630", "2:1632"}, kHidden},
     {"Karte_ServFilter_Sheet", {196, 250, 252}, "", {"3/1:1983"}, kOne},
     {"Karte_ServFilter_Sheet", {249, 251}, "", {"3/0:1986"}, kOne},
+    {"Karte_ServFilter_Sheet", {249, 250}, "", {"3/0:1983", "3/1:1983", "3/1:1986"}, kOnlyOne},
     {"Karte_Tentrix_Sheet", {130, 131, 132, 221}, "", {"1:1236", "1:1237"}, kEmpty},
     {"Karte_Tentrix_Sheet", {131, 132, 221}, "", {"1:1238", "1:1239"}, kEmpty},
     {"Karte_Tentrix_Sheet", {132, 221}, "", {"1:1240", "1:1241", "1:1242", "1:1243"}, kEmpty},
@@ -366,10 +374,6 @@ inline const Unwalked kUnwalked[] = {
     {"", {0}, "ProjectDataOfAnNk3IpGateway", {"1359"}, kOne},
     {"", {0}, "ProjectDataOfAnNk4OverTcpIp", {"1359"}, kOne},
     {"", {0}, "SatIfDistribution", {"1513"}, kEmpty},
-    {"", {0}, "SatInput", {"1049", "1050", "1057", "1058", "1061", "1064", "1067", "1070", "1073", "1076", "1079",
-     "1082"}, kEditable},
-    {"", {0}, "SatInputM16", {"61278", "61279", "61280", "61281", "61282", "61283", "61284", "61285", "61286",
-     "61287", "61288", "61289", "61290", "61291", "61292", "61293"}, kEditable},
     {"", {0}, "SatInputM16", {"61295"}, kGreyedL},
 };
 

@@ -106,9 +106,13 @@ TEST(FieldInventory, EveryPlaceNoStateReachesHasAReasonAndEveryReasonAPlace) {
     const QStringList lines = Inventory::ReadLines();
     for (const std::string& p : Inventory::Unexplained(lines)) ADD_FAILURE() << p;
     const std::vector<Inventory::Place> places = Inventory::UnwalkedPlaces(lines);
-    for (const fieldwalk::Unwalked& u : fieldwalk::kUnwalked)
+    for (const fieldwalk::Unwalked& u : fieldwalk::kUnwalked) {
+        std::string where = std::string(u.editor) + " " + u.dialog;
+        for (int t : u.types) where += " " + std::to_string(t);
+        for (const std::string& p : u.places) where += " " + p;
         EXPECT_TRUE(std::any_of(places.begin(), places.end(), [&](const Inventory::Place& p) { return u.Holds(p.type, p.dialog, p.place); }))
-            << "the reason \"" << u.why << "\" explains no place of field-inventory.txt: drop it";
+            << "the reason \"" << u.why << "\" (" << where << ") explains no place of field-inventory.txt: drop it";
+    }
 }
 
 // A case renamed or gone leaves no line behind: every line names a case.
