@@ -396,7 +396,9 @@ TEST_F(KarteATwinSheetTest, GreyedSwitchingSatIfIsTakenOrKeptNeverRefused) {
             }
             e.OnOK();
             EXPECT_EQ(e.IsModalRunning(), !k.greyed);
-            if (!k.greyed) EXPECT_EQ(o.Widget()->focusWidget(), o.Item(IDC_OPT_VPS_IF)->Widget());
+            if (!k.greyed) {
+                EXPECT_EQ(o.Widget()->focusWidget(), o.Item(IDC_OPT_VPS_IF)->Widget());
+            }
         });
         EXPECT_EQ(c.U8(260), k.high);
         EXPECT_EQ(c.U8(259), k.low);

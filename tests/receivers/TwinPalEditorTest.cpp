@@ -743,7 +743,9 @@ TEST_F(TwinPalEditorTest, GreyedSatIfOfChannelBIsTakenOrKeptNeverRefused) {
                 }
                 e.OnOK();
                 EXPECT_EQ(e.IsModalRunning(), !k.greyed);
-                if (!k.greyed) EXPECT_EQ(e.pageB.Widget()->focusWidget(), e.pageB.Item(IDC_TW_IF_FREQUENCY)->Widget());
+                if (!k.greyed) {
+                    EXPECT_EQ(e.pageB.Widget()->focusWidget(), e.pageB.Item(IDC_TW_IF_FREQUENCY)->Widget());
+                }
             });
             Details(0);
             EXPECT_EQ(c.Bcd(CardRecord::kInputFrequencyB), BcdWord{k.stored});
