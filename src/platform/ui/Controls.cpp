@@ -248,7 +248,7 @@ const char* const kProgramWrites = "ui_program_writes";
 void ProgramSetsText(QLineEdit* e) {
     if (!e) return;
     e->setProperty(kUserText, false);
-    e->setProperty(kProgramWrites, e->property(kProgramWrites).toInt() + 1);
+    e->setProperty(kProgramWrites, e->property(kProgramWrites).value<int>() + 1);
 }
 QLineEdit* LineEditOf(QWidget* w) {
     if (auto* combo = qobject_cast<QComboBox*>(w)) return combo->lineEdit();
@@ -262,7 +262,7 @@ void TrackUserText(QLineEdit* e) {
 
 int ProgramTextWrites(const QWidget* w) {
     const QLineEdit* e = LineEditOf(const_cast<QWidget*>(w));
-    return e ? e->property(kProgramWrites).toInt() : 0;
+    return e ? e->property(kProgramWrites).value<int>() : 0;
 }
 
 bool ShowsProgramText(const Control& c) {
