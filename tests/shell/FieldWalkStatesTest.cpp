@@ -14,7 +14,12 @@
 // combinations; a choice that changed a field is also undone (a box made
 // again), and what the dialog then shows is stored as it shows. A base
 // switch ("dez.", "hex.") is a choice too, and shows the numbers the fields
-// showed in the other base.
+// showed in the other base. A value the user typed survives a choice made
+// after it that shows the fields again (a base switch, typed on its own page
+// last; a box or entry the program answers by writing a field's text anew):
+// stored, saved and reopened, the typed value comes back. Every list is
+// chosen at its entries and comes back as chosen; where the record's layout
+// names what an entry stands for, the card's records keep that code.
 //
 // The unit's SAT inputs receive a satellite whose transponders its program
 // list holds, so that every package list offers picks; a pick shows the
