@@ -585,20 +585,15 @@ void ReadSection(int unit, int slot, const XmlNode& document, int section, int i
     }
 }
 
-bool IsCardPlace(int unit, int slot) { return unit >= 0 && unit < kMaxUnits && slot >= 0 && slot < kSlotsPerUnit; }
-
 }  // namespace
 
 void ParseXmlAnswer(int unit, int slot, int write, int section, int index, std::string_view text) {
-    if (!IsCardPlace(unit, slot)) return;
-    const XmlNode document = AnswerDocument(write, text);
-    if (document.IsEmpty()) return;
-    ReadSection(unit, slot, document, section, index);
+    ParseXmlAnswers(unit, slot, write, {{section, index}}, text);
 }
 
 void ParseXmlAnswers(int unit, int slot, int write, const std::vector<std::pair<int, int>>& sections,
                      std::string_view text) {
-    if (!IsCardPlace(unit, slot)) return;
+    if (unit < 0 || unit >= kMaxUnits || slot < 0 || slot >= kSlotsPerUnit) return;
     // The tree is only read, so one parse serves every section.
     const XmlNode document = AnswerDocument(write, text);
     if (document.IsEmpty()) return;
