@@ -547,14 +547,21 @@ inline std::optional<std::pair<std::string, std::vector<int>>> CodesOf(const Lis
     return std::make_pair(std::string("the SAT input's number (0 \"unbelegt\")"), codes);
 }
 
-// The card's records as a round left them, written and read back.
+// The records a round left, written and read back: the walked card's
+// (unit 1, slot 1) and its stream record, and, for the dialogs of the menus
+// and the planning window, the first unit's header, the project block, the
+// bus controller's block and the SAT-IF fields.
 struct KeptRecords {
-    std::vector<uint8_t> card, stream;
+    std::vector<uint8_t> card, stream, unit, project, controller, satIf;
 };
+template <class R>
+inline std::vector<uint8_t> BytesOf(const R& r, size_t count = 1) {
+    const uint8_t* b = r.Bytes();
+    return std::vector<uint8_t>(b, b + sizeof(R) * count);
+}
 inline KeptRecords RecordsOfTheWalkedCard() {
-    const uint8_t* card = Card(0, 0).Bytes();
-    const uint8_t* stream = CardStream(0, 0).Bytes();
-    return {std::vector<uint8_t>(card, card + sizeof(CardRecord)), std::vector<uint8_t>(stream, stream + sizeof(CardStreamRecord))};
+    return {BytesOf(Card(0, 0)), BytesOf(CardStream(0, 0)), BytesOf(g_units[0].header), BytesOf(g_project),
+            BytesOf(g_busController), BytesOf(g_satIfFields[0], kMaxSatIfFields)};
 }
 
 // A round of the list rounds: the entries it chose and the records it left.

@@ -54,6 +54,7 @@
 #include "DialogStates.h"
 #include "EditorButtons.h"
 #include "FieldWalk.h"
+#include "ListPlaceJudge.h"
 #include "MenuDialogs.h"
 #include "cards/receivers/Karte_AV_QAM_Dlg.h"
 #include "cards/tsproc/Karte_ServFilter_Hardware.h"
@@ -390,9 +391,9 @@ protected:
             }
             size_t rounds = 0;
             for (const ListShown* l : fresh) rounds = std::max(rounds, EntriesTried(int(l->entries.size())).size());
-            // What each round left in the card's records, for the codes the lists keep.
+            // What each round left in the records, for the codes the lists keep.
             std::vector<ListRound> kept;
-            listRounds_ = walk.cardType != 0 ? &kept : nullptr;
+            listRounds_ = &kept;
             for (size_t r = 0; r < rounds; ++r) {
                 std::vector<Choice> choices = s.state;
                 for (size_t j = 0; j < fresh.size(); ++j) {
@@ -419,7 +420,8 @@ protected:
             listRounds_ = nullptr;
             std::string in = subject;
             for (const Choice& c : s.state) in += ", " + c.what;
-            JudgeListCodes(fresh, kept, walk, in);
+            if (walk.cardType != 0) JudgeListCodes(fresh, kept, walk, in);
+            JudgeListPlaces(fresh, kept, walk, in);
         }
     }
     // Where set, the list rounds' records are kept there as each is read back.

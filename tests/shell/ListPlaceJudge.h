@@ -1,0 +1,115 @@
+#pragma once
+// Holds each list the state walk's list rounds choose to the place its
+// rule names (see ListPlaces.h).
+#include <QString>
+
+#include <algorithm>
+#include <cstdint>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "DialogStates.h"
+#include "FieldWalk.h"
+#include "ListPlaces.h"
+
+// The tables, a file for each kind of card and one for the other dialogs.
+#include "ListPlacesAnalogue.h"
+#include "ListPlacesDvbPal.h"
+#include "ListPlacesDvbQam.h"
+#include "ListPlacesMenus.h"
+#include "ListPlacesTs.h"
+
+namespace fieldwalk {
+
+inline const ListPlaceTable kListPlaceTables[] = {
+    {&kAnalogueListPlaces, &kAnalogueListsKeptNowhere}, {&kDvbPalListPlaces, &kDvbPalListsKeptNowhere},
+    {&kDvbQamListPlaces, &kDvbQamListsKeptNowhere},     {&kTsListPlaces, &kTsListsKeptNowhere},
+    {&kMenusListPlaces, &kMenusListsKeptNowhere},
+};
+
+inline bool StandsOn(const std::vector<const char*>& pages, const std::vector<QString>& tabs) {
+    return std::all_of(pages.begin(), pages.end(), [&](const char* p) {
+        return std::any_of(tabs.begin(), tabs.end(), [&](const QString& t) { return t.trimmed() == QString::fromUtf8(p); });
+    });
+}
+
+inline std::vector<const ListPlace*> PlacesOf(int type, const ListShown& l) {
+    std::vector<const ListPlace*> out;
+    for (const ListPlaceTable& t : kListPlaceTables)
+        for (const ListPlace& p : *t.places) {
+            if (p.list == l.at.id && std::count(p.types.begin(), p.types.end(), type) && StandsOn(p.pages, l.at.tabs))
+                out.push_back(&p);
+        }
+    return out;
+}
+
+inline const ListKeptNowhere* KeptNowhere(int type, int list) {
+    for (const ListPlaceTable& t : kListPlaceTables)
+        for (const ListKeptNowhere& n : *t.nowhere)
+            if (n.list == list && std::count(n.types.begin(), n.types.end(), type)) return &n;
+    return nullptr;
+}
+
+// Each list the rounds chose keeps, in every round, the code of the entry
+// chosen at the place its rule names. A list of one entry offers no choice;
+// a list judged by the codes found anywhere in the card's records
+// (`JudgeListCodes`: its entries are a code list of its own) or by the
+// channel names it keeps needs no place; any other list needs a place or a
+// reason why it keeps none.
+inline void JudgeListPlaces(const std::vector<const ListShown*>& lists, const std::vector<ListRound>& rounds, WalkDesktop& walk,
+                            const std::string& subject) {
+    for (const ListShown* l : lists) {
+        std::string list = "list " + std::to_string(l->at.id);
+        for (const QString& tab : l->at.tabs) list += " on \"" + tab.toStdString() + "\"";
+        const std::vector<const ListPlace*> places = PlacesOf(walk.cardType, *l);
+        if (places.empty()) {
+            const bool channels = !l->editable && l->entries.size() >= 3 &&
+                                  (l->entries.back() == QStringLiteral("frei ") || l->entries.back() == QStringLiteral("FM "));
+            if (l->entries.size() < 2 || channels || (walk.cardType != 0 && CodesOf(*l)) || KeptNowhere(walk.cardType, l->at.id))
+                continue;
+            std::string entries;
+            for (const QString& e : l->entries) entries += std::string(entries.empty() ? "\"" : ", \"") + e.toStdString() + "\"";
+            walk.problems.push_back(subject + ", " + list + " (" + entries +
+                                    "): no rule names where the entry chosen is kept, nor why it is kept nowhere");
+            continue;
+        }
+        for (const ListPlace* p : places) {
+            const int mask = (1 << p->width) - 1;
+            std::string told;
+            for (const ListRound& r : rounds)
+                for (const ListChosen& c : r.chosen) {
+                    if (c.at.id != l->at.id || c.at.tabs != l->at.tabs || c.at.path != l->at.path) continue;
+                    const std::string place = subject + ", " + list + ": \"" + c.text.toStdString() + "\" chosen and stored, ";
+                    const std::optional<int> code = p->code(c.text.trimmed());
+                    const std::vector<uint8_t>& bytes = BytesKept(r.kept, p->record);
+                    if (!code) {
+                        walk.problems.push_back(place + "an entry the rule for " + p->what + " names no code for");
+                        continue;
+                    }
+                    const size_t span = size_t(p->shift + p->width + 7) / 8;
+                    if (p->offset + span > bytes.size()) {
+                        walk.problems.push_back(place + "the rule's bytes lie past the " + NameOf(p->record));
+                        continue;
+                    }
+                    uint32_t value = 0;
+                    for (size_t b = 0; b < span; ++b) value |= uint32_t(bytes[p->offset + b]) << (8 * b);
+                    const int held = int(value >> p->shift) & mask;
+                    if (held != (*code & mask))
+                        walk.problems.push_back(place + "the " + NameOf(p->record) + " +" + std::to_string(p->offset) + " bits " +
+                                                std::to_string(p->shift) + "-" + std::to_string(p->shift + p->width - 1) +
+                                                " hold " + std::to_string(held) + " where " + p->what + " is " +
+                                                std::to_string(*code & mask));
+                    else
+                        told += std::string(told.empty() ? "" : ", ") + "\"" + c.text.trimmed().toStdString() + "\" " +
+                                std::to_string(held);
+                }
+            if (!told.empty())
+                std::cout << subject << ", " << list << ": " << p->what << " at the " << NameOf(p->record) << " +" << p->offset
+                          << " bits " << p->shift << "-" << p->shift + p->width - 1 << " (" << told << ")\n";
+        }
+    }
+}
+
+}  // namespace fieldwalk

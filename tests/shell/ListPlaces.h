@@ -1,0 +1,117 @@
+#pragma once
+// Where each list of a dialog keeps the entry chosen, as the record layouts
+// name it: the record, the byte, the bits and the code each entry stands
+// for. The list rounds of the state walk hold every list they choose to its
+// place: a list that stores its position in the list, another entry's code
+// or nothing at all reads back alike and shows the same entry after
+// reopening, so only the bytes tell. A list chosen with no place named and
+// no reason why it keeps none fails the case.
+#include <QRegularExpression>
+#include <QString>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "DialogStates.h"
+#include "FieldWalk.h"
+
+namespace fieldwalk {
+
+// The record a list keeps its entry in (see `KeptRecords`).
+enum class Kept { Card, Stream, Unit, Project, Controller, SatIf };
+
+inline const std::vector<uint8_t>& BytesKept(const KeptRecords& k, Kept r) {
+    switch (r) {
+    case Kept::Card: return k.card;
+    case Kept::Stream: return k.stream;
+    case Kept::Unit: return k.unit;
+    case Kept::Project: return k.project;
+    case Kept::Controller: return k.controller;
+    case Kept::SatIf: return k.satIf;
+    }
+    return k.card;
+}
+inline const char* NameOf(Kept r) {
+    switch (r) {
+    case Kept::Card: return "card record";
+    case Kept::Stream: return "stream record";
+    case Kept::Unit: return "unit header";
+    case Kept::Project: return "project block";
+    case Kept::Controller: return "bus controller block";
+    case Kept::SatIf: return "SAT-IF fields";
+    }
+    return "";
+}
+
+// The code an entry stands for, by the entry's text (trimmed); none for an
+// entry the layout does not name.
+using EntryCode = std::function<std::optional<int>(const QString&)>;
+
+// Each entry's text with its code.
+inline EntryCode Entries(std::vector<std::pair<const char*, int>> codes) {
+    return [codes = std::move(codes)](const QString& text) -> std::optional<int> {
+        for (const auto& [entry, code] : codes)
+            if (text == QString::fromUtf8(entry).trimmed()) return code;
+        return std::nullopt;
+    };
+}
+
+// The number an entry's text names ("+ 3,0 dB", "-0.5 dB", "7 MHz",
+// "1500 kbps"), a sign set apart from it included.
+inline std::optional<double> NumberIn(const QString& text) {
+    static const QRegularExpression number(QStringLiteral("([+-]?)\\s*(\\d+(?:[.,]\\d+)?)"));
+    const QRegularExpressionMatch m = number.match(text);
+    if (!m.hasMatch()) return std::nullopt;
+    bool ok = false;
+    const double v = QString(m.captured(2)).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+    if (!ok) return std::nullopt;
+    return m.captured(1) == QStringLiteral("-") ? -v : v;
+}
+
+// The code as a linear function of the number the entry names: the number
+// times `times`, plus `plus`, rounded; within `lowest` to `highest` of the
+// number only.
+inline EntryCode ByNumber(double times, double plus, double lowest, double highest) {
+    return [=](const QString& text) -> std::optional<int> {
+        const std::optional<double> v = NumberIn(text);
+        if (!v || *v < lowest - 1e-9 || *v > highest + 1e-9) return std::nullopt;
+        return int(std::lround(*v * times + plus));
+    };
+}
+
+// A list's place: on the card types named (0 for the dialogs of the menus
+// and the planning window), the list with the control id `list`, standing on
+// all the tabs in `pages` (none: any), keeps the code of the entry chosen in
+// `width` bits from bit `shift` of the value that starts at byte `offset` of
+// the record (bytes beyond the first count as higher bits, the low byte
+// first, where shift and width reach past it).
+struct ListPlace {
+    std::vector<int> types;
+    int list;
+    std::vector<const char*> pages;
+    Kept record;
+    size_t offset;
+    int shift, width;
+    EntryCode code;
+    const char* what;   // the field, as the layout names it
+};
+
+// A list that keeps no entry of its own in a record, with the reason.
+struct ListKeptNowhere {
+    std::vector<int> types;
+    int list;
+    const char* why;
+};
+
+struct ListPlaceTable {
+    const std::vector<ListPlace>* places;
+    const std::vector<ListKeptNowhere>* nowhere;
+};
+
+}  // namespace fieldwalk

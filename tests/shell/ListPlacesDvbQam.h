@@ -1,0 +1,15 @@
+#pragma once
+// Where the lists of the DVB receivers and transmodulators to QAM, the terrestrial twins, the A/V encoders, the twin-4 cards, the FM receivers and the four-channel FM converter keep the entry chosen (see ListPlaces.h).
+#include <vector>
+
+#include "ListPlaces.h"
+
+namespace fieldwalk {
+
+inline const std::vector<ListPlace> kDvbQamListPlaces = {
+};
+
+inline const std::vector<ListKeptNowhere> kDvbQamListsKeptNowhere = {
+};
+
+}  // namespace fieldwalk
