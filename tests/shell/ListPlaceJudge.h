@@ -19,14 +19,18 @@
 #include "ListPlacesDvbPal.h"
 #include "ListPlacesDvbQam.h"
 #include "ListPlacesMenus.h"
-#include "ListPlacesTs.h"
+#include "ListPlacesRouters.h"
+#include "ListPlacesServFilter.h"
+#include "ListPlacesTransmod.h"
+#include "ListPlacesTwin4Fm.h"
 
 namespace fieldwalk {
 
 inline const ListPlaceTable kListPlaceTables[] = {
-    {&kAnalogueListPlaces, &kAnalogueListsKeptNowhere}, {&kDvbPalListPlaces, &kDvbPalListsKeptNowhere},
-    {&kDvbQamListPlaces, &kDvbQamListsKeptNowhere},     {&kTsListPlaces, &kTsListsKeptNowhere},
-    {&kMenusListPlaces, &kMenusListsKeptNowhere},
+    {&kAnalogueListPlaces, &kAnalogueListsKeptNowhere},       {&kDvbPalListPlaces, &kDvbPalListsKeptNowhere},
+    {&kDvbQamListPlaces, &kDvbQamListsKeptNowhere},           {&kTwin4FmListPlaces, &kTwin4FmListsKeptNowhere},
+    {&kServFilterListPlaces, &kServFilterListsKeptNowhere},   {&kRoutersListPlaces, &kRoutersListsKeptNowhere},
+    {&kTransmodListPlaces, &kTransmodListsKeptNowhere},       {&kMenusListPlaces, &kMenusListsKeptNowhere},
 };
 
 inline bool StandsOn(const std::vector<const char*>& pages, const std::vector<QString>& tabs) {

@@ -1,5 +1,5 @@
 #pragma once
-// Where the lists of the DVB receivers and transmodulators to QAM, the terrestrial twins, the A/V encoders, the twin-4 cards, the FM receivers and the four-channel FM converter keep the entry chosen (see ListPlaces.h).
+// Where the lists of the DVB receivers and transmodulators to QAM, the terrestrial twins and the A/V encoders keep the entry chosen (see ListPlaces.h).
 #include <vector>
 
 #include "ListPlaces.h"
