@@ -18,7 +18,9 @@
 #include "ListPlacesAnalogue.h"
 #include "ListPlacesDvbPal.h"
 #include "ListPlacesDvbQam.h"
+#include "ListPlacesLevels.h"
 #include "ListPlacesMenus.h"
+#include "ListPlacesRds.h"
 #include "ListPlacesRouters.h"
 #include "ListPlacesServFilter.h"
 #include "ListPlacesTransmod.h"
@@ -31,6 +33,7 @@ inline const ListPlaceTable kListPlaceTables[] = {
     {&kDvbQamListPlaces, &kDvbQamListsKeptNowhere},           {&kTwin4FmListPlaces, &kTwin4FmListsKeptNowhere},
     {&kServFilterListPlaces, &kServFilterListsKeptNowhere},   {&kRoutersListPlaces, &kRoutersListsKeptNowhere},
     {&kTransmodListPlaces, &kTransmodListsKeptNowhere},       {&kMenusListPlaces, &kMenusListsKeptNowhere},
+    {&kLevelsListPlaces, &kLevelsListsKeptNowhere},         {&kRdsListPlaces, &kRdsListsKeptNowhere},
 };
 
 inline bool StandsOn(const std::vector<const char*>& pages, const std::vector<QString>& tabs) {
@@ -54,6 +57,42 @@ inline const ListKeptNowhere* KeptNowhere(int type, int list) {
         for (const ListKeptNowhere& n : *t.nowhere)
             if (n.list == list && std::count(n.types.begin(), n.types.end(), type)) return &n;
     return nullptr;
+}
+
+// The rounds' choices of one list against a place at byte `offset`: the
+// problems, and what each round was found to hold.
+inline std::string JudgePlace(const ListPlace& p, size_t offset, const ListShown& l, const std::vector<ListRound>& rounds,
+                              const std::string& where, std::vector<std::string>& problems) {
+    const int mask = (1 << p.width) - 1;
+    std::string told;
+    for (const ListRound& r : rounds)
+        for (const ListChosen& c : r.chosen) {
+            if (c.at.id != l.at.id || c.at.tabs != l.at.tabs || c.at.path != l.at.path) continue;
+            if (std::any_of(p.elsewhere.begin(), p.elsewhere.end(), [&](const char* e) { return c.text.trimmed() == QString::fromUtf8(e); }))
+                continue;
+            const std::string place = where + ": \"" + c.text.toStdString() + "\" chosen and stored, ";
+            const std::optional<int> code = p.code(c.text.trimmed());
+            const std::vector<uint8_t>& bytes = BytesKept(r.kept, p.record);
+            if (!code) {
+                problems.push_back(place + "an entry the rule for " + p.what + " names no code for");
+                continue;
+            }
+            const size_t span = size_t(p.shift + p.width + 7) / 8;
+            if (offset + span > bytes.size()) {
+                problems.push_back(place + "the rule's bytes lie past the " + NameOf(p.record));
+                continue;
+            }
+            uint32_t value = 0;
+            for (size_t b = 0; b < span; ++b) value |= uint32_t(bytes[offset + b]) << (8 * b);
+            const int held = int(value >> p.shift) & mask;
+            if (held != (*code & mask))
+                problems.push_back(place + "the " + NameOf(p.record) + " +" + std::to_string(offset) + " bits " + std::to_string(p.shift) +
+                                   "-" + std::to_string(p.shift + p.width - 1) + " hold " + std::to_string(held) + " where " + p.what +
+                                   " is " + std::to_string(*code & mask));
+            else
+                told += std::string(told.empty() ? "" : ", ") + "\"" + c.text.trimmed().toStdString() + "\" " + std::to_string(held);
+        }
+    return told;
 }
 
 // Each list the rounds chose keeps, in every round, the code of the entry
@@ -80,38 +119,23 @@ inline void JudgeListPlaces(const std::vector<const ListShown*>& lists, const st
             continue;
         }
         for (const ListPlace* p : places) {
-            const int mask = (1 << p->width) - 1;
-            std::string told;
-            for (const ListRound& r : rounds)
-                for (const ListChosen& c : r.chosen) {
-                    if (c.at.id != l->at.id || c.at.tabs != l->at.tabs || c.at.path != l->at.path) continue;
-                    const std::string place = subject + ", " + list + ": \"" + c.text.toStdString() + "\" chosen and stored, ";
-                    const std::optional<int> code = p->code(c.text.trimmed());
-                    const std::vector<uint8_t>& bytes = BytesKept(r.kept, p->record);
-                    if (!code) {
-                        walk.problems.push_back(place + "an entry the rule for " + p->what + " names no code for");
-                        continue;
-                    }
-                    const size_t span = size_t(p->shift + p->width + 7) / 8;
-                    if (p->offset + span > bytes.size()) {
-                        walk.problems.push_back(place + "the rule's bytes lie past the " + NameOf(p->record));
-                        continue;
-                    }
-                    uint32_t value = 0;
-                    for (size_t b = 0; b < span; ++b) value |= uint32_t(bytes[p->offset + b]) << (8 * b);
-                    const int held = int(value >> p->shift) & mask;
-                    if (held != (*code & mask))
-                        walk.problems.push_back(place + "the " + NameOf(p->record) + " +" + std::to_string(p->offset) + " bits " +
-                                                std::to_string(p->shift) + "-" + std::to_string(p->shift + p->width - 1) +
-                                                " hold " + std::to_string(held) + " where " + p->what + " is " +
-                                                std::to_string(*code & mask));
-                    else
-                        told += std::string(told.empty() ? "" : ", ") + "\"" + c.text.trimmed().toStdString() + "\" " +
-                                std::to_string(held);
+            // The place, or one of its alternatives, holds the code in every round.
+            std::vector<size_t> offsets{p->offset};
+            offsets.insert(offsets.end(), p->orAt.begin(), p->orAt.end());
+            std::vector<std::string> firstProblems;
+            for (size_t o = 0; o < offsets.size(); ++o) {
+                std::vector<std::string> problems;
+                const std::string told = JudgePlace(*p, offsets[o], *l, rounds, subject + ", " + list, problems);
+                if (problems.empty()) {
+                    if (!told.empty())
+                        std::cout << subject << ", " << list << ": " << p->what << " at the " << NameOf(p->record) << " +"
+                                  << offsets[o] << " bits " << p->shift << "-" << p->shift + p->width - 1 << " (" << told << ")\n";
+                    firstProblems.clear();
+                    break;
                 }
-            if (!told.empty())
-                std::cout << subject << ", " << list << ": " << p->what << " at the " << NameOf(p->record) << " +" << p->offset
-                          << " bits " << p->shift << "-" << p->shift + p->width - 1 << " (" << told << ")\n";
+                if (o == 0) firstProblems = problems;
+            }
+            walk.problems.insert(walk.problems.end(), firstProblems.begin(), firstProblems.end());
         }
     }
 }
