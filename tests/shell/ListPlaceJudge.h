@@ -46,7 +46,8 @@ inline std::vector<const ListPlace*> PlacesOf(int type, const ListShown& l) {
     std::vector<const ListPlace*> out;
     for (const ListPlaceTable& t : kListPlaceTables)
         for (const ListPlace& p : *t.places) {
-            if (p.list == l.at.id && std::count(p.types.begin(), p.types.end(), type) && StandsOn(p.pages, l.at.tabs))
+            if (p.list == l.at.id && std::count(p.types.begin(), p.types.end(), type) && StandsOn(p.pages, l.at.tabs) &&
+                (!p.dialog || l.dialog == QString::fromUtf8(p.dialog)))
                 out.push_back(&p);
         }
     return out;
@@ -118,24 +119,47 @@ inline void JudgeListPlaces(const std::vector<const ListShown*>& lists, const st
                                     "): no rule names where the entry chosen is kept, nor why it is kept nowhere");
             continue;
         }
-        for (const ListPlace* p : places) {
-            // The place, or one of its alternatives, holds the code in every round.
+        // Each place holds, at its byte or at one of its alternatives, the
+        // code of every round; what it found, or the problems at its byte.
+        struct Found {
+            bool holds = false;
+            size_t offset = 0;
+            std::string told;
+            std::vector<std::string> problems;
+        };
+        std::vector<Found> found(places.size());
+        for (size_t i = 0; i < places.size(); ++i) {
+            const ListPlace* p = places[i];
             std::vector<size_t> offsets{p->offset};
             offsets.insert(offsets.end(), p->orAt.begin(), p->orAt.end());
-            std::vector<std::string> firstProblems;
-            for (size_t o = 0; o < offsets.size(); ++o) {
+            for (size_t o = 0; o < offsets.size() && !found[i].holds; ++o) {
                 std::vector<std::string> problems;
                 const std::string told = JudgePlace(*p, offsets[o], *l, rounds, subject + ", " + list, problems);
-                if (problems.empty()) {
-                    if (!told.empty())
-                        std::cout << subject << ", " << list << ": " << p->what << " at the " << NameOf(p->record) << " +"
-                                  << offsets[o] << " bits " << p->shift << "-" << p->shift + p->width - 1 << " (" << told << ")\n";
-                    firstProblems.clear();
-                    break;
-                }
-                if (o == 0) firstProblems = problems;
+                if (problems.empty()) found[i] = {true, offsets[o], told, {}};
+                else if (o == 0) found[i].problems = problems;
             }
-            walk.problems.insert(walk.problems.end(), firstProblems.begin(), firstProblems.end());
+        }
+        // Places of one list that name the same field are that field of
+        // several outputs, each edited in a dialog of its own whose button
+        // the walk's subject does not tell apart: the list keeps its entry in
+        // the one of them that holds every round's code.
+        for (size_t i = 0; i < places.size(); ++i) {
+            bool first = true, oneHolds = false, anyTold = false;
+            for (size_t j = 0; j < places.size(); ++j) {
+                if (std::string(places[j]->what) != places[i]->what) continue;
+                first = first && j >= i;
+                oneHolds = oneHolds || (found[j].holds && !found[j].told.empty());
+                anyTold = anyTold || !found[j].told.empty() || !found[j].problems.empty();
+            }
+            if (!anyTold) continue;
+            if (!oneHolds) {
+                if (first) walk.problems.insert(walk.problems.end(), found[i].problems.begin(), found[i].problems.end());
+                continue;
+            }
+            if (!found[i].holds || found[i].told.empty()) continue;
+            const ListPlace* p = places[i];
+            std::cout << subject << ", " << list << ": " << p->what << " at the " << NameOf(p->record) << " +" << found[i].offset
+                      << " bits " << p->shift << "-" << p->shift + p->width - 1 << " (" << found[i].told << ")\n";
         }
     }
 }

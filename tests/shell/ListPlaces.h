@@ -106,7 +106,9 @@ inline EntryCode VisionCarrier() {
 // all the tabs in `pages` (none: any), keeps the code of the entry chosen in
 // `width` bits from bit `shift` of the value that starts at byte `offset` of
 // the record (bytes beyond the first count as higher bits, the low byte
-// first, where shift and width reach past it).
+// first, where shift and width reach past it). A dialog opened for one of
+// several programmes or channels alike (the same list, no tabs) keeps it at
+// the place of the one its caption names: `dialog` (none: any caption).
 struct ListPlace {
     std::vector<int> types;
     int list;
@@ -116,6 +118,7 @@ struct ListPlace {
     int shift, width;
     EntryCode code;
     const char* what;   // the field, as the layout names it
+    const char* dialog = nullptr;
     // Entries that keep nothing at this place (a "frei" channel keeps the
     // frequency typed): not judged here.
     std::vector<const char*> elsewhere = {};

@@ -32,14 +32,14 @@ inline const std::vector<ListPlace> kAnalogueListPlaces = [] {
         {kSatIf, 1040, {}, Kept::Card, 29, 6, 1, Entries({{"Intern", 0}, {"Extern", 1}}), "the video from outside"},
         {{77}, 1632, {}, Kept::Card, 29, 6, 1, Entries({{"Nein", 1}, {"Ja", 0}}), "no output-channel filter"},
         // The input channel of types 74, 76 and 77 is kept as its vision carrier.
-        {{74, 76, 77}, 1042, {}, Kept::Card, 27, 0, 16, VisionCarrier(), "the input channel's vision carrier", {"frei"}},
+        {{74, 76, 77}, 1042, {}, Kept::Card, 27, 0, 16, VisionCarrier(), "the input channel's vision carrier", nullptr, {"frei"}},
         // The two-channel receivers: channel A's audio at +34/+35, channel B's at +840/+841.
-        {{86}, 1423, {"Kanal A"}, Kept::Card, 27, 0, 16, VisionCarrier(), "channel A's input channel (vision carrier)", {"frei"}},
-        {{86}, 1423, {"Kanal B"}, Kept::Card, 833, 0, 16, VisionCarrier(), "channel B's input channel (vision carrier)", {"frei"}},
+        {{86}, 1423, {"Kanal A"}, Kept::Card, 27, 0, 16, VisionCarrier(), "channel A's input channel (vision carrier)", nullptr, {"frei"}},
+        {{86}, 1423, {"Kanal B"}, Kept::Card, 833, 0, 16, VisionCarrier(), "channel B's input channel (vision carrier)", nullptr, {"frei"}},
         {{87}, 1265, {"Kanal A"}, Kept::Card, 29, 6, 1, Entries({{"Nein", 1}, {"Ja", 0}}), "no output-channel filter"},
         // Type 88: outputs 1A and 2A on a raster channel take its vision carrier.
-        {{88}, 1424, {"Kanal 1A"}, Kept::Card, 36, 0, 16, VisionCarrier(), "output 1A's vision carrier", {"frei"}},
-        {{88}, 1424, {"Kanal 2A"}, Kept::Card, 848, 0, 16, VisionCarrier(), "output 2A's vision carrier", {"frei"}},
+        {{88}, 1424, {"Kanal 1A"}, Kept::Card, 36, 0, 16, VisionCarrier(), "output 1A's vision carrier", nullptr, {"frei"}},
+        {{88}, 1424, {"Kanal 2A"}, Kept::Card, 848, 0, 16, VisionCarrier(), "output 2A's vision carrier", nullptr, {"frei"}},
         // Type 88's audio modes: 1A in +34, 1B in +31, 2A in +840, 2B in +837.
         {{88}, 1263, {"Kanal 1A"}, Kept::Card, 34, 0, 3, AudioMode(), "output 1A's audio mode"},
         {{88}, 1263, {"Kanal 1B"}, Kept::Card, 31, 0, 3, AudioMode(), "output 1B's audio mode"},
