@@ -8,7 +8,7 @@
 namespace fieldwalk {
 
 namespace dvbpal_places {
-// Channel B's fields of the twins: the record offset of channel A's field, and channel B's.
+// The twins' pages, each with the card record offsets of its channel's fields.
 struct Channel {
     const char* page;
     size_t inputFrequency, flags, audioMode, level, dvbt, searchMode, tvNorm, videoLevel;
@@ -138,8 +138,7 @@ inline const std::vector<ListPlace> kDvbPalListPlaces = [] {
         {{105}, 1505, {}, Kept::Card, 41, 6, 2, FftMode(), "the FFT mode index"},
         {{105}, 1506, {}, Kept::Card, 41, 4, 2, Bandwidth(), "the bandwidth index"},
         {kSingleHub, 1312, {}, Kept::Card, 35, 0, 8, HubCode(), "the level code of the audio deviation"},
-        {kSinglePal, 1316, {}, Kept::Card, 34, 0, 8, AudioMode(), "the audio mode index"},
-        {{104}, 1316, {}, Kept::Card, 34, 0, 8, AudioMode(), "the audio mode index"},
+        {{104, 105, 106, 107, 108}, 1316, {}, Kept::Card, 34, 0, 8, AudioMode(), "the audio mode index"},
         {kSinglePal, 1323, {}, Kept::Card, 845, 0, 8, TvNorm(), "the TV norm index"},
         {{104}, 1323, {}, Kept::Card, 43, 0, 8, TvNorm(), "the TV norm index"},
         {{108}, 1625, {}, Kept::Card, 29, 6, 1, FilterOff(), "no RF channel filter"},
@@ -150,14 +149,14 @@ inline const std::vector<ListPlace> kDvbPalListPlaces = [] {
         {kTwinPal, 1641, {}, Kept::Card, kBlock2 + 6, 0, 8, Wss(), "the WSS mode index", {}, {kBlock2 + 12 + 6}},
         {kTwinPal, 1642, {}, Kept::Card, kBlock2 + 7, 0, 8, Crawl(), "the text crawl overlay index", {}, {kBlock2 + 12 + 7}},
         // The sound standard dialog: the card's sound block (+1140).
-        {kSoundStandard, 1808, {}, Kept::Card, 1141, 0, 24, SoundCarrier(), "the 1st sound carrier's spacing"},
-        {kSoundStandard, 1809, {}, Kept::Card, 1144, 0, 24, SoundCarrier(), "the 2nd sound carrier's spacing"},
+        {kSoundStandard, 1808, {}, Kept::Card, 1141, 0, 24, SoundCarrier(), "the 1st sound carrier's spacing (byte-swapped)"},
+        {kSoundStandard, 1809, {}, Kept::Card, 1144, 0, 24, SoundCarrier(), "the 2nd sound carrier's spacing (byte-swapped)"},
     };
     for (ListPlace& p : TwinChannelPlaces()) out.push_back(std::move(p));
     return out;
 }();
 
-inline const std::vector<ListKeptNowhere> kDvbPalListsKeptNowhere = {
-};
+// Every list of these editors keeps its entry in the card record.
+inline const std::vector<ListKeptNowhere> kDvbPalListsKeptNowhere = {};
 
 }  // namespace fieldwalk
