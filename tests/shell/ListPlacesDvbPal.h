@@ -100,9 +100,9 @@ inline std::vector<ListPlace> TwinChannelPlaces() {
     for (const Channel& c : kChannels) {
         const std::vector<const char*> on{c.page};
         out.push_back({kTwinSecondLabel, 1042, on, Kept::Card, c.inputFrequency, 0, 16, ChannelCentre(true),
-                       "the input channel's centre frequency", {"frei"}});
+                       "the input channel's centre frequency", nullptr, {"frei"}});
         out.push_back({kTwinFirstLabel, 1042, on, Kept::Card, c.inputFrequency, 0, 16, ChannelCentre(false),
-                       "the input channel's centre frequency", {"frei"}});
+                       "the input channel's centre frequency", nullptr, {"frei"}});
         out.push_back({kTwinDvbt, 1504, on, Kept::Card, c.dvbt, 0, 3, Guard(), "the guard interval index"});
         out.push_back({kTwinDvbt, 1505, on, Kept::Card, c.dvbt, 6, 2, FftMode(), "the FFT mode index"});
         out.push_back({kTwinDvbt, 1506, on, Kept::Card, c.dvbt, 4, 2, Bandwidth(), "the bandwidth index"});
@@ -133,7 +133,7 @@ inline const std::vector<ListPlace> kDvbPalListPlaces = [] {
     using namespace dvbpal_places;
     std::vector<ListPlace> out = {
         // The single receivers' record (no channel B).
-        {{105, 106}, 1042, {}, Kept::Card, 27, 0, 16, ChannelCentre(true), "the input channel's centre frequency", {"frei"}},
+        {{105, 106}, 1042, {}, Kept::Card, 27, 0, 16, ChannelCentre(true), "the input channel's centre frequency", nullptr, {"frei"}},
         {{105}, 1504, {}, Kept::Card, 41, 0, 3, Guard(), "the guard interval index"},
         {{105}, 1505, {}, Kept::Card, 41, 6, 2, FftMode(), "the FFT mode index"},
         {{105}, 1506, {}, Kept::Card, 41, 4, 2, Bandwidth(), "the bandwidth index"},
@@ -145,9 +145,9 @@ inline const std::vector<ListPlace> kDvbPalListPlaces = [] {
         // The options dialog: block 2 of the channel it is opened for.
         {kSinglePal, 1640, {}, Kept::Card, kBlock2, 4, 3, TestPicture(), "the test picture index"},
         {kSinglePal, 1641, {}, Kept::Card, kBlock2 + 6, 0, 8, Wss(), "the WSS mode index"},
-        {kTwinPal, 1640, {}, Kept::Card, kBlock2, 4, 3, TestPicture(), "the test picture index", {}, {kBlock2 + 12}},
-        {kTwinPal, 1641, {}, Kept::Card, kBlock2 + 6, 0, 8, Wss(), "the WSS mode index", {}, {kBlock2 + 12 + 6}},
-        {kTwinPal, 1642, {}, Kept::Card, kBlock2 + 7, 0, 8, Crawl(), "the text crawl overlay index", {}, {kBlock2 + 12 + 7}},
+        {kTwinPal, 1640, {}, Kept::Card, kBlock2, 4, 3, TestPicture(), "the test picture index", nullptr, {}, {kBlock2 + 12}},
+        {kTwinPal, 1641, {}, Kept::Card, kBlock2 + 6, 0, 8, Wss(), "the WSS mode index", nullptr, {}, {kBlock2 + 12 + 6}},
+        {kTwinPal, 1642, {}, Kept::Card, kBlock2 + 7, 0, 8, Crawl(), "the text crawl overlay index", nullptr, {}, {kBlock2 + 12 + 7}},
         // The sound standard dialog: the card's sound block (+1140).
         {kSoundStandard, 1808, {}, Kept::Card, 1141, 0, 24, SoundCarrier(), "the 1st sound carrier's spacing (byte-swapped)"},
         {kSoundStandard, 1809, {}, Kept::Card, 1144, 0, 24, SoundCarrier(), "the 2nd sound carrier's spacing (byte-swapped)"},
