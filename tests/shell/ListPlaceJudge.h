@@ -131,7 +131,10 @@ inline void JudgeListPlaces(const std::vector<const ListShown*>& lists, const st
         for (size_t i = 0; i < places.size(); ++i) {
             const ListPlace* p = places[i];
             std::vector<size_t> offsets{p->offset};
-            offsets.insert(offsets.end(), p->orAt.begin(), p->orAt.end());
+            if (p->orAtFrom && !walk.opener.isEmpty() && walk.opener.trimmed() == QString::fromUtf8(p->orAtFrom))
+                offsets = p->orAt;
+            else if (!p->orAtFrom || walk.opener.isEmpty())
+                offsets.insert(offsets.end(), p->orAt.begin(), p->orAt.end());
             for (size_t o = 0; o < offsets.size() && !found[i].holds; ++o) {
                 std::vector<std::string> problems;
                 const std::string told = JudgePlace(*p, offsets[o], *l, rounds, subject + ", " + list, problems);

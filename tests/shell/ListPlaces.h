@@ -123,8 +123,11 @@ struct ListPlace {
     // frequency typed): not judged here.
     std::vector<const char*> elsewhere = {};
     // Other bytes that may hold the same bits instead, all rounds alike: a
-    // dialog opened for channel B keeps channel B's field.
+    // dialog opened for channel B keeps channel B's field. With `orAtFrom`,
+    // the alternatives hold for a dialog opened by a button of the editor
+    // page of that tab, the byte itself for one opened from any other page.
     std::vector<size_t> orAt = {};
+    const char* orAtFrom = nullptr;
 };
 
 // A list that keeps no entry of its own in a record, with the reason.

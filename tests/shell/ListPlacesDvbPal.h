@@ -145,9 +145,9 @@ inline const std::vector<ListPlace> kDvbPalListPlaces = [] {
         // The options dialog: block 2 of the channel it is opened for.
         {kSinglePal, 1640, {}, Kept::Card, kBlock2, 4, 3, TestPicture(), "the test picture index"},
         {kSinglePal, 1641, {}, Kept::Card, kBlock2 + 6, 0, 8, Wss(), "the WSS mode index"},
-        {kTwinPal, 1640, {}, Kept::Card, kBlock2, 4, 3, TestPicture(), "the test picture index", nullptr, {}, {kBlock2 + 12}},
-        {kTwinPal, 1641, {}, Kept::Card, kBlock2 + 6, 0, 8, Wss(), "the WSS mode index", nullptr, {}, {kBlock2 + 12 + 6}},
-        {kTwinPal, 1642, {}, Kept::Card, kBlock2 + 7, 0, 8, Crawl(), "the text crawl overlay index", nullptr, {}, {kBlock2 + 12 + 7}},
+        {kTwinPal, 1640, {}, Kept::Card, kBlock2, 4, 3, TestPicture(), "the test picture index", nullptr, {}, {kBlock2 + 12}, "Kanal B"},
+        {kTwinPal, 1641, {}, Kept::Card, kBlock2 + 6, 0, 8, Wss(), "the WSS mode index", nullptr, {}, {kBlock2 + 12 + 6}, "Kanal B"},
+        {kTwinPal, 1642, {}, Kept::Card, kBlock2 + 7, 0, 8, Crawl(), "the text crawl overlay index", nullptr, {}, {kBlock2 + 12 + 7}, "Kanal B"},
         // The sound standard dialog: the card's sound block (+1140).
         {kSoundStandard, 1808, {}, Kept::Card, 1141, 0, 24, SoundCarrier(), "the 1st sound carrier's spacing (byte-swapped)"},
         {kSoundStandard, 1809, {}, Kept::Card, 1144, 0, 24, SoundCarrier(), "the 2nd sound carrier's spacing (byte-swapped)"},

@@ -1,8 +1,8 @@
 #pragma once
 // Where the lists of the RDS dialog ("RDS-Informationen") keep the entry
 // chosen (see ListPlaces.h): the RDS word (TP, PTY, M/S) and the PI of the
-// channel the dialog is opened for (channel B's 796 bytes after channel
-// A's). The FM cards' dialogs, one for each programme, are in their own table.
+// channel whose page opened the dialog (channel B's 796 bytes after
+// channel A's). The FM cards' dialogs, one for each programme, are in their own table.
 #include <vector>
 
 #include "ListPlaces.h"
@@ -32,14 +32,14 @@ inline std::vector<ListPlace> PlacesAt(const std::vector<int>& types, size_t wor
                                        size_t channelB) {
     const auto orB = [&](size_t at) { return std::vector<size_t>{at + channelB}; };
     std::vector<ListPlace> out = {
-        {types, 1497, {}, Kept::Card, word, 5, 5, ProgrammeType(), "the PTY code in the RDS word", nullptr, {}, orB(word)},
+        {types, 1497, {}, Kept::Card, word, 5, 5, ProgrammeType(), "the PTY code in the RDS word", nullptr, {}, orB(word), "Kanal B"},
         // The country code is the number the entry shows, " (1) Deutschland" 1.
-        {types, 1498, {}, Kept::Card, pi, 12, 4, ByNumber(1, 0, 1, 15), "the country code in the PI", nullptr, {}, orB(pi)},
-        {types, 1499, {}, Kept::Card, pi, 8, 4, Area(), "the area code in the PI", nullptr, {}, orB(pi)},
+        {types, 1498, {}, Kept::Card, pi, 12, 4, ByNumber(1, 0, 1, 15), "the country code in the PI", nullptr, {}, orB(pi), "Kanal B"},
+        {types, 1499, {}, Kept::Card, pi, 8, 4, Area(), "the area code in the PI", nullptr, {}, orB(pi), "Kanal B"},
     };
     if (!withMs.empty())
         out.push_back({withMs, 1512, {}, Kept::Card, word, 4, 1, Entries({{"Sprache", 0}, {"Musik", 1}}), "the M/S bit of the RDS word",
-                       nullptr, {}, orB(word)});
+                       nullptr, {}, orB(word), "Kanal B"});
     return out;
 }
 }  // namespace rds_places
