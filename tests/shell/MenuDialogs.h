@@ -2,6 +2,8 @@
 // The dialogs of the menus and of the planning window that the walks over
 // every number field open, each in the modes it has, as the program opens
 // them.
+#include <QDir>
+
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -18,6 +20,7 @@
 #include "planning/W_SystemProgDlg.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
+#include "satellite/SatelliteFile.h"
 #include "shell/ShellSeams.h"
 
 namespace fieldwalk {
@@ -67,6 +70,20 @@ inline void SharedChannel() {
     g_busController.SetU16(last + 2, 23 * 60 + 59);
 }
 
+// Two satellite databases beside the program: the satellite lists offer
+// "unbelegt" and the two names, so a satellite chosen shows whether it is
+// kept by its name.
+inline void TwoSatellites() {
+    std::vector<SatAnalogRecord> analog(kMaxSatAnalogPrograms);
+    std::vector<SatDigitalRecord> digital(kMaxSatTransponders);
+    std::memset(analog.data(), 0, analog.size() * sizeof(SatAnalogRecord));
+    std::memset(digital.data(), 0, digital.size() * sizeof(SatDigitalRecord));
+    QDir().mkpath(SatelliteFolder(false));
+    for (const char* name : {"Astra.sat", "Hotbird.sat"})
+        TransferSatelliteFile(nullptr, kSatWrite, QDir(SatelliteFolder(false)).filePath(QString::fromLatin1(name)), analog.data(),
+                              digital.data());
+}
+
 inline std::vector<MenuCase> MenuDialogs() {
     const auto busControllerConfig = [](W_SystemDlg&) { RunBusControllerConfigDialog(nullptr); };
     const auto projectData = [](W_SystemDlg&) { ProjektdatenDlg().DoModal(); };
@@ -81,9 +98,9 @@ inline std::vector<MenuCase> MenuDialogs() {
          {[](ui::Dialog& d) { Click(d, IDC_MODEM_ALARM); }}},
         {"BusControllerSwitchingTimes", busControllerConfig, SharedChannel,
          {[](ui::Dialog& d) { Click(d, IDC_MODEM_SWITCHING_TIMES); }}},
-        {"SatIfDistribution", [](W_SystemDlg&) { RunSatIfDistributionDialog(nullptr); }, {}, {}, true},
-        {"SatInput", [](W_SystemDlg& d) { planning::RunSatInputDialog(d); }},
-        {"SatInputM16", [](W_SystemDlg& d) { planning::RunSatInputM16Dialog(d); }},
+        {"SatIfDistribution", [](W_SystemDlg&) { RunSatIfDistributionDialog(nullptr); }, TwoSatellites, {}, true},
+        {"SatInput", [](W_SystemDlg& d) { planning::RunSatInputDialog(d); }, TwoSatellites},
+        {"SatInputM16", [](W_SystemDlg& d) { planning::RunSatInputM16Dialog(d); }, TwoSatellites},
         {"HardwareConfiguration", [](W_SystemDlg& d) { planning::RunHardwareConfiguration(d); }},
         {"NetworkSegments", [](W_SystemDlg& d) { planning::RunNetworkSegments(d); }, {}, {}, true},
         {"ProjectData", projectData, {}, {}, true},
