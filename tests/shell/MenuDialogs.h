@@ -101,6 +101,13 @@ inline std::vector<MenuCase> MenuDialogs() {
         {"SatIfDistribution", [](W_SystemDlg&) { RunSatIfDistributionDialog(nullptr); }, TwoSatellites, {}, true},
         {"SatInput", [](W_SystemDlg& d) { planning::RunSatInputDialog(d); }, TwoSatellites},
         {"SatInputM16", [](W_SystemDlg& d) { planning::RunSatInputM16Dialog(d); }, TwoSatellites},
+        {"SatInputM16OfA16InputUnitWithItsDistributionField", [](W_SystemDlg& d) { planning::RunSatInputM16Dialog(d); },
+         [] {
+             TwoSatellites();
+             UnitHeader& h = g_units[0].header;
+             h.SetU8(UnitHeader::kDeviceType, 1);
+             h.SetU8(UnitHeader::kUnitFlags, h.U8(UnitHeader::kUnitFlags) & ~0x02);
+         }},
         {"HardwareConfiguration", [](W_SystemDlg& d) { planning::RunHardwareConfiguration(d); }},
         {"NetworkSegments", [](W_SystemDlg& d) { planning::RunNetworkSegments(d); }, {}, {}, true},
         {"ProjectData", projectData, {}, {}, true},
