@@ -27,11 +27,14 @@ inline EntryCode TextIn(int from, int count) {
     };
 }
 
-// A text field checked three bytes at a time over its first `bytes` bytes.
-inline void AddText(std::vector<ListPlace>& out, int list, Kept record, size_t offset, int bytes, const char* what) {
-    for (int from = 0; from < bytes; from += 3) {
+// A text field checked three bytes at a time over its first `bytes` bytes,
+// each slice a field of its own (places that name the same field are
+// alternatives of one another).
+inline void AddText(std::vector<ListPlace>& out, int list, Kept record, size_t offset, int bytes,
+                    std::vector<const char*> slices, const char* dialog = nullptr) {
+    for (int from = 0, i = 0; from < bytes; from += 3, ++i) {
         const int count = std::min(3, bytes - from);
-        out.push_back({kMenus, list, {}, record, offset + size_t(from), 0, 8 * count, TextIn(from, count), what});
+        out.push_back({kMenus, list, {}, record, offset + size_t(from), 0, 8 * count, TextIn(from, count), slices.at(size_t(i)), dialog});
     }
 }
 
@@ -45,9 +48,10 @@ inline EntryCode Band() {
 // checked), the band character at +20, the LNC oscillator text at +21
 // (at most five characters: the text and, for four, its NUL).
 inline void AddSatInput(std::vector<ListPlace>& out, Kept record, size_t entry, int satellite, int band, int lnc) {
-    AddText(out, satellite, record, entry, 9, "the satellite's name");
+    AddText(out, satellite, record, entry, 9,
+            {"the satellite's name (characters 1-3)", "the satellite's name (characters 4-6)", "the satellite's name (characters 7-9)"});
     out.push_back({kMenus, band, {}, record, entry + 20, 0, 8, Band(), "the band character"});
-    if (lnc) AddText(out, lnc, record, entry + 21, 5, "the LNC oscillator text");
+    if (lnc) AddText(out, lnc, record, entry + 21, 5, {"the LNC oscillator text (characters 1-3)", "the LNC oscillator text (characters 4-5)"});
 }
 
 // The unit header's SAT inputs start at +4; the rows of the five-slot
@@ -57,16 +61,17 @@ constexpr int kSatInputRows[12][3] = {{1045, 1046, 1049}, {1047, 1048, 1050}, {1
                                       {1059, 1060, 1061}, {1062, 1063, 1064}, {1065, 1066, 1067}, {1068, 1069, 1070},
                                       {1071, 1072, 1073}, {1074, 1075, 1076}, {1077, 1078, 1079}, {1080, 1081, 1082}};
 
-// A switching time of the first time partition (4 bytes from the bus
-// controller block's +118): the bus address of the card's unit, then its
-// slot byte; "unbelegt" clears both. The walk's cards "Eins" and "Zwei" sit
-// in slots 1 and 2 of unit 1.
-inline EntryCode SwitchingCard() {
+// A card of the time partitioning as a switching time or the time reference
+// keeps it (the bus controller block): the bus address of the card's unit,
+// then its slot byte; "unbelegt" and "keine" clear both. The walk's cards
+// "Eins", "Zwei" and "Drei" sit in slots 1 to 3 of unit 1.
+inline EntryCode CardOfTheTimePartitioning() {
     return [](const QString& text) -> std::optional<int> {
-        if (text == QStringLiteral("unbelegt")) return 0;
+        if (text == QStringLiteral("unbelegt") || text == QStringLiteral("keine")) return 0;
         const int address = g_project.BusAddress(0);
-        if (text.endsWith(QStringLiteral(" - Eins"))) return address | 1 << 8;
-        if (text.endsWith(QStringLiteral(" - Zwei"))) return address | 2 << 8;
+        const char* const names[] = {" - Eins", " - Zwei", " - Drei"};
+        for (int slot = 1; slot <= 3; ++slot)
+            if (text.endsWith(QString::fromLatin1(names[slot - 1]))) return address | slot << 8;
         return std::nullopt;
     };
 }
@@ -104,12 +109,20 @@ inline std::vector<ListPlace> Places() {
     out.push_back({kMenus, 1358, {}, Kept::Controller, 0, 0, 8, Entries({{"analoges Modem", 0}, {"GSM Modem", 1}}),
                    "the modem type"});
 
-    // The bus controller: the ring index, and the first partition's
-    // switching times.
+    // The TV norm's name, the project's (the raster chosen, or "Norm B,G"
+    // without the PC's norm file).
+    AddText(out, 1359, Kept::Project, 760, 9,
+            {"the TV norm's name (characters 1-3)", "the TV norm's name (characters 4-6)", "the TV norm's name (characters 7-9)"},
+            "Projektdaten");
+
+    // The bus controller: the ring index; the time reference card, and the
+    // first partition's switching times.
     out.push_back({kMenus, 1185, {}, Kept::Controller, 2, 0, 8, ByNumber(1, -1, 1, 9), "the call acceptance ring index"});
+    out.push_back({kMenus, 1359, {}, Kept::Controller, 115, 0, 16, CardOfTheTimePartitioning(),
+                   "the time reference's unit address and slot", "Zeitpartagierung"});
     for (int r = 0; r < 6; ++r)
-        out.push_back({kMenus, 1360 + r, {}, Kept::Controller, 118 + 4 * size_t(r), 0, 16, SwitchingCard(),
-                       "the switching time's unit address and slot byte"});
+        out.push_back({kMenus, 1360 + r, {}, Kept::Controller, 118 + 4 * size_t(r), 0, 16, CardOfTheTimePartitioning(),
+                       "the switching time's unit address and slot byte", "Zeitpartagierung"});
     return out;
 }
 

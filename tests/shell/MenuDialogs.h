@@ -48,8 +48,9 @@ inline void LanController(int generation, int modemType) {
     g_project.SetI32(ProjectBlock::kUseTcpIp, 1);
 }
 
-// Two named cards that share a channel and a used row of the first time
-// partition: its switching time is open to typing. The used row is the last
+// Three named cards that share a channel, one of them a time reference, and
+// a used row of the first time partition: its switching time is open to
+// typing. The used row is the last
 // and switches at the day's last minute: the dialog orders a partition's rows
 // by time when it stores, and a row the walk gives a card without typing its
 // time takes 0:00, so the stored row stays behind it. A time of its own, not
@@ -57,11 +58,11 @@ inline void LanController(int generation, int modemType) {
 inline void SharedChannel() {
     const char* k5 = g_tvChannelTable[5].label;
     const std::string channel(k5, strnlen(k5, 6));
-    for (int slot : {0, 1}) {
+    for (int slot : {0, 1, 2}) {
         CardRecord& c = Card(0, slot);
-        c.SetU8(CardRecord::kCardType, 76);
+        c.SetU8(CardRecord::kCardType, slot == 2 ? 107 : 76);
         c.SetAnsi(CardRecord::kOutputChannel, channel);
-        c.SetAnsi(CardRecord::kName, slot ? "Zwei" : "Eins");
+        c.SetAnsi(CardRecord::kName, slot == 2 ? "Drei" : slot ? "Zwei" : "Eins");
     }
     using F = ControllerFields;
     const size_t last = F::SwitchingTime(0, F::kSwitchingTimes - 1);
