@@ -1,6 +1,10 @@
 #pragma once
 // Where the lists of the twin-4 cards, the DVB-to-FM receivers and the four-channel FM converter keep the entry chosen (see ListPlaces.h).
+#include <iterator>
+#include <optional>
 #include <vector>
+
+#include <QString>
 
 #include "ListPlaces.h"
 
@@ -21,9 +25,48 @@ inline EntryCode FmLevel() { return ByNumber(-2, 0, -30, 4.5); }
 // The FM converter's deviation: 40 + 2 x the level in dB.
 inline EntryCode Deviation() { return ByNumber(2, 40, -9, 9); }
 inline EntryCode FmAudioMode() { return Entries({{"Mono", 0}, {"Auto", 1}}); }
+
+// The RDS dialog of programme p + 1 keeps its RDS word at +752 + 4p (TP,
+// PTY in bits 5-9, M/S in bit 4) and its PI at +754 + 4p (country code in
+// bits 12-15, area code in bits 8-11); the caption names the programme.
+inline const char* const kRdsCaptions[] = {
+    "RDS-Konfiguration des 1. Programms", "RDS-Konfiguration des 2. Programms", "RDS-Konfiguration des 3. Programms",
+    "RDS-Konfiguration des 4. Programms", "RDS-Konfiguration des 5. Programms", "RDS-Konfiguration des 6. Programms",
+    "RDS-Konfiguration des 7. Programms", "RDS-Konfiguration des 8. Programms"};
+inline EntryCode ProgrammeType() {
+    return Entries({{"Keine Kennung", 0},         {"Nachrichten", 1},           {"Politik", 2},
+                    {"Information", 3},           {"Sport", 4},                 {"Lernen u. Weiterbildg.", 5},
+                    {"Hörspiel u. Literatur", 6}, {"Kultur,Kirche", 7},         {"Wissenschaft", 8},
+                    {"Unterhaltendes Wort", 9},   {"Popmusik", 10},             {"Rockmusik", 11},
+                    {"Unterhaltungsmusik", 12},   {"Leichte klass. Musik", 13}, {"Ernste klass. Musik", 14},
+                    {"Spezielle Musikprogr.", 15}, {"Alarm", 31}});
+}
+// "Lokal", "International", "National", "Supra-regional", then "Regional (1)" .. "(12)".
+inline std::optional<int> AreaCode(const QString& text) {
+    static const EntryCode named = Entries({{"Lokal", 0}, {"International", 1}, {"National", 2}, {"Supra-regional", 3}});
+    if (text.startsWith(QStringLiteral("Regional ("))) {
+        const std::optional<double> n = NumberIn(text);
+        return n && *n >= 1 && *n <= 12 ? std::optional<int>(int(*n) + 3) : std::nullopt;
+    }
+    return named(text);
+}
+inline std::vector<ListPlace> RdsPlaces() {
+    std::vector<ListPlace> out;
+    for (size_t p = 0; p < std::size(kRdsCaptions); ++p) {
+        const std::vector<int> types = p < 2 ? kFm : p < 4 ? kLevels34 : kLevels58;
+        const size_t word = 752 + 4 * p, pi = 754 + 4 * p;
+        out.push_back({types, 1497, {}, Kept::Card, word, 5, 5, ProgrammeType(), "the programme type (PTY)", kRdsCaptions[p]});
+        out.push_back({types, 1512, {}, Kept::Card, word, 4, 1, Entries({{"Sprache", 0}, {"Musik", 1}}), "the music/speech flag",
+                       kRdsCaptions[p]});
+        out.push_back({types, 1498, {}, Kept::Card, pi, 12, 4, ByNumber(1, 0, 1, 15), "the PI's country code", kRdsCaptions[p]});
+        out.push_back({types, 1499, {}, Kept::Card, pi, 8, 4, AreaCode, "the PI's area code", kRdsCaptions[p]});
+    }
+    return out;
+}
 }  // namespace twin4fm_places
 
-inline const std::vector<ListPlace> kTwin4FmListPlaces = {
+inline const std::vector<ListPlace> kTwin4FmListPlaces = [] {
+    std::vector<ListPlace> places = {
     // The twin-4 channel pages: channel A keeps its output, channel B only its input.
     {twin4fm_places::kTwin4, 1221, {"Kanal A"}, Kept::Card, 44, 0, 16,
      Entries({{"1,725", 0x1725}, {"3,450", 0x3450}, {"5,175", 0x5175}, {"6,900", 0x6900}}),
@@ -70,9 +113,14 @@ inline const std::vector<ListPlace> kTwin4FmListPlaces = {
     {{162}, 2143, {"Ausgangsparameter"}, Kept::Card, 841, 0, 8, twin4fm_places::Deviation(), "the deviation of output 2 (copy)"},
     {{162}, 2144, {"Ausgangsparameter"}, Kept::Card, 295, 0, 8, twin4fm_places::Deviation(), "the deviation of output 3"},
     {{162}, 2145, {"Ausgangsparameter"}, Kept::Card, 299, 0, 8, twin4fm_places::Deviation(), "the deviation of output 4"},
-};
+    };
+    for (ListPlace& rds : twin4fm_places::RdsPlaces()) places.push_back(std::move(rds));
+    return places;
+}();
 
 inline const std::vector<ListKeptNowhere> kTwin4FmListsKeptNowhere = {
+    {{132}, 1042, "the DVB-C input channel is kept only as its centre frequency in tuner A's input word, the frequency field the walk compares; \"frei\" keeps the frequency typed"},
+    {{132}, 1043, "the DVB-C input channel is kept only as its centre frequency in tuner B's input word, the frequency field the walk compares; \"frei\" keeps the frequency typed"},
 };
 
 }  // namespace fieldwalk
