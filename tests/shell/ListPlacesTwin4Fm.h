@@ -24,6 +24,13 @@ inline const std::vector<int> kLevels58{128, 132, 221};
 inline EntryCode FmLevel() { return ByNumber(-2, 0, -30, 4.5); }
 // The FM converter's deviation: 40 + 2 x the level in dB.
 inline EntryCode Deviation() { return ByNumber(2, 40, -9, 9); }
+inline EntryCode Modulation() {
+    return Entries({{"QPSK", 0}, {"16 QAM", 1}, {"32 QAM", 2}, {"64 QAM", 3}, {"128 QAM", 4}, {"256 QAM", 5}});
+}
+inline EntryCode CodeRate() {
+    return Entries({{"auto", 0x00}, {"1/2", 0x12}, {"2/3", 0x23}, {"3/4", 0x34}, {"5/6", 0x56}, {"7/8", 0x78}});
+}
+inline const std::vector<int> kDvbS{130, 131, 221};
 inline EntryCode FmAudioMode() { return Entries({{"Mono", 0}, {"Auto", 1}}); }
 
 // The RDS dialog of programme p + 1 keeps its RDS word at +752 + 4p (TP,
@@ -75,9 +82,19 @@ inline const std::vector<ListPlace> kTwin4FmListPlaces = [] {
      Entries({{"auto", 0x80}, {"DVB-S", 0x00}, {"DVB-S2", 0xFF}}), "the search mode of channel A"},
     {twin4fm_places::kSearchMode, 1228, {"Kanal B"}, Kept::Card, 844, 0, 8,
      Entries({{"auto", 0x80}, {"DVB-S", 0x00}, {"DVB-S2", 0xFF}}), "the search mode of channel B"},
+    {twin4fm_places::kTwin4, 1222, {"Kanal A"}, Kept::Card, 43, 4, 4, twin4fm_places::Modulation(),
+     "the output modulation (high nibble)"},
     {{247}, 1630, {"Kanal A"}, Kept::Card, 29, 6, 1, Entries({{"Nein", 1}, {"Ja", 0}}), "no output-channel filter"},
     // Their level dialog: "Kanal A:" is level byte 0, a half-dB byte from 0.0 dB down.
     {twin4fm_places::kSearchMode, 1575, {}, Kept::Card, 396, 0, 8, ByNumber(-2, 0, -15.5, 0), "the output level of channel A"},
+
+    // The DVB-to-FM receivers' inputs: a DVB-S tuner's code rate, a DVB-C tuner's modulation index.
+    {twin4fm_places::kDvbS, 1215, {"Eingangsparameter"}, Kept::Card, 42, 0, 8, twin4fm_places::CodeRate(),
+     "tuner A's code rate"},
+    {twin4fm_places::kDvbS, 1217, {"Eingangsparameter"}, Kept::Card, 844, 0, 8, twin4fm_places::CodeRate(),
+     "tuner B's code rate"},
+    {{132}, 1508, {"Eingangsparameter"}, Kept::Card, 43, 0, 8, twin4fm_places::Modulation(), "tuner A's modulation index"},
+    {{132}, 1509, {"Eingangsparameter"}, Kept::Card, 845, 0, 8, twin4fm_places::Modulation(), "tuner B's modulation index"},
 
     // The output level dialog of the FM cards: programme k's level is level byte k - 1.
     {twin4fm_places::kFm, 1700, {}, Kept::Card, 396, 0, 8, twin4fm_places::FmLevel(), "the level of programme 1"},
