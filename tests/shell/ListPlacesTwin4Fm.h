@@ -16,10 +16,11 @@ inline const std::vector<int> kSearchMode{244, 247};
 // The cards with FM programmes: the DVB-to-FM receivers and the FM converter.
 inline const std::vector<int> kFm{128, 130, 131, 132, 162, 220, 221};
 inline const std::vector<int> kFmTuners{128, 130, 131, 132, 220, 221};
-// The output level dialog of the FM cards shows programmes 1-2 on 130 and
-// 220, 1-4 on 131 and 162, all eight on the others.
-inline const std::vector<int> kLevels34{128, 131, 132, 162, 221};
-inline const std::vector<int> kLevels58{128, 132, 221};
+inline const std::vector<int> kDvbS{130, 131, 221};
+// The FM cards with programmes 3 and 4, and with 5 to 8 (130 and 220 have
+// two, 131 and 162 four): their level and RDS dialogs offer only those.
+inline const std::vector<int> kProgrammes3To4{128, 131, 132, 162, 221};
+inline const std::vector<int> kProgrammes5To8{128, 132, 221};
 // A level of the FM cards' level dialog: a half-dB byte, -2 x the level.
 inline EntryCode FmLevel() { return ByNumber(-2, 0, -30, 4.5); }
 // The FM converter's deviation: 40 + 2 x the level in dB.
@@ -30,7 +31,6 @@ inline EntryCode Modulation() {
 inline EntryCode CodeRate() {
     return Entries({{"auto", 0x00}, {"1/2", 0x12}, {"2/3", 0x23}, {"3/4", 0x34}, {"5/6", 0x56}, {"7/8", 0x78}});
 }
-inline const std::vector<int> kDvbS{130, 131, 221};
 inline EntryCode FmAudioMode() { return Entries({{"Mono", 0}, {"Auto", 1}}); }
 
 // The RDS dialog of programme p + 1 keeps its RDS word at +752 + 4p (TP,
@@ -60,7 +60,7 @@ inline std::optional<int> AreaCode(const QString& text) {
 inline std::vector<ListPlace> RdsPlaces() {
     std::vector<ListPlace> out;
     for (size_t p = 0; p < std::size(kRdsCaptions); ++p) {
-        const std::vector<int> types = p < 2 ? kFm : p < 4 ? kLevels34 : kLevels58;
+        const std::vector<int> types = p < 2 ? kFm : p < 4 ? kProgrammes3To4 : kProgrammes5To8;
         const size_t word = 752 + 4 * p, pi = 754 + 4 * p;
         out.push_back({types, 1497, {}, Kept::Card, word, 5, 5, ProgrammeType(), "the programme type (PTY)", kRdsCaptions[p]});
         out.push_back({types, 1512, {}, Kept::Card, word, 4, 1, Entries({{"Sprache", 0}, {"Musik", 1}}), "the music/speech flag",
@@ -99,12 +99,12 @@ inline const std::vector<ListPlace> kTwin4FmListPlaces = [] {
     // The output level dialog of the FM cards: programme k's level is level byte k - 1.
     {twin4fm_places::kFm, 1700, {}, Kept::Card, 396, 0, 8, twin4fm_places::FmLevel(), "the level of programme 1"},
     {twin4fm_places::kFm, 1701, {}, Kept::Card, 397, 0, 8, twin4fm_places::FmLevel(), "the level of programme 2"},
-    {twin4fm_places::kLevels34, 1702, {}, Kept::Card, 398, 0, 8, twin4fm_places::FmLevel(), "the level of programme 3"},
-    {twin4fm_places::kLevels34, 1703, {}, Kept::Card, 399, 0, 8, twin4fm_places::FmLevel(), "the level of programme 4"},
-    {twin4fm_places::kLevels58, 1704, {}, Kept::Card, 400, 0, 8, twin4fm_places::FmLevel(), "the level of programme 5"},
-    {twin4fm_places::kLevels58, 1705, {}, Kept::Card, 401, 0, 8, twin4fm_places::FmLevel(), "the level of programme 6"},
-    {twin4fm_places::kLevels58, 1706, {}, Kept::Card, 402, 0, 8, twin4fm_places::FmLevel(), "the level of programme 7"},
-    {twin4fm_places::kLevels58, 1707, {}, Kept::Card, 403, 0, 8, twin4fm_places::FmLevel(), "the level of programme 8"},
+    {twin4fm_places::kProgrammes3To4, 1702, {}, Kept::Card, 398, 0, 8, twin4fm_places::FmLevel(), "the level of programme 3"},
+    {twin4fm_places::kProgrammes3To4, 1703, {}, Kept::Card, 399, 0, 8, twin4fm_places::FmLevel(), "the level of programme 4"},
+    {twin4fm_places::kProgrammes5To8, 1704, {}, Kept::Card, 400, 0, 8, twin4fm_places::FmLevel(), "the level of programme 5"},
+    {twin4fm_places::kProgrammes5To8, 1705, {}, Kept::Card, 401, 0, 8, twin4fm_places::FmLevel(), "the level of programme 6"},
+    {twin4fm_places::kProgrammes5To8, 1706, {}, Kept::Card, 402, 0, 8, twin4fm_places::FmLevel(), "the level of programme 7"},
+    {twin4fm_places::kProgrammes5To8, 1707, {}, Kept::Card, 403, 0, 8, twin4fm_places::FmLevel(), "the level of programme 8"},
 
     // The RDS time signal source: the CT byte.
     {twin4fm_places::kFm, 1870, {}, Kept::Card, 1162, 2, 3, ByNumber(1, -1, 1, 8), "the programme the clock time comes from"},
