@@ -1,5 +1,6 @@
 #pragma once
 // Where the lists of the twin-4 cards, the DVB-to-FM receivers and the four-channel FM converter keep the entry chosen (see ListPlaces.h).
+#include <cstring>
 #include <iterator>
 #include <optional>
 #include <vector>
@@ -7,6 +8,7 @@
 #include <QString>
 
 #include "ListPlaces.h"
+#include "model/TvNorm.h"
 
 namespace fieldwalk {
 
@@ -18,13 +20,23 @@ inline const std::vector<int> kFm{128, 130, 131, 132, 162, 220, 221};
 inline const std::vector<int> kFmTuners{128, 130, 131, 132, 220, 221};
 inline const std::vector<int> kDvbS{130, 131, 221};
 // The FM cards with programmes 3 and 4, and with 5 to 8 (130 and 220 have
-// two, 131 and 162 four): their level and RDS dialogs offer only those.
+// two, 131 and 162 four): their RDS dialogs open only for those.
 inline const std::vector<int> kProgrammes3To4{128, 131, 132, 162, 221};
 inline const std::vector<int> kProgrammes5To8{128, 132, 221};
-// A level of the FM cards' level dialog: a half-dB byte, -2 x the level.
-inline EntryCode FmLevel() { return ByNumber(-2, 0, -30, 4.5); }
 // The FM converter's deviation: 40 + 2 x the level in dB.
 inline EntryCode Deviation() { return ByNumber(2, 40, -9, 9); }
+// The centre of the raster channel an entry names, as a DVB-C tuner keeps
+// it: 0.1 MHz in BCD, read as a word whose low byte holds the lower digits.
+inline EntryCode ChannelCentre() {
+    return [](const QString& text) -> std::optional<int> {
+        for (int r = 0; r < g_tvChannelCount; ++r) {
+            const TvChannelRow& row = g_tvChannelTable[size_t(r)];
+            if (QString::fromLatin1(row.label, int(strnlen(row.label, sizeof row.label))).trimmed() == text)
+                return (row.centre[0] << 8) | row.centre[1];
+        }
+        return std::nullopt;
+    };
+}
 inline EntryCode Modulation() {
     return Entries({{"QPSK", 0}, {"16 QAM", 1}, {"32 QAM", 2}, {"64 QAM", 3}, {"128 QAM", 4}, {"256 QAM", 5}});
 }
@@ -85,26 +97,18 @@ inline const std::vector<ListPlace> kTwin4FmListPlaces = [] {
     {twin4fm_places::kTwin4, 1222, {"Kanal A"}, Kept::Card, 43, 4, 4, twin4fm_places::Modulation(),
      "the output modulation (high nibble)"},
     {{247}, 1630, {"Kanal A"}, Kept::Card, 29, 6, 1, Entries({{"Nein", 1}, {"Ja", 0}}), "no output-channel filter"},
-    // Their level dialog: "Kanal A:" is level byte 0, a half-dB byte from 0.0 dB down.
-    {twin4fm_places::kSearchMode, 1575, {}, Kept::Card, 396, 0, 8, ByNumber(-2, 0, -15.5, 0), "the output level of channel A"},
 
     // The DVB-to-FM receivers' inputs: a DVB-S tuner's code rate, a DVB-C tuner's modulation index.
     {twin4fm_places::kDvbS, 1215, {"Eingangsparameter"}, Kept::Card, 42, 0, 8, twin4fm_places::CodeRate(),
      "tuner A's code rate"},
     {twin4fm_places::kDvbS, 1217, {"Eingangsparameter"}, Kept::Card, 844, 0, 8, twin4fm_places::CodeRate(),
      "tuner B's code rate"},
+    {{132}, 1042, {"Eingangsparameter"}, Kept::Card, 27, 0, 16, twin4fm_places::ChannelCentre(),
+     "tuner A's input channel (channel centre)", nullptr, {"frei"}},
+    {{132}, 1043, {"Eingangsparameter"}, Kept::Card, 833, 0, 16, twin4fm_places::ChannelCentre(),
+     "tuner B's input channel (channel centre)", nullptr, {"frei"}},
     {{132}, 1508, {"Eingangsparameter"}, Kept::Card, 43, 0, 8, twin4fm_places::Modulation(), "tuner A's modulation index"},
     {{132}, 1509, {"Eingangsparameter"}, Kept::Card, 845, 0, 8, twin4fm_places::Modulation(), "tuner B's modulation index"},
-
-    // The output level dialog of the FM cards: programme k's level is level byte k - 1.
-    {twin4fm_places::kFm, 1700, {}, Kept::Card, 396, 0, 8, twin4fm_places::FmLevel(), "the level of programme 1"},
-    {twin4fm_places::kFm, 1701, {}, Kept::Card, 397, 0, 8, twin4fm_places::FmLevel(), "the level of programme 2"},
-    {twin4fm_places::kProgrammes3To4, 1702, {}, Kept::Card, 398, 0, 8, twin4fm_places::FmLevel(), "the level of programme 3"},
-    {twin4fm_places::kProgrammes3To4, 1703, {}, Kept::Card, 399, 0, 8, twin4fm_places::FmLevel(), "the level of programme 4"},
-    {twin4fm_places::kProgrammes5To8, 1704, {}, Kept::Card, 400, 0, 8, twin4fm_places::FmLevel(), "the level of programme 5"},
-    {twin4fm_places::kProgrammes5To8, 1705, {}, Kept::Card, 401, 0, 8, twin4fm_places::FmLevel(), "the level of programme 6"},
-    {twin4fm_places::kProgrammes5To8, 1706, {}, Kept::Card, 402, 0, 8, twin4fm_places::FmLevel(), "the level of programme 7"},
-    {twin4fm_places::kProgrammes5To8, 1707, {}, Kept::Card, 403, 0, 8, twin4fm_places::FmLevel(), "the level of programme 8"},
 
     // The RDS time signal source: the CT byte.
     {twin4fm_places::kFm, 1870, {}, Kept::Card, 1162, 2, 3, ByNumber(1, -1, 1, 8), "the programme the clock time comes from"},
@@ -135,9 +139,6 @@ inline const std::vector<ListPlace> kTwin4FmListPlaces = [] {
     return places;
 }();
 
-inline const std::vector<ListKeptNowhere> kTwin4FmListsKeptNowhere = {
-    {{132}, 1042, "the DVB-C input channel is kept only as its centre frequency in tuner A's input word, the frequency field the walk compares; \"frei\" keeps the frequency typed"},
-    {{132}, 1043, "the DVB-C input channel is kept only as its centre frequency in tuner B's input word, the frequency field the walk compares; \"frei\" keeps the frequency typed"},
-};
+inline const std::vector<ListKeptNowhere> kTwin4FmListsKeptNowhere = {};
 
 }  // namespace fieldwalk
