@@ -8,6 +8,7 @@
 #include <QString>
 
 #include "ListPlaces.h"
+#include "ListPlacesRds.h"
 #include "model/TvNorm.h"
 
 namespace fieldwalk {
@@ -52,33 +53,16 @@ inline const char* const kRdsCaptions[] = {
     "RDS-Konfiguration des 1. Programms", "RDS-Konfiguration des 2. Programms", "RDS-Konfiguration des 3. Programms",
     "RDS-Konfiguration des 4. Programms", "RDS-Konfiguration des 5. Programms", "RDS-Konfiguration des 6. Programms",
     "RDS-Konfiguration des 7. Programms", "RDS-Konfiguration des 8. Programms"};
-inline EntryCode ProgrammeType() {
-    return Entries({{"Keine Kennung", 0},         {"Nachrichten", 1},           {"Politik", 2},
-                    {"Information", 3},           {"Sport", 4},                 {"Lernen u. Weiterbildg.", 5},
-                    {"Hörspiel u. Literatur", 6}, {"Kultur,Kirche", 7},         {"Wissenschaft", 8},
-                    {"Unterhaltendes Wort", 9},   {"Popmusik", 10},             {"Rockmusik", 11},
-                    {"Unterhaltungsmusik", 12},   {"Leichte klass. Musik", 13}, {"Ernste klass. Musik", 14},
-                    {"Spezielle Musikprogr.", 15}, {"Alarm", 31}});
-}
-// "Lokal", "International", "National", "Supra-regional", then "Regional (1)" .. "(12)".
-inline std::optional<int> AreaCode(const QString& text) {
-    static const EntryCode named = Entries({{"Lokal", 0}, {"International", 1}, {"National", 2}, {"Supra-regional", 3}});
-    if (text.startsWith(QStringLiteral("Regional ("))) {
-        const std::optional<double> n = NumberIn(text);
-        return n && *n >= 1 && *n <= 12 ? std::optional<int>(int(*n) + 3) : std::nullopt;
-    }
-    return named(text);
-}
 inline std::vector<ListPlace> RdsPlaces() {
     std::vector<ListPlace> out;
     for (size_t p = 0; p < std::size(kRdsCaptions); ++p) {
         const std::vector<int> types = p < 2 ? kFm : p < 4 ? kProgrammes3To4 : kProgrammes5To8;
         const size_t word = 752 + 4 * p, pi = 754 + 4 * p;
-        out.push_back({types, 1497, {}, Kept::Card, word, 5, 5, ProgrammeType(), "the programme type (PTY)", kRdsCaptions[p]});
+        out.push_back({types, 1497, {}, Kept::Card, word, 5, 5, rds_places::ProgrammeType(), "the programme type (PTY)", kRdsCaptions[p]});
         out.push_back({types, 1512, {}, Kept::Card, word, 4, 1, Entries({{"Sprache", 0}, {"Musik", 1}}), "the music/speech flag",
                        kRdsCaptions[p]});
         out.push_back({types, 1498, {}, Kept::Card, pi, 12, 4, ByNumber(1, 0, 1, 15), "the PI's country code", kRdsCaptions[p]});
-        out.push_back({types, 1499, {}, Kept::Card, pi, 8, 4, AreaCode, "the PI's area code", kRdsCaptions[p]});
+        out.push_back({types, 1499, {}, Kept::Card, pi, 8, 4, rds_places::Area(), "the PI's area code", kRdsCaptions[p]});
     }
     return out;
 }
