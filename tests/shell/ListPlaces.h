@@ -87,19 +87,24 @@ inline EntryCode ByNumber(double times, double plus, double lowest, double highe
     };
 }
 
-// The vision carrier of the raster channel an entry names (its first
-// label), as the card keeps it: 0.1 MHz in BCD, read as a word whose low
-// byte holds the lower digits.
-inline EntryCode VisionCarrier() {
-    return [](const QString& text) -> std::optional<int> {
+// A word of the raster channel an entry names (by its first label, or with
+// `secondLabel` by its second), as the card keeps it: its vision carrier or
+// its channel centre, 0.1 MHz in BCD, read as a word whose low byte holds the
+// lower digits.
+enum class RasterWord { Vision, Centre };
+inline EntryCode RasterChannel(RasterWord word, bool secondLabel = false) {
+    return [=](const QString& text) -> std::optional<int> {
         for (int r = 0; r < g_tvChannelCount; ++r) {
             const TvChannelRow& row = g_tvChannelTable[size_t(r)];
-            if (QString::fromLatin1(row.label, int(strnlen(row.label, sizeof row.label))).trimmed() == text)
-                return (row.vision[0] << 8) | row.vision[1];
+            const char* label = secondLabel ? row.label2 : row.label;
+            if (QString::fromLatin1(label, int(strnlen(label, sizeof row.label))).trimmed() != text) continue;
+            const uint8_t(&bcd)[2] = word == RasterWord::Vision ? row.vision : row.centre;
+            return (bcd[0] << 8) | bcd[1];
         }
         return std::nullopt;
     };
 }
+inline EntryCode VisionCarrier() { return RasterChannel(RasterWord::Vision); }
 
 // A list's place: on the card types named (0 for the dialogs of the menus
 // and the planning window), the list with the control id `list`, standing on

@@ -32,21 +32,6 @@ inline const std::vector<int> kSoundStandard{91, 92, 211, 216, 224, 225, 226, 22
 inline const std::vector<int> kSinglePal{105, 106, 107, 108};
 inline const std::vector<int> kSingleHub{102, 104, 105, 106, 107, 108};
 
-// The channel centre of the raster channel an entry names (its first or
-// second label), as the card keeps it: 0.1 MHz in BCD, read as a word whose
-// low byte holds the lower digits.
-inline EntryCode ChannelCentre(bool second) {
-    return [second](const QString& text) -> std::optional<int> {
-        for (int r = 0; r < g_tvChannelCount; ++r) {
-            const TvChannelRow& row = g_tvChannelTable[size_t(r)];
-            const char* label = second ? row.label2 : row.label;
-            if (QString::fromLatin1(label, int(strnlen(label, sizeof row.label))).trimmed() == text)
-                return (row.centre[0] << 8) | row.centre[1];
-        }
-        return std::nullopt;
-    };
-}
-
 // The level code of an "Audio-Hub" list: the entries below the one chosen,
 // the lowest entry -20 dB in steps of 1 dB (the FM twins: -9 dB in steps of
 // 0.5 dB).
@@ -99,9 +84,9 @@ inline std::vector<ListPlace> TwinChannelPlaces() {
     std::vector<ListPlace> out;
     for (const Channel& c : kChannels) {
         const std::vector<const char*> on{c.page};
-        out.push_back({kTwinSecondLabel, 1042, on, Kept::Card, c.inputFrequency, 0, 16, ChannelCentre(true),
+        out.push_back({kTwinSecondLabel, 1042, on, Kept::Card, c.inputFrequency, 0, 16, RasterChannel(RasterWord::Centre, true),
                        "the input channel's centre frequency", nullptr, {"frei"}});
-        out.push_back({kTwinFirstLabel, 1042, on, Kept::Card, c.inputFrequency, 0, 16, ChannelCentre(false),
+        out.push_back({kTwinFirstLabel, 1042, on, Kept::Card, c.inputFrequency, 0, 16, RasterChannel(RasterWord::Centre),
                        "the input channel's centre frequency", nullptr, {"frei"}});
         out.push_back({kTwinDvbt, 1504, on, Kept::Card, c.dvbt, 0, 3, Guard(), "the guard interval index"});
         out.push_back({kTwinDvbt, 1505, on, Kept::Card, c.dvbt, 6, 2, FftMode(), "the FFT mode index"});
@@ -133,7 +118,7 @@ inline const std::vector<ListPlace> kDvbPalListPlaces = [] {
     using namespace dvbpal_places;
     std::vector<ListPlace> out = {
         // The single receivers' record (no channel B).
-        {{105, 106}, 1042, {}, Kept::Card, 27, 0, 16, ChannelCentre(true), "the input channel's centre frequency", nullptr, {"frei"}},
+        {{105, 106}, 1042, {}, Kept::Card, 27, 0, 16, RasterChannel(RasterWord::Centre, true), "the input channel's centre frequency", nullptr, {"frei"}},
         {{105}, 1504, {}, Kept::Card, 41, 0, 3, Guard(), "the guard interval index"},
         {{105}, 1505, {}, Kept::Card, 41, 6, 2, FftMode(), "the FFT mode index"},
         {{105}, 1506, {}, Kept::Card, 41, 4, 2, Bandwidth(), "the bandwidth index"},

@@ -98,6 +98,12 @@ inline const std::vector<ListPlace> kDvbQamListPlaces = {
     {dvbqam_places::kIfLevels, 1576, {}, Kept::Card, 397, 0, 8, dvbqam_places::kIfHalfDb, "the IF level of channel A (half dB)"},
     {dvbqam_places::kIfLevels, 1578, {}, Kept::Card, 402, 0, 8, dvbqam_places::kIfHalfDb, "the IF level of channel B (half dB)"},
 
+    // The DVB-T/C inputs: a raster channel is kept as its channel centre ("frei" keeps the frequency typed).
+    {dvbqam_places::kChannelInput, 1863, {"Kanal A"}, Kept::Card, 27, 0, 16, RasterChannel(RasterWord::Centre),
+     "channel A's input channel (channel centre)", nullptr, {"frei"}},
+    {dvbqam_places::kChannelInput, 1863, {"Kanal B"}, Kept::Card, 833, 0, 16, RasterChannel(RasterWord::Centre),
+     "channel B's input channel (channel centre)", nullptr, {"frei"}},
+
     // The terrestrial twins (channel A on "Parameter" or "Kanal A", channel B on "Kanal B").
     {{109}, 1043, {"Parameter"}, Kept::Card, 29, 5, 1, dvbqam_places::kInputMode, "the input mode of channel A"},
     {dvbqam_places::kTerrTwins, 1043, {"Kanal A"}, Kept::Card, 29, 5, 1, dvbqam_places::kInputMode,
@@ -143,10 +149,9 @@ inline const std::vector<ListPlace> kDvbQamListPlaces = {
 };
 
 inline const std::vector<ListKeptNowhere> kDvbQamListsKeptNowhere = {
-    {dvbqam_places::kChannelInput, 1863,
-     "the input channel is kept only as the input frequency it fills in (+27/+28, +833/+834), the frequency field the walk compares"},
     {dvbqam_places::kTerrAll, 1836,
-     "the input channel is kept only as the input frequency it fills in (+27/+28, +833/+834), the frequency field the walk compares"},
+     "the input channel is kept only as the frequency it fills in (+27/+28, +833/+834): the vision carrier in PAL mode, the "
+     "channel centre in DVB mode, labels alike in both, so the text alone does not name the word; the walk compares the field"},
     {{114}, 1227,
      "type 114 stores no spacing code: the choice sets channel B's output frequency, from which reopening reads the spacing back"},
 };

@@ -26,18 +26,6 @@ inline const std::vector<int> kProgrammes3To4{128, 131, 132, 162, 221};
 inline const std::vector<int> kProgrammes5To8{128, 132, 221};
 // The FM converter's deviation: 40 + 2 x the level in dB.
 inline EntryCode Deviation() { return ByNumber(2, 40, -9, 9); }
-// The centre of the raster channel an entry names, as a DVB-C tuner keeps
-// it: 0.1 MHz in BCD, read as a word whose low byte holds the lower digits.
-inline EntryCode ChannelCentre() {
-    return [](const QString& text) -> std::optional<int> {
-        for (int r = 0; r < g_tvChannelCount; ++r) {
-            const TvChannelRow& row = g_tvChannelTable[size_t(r)];
-            if (QString::fromLatin1(row.label, int(strnlen(row.label, sizeof row.label))).trimmed() == text)
-                return (row.centre[0] << 8) | row.centre[1];
-        }
-        return std::nullopt;
-    };
-}
 inline EntryCode Modulation() {
     return Entries({{"QPSK", 0}, {"16 QAM", 1}, {"32 QAM", 2}, {"64 QAM", 3}, {"128 QAM", 4}, {"256 QAM", 5}});
 }
@@ -87,9 +75,9 @@ inline const std::vector<ListPlace> kTwin4FmListPlaces = [] {
      "tuner A's code rate"},
     {twin4fm_places::kDvbS, 1217, {"Eingangsparameter"}, Kept::Card, 844, 0, 8, twin4fm_places::CodeRate(),
      "tuner B's code rate"},
-    {{132}, 1042, {"Eingangsparameter"}, Kept::Card, 27, 0, 16, twin4fm_places::ChannelCentre(),
+    {{132}, 1042, {"Eingangsparameter"}, Kept::Card, 27, 0, 16, RasterChannel(RasterWord::Centre),
      "tuner A's input channel (channel centre)", nullptr, {"frei"}},
-    {{132}, 1043, {"Eingangsparameter"}, Kept::Card, 833, 0, 16, twin4fm_places::ChannelCentre(),
+    {{132}, 1043, {"Eingangsparameter"}, Kept::Card, 833, 0, 16, RasterChannel(RasterWord::Centre),
      "tuner B's input channel (channel centre)", nullptr, {"frei"}},
     {{132}, 1508, {"Eingangsparameter"}, Kept::Card, 43, 0, 8, twin4fm_places::Modulation(), "tuner A's modulation index"},
     {{132}, 1509, {"Eingangsparameter"}, Kept::Card, 845, 0, 8, twin4fm_places::Modulation(), "tuner B's modulation index"},
