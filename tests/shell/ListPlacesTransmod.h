@@ -198,11 +198,17 @@ inline std::vector<ListPlace> Places() {
 }
 }  // namespace transmod_places
 
-inline const std::vector<ListPlace> kTransmodListPlaces = transmod_places::Places();
+inline const std::vector<ListPlace> kTransmodListPlaces = [] {
+    std::vector<ListPlace> out = transmod_places::Places();
+    // The multi-standard inputs keep a raster channel as its channel centre,
+    // named by its second label ("frei" keeps the frequency typed).
+    out.push_back({transmod_places::kMultiStandard, 2393, {}, Kept::Card, 27, 0, 16, RasterChannel(RasterWord::Centre, true),
+                   "input A's channel (channel centre)", nullptr, {"frei"}});
+    out.push_back({transmod_places::kMultiStandard, 2406, {}, Kept::Card, 833, 0, 16, RasterChannel(RasterWord::Centre, true),
+                   "input B's channel (channel centre)", nullptr, {"frei"}});
+    return out;
+}();
 
-inline const std::vector<ListKeptNowhere> kTransmodListsKeptNowhere = {
-    {transmod_places::kMultiStandard, 2393, "the input channel is kept only as input A's frequency, the field the pick fills"},
-    {transmod_places::kMultiStandard, 2406, "the input channel is kept only as input B's frequency, the field the pick fills"},
-};
+inline const std::vector<ListKeptNowhere> kTransmodListsKeptNowhere = {};
 
 }  // namespace fieldwalk
