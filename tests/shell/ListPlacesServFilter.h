@@ -5,7 +5,6 @@
 #include <QString>
 
 #include <cstddef>
-#include <initializer_list>
 #include <optional>
 #include <vector>
 
