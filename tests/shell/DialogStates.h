@@ -314,6 +314,7 @@ struct ListShown {
     std::vector<QString> entries;
     std::vector<std::optional<qlonglong>> values;
     bool editable = false;   // the user may type a text of its own too
+    QString dialog;          // the caption of the dialog it stands in
 };
 
 // Every enabled list the open dialog shows on its pages, with its entries.
@@ -327,6 +328,7 @@ inline std::vector<ListShown> ListsOf(ui::Dialog& dlg) {
         l.at = {PathOf(root, list), list->currentIndex(), true, ControlIdOf(list), "list " + std::to_string(ControlIdOf(list)),
                 TabsOf(root, list)};
         l.editable = list->isEditable();
+        l.dialog = root->windowTitle();
         for (int e = 0; e < list->count(); ++e) {
             l.entries.push_back(list->itemText(e));
             const QVariant v = list->itemData(e, Qt::UserRole);

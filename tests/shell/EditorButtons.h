@@ -24,6 +24,7 @@ struct EditorButton {
     int page = -1;
     int id = 0;
     QString caption;
+    QString pageTitle;   // the tab of its page (none: the editor's own)
 };
 
 // Buttons that end the editor, or that program, read, restart or measure
@@ -58,7 +59,9 @@ inline std::vector<EditorButton> ButtonsOf(ui::Dialog& dlg) {
             ui::Control* c = ct.id > 0 ? w->Item(ct.id) : nullptr;
             auto* b = c ? qobject_cast<QPushButton*>(c->Widget()) : nullptr;
             if (!b || !b->isEnabled() || !b->isVisibleTo(w->Widget()) || !Pressable(b->text(), ct.id)) continue;
-            out.push_back({page, ct.id, b->text()});
+            QString title;
+            if (auto* sheet = dynamic_cast<cards::CardSheetEditor*>(&dlg); sheet && page >= 0) title = sheet->Sheet().GetPageTitle(page);
+            out.push_back({page, ct.id, b->text(), title});
         }
     return out;
 }

@@ -162,6 +162,8 @@ inline const Unwalked kUnwalked[] = {
     {"Karte_Terr_Twin_Sheet", {109, 160, 161}, "button \"Pegel\"", {"1576", "1577", "1578", "1579", "1583", "1584",
      "1883", "1884"}, kHidden},
     {"", {0}, "HardwareConfiguration", {"2122"}, kHidden},
+    {"", {0}, "SatInputM16OfA16InputUnitWithItsDistributionField", {"61253", "61254", "61255", "61269", "61270", "61271",
+     "61285", "61286", "61287"}, "inputs 8 to 10: hidden while the distribution field is installed; the walk of the eight-slot unit chooses and types them"},
     {"Karte_ADR_Twin_Sheet", {82}, "", {"0:1294", "1:1294"}, kGreyedF},
     {"Karte_ADR_Twin_Sheet", {82, 84}, "", {"0:1296", "0:1297", "1:1296", "1:1297"}, kGreyedF},
     {"Karte_ADR_Twin_Sheet", {82}, "", {"0:1295", "1:1295"}, kGreyedL},

@@ -1306,6 +1306,7 @@ public:
     Round round = Round::Longest;
     int edge = 0;           // the edge rounds' edge of `EdgesOf`
     int cardType = 0;       // the card whose editor is walked; 0 for other dialogs
+    QString opener;         // the editor page whose button opened the dialog walked (none: no page)
     std::string subject;    // the card type or dialog, for the messages
     std::map<Key, FieldInfo> fields;   // every field found, with what refusals told of it
     // What each field is expected to show back: what it showed right after

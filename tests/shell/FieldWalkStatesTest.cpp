@@ -1207,8 +1207,10 @@ TEST_P(CardStateFieldWalk, EveryStateThatEnablesANumberFieldShowsBackWhatWasType
             const EditorButton& b = buttons[i];
             // A button that opens no dialog (it switches the editor) is none of this walk's.
             if (!Look(walk, openEditor, {[b](ui::Dialog& editor) { Press(editor, b); }}, [](ui::Dialog&) {})) continue;
+            walk.opener = b.pageTitle;
             WalkStates(walk, subject + ", button \"" + ui::WithoutMnemonics(b.caption).toStdString() + "\"", openEditor,
                        {[b](ui::Dialog& editor) { Press(editor, b); }});
+            walk.opener.clear();
         }
     }
     Plan(0, 0, 0);

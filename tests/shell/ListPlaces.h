@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <iostream>
 #include <optional>
@@ -20,6 +21,7 @@
 
 #include "DialogStates.h"
 #include "FieldWalk.h"
+#include "model/TvNorm.h"
 
 namespace fieldwalk {
 
@@ -85,12 +87,28 @@ inline EntryCode ByNumber(double times, double plus, double lowest, double highe
     };
 }
 
+// The vision carrier of the raster channel an entry names (its first
+// label), as the card keeps it: 0.1 MHz in BCD, read as a word whose low
+// byte holds the lower digits.
+inline EntryCode VisionCarrier() {
+    return [](const QString& text) -> std::optional<int> {
+        for (int r = 0; r < g_tvChannelCount; ++r) {
+            const TvChannelRow& row = g_tvChannelTable[size_t(r)];
+            if (QString::fromLatin1(row.label, int(strnlen(row.label, sizeof row.label))).trimmed() == text)
+                return (row.vision[0] << 8) | row.vision[1];
+        }
+        return std::nullopt;
+    };
+}
+
 // A list's place: on the card types named (0 for the dialogs of the menus
 // and the planning window), the list with the control id `list`, standing on
 // all the tabs in `pages` (none: any), keeps the code of the entry chosen in
 // `width` bits from bit `shift` of the value that starts at byte `offset` of
 // the record (bytes beyond the first count as higher bits, the low byte
-// first, where shift and width reach past it).
+// first, where shift and width reach past it). A dialog opened for one of
+// several programmes or channels alike (the same list, no tabs) keeps it at
+// the place of the one its caption names: `dialog` (none: any caption).
 struct ListPlace {
     std::vector<int> types;
     int list;
@@ -100,6 +118,16 @@ struct ListPlace {
     int shift, width;
     EntryCode code;
     const char* what;   // the field, as the layout names it
+    const char* dialog = nullptr;
+    // Entries that keep nothing at this place (a "frei" channel keeps the
+    // frequency typed): not judged here.
+    std::vector<const char*> elsewhere = {};
+    // Other bytes that may hold the same bits instead, all rounds alike: a
+    // dialog opened for channel B keeps channel B's field. With `orAtFrom`,
+    // the alternatives hold for a dialog opened by a button of the editor
+    // page of that tab, the byte itself for one opened from any other page.
+    std::vector<size_t> orAt = {};
+    const char* orAtFrom = nullptr;
 };
 
 // A list that keeps no entry of its own in a record, with the reason.

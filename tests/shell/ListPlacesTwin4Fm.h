@@ -1,15 +1,128 @@
 #pragma once
 // Where the lists of the twin-4 cards, the DVB-to-FM receivers and the four-channel FM converter keep the entry chosen (see ListPlaces.h).
+#include <cstring>
+#include <iterator>
+#include <optional>
 #include <vector>
 
+#include <QString>
+
 #include "ListPlaces.h"
+#include "ListPlacesRds.h"
+#include "model/TvNorm.h"
 
 namespace fieldwalk {
 
-inline const std::vector<ListPlace> kTwin4FmListPlaces = {
-};
+namespace twin4fm_places {
+inline const std::vector<int> kTwin4{117, 118, 244, 247};
+inline const std::vector<int> kSearchMode{244, 247};
+// The cards with FM programmes: the DVB-to-FM receivers and the FM converter.
+inline const std::vector<int> kFm{128, 130, 131, 132, 162, 220, 221};
+inline const std::vector<int> kFmTuners{128, 130, 131, 132, 220, 221};
+inline const std::vector<int> kDvbS{130, 131, 221};
+// The FM cards with programmes 3 and 4, and with 5 to 8 (130 and 220 have
+// two, 131 and 162 four): their RDS dialogs open only for those.
+inline const std::vector<int> kProgrammes3To4{128, 131, 132, 162, 221};
+inline const std::vector<int> kProgrammes5To8{128, 132, 221};
+// The FM converter's deviation: 40 + 2 x the level in dB.
+inline EntryCode Deviation() { return ByNumber(2, 40, -9, 9); }
+// The centre of the raster channel an entry names, as a DVB-C tuner keeps
+// it: 0.1 MHz in BCD, read as a word whose low byte holds the lower digits.
+inline EntryCode ChannelCentre() {
+    return [](const QString& text) -> std::optional<int> {
+        for (int r = 0; r < g_tvChannelCount; ++r) {
+            const TvChannelRow& row = g_tvChannelTable[size_t(r)];
+            if (QString::fromLatin1(row.label, int(strnlen(row.label, sizeof row.label))).trimmed() == text)
+                return (row.centre[0] << 8) | row.centre[1];
+        }
+        return std::nullopt;
+    };
+}
+inline EntryCode Modulation() {
+    return Entries({{"QPSK", 0}, {"16 QAM", 1}, {"32 QAM", 2}, {"64 QAM", 3}, {"128 QAM", 4}, {"256 QAM", 5}});
+}
+inline EntryCode CodeRate() {
+    return Entries({{"auto", 0x00}, {"1/2", 0x12}, {"2/3", 0x23}, {"3/4", 0x34}, {"5/6", 0x56}, {"7/8", 0x78}});
+}
+inline EntryCode FmAudioMode() { return Entries({{"Mono", 0}, {"Auto", 1}}); }
 
-inline const std::vector<ListKeptNowhere> kTwin4FmListsKeptNowhere = {
-};
+// The RDS dialog of programme p + 1 keeps its RDS word at +752 + 4p (TP,
+// PTY in bits 5-9, M/S in bit 4) and its PI at +754 + 4p (country code in
+// bits 12-15, area code in bits 8-11); the caption names the programme.
+inline const char* const kRdsCaptions[] = {
+    "RDS-Konfiguration des 1. Programms", "RDS-Konfiguration des 2. Programms", "RDS-Konfiguration des 3. Programms",
+    "RDS-Konfiguration des 4. Programms", "RDS-Konfiguration des 5. Programms", "RDS-Konfiguration des 6. Programms",
+    "RDS-Konfiguration des 7. Programms", "RDS-Konfiguration des 8. Programms"};
+inline std::vector<ListPlace> RdsPlaces() {
+    std::vector<ListPlace> out;
+    for (size_t p = 0; p < std::size(kRdsCaptions); ++p) {
+        const std::vector<int> types = p < 2 ? kFm : p < 4 ? kProgrammes3To4 : kProgrammes5To8;
+        const size_t word = 752 + 4 * p, pi = 754 + 4 * p;
+        out.push_back({types, 1497, {}, Kept::Card, word, 5, 5, rds_places::ProgrammeType(), "the programme type (PTY)", kRdsCaptions[p]});
+        out.push_back({types, 1512, {}, Kept::Card, word, 4, 1, Entries({{"Sprache", 0}, {"Musik", 1}}), "the music/speech flag",
+                       kRdsCaptions[p]});
+        out.push_back({types, 1498, {}, Kept::Card, pi, 12, 4, ByNumber(1, 0, 1, 15), "the PI's country code", kRdsCaptions[p]});
+        out.push_back({types, 1499, {}, Kept::Card, pi, 8, 4, rds_places::Area(), "the PI's area code", kRdsCaptions[p]});
+    }
+    return out;
+}
+}  // namespace twin4fm_places
+
+inline const std::vector<ListPlace> kTwin4FmListPlaces = [] {
+    std::vector<ListPlace> places = {
+    // The twin-4 channel pages: channel A keeps its output, channel B only its input.
+    {twin4fm_places::kTwin4, 1221, {"Kanal A"}, Kept::Card, 44, 0, 16,
+     Entries({{"1,725", 0x1725}, {"3,450", 0x3450}, {"5,175", 0x5175}, {"6,900", 0x6900}}),
+     "the output symbol rate (packed BCD, +45 the high pair)"},
+    {twin4fm_places::kSearchMode, 1228, {"Kanal A"}, Kept::Card, 42, 0, 8,
+     Entries({{"auto", 0x80}, {"DVB-S", 0x00}, {"DVB-S2", 0xFF}}), "the search mode of channel A"},
+    {twin4fm_places::kSearchMode, 1228, {"Kanal B"}, Kept::Card, 844, 0, 8,
+     Entries({{"auto", 0x80}, {"DVB-S", 0x00}, {"DVB-S2", 0xFF}}), "the search mode of channel B"},
+    {twin4fm_places::kTwin4, 1222, {"Kanal A"}, Kept::Card, 43, 4, 4, twin4fm_places::Modulation(),
+     "the output modulation (high nibble)"},
+    {{247}, 1630, {"Kanal A"}, Kept::Card, 29, 6, 1, Entries({{"Nein", 1}, {"Ja", 0}}), "no output-channel filter"},
+
+    // The DVB-to-FM receivers' inputs: a DVB-S tuner's code rate, a DVB-C tuner's modulation index.
+    {twin4fm_places::kDvbS, 1215, {"Eingangsparameter"}, Kept::Card, 42, 0, 8, twin4fm_places::CodeRate(),
+     "tuner A's code rate"},
+    {twin4fm_places::kDvbS, 1217, {"Eingangsparameter"}, Kept::Card, 844, 0, 8, twin4fm_places::CodeRate(),
+     "tuner B's code rate"},
+    {{132}, 1042, {"Eingangsparameter"}, Kept::Card, 27, 0, 16, twin4fm_places::ChannelCentre(),
+     "tuner A's input channel (channel centre)", nullptr, {"frei"}},
+    {{132}, 1043, {"Eingangsparameter"}, Kept::Card, 833, 0, 16, twin4fm_places::ChannelCentre(),
+     "tuner B's input channel (channel centre)", nullptr, {"frei"}},
+    {{132}, 1508, {"Eingangsparameter"}, Kept::Card, 43, 0, 8, twin4fm_places::Modulation(), "tuner A's modulation index"},
+    {{132}, 1509, {"Eingangsparameter"}, Kept::Card, 845, 0, 8, twin4fm_places::Modulation(), "tuner B's modulation index"},
+
+    // The RDS time signal source: the CT byte.
+    {twin4fm_places::kFm, 1870, {}, Kept::Card, 1162, 2, 3, ByNumber(1, -1, 1, 8), "the programme the clock time comes from"},
+    {twin4fm_places::kFmTuners, 1871, {}, Kept::Card, 1162, 0, 1, Entries({{"[A]", 0}, {"[B]", 1}}),
+     "the tuner whose TDT makes the clock time"},
+
+    // The FM converter's inputs: the attenuation index, 0.5 dB a step.
+    {{162}, 2268, {"Eingangsparameter"}, Kept::Card, 42, 0, 8, ByNumber(2, 0, 0, 31.5), "the attenuation of input 1"},
+    {{162}, 2269, {"Eingangsparameter"}, Kept::Card, 44, 0, 8, ByNumber(2, 0, 0, 31.5), "the attenuation of input 2"},
+    {{162}, 2270, {"Eingangsparameter"}, Kept::Card, 844, 0, 8, ByNumber(2, 0, 0, 31.5), "the attenuation of input 3"},
+    {{162}, 2271, {"Eingangsparameter"}, Kept::Card, 846, 0, 8, ByNumber(2, 0, 0, 31.5), "the attenuation of input 4"},
+    // Its outputs: the mode byte and the deviation code of each output's
+    // entry, outputs 1 and 2 also in their copies in the channel fields.
+    {{162}, 2138, {"Ausgangsparameter"}, Kept::Card, 286, 0, 2, twin4fm_places::FmAudioMode(), "the audio mode of output 1"},
+    {{162}, 2138, {"Ausgangsparameter"}, Kept::Card, 34, 0, 2, twin4fm_places::FmAudioMode(), "the audio mode of output 1 (copy)"},
+    {{162}, 2139, {"Ausgangsparameter"}, Kept::Card, 290, 0, 2, twin4fm_places::FmAudioMode(), "the audio mode of output 2"},
+    {{162}, 2139, {"Ausgangsparameter"}, Kept::Card, 840, 0, 2, twin4fm_places::FmAudioMode(), "the audio mode of output 2 (copy)"},
+    {{162}, 2140, {"Ausgangsparameter"}, Kept::Card, 294, 0, 2, twin4fm_places::FmAudioMode(), "the audio mode of output 3"},
+    {{162}, 2141, {"Ausgangsparameter"}, Kept::Card, 298, 0, 2, twin4fm_places::FmAudioMode(), "the audio mode of output 4"},
+    {{162}, 2142, {"Ausgangsparameter"}, Kept::Card, 287, 0, 8, twin4fm_places::Deviation(), "the deviation of output 1"},
+    {{162}, 2142, {"Ausgangsparameter"}, Kept::Card, 35, 0, 8, twin4fm_places::Deviation(), "the deviation of output 1 (copy)"},
+    {{162}, 2143, {"Ausgangsparameter"}, Kept::Card, 291, 0, 8, twin4fm_places::Deviation(), "the deviation of output 2"},
+    {{162}, 2143, {"Ausgangsparameter"}, Kept::Card, 841, 0, 8, twin4fm_places::Deviation(), "the deviation of output 2 (copy)"},
+    {{162}, 2144, {"Ausgangsparameter"}, Kept::Card, 295, 0, 8, twin4fm_places::Deviation(), "the deviation of output 3"},
+    {{162}, 2145, {"Ausgangsparameter"}, Kept::Card, 299, 0, 8, twin4fm_places::Deviation(), "the deviation of output 4"},
+    };
+    for (ListPlace& rds : twin4fm_places::RdsPlaces()) places.push_back(std::move(rds));
+    return places;
+}();
+
+inline const std::vector<ListKeptNowhere> kTwin4FmListsKeptNowhere = {};
 
 }  // namespace fieldwalk
