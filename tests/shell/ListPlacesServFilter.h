@@ -5,16 +5,18 @@
 #include <QString>
 
 #include <cstddef>
+#include <deque>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "ListPlaces.h"
+#include "ListPlacesDvbPal.h"
 
 namespace fieldwalk {
 
 namespace servfilter_places {
-// The quad family's editor and the four-output (four-channel) types among them.
-inline const std::vector<int> kQuad{149, 150, 151, 152, 153, 154, 155, 156, 192, 195};
+// The quad family's four-output (four-channel) types.
 inline const std::vector<int> kQuadFour{149, 150, 151, 192, 195};
 // The satellite input pages: the four-input page of the quad family and the
 // two-input page of the service-filter family.
@@ -22,6 +24,7 @@ inline const std::vector<int> kSatInput{149, 150, 151, 152, 153, 192, 195, 196, 
 // The service-filter family, and the multi-standard input page's types.
 inline const std::vector<int> kServFilter{196, 249, 250, 251, 252};
 inline const std::vector<int> kMultiStandard{154, 155, 156, 196, 249, 250, 251, 252};
+inline const std::vector<int> kMultiStandardTuner{154, 155, 196, 249, 250, 251, 252};   // 156 has no tuner
 
 inline const char* const kIn = "Eingangsparameter";
 inline const char* const kOut = "Ausgangsparameter";
@@ -38,7 +41,6 @@ inline std::optional<int> SymbolRateBcd(const QString& text) {
 inline const EntryCode kSearchMode = Entries({{"auto", 0}, {"DVB-S", 1}, {"DVB-S2", 2}});
 inline const EntryCode kNoYesFilterOff = Entries({{"Nein", 1}, {"Ja", 0}});   // the "no channel filter" bit
 inline const EntryCode kNoYesFilterOn = Entries({{"Nein", 0}, {"Ja", 1}});    // the "channel filter fitted" bit
-inline const EntryCode kLevel = ByNumber(-10, 0, -25, 0);   // tenths of a dB below the top
 inline const EntryCode kCofdmModulation = Entries({{"QPSK", 0}, {"16 QAM", 1}, {"64 QAM", 2}});
 inline const EntryCode kCofdmBandwidth = Entries({{"8", 0}, {"7", 1}, {"6", 2}});
 inline const EntryCode kGuardInterval = Entries({{"1/32", 0}, {"1/16", 1}, {"1/8", 2}, {"1/4", 3}});
@@ -49,7 +51,8 @@ inline const EntryCode kInputBandwidth = ByNumber(-1, 10, 5, 8);   // 5 MHz 5, 6
 
 // A program package name chosen from a list is kept as its text in a
 // char[21] field, zero after the text: three bytes of the field at a time,
-// the first byte lowest.
+// the first byte lowest, each a field of its own (places naming one field
+// are alternatives of each other).
 inline EntryCode NameBytes(size_t from) {
     return [from](const QString& text) -> std::optional<int> {
         const QByteArray name = text.toLatin1();
@@ -61,9 +64,12 @@ inline EntryCode NameBytes(size_t from) {
     };
 }
 inline void AddNameKept(std::vector<ListPlace>& to, const std::vector<int>& types, int list, Kept record, size_t offset,
-                        const char* what) {
-    for (size_t from = 0; from < 21; from += 3)
-        to.push_back({types, list, {kIn}, record, offset + from, 0, 24, NameBytes(from), what});
+                        const std::string& what) {
+    static std::deque<std::string> names;   // the places keep pointers to them
+    for (size_t from = 0; from < 21; from += 3) {
+        names.push_back(what + ", bytes " + std::to_string(from) + "-" + std::to_string(from + 2));
+        to.push_back({types, list, {kIn}, record, offset + from, 0, 24, NameBytes(from), names.back().c_str()});
+    }
 }
 
 inline std::vector<ListPlace> Places() {
@@ -80,10 +86,15 @@ inline std::vector<ListPlace> Places() {
         {kQuadFour, 1234, {kIn}, Kept::Stream, 0x54, 2, 2, kSearchMode, "the search mode of input D"},
 
         // Multi-standard input page: the tuner mode in the high nibble of the
-        // tuner byte, the bandwidth code in bits 3-5 of the second input
-        // symbol-rate byte.
+        // tuner byte, the channel as its centre frequency in the input
+        // frequency word ("frei" keeps the frequency typed), the bandwidth
+        // code in bits 3-5 of the second input symbol-rate byte.
         {kMultiStandard, 2392, {}, Kept::Stream, 0x48, 4, 4, kTunerMode, "the tuner mode of input A"},
         {kMultiStandard, 2405, {}, Kept::Stream, 0x49, 4, 4, kTunerMode, "the tuner mode of input B"},
+        {kMultiStandardTuner, 2393, {}, Kept::Card, 27, 0, 16, dvbpal_places::ChannelCentre(false),
+         "the input frequency of input A (channel centre)", nullptr, {"frei"}},
+        {kMultiStandardTuner, 2406, {}, Kept::Card, 833, 0, 16, dvbpal_places::ChannelCentre(false),
+         "the input frequency of input B (channel centre)", nullptr, {"frei"}},
         {kMultiStandard, 2414, {}, Kept::Card, 41, 3, 3, kInputBandwidth, "the bandwidth code of input A"},
         {kMultiStandard, 2415, {}, Kept::Card, 843, 3, 3, kInputBandwidth, "the bandwidth code of input B"},
 
@@ -120,16 +131,6 @@ inline std::vector<ListPlace> Places() {
         {{251, 252}, 1235, {kOut}, Kept::Card, 847, 4, 3, kGuardInterval, "the guard-interval code of output B"},
         {{251, 252}, 1236, {kOut}, Kept::Card, 45, 0, 3, kFec, "the FEC of output A"},
         {{251, 252}, 1237, {kOut}, Kept::Card, 847, 0, 3, kFec, "the FEC of output B"},
-
-        // Level dialogs: tenth-dB bytes of the level block (channel B in byte
-        // 1 on the quad types, in byte 5 on 249-252) and of the outputs 3 and
-        // 4 in the output tuning entries.
-        {{149, 150, 151, 152, 153, 154, 155, 156, 192, 195, 249, 250, 251, 252}, 1575, {}, Kept::Card, 396, 0, 8, kLevel,
-         "the output level of channel A (A1)"},
-        {kQuad, 1582, {}, Kept::Card, 397, 0, 8, kLevel, "the output level of channel A2 (B)"},
-        {{249, 250, 251, 252}, 1582, {}, Kept::Card, 401, 0, 8, kLevel, "the output level of channel B"},
-        {kQuadFour, 1583, {}, Kept::Stream, 0x4a8e1, 0, 8, kLevel, "the output level of output B1 (A3)"},
-        {kQuadFour, 1584, {}, Kept::Stream, 0x4a8e7, 0, 8, kLevel, "the output level of output B2 (A4)"},
     };
     // Four-channel input page: the program package chosen is kept by its name.
     AddNameKept(p, kQuadFour, 1236, Kept::Card, 0, "the package name of input A1");
@@ -149,12 +150,6 @@ inline const std::vector<ListKeptNowhere> kServFilterListsKeptNowhere = {
     {{149, 150, 192, 195}, 1243,
      "the raster B shown is the spacing of the outputs B1 and B2, and each display rewrites its code in the B1 parameter byte "
      "from their frequencies"},
-    {servfilter_places::kMultiStandard, 2393,
-     "the channel of input A is kept only as its centre frequency in the input frequency word, which reopening turns back into "
-     "the channel"},
-    {servfilter_places::kMultiStandard, 2406,
-     "the channel of input B is kept only as its centre frequency in the input frequency word, which reopening turns back into "
-     "the channel"},
 };
 
 }  // namespace fieldwalk
