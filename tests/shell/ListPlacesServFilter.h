@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "ListPlaces.h"
-#include "ListPlacesDvbPal.h"
 
 namespace fieldwalk {
 
@@ -91,9 +90,9 @@ inline std::vector<ListPlace> Places() {
         // code in bits 3-5 of the second input symbol-rate byte.
         {kMultiStandard, 2392, {}, Kept::Stream, 0x48, 4, 4, kTunerMode, "the tuner mode of input A"},
         {kMultiStandard, 2405, {}, Kept::Stream, 0x49, 4, 4, kTunerMode, "the tuner mode of input B"},
-        {kMultiStandardTuner, 2393, {}, Kept::Card, 27, 0, 16, dvbpal_places::ChannelCentre(false),
+        {kMultiStandardTuner, 2393, {}, Kept::Card, 27, 0, 16, RasterChannel(RasterWord::Centre),
          "the input frequency of input A (channel centre)", nullptr, {"frei"}},
-        {kMultiStandardTuner, 2406, {}, Kept::Card, 833, 0, 16, dvbpal_places::ChannelCentre(false),
+        {kMultiStandardTuner, 2406, {}, Kept::Card, 833, 0, 16, RasterChannel(RasterWord::Centre),
          "the input frequency of input B (channel centre)", nullptr, {"frei"}},
         {kMultiStandard, 2414, {}, Kept::Card, 41, 3, 3, kInputBandwidth, "the bandwidth code of input A"},
         {kMultiStandard, 2415, {}, Kept::Card, 843, 3, 3, kInputBandwidth, "the bandwidth code of input B"},
