@@ -64,6 +64,17 @@ inline void AddTsrPlaces(std::vector<ListPlace>& v, const std::vector<int>& type
     v.push_back({types, 1793, pages, Kept::Stream, si + 26, 0, 16, InputModes(), "the EITactual (pf) mode"});
     v.push_back({types, 1793, pages, Kept::Stream, si + 36, 0, 16, InputModes(), "the EITactual (sch) mode (the pf one's)"});
     v.push_back({types, 1795, pages, Kept::Stream, si + 34, 0, 16, InputModes(), "the TDT/TOT mode"});
+    // With SI/PSI or EIT processing the other networks' tables may also come
+    // from the card-wide global processing (8); the EITother priority names an
+    // input in bits 4-6. The (sch) words follow the (pf) ones.
+    const EntryCode withGlobal = [](const QString& text) -> std::optional<int> {
+        return text == QStringLiteral("global") ? std::optional<int>(8) : InputModes()(text);
+    };
+    v.push_back({types, 1792, pages, Kept::Stream, si + 18, 0, 16, withGlobal, "the SDTother mode"});
+    v.push_back({types, 1794, pages, Kept::Stream, si + 30, 0, 4, withGlobal, "the EITother (pf) mode"});
+    v.push_back({types, 1794, pages, Kept::Stream, si + 40, 0, 4, withGlobal, "the EITother (sch) mode (the pf one's)"});
+    v.push_back({types, 1796, pages, Kept::Stream, si + 30, 4, 3, InputModes(), "the EITother priority"});
+    v.push_back({types, 1796, pages, Kept::Stream, si + 40, 4, 3, InputModes(), "the EITother (sch) priority (the pf one's)"});
     v.push_back({types, 1788, pages, Kept::Stream, repetition, 0, 1, Entries({{"auto", 0}, {"manuell", 1}}),
                  "the repetition mode"});
     // The NIT is chosen on output A's page and is the same in every output.
@@ -78,6 +89,10 @@ inline const std::vector<ListPlace> kRoutersListPlaces = [] {
     using namespace routers_places;
     const std::vector<const char*> in{"Eingangsparameter"}, out{"Ausgangsparameter"};
     const EntryCode searchMode = Entries({{"auto", 0}, {"DVB-S", 1}, {"DVB-S2", 2}});
+    const EntryCode modulation =
+        Entries({{"QPSK", 0}, {"16 QAM", 1}, {"32 QAM", 2}, {"64 QAM", 3}, {"128 QAM", 4}, {"256 QAM", 5}});
+    const EntryCode cardInput = Entries({{"In1", 0}, {"In2", 1}, {"In3", 2}, {"In4", 3},
+                                         {"X", 0}, {"Y", 1}, {"Extern 1", 2}, {"Extern 2", 3}});
     const EntryCode noFilter = Entries({{"Nein", 1}, {"Ja", 0}});
     const EntryCode filterFitted = Entries({{"Nein", 0}, {"Ja", 1}});
     const std::vector<const char*> hardware{"Hardwarekonfiguration"};
@@ -88,6 +103,12 @@ inline const std::vector<ListPlace> kRoutersListPlaces = [] {
         {kAll, 1229, in, Kept::Stream, 0x50, 2, 2, searchMode, "input B's search mode"},
         {kQuad, 1231, in, Kept::Stream, 0x52, 2, 2, searchMode, "input C's search mode"},
         {kQuad, 1234, in, Kept::Stream, 0x54, 2, 2, searchMode, "input D's search mode"},
+        // The four-channel page's "Eingang": the card input feeding the
+        // channel, in bits 8-9 of its input word.
+        {kQuad, 1226, in, Kept::Stream, 0x4E, 8, 2, cardInput, "channel A's card input"},
+        {kQuad, 1227, in, Kept::Stream, 0x50, 8, 2, cardInput, "channel B's card input"},
+        {kQuad, 1230, in, Kept::Stream, 0x52, 8, 2, cardInput, "channel C's card input"},
+        {kQuad, 1233, in, Kept::Stream, 0x54, 8, 2, cardInput, "channel D's card input"},
         // The package names: A and B in the card record (+0, +806), C and D in
         // the router block (0x08E, 0x0AA); bytes 5-7 tell "Paket A" (ended
         // there) from "Paket A HD".
@@ -97,6 +118,9 @@ inline const std::vector<ListPlace> kRoutersListPlaces = [] {
         {kQuad, 1239, in, Kept::Stream, 0xAA + 5, 0, 24, NameBytes(5), "channel D's package name"},
         // Output pages: the packed symbol rates (+44/+45, +846/+847) and the
         // channel filter (bit 0x40 of the output flags set = no filter).
+        // The modulation in the high four bits of +43 (A) and +845 (B).
+        {kAll, 1222, out, Kept::Card, 43, 4, 4, modulation, "output A's modulation"},
+        {kAll, 1228, out, Kept::Card, 845, 4, 4, modulation, "output B's modulation"},
         {kAll, 1221, out, Kept::Card, 44, 0, 16, PackedSymbolRate(), "output A's symbol rate"},
         {kAll, 1227, out, Kept::Card, 846, 0, 16, PackedSymbolRate(), "output B's symbol rate"},
         {kFilterChosen, 1630, out, Kept::Card, 29, 6, 1, noFilter, "output A without channel filter"},
