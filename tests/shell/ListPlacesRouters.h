@@ -128,10 +128,6 @@ inline const std::vector<ListPlace> kRoutersListPlaces = [] {
         // Type 193 mirrors the filter choice into bit 2 of the output words.
         {{193}, 1630, out, Kept::Stream, 0xC8, 2, 1, filterFitted, "output A's word: channel filter fitted"},
         {{193}, 1632, out, Kept::Stream, 0xD0, 2, 1, filterFitted, "output B's word: channel filter fitted"},
-        // The level dialog: tenth-dB bytes of the card record's levels, A at
-        // +396 and B at +401.
-        {kAll, 1575, {}, Kept::Card, 396, 0, 8, ByNumber(-10, 0, -25, 0), "output A's level (-10 x dB)"},
-        {kAll, 1582, {}, Kept::Card, 401, 0, 8, ByNumber(-10, 0, -25, 0), "output B's level (-10 x dB)"},
         // The router's hardware page: tuner codes (low four bits, both inputs
         // from the one choice), ASI mode and the bypasses of outputs C and D.
         {kRouter, 1911, hardware, Kept::Stream, 0x48, 0, 4, Entries({{"DVB-S2", 0}, {"ASI", 4}}), "input A's tuner code"},
