@@ -180,6 +180,19 @@ inline std::vector<ListPlace> Places() {
         each(1649, 227, 0, 8, alpha, "the output's OSD background transparency");
         each(1650, 228, 0, 8, lineWidth, "the output's OSD border line width");
         each(2195, 230, 0, 16, ByNumber(1, 0, 5, 60), "the output's error text delay in seconds");
+        // The timed running text's start and end: day, month, year, hour, minute.
+        const EntryCode month = Entries({{"Jan", 1}, {"Feb", 2}, {"Mär", 3}, {"Apr", 4}, {"Mai", 5}, {"Jun", 6}, {"Jul", 7},
+                                         {"Aug", 8}, {"Sep", 9}, {"Okt", 10}, {"Nov", 11}, {"Dez", 12}});
+        each(1651, 366, 0, 8, ByNumber(1, 0, 1, 31), "the running text's start day");
+        each(1654, 367, 0, 8, month, "the running text's start month");
+        each(1653, 368, 0, 16, ByNumber(1, 0, 2000, 2099), "the running text's start year");
+        each(1655, 370, 0, 8, ByNumber(1, 0, 0, 23), "the running text's start hour");
+        each(1656, 371, 0, 8, ByNumber(1, 0, 0, 59), "the running text's start minute");
+        each(1659, 372, 0, 8, ByNumber(1, 0, 1, 31), "the running text's end day");
+        each(1661, 373, 0, 8, month, "the running text's end month");
+        each(1660, 374, 0, 16, ByNumber(1, 0, 2000, 2099), "the running text's end year");
+        each(1662, 376, 0, 8, ByNumber(1, 0, 0, 23), "the running text's end hour");
+        each(1663, 377, 0, 8, ByNumber(1, 0, 0, 59), "the running text's end minute");
     }
     EachOutput(p, kFourOutputs, kOptionsFour, 2193, kTcSettings, kTcSettingsSize, 4, 221, 0, 8,
                Entries({{"langsam", 3}, {"normal", 6}, {"schnell", 9}}), "the output's OSD speed");
