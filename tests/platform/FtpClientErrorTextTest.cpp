@@ -86,7 +86,13 @@ TEST(FtpClientErrorText, CommonFailuresAreSaidInGerman) {
          },
          "Der FTP-Server \"ftp.invalid\" wurde nicht gefunden."},
         {"time-out",
-         [&](Client& c) { return c.Connect(silentServer, QStringLiteral("anonymous"), QStringLiteral("tamis"), false); },
+         [&](Client& c) {
+             // The login's own wait, shortened: the server never greets.
+             const int wait = io::SetFtpLoginTimeout(2000);
+             const bool connected = c.Connect(silentServer, QStringLiteral("anonymous"), QStringLiteral("tamis"), false);
+             io::SetFtpLoginTimeout(wait);
+             return connected;
+         },
          "Der FTP-Server \"" + silentServer + "\" antwortet nicht (Zeitüberschreitung)."},
         {"login refused",
          [&](Client& c) { return c.Connect(ftp.Address(), QStringLiteral("max"), QStringLiteral("falsch"), false); },

@@ -323,7 +323,10 @@ TEST_F(FtpDownload, ConnectionFailuresAreReported) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Settings(c.server, c.folder, c.password, c.user);
+        // The login's own wait, shortened for the server that never greets.
+        const int wait = io::SetFtpLoginTimeout(c.server == silentServer ? 2000 : io::kFtpLoginTimeoutMs);
         Run(true, [&](FTP_DownloadDlg&) {}, {}, {c.message});
+        io::SetFtpLoginTimeout(wait);
         ASSERT_FALSE(desktop.Boxes().empty());
         EXPECT_TRUE(desktop.Boxes().back().text.startsWith(c.message)) << desktop.Boxes().back().text.toStdString();
         EXPECT_EQ(desktop.Boxes().back().caption, "Verbindungsfehler!");

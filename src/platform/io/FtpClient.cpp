@@ -14,6 +14,8 @@
 namespace io {
 namespace {
 
+int g_loginTimeoutMs = kFtpLoginTimeoutMs;
+
 // libcurl and the TLS, Kerberos and LDAP libraries behind it are loaded when
 // the first FTP connection is made, not at start: together they would add
 // some 25 libraries and 5 MB to every start of the program, which needs FTP
@@ -338,8 +340,8 @@ private:
         Curl().easy_setopt(curl_, CURLOPT_FTPPORT, activeMode_ ? "-" : nullptr);
         // libcurl counts the login to the connection: both wait for the
         // login's answers, whatever limit the caller sets for the answers after it.
-        const long connectMs = loggingIn_ ? kFtpLoginTimeoutMs : kFtpTimeoutMs;
-        const long responseMs = loggingIn_ ? kFtpLoginTimeoutMs : responseTimeoutMs_;
+        const long connectMs = loggingIn_ ? g_loginTimeoutMs : kFtpTimeoutMs;
+        const long responseMs = loggingIn_ ? g_loginTimeoutMs : responseTimeoutMs_;
         Curl().easy_setopt(curl_, CURLOPT_CONNECTTIMEOUT_MS, connectMs);
         Curl().easy_setopt(curl_, CURLOPT_ACCEPTTIMEOUT_MS, long(kFtpTimeoutMs));
         Curl().easy_setopt(curl_, CURLOPT_SERVER_RESPONSE_TIMEOUT, std::max(responseMs / 1000, 1L));
@@ -500,6 +502,12 @@ QString ParseListLine(const QByteArray& line) {
 }
 
 std::unique_ptr<FtpClient> CreateFtpClient() { return g_factory(); }
+
+int SetFtpLoginTimeout(int ms) {
+    const int previous = g_loginTimeoutMs;
+    g_loginTimeoutMs = ms;
+    return previous;
+}
 
 FtpClientFactory SetFtpClientFactory(FtpClientFactory factory) {
     const FtpClientFactory previous = g_factory;

@@ -77,6 +77,10 @@ inline constexpr int kFtpTimeoutMs = 3000;
 // server: servers answer a wrong password late, against guessing, and the
 // user is to hear that the login was refused, not that the server is silent.
 inline constexpr int kFtpLoginTimeoutMs = 10000;
+// The wait for the connection and the login in use, kFtpLoginTimeoutMs
+// unless a test shortens it for a server that never answers; returns the
+// wait in use before.
+int SetFtpLoginTimeout(int ms);
 
 // A folder listing longer than this is no folder of satellite databases or
 // updates; reading it ends there and the listing fails.
