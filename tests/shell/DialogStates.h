@@ -498,11 +498,13 @@ struct ListCode {
     const char* what;
     std::vector<std::pair<const char*, int>> codes;
 };
+inline const std::vector<std::pair<const char*, int>> kModulationCodes{
+    {"QPSK", 0}, {"16 QAM", 1}, {"32 QAM", 2}, {"64 QAM", 3}, {"128 QAM", 4}, {"256 QAM", 5}};
+inline const std::vector<std::pair<const char*, int>> kCodeRateCodes{
+    {"auto", 0}, {"1/2", 0x12}, {"2/3", 0x23}, {"3/4", 0x34}, {"5/6", 0x56}, {"7/8", 0x78}};
 inline const ListCode kListCodes[] = {
-    {"the modulation index (0 QPSK to 5 256-QAM)",
-     {{"QPSK", 0}, {"16 QAM", 1}, {"32 QAM", 2}, {"64 QAM", 3}, {"128 QAM", 4}, {"256 QAM", 5}}},
-    {"the code-rate byte (0 auto, 0x12 1/2 ... 0x78 7/8)",
-     {{"auto", 0}, {"1/2", 0x12}, {"2/3", 0x23}, {"3/4", 0x34}, {"5/6", 0x56}, {"7/8", 0x78}}},
+    {"the modulation index (0 QPSK to 5 256-QAM)", kModulationCodes},
+    {"the code-rate byte (0 auto, 0x12 1/2 ... 0x78 7/8)", kCodeRateCodes},
     {"the SAT input index",
      {{"1", 0}, {"2", 1}, {"3", 2}, {"4", 3}, {"5", 4}, {"6", 5}, {"7", 6}, {"8", 7},
       {"9", 8}, {"10", 9}, {"11", 10}, {"12", 11}, {"13", 12}, {"14", 13}, {"15", 14}, {"16", 15}}},

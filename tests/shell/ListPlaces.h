@@ -6,6 +6,7 @@
 // or nothing at all reads back alike and shows the same entry after
 // reopening, so only the bytes tell. A list chosen with no place named and
 // no reason why it keeps none fails the case.
+#include <QByteArray>
 #include <QRegularExpression>
 #include <QString>
 
@@ -13,9 +14,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
-#include <iostream>
 #include <optional>
-#include <string>
 #include <utility>
 #include <vector>
 
@@ -105,6 +104,47 @@ inline EntryCode RasterChannel(RasterWord word, bool secondLabel = false) {
     };
 }
 inline EntryCode VisionCarrier() { return RasterChannel(RasterWord::Vision); }
+
+// Codes that the layouts of several kinds of card share.
+inline EntryCode ModulationIndex() { return Entries(kModulationCodes); }
+inline EntryCode CodeRateByte() { return Entries(kCodeRateCodes); }
+// A channel's search-mode byte.
+inline EntryCode ChannelSearchMode() { return Entries({{"auto", 0x80}, {"DVB-S", 0x00}, {"DVB-S2", 0xFF}}); }
+// The search mode in an input word of the stream record (bits 2-3).
+inline EntryCode InputSearchMode() { return Entries({{"auto", 0}, {"DVB-S", 1}, {"DVB-S2", 2}}); }
+// An output channel filter kept as the "no filter" bit, or as the "filter fitted" bit.
+inline EntryCode NoFilterBit() { return Entries({{"Nein", 1}, {"Ja", 0}}); }
+inline EntryCode FilterBit() { return Entries({{"Nein", 0}, {"Ja", 1}}); }
+// A multi-standard input's tuner mode and bandwidth code (5 MHz 5, 6 MHz 4, 7 MHz 3, 8 MHz 2).
+inline EntryCode TunerMode() { return Entries({{"DVB-C", 0}, {"DVB-T", 1}, {"DVB-T2", 2}}); }
+inline EntryCode InputBandwidthCode() { return ByNumber(-1, 10, 5, 8); }
+
+// A symbol rate the entry writes with a decimal comma ("6,900") kept as a
+// BCD word of four digits (0x6900): the comma dropped, zeros appended up to
+// four digits.
+inline EntryCode SymbolRateDigits() {
+    return [](const QString& text) -> std::optional<int> {
+        QString digits = QString(text).remove(QLatin1Char(','));
+        if (digits.isEmpty() || digits.size() > 4) return std::nullopt;
+        for (const QChar c : digits)
+            if (!c.isDigit()) return std::nullopt;
+        while (digits.size() < 4) digits += QLatin1Char('0');
+        return digits.toInt(nullptr, 16);
+    };
+}
+
+// A name the entry's text is kept as (a package chosen from a list): three
+// bytes of it from `from` on, zeros past its end, the first byte lowest.
+inline EntryCode NameBytes(size_t from) {
+    return [from](const QString& text) -> std::optional<int> {
+        const QByteArray name = text.toLatin1();
+        if (name.size() > 20) return std::nullopt;
+        int code = 0;
+        for (size_t b = 0; b < 3; ++b)
+            if (from + b < size_t(name.size())) code |= int(uint8_t(name[qsizetype(from + b)])) << (8 * b);
+        return code;
+    };
+}
 
 // A list's place: on the card types named (0 for the dialogs of the menus
 // and the planning window), the list with the control id `list`, standing on

@@ -47,7 +47,6 @@ inline EntryCode Guard() { return Entries({{"1/4", 0}, {"1/8", 1}, {"1/16", 2}, 
 inline EntryCode Bandwidth() { return Entries({{"6 MHz", 0}, {"7 MHz", 1}, {"8 MHz", 2}}); }
 inline EntryCode FftMode() { return Entries({{"2k", 0}, {"8k", 1}, {"auto", 2}}); }
 // "Nein" switches the RF channel filter off: the bit set.
-inline EntryCode FilterOff() { return Entries({{"Nein", 1}, {"Ja", 0}}); }
 
 // The options' block 2 of channel A (+1107); channel B's lies 12 bytes after it.
 inline constexpr size_t kBlock2 = 1107;
@@ -99,8 +98,8 @@ inline std::vector<ListPlace> TwinChannelPlaces() {
         out.push_back({kTwinPal, 1323, on, Kept::Card, c.tvNorm, 0, 8, TvNorm(), "the TV norm index"});
         out.push_back({kAv, 1323, on, Kept::Card, c.tvNorm, 1, 1, Entries({{"negativ", 0}, {"positiv", 1}}),
                        "the positive video modulation"});
-        out.push_back({kTwinFilter, 1625, on, Kept::Card, c.flags, 6, 1, FilterOff(), "no RF channel filter"});
-        out.push_back({{129}, 1814, on, Kept::Card, c.searchMode, 0, 8, Entries({{"auto", 0x80}, {"DVB-S", 0x00}, {"DVB-S2", 0xFF}}),
+        out.push_back({kTwinFilter, 1625, on, Kept::Card, c.flags, 6, 1, NoFilterBit(), "no RF channel filter"});
+        out.push_back({{129}, 1814, on, Kept::Card, c.searchMode, 0, 8, ChannelSearchMode(),
                        "the search mode"});
     }
     // Page B's operating mode is kept in channel A's flags.
@@ -126,7 +125,7 @@ inline const std::vector<ListPlace> kDvbPalListPlaces = [] {
         {{104, 105, 106, 107, 108}, 1316, {}, Kept::Card, 34, 0, 8, AudioMode(), "the audio mode index"},
         {kSinglePal, 1323, {}, Kept::Card, 845, 0, 8, TvNorm(), "the TV norm index"},
         {{104}, 1323, {}, Kept::Card, 43, 0, 8, TvNorm(), "the TV norm index"},
-        {{108}, 1625, {}, Kept::Card, 29, 6, 1, FilterOff(), "no RF channel filter"},
+        {{108}, 1625, {}, Kept::Card, 29, 6, 1, NoFilterBit(), "no RF channel filter"},
         // The options dialog: block 2 of the channel it is opened for.
         {kSinglePal, 1640, {}, Kept::Card, kBlock2, 4, 3, TestPicture(), "the test picture index"},
         {kSinglePal, 1641, {}, Kept::Card, kBlock2 + 6, 0, 8, Wss(), "the WSS mode index"},

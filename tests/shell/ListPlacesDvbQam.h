@@ -16,8 +16,6 @@ inline const std::vector<int> kSingle{96, 97, 103};
 inline const std::vector<int> kTwin{112, 113, 114, 115, 116, 120, 121, 122, 123, 124, 144, 145, 146, 147, 148, 208, 242, 245, 246};
 // The twins that store the spacing code of channel A (type 114 is not among them).
 inline const std::vector<int> kSpacing{113, 120, 121, 122, 123, 124, 144, 145, 146, 147, 148, 208, 242, 245, 246};
-// The twins with a level list for each channel's IF besides the output level.
-inline const std::vector<int> kIfLevels{113, 120, 121, 122, 123, 124, 144, 145, 146, 147, 148, 208, 242, 245, 246};
 inline const std::vector<int> kSearchModeB{242, 245, 246};
 inline const std::vector<int> kChannelFilter{121, 122, 144, 148, 242};
 inline const std::vector<int> kTerrestrial{144, 145, 208};
@@ -25,18 +23,6 @@ inline const std::vector<int> kChannelInput{144, 145, 146, 147, 148, 208};
 inline const std::vector<int> kTerrTwins{160, 161};
 inline const std::vector<int> kTerrAll{109, 160, 161};
 inline const std::vector<int> kEncoders{110, 111};
-
-// A symbol rate the entry writes with a decimal comma ("6,900") kept as a
-// BCD word of four digits (0x6900): the comma dropped, zeros appended up to
-// four digits.
-inline std::optional<int> BcdOfDigits(const QString& text) {
-    QString digits = QString(text).remove(QLatin1Char(','));
-    if (digits.isEmpty() || digits.size() > 4) return std::nullopt;
-    for (const QChar c : digits)
-        if (!c.isDigit()) return std::nullopt;
-    while (digits.size() < 4) digits += QLatin1Char('0');
-    return digits.toInt(nullptr, 16);
-}
 
 // The input attenuation of the terrestrial twins: the dB in the byte, the
 // bit above it (bit 0 of the byte after) set for a fixed attenuation; "auto"
@@ -48,11 +34,6 @@ inline std::optional<int> AttenuationCode(const QString& text) {
     return 0x100 | *db;
 }
 
-inline const EntryCode kHalfDb = ByNumber(-2, 0, -15.5, 0);
-inline const EntryCode kIfHalfDb = ByNumber(-2, 0, -10, 0);
-inline const EntryCode kTenthDb = ByNumber(-10, 0, -15.5, 0);
-inline const EntryCode kSearchMode = Entries({{"auto", 0x80}, {"DVB-S", 0x00}, {"DVB-S2", 0xFF}});
-inline const EntryCode kFilterOff = Entries({{"Nein", 1}, {"Ja", 0}});
 inline const EntryCode kTerrBandwidth = Entries({{"6 MHz", 0}, {"7 MHz", 1}, {"8 MHz", 2}});
 inline const EntryCode kFftMode = Entries({{"2 k", 0}, {"8 k", 1}, {"auto", 2}});
 inline const EntryCode kGuardInterval = Entries({{"1/4", 0}, {"1/8", 1}, {"1/16", 2}, {"1/32", 3}, {"auto", 4}});
@@ -62,22 +43,22 @@ inline const EntryCode kBandwidthCode = Entries({{"7 MHz", 1}, {"8 MHz", 2}});
 
 inline const std::vector<ListPlace> kDvbQamListPlaces = {
     // The single transmodulators: the output symbol rate word.
-    {dvbqam_places::kSingle, 1131, {}, Kept::Card, 44, 0, 16, dvbqam_places::BcdOfDigits, "the output symbol rate"},
+    {dvbqam_places::kSingle, 1131, {}, Kept::Card, 44, 0, 16, SymbolRateDigits(), "the output symbol rate"},
 
     // The twin transmodulators' channel pages (channel A at +0.., channel B at +806..).
-    {{98}, 1221, {"Parameter"}, Kept::Card, 44, 0, 16, dvbqam_places::BcdOfDigits, "the output symbol rate of channel A"},
-    {dvbqam_places::kTwin, 1221, {"Kanal A"}, Kept::Card, 44, 0, 16, dvbqam_places::BcdOfDigits,
+    {{98}, 1221, {"Parameter"}, Kept::Card, 44, 0, 16, SymbolRateDigits(), "the output symbol rate of channel A"},
+    {dvbqam_places::kTwin, 1221, {"Kanal A"}, Kept::Card, 44, 0, 16, SymbolRateDigits(),
      "the output symbol rate of channel A"},
-    {dvbqam_places::kTwin, 1221, {"Kanal B"}, Kept::Card, 846, 0, 16, dvbqam_places::BcdOfDigits,
+    {dvbqam_places::kTwin, 1221, {"Kanal B"}, Kept::Card, 846, 0, 16, SymbolRateDigits(),
      "the output symbol rate of channel B"},
     {dvbqam_places::kSpacing, 1227, {"Kanal A"}, Kept::Card, 43, 0, 2,
      Entries({{"2,00", 0}, {"4,00", 1}, {"6,00", 2}, {"8,00", 3}}), "the channel-spacing code"},
-    {{98}, 1228, {"Parameter"}, Kept::Card, 42, 0, 8, dvbqam_places::kSearchMode, "the search mode of channel A"},
-    {dvbqam_places::kSearchModeB, 1228, {"Kanal A"}, Kept::Card, 42, 0, 8, dvbqam_places::kSearchMode,
+    {{98}, 1228, {"Parameter"}, Kept::Card, 42, 0, 8, ChannelSearchMode(), "the search mode of channel A"},
+    {dvbqam_places::kSearchModeB, 1228, {"Kanal A"}, Kept::Card, 42, 0, 8, ChannelSearchMode(),
      "the search mode of channel A"},
-    {dvbqam_places::kSearchModeB, 1228, {"Kanal B"}, Kept::Card, 844, 0, 8, dvbqam_places::kSearchMode,
+    {dvbqam_places::kSearchModeB, 1228, {"Kanal B"}, Kept::Card, 844, 0, 8, ChannelSearchMode(),
      "the search mode of channel B"},
-    {dvbqam_places::kChannelFilter, 1630, {"Kanal A"}, Kept::Card, 29, 6, 1, dvbqam_places::kFilterOff,
+    {dvbqam_places::kChannelFilter, 1630, {"Kanal A"}, Kept::Card, 29, 6, 1, NoFilterBit(),
      "the output channel filter off"},
     {dvbqam_places::kTerrestrial, 1865, {"Kanal A"}, Kept::Card, 41, 4, 2,
      dvbqam_places::kTerrBandwidth, "the input bandwidth of channel A"},
@@ -91,12 +72,6 @@ inline const std::vector<ListPlace> kDvbQamListPlaces = {
      dvbqam_places::kGuardInterval, "the guard interval of channel A"},
     {dvbqam_places::kTerrestrial, 1867, {"Kanal B"}, Kept::Card, 843, 0, 3,
      dvbqam_places::kGuardInterval, "the guard interval of channel B"},
-
-    // The level dialog of the twin transmodulators: half-dB bytes of the level block (+396).
-    {dvbqam_places::kIfLevels, 1575, {}, Kept::Card, 396, 0, 8, dvbqam_places::kHalfDb, "the output level (half dB)"},
-    {{98}, 1575, {}, Kept::Card, 396, 0, 8, dvbqam_places::kHalfDb, "the output level (half dB)"},
-    {dvbqam_places::kIfLevels, 1576, {}, Kept::Card, 397, 0, 8, dvbqam_places::kIfHalfDb, "the IF level of channel A (half dB)"},
-    {dvbqam_places::kIfLevels, 1578, {}, Kept::Card, 402, 0, 8, dvbqam_places::kIfHalfDb, "the IF level of channel B (half dB)"},
 
     // The DVB-T/C inputs: a raster channel is kept as its channel centre ("frei" keeps the frequency typed).
     {dvbqam_places::kChannelInput, 1863, {"Kanal A"}, Kept::Card, 27, 0, 16, RasterChannel(RasterWord::Centre),
@@ -121,10 +96,8 @@ inline const std::vector<ListPlace> kDvbQamListPlaces = {
      "the input attenuation of channel A (dB, bit 8 fixed)"},
     {dvbqam_places::kTerrTwins, 1507, {"Kanal B"}, Kept::Card, 842, 0, 9, dvbqam_places::AttenuationCode,
      "the input attenuation of channel B (dB, bit 8 fixed)"},
-    {{161}, 1844, {"Kanal A"}, Kept::Card, 29, 6, 1, dvbqam_places::kFilterOff, "the output channel filter of A off"},
-    {{161}, 1844, {"Kanal B"}, Kept::Card, 835, 6, 1, dvbqam_places::kFilterOff, "the output channel filter of B off"},
-    {dvbqam_places::kTerrAll, 1575, {}, Kept::Card, 396, 0, 8, dvbqam_places::kHalfDb, "the output level of channel A (half dB)"},
-    {dvbqam_places::kTerrTwins, 1582, {}, Kept::Card, 401, 0, 8, dvbqam_places::kHalfDb, "the output level of channel B (half dB)"},
+    {{161}, 1844, {"Kanal A"}, Kept::Card, 29, 6, 1, NoFilterBit(), "the output channel filter of A off"},
+    {{161}, 1844, {"Kanal B"}, Kept::Card, 835, 6, 1, NoFilterBit(), "the output channel filter of B off"},
 
     // The A/V encoders: the encoder and ASI settings in the stream record, the RF output in the card record.
     {dvbqam_places::kEncoders, 1134, {}, Kept::Stream, 0x74B82, 0, 8, Entries({{"YPbPr", 0}, {"CVBS", 1}, {"HDMI", 2}}),
@@ -138,14 +111,13 @@ inline const std::vector<ListPlace> kDvbQamListPlaces = {
      "the ASI TS format"},
     {dvbqam_places::kEncoders, 1140, {}, Kept::Stream, 0xC8, 2, 1, Entries({{"188 Bytes", 0}, {"204 Bytes", 1}}),
      "the ASI packet length"},
-    {{110}, 1131, {}, Kept::Card, 44, 0, 16, dvbqam_places::BcdOfDigits, "the output symbol rate"},
+    {{110}, 1131, {}, Kept::Card, 44, 0, 16, SymbolRateDigits(), "the output symbol rate"},
     {{111}, 1130, {}, Kept::Card, 43, 0, 2, Entries({{"QPSK", 0}, {"16 QAM", 1}, {"64 QAM", 2}}), "the modulation index"},
     {{111}, 1141, {}, Kept::Card, 43, 4, 3, Entries({{"8", 0}, {"7", 1}, {"6", 2}}), "the bandwidth code"},
     {{111}, 1142, {}, Kept::Card, 45, 4, 3, Entries({{"1/32", 0}, {"1/16", 1}, {"1/8", 2}, {"1/4", 3}}),
      "the guard-interval code"},
     {{111}, 1143, {}, Kept::Card, 45, 0, 3, Entries({{"1/2", 0}, {"2/3", 1}, {"3/4", 2}, {"5/6", 3}, {"7/8", 4}}),
      "the code-rate index"},
-    {dvbqam_places::kEncoders, 1575, {}, Kept::Card, 396, 0, 8, dvbqam_places::kTenthDb, "the output level (tenth dB)"},
 };
 
 inline const std::vector<ListKeptNowhere> kDvbQamListsKeptNowhere = {

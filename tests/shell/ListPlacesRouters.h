@@ -1,6 +1,7 @@
 #pragma once
 // Where the lists of the transport-stream routers keep the entry chosen (see ListPlaces.h).
-#include <QByteArray>
+
+#include <QString>
 
 #include <optional>
 #include <vector>
@@ -15,30 +16,6 @@ inline const std::vector<int> kQuad{193, 194};
 inline const std::vector<int> kRouter{248};
 // The cards that let the user choose the RF outputs' channel filter.
 inline const std::vector<int> kFilterChosen{193, 248};
-
-// The card record's output symbol rate is a word of four packed digits in
-// 0.001 MS/s ("6,900" is 0x6900).
-inline EntryCode PackedSymbolRate() {
-    return [](const QString& text) -> std::optional<int> {
-        const std::optional<double> v = NumberIn(text);
-        if (!v || *v < 1 || *v > 7.5 + 1e-9) return std::nullopt;
-        int rest = int(std::lround(*v * 1000)), packed = 0;
-        for (int digit = 0; digit < 4; ++digit, rest /= 10) packed |= (rest % 10) << (4 * digit);
-        return packed;
-    };
-}
-
-// A package name is kept as its text, zero-terminated: the three bytes from
-// `from` of the entry's text (zeros past its end), the first byte lowest.
-inline EntryCode NameBytes(int from) {
-    return [from](const QString& text) -> std::optional<int> {
-        const QByteArray name = text.toLatin1();
-        int code = 0;
-        for (int b = 0; b < 3; ++b)
-            if (from + b < name.size()) code |= int(uint8_t(name[from + b])) << (8 * b);
-        return code;
-    };
-}
 
 // A mode word of the SI/PSI configuration: "auto" 0, inputs A to D 1 to 4.
 inline EntryCode InputModes(int inputFlag = 0) {
@@ -88,13 +65,13 @@ inline void AddTsrPlaces(std::vector<ListPlace>& v, const std::vector<int>& type
 inline const std::vector<ListPlace> kRoutersListPlaces = [] {
     using namespace routers_places;
     const std::vector<const char*> in{"Eingangsparameter"}, out{"Ausgangsparameter"};
-    const EntryCode searchMode = Entries({{"auto", 0}, {"DVB-S", 1}, {"DVB-S2", 2}});
+    const EntryCode searchMode = InputSearchMode();
     const EntryCode modulation =
         Entries({{"QPSK", 0}, {"16 QAM", 1}, {"32 QAM", 2}, {"64 QAM", 3}, {"128 QAM", 4}, {"256 QAM", 5}});
     const EntryCode cardInput = Entries({{"In1", 0}, {"In2", 1}, {"In3", 2}, {"In4", 3},
                                          {"X", 0}, {"Y", 1}, {"Extern 1", 2}, {"Extern 2", 3}});
-    const EntryCode noFilter = Entries({{"Nein", 1}, {"Ja", 0}});
-    const EntryCode filterFitted = Entries({{"Nein", 0}, {"Ja", 1}});
+    const EntryCode noFilter = NoFilterBit();
+    const EntryCode filterFitted = FilterBit();
     const std::vector<const char*> hardware{"Hardwarekonfiguration"};
     const EntryCode bypass = Entries({{"Nein", 0}, {"Eingang A", 1}, {"Eingang B", 2}, {"Eingang C", 3}, {"Eingang D", 4}});
     std::vector<ListPlace> v = {
@@ -121,8 +98,8 @@ inline const std::vector<ListPlace> kRoutersListPlaces = [] {
         // The modulation in the high four bits of +43 (A) and +845 (B).
         {kAll, 1222, out, Kept::Card, 43, 4, 4, modulation, "output A's modulation"},
         {kAll, 1228, out, Kept::Card, 845, 4, 4, modulation, "output B's modulation"},
-        {kAll, 1221, out, Kept::Card, 44, 0, 16, PackedSymbolRate(), "output A's symbol rate"},
-        {kAll, 1227, out, Kept::Card, 846, 0, 16, PackedSymbolRate(), "output B's symbol rate"},
+        {kAll, 1221, out, Kept::Card, 44, 0, 16, SymbolRateDigits(), "output A's symbol rate"},
+        {kAll, 1227, out, Kept::Card, 846, 0, 16, SymbolRateDigits(), "output B's symbol rate"},
         {kFilterChosen, 1630, out, Kept::Card, 29, 6, 1, noFilter, "output A without channel filter"},
         {kFilterChosen, 1632, out, Kept::Card, 835, 6, 1, noFilter, "output B without channel filter"},
         // Type 193 mirrors the filter choice into bit 2 of the output words.

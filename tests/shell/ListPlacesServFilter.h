@@ -1,7 +1,5 @@
 #pragma once
 // Where the lists of the service filters (quad and four-input service filters, the service-filter cards) keep the entry chosen (see ListPlaces.h).
-#include <QByteArray>
-#include <QRegularExpression>
 #include <QString>
 
 #include <cstddef>
@@ -28,40 +26,16 @@ inline const std::vector<int> kMultiStandardTuner{154, 155, 196, 249, 250, 251, 
 inline const char* const kIn = "Eingangsparameter";
 inline const char* const kOut = "Ausgangsparameter";
 
-// An output symbol rate "6,900" is kept as the four digits packed as BCD, the
-// high pair in the second byte (0x6900 read low byte first).
-inline std::optional<int> SymbolRateBcd(const QString& text) {
-    static const QRegularExpression rate(QStringLiteral("^(\\d),(\\d{3})$"));
-    const QRegularExpressionMatch m = rate.match(text);
-    if (!m.hasMatch()) return std::nullopt;
-    return (m.captured(1) + m.captured(2)).toInt(nullptr, 16);
-}
-
-inline const EntryCode kSearchMode = Entries({{"auto", 0}, {"DVB-S", 1}, {"DVB-S2", 2}});
-inline const EntryCode kNoYesFilterOff = Entries({{"Nein", 1}, {"Ja", 0}});   // the "no channel filter" bit
-inline const EntryCode kNoYesFilterOn = Entries({{"Nein", 0}, {"Ja", 1}});    // the "channel filter fitted" bit
 inline const EntryCode kCofdmModulation = Entries({{"QPSK", 0}, {"16 QAM", 1}, {"64 QAM", 2}});
 inline const EntryCode kCofdmBandwidth = Entries({{"8", 0}, {"7", 1}, {"6", 2}});
 inline const EntryCode kGuardInterval = Entries({{"1/32", 0}, {"1/16", 1}, {"1/8", 2}, {"1/4", 3}});
 inline const EntryCode kFec = Entries({{"1/2", 0}, {"2/3", 1}, {"3/4", 2}, {"5/6", 3}, {"7/8", 4}});
 inline const EntryCode kTuner = Entries({{"DVB-S2", 0}, {"ASI", 4}, {"DVB-CT2", 5}});
-inline const EntryCode kTunerMode = Entries({{"DVB-C", 0}, {"DVB-T", 1}, {"DVB-T2", 2}});
-inline const EntryCode kInputBandwidth = ByNumber(-1, 10, 5, 8);   // 5 MHz 5, 6 MHz 4, 7 MHz 3, 8 MHz 2
 
 // A program package name chosen from a list is kept as its text in a
 // char[21] field, zero after the text: three bytes of the field at a time,
-// the first byte lowest, each a field of its own (places naming one field
-// are alternatives of each other).
-inline EntryCode NameBytes(size_t from) {
-    return [from](const QString& text) -> std::optional<int> {
-        const QByteArray name = text.toLatin1();
-        if (name.size() > 20) return std::nullopt;
-        int code = 0;
-        for (size_t b = 0; b < 3; ++b)
-            if (from + b < size_t(name.size())) code |= int(uint8_t(name[qsizetype(from + b)])) << (8 * b);
-        return code;
-    };
-}
+// each a field of its own (places naming one field are alternatives of each
+// other).
 inline void AddNameKept(std::vector<ListPlace>& to, const std::vector<int>& types, int list, Kept record, size_t offset,
                         const std::string& what) {
     static std::deque<std::string> names;   // the places keep pointers to them
@@ -79,45 +53,45 @@ inline std::vector<ListPlace> Places() {
         {kServFilter, 2106, {}, Kept::Stream, 0x49, 0, 4, kTuner, "the tuner of input B (input A's copy)"},
 
         // Satellite input pages: the search mode in bits 2-3 of each input's word.
-        {kSatInput, 1228, {kIn}, Kept::Stream, 0x4e, 2, 2, kSearchMode, "the search mode of input A"},
-        {kSatInput, 1229, {kIn}, Kept::Stream, 0x50, 2, 2, kSearchMode, "the search mode of input B"},
-        {kQuadFour, 1231, {kIn}, Kept::Stream, 0x52, 2, 2, kSearchMode, "the search mode of input C"},
-        {kQuadFour, 1234, {kIn}, Kept::Stream, 0x54, 2, 2, kSearchMode, "the search mode of input D"},
+        {kSatInput, 1228, {kIn}, Kept::Stream, 0x4e, 2, 2, InputSearchMode(), "the search mode of input A"},
+        {kSatInput, 1229, {kIn}, Kept::Stream, 0x50, 2, 2, InputSearchMode(), "the search mode of input B"},
+        {kQuadFour, 1231, {kIn}, Kept::Stream, 0x52, 2, 2, InputSearchMode(), "the search mode of input C"},
+        {kQuadFour, 1234, {kIn}, Kept::Stream, 0x54, 2, 2, InputSearchMode(), "the search mode of input D"},
 
         // Multi-standard input page: the tuner mode in the high nibble of the
         // tuner byte, the channel as its centre frequency in the input
         // frequency word ("frei" keeps the frequency typed), the bandwidth
         // code in bits 3-5 of the second input symbol-rate byte.
-        {kMultiStandard, 2392, {}, Kept::Stream, 0x48, 4, 4, kTunerMode, "the tuner mode of input A"},
-        {kMultiStandard, 2405, {}, Kept::Stream, 0x49, 4, 4, kTunerMode, "the tuner mode of input B"},
+        {kMultiStandard, 2392, {}, Kept::Stream, 0x48, 4, 4, TunerMode(), "the tuner mode of input A"},
+        {kMultiStandard, 2405, {}, Kept::Stream, 0x49, 4, 4, TunerMode(), "the tuner mode of input B"},
         {kMultiStandardTuner, 2393, {}, Kept::Card, 27, 0, 16, RasterChannel(RasterWord::Centre),
          "the input frequency of input A (channel centre)", nullptr, {"frei"}},
         {kMultiStandardTuner, 2406, {}, Kept::Card, 833, 0, 16, RasterChannel(RasterWord::Centre),
          "the input frequency of input B (channel centre)", nullptr, {"frei"}},
-        {kMultiStandard, 2414, {}, Kept::Card, 41, 3, 3, kInputBandwidth, "the bandwidth code of input A"},
-        {kMultiStandard, 2415, {}, Kept::Card, 843, 3, 3, kInputBandwidth, "the bandwidth code of input B"},
+        {kMultiStandard, 2414, {}, Kept::Card, 41, 3, 3, InputBandwidthCode(), "the bandwidth code of input A"},
+        {kMultiStandard, 2415, {}, Kept::Card, 843, 3, 3, InputBandwidthCode(), "the bandwidth code of input B"},
 
         // Output symbol rates (quad outputs A1, A2, B1, B2; the QAM outputs
         // A and B of 249 and 250).
-        {{149, 150, 151, 152, 153, 154, 155, 156, 192, 195, 249, 250}, 1221, {kOut}, Kept::Card, 44, 0, 16, SymbolRateBcd,
+        {{149, 150, 151, 152, 153, 154, 155, 156, 192, 195, 249, 250}, 1221, {kOut}, Kept::Card, 44, 0, 16, SymbolRateDigits(),
          "the output symbol rate of output A1"},
-        {{149, 150, 151, 152, 153, 154, 155, 156, 192, 195, 249, 250}, 1227, {kOut}, Kept::Card, 846, 0, 16, SymbolRateBcd,
+        {{149, 150, 151, 152, 153, 154, 155, 156, 192, 195, 249, 250}, 1227, {kOut}, Kept::Card, 846, 0, 16, SymbolRateDigits(),
          "the output symbol rate of output A2"},
-        {kQuadFour, 1238, {kOut}, Kept::Stream, 0x4a8de, 0, 16, SymbolRateBcd, "the output symbol rate of output B1"},
-        {kQuadFour, 1239, {kOut}, Kept::Stream, 0x4a8e4, 0, 16, SymbolRateBcd, "the output symbol rate of output B2"},
+        {kQuadFour, 1238, {kOut}, Kept::Stream, 0x4a8de, 0, 16, SymbolRateDigits(), "the output symbol rate of output B1"},
+        {kQuadFour, 1239, {kOut}, Kept::Stream, 0x4a8e4, 0, 16, SymbolRateDigits(), "the output symbol rate of output B2"},
 
         // Quad channel filters: bit 6 of the A flags ("no channel filter") and
         // bit 2 of the output words ("channel filter fitted").
-        {{149, 153, 155, 156, 192}, 1630, {kOut}, Kept::Card, 29, 6, 1, kNoYesFilterOff, "no channel filter on output A1"},
-        {{149, 153, 155, 156, 192}, 1630, {kOut}, Kept::Card, 835, 6, 1, kNoYesFilterOff, "no channel filter on output A2"},
-        {{149, 153, 155, 156, 192}, 1630, {kOut}, Kept::Stream, 0xc8, 2, 1, kNoYesFilterOn, "the channel filter of output A1"},
-        {{149, 153, 155, 156, 192}, 1630, {kOut}, Kept::Stream, 0xd0, 2, 1, kNoYesFilterOn, "the channel filter of output A2"},
-        {{149, 192}, 2015, {kOut}, Kept::Stream, 0xd8, 2, 1, kNoYesFilterOn, "the channel filter of output B1"},
-        {{149, 192}, 2015, {kOut}, Kept::Stream, 0xe0, 2, 1, kNoYesFilterOn, "the channel filter of output B2"},
+        {{149, 153, 155, 156, 192}, 1630, {kOut}, Kept::Card, 29, 6, 1, NoFilterBit(), "no channel filter on output A1"},
+        {{149, 153, 155, 156, 192}, 1630, {kOut}, Kept::Card, 835, 6, 1, NoFilterBit(), "no channel filter on output A2"},
+        {{149, 153, 155, 156, 192}, 1630, {kOut}, Kept::Stream, 0xc8, 2, 1, FilterBit(), "the channel filter of output A1"},
+        {{149, 153, 155, 156, 192}, 1630, {kOut}, Kept::Stream, 0xd0, 2, 1, FilterBit(), "the channel filter of output A2"},
+        {{149, 192}, 2015, {kOut}, Kept::Stream, 0xd8, 2, 1, FilterBit(), "the channel filter of output B1"},
+        {{149, 192}, 2015, {kOut}, Kept::Stream, 0xe0, 2, 1, FilterBit(), "the channel filter of output B2"},
 
         // RF outputs of 250 and 252: bit 6 of each channel's flags.
-        {{250, 252}, 1630, {kOut}, Kept::Card, 29, 6, 1, kNoYesFilterOff, "no channel filter on output A"},
-        {{250, 252}, 1632, {kOut}, Kept::Card, 835, 6, 1, kNoYesFilterOff, "no channel filter on output B"},
+        {{250, 252}, 1630, {kOut}, Kept::Card, 29, 6, 1, NoFilterBit(), "no channel filter on output A"},
+        {{250, 252}, 1632, {kOut}, Kept::Card, 835, 6, 1, NoFilterBit(), "no channel filter on output B"},
 
         // COFDM outputs of 251 and 252: modulation in bits 0-1 and bandwidth
         // code in bits 4-6 of parameter byte 1, guard-interval code in bits

@@ -29,19 +29,6 @@ inline constexpr const char* kOutput = "Ausgangsparameter";
 inline constexpr size_t kTcOutputs = 0x744b0, kTcOutputSize = 40;
 inline constexpr size_t kTcSettings = 0x74550, kTcSettingsSize = 380;
 
-// Four bytes of the entry's text from `from` on (zero past its end), the low
-// byte first, as a name field keeps them: the part that tells the entries
-// of a package list apart.
-inline EntryCode TextBytes(size_t from) {
-    return [from](const QString& text) -> std::optional<int> {
-        const QByteArray bytes = text.toLatin1();
-        uint32_t v = 0;
-        for (size_t b = 0; b < 4; ++b)
-            if (from + b < size_t(bytes.size())) v |= uint32_t(uint8_t(bytes[qsizetype(from + b)])) << (8 * b);
-        return int(v & 0x3fffffff);
-    };
-}
-
 // The high half (sign bit left out) of the double the entry's number in
 // MHz is kept as: sign, exponent and the leading bits tell the spacings
 // of a list apart.
@@ -78,7 +65,7 @@ inline void EachOutput(std::vector<ListPlace>& out, const std::vector<int>& type
 
 inline std::vector<ListPlace> Places() {
     std::vector<ListPlace> p;
-    const EntryCode searchMode = Entries({{"auto", 0}, {"DVB-S", 1}, {"DVB-S2", 2}});
+    const EntryCode searchMode = InputSearchMode();
     // The input flags word of each input: bits 2-3 the search mode.
     for (const auto& [list, offset] : {std::pair{1228, 0x4e}, {1229, 0x50}})
         p.push_back({kSatInputs, list, {kInput}, Kept::Stream, size_t(offset), 2, 2, searchMode, "the input's search mode"});
@@ -86,14 +73,14 @@ inline std::vector<ListPlace> Places() {
         p.push_back({kReceiverChannels, list, {kInput}, Kept::Stream, size_t(offset), 2, 2, searchMode, "the channel's search mode"});
     // The package name of each receiver channel: A and B in the card record,
     // C and D in their channel name blocks.
-    p.push_back({kReceiverChannels, 1236, {kInput}, Kept::Card, 4, 0, 30, TextBytes(4), "channel A's package name (chars 4-7)"});
-    p.push_back({kReceiverChannels, 1237, {kInput}, Kept::Card, 806 + 4, 0, 30, TextBytes(4), "channel B's package name (chars 4-7)"});
-    p.push_back({kReceiverChannels, 1238, {kInput}, Kept::Stream, 0x8e + 4, 0, 30, TextBytes(4), "channel C's package name (chars 4-7)"});
-    p.push_back({kReceiverChannels, 1239, {kInput}, Kept::Stream, 0xaa + 4, 0, 30, TextBytes(4), "channel D's package name (chars 4-7)"});
+    p.push_back({kReceiverChannels, 1236, {kInput}, Kept::Card, 5, 0, 24, NameBytes(5), "channel A's package name (chars 5-7)"});
+    p.push_back({kReceiverChannels, 1237, {kInput}, Kept::Card, 806 + 5, 0, 24, NameBytes(5), "channel B's package name (chars 5-7)"});
+    p.push_back({kReceiverChannels, 1238, {kInput}, Kept::Stream, 0x8e + 5, 0, 24, NameBytes(5), "channel C's package name (chars 5-7)"});
+    p.push_back({kReceiverChannels, 1239, {kInput}, Kept::Stream, 0xaa + 5, 0, 24, NameBytes(5), "channel D's package name (chars 5-7)"});
     // The multi-standard inputs: the tuner mode in the high nibble of the
     // tuner byte, the bandwidth code in bits 3-5 of the symbol-rate byte.
-    const EntryCode tunerMode = Entries({{"DVB-C", 0}, {"DVB-T", 1}, {"DVB-T2", 2}});
-    const EntryCode bandwidth = Entries({{"5 MHz", 5}, {"6 MHz", 4}, {"7 MHz", 3}, {"8 MHz", 2}});
+    const EntryCode tunerMode = TunerMode();
+    const EntryCode bandwidth = InputBandwidthCode();
     p.push_back({kMultiStandard, 2392, {kInput}, Kept::Stream, 0x48, 4, 4, tunerMode, "input A's tuner mode"});
     p.push_back({kMultiStandard, 2405, {kInput}, Kept::Stream, 0x49, 4, 4, tunerMode, "input B's tuner mode"});
     p.push_back({kMultiStandard, 2414, {kInput}, Kept::Card, 41, 3, 3, bandwidth, "input A's bandwidth code"});
@@ -125,8 +112,8 @@ inline std::vector<ListPlace> Places() {
     }
     // The channel filters: bit 6 of the channel flags says "no filter" (outputs
     // A1/A and A2/B), bit 2 of the output word says "filter fitted".
-    const EntryCode noFilter = Entries({{"Nein", 1}, {"Ja", 0}});
-    const EntryCode filter = Entries({{"Nein", 0}, {"Ja", 1}});
+    const EntryCode noFilter = NoFilterBit();
+    const EntryCode filter = FilterBit();
     p.push_back({kFilterPairs, 1630, {kOutput}, Kept::Card, 29, 6, 1, noFilter, "no channel filter on output A1"});
     p.push_back({kFilterPairs, 1630, {kOutput}, Kept::Card, 835, 6, 1, noFilter, "no channel filter on output A2"});
     p.push_back({kFilterPairs, 1630, {kOutput}, Kept::Stream, 0xc8, 2, 1, filter, "the channel filter of output word A1"});

@@ -26,12 +26,6 @@ inline const std::vector<int> kProgrammes3To4{128, 131, 132, 162, 221};
 inline const std::vector<int> kProgrammes5To8{128, 132, 221};
 // The FM converter's deviation: 40 + 2 x the level in dB.
 inline EntryCode Deviation() { return ByNumber(2, 40, -9, 9); }
-inline EntryCode Modulation() {
-    return Entries({{"QPSK", 0}, {"16 QAM", 1}, {"32 QAM", 2}, {"64 QAM", 3}, {"128 QAM", 4}, {"256 QAM", 5}});
-}
-inline EntryCode CodeRate() {
-    return Entries({{"auto", 0x00}, {"1/2", 0x12}, {"2/3", 0x23}, {"3/4", 0x34}, {"5/6", 0x56}, {"7/8", 0x78}});
-}
 inline EntryCode FmAudioMode() { return Entries({{"Mono", 0}, {"Auto", 1}}); }
 
 // The RDS dialog of programme p + 1 keeps its RDS word at +752 + 4p (TP,
@@ -60,27 +54,27 @@ inline const std::vector<ListPlace> kTwin4FmListPlaces = [] {
     std::vector<ListPlace> places = {
     // The twin-4 channel pages: channel A keeps its output, channel B only its input.
     {twin4fm_places::kTwin4, 1221, {"Kanal A"}, Kept::Card, 44, 0, 16,
-     Entries({{"1,725", 0x1725}, {"3,450", 0x3450}, {"5,175", 0x5175}, {"6,900", 0x6900}}),
+     SymbolRateDigits(),
      "the output symbol rate (packed BCD, +45 the high pair)"},
     {twin4fm_places::kSearchMode, 1228, {"Kanal A"}, Kept::Card, 42, 0, 8,
-     Entries({{"auto", 0x80}, {"DVB-S", 0x00}, {"DVB-S2", 0xFF}}), "the search mode of channel A"},
+     ChannelSearchMode(), "the search mode of channel A"},
     {twin4fm_places::kSearchMode, 1228, {"Kanal B"}, Kept::Card, 844, 0, 8,
-     Entries({{"auto", 0x80}, {"DVB-S", 0x00}, {"DVB-S2", 0xFF}}), "the search mode of channel B"},
-    {twin4fm_places::kTwin4, 1222, {"Kanal A"}, Kept::Card, 43, 4, 4, twin4fm_places::Modulation(),
+     ChannelSearchMode(), "the search mode of channel B"},
+    {twin4fm_places::kTwin4, 1222, {"Kanal A"}, Kept::Card, 43, 4, 4, ModulationIndex(),
      "the output modulation (high nibble)"},
-    {{247}, 1630, {"Kanal A"}, Kept::Card, 29, 6, 1, Entries({{"Nein", 1}, {"Ja", 0}}), "no output-channel filter"},
+    {{247}, 1630, {"Kanal A"}, Kept::Card, 29, 6, 1, NoFilterBit(), "no output-channel filter"},
 
     // The DVB-to-FM receivers' inputs: a DVB-S tuner's code rate, a DVB-C tuner's modulation index.
-    {twin4fm_places::kDvbS, 1215, {"Eingangsparameter"}, Kept::Card, 42, 0, 8, twin4fm_places::CodeRate(),
+    {twin4fm_places::kDvbS, 1215, {"Eingangsparameter"}, Kept::Card, 42, 0, 8, CodeRateByte(),
      "tuner A's code rate"},
-    {twin4fm_places::kDvbS, 1217, {"Eingangsparameter"}, Kept::Card, 844, 0, 8, twin4fm_places::CodeRate(),
+    {twin4fm_places::kDvbS, 1217, {"Eingangsparameter"}, Kept::Card, 844, 0, 8, CodeRateByte(),
      "tuner B's code rate"},
     {{132}, 1042, {"Eingangsparameter"}, Kept::Card, 27, 0, 16, RasterChannel(RasterWord::Centre),
      "tuner A's input channel (channel centre)", nullptr, {"frei"}},
     {{132}, 1043, {"Eingangsparameter"}, Kept::Card, 833, 0, 16, RasterChannel(RasterWord::Centre),
      "tuner B's input channel (channel centre)", nullptr, {"frei"}},
-    {{132}, 1508, {"Eingangsparameter"}, Kept::Card, 43, 0, 8, twin4fm_places::Modulation(), "tuner A's modulation index"},
-    {{132}, 1509, {"Eingangsparameter"}, Kept::Card, 845, 0, 8, twin4fm_places::Modulation(), "tuner B's modulation index"},
+    {{132}, 1508, {"Eingangsparameter"}, Kept::Card, 43, 0, 8, ModulationIndex(), "tuner A's modulation index"},
+    {{132}, 1509, {"Eingangsparameter"}, Kept::Card, 845, 0, 8, ModulationIndex(), "tuner B's modulation index"},
 
     // The RDS time signal source: the CT byte.
     {twin4fm_places::kFm, 1870, {}, Kept::Card, 1162, 2, 3, ByNumber(1, -1, 1, 8), "the programme the clock time comes from"},
