@@ -574,6 +574,19 @@ struct ListRound {
     KeptRecords kept;
 };
 
+// An output channel's list: the channels, then "frei " or, on an FM card, "FM ".
+inline bool IsOutputChannelList(const ListShown& l) {
+    return !l.editable && l.entries.size() >= 3 &&
+           (l.entries.back() == QStringLiteral("frei ") || l.entries.back() == QStringLiteral("FM "));
+}
+
+// A list as the messages name it: its id and the tabs that show it.
+inline std::string ListName(const ListShown& l) {
+    std::string name = "list " + std::to_string(l.at.id);
+    for (const QString& tab : l.at.tabs) name += " on \"" + tab.toStdString() + "\"";
+    return name;
+}
+
 // An output channel's list (the channels' names, then "frei " or, on an FM
 // card, "FM ") keeps the name of the channel chosen as its text: over the
 // rounds that chose at least two channels, some place of the card's record or
@@ -622,11 +635,8 @@ inline void JudgeChannelNames(const ListShown& l, const std::vector<ListRound>& 
 inline void JudgeListCodes(const std::vector<const ListShown*>& lists, const std::vector<ListRound>& rounds, WalkDesktop& walk,
                            const std::string& subject) {
     for (const ListShown* l : lists) {
-        std::string list = "list " + std::to_string(l->at.id);
-        for (const QString& tab : l->at.tabs) list += " on \"" + tab.toStdString() + "\"";
-        if (!l->editable && l->entries.size() >= 3 &&
-            (l->entries.back() == QStringLiteral("frei ") || l->entries.back() == QStringLiteral("FM ")))
-            JudgeChannelNames(*l, rounds, walk, subject + ", " + list);
+        const std::string list = ListName(*l);
+        if (IsOutputChannelList(*l)) JudgeChannelNames(*l, rounds, walk, subject + ", " + list);
         const auto rule = CodesOf(*l);
         if (!rule) continue;
         std::vector<std::pair<size_t, int>> samples;   // round, code

@@ -105,13 +105,10 @@ inline std::string JudgePlace(const ListPlace& p, size_t offset, const ListShown
 inline void JudgeListPlaces(const std::vector<const ListShown*>& lists, const std::vector<ListRound>& rounds, WalkDesktop& walk,
                             const std::string& subject) {
     for (const ListShown* l : lists) {
-        std::string list = "list " + std::to_string(l->at.id);
-        for (const QString& tab : l->at.tabs) list += " on \"" + tab.toStdString() + "\"";
+        const std::string list = ListName(*l);
         const std::vector<const ListPlace*> places = PlacesOf(walk.cardType, *l);
         if (places.empty()) {
-            const bool channels = !l->editable && l->entries.size() >= 3 &&
-                                  (l->entries.back() == QStringLiteral("frei ") || l->entries.back() == QStringLiteral("FM "));
-            if (l->entries.size() < 2 || channels || (walk.cardType != 0 && CodesOf(*l)) || KeptNowhere(walk.cardType, l->at.id))
+            if (l->entries.size() < 2 || IsOutputChannelList(*l) || (walk.cardType != 0 && CodesOf(*l)) || KeptNowhere(walk.cardType, l->at.id))
                 continue;
             std::string entries;
             for (const QString& e : l->entries) entries += std::string(entries.empty() ? "\"" : ", \"") + e.toStdString() + "\"";
