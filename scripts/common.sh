@@ -49,9 +49,10 @@ configure_and_build() {
   if [ ! -f "$BUILD_DIR/CMakeCache.txt" ]; then
     command -v ninja >/dev/null 2>&1 && gen=(-G Ninja)
     cmake -S "$ROOT" -B "$BUILD_DIR" "${gen[@]}" -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-Debug}" -DORNIX_PCH="${PCH:-ON}" \
-      -DORNIX_DEBUG_INFO="${DEBUG_INFO:-ON}"
-  elif ! grep -qx "ORNIX_PCH:BOOL=${PCH:-ON}" "$BUILD_DIR/CMakeCache.txt"; then
-    cmake -S "$ROOT" -B "$BUILD_DIR" -DORNIX_PCH="${PCH:-ON}"
+      -DORNIX_DEBUG_INFO="${DEBUG_INFO:-ON}" -DORNIX_OPTIMISED_DEBUG="${OPTIMISED_DEBUG:-OFF}"
+  elif ! grep -qx "ORNIX_PCH:BOOL=${PCH:-ON}" "$BUILD_DIR/CMakeCache.txt" ||
+       ! grep -qx "ORNIX_OPTIMISED_DEBUG:BOOL=${OPTIMISED_DEBUG:-OFF}" "$BUILD_DIR/CMakeCache.txt"; then
+    cmake -S "$ROOT" -B "$BUILD_DIR" -DORNIX_PCH="${PCH:-ON}" -DORNIX_OPTIMISED_DEBUG="${OPTIMISED_DEBUG:-OFF}"
   fi
   cmake --build "$BUILD_DIR" --parallel "$(nproc)" "$@"
 }

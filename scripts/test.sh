@@ -6,6 +6,9 @@ export DEBUG_INFO="${DEBUG_INFO:-OFF}"
 # builds only through it fails here. ccache keeps later runs quick; paths below
 # the checkout count relative to it, so clones in other folders share entries.
 export PCH="${PCH:-OFF}"
+# The walks open thousands of dialogs: at -O1 (assertions still on) the suite
+# takes about a fifth less time, for a few minutes more of compiling.
+export OPTIMISED_DEBUG="${OPTIMISED_DEBUG:-ON}"
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}"
 export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-true}"
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
