@@ -1194,6 +1194,12 @@ public:
                     read[f.key] = f.edit->text();
             if (whenRead) whenRead(dlg);
         } else {
+            if (findWhileTyping) {
+                Held held;
+                LiveFields(dlg, &fields, false, nullptr, met ? &held : nullptr);
+                for (const Key& k : untyped) fields.erase(k);
+                if (met) met->Add(held, fields);
+            }
             if (whenOpened) whenOpened(dlg);
             result = TypeAndStore(dlg);
         }
@@ -1288,6 +1294,10 @@ public:
     // entry, a choice made after typing), whose fields the states' own
     // rounds hold.
     bool inventoried = true;
+    // The fields are found in the typed opening itself, with no opening
+    // to search them first: a round judged by its lists, in a state whose
+    // fields other rounds search.
+    bool findWhileTyping = false;
     // What a state walk met of the dialog it walks, over all its states:
     // every number field and list the dialog held (greyed and hidden ones
     // too), the fields a state opened to typing and the lists whose chosen
@@ -1975,13 +1985,15 @@ protected:
             ASSERT_TRUE(QFile::copy(file, file + QStringLiteral(".planned"))) << file.toStdString();
         }
         walk.unnamed.clear();
-        Run(walk, WalkDesktop::Mode::Find, Round::Own, open);
-        if (walk.reached && walk.inventoried) Inventoried(what, walk);
-        if (!walk.reached) {
-            walk.problems.push_back(what + ": the dialog is not reached");
-            return;
+        if (!walk.findWhileTyping) {
+            Run(walk, WalkDesktop::Mode::Find, Round::Own, open);
+            if (walk.reached && walk.inventoried) Inventoried(what, walk);
+            if (!walk.reached) {
+                walk.problems.push_back(what + ": the dialog is not reached");
+                return;
+            }
+            CarryRanges(walk, true);
         }
-        CarryRanges(walk, true);
         // One round: typed, stored, written, read back; the edge rounds at
         // the `edge`-th edge of each field's ranges.
         const auto walkRound = [&](Round round, int edge) {
@@ -2020,6 +2032,7 @@ protected:
                 else if (walk.meant.count(key) && !walk.typed.count(key) && !walk.refused.count(key))
                     walk.problems.push_back(walk.Place(key) + ": found, but not typed");
             }
+            if (walk.findWhileTyping) CarryRanges(walk, true);
             const std::map<Key, QString> typed = walk.typed;
             const std::map<Key, size_t> places = walk.places;
             ASSERT_EQ(WriteProjectFile(), 1);
@@ -2079,7 +2092,8 @@ protected:
                     to.push_back(r);
             }
         }
-        for (const WalkDesktop::Unnamed& u : walk.unnamed)
+        // What a typed round's refusals named is judged once, as its ranges go out.
+        for (const WalkDesktop::Unnamed& u : in ? std::vector<WalkDesktop::Unnamed>{} : walk.unnamed)
             for (const Range& r : walk.fields.at(u.key).ranges)
                 if (Where(walk.fields.at(u.key).kind, r, u.text) == 0) {
                     walk.problems.push_back(u.place + ": \"" + u.text.toStdString() + "\" is refused with \"" +

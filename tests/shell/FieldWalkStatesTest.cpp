@@ -315,7 +315,8 @@ protected:
                     walk.problems.push_back(walk.subject + ": the choice cannot be made");
                     break;
                 }
-                if (walk.mode == WalkDesktop::Mode::Find) JudgePick(d, c, was, walk);
+                if (walk.mode == WalkDesktop::Mode::Find || (walk.findWhileTyping && walk.mode == WalkDesktop::Mode::Type))
+                    JudgePick(d, c, was, walk);
                 // A base switch shows the numbers the fields showed, in the other base.
                 if (!c.press) continue;
                 for (const auto& [key, now] : ShownFields(d))
@@ -414,7 +415,9 @@ protected:
                     choices.push_back(c);
                 }
                 walk.inventoried = false;
+                walk.findWhileTyping = true;
                 WalkState(walk, subject, open, way, choices, {Round::Own});
+                walk.findWhileTyping = false;
                 walk.inventoried = true;
             }
             listRounds_ = nullptr;
