@@ -96,8 +96,7 @@ inline constexpr const char* kGreyedF =
 inline constexpr const char* kGreyedL = "greyed in every state walked: no choice of the dialog within two steps opens it";
 inline constexpr const char* kEditable = "an editable list: the list rounds choose the fixed lists only";
 inline constexpr const char* kEnabled =
-    "opened only in a state the list rounds do not choose in: two choices deep (the timed OSD's start and end), or "
-    "behind a choice that opens no number field";
+    "opened only in a state the list rounds do not choose in: behind a choice that opens no number field";
 // The first entry that holds a place gives its reason.
 inline const Unwalked kUnwalked[] = {
     {"Karte_D_TWIN_Sheet", {115, 116, 124}, "", {"3:1384", "3:1386"},
@@ -142,8 +141,6 @@ inline const Unwalked kUnwalked[] = {
     {"Karte_Quad_SF_Sheet", {152, 153, 154, 155, 156}, "button \"Pegel\"", {"1583", "1584"}, kHidden},
     {"Karte_Quad_SF_Sheet", {192, 195}, "button \"Pegel\"", {"1576", "1577", "1578", "1579", "1883", "1884"}, kHidden},
     {"Karte_Quad_TC_Sheet", {198, 199, 200, 201, 202, 203, 204, 205, 206}, "button \"Optionen\"", {"1664"}, kEmpty},
-    {"Karte_Quad_TC_Sheet", {198, 199, 200, 201, 202, 203, 204, 205, 206}, "button \"Optionen\"", {"1651", "1653",
-     "1654", "1655", "1656", "1659", "1660", "1661", "1662", "1663"}, kEnabled},
     {"Karte_Quad_TC_Sheet", {198, 199, 200, 201, 202, 203, 204, 205, 206}, "button \"Optionen\"", {"2217", "2218",
      "2219", "2220", "2221"}, kGreyedF},
     {"Karte_Quad_TC_Sheet", {198, 199, 200, 201, 202, 203, 204, 205, 206}, "button \"Optionen\"", {"1652", "1657",

@@ -639,6 +639,9 @@ protected:
                         std::set<Key> writtenAgain;
                     };
                     std::vector<Look1> looked(end - first);
+                    // A box at the last step leads to no state looked at
+                    // again: the lists it opens or fills are noted here.
+                    const bool lastStep = depth + 1 == kChoiceDepth;
                     BackToBase();
                     Look(walk, open, way, [&](ui::Dialog& d) {
                         if (MakeAll(d, prefix) != Made::Yes) return;
@@ -651,7 +654,7 @@ protected:
                             l.after = ShownFields(d);
                             if (!todo[k].press) l.writtenAgain = WrittenAgain(was, writes, l.after, ProgramWritesOf(d));
                             l.offeredThen = ChoicesOf(d);
-                            if (todo[k].entry >= 0) l.lists = ListsOf(d);
+                            if (todo[k].entry >= 0 || lastStep) l.lists = ListsOf(d);
                         }
                     });
                     for (size_t k = first; k < end; ++k) {
@@ -662,7 +665,7 @@ protected:
                         if (l.made == Made::Gone)
                             walk.problems.push_back(subject + ": " + c.what + " cannot be made in the dialog opened anew");
                         if (l.made != Made::Yes) continue;
-                        if (c.entry >= 0) listStates.push_back({made, l.lists});
+                        if (c.entry >= 0 || lastStep) listStates.push_back({made, l.lists});
                         Found f{made, {}, EffectOf(base, l.after)};
                         derivedBy[c.path].insert(f.effect.derived.begin(), f.effect.derived.end());
                         // One choice of each control that writes fields again, in each
