@@ -7,7 +7,7 @@ export DEBUG_INFO="${DEBUG_INFO:-OFF}"
 # the checkout count relative to it, so clones in other folders share entries.
 export PCH="${PCH:-OFF}"
 # The walks open thousands of dialogs: at -O1 (assertions still on) the suite
-# takes about a fifth less time, for a few minutes more of compiling.
+# sums about an eighth less time, for about a tenth more compiling.
 export OPTIMISED_DEBUG="${OPTIMISED_DEBUG:-ON}"
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}"
 export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-true}"

@@ -1184,28 +1184,30 @@ public:
             if (mode == Mode::Type && closed && dlg.IsModalRunning() && dlg.Widget()) StoreOnTheWay(dlg);
             if (!dlg.IsModalRunning()) result = ui::IDOK;
         } else if (mode == Mode::Find) {
-            Held held;
-            LiveFields(dlg, &fields, false, &plainFields, met ? &held : nullptr);
-            for (const Key& k : untyped) fields.erase(k);
-            if (met) met->Add(held, fields);
+            FindFields(dlg);
         } else if (mode == Mode::Read) {
             for (const LiveField& f : LiveFields(dlg, nullptr, true))
                 if (readDisabled || f.edit->isEnabled() || (judgeGreyed && answered.count(f.key)) || followed.count(f.key))
                     read[f.key] = f.edit->text();
             if (whenRead) whenRead(dlg);
         } else {
-            if (findWhileTyping) {
-                Held held;
-                LiveFields(dlg, &fields, false, nullptr, met ? &held : nullptr);
-                for (const Key& k : untyped) fields.erase(k);
-                if (met) met->Add(held, fields);
-            }
+            if (findWhileTyping) FindFields(dlg);
             if (whenOpened) whenOpened(dlg);
             result = TypeAndStore(dlg);
         }
         --depth_;
         if (dlg.IsModalRunning()) dlg.EndDialog(ui::IDCANCEL);
         return result;
+    }
+
+    // The opening searches the fields the round is to type (and notes what
+    // the state holds): the search opening, or a typed one that has none before it.
+    bool FindsFields() const { return mode == Mode::Find || (findWhileTyping && mode == Mode::Type); }
+    void FindFields(ui::Dialog& dlg) {
+        Held held;
+        LiveFields(dlg, &fields, false, &plainFields, met ? &held : nullptr);
+        for (const Key& k : untyped) fields.erase(k);
+        if (met) met->Add(held, fields);
     }
 
     void Start(Mode m, Round r) {
@@ -2093,7 +2095,8 @@ protected:
             }
         }
         // What a typed round's refusals named is judged once, as its ranges go out.
-        for (const WalkDesktop::Unnamed& u : in ? std::vector<WalkDesktop::Unnamed>{} : walk.unnamed)
+        if (in) return;
+        for (const WalkDesktop::Unnamed& u : walk.unnamed)
             for (const Range& r : walk.fields.at(u.key).ranges)
                 if (Where(walk.fields.at(u.key).kind, r, u.text) == 0) {
                     walk.problems.push_back(u.place + ": \"" + u.text.toStdString() + "\" is refused with \"" +

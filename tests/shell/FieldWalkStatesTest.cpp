@@ -315,8 +315,7 @@ protected:
                     walk.problems.push_back(walk.subject + ": the choice cannot be made");
                     break;
                 }
-                if (walk.mode == WalkDesktop::Mode::Find || (walk.findWhileTyping && walk.mode == WalkDesktop::Mode::Type))
-                    JudgePick(d, c, was, walk);
+                if (walk.FindsFields()) JudgePick(d, c, was, walk);
                 // A base switch shows the numbers the fields showed, in the other base.
                 if (!c.press) continue;
                 for (const auto& [key, now] : ShownFields(d))
@@ -639,7 +638,7 @@ protected:
                         std::set<Key> writtenAgain;
                     };
                     std::vector<Look1> looked(end - first);
-                    // A box at the last step leads to no state looked at
+                    // A choice at the last step leads to no state looked at
                     // again: the lists it opens or fills are noted here.
                     const bool lastStep = depth + 1 == kChoiceDepth;
                     BackToBase();
