@@ -416,6 +416,28 @@ inline std::vector<ListChosen> ListsChosen(ui::Dialog& dlg, const std::vector<Ch
     return out;
 }
 
+// A list's entry a round did not judge: not offered once the round's other
+// choices were made, or made and then shown as another entry (`shown`).
+struct LostList {
+    Choice at;
+    bool made = false;
+    QString shown;
+};
+// The list entries made by the last choice of their list that the lists no
+// longer show once every choice is made.
+inline std::vector<LostList> LostListChoices(ui::Dialog& dlg, const std::vector<Choice>& made,
+                                             const std::vector<ListChosen>& chosen) {
+    std::vector<LostList> out;
+    for (auto c = made.begin(); c != made.end(); ++c) {
+        if (c->entry < 0 || c->press) continue;
+        if (std::any_of(c + 1, made.end(), [&](const Choice& o) { return o.path == c->path; })) continue;
+        if (std::any_of(chosen.begin(), chosen.end(), [&](const ListChosen& l) { return l.at.path == c->path; })) continue;
+        auto* list = qobject_cast<QComboBox*>(ControlOf(dlg.Widget(), *c));
+        out.push_back({*c, true, list ? list->currentText() : QString()});
+    }
+    return out;
+}
+
 // Lists whose entry the editor reads from two frequency fields as it opens,
 // each with its rule: a quad service filter's channel raster shows the
 // distance between the pair's outputs (the entry naming it; "8,00", the last

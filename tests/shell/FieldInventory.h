@@ -90,13 +90,10 @@ inline constexpr const char* kHidden =
 inline constexpr const char* kEmpty =
     "empty in every state walked: its entries come from a channel search or the card's answer, which the walk's plant does not give";
 inline constexpr const char* kOne = "greyed with its one entry in every state walked: nothing to choose";
-inline constexpr const char* kOnlyOne = "its one entry in every state walked: nothing to choose";
 inline constexpr const char* kGreyedF =
     "greyed in every state walked and typed by no other walk: no choice of the dialog within two steps opens it";
 inline constexpr const char* kGreyedL = "greyed in every state walked: no choice of the dialog within two steps opens it";
 inline constexpr const char* kEditable = "an editable list: the list rounds choose the fixed lists only";
-inline constexpr const char* kEnabled =
-    "opened only in a state the list rounds do not choose in: behind a choice that opens no number field";
 // The first entry that holds a place gives its reason.
 inline const Unwalked kUnwalked[] = {
     {"Karte_D_TWIN_Sheet", {115, 116, 124}, "", {"3:1384", "3:1386"},
@@ -126,7 +123,6 @@ inline const Unwalked kUnwalked[] = {
      "1582"}, kHidden},
     {"Karte_DVB_PAL_Twin_Sheet", {209, 210, 212, 213, 214, 215, 218, 219, 230}, "button \"Pegel / Frequenz\"", {
      "1883", "1884"}, kHidden},
-    {"Karte_DVB_PAL_Twin_Sheet", {91, 92, 211, 216, 224, 225, 226, 227, 231}, "button \"Tonnorm\"", {"1809"}, kEditable},
     {"Karte_D_TWIN_Sheet", {98}, "button \"Pegel\"", {"1576", "1578"}, kHidden},
     {"Karte_D_TWIN_Sheet", {98, 113, 120, 121, 122, 123, 124, 144, 145, 146, 147, 148, 208, 242, 245, 246}, "button \"Pegel\"", {
      "1577", "1579", "1582", "1583", "1584", "1883", "1884"}, kHidden},
@@ -146,7 +142,6 @@ inline const Unwalked kUnwalked[] = {
     {"Karte_Quad_TC_Sheet", {198, 199, 200, 201, 202, 203, 204, 205, 206}, "button \"Optionen\"", {"1652", "1657",
      "1658"}, kGreyedL},
     {"Karte_Quad_TC_Sheet", {198, 199, 200, 201, 206}, "button \"Optionen\"", {"2201", "2212", "2216"}, kHidden},
-    {"Karte_Quad_TC_Sheet", {198, 199, 200, 201, 202, 203, 204, 205, 206}, "button \"Tonnorm\"", {"1809"}, kEditable},
     {"Karte_Quad_TC_Sheet", {198, 199, 200, 201, 202, 203, 204, 205, 206}, "button \"Tonnorm\"", {"1808", "1816",
      "1817"}, kHidden},
     {"Karte_Router_Sheet", {248}, "button \"Pegel\"", {"1576", "1577", "1578", "1579", "1583", "1584", "1883",
@@ -202,7 +197,6 @@ inline const Unwalked kUnwalked[] = {
     {"Karte_DVB_PAL_Twin_Sheet", {209, 210, 211, 212, 213, 214, 215, 216, 224, 225, 226, 227, 228, 229, 230, 231}, "", {
      "0:1315", "0:1319", "1:1315", "1:1319"}, kEmpty},
     {"Karte_DVB_PAL_Twin_Sheet", {211, 216, 224, 225, 226, 227, 228, 229, 230, 231}, "", {"0:1320", "1:1320"}, kEmpty},
-    {"Karte_DVB_PAL_Twin_Sheet", {223}, "", {"1:1042"}, kEnabled},
     {"Karte_DVB_PAL_Twin_Sheet", {91, 92, 209, 210, 211, 212, 213, 214, 215, 216, 224, 225, 226, 227, 230, 231}, "", {
      "1:1286"}, kGreyedF},
     {"Karte_DVB_PAL_Twin_Sheet", {92, 209, 211, 212, 213, 216, 224, 225}, "", {"1:1625"}, kGreyedL},
@@ -235,13 +229,9 @@ inline const Unwalked kUnwalked[] = {
     {"Karte_DVB_PAL_Twin_Sheet", {212, 213, 214, 215, 218, 222, 223, 224, 225, 227, 229, 231}, "", {"0:1560",
      "1:1560"}, kHidden},
     {"Karte_D_Dlg", {96, 97, 103}, "", {"1128", "1727"}, kGreyedL},
-    {"Karte_D_TWIN_Sheet", {98}, "", {"1:1300", "1:1301"}, kGreyedF},
-    {"Karte_D_TWIN_Sheet", {112, 114, 115, 116, 120, 121, 123, 124, 242, 245, 246}, "", {"2:1300", "2:1301",
-     "3:1300", "3:1301"}, kGreyedF},
     {"Karte_D_TWIN_Sheet", {112, 114, 115, 116, 124}, "", {"2:1235", "2:1236", "2:1237", "2:1238", "2:1239",
      "2:1240", "3:1235", "3:1236", "3:1237", "3:1238", "3:1239", "3:1240"}, kGreyedF},
     {"Karte_D_TWIN_Sheet", {114, 115, 116, 124}, "", {"2:1233", "2:1234", "3:1233", "3:1234"}, kGreyedF},
-    {"Karte_D_TWIN_Sheet", {115, 116, 124}, "", {"3:1384", "3:1386"}, kGreyedF},
     {"Karte_D_TWIN_Sheet", {116, 124}, "", {"2:1229", "2:1230", "2:1231", "2:1232", "3:1229", "3:1230", "3:1231",
      "3:1232"}, kGreyedF},
     {"Karte_D_TWIN_Sheet", {98, 112, 113, 114, 115, 116, 120, 121, 123, 124, 242, 245, 246}, "", {"0:1215", "0:1226"}, kGreyedL},
@@ -251,8 +241,6 @@ inline const Unwalked kUnwalked[] = {
     {"Karte_D_TWIN_Sheet", {112, 113, 114, 115, 116, 120, 121, 123, 124, 242, 245, 246}, "", {"1:1215", "1:1226"}, kGreyedL},
     {"Karte_D_TWIN_Sheet", {112, 115, 116}, "", {"0:1227"}, kGreyedL},
     {"Karte_D_TWIN_Sheet", {98}, "", {"0:1227", "1:1384", "1:1386"}, kHidden},
-    {"Karte_D_TWIN_Sheet", {98, 112, 113, 114, 115, 116, 120, 121, 122, 123, 124, 144, 145, 146, 147, 148, 208, 242, 245, 246}, "", {
-     "0:1221", "0:1632"}, kHidden},
     {"Karte_D_TWIN_Sheet", {98, 112, 113, 114, 115, 116, 120, 121, 122, 123, 124, 144, 145, 208, 242, 245, 246}, "", {
      "0:1988", "0:1989"}, kHidden},
     {"Karte_D_TWIN_Sheet", {98, 112, 113, 114, 115, 116, 120, 121, 122, 123, 124, 146, 147, 148, 242, 245, 246}, "", {
@@ -309,7 +297,6 @@ inline const Unwalked kUnwalked[] = {
     {"Karte_Quad_SF_Sheet", {151}, "", {"1:1242", "1:1243"}, kHidden},
     {"Karte_Quad_TC_Sheet", {198, 199, 200, 201, 202, 203, 204, 205, 206}, "", {"3:2150", "3:2152"}, kEmpty},
     {"Karte_Quad_TC_Sheet", {198, 199, 200, 201, 206}, "", {"3:2153", "3:2154"}, kEmpty},
-    {"Karte_Quad_TC_Sheet", {198, 199, 200, 201, 206}, "", {"2:2156", "2:2158"}, kEnabled},
     {"Karte_Quad_TC_Sheet", {198, 199, 200, 201, 202, 203, 204, 205, 206}, "", {"1:1300", "1:1301", "1:1302",
      "1:1303"}, kGreyedF},
     {"Karte_Quad_TC_Sheet", {198, 199, 200, 201, 206}, "", {"2:1224", "2:1237"}, kGreyedF},
@@ -341,22 +328,14 @@ inline const Unwalked kUnwalked[] = {
      "3/1:1803", "3/1:1886", "3/2:1794", "3/2:1796", "3/2:1800", "3/2:1801", "3/2:1802", "3/2:1803", "3/2:1886",
      "3/3:1794", "3/3:1796", "3/3:1800", "3/3:1801", "3/3:1802", "3/3:1803", "3/3:1886", "5/0:1838", "5/1:1838",
      "5/2:1838", "5/3:1838"}, kHidden},
-    {"Karte_ServFilter_Sheet", {250, 252}, "", {"2:1630", "2:1632"}, kEnabled},
     {"Karte_ServFilter_Sheet", {196, 249, 250, 251, 252}, "", {"0:2107", "1:1215", "1:1217"}, kGreyedL},
     {"Karte_ServFilter_Sheet", {196, 250, 252}, "", {"1:1215", "1:1217", "1:1226", "1:1227", "1:1228", "1:1229"}, kHidden},
     {"Karte_ServFilter_Sheet", {249, 250}, "", {"2:1231", "2:1233", "2:1234", "2:1235", "2:1236", "2:1237"}, kHidden},
     {"Karte_ServFilter_Sheet", {249, 250, 251, 252}, "", {"2:1221", "2:1227"}, kHidden},
     {"Karte_ServFilter_Sheet", {249, 251}, "", {"2:1630", "2:1632"}, kHidden},
-    {"Karte_ServFilter_Sheet", {196, 250, 252}, "", {"3/1:1983"}, kOne},
-    {"Karte_ServFilter_Sheet", {249, 251}, "", {"3/0:1986"}, kOne},
-    {"Karte_ServFilter_Sheet", {249, 250}, "", {"3/0:1983", "3/1:1983", "3/1:1986"}, kOnlyOne},
     {"Karte_Tentrix_Sheet", {130, 131, 132, 221}, "", {"1:1236", "1:1237"}, kEmpty},
     {"Karte_Tentrix_Sheet", {131, 132, 221}, "", {"1:1238", "1:1239"}, kEmpty},
     {"Karte_Tentrix_Sheet", {132, 221}, "", {"1:1240", "1:1241", "1:1242", "1:1243"}, kEmpty},
-    {"Karte_Tentrix_Sheet", {130, 131, 132, 221}, "", {"1:1313", "1:1314", "1:1317", "1:1318"}, kEnabled},
-    {"Karte_Tentrix_Sheet", {131, 132, 221}, "", {"1:1315", "1:1316", "1:1321", "1:1323"}, kEnabled},
-    {"Karte_Tentrix_Sheet", {132, 221}, "", {"1:1325", "1:1326", "1:1328", "1:1329", "1:1331", "1:1332", "1:1334",
-     "1:1335"}, kEnabled},
     {"Karte_Tentrix_Sheet", {130}, "", {"1:1238", "1:1239", "1:1291", "1:1293", "1:1315", "1:1316", "1:1321",
      "1:1323"}, kHidden},
     {"Karte_Tentrix_Sheet", {130, 131}, "", {"1:1240", "1:1241", "1:1242", "1:1243", "1:1295", "1:1297", "1:1299",
@@ -370,8 +349,6 @@ inline const Unwalked kUnwalked[] = {
     {"Karte_Terr_Twin_Sheet", {160}, "", {"1:1844"}, kHidden},
     {"", {0}, "ProjectData", {"1726"}, kGreyedF},
     {"", {0}, "ProjectData", {"1359"}, kOne},
-    {"", {0}, "ProjectDataOfAnNk3IpGateway", {"1359"}, kOne},
-    {"", {0}, "ProjectDataOfAnNk4OverTcpIp", {"1359"}, kOne},
     {"", {0}, "SatIfDistribution", {"1513"}, kEmpty},
     {"", {0}, "SatInputM16", {"61295"}, kGreyedL},
 };
@@ -431,27 +408,19 @@ public:
                 place};
     }
 
-    // The reason `kUnwalked` gives for a place of a dialog's unwalked line; null: none.
-    static const char* ReasonFor(const std::string& dialog, const std::string& place,
-                                 std::span<const Unwalked> reasons = kUnwalked) {
+    // The entry of `kUnwalked` that gives the reason for a place of a
+    // dialog's unwalked line (the first that holds it); null: none.
+    static const Unwalked* EntryFor(const std::string& dialog, const std::string& place,
+                                    std::span<const Unwalked> reasons = kUnwalked) {
         const Place p = PlaceIn(dialog, place);
         for (const Unwalked& u : reasons)
-            if (u.Holds(p.type, p.dialog, p.place)) return u.why;
+            if (u.Holds(p.type, p.dialog, p.place)) return &u;
         return nullptr;
     }
-
-    // Every place of the lines' unwalked lines.
-    static std::vector<Place> UnwalkedPlaces(const QStringList& lines) {
-        std::vector<Place> out;
-        for (const QString& line : lines) {
-            if (line.startsWith(QLatin1Char('#')) || line.isEmpty()) continue;
-            const std::string name = line.section(QStringLiteral(" | "), 0, 0).toStdString();
-            for (const auto& [dialog, tokens] : Listed({line}, name))
-                if (IsUnwalkedLine(dialog))
-                    for (const std::string& t : tokens)
-                        if (!IsMark(t)) out.push_back(PlaceIn(dialog, t));
-        }
-        return out;
+    static const char* ReasonFor(const std::string& dialog, const std::string& place,
+                                 std::span<const Unwalked> reasons = kUnwalked) {
+        const Unwalked* u = EntryFor(dialog, place, reasons);
+        return u ? u->why : nullptr;
     }
 
     // The case's walk split in shares is one walk: its name without the share.
@@ -473,13 +442,16 @@ public:
         return d.section(QStringLiteral(", "), 0, 0).toStdString();
     }
 
-    // Every place of the lines' unwalked lines that no share of its walk
-    // reached, no walk of the same dialog typed (the plain walks', the /P
-    // case's, the free output's) and no reason explains, one problem each;
-    // only the dialogs of `caseName` where it is given (its own lines and its
-    // shares').
-    static std::vector<std::string> Unexplained(const QStringList& lines, const std::string& caseName = {},
-                                                std::span<const Unwalked> reasons = kUnwalked) {
+    // A place of an unwalked line that no share of its walk reached and no
+    // walk of the same dialog typed (the plain walks', the /P case's, the
+    // free output's): it needs a reason.
+    struct Unreached {
+        std::string walk, dialog, place;
+        bool field;
+    };
+    // Those of the lines; only the dialogs of `caseName` where it is given
+    // (its own lines and its shares').
+    static std::vector<Unreached> UnreachedPlaces(const QStringList& lines, const std::string& caseName = {}) {
         std::map<std::pair<std::string, std::string>, std::set<std::string>> left;   // by walk and dialog
         std::map<std::string, std::set<std::string>> typed;   // the places any walk typed, by dialog
         std::set<std::string> mine;
@@ -510,16 +482,25 @@ public:
                 if (!fresh) std::erase_if(it->second, [&](const std::string& t) { return !tokens.count(t); });
             }
         }
-        std::vector<std::string> problems;
+        std::vector<Unreached> out;
         for (const auto& [at, tokens] : left) {
             if (!caseName.empty() && !mine.count(at.second)) continue;
             const bool fields = EndsWith(at.second, kNoStateTypes);
             for (const std::string& t : tokens)
-                if (!IsMark(t) && !(fields && typed[DialogOf(at.second)].count(t)) && !ReasonFor(at.second, t, reasons))
-                    problems.push_back(at.first + " | " + at.second + ": " + (fields ? "field " : "list ") + t +
-                                       (fields ? ", typed by no walk," : ", chosen by no walk,") +
-                                       " has no reason in kUnwalked (FieldInventory.h): give one, or walk a state that reaches it");
+                if (!IsMark(t) && !(fields && typed[DialogOf(at.second)].count(t))) out.push_back({at.first, at.second, t, fields});
         }
+        return out;
+    }
+
+    // Every place no state reached that no reason explains, one problem each.
+    static std::vector<std::string> Unexplained(const QStringList& lines, const std::string& caseName = {},
+                                                std::span<const Unwalked> reasons = kUnwalked) {
+        std::vector<std::string> problems;
+        for (const Unreached& u : UnreachedPlaces(lines, caseName))
+            if (!ReasonFor(u.dialog, u.place, reasons))
+                problems.push_back(u.walk + " | " + u.dialog + ": " + (u.field ? "field " : "list ") + u.place +
+                                   (u.field ? ", typed by no walk," : ", chosen by no walk,") +
+                                   " has no reason in kUnwalked (FieldInventory.h): give one, or walk a state that reaches it");
         return problems;
     }
 

@@ -101,17 +101,20 @@ TEST(FieldInventory, WhatNoStateReachesIsToldAndNeedsAReason) {
 }
 
 // Every field and list no state reaches has its reason, and every reason
-// still explains one: a reason left behind would excuse a fault later.
+// still gives the reason for one: a reason left behind, or one an earlier
+// reason hides, would excuse a fault later.
 TEST(FieldInventory, EveryPlaceNoStateReachesHasAReasonAndEveryReasonAPlace) {
     const QStringList lines = Inventory::ReadLines();
     for (const std::string& p : Inventory::Unexplained(lines)) ADD_FAILURE() << p;
-    const std::vector<Inventory::Place> places = Inventory::UnwalkedPlaces(lines);
+    std::set<const fieldwalk::Unwalked*> giving;
+    for (const Inventory::Unreached& u : Inventory::UnreachedPlaces(lines))
+        giving.insert(Inventory::EntryFor(u.dialog, u.place));
     for (const fieldwalk::Unwalked& u : fieldwalk::kUnwalked) {
         std::string where = std::string(u.editor) + " " + u.dialog;
         for (int t : u.types) where += " " + std::to_string(t);
         for (const std::string& p : u.places) where += " " + p;
-        EXPECT_TRUE(std::any_of(places.begin(), places.end(), [&](const Inventory::Place& p) { return u.Holds(p.type, p.dialog, p.place); }))
-            << "the reason \"" << u.why << "\" (" << where << ") explains no place of field-inventory.txt: drop it";
+        EXPECT_TRUE(giving.count(&u)) << "the reason \"" << u.why << "\" (" << where
+                                      << ") gives the reason for no place of field-inventory.txt that no state reaches: drop it";
     }
 }
 

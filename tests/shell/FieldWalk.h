@@ -1155,12 +1155,18 @@ public:
         // ask to be opened again, are not walked. A prompt that refused what
         // was typed asks again: that is its way of staying open.
         const int walked = int(through.size());
-        if (depth_ > walked || entered_.count(depth_)) {
+        // An editor that closed itself as it was stored, to show the layout a
+        // choice asks for (another tuner kind), is opened again by the
+        // program: the user goes on there once.
+        const bool reopened = depth_ == walked && entered_.count(depth_) && mode == Mode::Type && closed &&
+                              refusedOnClose_.isEmpty() && g_reopenCardEditor && !reopened_;
+        if (!reopened && (depth_ > walked || entered_.count(depth_))) {
             if (depth_ == walked && mode == Mode::Type && (closed || !refusedOnClose_.isEmpty())) AskedAgain();
             g_rereadCard = 0;
             g_reopenCardEditor = 0;
             return ui::IDCANCEL;
         }
+        if (reopened) GoOnInTheReopened();
         entered_.insert(depth_);
         ++depth_;
         dlg.CreateForModal();
@@ -1171,7 +1177,8 @@ public:
             reached = true;
             // The state the walk is in is chosen in the dialog each time it
             // is walked; on reading back, the dialog shows what the card kept.
-            if (enter && mode != Mode::Read) {
+            // The choices made before it closed are the editor's to keep.
+            if (enter && mode != Mode::Read && !reopened) {
                 enter(dlg);
                 QCoreApplication::sendPostedEvents();
             }
@@ -1207,7 +1214,8 @@ public:
         Held held;
         LiveFields(dlg, &fields, false, &plainFields, met ? &held : nullptr);
         for (const Key& k : untyped) fields.erase(k);
-        if (met) met->Add(held, fields);
+        // The layout an editor reopened in is another state's, walked there.
+        if (met && !reopened_) met->Add(held, fields);
     }
 
     void Start(Mode m, Round r) {
@@ -1221,14 +1229,10 @@ public:
         entered_.clear();
         refusedOnClose_.clear();
         askedAgain_ = false;
-        typed.clear();
+        reopened_ = false;
         read.clear();
-        refused.clear();
-        meant.clear();
-        shownBefore.clear();
         plainFields.clear();
-        retyped_.clear();
-        named_.clear();
+        ForgetTyped();
         closed = false;
         reached = false;
     }
@@ -1780,6 +1784,30 @@ private:
         return false;
     }
 
+    // What an opening's typing learnt of the fields.
+    void ForgetTyped() {
+        typed.clear();
+        refused.clear();
+        meant.clear();
+        shownBefore.clear();
+        retyped_.clear();
+        named_.clear();
+    }
+
+    // What was typed into the editor that closed itself is the user's to
+    // type again in the one opened anew: the round types, stores and reads
+    // back there; what it shows in a layout of its own is found there.
+    void GoOnInTheReopened() {
+        reopened_ = true;
+        closed = false;
+        boxes.clear();
+        ForgetTyped();
+        if (findWhileTyping) {
+            fields.clear();
+            plainFields.clear();
+        }
+    }
+
     // The walked dialog closed and is opened again: a prompt that refused
     // what was typed asks again with it. Nothing of it was stored; its one
     // field is the one refused.
@@ -1843,6 +1871,7 @@ private:
     std::set<int> entered_;      // the depths whose dialog was opened in this run
     QString refusedOnClose_;
     bool askedAgain_ = false;
+    bool reopened_ = false;   // the walked editor was opened again after a choice's layout
 };
 
 // ---- The test --------------------------------------------------------------------------

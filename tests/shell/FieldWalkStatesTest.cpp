@@ -304,17 +304,21 @@ protected:
         // A list the user may type into keeps the text of the entry chosen:
         // the round types nothing of its own there.
         const std::set<Key> untypedBefore = walk.untyped;
-        walk.enter = [&walk, choices, chosen](ui::Dialog& d) {
+        walk.enter = [&walk, choices, chosen, lost = listsLost_](ui::Dialog& d) {
             const std::map<Key, Shown> before = ShownFields(d);
+            std::vector<Choice> made;
             // The greyed fields too, where what the choice derives into them is judged.
             const std::map<Key, Shown> greyedBefore = walk.judgeGreyed ? ShownFields(d, true) : std::map<Key, Shown>{};
             for (const Choice& c : choices) {
                 const std::map<Key, Shown> was = ShownFields(d);
                 if (const Made m = MakeChoice(d, c); m != Made::Yes) {
+                    // Not offered once the round's other choices are made: lost to them.
+                    if (c.ifOffered && lost) lost->push_back({c, false, {}});
                     if (c.ifOffered) continue;
                     walk.problems.push_back(walk.subject + ": the choice cannot be made");
                     break;
                 }
+                made.push_back(c);
                 if (walk.FindsFields()) JudgePick(d, c, was, walk);
                 // A base switch shows the numbers the fields showed, in the other base.
                 if (!c.press) continue;
@@ -325,6 +329,8 @@ protected:
                                                 now.text.toStdString() + "\" in the other base");
             }
             *chosen = ListsChosen(d, choices);
+            if (lost)
+                for (const LostList& l : LostListChoices(d, made, *chosen)) lost->push_back(l);
             for (const Key& key : KeysOfEditableChosen(d, *chosen)) walk.untyped.insert(key);
             const Effect effect = EffectOf(before, ShownFields(d));
             walk.answered.clear();
@@ -363,7 +369,7 @@ protected:
     // are chosen together, a round for each entry; in one round each list
     // takes another of its entries, so that two lists alike do not take the
     // same one. A list whose choice another choice of the round changed is
-    // not judged by that round.
+    // not judged by that round, but chosen again in rounds of its own.
     void WalkListEntries(WalkDesktop& walk, const std::string& subject, const std::function<void()>& open,
                          const std::vector<std::function<void(ui::Dialog&)>>& way, const std::vector<ListState>& states) {
         std::set<std::string> fills;   // each list with the entries it offers, once
@@ -389,35 +395,82 @@ protected:
                 if (s.state.empty() && dealt++ % shares_ != share_) continue;
                 fresh.push_back(&l);
             }
-            size_t rounds = 0;
-            for (const ListShown* l : fresh) rounds = std::max(rounds, EntriesTried(int(l->entries.size())).size());
+            // Each list with the entries it is chosen at in a pass of rounds.
+            using Tries = std::vector<std::pair<const ListShown*, std::vector<int>>>;
+            Tries tries;
+            for (const ListShown* l : fresh) tries.push_back({l, EntriesTried(int(l->entries.size()))});
             // What each round left in the records, for the codes the lists keep.
             std::vector<ListRound> kept;
             listRounds_ = &kept;
-            for (size_t r = 0; r < rounds; ++r) {
-                std::vector<Choice> choices = s.state;
-                for (size_t j = 0; j < fresh.size(); ++j) {
-                    const ListShown& l = *fresh[j];
-                    const std::vector<int> tried = EntriesTried(int(l.entries.size()));
-                    if (r >= tried.size()) continue;
-                    Choice c = l.at;
-                    c.entry = tried[(r + j) % tried.size()];
-                    if (std::any_of(std::begin(kEntriesLeftOut), std::end(kEntriesLeftOut), [&](const EntryLeftOut& o) {
-                            return std::count(o.types.begin(), o.types.end(), walk.cardType) && o.list == c.id &&
-                                   l.entries[size_t(c.entry)] == QLatin1String(o.entry);
-                        }))
-                        continue;
-                    c.was = l.at.entry;
-                    c.entryText = l.entries[size_t(c.entry)];
-                    c.ifOffered = true;
-                    c.what = "choosing \"" + c.entryText.toStdString() + "\" in list " + std::to_string(c.id);
-                    choices.push_back(c);
+            // A list whose entry another choice of its round changed (a level
+            // pair's partner moved it) or left unoffered is chosen again:
+            // first the lists so lost together, then each left still
+            // unjudged in a round of its own.
+            for (int pass = 0; pass < 3 && !tries.empty(); ++pass) {
+                std::vector<LostList> lost;
+                listsLost_ = &lost;
+                const auto round = [&](const Tries& lists, size_t r) {
+                    std::vector<Choice> choices = s.state;
+                    const size_t lostBefore = lost.size();
+                    for (size_t j = 0; j < lists.size(); ++j) {
+                        const ListShown& l = *lists[j].first;
+                        const std::vector<int>& tried = lists[j].second;
+                        if (r >= tried.size()) continue;
+                        Choice c = l.at;
+                        c.entry = tried[(r + j) % tried.size()];
+                        if (std::any_of(std::begin(kEntriesLeftOut), std::end(kEntriesLeftOut), [&](const EntryLeftOut& o) {
+                                return std::count(o.types.begin(), o.types.end(), walk.cardType) && o.list == c.id &&
+                                       l.entries[size_t(c.entry)] == QLatin1String(o.entry);
+                            }))
+                            continue;
+                        c.was = l.at.entry;
+                        c.entryText = l.entries[size_t(c.entry)];
+                        c.ifOffered = true;
+                        c.what = "choosing \"" + c.entryText.toStdString() + "\" in list " + std::to_string(c.id);
+                        choices.push_back(c);
+                    }
+                    walk.inventoried = false;
+                    walk.findWhileTyping = true;
+                    WalkState(walk, subject, open, way, choices, {Round::Own});
+                    walk.findWhileTyping = false;
+                    walk.inventoried = true;
+                    // Chosen with no other list, it shows another entry: the
+                    // dialog itself changed it (its store or its refresh).
+                    if (choices.size() == s.state.size() + 1)
+                        for (size_t k = lostBefore; k < lost.size(); ++k)
+                            if (lost[k].made)
+                                walk.problems.push_back(walk.subject + ", list " + std::to_string(lost[k].at.id) + ": \"" +
+                                                        lost[k].at.entryText.toStdString() +
+                                                        "\" chosen, the list shows \"" + lost[k].shown.toStdString() +
+                                                        "\" once the choice is made");
+                };
+                if (pass < 2) {
+                    size_t rounds = 0;
+                    for (const auto& t : tries) rounds = std::max(rounds, t.second.size());
+                    for (size_t r = 0; r < rounds; ++r) round(tries, r);
+                } else {
+                    for (const auto& t : tries)
+                        for (int e : t.second) round({{t.first, {e}}}, 0);
                 }
-                walk.inventoried = false;
-                walk.findWhileTyping = true;
-                WalkState(walk, subject, open, way, choices, {Round::Own});
-                walk.findWhileTyping = false;
-                walk.inventoried = true;
+                listsLost_ = nullptr;
+                // The entries lost in this pass that no round judged.
+                Tries again;
+                for (const auto& [l, tried] : tries) {
+                    std::vector<int> missed;
+                    for (int e : tried) {
+                        const auto sameEntry = [&](const Choice& c) { return c.path == l->at.path && c.entryText == l->entries[size_t(e)]; };
+                        if (std::none_of(lost.begin(), lost.end(), [&](const LostList& o) { return sameEntry(o.at); })) continue;
+                        const bool judged = std::any_of(kept.begin(), kept.end(), [&](const ListRound& k) {
+                            return std::any_of(k.chosen.begin(), k.chosen.end(), [&](const ListChosen& c) { return sameEntry(c.at); });
+                        });
+                        if (!judged) missed.push_back(e);
+                    }
+                    if (!missed.empty()) again.push_back({l, missed});
+                }
+                const bool alone = tries.size() == 1;
+                tries = again;
+                // A pass of one list gave it its rounds alone already.
+                if (pass == 1 && alone) break;
             }
             listRounds_ = nullptr;
             std::string in = subject;
@@ -428,6 +481,10 @@ protected:
     }
     // Where set, the list rounds' records are kept there as each is read back.
     std::vector<ListRound>* listRounds_ = nullptr;
+    // Where set, the list choices of a round that its other choices changed
+    // or left unoffered, so that the round does not judge them.
+    // (with the entry the list shows instead, or none where not offered).
+    std::vector<LostList>* listsLost_ = nullptr;
 
     // The user types a value of its own into every field of the state, then
     // makes a choice that writes fields anew: one that shows them in another
