@@ -338,14 +338,20 @@ protected:
             if (walk.judgeGreyed)
                 for (const Key& key : GreyedDerived(greyedBefore, ShownFields(d, true))) walk.answered.insert(key);
         };
-        walk.whenRead = [&walk, chosen, rounds = listRounds_](ui::Dialog& d) {
+        auto readBack = std::make_shared<bool>(false);
+        walk.whenRead = [&walk, chosen, readBack, rounds = listRounds_](ui::Dialog& d) {
+            *readBack = true;
             JudgeListsBack(d, *chosen, walk);
             NoteListsCompared(d, *chosen, walk);
             if (rounds && !chosen->empty()) rounds->push_back({*chosen, RecordsOfTheWalkedCard()});
         };
         walk.readDisabled = !choices.empty() && choices.back().entry >= 0;
         // A choice that only derives fields is judged by what it derived.
+        const size_t problemsBefore = walk.problems.size(), unreachedBefore = walk.unreached.size();
         WalkRounds(walk, walk.subject, open, rounds);
+        // A round that chose lists and ended unread, told nowhere, judged nothing.
+        if (!chosen->empty() && !*readBack && walk.problems.size() == problemsBefore && walk.unreached.size() == unreachedBefore)
+            walk.problems.push_back(walk.subject + ": the lists chosen are not read back");
         std::cout << walk.subject << ": " << walk.fields.size() << " number fields in the state\n";
         walk.whenRead = nullptr;
         walk.enter = nullptr;
