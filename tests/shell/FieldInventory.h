@@ -93,7 +93,6 @@ inline constexpr const char* kOne = "greyed with its one entry in every state wa
 inline constexpr const char* kGreyedF =
     "greyed in every state walked and typed by no other walk: no choice of the dialog within two steps opens it";
 inline constexpr const char* kGreyedL = "greyed in every state walked: no choice of the dialog within two steps opens it";
-inline constexpr const char* kEditable = "an editable list: the list rounds choose the fixed lists only";
 // The first entry that holds a place gives its reason.
 inline const Unwalked kUnwalked[] = {
     {"Karte_D_TWIN_Sheet", {115, 116, 124}, "", {"3:1384", "3:1386"},
@@ -261,11 +260,13 @@ inline const Unwalked kUnwalked[] = {
      "1:1211", "1:1214", "1:1215", "1:1228"}, kHidden},
     {"Karte_D_TWIN_Sheet", {144, 145, 146, 147, 148, 208}, "", {"0:1226", "1:1226"}, kHidden},
     {"Karte_D_TWIN_Sheet", {122}, "", {"0:1226", "1:1226"}, kOne},
-    {"Karte_D_Twin4_Sheet", {117, 118, 244, 247}, "", {"1:1221"}, kEditable},
+    {"Karte_D_Twin4_Sheet", {117, 118, 244, 247}, "", {"1:1221", "1:1222"},
+     "channel B keeps no RF output parameters (\"Keine HF-Ausgangsparameter!\"): greyed by design"},
+    {"Karte_D_Twin4_Sheet", {247}, "", {"1:1630"},
+     "channel B keeps no RF output parameters (\"Keine HF-Ausgangsparameter!\"): greyed by design"},
     {"Karte_D_Twin4_Sheet", {117, 118, 244, 247}, "", {"1:1211"}, kGreyedF},
     {"Karte_D_Twin4_Sheet", {117, 118}, "", {"0:1228", "1:1228"}, kGreyedL},
-    {"Karte_D_Twin4_Sheet", {117, 118, 244, 247}, "", {"0:1215", "0:1226", "1:1215", "1:1222", "1:1226"}, kGreyedL},
-    {"Karte_D_Twin4_Sheet", {247}, "", {"1:1630"}, kGreyedL},
+    {"Karte_D_Twin4_Sheet", {117, 118, 244, 247}, "", {"0:1215", "0:1226", "1:1215", "1:1226"}, kGreyedL},
     {"Karte_D_Twin4_Sheet", {117, 118, 244}, "", {"0:1630", "1:1630"}, kHidden},
     {"Karte_D_Twin4_Sheet", {117, 118, 244, 247}, "", {"0:1221", "0:1227", "1:1227"}, kHidden},
     {"Karte_QPSK_PAL", {102, 104}, "", {"1313"}, kEmpty},
