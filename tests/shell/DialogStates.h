@@ -423,13 +423,14 @@ struct LostList {
     bool made = false;
     QString shown;
 };
-// The list entries made by the last choice of their list that the lists no
-// longer show once every choice is made.
+// The round's own list entries (`ifOffered`, not the state's) made by the
+// last choice of their list that the lists no longer show once every choice
+// is made.
 inline std::vector<LostList> LostListChoices(ui::Dialog& dlg, const std::vector<Choice>& made,
                                              const std::vector<ListChosen>& chosen) {
     std::vector<LostList> out;
     for (auto c = made.begin(); c != made.end(); ++c) {
-        if (c->entry < 0 || c->press) continue;
+        if (c->entry < 0 || c->press || !c->ifOffered) continue;
         if (std::any_of(c + 1, made.end(), [&](const Choice& o) { return o.path == c->path; })) continue;
         if (std::any_of(chosen.begin(), chosen.end(), [&](const ListChosen& l) { return l.at.path == c->path; })) continue;
         auto* list = qobject_cast<QComboBox*>(ControlOf(dlg.Widget(), *c));

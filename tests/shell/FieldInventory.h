@@ -93,6 +93,8 @@ inline constexpr const char* kOne = "greyed with its one entry in every state wa
 inline constexpr const char* kGreyedF =
     "greyed in every state walked and typed by no other walk: no choice of the dialog within two steps opens it";
 inline constexpr const char* kGreyedL = "greyed in every state walked: no choice of the dialog within two steps opens it";
+inline constexpr const char* kTwin4ChannelB =
+    "channel B keeps no RF output parameters (\"Keine HF-Ausgangsparameter!\"): greyed by design";
 // The first entry that holds a place gives its reason.
 inline const Unwalked kUnwalked[] = {
     {"Karte_D_TWIN_Sheet", {115, 116, 124}, "", {"3:1384", "3:1386"},
@@ -260,10 +262,8 @@ inline const Unwalked kUnwalked[] = {
      "1:1211", "1:1214", "1:1215", "1:1228"}, kHidden},
     {"Karte_D_TWIN_Sheet", {144, 145, 146, 147, 148, 208}, "", {"0:1226", "1:1226"}, kHidden},
     {"Karte_D_TWIN_Sheet", {122}, "", {"0:1226", "1:1226"}, kOne},
-    {"Karte_D_Twin4_Sheet", {117, 118, 244, 247}, "", {"1:1221", "1:1222"},
-     "channel B keeps no RF output parameters (\"Keine HF-Ausgangsparameter!\"): greyed by design"},
-    {"Karte_D_Twin4_Sheet", {247}, "", {"1:1630"},
-     "channel B keeps no RF output parameters (\"Keine HF-Ausgangsparameter!\"): greyed by design"},
+    {"Karte_D_Twin4_Sheet", {117, 118, 244, 247}, "", {"1:1221", "1:1222"}, kTwin4ChannelB},
+    {"Karte_D_Twin4_Sheet", {247}, "", {"1:1630"}, kTwin4ChannelB},
     {"Karte_D_Twin4_Sheet", {117, 118, 244, 247}, "", {"1:1211"}, kGreyedF},
     {"Karte_D_Twin4_Sheet", {117, 118}, "", {"0:1228", "1:1228"}, kGreyedL},
     {"Karte_D_Twin4_Sheet", {117, 118, 244, 247}, "", {"0:1215", "0:1226", "1:1215", "1:1226"}, kGreyedL},

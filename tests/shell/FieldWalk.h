@@ -34,6 +34,7 @@
 #include "bus/XmlCardSequence.h"
 #include "cards/CardLibraries.h"
 #include "cards/common/CardEditorFrame.h"
+#include "planning/PlanningGlobals.h"
 #include "planning/TimerId.h"
 #include "cards/tsproc/Karte_Quad_SF_Output.h"
 #include "cards/tsproc/Karte_Quad_TC_Options.h"
