@@ -34,7 +34,9 @@ protected:
     }
 };
 
-// The type change itself, without the output channel the handler applies after it.
+// The row's own step of a type change, without the output channel the
+// handler applies after it and without the handler's new card for a type of
+// another editor (64 to 98 keeps the values only here).
 TEST_F(W_SystemRowsTest, QamDefaultsFollowTheChangeOfType) {
     struct Case {
         int from;
