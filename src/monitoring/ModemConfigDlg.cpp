@@ -173,6 +173,14 @@ void ModemConfigDlg::OnCancel() {
     EndDialog(ui::IDCANCEL);
 }
 
+// The generation decides which buttons and fields the dialog offers: they
+// follow it at once, however the rest of the read ends.
+void ModemConfigDlg::SetGeneration(int generation) {
+    if (generation == Generation()) return;
+    g_busController.SetU8(B::kControllerGeneration, static_cast<uint8_t>(generation));
+    ShowBlock();
+}
+
 bool ModemConfigDlg::ReadVersion() {
     uint8_t version[2] = {};
     if (Transact(CmdReadVersion, 0, version, sizeof version) != ResOk) return false;
@@ -197,7 +205,7 @@ bool ModemConfigDlg::ReadController() {
                        QStringLiteral("Information"), ui::MB_OK | ui::MB_ICONWARNING);
         return false;
     }
-    g_busController.SetU8(B::kControllerGeneration, static_cast<uint8_t>(device - kFirstControllerCode));
+    SetGeneration(device - kFirstControllerCode);
     const int generation = Generation();
     SetProgress(25);
 

@@ -27,6 +27,7 @@ public:
 
 private:
     int Generation() const;
+    void SetGeneration(int generation);
     int Transact(int command, int value = 0, void* buffer = nullptr, int size = 0);
     void SetProgress(int pos);
     void ShowVersion();

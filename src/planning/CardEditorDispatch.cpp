@@ -69,6 +69,45 @@ const CardEditorClass* CardEditorClassOf(int cardType) {
     return nullptr;
 }
 
+bool CardTypesShareLayout(int from, int to) {
+    if (from == to) return true;
+    const CardEditorClass* a = CardEditorClassOf(from);
+    return a && a == CardEditorClassOf(to);
+}
+
+void ApplyCardTypeChangeDefaults(int unit, int slot, int from, int to) {
+    if (from == to) return;
+    CardRecord& card = Card(unit, slot);
+    if (tr::kPalDefaultTypes.Has(to)) {
+        card.SetU8(CardRecord::kPalParams, 0x01);
+        card.SetU8(CardRecord::kPalParams + 1, 0x01);
+        card.SetU8(CardRecord::kPalParams + 2, 0x14);
+    }
+    if (tr::kFromNonQamTypes.Has(from) && tr::kToQamTypes.Has(to)) {
+        const uint8_t modulation = tr::kQam64DefaultTypes.Has(to) ? 0x33 : 0x30;
+        card.SetU8(CardRecord::kOutputModulation, modulation);
+        card.SetBcd(CardRecord::kOutputSymbolRate, IntToBcdWord(6900));
+        card.SetU8(CardRecord::kOutputModulationB, modulation);
+        card.SetBcd(CardRecord::kOutputSymbolRateB, IntToBcdWord(6900));
+    }
+    if (tr::kOutputs34OnAtChange.Has(to)) {
+        CardStreamRecord& stream = CardStream(unit, slot);
+        for (int output : {2, 3})
+            stream.SetU16(CardStreamRecord::OutputFlags(output), stream.U16(CardStreamRecord::OutputFlags(output)) | 1);
+    }
+}
+
+bool StartCardAsType(int unit, int slot, int type) {
+    CardRecord& card = Card(unit, slot);
+    if (CardTypesShareLayout(card.U8(CardRecord::kCardType), type)) return false;
+    // A new card: what an emptied slot holds, then what choosing the type there gives.
+    card.Clear();
+    CardStream(unit, slot).Clear();
+    card.SetU8(CardRecord::kCardType, static_cast<uint8_t>(type));
+    ApplyCardTypeChangeDefaults(unit, slot, 0, type);
+    return true;
+}
+
 void RegisterCardEditor(const char* className, CardEditorFactory factory) {
     if (factory)
         Registry()[className] = std::move(factory);

@@ -28,6 +28,23 @@ struct CardEditorClass {
 // (and for codes above 252).
 const CardEditorClass* CardEditorClassOf(int cardType);
 
+// Whether a card keeps its settings when its type changes between the two:
+// the sibling types of one editor read one record layout; any other pair
+// reads the same bytes as other settings.
+bool CardTypesShareLayout(int from, int to);
+
+// What a card gets beside its type when the type changes from `from` to `to`
+// (for a new card `from` is 0): the PAL and QAM output defaults and the
+// outputs 3 and 4 switched on.
+void ApplyCardTypeChangeDefaults(int unit, int slot, int from, int to);
+
+// Every change of a card's planned type passes here before anything else of
+// it: when the new type does not share the stored type's layout, the card
+// record and its stream record start as a new card of the new type (cleared,
+// with that type's defaults, the variant left to the caller) and true is
+// returned; otherwise nothing changes.
+bool StartCardAsType(int unit, int slot, int type);
+
 // The plain editors, which learn their card through SetCurrentCard, derive
 // from this besides their dialog class.
 class CurrentCardEditor {

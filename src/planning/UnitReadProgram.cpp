@@ -21,6 +21,7 @@
 #include "model/CardValueChecks.h"
 #include "model/Store.h"
 #include "planning/BaseUnitConfiguration.h"
+#include "planning/CardEditorDispatch.h"
 #include "planning/CardEditorSupport.h"
 #include "planning/MtpPassword.h"
 #include "planning/PlanningGlobals.h"
@@ -582,6 +583,7 @@ void W_SystemDlg::OnReadCardTypes() {
                 break;
             }
             if (r == ResOk || tr::kNoCardInSlot.Has(t) || ConfirmEmptySlot(*this, s)) {
+                planning::StartCardAsType(unit, s, copy.U8(CardRecord::kCardType));
                 card.SetU8(CardRecord::kCardType, copy.U8(CardRecord::kCardType));
                 card.SetU8(CardRecord::kVariant, copy.U8(CardRecord::kVariant));
             }

@@ -9,6 +9,7 @@
 #include "model/CardTypeSettings.h"
 #include "model/Store.h"
 #include "model/typerules/SystemDialog.h"
+#include "planning/CardEditorDispatch.h"
 #include "planning/CardTypeChoice.h"
 #include "planning/FrameMessage.h"
 #include "planning/PlanningGlobals.h"
@@ -362,11 +363,7 @@ void W_SystemDlg::OnUnitTypeChange() {
 void W_SystemDlg::OnCardTypeChange(int row) {
     int type = 0, variant = 0;
     SelectedCardType(TypeCombo(row), type, variant);
-    if (type != Card(g_currentUnit, row).U8(CardRecord::kCardType) && tr::kOutputs34OnAtChange.Has(type)) {
-        CardStreamRecord& stream = CardStream(g_currentUnit, row);
-        for (int output : {2, 3})
-            stream.SetU16(CardStreamRecord::OutputFlags(output), stream.U16(CardStreamRecord::OutputFlags(output)) | 1);
-    }
+    planning::StartCardAsType(g_currentUnit, row, type);
     ApplyCardTypeSelection(row, TypeCombo(row), ProgramCombo(row, 0), ProgramCombo(row, 1));
     RefillOutputChannelCombos(row, OutputCombo(row, 0), OutputCombo(row, 1));
     AskForOutputChannel(row, OutputCombo(row, 0));

@@ -6,6 +6,7 @@
 #include "model/Store.h"
 #include "model/ValueText.h"
 #include "model/typerules/SystemDialog.h"
+#include "planning/CardEditorDispatch.h"
 #include "planning/CardTypeChoice.h"
 #include "planning/PlanningGlobals.h"
 #include "planning/PlanningIds.h"
@@ -123,19 +124,8 @@ void W_SystemDlg::ApplyCardTypeSelection(int row, ui::ComboBox& typeCombo, ui::C
     card.SetU8(CardRecord::kCardType, static_cast<uint8_t>(t));
     card.SetU8(CardRecord::kVariant, static_cast<uint8_t>(variant));
 
-    if (tr::kPalDefaultTypes.Has(t) && t != old) {
-        card.SetU8(CardRecord::kPalParams, 0x01);
-        card.SetU8(CardRecord::kPalParams + 1, 0x01);
-        card.SetU8(CardRecord::kPalParams + 2, 0x14);
-    }
+    planning::ApplyCardTypeChangeDefaults(g_currentUnit, row, old, t);
     if (!tr::kKeepsProgramNamesB.Has(old) && !IsTwinFamily(t)) card.Fill(CardRecord::kProgramNamesB.offset, 181, 0);
-    if (tr::kFromNonQamTypes.Has(old) && tr::kToQamTypes.Has(t)) {
-        const uint8_t modulation = tr::kQam64DefaultTypes.Has(t) ? 0x33 : 0x30;
-        card.SetU8(CardRecord::kOutputModulation, modulation);
-        card.SetBcd(CardRecord::kOutputSymbolRate, IntToBcdWord(6900));
-        card.SetU8(CardRecord::kOutputModulationB, modulation);
-        card.SetBcd(CardRecord::kOutputSymbolRateB, IntToBcdWord(6900));
-    }
 
     const char* name = reinterpret_cast<const char*>(card.At(CardRecord::kName.offset));
     const char* nameB = reinterpret_cast<const char*>(card.At(CardRecord::kNameB.offset));

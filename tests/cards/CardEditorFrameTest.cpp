@@ -179,6 +179,32 @@ TEST_F(CardEditorFrameTest, AdoptingClosesAndTheNewTypesEditorReadsOnItsFirstTic
     }
 }
 
+// The identity read adopts the installed type before it reads anything of
+// the record: a type whose editor reads another layout starts as a new card
+// of it, a sibling type of the planned one keeps every planned value.
+TEST_F(CardEditorFrameTest, AnAdoptedTypeOfAnotherEditorStartsAsANewCard) {
+    for (const int installed : {80, 113}) {
+        SCOPED_TRACE(installed);
+        CardRecord& c = Prepare(0, 112, installed);
+        c.SetBcd(CardRecord::kInputFrequency, IntToBcdWord(1194));
+        c.SetU8(700, 9);
+        CardStream(0, 0).SetU8(400000, 9);
+        const bool fresh = installed == 80;
+        NextRun<SheetTestEditor>([](SheetTestEditor& e) { e.Read(); });
+        desktop.ExpectMessageBox(kAdoptQuestion, ui::IDYES);
+        NextRun<SheetTestEditor>([&](SheetTestEditor&) {
+            g_rereadCard = 0;   // closed unread: the record as the adoption left it
+            EXPECT_EQ(c.U8(CardRecord::kCardType), installed);
+            EXPECT_EQ(c.Ansi(CardRecord::kName), fresh ? "" : "Alt");
+            EXPECT_EQ(c.Bcd(CardRecord::kInputFrequency), IntToBcdWord(fresh ? 0 : 1194));
+            EXPECT_EQ(c.U8(700), fresh ? 0 : 9);
+            EXPECT_EQ(CardStream(0, 0).U8(400000), fresh ? 0 : 9);
+        });
+        Details(0);
+        EXPECT_EQ(desktop.PendingExpectations(), 0u);
+    }
+}
+
 TEST_F(CardEditorFrameTest, EditorWithoutTimerReadsOnceWhenShownAfterAnAdoption) {
     cards::CycleSettings noTimer = SingleTestEditor::Cycles();
     noTimer.timerMs = 0;

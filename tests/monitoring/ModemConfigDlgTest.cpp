@@ -396,6 +396,30 @@ TEST_F(ModemConfigLanTest, FourthGenerationReadsAndProgramsThroughTheProjectFile
     EXPECT_EQ(g_busController.Text(F::kIdentificationCode), QStringLiteral("NK4CODE"));
 }
 
+// A read that finds an NK 4 where an NK 3 is planned offers the NK 4's
+// transfer at once: when the read fails after that (its version, or the
+// controller's project file), "Buscontroller programmieren" is gone, or it
+// would send the file on disk without the save the transfer makes.
+TEST_F(ModemConfigLanTest, AFailedReadShowsTheButtonsOfTheGenerationItFound) {
+    for (const bool versionFails : {true, false}) {
+        SCOPED_TRACE(versionFails ? "the version read fails" : "no project file to import");
+        g_busController.SetU8(F::kControllerGeneration, 2);
+        if (versionFails) controller.refusedCommands[0x42] = 0x81;
+        dlg = std::make_unique<ModemConfigDlg>();
+        ASSERT_TRUE(dlg->Create());
+        ASSERT_TRUE(dlg->Item(IDC_MODEM_PROGRAM)->IsVisible());
+        dlg->ButtonItem(IDC_MODEM_READ).Click();
+        controller.refusedCommands.clear();
+        EXPECT_EQ(g_busController.U8(F::kControllerGeneration), 3);
+        EXPECT_EQ(dlg->GetItemText(IDC_MODEM_TYPE_NAME), QStringLiteral("NK 4"));
+        EXPECT_TRUE(dlg->Item(IDC_MODEM_TRANSFER_NK4)->IsVisible());
+        EXPECT_FALSE(dlg->Item(IDC_MODEM_PROGRAM)->IsVisible());
+        EXPECT_FALSE(dlg->Item(IDC_MODEM_READ)->IsVisible());
+        EXPECT_FALSE(dlg->Item(IDC_MODEM_IDENT)->IsEnabled());
+        dlg->DestroyWindow();
+    }
+}
+
 // A transfer that breaks off in the middle of a file leaves the controller
 // part of the project: the box says so, and the project stays marked for a
 // new transfer although the transfer cleared the mark before it began.

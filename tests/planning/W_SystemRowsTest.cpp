@@ -1,5 +1,9 @@
 // Card-type and program choices of the planning rows and what they write
 // into the card records.
+#include <cstring>
+#include <string>
+#include <vector>
+
 #include "planning/PlanningTestSupport.h"
 #include "satellite/SatTestFiles.h"
 
@@ -30,7 +34,9 @@ protected:
     }
 };
 
-// The type change itself, without the output channel the handler applies after it.
+// The row's own step of a type change, without the output channel the
+// handler applies after it and without the handler's new card for a type of
+// another editor (64 to 98 keeps the values only here).
 TEST_F(W_SystemRowsTest, QamDefaultsFollowTheChangeOfType) {
     struct Case {
         int from;
@@ -61,6 +67,58 @@ TEST_F(W_SystemRowsTest, QamDefaultsFollowTheChangeOfType) {
             EXPECT_EQ(card.U8(CardRecord::kOutputModulationB), 0x11);
         }
         dlg.DestroyWindow();
+    }
+}
+
+// A type whose editor reads the record in another layout starts as a new card
+// of that type: a PAL receiver's 1194 MHz, 27500 kS/s and 487,2 MHz would be
+// the FM quad's inputs 11,94, 27,50 and 48,72 MHz. Sibling types of one
+// editor keep every value.
+TEST_F(W_SystemRowsTest, ATypeChangeAcrossEditorsStartsANewCardOfTheType) {
+    struct Case {
+        int from;
+        const char* to;
+        bool fresh;
+    } cases[] = {
+        {104, "FM-Quad 162", true},       {64, "QAM-Twin TM 98", true}, {80, "Radio-Twin 81", true},
+        {98, "QAM-Twin TM 112", false},   {66, "SAT analog 64", false}, {102, "DVB-S/PAL 104", false},
+    };
+    // The row's card and stream record after the type was chosen in it.
+    auto chosen = [this](int from, const char* to, CardRecord& card, std::vector<uint8_t>& stream) {
+        planningtest::ResetPlanningState();
+        SetDevice(0, kDeviceEightSlot);
+        if (from) {
+            CardRecord& c = Plan(0, 0, from);
+            c.SetAnsi(CardRecord::kName, "Alt");
+            c.SetBcd(CardRecord::kInputFrequency, IntToBcdWord(1194));
+            c.SetBcd(CardRecord::kInputSymbolRate, IntToBcdWord(2750));
+            c.SetBcd(CardRecord::kOutputFrequency, IntToBcdWord(4872));
+            c.SetU8(700, 9);
+            CardStream(0, 0).SetU8(400000, 9);
+        }
+        Open();
+        ChooseType(0, QString::fromLatin1(to));
+        card = Card(0, 0);
+        const CardStreamRecord& s = CardStream(0, 0);
+        stream.assign(s.At(0), s.At(0) + sizeof(CardStreamRecord));
+        dlg.DestroyWindow();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.from) + " -> " + c.to);
+        CardRecord changed, fresh;
+        std::vector<uint8_t> changedStream, freshStream;
+        chosen(c.from, c.to, changed, changedStream);
+        if (c.fresh) {
+            chosen(0, c.to, fresh, freshStream);
+            EXPECT_EQ(std::memcmp(changed.At(0), fresh.At(0), sizeof(CardRecord)), 0);
+            EXPECT_TRUE(changedStream == freshStream);
+        } else {
+            EXPECT_EQ(changed.Ansi(CardRecord::kName), "Alt");
+            EXPECT_EQ(changed.Bcd(CardRecord::kInputFrequency), IntToBcdWord(1194));
+            EXPECT_EQ(changed.Bcd(CardRecord::kInputSymbolRate), IntToBcdWord(2750));
+            EXPECT_EQ(changed.U8(700), 9);
+            EXPECT_EQ(changedStream[400000], 9);
+        }
     }
 }
 

@@ -236,6 +236,28 @@ TEST_F(TerrTwinAndQuadFmcTest, FmConverterRefusesFrequenciesOutsideTheFmBand) {
     EXPECT_TRUE(headEnd.requests.empty());
 }
 
+// A PAL receiver's row changed to the FM quad: the receiver's 1194 MHz,
+// 27500 kS/s and 487,2 MHz would be the quad's inputs 11,94, 27,50 and
+// 48,72 MHz. The quad starts as a new card, and its editor programs it.
+TEST_F(TerrTwinAndQuadFmcTest, AQuadChosenForAPalReceiverProgramsWhatItsEditorAccepts) {
+    CardRecord& c = Prepare(0, 104, 162);
+    c.SetBcd(CardRecord::kInputFrequency, IntToBcdWord(1194));
+    c.SetBcd(CardRecord::kInputSymbolRate, IntToBcdWord(2750));
+    c.SetBcd(CardRecord::kOutputFrequency, IntToBcdWord(4872));
+    Choose(dlg.TypeCombo(0), QStringLiteral("FM-Quad 162"));
+    ASSERT_EQ(c.U8(CardRecord::kCardType), 162);
+    NextRun<Fmc>([](Fmc& e) {
+        for (int i = 0; i < 4; ++i) EXPECT_NE(e.inputPage.GetItemText(kFmcInputs[i].frequency), QStringLiteral("11,94"));
+        e.Program();
+        EXPECT_TRUE(e.IsModalRunning());
+    });
+    const size_t boxes = desktop.Boxes().size();
+    Details(0);
+    for (size_t i = boxes; i < desktop.Boxes().size(); ++i)
+        EXPECT_FALSE(desktop.Boxes()[i].caption == QStringLiteral("Fehleingabe!")) << desktop.Boxes()[i].text.toStdString();
+    EXPECT_EQ(CountCommand(0x03), 1) << "the card record was programmed";
+}
+
 TEST_F(TerrTwinAndQuadFmcTest, FmConverterLongNamesStayUnlessTyped) {
     CardRecord& c = Prepare(0, 162);
     c.SetAnsi(TextField{88, 21}, "Ein sehr langer Name");

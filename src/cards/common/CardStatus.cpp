@@ -6,6 +6,7 @@
 #include "model/CardTypeRules.h"
 #include "model/CardTypeTable.h"
 #include "model/Store.h"
+#include "planning/CardEditorDispatch.h"
 #include "planning/PlanningGlobals.h"
 #include "platform/sys/Numbers.h"
 #include "platform/ui/Desktop.h"
@@ -87,6 +88,7 @@ int AskAdoptInstalledCardType(ui::Window* owner) {
                        title, ui::MB_YESNO | ui::MB_ICONQUESTION) != ui::IDYES)
         return 0;
     g_rereadCard = 1;
+    planning::StartCardAsType(unit, slot, installed);
     Card(unit, slot).SetU8(CardRecord::kCardType, static_cast<uint8_t>(installed));
     return 1;
 }
