@@ -157,7 +157,10 @@ TEST_F(OnlineRoutingTest, ALostSignalTheReadingReportsIsNotNews) {
         page.ReadStreamInfo();
         auto news = [&] { return page.Get<ui::Control>(IDC_ONLINE_NEWS).IsVisible(); };
         Stream(0).status[1] = 0x80;
-        desktop.whileBoxShown = [&] { page.OnTimer(kTimerNews); };
+        desktop.whileBoxShown = [&] {
+            page.OnTimer(kTimerNews);
+            EXPECT_FALSE(news());   // not behind the box either
+        };
         desktop.ExpectMessageBox(QStringLiteral("Kein Eingangssignal!"), QStringLiteral("Eingang B"));
         page.ReadStreamInfo();
         desktop.whileBoxShown = nullptr;

@@ -1023,7 +1023,8 @@ TEST_F(DemoHeadEndTest, TwinQamCardsMeasureWhatTheirRecordTunes) {
 
     g_currentUnit = 1;
     g_currentSlot = 2;
-    desktop.ExpectMessageBox(QStringLiteral("Die Karte wurde neu gestartet!"), QStringLiteral("Information"));
+    desktop.ExpectMessageBox(QStringLiteral("Neustart ausführen?"), ui::IDYES);
+    desktop.ExpectMessageBox(QStringLiteral("Die Karten wurden neu gestartet!"), QStringLiteral("Information"));
     RestartCards(nullptr);
     std::vector<LogbookEntry> entries;
     ASSERT_EQ(ReadCardLogbook(nullptr, 1, 2, entries), LogbookRead::Done);

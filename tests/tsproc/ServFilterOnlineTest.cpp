@@ -335,7 +335,10 @@ TEST_F(ServFilterOnlineTest, ALostSignalTheReadingReportsIsNotNews) {
             page.ReadStreamInfo();
             auto news = [&] { return page.Get<ui::Control>(IDC_SFO_NEWS).IsVisible(); };
             sim::SetRawInputStatus(State(0), 2, 0x80);
-            desktop.whileBoxShown = [&] { Tick(page, TiAuxRefresh); };
+            desktop.whileBoxShown = [&] {
+                Tick(page, TiAuxRefresh);
+                EXPECT_FALSE(news());   // not behind the box either
+            };
             desktop.ExpectMessageBox(QStringLiteral("Kein Eingangssignal!"), QString::fromLatin1(caption));
             page.ReadStreamInfo();
             desktop.whileBoxShown = nullptr;
