@@ -327,9 +327,10 @@ TEST_F(ServFilterOnlineTest, NewsShowOnNewInformationAndOnceOnALostSignal) {
 // The news check ticks on inside the reading's boxes; a lost signal the reading
 // reports there is not news, then or afterwards, in both families.
 TEST_F(ServFilterOnlineTest, ALostSignalTheReadingReportsIsNotNews) {
-    for (const auto& [type, caption] : {std::pair{192, "Kanal A2"}, std::pair{250, "Eingang B"}}) {
-        SCOPED_TRACE(type);
-        Prepare(0, type, {0, 1});
+    for (const auto& c : {std::pair{192, "Kanal A2"}, std::pair{250, "Eingang B"}}) {
+        SCOPED_TRACE(c.first);
+        const char* caption = c.second;
+        Prepare(0, c.first, {0, 1});
         sim::ScriptServiceFilterInputs(State(0), 2);
         RunOnline(0, [&](ServFilterSheet&, ServFilterOnline& page) {
             page.ReadStreamInfo();
