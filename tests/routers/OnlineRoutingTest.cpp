@@ -140,22 +140,10 @@ TEST_F(OnlineRoutingTest, TheNewsLabelShowsOnNewInformationAndOnceOnALostSignal)
         page.OnTimer(kTimerNews);
         EXPECT_FALSE(news());
         EXPECT_TRUE(page.Engine().newsArmed);
-        // Leaving the page disarms the check.
-        page.OnKillActive();
-        EXPECT_FALSE(page.Engine().newsArmed);
-    });
-}
 
-// The news check ticks on inside the reading's boxes; a lost signal the reading
-// reports there is not news, then or afterwards.
-TEST_F(OnlineRoutingTest, ALostSignalTheReadingReportsIsNotNews) {
-    Prepare(0, 248, 248);
-    UseInputs(0, {0, 1});
-    Stream(0).inputs[1] = SmallStream(0x0401);
-    Stream(0).inputs[2] = SmallStream(0x0402);
-    RunOnline(0, [&](RouterSheet&, OnlineRouting& page) {
-        page.ReadStreamInfo();
-        auto news = [&] { return page.Get<ui::Control>(IDC_ONLINE_NEWS).IsVisible(); };
+        // The check ticks on inside the reading's boxes: a lost signal the
+        // reading reports there is not news, then or afterwards.
+        Stream(0).status[0] = 0;
         Stream(0).status[1] = 0x80;
         desktop.whileBoxShown = [&] {
             page.OnTimer(kTimerNews);
@@ -168,6 +156,9 @@ TEST_F(OnlineRoutingTest, ALostSignalTheReadingReportsIsNotNews) {
         EXPECT_TRUE(page.Engine().newsArmed);
         page.OnTimer(kTimerNews);
         EXPECT_FALSE(news());
+        // Leaving the page disarms the check.
+        page.OnKillActive();
+        EXPECT_FALSE(page.Engine().newsArmed);
     });
 }
 
