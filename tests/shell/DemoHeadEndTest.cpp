@@ -1037,6 +1037,33 @@ TEST_F(DemoHeadEndTest, TwinQamCardsMeasureWhatTheirRecordTunes) {
                                    "Barker ==>Tuner is locked"}));
 }
 
+// A restart stands in the logbook of every kind of stream card with the head
+// end's date, in the record format of its type: the router's table record,
+// the quad service filter's and the service filter's date and time; then
+// each input that has its signal.
+TEST_F(DemoHeadEndTest, LogbooksNoteARestartWithTheHeadEndsDate) {
+    ReadAllUnits();
+    desktop.AllowMessageBox(QStringLiteral("Neustart ausführen?"), ui::IDYES);
+    desktop.AllowMessageBox(QStringLiteral("neu gestartet!"), ui::IDOK);
+    for (auto [unit, slot, locked] : {std::tuple{0, 3, "Tuner is locked (Input B)"}, std::tuple{1, 7, "Barker ==>Tuner is locked"},
+                                      std::tuple{0, 4, "Barker ==>Tuner is locked"}}) {
+        SCOPED_TRACE(testing::Message() << unit + 1 << "/" << slot + 1);
+        g_currentUnit = unit;
+        g_currentSlot = slot;
+        RestartCards(nullptr);
+        std::vector<LogbookEntry> entries;
+        ASSERT_EQ(ReadCardLogbook(nullptr, unit, slot, entries), LogbookRead::Done);
+        QStringList events;
+        for (const LogbookEntry& e : entries) {
+            EXPECT_EQ(LogbookDateText(e.day), QStringLiteral("14.12.2026"));
+            events << LogbookEventText(Card(unit, slot).U8(CardRecord::kCardType), e);
+        }
+        ASSERT_EQ(events.size(), 3);
+        EXPECT_EQ(events.front(), "Board is restarted");
+        EXPECT_EQ(events.back(), locked);
+    }
+}
+
 // The rates a service filter measures move a little from one reading to the
 // next, about the rates of its streams.
 TEST_F(DemoHeadEndTest, MeasuredRatesMoveFromReadToRead) {

@@ -308,7 +308,9 @@ void StreamCard::NoteSignalChanges(const SimCard& card, CardState& s, bool resta
     if (carriers.empty()) return;
     for (int input = 1; input <= 4; ++input) {
         const Record* tuning = TuningRecord(s, input);
-        const bool tuned = s.tunedByRecord ? input <= 2 : tuning != nullptr && InUse(*tuning);
+        // The others name only a useful and a barker channel: inputs 1 and 2.
+        const bool named = InputsByNumber(s.type) || input <= 2;
+        const bool tuned = named && (s.tunedByRecord ? input <= 2 : tuning != nullptr && InUse(*tuning));
         if (!tuned) {
             s.signalSeen.erase(input);
             continue;
