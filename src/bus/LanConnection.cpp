@@ -11,6 +11,7 @@
 #include "bus/ReplaceStatus.h"
 #include "model/ProjectFile.h"
 #include "model/Store.h"
+#include "model/TypedIpAddress.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/CodePage.h"
 #include "platform/ui/Desktop.h"
@@ -238,7 +239,8 @@ int LoginBusController(ui::Window* owner) {
     }
     if (dlg.DoModal() != ui::IDOK) return ResLoginCancelled;
 
-    if (!storedIp.isEmpty() && storedIp != dlg.ipAddress) {
+    // A stored 0.0.0.0 is no address, as an empty one: the entered one is taken without asking.
+    if (!IpAddressFieldText(storedIp).isEmpty() && storedIp != dlg.ipAddress) {
         const QString text = QStringLiteral(
                                  "Die eingegebene IP-Adresse (%1) entspricht nicht der in den Projektdaten hinterlegten "
                                  "IP-Adresse (%2)!\n\nDie eingegebene IP-Adresse wird jetzt in die Projektdaten "

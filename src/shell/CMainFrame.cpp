@@ -245,8 +245,12 @@ void CMainFrame::FitPaneWidth(int pane) {
     SetPaneWidth(pane, std::max(5 * int(text.size()), needed));
 }
 
+bool CMainFrame::LanInterfaceInUse() const {
+    return g_busController.U8(BusControllerBlock::kControllerGeneration) == 3 && g_project.I32(ProjectBlock::kUseTcpIp);
+}
+
 void CMainFrame::UpdateInterfacePane() {
-    if (g_busController.U8(BusControllerBlock::kControllerGeneration) == 3 && g_project.I32(ProjectBlock::kUseTcpIp)) {
+    if (LanInterfaceInUse()) {
         SetPaneText(4, QStringLiteral("    Schnittstelle: LAN"));
         return;
     }

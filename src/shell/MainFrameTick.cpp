@@ -131,6 +131,7 @@ void CMainFrame::ShowUsbPane() {
     usbStateShown = g_usbAdapterPresent;
     interfacePaneText = QStringLiteral("   Schnittstelle: USB");
     if (g_usbAdapterPresent) interfacePaneText += QStringLiteral(" (aktiv)");
+    if (LanInterfaceInUse()) return;
     SetPaneText(4, interfacePaneText);
     FitPaneWidth(4);
 }
