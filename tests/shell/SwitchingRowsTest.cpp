@@ -100,8 +100,9 @@ TEST_F(SwitchingRows, ARowIsClosedInTheTickThatAppliesItsCopy) {
 
 // Each path that ends the switchings leaves every row of the shown unit open
 // and as a newly opened window has it, whether the path rebuilds the window
-// (the tick's revert after a logout or an idle time-out, a load) or reuses it
-// ("Neu", the close prompt of a cancelled "Öffnen", a new controller address).
+// (the tick's revert after a logout or an idle time-out, a load, a controller
+// import) or reuses it ("Neu", the close prompt of a cancelled "Öffnen", a
+// new controller address).
 TEST_F(SwitchingRows, EveryPathThatEndsTheSwitchingsOpensTheRows) {
     const struct {
         const char* path;
@@ -140,18 +141,25 @@ TEST_F(SwitchingRows, EveryPathThatEndsTheSwitchingsOpensTheRows) {
              EXPECT_EQ(g_projectPath, dir.FilePath("NK_Import/Anlage.m16"));
          }},
     };
-    for (const auto& p : paths) {
-        SCOPED_TRACE(p.path);
-        TestFrame& f = SwitchedUnit3();
-        f.Planning().OnTimer(TiPlanningTick);
-        p.run(f);
-        EXPECT_EQ(g_replacementsPending, 0);
-        EXPECT_EQ(g_replacementsApplied, 0);
-        ExpectRowsAsInANewWindow(f);
-        frame.reset();
-        g_lanSocket.Close();
-        ControllerLists(sim::DemoReplaceStatus());
-    }
+    // A window opened while the switching lasts has every row closed.
+    for (const bool reopened : {false, true})
+        for (const auto& p : paths) {
+            SCOPED_TRACE(p.path);
+            SCOPED_TRACE(reopened ? "unit shown again during the switching" : "unit shown before the login");
+            TestFrame& f = SwitchedUnit3();
+            if (reopened) {
+                f.SendCommand(kShowUnitCommands[2]);
+                ASSERT_FALSE(f.Planning().TypeCombo(1).IsEnabled());
+            }
+            f.Planning().OnTimer(TiPlanningTick);
+            p.run(f);
+            EXPECT_EQ(g_replacementsPending, 0);
+            EXPECT_EQ(g_replacementsApplied, 0);
+            ExpectRowsAsInANewWindow(f);
+            frame.reset();
+            g_lanSocket.Close();
+            ControllerLists(sim::DemoReplaceStatus());
+        }
 }
 
 }  // namespace
