@@ -9,6 +9,7 @@
 #include "bus/NK4_Socket.h"
 #include "bus/OnlineRecords.h"
 #include "bus/ProjectExchangeCommands.h"
+#include "bus/ReplaceStatus.h"
 #include "bus/XmlCardSequence.h"
 #include "model/CardTypeSettings.h"
 #include "model/CardTypeTable.h"
@@ -111,6 +112,7 @@ CMainFrame::CMainFrame(const QStringList& args, const QString& executableDir)
 CMainFrame::~CMainFrame() {
     projectFileHooks() = ProjectFileHooks();
     projectExchangeHooks().newProject = nullptr;
+    SetReplacementsChangedHook(nullptr);
     // The owned windows go before the frame's own widgets.
     planningWindow.reset();
     channelOverview.reset();
@@ -166,6 +168,7 @@ void CMainFrame::InstallProjectFileHooks() {
     hooks.projectLoaded = [this](bool sync) { OnProjectLoaded(sync); };
     hooks.projectSaved = [this] { OnProjectSaved(); };
     hooks.updateInterfacePane = [this] { UpdateInterfacePane(); };
+    SetReplacementsChangedHook([this] { ReinitialisePlanningWindow(); });
 }
 
 void CMainFrame::PreCreateWindow() {
