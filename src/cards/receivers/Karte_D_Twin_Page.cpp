@@ -394,8 +394,8 @@ bool Karte_D_Twin_Page::StoreChannel() {
     // just before) stays where the planning window keeps it, or is refused.
     if (channel_ == 1 && Item(IDC_TP_OUTPUT_FREQUENCY)->IsEnabled()) {
         const Typed<uint16_t> b = ReadTvFrequency(GetItemText(IDC_TP_OUTPUT_FREQUENCY));
-        if (b && !ChannelBStaysBesideChannelA(FrequencyField::Output(this, IDC_TP_OUTPUT_FREQUENCY, wrongEntry), *b, 0.0,
-                                              kTvFrequencyTenthsMax / 10.0, QStringLiteral("Kanal B"), QStringLiteral("Kanal A")))
+        if (!ChannelBStaysBesideChannelA(FrequencyField::Output(this, IDC_TP_OUTPUT_FREQUENCY, wrongEntry), b.value, 0.0,
+                                         kTvFrequencyTenthsMax / 10.0, QStringLiteral("Kanal B"), QStringLiteral("Kanal A")))
             return false;
     }
     if (!FrequencyTextToBcd(FrequencyField::Output(this, IDC_TP_OUTPUT_FREQUENCY, wrongEntry), r.At(f.outputFrequency + 1), 0))
