@@ -10,6 +10,7 @@
 #include "harness/TypeText.h"
 #include "model/Bcd.h"
 #include "model/ValueText.h"
+#include "planning/TimerId.h"
 #include "planning/CardEditorSupport.h"
 #include "planning/UnitReadProgramTestSupport.h"
 #include "shell/ShellGlobals.h"
@@ -101,7 +102,9 @@ TEST_F(ChannelBBesideChannelATest, TypedChannelBComesBackAsTypedIsRefusedOrIsGre
         {120, kQamTwin, false, "+101", O::Refused, 1, 100},
         {120, kQamTwin, false, "9999", O::Refused, 1, 100},
         {146, kQamTwin, false, "abc", O::Refused, 1, 100},
-        {112, kQamTwin, true, "+1288", O::Kept},
+        // A free A that the timer follows 8 MHz above on these: greyed there.
+        {112, kQamTwin, true, "", O::Greyed, 80},
+        {120, kQamTwin, true, "+1288", O::Kept},
         {247, kTwin4, false, "9999", O::Refused, 80, 80},
         {247, kTwin4, false, "+80", O::Kept},
         // The twin-4 cards that keep no channel B frequency.
@@ -128,6 +131,7 @@ TEST_F(ChannelBBesideChannelATest, TypedChannelBComesBackAsTypedIsRefusedOrIsGre
             UpdateOutputChannelName(0, 0, 1, 0);
         }
         dlg.SetCurrentUnit(0);
+        dlg.RefreshUnitView();
         Edit(c, [](cards::CardSheetEditor&, ui::Window&) {});   // B where the window puts it
         g_directEntryEnabled = 1;
         if (c.freeA) {
@@ -184,6 +188,58 @@ TEST_F(ChannelBBesideChannelATest, TypedChannelBComesBackAsTypedIsRefusedOrIsGre
             EXPECT_EQ(page.GetItemText(c.editor.field), Shown(c, expected)) << "reopened";
         });
         EXPECT_EQ(Tenths(FollowerWord(c)), expected) << "after the reopened editor";
+        g_directEntryEnabled = 0;
+    }
+}
+
+// Channel A typed under direct entry: the editor stores channel B where it
+// shows it, and that is where the planning window keeps it (the QAM twin 112
+// had stored B beside the old A and shown A + 8 MHz only when reopened; the
+// DVB-to-PAL twins followed a free A by the norm's step, not over the band
+// gap as the window does).
+TEST_F(ChannelBBesideChannelATest, ChannelATypedLeavesChannelBWhereTheEditorShowedIt) {
+    const struct {
+        int type;
+        EditorPlace editor;
+        bool freeA;
+        int typedA;   // 0.1 MHz
+        int b;        // channel B then, 0.1 MHz
+    } cases[] = {
+        {112, kQamTwin, false, 5120, 5200},   {115, kQamTwin, false, 5123, 5203},
+        {80, kAnalogueTwin, false, 2942, 3012}, {85, kAnalogueTwin, false, 2942, 3032},
+        {209, kDvbPalTwin, true, 2942, 3032},  {91, kDvbPalTwin, true, 2942, 3012},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(std::to_string(k.type) + " A typed " + std::to_string(k.typedA));
+        planningtest::ResetPlanningState();
+        SetDevice(0, kDeviceEightSlot);
+        SetDevice(1, kDeviceEightSlot);
+        CardRecord& r = PlanTuned(0, 0, k.type, 0, 20);
+        dlg.SetCurrentUnit(0);
+        dlg.RefreshUnitView();
+        Case c{k.type, k.editor, k.freeA, QString(), Outcome::Kept};
+        c.page = 0;
+        Edit(c, [](cards::CardSheetEditor&, ui::Window&) {});
+        if (k.freeA) {
+            r.SetBcd(CardRecord::kOutputFrequency, IntToBcdWord(Tenths(CardRecord::kOutputFrequency) + 3));
+            r.SetAnsi(CardRecord::kOutputChannel, "frei");
+            dlg.RefreshUnitView();
+        }
+        g_directEntryEnabled = 1;
+        Edit(c, [&](cards::CardSheetEditor& e, ui::Window& page) {
+            ASSERT_TRUE(page.Item(k.editor.field)->IsEnabled());
+            test::TypeInField(test::TypedLineEdit(page, k.editor.field), Shown(c, k.typedA));
+            for (int i = 0; i < 3; ++i) e.OnTimer(TiCardRefresh);
+            e.OnOK();
+            EXPECT_FALSE(e.IsModalRunning());
+        });
+        EXPECT_EQ(Tenths(CardRecord::kOutputFrequencyB), k.b);
+        c.page = 1;
+        Edit(c, [&](cards::CardSheetEditor& e, ui::Window& page) {
+            EXPECT_EQ(page.GetItemText(k.editor.field), Shown(c, k.b));
+            e.OnOK();
+        });
+        EXPECT_EQ(Tenths(CardRecord::kOutputFrequencyB), k.b);
         g_directEntryEnabled = 0;
     }
 }
