@@ -53,6 +53,17 @@ protected:
     }
     ~ChannelBBesideChannelATest() override { g_directEntryEnabled = 0; }
 
+    // A project with only this card, its channel A on raster row 20 (K 12),
+    // shown in the planning window.
+    CardRecord& PlanAfresh(int type) {
+        planningtest::ResetPlanningState();
+        SetDevice(0, kDeviceEightSlot);
+        SetDevice(1, kDeviceEightSlot);
+        CardRecord& r = PlanTuned(0, 0, type, 0, 20);
+        dlg.SetCurrentUnit(0);
+        dlg.RefreshUnitView();
+        return r;
+    }
     static int Tenths(size_t word) { return BcdWordToInt(Card(0, 0).Bcd(word)); }
     static size_t FollowerWord(const Case& c) {
         if (c.type == 88) return c.page == 3 ? CardRecord::kOutputFrequency2B : CardRecord::kOutputFrequency2;
@@ -120,18 +131,14 @@ TEST_F(ChannelBBesideChannelATest, TypedChannelBComesBackAsTypedIsRefusedOrIsGre
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.type) + " page " + std::to_string(c.page) + (c.freeA ? " free A" : " named A") +
                      " typed " + c.typed.toStdString());
-        planningtest::ResetPlanningState();
-        SetDevice(0, kDeviceEightSlot);
-        SetDevice(1, kDeviceEightSlot);
-        CardRecord& r = PlanTuned(0, 0, c.type, 0, 20);
+        CardRecord& r = PlanAfresh(c.type);
         if (c.page == 3) {
             // 2A on the channel two rows above 1A.
             const TvChannelRow& row = g_tvChannelTable[22];
             r.SetBcd(CardRecord::kOutputFrequencyB, BcdWord::FromPairs(row.vision[0], row.vision[1]));
             UpdateOutputChannelName(0, 0, 1, 0);
+            dlg.RefreshUnitView();
         }
-        dlg.SetCurrentUnit(0);
-        dlg.RefreshUnitView();
         Edit(c, [](cards::CardSheetEditor&, ui::Window&) {});   // B where the window puts it
         g_directEntryEnabled = 1;
         if (c.freeA) {
@@ -204,19 +211,15 @@ TEST_F(ChannelBBesideChannelATest, ChannelATypedLeavesChannelBWhereTheEditorShow
         bool freeA;
         int typedA;   // 0.1 MHz
         int b;        // channel B then, 0.1 MHz
+        bool followsOnScreen = false;   // channel B's page shows it before the close
     } cases[] = {
         {112, kQamTwin, false, 5120, 5200},   {115, kQamTwin, false, 5123, 5203},
         {80, kAnalogueTwin, false, 2942, 3012}, {85, kAnalogueTwin, false, 2942, 3032},
-        {209, kDvbPalTwin, true, 2942, 3032},  {91, kDvbPalTwin, true, 2942, 3012},
+        {209, kDvbPalTwin, true, 2942, 3032, true}, {91, kDvbPalTwin, true, 2942, 3012, true},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(std::to_string(k.type) + " A typed " + std::to_string(k.typedA));
-        planningtest::ResetPlanningState();
-        SetDevice(0, kDeviceEightSlot);
-        SetDevice(1, kDeviceEightSlot);
-        CardRecord& r = PlanTuned(0, 0, k.type, 0, 20);
-        dlg.SetCurrentUnit(0);
-        dlg.RefreshUnitView();
+        CardRecord& r = PlanAfresh(k.type);
         Case c{k.type, k.editor, k.freeA, QString(), Outcome::Kept};
         c.page = 0;
         Edit(c, [](cards::CardSheetEditor&, ui::Window&) {});
@@ -230,6 +233,9 @@ TEST_F(ChannelBBesideChannelATest, ChannelATypedLeavesChannelBWhereTheEditorShow
             ASSERT_TRUE(page.Item(k.editor.field)->IsEnabled());
             test::TypeInField(test::TypedLineEdit(page, k.editor.field), Shown(c, k.typedA));
             for (int i = 0; i < 3; ++i) e.OnTimer(TiCardRefresh);
+            if (k.followsOnScreen) {
+                EXPECT_EQ(e.Sheet().GetPage(1)->GetItemText(k.editor.field), Shown(c, k.b));
+            }
             e.OnOK();
             EXPECT_FALSE(e.IsModalRunning());
         });
