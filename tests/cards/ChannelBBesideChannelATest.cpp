@@ -113,8 +113,7 @@ TEST_F(ChannelBBesideChannelATest, TypedChannelBComesBackAsTypedIsRefusedOrIsGre
         {120, kQamTwin, false, "+101", O::Refused, 1, 100},
         {120, kQamTwin, false, "9999", O::Refused, 1, 100},
         {146, kQamTwin, false, "abc", O::Refused, 1, 100},
-        // A free A that the timer follows 8 MHz above on these: greyed there.
-        {112, kQamTwin, true, "", O::Greyed, 80},
+        {112, kQamTwin, true, "+1288", O::Kept},
         {120, kQamTwin, true, "+1288", O::Kept},
         {247, kTwin4, false, "9999", O::Refused, 80, 80},
         {247, kTwin4, false, "+80", O::Kept},

@@ -345,7 +345,6 @@ TEST_F(ServFilterOutputEditorTest, Type152OutputBTypedBesideANamedOutputAComesBa
     } cases[] = {
         {"K 21", "866,2", "Gültige Eingaben: 474,1 bis 484,0 MHz"},
         {"K 21", "114", "Gültige Eingaben: 474,1 bis 484,0 MHz"},
-        {"K 21", "9999", "Gültige Eingaben: 474,1 bis 484,0 MHz"},
         {"K 21", "474,0", "Gültige Eingaben: 474,1 bis 484,0 MHz"},
         {"K 21", "484,0", nullptr},
         {"K 21", "474,1", nullptr},

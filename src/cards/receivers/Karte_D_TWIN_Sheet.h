@@ -96,7 +96,7 @@ private:
     void ShowTunerLayout(bool terrestrial);
     // Channel B where channel A as stored leaves it: beside a named A where
     // the planning window puts it, beside a free A that the timer follows
-    // 8 MHz above it; none where B is the user's to type.
+    // 8 MHz above it; none where B is the user's.
     std::optional<int> ChannelBBesideStoredA() const;
     bool StoreChannelBBesideA(const QString& wrongEntry);
     int channel_;

@@ -252,25 +252,21 @@ std::optional<int> Karte_D_Twin_Page::ChannelBBesideStoredA() const {
 }
 
 bool Karte_D_Twin_Page::StoreChannelBBesideA(const QString& wrongEntry) {
-    const std::optional<int> b = ChannelBBesideStoredA();
     // A channel B the user did not type goes where channel A, stored just
     // before, leaves it: beside a named A where the planning window puts it,
     // beside a free A where the timer shows it; the store takes the text.
-    if (b && KeepsStoredValue(this, IDC_TP_OUTPUT_FREQUENCY)) {
-        ui::SetAnswerText(*this, IDC_TP_OUTPUT_FREQUENCY, FormatBcdFrequency(IntToBcdWord(*b), false));
+    if (KeepsStoredValue(this, IDC_TP_OUTPUT_FREQUENCY)) {
+        const std::optional<int> b = ChannelBBesideStoredA();
+        const Typed<uint16_t> shown = ReadTvFrequency(GetItemText(IDC_TP_OUTPUT_FREQUENCY));
+        if (b && !(shown && *shown == *b))
+            ui::SetAnswerText(*this, IDC_TP_OUTPUT_FREQUENCY, FormatBcdFrequency(IntToBcdWord(*b), false));
         return true;
     }
-    if (!Item(IDC_TP_OUTPUT_FREQUENCY)->IsEnabled()) return true;
     // Typed under direct entry, it stays where the planning window keeps it
     // beside a named A, or is refused with the range that does.
     const Typed<uint16_t> typed = ReadTvFrequency(GetItemText(IDC_TP_OUTPUT_FREQUENCY));
-    if (!ChannelBStaysBesideChannelA(FrequencyField::Output(this, IDC_TP_OUTPUT_FREQUENCY, wrongEntry), typed.value, 0.0,
-                                     kTvFrequencyTenthsMax / 10.0, QStringLiteral("Kanal B"), QStringLiteral("Kanal A")))
-        return false;
-    // Beside a free A that the timer follows, only what it shows stays.
-    if (!b || ChannelBFollowsNamedLeader(Rec()) || (typed && *typed == *b)) return true;
-    return RefuseFrequency(FrequencyField::Output(this, IDC_TP_OUTPUT_FREQUENCY, wrongEntry),
-                           QStringLiteral("Gültige Eingaben: %1 bis %1 MHz").arg(FormatBcdFrequency(IntToBcdWord(*b), false)));
+    return ChannelBStaysBesideChannelA(FrequencyField::Output(this, IDC_TP_OUTPUT_FREQUENCY, wrongEntry), typed.value, 0.0,
+                                       kTvFrequencyTenthsMax / 10.0, QStringLiteral("Kanal B"), QStringLiteral("Kanal A"));
 }
 
 void Karte_D_Twin_Page::Refresh() {
@@ -279,9 +275,7 @@ void Karte_D_Twin_Page::Refresh() {
     const int t = Type();
     const bool direct = g_directEntryEnabled != 0;
     for (int id : {IDC_TP_IF_FREQUENCY, IDC_TP_INPUT, IDC_TP_SYMBOL_RATE, IDC_TP_CODE_RATE}) EnableItem(id, direct);
-    // Channel B beside a free channel A that the timer follows shows what it follows, greyed.
-    const bool followsFreeA = channel_ == 1 && ChannelBBesideStoredA() && !ChannelBFollowsNamedLeader(r);
-    EnableItem(IDC_TP_OUTPUT_FREQUENCY, !followsFreeA && (direct || (channel_ == 0 && r.Ansi(f.outputChannel) == "frei")));
+    EnableItem(IDC_TP_OUTPUT_FREQUENCY, direct || (channel_ == 0 && r.Ansi(f.outputChannel) == "frei"));
     const uint8_t flags = r.U8(f.flags);
     CheckRadioButton(IDC_TP_SPECTRUM_NORMAL, IDC_TP_SPECTRUM_INVERTED,
                      (flags & kInverted) ? IDC_TP_SPECTRUM_INVERTED : IDC_TP_SPECTRUM_NORMAL);
