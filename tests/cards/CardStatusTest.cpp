@@ -28,6 +28,9 @@ TEST_F(CardStatus, DecodedTexts) {
         {80, 0x12, 0x80, "Hardwarekonfiguration!", "Es liegt ein Gerätefehler vor!"},
         {80, 0x12, 0, "Hardwarefehler!", "Es liegt ein Gerätefehler vor!"},
         {80, 0x05, 0, "Hardwarefehler!", "Es liegt ein Gerätefehler vor!"},
+        {80, 0x04, 0, nullptr, nullptr},     // below the first generation's fault codes
+        {112, 0x0F, 0, "Kein Eingangssignal!", "Überprüfen Sie die Einstellungen und die Anschlüsse!"},
+        {112, 0x10, 0, "Hardwarefehler!", "Es liegt ein Gerätefehler vor!"},
         {80, 0x02, 0, "Kein Eingangssignal!", "überprüfen Sie die Einstellungen und die Anschlüsse!"},
         {104, 0x02, 0, "Kein Eingangssignal!", "Überprüfen Sie die Einstellungen und die Anschlüsse!"},
         {77, 0x01, 0, "Kanalfilter nicht gesteckt!", "Bitte stecken Sie das Kanalfilter oder deaktivieren Sie es!"},
