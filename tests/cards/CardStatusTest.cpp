@@ -198,6 +198,21 @@ TEST_F(SpareCard, YesCopiesOnceWithBothChannelsOff) {
     EXPECT_EQ(desktop.Boxes().size(), 1u);
 }
 
+// The failed card's level goes 3 down where its own flags have no level
+// option (bit 0x40 of channel A's) and the level is above 3.
+TEST_F(SpareCard, TheLevelGoesDownByThreeOnlyAboveThreeAndWithoutTheLevelOption) {
+    struct Case { uint8_t flagsA, level, expected; };
+    const Case cases[] = {{0x02, 3, 3}, {0x02, 4, 1}, {0x42, 4, 4}, {0x42, 20, 20}};
+    for (const Case& c : cases) {
+        g_unitStatus[1].SetU8(UnitStatusRecord::kSavedFlagsA + 5, c.flagsA);
+        Card(0, 2).SetU8(CardRecord::kOutputLevel, c.level);
+        Card(1, 5).Clear();
+        desktop.ExpectMessageBox(question, ui::IDYES);
+        TransferSpareCardParameters(host.get());
+        EXPECT_EQ(Card(1, 5).U8(CardRecord::kOutputLevel), c.expected) << int(c.flagsA) << " " << int(c.level);
+    }
+}
+
 TEST_F(SpareCard, NothingToAsk) {
     const CardRecord failedBefore = Card(1, 5);
     // No replacements pending.
