@@ -5,6 +5,7 @@
 
 #include "bus/BusGlobals.h"
 #include "bus/BusTrace.h"
+#include "bus/LanLinks.h"
 #include "bus/NK4_Socket.h"
 #include "bus/NK_Login.h"
 #include "bus/ProjectExchange.h"
@@ -274,7 +275,7 @@ int LoginBusController(ui::Window* owner) {
             if (g_replacementsPending || g_replacementsApplied)
                 g_lanSocket.closed = 1;
             else
-                g_lanSocket.Close();
+                CloseLanConnection();
             ShowLoginMessage(owner, ResNoConnection);
             return ResNoConnection;
         }

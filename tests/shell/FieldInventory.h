@@ -485,7 +485,7 @@ public:
                 if (!IsUnwalkedLine(dialog)) continue;
                 if (name == caseName) mine.insert(dialog);
                 auto [it, fresh] = left.insert({{WalkOf(name), dialog}, tokens});
-                if (!fresh) std::erase_if(it->second, [&](const std::string& t) { return !tokens.count(t); });
+                if (!fresh) std::erase_if(it->second, [&tokens = tokens](const std::string& t) { return !tokens.count(t); });
             }
         }
         std::vector<Unreached> out;

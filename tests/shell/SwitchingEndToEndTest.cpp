@@ -55,51 +55,87 @@ TEST_F(SwitchingOverLan, TheSpareReadAfterASwitchingFromAnEmptySlotIsKeptAtEvery
     kept("saved after the logout and reopened");
 }
 
-// The link breaks and the login that connects anew gets no status answer:
-// the switchings of the earlier connection stay applied only until the
+// The link breaks and the login that connects anew gets no status answer,
+// in each phase of a switching. With none reported the socket closes at
+// once. Reported and not yet taken, applied, or applied and fetched again by
+// a login the tick has not yet compared, the switchings stay only until the
 // tick, which closes the socket and reverts them; the rows the switching
 // closed (the failed card's and the spare's with its copy) open again.
-TEST_F(SwitchingOverLan, AStatusTimeOutAfterAReconnectLeavesTheSocketToTheTickThatRevertsTheSwitchings) {
+TEST_F(SwitchingOverLan, AStatusTimeOutAfterAReconnectLeavesTheSocketToTheTickInEveryPhase) {
     TestFrame& f = StartLanProject();
     PlanUnit3();
     const CardRecord failed = Card(2, 0), spare = Card(2, 3);
     f.SendCommand(kShowUnitCommands[2]);
     Deliver();
     W_SystemDlg& planning = f.Planning();
-    LogIn(f);
-    ASSERT_EQ(g_replacementsApplied, 1);
-    ASSERT_TRUE(SpareHoldsCopy(2, 3));
-    planning.OnTimer(TiPlanningTick);
-    for (int row : {0, 3}) {
-        EXPECT_FALSE(planning.TypeCombo(row).IsEnabled()) << row;
-        EXPECT_FALSE(planning.Item(kDetailsIds[row])->IsEnabled()) << row;
-    }
-    EXPECT_TRUE(planning.TypeCombo(1).IsEnabled());
+    enum class Phase { None, Reported, Applied, FetchedAgain };
+    struct Case {
+        Phase phase;
+        const char* name;
+    };
+    const Case cases[] = {{Phase::None, "none reported"},
+                          {Phase::Reported, "reported, not yet taken"},
+                          {Phase::Applied, "applied"},
+                          {Phase::FetchedAgain, "applied and fetched again"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool reported = c.phase != Phase::None;
+        const bool applied = c.phase == Phase::Applied || c.phase == Phase::FetchedAgain;
+        if (reported) {
+            ControllerLists(sim::DemoReplaceStatus());
+        } else {
+            std::lock_guard<std::mutex> lock(nk4.mutex);
+            nk4.files.erase("replace_status.txt");
+        }
+        f.SendCommand(ID_NK4_LOGIN);
+        Deliver();
+        if (c.phase != Phase::Reported) f.OnTimer(TiMainTick);
+        if (c.phase == Phase::FetchedAgain) {
+            g_lanSocket.closed = 1;
+            ASSERT_EQ(LoginBusController(&f), ResOk);
+            ASSERT_EQ(g_replacementsRenewed, 1);
+        }
+        ASSERT_EQ(g_replacementsPending, reported ? 1 : 0);
+        ASSERT_EQ(g_replacementsApplied, applied ? 1 : 0);
+        ASSERT_EQ(SpareHoldsCopy(2, 3), applied);
+        if (applied) {
+            planning.OnTimer(TiPlanningTick);
+            for (int row : {0, 3}) {
+                EXPECT_FALSE(planning.TypeCombo(row).IsEnabled()) << row;
+                EXPECT_FALSE(planning.Item(kDetailsIds[row])->IsEnabled()) << row;
+            }
+            EXPECT_TRUE(planning.TypeCombo(1).IsEnabled());
+        }
 
-    nk4.Inject(sim::LanFault::Silent, 1, LanStatus);
-    desktop.ExpectMessageBox(QStringLiteral("Es konnte keine LAN-Verbindung zu\n127.0.0.1 (Port 2001)"));
-    g_lanSocket.closed = 1;   // as the far end's close marks it
-    const int connections = Connections();
-    EXPECT_EQ(LoginBusController(&f), ResNoConnection);
-    EXPECT_EQ(Connections(), connections + 1);
-    EXPECT_TRUE(g_lanSocket.IsOpen());
-    EXPECT_EQ(g_lanSocket.closed, 1);
-    EXPECT_EQ(g_replacementsApplied, 1) << "until the tick";
+        nk4.Inject(sim::LanFault::Silent, 1, LanStatus);
+        desktop.ExpectMessageBox(QStringLiteral("Es konnte keine LAN-Verbindung zu\n127.0.0.1 (Port 2001)"));
+        g_lanSocket.closed = 1;   // as the far end's close marks it
+        const int connections = Connections();
+        EXPECT_EQ(LoginBusController(&f), ResNoConnection);
+        EXPECT_EQ(Connections(), connections + 1);
+        EXPECT_EQ(g_lanSocket.IsOpen(), reported) << "left to the tick";
+        if (reported) {
+            EXPECT_EQ(g_lanSocket.closed, 1);
+        }
+        EXPECT_EQ(g_replacementsApplied, applied ? 1 : 0) << "until the tick";
 
-    f.OnTimer(TiMainTick);
-    EXPECT_FALSE(g_lanSocket.IsOpen());
-    EXPECT_EQ(g_replacementsApplied, 0);
-    EXPECT_EQ(g_replacementsPending, 0);
-    EXPECT_EQ(FailedMark(2, 0), 0);
-    EXPECT_TRUE(SameRecord(Card(2, 0), failed));
-    EXPECT_TRUE(SameRecord(Card(2, 3), spare));
-    for (int row : {0, 3}) {
-        EXPECT_TRUE(planning.TypeCombo(row).IsEnabled()) << row;
-        EXPECT_TRUE(planning.Item(kDetailsIds[row])->IsEnabled()) << row;
+        f.OnTimer(TiMainTick);
+        EXPECT_FALSE(g_lanSocket.IsOpen());
+        EXPECT_EQ(g_replacementsApplied, 0);
+        EXPECT_EQ(g_replacementsPending, 0);
+        EXPECT_EQ(g_replacementsRenewed, 0);
+        EXPECT_EQ(FailedMark(2, 0), 0);
+        EXPECT_TRUE(SameRecord(Card(2, 0), failed));
+        EXPECT_TRUE(SameRecord(Card(2, 3), spare));
+        for (int row : {0, 3}) {
+            EXPECT_TRUE(planning.TypeCombo(row).IsEnabled()) << row;
+            EXPECT_TRUE(planning.Item(kDetailsIds[row])->IsEnabled()) << row;
+        }
+        f.OnTimer(TiMainTick);
+        EXPECT_EQ(g_lanOnline, 0);
+        EXPECT_EQ(f.GetPaneText(3), "             OFFLINE");
+        EXPECT_EQ(desktop.PendingExpectations(), 0u);
     }
-    f.OnTimer(TiMainTick);
-    EXPECT_EQ(g_lanOnline, 0);
-    EXPECT_EQ(f.GetPaneText(3), "             OFFLINE");
 }
 
 // A login that connects anew over switchings still applied fetches the
