@@ -1,10 +1,8 @@
 // The A/V encoder editor: the start values of a new card, the ASI rate, the
 // COFDM output, the ID display, lists without a selection, and its tables
 // against the simulated card.
-#include <cstring>
-#include <memory>
-
 #include "QamTestSupport.h"
+#include "harness/CardRecordsSnapshot.h"
 #include "harness/TypeText.h"
 
 namespace {
@@ -143,16 +141,14 @@ TEST_F(AvEncoderTest, AnInputChosenWithARefusedEntryStoresNothing) {
         e.SetItemText(IDC_AV_SERVICE_NAME, QStringLiteral("Neu"));
         e.Combo(IDC_AV_SYMBOL_RATE).SetCurSel(-1);
         e.Combo(IDC_AV_SYMBOL_RATE).SetText(QStringLiteral("0,500"));
-        const CardRecord card = Card(0, 0);
-        const auto stream = std::make_unique<CardStreamRecord>(CardStream(0, 0));
+        const test::CardRecordsSnapshot before;
         desktop.ExpectMessageBox(QStringLiteral("Die eingegebene Ausgangssymbolrate ist ungültig!"));
         e.Combo(IDC_AV_INPUT).SelectByUser(1);   // CVBS
         EXPECT_EQ(desktop.PendingExpectations(), 0u);
         EXPECT_FALSE(e.Item(IDC_AV_AUDIO_GAIN)->IsVisible());
         e.OnCancel();
-        EXPECT_EQ(std::memcmp(card.Bytes(), Card(0, 0).Bytes(), sizeof card), 0);
-        EXPECT_EQ(std::memcmp(stream->Bytes(), static_cast<const CardStreamRecord&>(CardStream(0, 0)).Bytes(),
-                              sizeof(CardStreamRecord)), 0);
+        EXPECT_TRUE(before.CardUnchanged());
+        EXPECT_TRUE(before.StreamUnchanged());
     });
 }
 

@@ -2,14 +2,13 @@
 // use it: layout by type and tuner mode, the stores of DVB-C, DVB-T and
 // DVB-T2 with PLP and lock, the frontend question, and the checks.
 #include <QWidget>
-#include <cstring>
 #include <functional>
-#include <memory>
 #include <utility>
 
 #include "cards/CardsTestSupport.h"
 #include "cards/routers/MultiStandardInput.h"
 #include "cards/routers/TsInputFunctions.h"
+#include "harness/CardRecordsSnapshot.h"
 #include "harness/TypeText.h"
 #include "model/StreamBlocks.h"
 #include "platform/ui/Controls.h"
@@ -249,13 +248,12 @@ TEST_F(MultiStandardInputTest, ARefusalOnAModeChangeOrAFrontendSwitchStoresNothi
         page.frequencyCheck = true;
         test::TypeText(p, IDC_MS_PACKAGE[0], QStringLiteral("Neu"));
         test::TypeText(p, k.field, QString::fromLatin1(k.refused));
-        const CardRecord card = Card(0, 0);
-        const auto stream = std::make_unique<S>(Stream());
+        const test::CardRecordsSnapshot before;
         desktop.ExpectMessageBox(k.refusal);
         k.store(p);
         EXPECT_EQ(desktop.PendingExpectations(), 0u);
-        EXPECT_EQ(std::memcmp(card.Bytes(), Card(0, 0).Bytes(), sizeof card), 0);
-        EXPECT_EQ(std::memcmp(stream->Bytes(), static_cast<const S&>(Stream()).Bytes(), sizeof(S)), 0);
+        EXPECT_TRUE(before.CardUnchanged());
+        EXPECT_TRUE(before.StreamUnchanged());
         page.frequencyCheck = false;
         sheet.RemovePage(&page);
     }

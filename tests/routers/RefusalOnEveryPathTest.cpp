@@ -2,9 +2,7 @@
 // a box or list whose handler stores, the tick after a signal-quality
 // reading. After the refusal and Escape the card's record and stream record
 // are as they were, byte for byte, though the stores write field by field.
-#include <cstring>
 #include <functional>
-#include <memory>
 
 #include "RouterTestSupport.h"
 #include "planning/ProgramInputTestSupport.h"
@@ -12,6 +10,7 @@
 #include "cards/routers/RouterInputPages.h"
 #include "cards/routers/RouterOutputPages.h"
 #include "cards/routers/TsInputFunctions.h"
+#include "harness/CardRecordsSnapshot.h"
 #include "harness/TypeText.h"
 
 namespace {
@@ -22,17 +21,6 @@ using programinputtest::SetSatInput;
 
 const QString kIfRefused = QStringLiteral("Die eingegebene SAT-ZF-Frequenz ist ungültig!");
 const QString kRateRefused = QStringLiteral("Die eingegebene Ausgangssymbolrate ist ungültig!");
-
-// Both records of slot 0 as they stand.
-struct Records {
-    Records() : card(Card(0, 0)), stream(std::make_unique<S>(CardStream(0, 0))) {}
-    bool Same() const {
-        return std::memcmp(card.Bytes(), Card(0, 0).Bytes(), sizeof card) == 0 &&
-               std::memcmp(stream->Bytes(), static_cast<const S&>(CardStream(0, 0)).Bytes(), sizeof(S)) == 0;
-    }
-    CardRecord card;
-    std::unique_ptr<S> stream;
-};
 
 class RefusalOnEveryPathTest : public RouterEditorTest {};
 
@@ -96,14 +84,15 @@ TEST_F(RefusalOnEveryPathTest, ARefusalThenEscapeLeavesBothRecordsAsTheyWere) {
             const int index = e.InputPageIndex() + (k.outputPage ? 1 : 0);
             ASSERT_TRUE(e.Sheet().SetActivePage(index));
             ui::PropertyPage& p = *e.Sheet().GetPage(index);
-            const Records before;
+            const test::CardRecordsSnapshot before;
             k.type_in(p);
             desktop.ExpectMessageBox(k.refusal);
             k.store(e, p);
             EXPECT_EQ(desktop.PendingExpectations(), 0u);
             EXPECT_EQ(e.Sheet().GetActivePage(), &p);
             e.OnCancel();
-            EXPECT_TRUE(before.Same());
+            EXPECT_TRUE(before.CardUnchanged());
+            EXPECT_TRUE(before.StreamUnchanged());
         });
         Details(0);
         EXPECT_EQ(desktop.PendingExpectations(), 0u);

@@ -8,11 +8,10 @@
 #include "cards/routers/TsrFile.h"
 #include "cards/routers/TsrRules.h"
 #include "harness/TempDir.h"
+#include "harness/CardRecordsSnapshot.h"
 #include "harness/TypeText.h"
 
 #include <QLineEdit>
-#include <cstring>
-#include <memory>
 
 namespace {
 
@@ -339,8 +338,7 @@ TEST_F(TsrPageTest, ARefusalOnOutputBStoresNothingOfOutputA) {
             sheet.Page(1).SetItemText(IDC_TSR_RATE_EIT_OTHER_PF, QStringLiteral("10001"));
             sheet.Inner().SetActivePage(0);
             sheet.Page(0).SetItemText(IDC_TSR_RATE_PAT, QStringLiteral("300"));
-            const CardRecord card = Card(0, 0);
-            const auto stream = std::make_unique<S>(CardStream(0, 0));
+            const test::CardRecordsSnapshot before;
             desktop.ExpectMessageBox(QStringLiteral("Die Wiederholrate der EITother (pf) von HF-Ausgang B ist ungültig!"));
             if (leave) {
                 EXPECT_FALSE(e.Sheet().SetActivePage(e.InputPageIndex()));
@@ -350,8 +348,8 @@ TEST_F(TsrPageTest, ARefusalOnOutputBStoresNothingOfOutputA) {
             }
             EXPECT_EQ(desktop.PendingExpectations(), 0u);
             e.OnCancel();
-            EXPECT_EQ(std::memcmp(card.Bytes(), Card(0, 0).Bytes(), sizeof card), 0);
-            EXPECT_EQ(std::memcmp(stream->Bytes(), static_cast<const S&>(CardStream(0, 0)).Bytes(), sizeof(S)), 0);
+            EXPECT_TRUE(before.CardUnchanged());
+            EXPECT_TRUE(before.StreamUnchanged());
         });
     }
 }

@@ -2,9 +2,7 @@
 // page is left: the page stays, and after Escape the card's record and stream
 // record are as they were, byte for byte, though the page's store writes
 // field by field before its last check.
-#include <cstring>
 #include <functional>
-#include <memory>
 
 #include "ServFilterTestSupport.h"
 #include "cards/common/OutputTab.h"
@@ -13,6 +11,7 @@
 #include "cards/tsproc/Karte_ServFilter_ASI_Output.h"
 #include "cards/tsproc/Karte_ServFilter_Config_Sheet.h"
 #include "cards/tsproc/Karte_ServFilter_Sheet.h"
+#include "harness/CardRecordsSnapshot.h"
 #include "harness/TypeText.h"
 #include "planning/TimerId.h"
 #include "platform/ui/Controls.h"
@@ -99,14 +98,13 @@ TEST_F(PageLeftRefusalTest, ARefusalThenEscapeLeavesBothRecordsAsTheyWere) {
         unit.InsertCard(0, uint8_t(k.type));
         desktop.OnModal<ServFilterSheet>(IDD_SF_SHEET, [&](ServFilterSheet& e) {
             const int page = k.type_in(e);
-            const CardRecord card = Card(0, 0);
-            const auto stream = std::make_unique<S>(CardStream(0, 0));
+            const test::CardRecordsSnapshot before;
             desktop.ExpectMessageBox(k.refusal);
             EXPECT_FALSE(e.Sheet().SetActivePage(e.InputIndex()));
             EXPECT_EQ(e.Sheet().GetActiveIndex(), page);
             e.OnCancel();
-            EXPECT_EQ(std::memcmp(card.Bytes(), Card(0, 0).Bytes(), sizeof(CardRecord)), 0);
-            EXPECT_EQ(std::memcmp(stream->Bytes(), static_cast<const S&>(CardStream(0, 0)).Bytes(), sizeof(S)), 0);
+            EXPECT_TRUE(before.CardUnchanged());
+            EXPECT_TRUE(before.StreamUnchanged());
         });
         dlg.OpenCardEditor(1);
         Deliver();

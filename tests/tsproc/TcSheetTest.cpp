@@ -7,7 +7,6 @@
 #include <QLineEdit>
 #include <cstring>
 #include <functional>
-#include <memory>
 
 #include "bus/BusTypes.h"
 #include "bus/XmlSection.h"
@@ -19,6 +18,7 @@
 #include "platform/ui/MenuTemplate.h"
 #include "satellite/ProgramLists.h"
 #include "sim/XmlTransmodulatorCard.h"
+#include "harness/CardRecordsSnapshot.h"
 #include "harness/TypeText.h"
 
 namespace {
@@ -426,15 +426,14 @@ TEST_F(TcSheetTest, ARefusalOnAPageLeftOrAnInputSwitchedStoresNothing) {
         CardStream(0, 0).SetU16(S::InputOptionWord(0), 1);   // input A on
         NextRun([&](Sheet& e) {
             ui::PropertyPage& p = k.type_in(e);
-            const CardRecord before = Card(0, 0);
-            const auto stream = std::make_unique<S>(CardStream(0, 0));
+            const test::CardRecordsSnapshot before;
             desktop.ExpectMessageBox(k.refusal);
             k.store(e, p);
             EXPECT_EQ(desktop.PendingExpectations(), 0u);
             EXPECT_EQ(e.Sheet().GetActivePage(), &p);
             e.EndDialog(ui::IDCANCEL);
-            EXPECT_EQ(std::memcmp(before.Bytes(), Card(0, 0).Bytes(), sizeof before), 0);
-            EXPECT_EQ(std::memcmp(stream->Bytes(), static_cast<const S&>(CardStream(0, 0)).Bytes(), sizeof(S)), 0);
+            EXPECT_TRUE(before.CardUnchanged());
+            EXPECT_TRUE(before.StreamUnchanged());
         });
         Details(0);
         EXPECT_EQ(desktop.PendingExpectations(), 0u);
