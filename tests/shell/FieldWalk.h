@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <iostream>
 #include <iterator>
@@ -2025,9 +2026,23 @@ inline std::string FieldToken(const Key& k, Kind kind) {
     return PlaceToken(k) + letters[int(kind)];
 }
 
+// The walk's channel raster: the built-in one, but as a norm file may keep
+// it, with a row that no list offers ("----", here that of "D 73"). The
+// channel lists leave such a row out, so that behind it an entry's place in
+// a list is not its row in the raster (the middle entry of a list of every
+// channel is one row further on): a list read as rows shows another
+// channel. The lists keep their first, middle and last entries.
+inline void GiveTheRasterAGap() {
+    constexpr char kNone[] = "----";
+    TvChannelRow& row = g_tvChannelTable[3];
+    std::memcpy(row.label, kNone, sizeof kNone);
+    std::memcpy(row.label2, kNone, sizeof kNone);
+}
+
 class FieldWalkBase : public planningtest::HeadEndTest {
 protected:
     FieldWalkBase() {
+        GiveTheRasterAGap();
         RegisterSatelliteDialogs();
         RegisterCardLibraries();
         RegisterNetworkDialogs();
