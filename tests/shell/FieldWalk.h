@@ -1862,7 +1862,7 @@ private:
     void RecordsAsKept(const std::string& what) {
         if (keptUnit_ < 0) return;
         const auto same = [&](const char* name, const uint8_t* now, std::vector<uint8_t>& was) {
-            const auto [at, _] = std::mismatch(was.begin(), was.end(), now);
+            const auto at = std::mismatch(was.begin(), was.end(), now).first;
             if (at == was.end()) return;
             const size_t byte = size_t(at - was.begin());
             problems.push_back(RoundName() + ": " + what + " leaves the card's " + name + " changed at byte " +
