@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QRegularExpression>
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <iostream>
 #include <iterator>
@@ -25,6 +27,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "CardEditorStates.h"
@@ -1232,6 +1235,7 @@ public:
         refusedOnClose_.clear();
         askedAgain_ = false;
         reopened_ = false;
+        escaped_ = false;
         read.clear();
         plainFields.clear();
         ForgetTyped();
@@ -1350,6 +1354,16 @@ public:
     std::vector<std::string> unreached;   // rounds a refusal of the card's state ended
     bool closed = false;   // the editor closed with OK
     bool reached = false;  // the walked dialog was opened
+    // Where set, a refusal stores nothing: after it the walked card's record
+    // and stream record are byte for byte as the typing began or as the
+    // last step that went through (a page left, a tick) left them. The
+    // first refusal of each kind of step (leaving a page, a tick, OK) is
+    // answered with Escape, which leaves them so too; the round is then
+    // walked again, answering it with a text the field takes.
+    bool refusalsStoreNothing = false;
+    // The typed opening ended with Escape after a refusal: the round is to
+    // be walked again.
+    bool Escaped() const { return escaped_; }
 
     std::string Place(const Key& k) const {
         const FieldInfo& f = fields.at(k);
@@ -1394,6 +1408,7 @@ private:
     // as the user does (leaving a page stores it), then shows every tab once
     // more and presses OK.
     int TypeAndStore(ui::Dialog& dlg) {
+        KeepRecords();
         auto* editor = dynamic_cast<cards::CardSheetEditor*>(&dlg);
         QTabBar* outer = editor ? OuterTabs(*editor) : nullptr;
         std::vector<LiveField> live = LiveFields(dlg, &fields);
@@ -1435,7 +1450,7 @@ private:
         for (const std::pair<int, int>& shown : order) {
             const int page = shown.first, inner = shown.second;
             if (page >= 0 && page != shownPage && editor) {
-                if (!Commit(dlg, live, before, [&] { ShowPage(*editor, outer, page); },
+                if (!Commit(dlg, live, before, kLeavingAPage, [&] { ShowPage(*editor, outer, page); },
                             [&] { return editor->Sheet().GetActiveIndex() == page; }))
                     return ended();
                 shownPage = page;
@@ -1444,7 +1459,7 @@ private:
                 const auto it = std::find_if(live.begin(), live.end(), [&](const LiveField& f) {
                     return f.key.page == page && f.key.inner == inner;
                 });
-                if (!Commit(dlg, live, before, [&] { ClickTab(it->tabs, it->tab); },
+                if (!Commit(dlg, live, before, kLeavingAPage, [&] { ClickTab(it->tabs, it->tab); },
                             [&] { return StackBeside(it->tabs) && StackBeside(it->tabs)->currentWidget() == it->host; }))
                     return ended();
             }
@@ -1452,8 +1467,11 @@ private:
                 if (f.key.page == page && f.key.inner == inner) TypeField(dlg, live, before, f);
         }
         if (afterTyping) {
+            const size_t boxesBefore = boxes.size();
             afterTyping(dlg);
             QCoreApplication::sendPostedEvents();
+            for (size_t b = boxesBefore; b < boxes.size(); ++b)
+                if (IsRefusal(boxes[b])) RecordsAsKept(Told(boxes[b]) + " of the choice made after typing");
             if (!dlg.IsModalRunning() || !dlg.Widget()) return ended();
             // The choice may have built pages anew: the fields as they are now.
             std::vector<LiveField> now;
@@ -1466,16 +1484,17 @@ private:
         // is kept or refused like the rest.
         if (editor && outer)
             for (int page = 0; page < editor->Sheet().GetPageCount(); ++page) {
-                if (!Commit(dlg, live, before, [&] { ShowPage(*editor, outer, page); },
+                if (!Commit(dlg, live, before, kLeavingAPage, [&] { ShowPage(*editor, outer, page); },
                             [&] { return editor->Sheet().GetActiveIndex() == page; }) ||
                     !ShowNestedTabs(dlg, live, before, outer))
                     return ended();
-                if (!Commit(dlg, live, before, [&] { TickAndAnswer(dlg, live); }, [] { return true; })) return ended();
+                if (!Commit(dlg, live, before, kATick, [&] { TickAndAnswer(dlg, live); }, [] { return true; }))
+                    return ended();
             }
         else if (!ShowNestedTabs(dlg, live, before, outer))
             return ended();
         ui::Control* ok = dlg.Item(ui::IDOK);
-        Commit(dlg, live, before, [&] {
+        Commit(dlg, live, before, kOk, [&] {
             for (const LiveField& g : greyed) typed[g.key] = g.edit->text();
             JudgeFollowers(dlg);
             if (ok) static_cast<ui::Button*>(ok)->Click();
@@ -1555,7 +1574,7 @@ private:
             if (tabs != outer && tabs->isVisibleTo(root)) bars.emplace_back(tabs);
         for (const QPointer<QTabBar>& tabs : bars)
             for (int t = 0; tabs && t < tabs->count(); ++t)
-                if (!Commit(dlg, live, before, [&] { ClickTab(tabs, t); },
+                if (!Commit(dlg, live, before, kLeavingAPage, [&] { ClickTab(tabs, t); },
                             [&] { return tabs && tabs->currentIndex() == t; }))
                     return false;
         return true;
@@ -1582,8 +1601,10 @@ private:
         }
         const size_t boxesBefore = boxes.size();
         Write(live, f, *text);
-        for (size_t b = boxesBefore; b < boxes.size(); ++b)
+        for (size_t b = boxesBefore; b < boxes.size(); ++b) {
+            if (IsRefusal(boxes[b])) RecordsAsKept(Told(boxes[b]) + " as the focus left the field");
             if (IsRefusal(boxes[b]) && !RefusedTyped(dlg, live, before, f, boxes[b])) return;
+        }
     }
 
     // Types into a field and takes what it shows then as expected; it must
@@ -1704,14 +1725,21 @@ private:
     // when the step cannot go through or the editor closed.
     template <class Action, class Done>
     bool Commit(ui::Dialog& dlg, const std::vector<LiveField>& live, const std::map<Key, QString>& before,
-                Action action, Done done) {
+                const char* step, Action action, Done done) {
         QWidget* root = dlg.Widget();
         ui::Control* ok = dlg.Item(ui::IDOK);
         std::set<Key> helped;   // own texts refused, given the range's low edge to go on
+        // A step with nothing to do (the page shown already) stores nothing:
+        // what stands is not kept as stored.
+        const bool idle = done();
         for (size_t attempt = 0; attempt < 8 * live.size() + 8; ++attempt) {
             // Between the user's tries the editor's tick runs (a follower
-            // follows the leader given back its text).
-            if (attempt > 0) TickAndAnswer(dlg, live);
+            // follows the leader given back its text); what the last refusal
+            // left was judged, and what the user mends stores nothing yet.
+            if (attempt > 0) {
+                TickAndAnswer(dlg, live);
+                KeepRecords();
+            }
             boxes.clear();
             if (ok && ok->Widget()) ok->Widget()->setFocus();
             else root->setFocus();
@@ -1727,10 +1755,22 @@ private:
                 if (!refusal.isEmpty()) refusedOnClose_ = refusal;
                 return false;
             }
-            if (done() && refusal.isEmpty()) return true;
+            if (done() && refusal.isEmpty()) {
+                if (!idle) KeepRecords();
+                return true;
+            }
             if (refusal.isEmpty()) {
                 problems.push_back(RoundName() + ": a step neither went through nor said why");
                 return false;
+            }
+            if (refusalsStoreNothing) {
+                RecordsAsKept(Told(refusal) + " of " + step);
+                // The user answers the first refusal of each kind of step with Escape.
+                if (escapedSteps_.insert(step).second && PressEscape(dlg)) {
+                    RecordsAsKept("Escape after " + Told(refusal) + " of " + step);
+                    escaped_ = true;
+                    return false;
+                }
             }
             QWidget* focus = root->focusWidget();
             const LiveField* field = nullptr;
@@ -1784,6 +1824,55 @@ private:
         }
         problems.push_back(RoundName() + ": the refusals do not end");
         return false;
+    }
+
+    // The kinds of step that store, as the messages name them.
+    static constexpr const char* kLeavingAPage = "leaving a page";
+    static constexpr const char* kATick = "a tick";
+    static constexpr const char* kOk = "OK";
+
+    static std::string Told(const QString& refusal) {
+        return "the refusal \"" + refusal.section(QLatin1Char('\n'), 0, 0).toStdString() + "\"";
+    }
+
+    // Presses Escape as the user does, in the field that has the focus;
+    // true when the dialog closed.
+    static bool PressEscape(ui::Dialog& dlg) {
+        QWidget* root = dlg.Widget();
+        QWidget* at = root->focusWidget() ? root->focusWidget() : root;
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(at, &press);
+        QCoreApplication::sendPostedEvents();
+        return !dlg.IsModalRunning() || !dlg.Widget();
+    }
+
+    // Keeps the walked card's records as they stand: what a refusal is to leave.
+    void KeepRecords() {
+        keptUnit_ = refusalsStoreNothing && cardType ? g_currentUnit : -1;
+        if (keptUnit_ < 0) return;
+        keptSlot_ = g_currentSlot;
+        const CardRecord& card = Card(keptUnit_, keptSlot_);
+        const CardStreamRecord& stream = CardStream(keptUnit_, keptSlot_);
+        keptCard_.assign(card.Bytes(), card.Bytes() + sizeof card);
+        keptStream_.assign(stream.Bytes(), stream.Bytes() + sizeof stream);
+    }
+
+    // After `what` the walked card's records are as kept: a record that
+    // differs is told with its first byte changed, and kept as it stands so
+    // that one write is told once.
+    void RecordsAsKept(const std::string& what) {
+        if (keptUnit_ < 0) return;
+        const auto same = [&](const char* name, const uint8_t* now, std::vector<uint8_t>& was) {
+            const auto at = std::mismatch(was.begin(), was.end(), now).first;
+            if (at == was.end()) return;
+            const size_t byte = size_t(at - was.begin());
+            problems.push_back(RoundName() + ": " + what + " leaves the card's " + name + " changed at byte " +
+                               std::to_string(byte) + " (" + std::to_string(*at) + ", now " + std::to_string(now[byte]) +
+                               ")");
+            was.assign(now, now + was.size());
+        };
+        same("record", std::as_const(Card(keptUnit_, keptSlot_)).Bytes(), keptCard_);
+        same("stream record", std::as_const(CardStream(keptUnit_, keptSlot_)).Bytes(), keptStream_);
     }
 
     // What an opening's typing learnt of the fields.
@@ -1874,6 +1963,11 @@ private:
     QString refusedOnClose_;
     bool askedAgain_ = false;
     bool reopened_ = false;   // the walked editor was opened again after a choice's layout
+    // The walked card's records as a refusal is to leave them (unit -1: not judged).
+    std::vector<uint8_t> keptCard_, keptStream_;
+    int keptUnit_ = -1, keptSlot_ = -1;
+    std::set<std::string> escapedSteps_;   // the kinds of step whose refusal was answered with Escape
+    bool escaped_ = false;
 };
 
 // ---- The test --------------------------------------------------------------------------
@@ -1933,9 +2027,23 @@ inline std::string FieldToken(const Key& k, Kind kind) {
     return PlaceToken(k) + letters[int(kind)];
 }
 
+// The walk's channel raster: the built-in one, but as a norm file may keep
+// it, with a row that no list offers ("----", here that of "D 73"). The
+// channel lists leave such a row out, so that behind it an entry's place in
+// a list is not its row in the raster (the middle entry of a list of every
+// channel is one row further on): a list read as rows shows another
+// channel. The lists keep their first, middle and last entries.
+inline void GiveTheRasterAGap() {
+    constexpr char kNone[] = "----";
+    TvChannelRow& row = g_tvChannelTable[3];
+    std::memcpy(row.label, kNone, sizeof kNone);
+    std::memcpy(row.label2, kNone, sizeof kNone);
+}
+
 class FieldWalkBase : public planningtest::HeadEndTest {
 protected:
     FieldWalkBase() {
+        GiveTheRasterAGap();
         RegisterSatelliteDialogs();
         RegisterCardLibraries();
         RegisterNetworkDialogs();
@@ -2029,9 +2137,8 @@ protected:
         }
         // One round: typed, stored, written, read back; the edge rounds at
         // the `edge`-th edge of each field's ranges.
-        const auto walkRound = [&](Round round, int edge) {
-            walk.edge = edge;
-            // Each round starts from the project, and the files beside it, as planned.
+        // Each round starts from the project, and the files beside it, as planned.
+        const auto asPlanned = [&] {
             QFile::remove(project);
             ASSERT_TRUE(QFile::copy(planned, project));
             for (const QString& file : keptFiles) {
@@ -2039,6 +2146,11 @@ protected:
                 ASSERT_TRUE(QFile::copy(file + QStringLiteral(".planned"), file));
             }
             ASSERT_EQ(ReadProjectFile(), 1);
+        };
+        const auto walkRound = [&](Round round, int edge) {
+            walk.edge = edge;
+            asPlanned();
+            if (HasFatalFailure()) return;
             if (round != Round::Own &&
                 std::none_of(walk.fields.begin(), walk.fields.end(), [&](const auto& f) {
                     return (round != Round::DerivedHigh || PartnersOf(f.first.id, walk.cardType)) &&
@@ -2046,7 +2158,16 @@ protected:
                 }))
                 return;
             const size_t unreachedBefore = walk.unreached.size();
+            walk.refusalsStoreNothing = walk.cardType != 0;
             Run(walk, WalkDesktop::Mode::Type, round, open);
+            // A refusal answered with Escape ends the opening: walked again
+            // from the project as planned, answering it with a text the field takes.
+            while (walk.Escaped() && !HasFatalFailure()) {
+                asPlanned();
+                Run(walk, WalkDesktop::Mode::Type, round, open);
+            }
+            walk.refusalsStoreNothing = false;
+            if (HasFatalFailure()) return;
             const std::string name = what + " (" + walk.RoundText() + ")";
             if (!walk.reached) {
                 walk.problems.push_back(name + ": the dialog is not reached");
