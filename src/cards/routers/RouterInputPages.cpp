@@ -186,8 +186,10 @@ TsInputPage::TsInputPage(int resourceId)
     : cards::CardEditorPage(resourceId),
       idBase_(
           *this,
+          // The whole page: a base switch that stored the ids and left a
+          // refused entry beside them would keep half of what was typed.
           [this] {
-              if (!StoreInputIds(*this, IdInputs())) return false;
+              if (!Store()) return false;
               IdsStored();
               return true;
           },

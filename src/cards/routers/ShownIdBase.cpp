@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "cards/common/CardEditorFrame.h"
 #include "model/Store.h"
 #include "platform/ui/Window.h"
 
@@ -61,17 +62,25 @@ bool ChangeIdBase(bool hex, bool always) {
     std::vector<ShownIdBase*> stored;
     const std::vector<ShownIdBase*> pages = Pages();
     bool refused = false;
-    for (ShownIdBase* p : pages) {
-        if (std::find(Pages().begin(), Pages().end(), p) == Pages().end()) continue;
-        if (!p->Shown() || p->Hex() == hex) continue;
-        if (p->store_()) {
-            stored.push_back(p);
-        } else {
-            refused = true;
-            if (!always) break;
+    auto storePages = [&] {
+        for (ShownIdBase* p : pages) {
+            if (std::find(Pages().begin(), Pages().end(), p) == Pages().end()) continue;
+            if (!p->Shown() || p->Hex() == hex) continue;
+            if (p->store_()) {
+                stored.push_back(p);
+            } else {
+                refused = true;
+                if (!always) return false;
+            }
         }
-    }
-    if (refused && !always) return false;
+        return true;
+    };
+    // The pages are stored one after the other: a refusal on a later one puts
+    // back what the earlier ones stored, so the switch stores nothing.
+    if (always)
+        storePages();
+    else if (!cards::StoreOrNothing(storePages))
+        return false;
     g_showIdsHex = hex ? 1 : 0;
     for (ShownIdBase* p : stored)
         if (std::find(Pages().begin(), Pages().end(), p) != Pages().end()) p->show_();
