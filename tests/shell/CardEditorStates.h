@@ -77,7 +77,9 @@ inline void SetCardOptions(uint8_t options) {
 // (the transmodulator options: the manual programme's input, its PIDs and
 // their types, the running text's time source). A planned card has no input
 // active, so those dialogs are walked once more from a base where the user
-// ticked every input's frontend (`kFrontendBoxes`) in the editor and stored.
+// ticked the frontend (`kFrontendBoxes`) of every input but the first in the
+// editor and stored: the lists then offer input B first, so an entry's place
+// in its list is no input's number.
 inline constexpr const char* kEditorsOfferingActiveInputs[] = {"Karte_Quad_TC_Sheet"};
 
 inline bool OffersActiveInputs(int type) {
@@ -87,7 +89,7 @@ inline bool OffersActiveInputs(int type) {
 }
 
 // The base's name in the walks' messages and in the inventory.
-inline constexpr const char* kEveryInputActive = "every input's frontend ticked and stored";
+inline constexpr const char* kInputsActiveButTheFirst = "every input's frontend but A's ticked and stored";
 
 // The routers whose outputs need a drop filter before their editor closes
 // with OK ("Jedem Ausgang muß mindestens ein Drop-Filter"): a planned card

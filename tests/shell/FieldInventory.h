@@ -103,6 +103,12 @@ inline constexpr const char* kCodeRateAuto =
     "a satellite input's code rate is always \"auto\" on the router-family input pages: greyed in every state";
 inline constexpr const char* kTcTuners =
     "the hardware page shows the tuner kinds the card reports: its lists are greyed in every state";
+// What only the start option /P opens (direct entry of the tuning), and the
+// search mode of the types that keep none.
+inline constexpr const char* kDirectEntryOnly =
+    "the input and the code rate open only under direct entry (start option /P); the state walks run without it";
+inline constexpr const char* kNoSearchMode =
+    "a type that keeps no search mode shows it greyed at \"DVB-S\" in every state";
 // The first entry that holds a place gives its reason.
 inline const Unwalked kUnwalked[] = {
     {"Karte_D_TWIN_Sheet", {115, 116, 124}, "", {"3:1384", "3:1386"},
@@ -240,17 +246,17 @@ inline const Unwalked kUnwalked[] = {
      "1:1562"}, kHidden},
     {"Karte_DVB_PAL_Twin_Sheet", {212, 213, 214, 215, 218, 222, 223, 224, 225, 227, 229, 231}, "", {"0:1560",
      "1:1560"}, kHidden},
-    {"Karte_D_Dlg", {96, 97, 103}, "", {"1128", "1727"}, kGreyedL},
+    {"Karte_D_Dlg", {96, 97, 103}, "", {"1128", "1727"}, kDirectEntryOnly},
     {"Karte_D_TWIN_Sheet", {112, 114, 115, 116, 124}, "", {"2:1235", "2:1236", "2:1237", "2:1238", "2:1239",
      "2:1240", "3:1235", "3:1236", "3:1237", "3:1238", "3:1239", "3:1240"}, kGreyedF},
     {"Karte_D_TWIN_Sheet", {114, 115, 116, 124}, "", {"2:1233", "2:1234", "3:1233", "3:1234"}, kGreyedF},
     {"Karte_D_TWIN_Sheet", {116, 124}, "", {"2:1229", "2:1230", "2:1231", "2:1232", "3:1229", "3:1230", "3:1231",
      "3:1232"}, kGreyedF},
-    {"Karte_D_TWIN_Sheet", {98, 112, 113, 114, 115, 116, 120, 121, 123, 124, 242, 245, 246}, "", {"0:1215", "0:1226"}, kGreyedL},
+    {"Karte_D_TWIN_Sheet", {98, 112, 113, 114, 115, 116, 120, 121, 123, 124, 242, 245, 246}, "", {"0:1215", "0:1226"}, kDirectEntryOnly},
     {"Karte_D_TWIN_Sheet", {112, 113, 114, 115, 116, 120, 121, 122, 123, 124, 144, 145, 146, 147, 148, 208, 242, 245, 246}, "", {
      "1:1227"}, kGreyedL},
-    {"Karte_D_TWIN_Sheet", {112, 113, 114, 115, 116, 120, 121, 123, 124}, "", {"0:1228", "1:1228"}, kGreyedL},
-    {"Karte_D_TWIN_Sheet", {112, 113, 114, 115, 116, 120, 121, 123, 124, 242, 245, 246}, "", {"1:1215", "1:1226"}, kGreyedL},
+    {"Karte_D_TWIN_Sheet", {112, 113, 114, 115, 116, 120, 121, 123, 124}, "", {"0:1228", "1:1228"}, kNoSearchMode},
+    {"Karte_D_TWIN_Sheet", {112, 113, 114, 115, 116, 120, 121, 123, 124, 242, 245, 246}, "", {"1:1215", "1:1226"}, kDirectEntryOnly},
     {"Karte_D_TWIN_Sheet", {112, 115, 116}, "", {"0:1227"}, kGreyedL},
     {"Karte_D_TWIN_Sheet", {98}, "", {"0:1227", "1:1384", "1:1386"}, kHidden},
     {"Karte_D_TWIN_Sheet", {98, 112, 113, 114, 115, 116, 120, 121, 122, 123, 124, 144, 145, 208, 242, 245, 246}, "", {
@@ -275,9 +281,10 @@ inline const Unwalked kUnwalked[] = {
     {"Karte_D_TWIN_Sheet", {122}, "", {"0:1226", "1:1226"}, kOne},
     {"Karte_D_Twin4_Sheet", {117, 118, 244, 247}, "", {"1:1221", "1:1222"}, kTwin4ChannelB},
     {"Karte_D_Twin4_Sheet", {247}, "", {"1:1630"}, kTwin4ChannelB},
-    {"Karte_D_Twin4_Sheet", {117, 118, 244, 247}, "", {"1:1211"}, kGreyedF},
-    {"Karte_D_Twin4_Sheet", {117, 118}, "", {"0:1228", "1:1228"}, kGreyedL},
-    {"Karte_D_Twin4_Sheet", {117, 118, 244, 247}, "", {"0:1215", "0:1226", "1:1215", "1:1226"}, kGreyedL},
+    {"Karte_D_Twin4_Sheet", {117, 118, 244, 247}, "", {"1:1211"},
+     "only channel A's IF frequency opens, under direct entry: page B greys it in every state"},
+    {"Karte_D_Twin4_Sheet", {117, 118}, "", {"0:1228", "1:1228"}, kNoSearchMode},
+    {"Karte_D_Twin4_Sheet", {117, 118, 244, 247}, "", {"0:1215", "0:1226", "1:1215", "1:1226"}, kDirectEntryOnly},
     {"Karte_D_Twin4_Sheet", {117, 118, 244}, "", {"0:1630", "1:1630"}, kHidden},
     {"Karte_D_Twin4_Sheet", {117, 118, 244, 247}, "", {"0:1221", "0:1227", "1:1227"}, kHidden},
     {"Karte_QPSK_PAL", {102, 104}, "", {"1313"}, kEmpty},
@@ -292,19 +299,23 @@ inline const Unwalked kUnwalked[] = {
      "1:1239", "1:1242", "1:1243", "1:2015", "2/0:1796", "2/0:1802", "2/0:1803", "2/1:1794", "2/1:1796", "2/1:1800",
      "2/1:1801", "2/1:1802", "2/1:1803", "2/1:1886"}, kHidden},
     {"Karte_Quad_R_Sheet", {194}, "", {"1:1630", "1:1632"}, kHidden},
-    {"Karte_Quad_SF_Sheet", {151}, "", {"1:1236"}, kGreyedF},
+    {"Karte_Quad_SF_Sheet", {151}, "", {"1:1236"},
+     "type 151 keeps its outputs in one row (A1 to A4): the output page greys A3's frequency in every state"},
     {"Karte_Quad_SF_Sheet", {152, 153}, "", {"0:1215", "0:1217"}, kCodeRateAuto},
     {"Karte_Quad_SF_Sheet", {152, 153}, "", {"0:1218", "0:1219"}, kGreyedL},
     {"Karte_Quad_SF_Sheet", {152, 153}, "", {"0:1220", "0:1221", "0:1222", "0:1223", "0:1224", "0:1225", "0:1230", "0:1231", "0:1232", "0:1233", "0:1234", "0:1235", "0:1238", "0:1239", "0:1304", "0:1305", "0:1306", "0:1307"}, kHidden},
     {"Karte_Quad_SF_Sheet", {152, 153}, "", {"0:1236", "0:1237"}, kOne},
-    {"Karte_Quad_SF_Sheet", {152, 153, 154, 155, 156}, "", {"1:1216", "1:1229"}, kGreyedL},
+    {"Karte_Quad_SF_Sheet", {152, 153, 154, 155, 156}, "", {"1:1216", "1:1229"},
+     "the output page of the two-output types greys the channel lists of outputs A and B in every state"},
     {"Karte_Quad_SF_Sheet", {152, 153, 154, 155, 156}, "", {"1:1230", "1:1232", "1:1234", "1:1235", "1:1236", "1:1237", "1:1238", "1:1239", "1:1243", "1:1632", "1:2015", "2/0:1977", "2/0:2388", "2/0:2390", "2/1:1977", "2/1:2388", "2/1:2390"}, kHidden},
     {"Karte_Quad_SF_Sheet", {152, 154}, "", {"1:1630"}, kHidden},
     {"Karte_Quad_SF_Sheet", {156}, "", {"0:2393", "0:2406", "0:2407", "0:2411", "0:2413", "0:2414", "0:2415", "0:2417"}, kHidden},
     {"Karte_Quad_SF_Sheet", {156}, "", {"0:2392", "0:2405"}, kOne},
     {"Karte_Quad_SF_Sheet", {150, 151, 192, 195}, "", {"0:1215", "0:1217", "0:1224", "0:1235"}, kCodeRateAuto},
-    {"Karte_Quad_SF_Sheet", {150, 151, 192, 195}, "", {"1:1229", "1:1232"}, kGreyedL},
-    {"Karte_Quad_SF_Sheet", {151}, "", {"1:1230"}, kGreyedL},
+    {"Karte_Quad_SF_Sheet", {150, 151, 192, 195}, "", {"1:1229", "1:1232"},
+     "the channel lists of A2 and B2 follow their pair's first output: the output page greys them in every state"},
+    {"Karte_Quad_SF_Sheet", {151}, "", {"1:1230"},
+     "type 151 keeps its outputs in one row (A1 to A4): the output page greys A3's channel list in every state"},
     {"Karte_Quad_SF_Sheet", {150, 151}, "", {"2/0:1977", "2/0:2388", "2/0:2390", "2/1:1977", "2/1:2388", "2/1:2390",
      "2/2:1977", "2/2:2388", "2/2:2390", "2/3:1977", "2/3:2388", "2/3:2390"}, kHidden},
     {"Karte_Quad_SF_Sheet", {150, 151, 192, 195}, "", {"1:1221", "1:1227", "1:1238", "1:1239", "1:1632"}, kHidden},
@@ -369,7 +380,8 @@ inline const Unwalked kUnwalked[] = {
     {"Karte_Terr_Twin_Sheet", {160, 161}, "", {"1:1843"}, kGreyedF},
     {"Karte_Terr_Twin_Sheet", {109, 160}, "", {"0:1844"}, kHidden},
     {"Karte_Terr_Twin_Sheet", {160}, "", {"1:1844"}, kHidden},
-    {"", {0}, "ProjectData", {"1726"}, kGreyedF},
+    {"", {0}, "ProjectData", {"1726"},
+     "the controller's IP address opens only with the bus system ticked, a generation that speaks TCP/IP (NK4, IP gateway) and \"TCP/IP\" ticked: three choices"},
     {"", {0}, "ProjectData", {"1359"}, kOne},
     {"", {0}, "SatIfDistribution", {"1513"}, kEmpty},
     {"", {0}, "SatInputM16", {"61295"}, kGreyedL},

@@ -45,6 +45,7 @@
 #include <iostream>
 #include <memory>
 #include <set>
+#include <span>
 #include <tuple>
 #include <algorithm>
 #include <string>
@@ -881,12 +882,13 @@ protected:
     // The bases of a card's walk: the card as planned, and each entry of a
     // list kept for reopening chosen in the editor and stored with OK; for
     // the dialogs behind the buttons (`buttons`) of an editor whose dialogs
-    // offer the active inputs, also every input's frontend ticked and stored.
+    // offer the active inputs, also every input's frontend but the first
+    // ticked and stored.
     std::vector<std::pair<std::string, std::function<void(ui::Dialog&)>>> Bases(WalkDesktop& walk, int type,
                                                                                  const std::function<void()>& open,
                                                                                  bool buttons) {
         std::vector<std::pair<std::string, std::function<void(ui::Dialog&)>>> out{{"as planned", nullptr}};
-        if (buttons && shelltest::OffersActiveInputs(type)) out.push_back({shelltest::kEveryInputActive, &TickEveryFrontend});
+        if (buttons && shelltest::OffersActiveInputs(type)) out.push_back({shelltest::kInputsActiveButTheFirst, &TickFrontendsButTheFirst});
         const planning::CardEditorClass* editor = planning::CardEditorClassOf(type);
         for (const KeptChoice& kept : kChoicesKeptForReopening) {
             if (!editor || std::string(editor->name) != kept.editor) continue;
@@ -913,11 +915,12 @@ protected:
         return out;
     }
 
-    // Every input's "Frontend" box the editor shows ticked, as the user
-    // ticks it on its input page, and the editor stored with OK.
-    static void TickEveryFrontend(ui::Dialog& d) {
+    // The "Frontend" box of every input but the first the editor shows
+    // ticked, as the user ticks it on its input page, and the editor stored
+    // with OK.
+    static void TickFrontendsButTheFirst(ui::Dialog& d) {
         QWidget* root = d.Widget();
-        for (int id : routers::kFrontendBoxes)
+        for (int id : std::span(routers::kFrontendBoxes).subspan(1))
             for (QCheckBox* box : root->findChildren<QCheckBox*>())
                 if (ControlIdOf(box) == id && !box->isChecked() && ShownWithItsTabs(root, box))
                     MakeChoice(d, Choice{PathOf(root, box), -1, true, id, {}, TabsOf(root, box)});
