@@ -109,6 +109,10 @@ inline constexpr const char* kDirectEntryOnly =
     "the input and the code rate open only under direct entry (start option /P); the state walks run without it";
 inline constexpr const char* kNoSearchMode =
     "a type that keeps no search mode shows it greyed at \"DVB-S\" in every state";
+inline constexpr const char* kAnalogueNotSatellite =
+    "a type that receives no satellite (74 to 77) has no sound carriers, bandwidth, de-emphasis, deviation or signal routing of its own: greyed in every state";
+inline constexpr const char* kAnalogueTwinNoSatellite =
+    "a twin pair that receives no satellite has no SAT IF, input, sound carriers, bandwidth, de-emphasis or deviation of its own: greyed in every state";
 // The first entry that holds a place gives its reason.
 inline const Unwalked kUnwalked[] = {
     {"Karte_D_TWIN_Sheet", {115, 116, 124}, "", {"3:1384", "3:1386"},
@@ -181,23 +185,27 @@ inline const Unwalked kUnwalked[] = {
      "1:1300", "1:1302", "1:1303"}, kGreyedL},
     {"Karte_AV_QAM_Dlg", {110}, "", {"1141", "1142", "1143"}, kHidden},
     {"Karte_AV_QAM_Dlg", {110, 111}, "", {"1131"}, kHidden},
-    {"Karte_A_Dlg", {74, 75, 76, 77}, "", {"1032", "1033"}, kGreyedF},
-    {"Karte_A_Dlg", {75}, "", {"1029"}, kGreyedF},
-    {"Karte_A_Dlg", {64, 65, 66, 67, 68, 69, 74, 75, 76, 77}, "", {"1635"}, kGreyedL},
-    {"Karte_A_Dlg", {68, 69, 74, 76, 77}, "", {"1038"}, kGreyedL},
-    {"Karte_A_Dlg", {74, 75, 76, 77}, "", {"1034", "1035", "1039", "1040", "1041"}, kGreyedL},
+    {"Karte_A_Dlg", {74, 75, 76, 77}, "", {"1032", "1033"}, kAnalogueNotSatellite},
+    {"Karte_A_Dlg", {75}, "", {"1029"},
+     "type 75 receives no satellite and has no input channel: the SAT IF stays shown and greyed in every state"},
+    {"Karte_A_Dlg", {64, 65, 66, 67, 68, 69, 74, 75, 76, 77}, "", {"1635"},
+     "the input opens only under direct entry (start option /P); the state walks run without it"},
+    {"Karte_A_Dlg", {68, 69, 74, 76, 77}, "", {"1038"},
+     "a mono-only type (or variant) shows the audio mode greyed at \"Mono\" in every state"},
+    {"Karte_A_Dlg", {74, 75, 76, 77}, "", {"1034", "1035", "1039", "1040", "1041"}, kAnalogueNotSatellite},
     {"Karte_A_Dlg", {64, 65, 66, 67, 68, 69, 74, 75, 76}, "", {"1632"}, kHidden},
     {"Karte_A_Dlg", {64, 65, 66, 67, 68, 69, 75}, "", {"1036", "1042"}, kHidden},
     {"Karte_A_Dlg", {74, 76, 77}, "", {"1029"}, kHidden},
-    {"Karte_A_TWIN_Sheet", {83, 86, 88}, "", {"0:1257", "0:1258", "1:1257", "1:1258"}, kGreyedF},
-    {"Karte_A_TWIN_Sheet", {83, 88}, "", {"0:1255", "1:1255"}, kGreyedF},
+    {"Karte_A_TWIN_Sheet", {83, 86, 88}, "", {"0:1257", "0:1258", "1:1257", "1:1258"}, kAnalogueTwinNoSatellite},
+    {"Karte_A_TWIN_Sheet", {83, 88}, "", {"0:1255", "1:1255"}, kAnalogueTwinNoSatellite},
     {"Karte_A_TWIN_Sheet", {86}, "", {"0:1262", "1:1262"}, kGreyedF},
-    {"Karte_A_TWIN_Sheet", {88}, "", {"2:1255", "2:1257", "2:1258", "3:1255", "3:1257", "3:1258"}, kGreyedF},
+    {"Karte_A_TWIN_Sheet", {88}, "", {"2:1255", "2:1257", "2:1258", "3:1255", "3:1257", "3:1258"}, kAnalogueTwinNoSatellite},
     {"Karte_A_TWIN_Sheet", {83, 86, 88}, "", {"0:1256", "0:1259", "0:1260", "0:1264", "1:1256", "1:1259", "1:1260",
-     "1:1264"}, kGreyedL},
+     "1:1264"}, kAnalogueTwinNoSatellite},
     {"Karte_A_TWIN_Sheet", {86}, "", {"0:1263", "1:1263"}, kGreyedL},
-    {"Karte_A_TWIN_Sheet", {87}, "", {"1:1265"}, kGreyedL},
-    {"Karte_A_TWIN_Sheet", {88}, "", {"2:1256", "2:1259", "2:1260", "2:1264", "3:1256", "3:1259", "3:1260", "3:1264"}, kGreyedL},
+    {"Karte_A_TWIN_Sheet", {87}, "", {"1:1265"},
+     "both channels share channel A's output filter: page B greys it in every state"},
+    {"Karte_A_TWIN_Sheet", {88}, "", {"2:1256", "2:1259", "2:1260", "2:1264", "3:1256", "3:1259", "3:1260", "3:1264"}, kAnalogueTwinNoSatellite},
     {"Karte_A_TWIN_Sheet", {80, 83, 85, 86, 87}, "", {"0:1271", "0:1272", "0:1424", "1:1271", "1:1272"}, kHidden},
     {"Karte_A_TWIN_Sheet", {80, 83, 85, 86, 87, 88}, "", {"1:1424"}, kHidden},
     {"Karte_A_TWIN_Sheet", {80, 83, 85, 86, 88}, "", {"0:1265", "1:1265"}, kHidden},
