@@ -5,12 +5,14 @@
 
 #include "bus/BusGlobals.h"
 #include "bus/BusTrace.h"
+#include "bus/LanLinks.h"
 #include "bus/NK4_Socket.h"
 #include "bus/NK_Login.h"
 #include "bus/ProjectExchange.h"
 #include "bus/ReplaceStatus.h"
 #include "model/ProjectFile.h"
 #include "model/Store.h"
+#include "model/TypedIpAddress.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/CodePage.h"
 #include "platform/ui/Desktop.h"
@@ -238,7 +240,8 @@ int LoginBusController(ui::Window* owner) {
     }
     if (dlg.DoModal() != ui::IDOK) return ResLoginCancelled;
 
-    if (!storedIp.isEmpty() && storedIp != dlg.ipAddress) {
+    // A stored 0.0.0.0 is no address, as an empty one: the entered one is taken without asking.
+    if (!IpAddressFieldText(storedIp).isEmpty() && storedIp != dlg.ipAddress) {
         const QString text = QStringLiteral(
                                  "Die eingegebene IP-Adresse (%1) entspricht nicht der in den Projektdaten hinterlegten "
                                  "IP-Adresse (%2)!\n\nDie eingegebene IP-Adresse wird jetzt in die Projektdaten "
@@ -272,7 +275,7 @@ int LoginBusController(ui::Window* owner) {
             if (g_replacementsPending || g_replacementsApplied)
                 g_lanSocket.closed = 1;
             else
-                g_lanSocket.Close();
+                CloseLanConnection();
             ShowLoginMessage(owner, ResNoConnection);
             return ResNoConnection;
         }

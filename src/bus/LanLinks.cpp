@@ -20,8 +20,7 @@ void InstallRemoteLinks() {
 bool LanConnectionHeld() { return g_lanSocket.IsOpen() || g_replacementsPending || g_replacementsApplied; }
 
 void CloseLanConnection() {
-    g_replacementsPending = 0;
-    if (g_replacementsApplied) RevertWebReplacements();
+    EndWebReplacements();
     g_onlinePaneDirty = 1;
     g_lanSocket.Close();
 }

@@ -5,8 +5,9 @@
 void InstallRemoteLinks();
 
 // The bus side of closing the LAN connection (the main window's tick, the
-// close prompt): pending switchings are forgotten and applied ones undone,
-// then the socket is closed. The caller refreshes its windows.
+// close prompt, the project data): pending switchings are forgotten and
+// applied ones undone, then the socket is closed. The windows hear of the
+// ended switchings through the replacements' change hook.
 void CloseLanConnection();
 
 // A connection the close of a project must end: a socket, or switchings

@@ -56,13 +56,8 @@ bool NK_Login::OnInitDialog() {
         EnableItem(IDC_LOGIN_USER, false);
         SetItemText(IDC_LOGIN_PASSWORD_LABEL, QStringLiteral("Ident.-Code:"));
     }
-    if (ipAddress.isEmpty()) {
-        SetItemText(IDC_LOGIN_IP, QString());
-        return true;
-    }
-    // A stored text that is no address stands as it is, for the user to mend.
+    SetItemText(IDC_LOGIN_IP, IpAddressFieldText(ipAddress));
     const Typed<IpAddress> ip = ReadIpAddress(ipAddress);
-    SetItemText(IDC_LOGIN_IP, ip ? ip.value->Text() : ipAddress);
     if (ip && !ip.value->IsZero()) {
         focusTarget = password.isEmpty() || !userName.isEmpty() ? IDC_LOGIN_PASSWORD : IDC_LOGIN_USER;
         SetTimer(kLoginFocusTimer, 10);

@@ -55,6 +55,15 @@ bool g_spareHoldsCopy[kMaxUnits][kSlotsPerUnit];
 // The lines the switchings were applied from.
 std::vector<CardReplacement> g_appliedLines;
 
+std::function<void()>& ChangedHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
+void NotifyReplacementsChanged() {
+    if (const std::function<void()>& hook = ChangedHook()) hook();
+}
+
 // What a save's revert changed in a switched slot, to be put back after the
 // write.
 struct SuspendedSlot {
@@ -182,6 +191,25 @@ void Apply(int failedUnit, int f, int spareUnit, int s) {
             if (fr.U8(savedChannels + size_t(k)) & kChannelOff) SetBits(spare, ChannelByte(k), kChannelOff, true);
 }
 
+void RevertAll() {
+    for (int u = 0; u < UnitCount(); ++u) {
+        UnitStatusRecord& st = g_unitStatus[u];
+        for (int s = 0; s < SlotsOfUnit(u); ++s) {
+            CardRecord& card = Card(u, s);
+            if (st.U8(At(UnitStatusRecord::kFailedPending, s))) {
+                RestoreFailedSettings(card, st, u, s);
+                st.SetU8(At(UnitStatusRecord::kFailedPending, s), 0);
+            }
+            if (st.U8(At(UnitStatusRecord::kSparePending, s))) {
+                if (g_spareHoldsCopy[u][s]) card = g_spareOwnRecord[u][s];
+                g_spareHoldsCopy[u][s] = false;
+                st.SetU8(At(UnitStatusRecord::kSparePending, s), 0);
+            }
+        }
+    }
+    g_replacementsApplied = 0;
+}
+
 }  // namespace
 
 std::vector<CardReplacement> ReadReplaceStatusLines(bool* fileFound) {
@@ -227,26 +255,22 @@ void ReadReplaceStatus() {
         Apply(failedUnit, f, spareUnit, s);
     }
     g_replacementsApplied = 1;
+    NotifyReplacementsChanged();
 }
 
 void RevertWebReplacements() {
-    for (int u = 0; u < UnitCount(); ++u) {
-        UnitStatusRecord& st = g_unitStatus[u];
-        for (int s = 0; s < SlotsOfUnit(u); ++s) {
-            CardRecord& card = Card(u, s);
-            if (st.U8(At(UnitStatusRecord::kFailedPending, s))) {
-                RestoreFailedSettings(card, st, u, s);
-                st.SetU8(At(UnitStatusRecord::kFailedPending, s), 0);
-            }
-            if (st.U8(At(UnitStatusRecord::kSparePending, s))) {
-                if (g_spareHoldsCopy[u][s]) card = g_spareOwnRecord[u][s];
-                g_spareHoldsCopy[u][s] = false;
-                st.SetU8(At(UnitStatusRecord::kSparePending, s), 0);
-            }
-        }
-    }
-    g_replacementsApplied = 0;
+    RevertAll();
+    NotifyReplacementsChanged();
 }
+
+void EndWebReplacements() {
+    const bool held = g_replacementsPending || g_replacementsApplied;
+    g_replacementsPending = 0;
+    if (g_replacementsApplied) RevertAll();
+    if (held) NotifyReplacementsChanged();
+}
+
+void SetReplacementsChangedHook(std::function<void()> hook) { ChangedHook() = std::move(hook); }
 
 bool ReplaceStatusDiffersFromApplied() { return ReadReplaceStatusLines() != g_appliedLines; }
 
@@ -266,7 +290,7 @@ bool SuspendWebReplacements() {
             if (failed || spare) g_suspended.push_back({u, s, Card(u, s), failed, spare, g_spareHoldsCopy[u][s]});
         }
     }
-    RevertWebReplacements();
+    RevertAll();
     return true;
 }
 

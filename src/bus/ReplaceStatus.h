@@ -3,6 +3,7 @@
 // controller lists them in replace_status.txt; while the LAN connection is
 // open they are applied to the card records, and undone before a save and
 // when the connection closes.
+#include <functional>
 #include <vector>
 
 #include "model/Store.h"   // g_replacementsPending, g_replacementsApplied
@@ -35,6 +36,16 @@ void ReadReplaceStatus();
 // that a switching overwrote with a copy the records they had before it; a
 // spare that received no copy keeps what it holds.
 void RevertWebReplacements();
+// Ends every switching with the connection that reported it: none stays
+// pending, the applied ones are reverted.
+void EndWebReplacements();
+
+// Called after every change of the switchings in the store (applied,
+// reverted, ended), so that the windows showing the cards close or open
+// their rows at once; the main window installs it. A save's suspension,
+// which puts everything back as it was, does not call it.
+void SetReplacementsChangedHook(std::function<void()> hook);
+
 // True when replace_status.txt lists other switchings than the ones applied.
 bool ReplaceStatusDiffersFromApplied();
 // The spare card of this slot holds a switching's copy of a failed card.

@@ -14,9 +14,18 @@ Typed<IpAddress> ReadIpAddress(const QString& text) {
     if (parts.size() != 4) return Typed<IpAddress>::Refused(IpAddressRange());
     IpAddress ip;
     for (int i = 0; i < 4; ++i) {
-        const std::optional<uint32_t> v = ReadWholeNumber(parts[i], false, 255);
+        const QString digits = parts[i].trimmed();
+        if (digits.size() > 1 && digits.front() == QLatin1Char('0')) return Typed<IpAddress>::Refused(IpAddressRange());
+        const std::optional<uint32_t> v = ReadWholeNumber(digits, false, 255);
         if (!v) return Typed<IpAddress>::Refused(IpAddressRange());
         ip.part[size_t(i)] = static_cast<uint8_t>(*v);
     }
     return Typed<IpAddress>::Ok(ip);
+}
+
+QString IpAddressFieldText(const QString& stored) {
+    if (stored.trimmed().isEmpty()) return QString();
+    const Typed<IpAddress> ip = ReadIpAddress(stored);
+    if (!ip) return stored;
+    return ip.value->IsZero() ? QString() : ip.value->Text();
 }

@@ -19,6 +19,12 @@ struct IpAddress {
 QString IpAddressRange();
 
 // Exactly four parts, each a whole number of 0 to 255 (blanks around a part
-// allowed, a leading zero is no digit); anything else, an empty part
-// included, is refused.
+// allowed); anything else, an empty part or a part with a leading zero
+// ("0.0.0.012", which some read as octal) included, is refused.
 Typed<IpAddress> ReadIpAddress(const QString& text);
+
+// What an address field shows for a stored address: nothing for no address
+// (empty or 0.0.0.0), so that typing into it starts a new one; the address
+// as the project keeps it; a stored text that is none as it stands, for the
+// user to mend.
+QString IpAddressFieldText(const QString& stored);

@@ -5,6 +5,7 @@
 #include "monitoring/BusControllerSettings.h"
 #include "monitoring/MonitoringIds.h"
 #include "platform/sys/CodePage.h"
+#include "platform/ui/Desktop.h"
 #include "platform/ui/DialogTemplate.h"
 
 #include <cstdint>
@@ -110,8 +111,8 @@ void ModemConfigAlarmDlg::Store() {
     BusControllerBlock& b = g_busController;
     b.SetU8(B::kAlarmConditions,
             static_cast<uint8_t>((m_deviceError ? 0x01 : 0) | (m_inputError ? 0x02 : 0) | (m_temperature ? 0x04 : 0)));
-    // A text without a number leaves the threshold as it was; a number the
-    // byte cannot keep does too, rather than being stored as another.
+    // A text of the program's own that holds no number the byte can keep
+    // leaves the threshold as it was (OnOK refuses a typed one).
     if (const std::optional<uint32_t> threshold = ReadWholeNumber(m_threshold, false, 255))
         b.SetU8(B::kTemperatureThreshold, static_cast<uint8_t>(*threshold));
     for (int i = 0; i < B::kPhoneNumberCount; ++i) b.SetText(B::kPhoneNumbers.Entry(i), m_phones[i].left(20));
@@ -122,6 +123,13 @@ void ModemConfigAlarmDlg::Store() {
 
 void ModemConfigAlarmDlg::OnOK() {
     UpdateData(true);
+    // The field takes two digits, so only an emptied threshold holds no number.
+    if (!ReadWholeNumber(m_threshold, false, 255) && !KeepsStoredValue(this, IDC_ALARM_THRESHOLD)) {
+        RefuseTyped(this, IDC_ALARM_THRESHOLD, QStringLiteral("Die eingegebene Temperaturschwelle ist ungültig!"),
+                    QStringLiteral("Gültige Eingaben: 0 bis 99 °C"), QStringLiteral("Information"),
+                    ui::MB_OK | ui::MB_ICONWARNING);
+        return;
+    }
     Store();
     MarkModifiedIfChanged(m_opening);
     EndDialog(ui::IDOK);

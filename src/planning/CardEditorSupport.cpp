@@ -113,14 +113,6 @@ void UpdateOutputChannelName(int unit, int slot, int output, int digital) {
                    stream.Bcd(CardStreamRecord::OutputTuning(output)), true);
 }
 
-std::optional<ChannelBDistance> ChannelBDistanceFromA(int type) {
-    if (!tr::kQamTwinTypes.Has(type)) return std::nullopt;
-    // Type 114's channel B lies 0,2 MHz higher still; it keeps no distance.
-    const int step = tr::kChannelBOffsetBy2.Has(type) ? 82 : 80;
-    if (tr::kKeepsDistanceTypes.Has(type)) return ChannelBDistance{1, 100, step};
-    return ChannelBDistance{step, step, step};
-}
-
 void MatchProgramFromSatList(int channel, int digital) {
     const int u = g_currentUnit;
     if (u < 0 || u >= kMaxUnits || g_currentSlot < 0 || g_currentSlot >= kSlotsPerUnit || channel < 0 || channel > 3) return;

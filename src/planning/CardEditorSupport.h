@@ -5,7 +5,6 @@
 // card's software version. They work on the card of g_currentUnit and
 // g_currentSlot unless their arguments say otherwise.
 #include <QString>
-#include <optional>
 
 namespace ui { class ComboBox; }
 
@@ -21,22 +20,6 @@ void FillOutputChannelCombo(int first, int last, int channelB, ui::ComboBox& com
 // Writes the channel label of a stored output frequency (output 0..3) into
 // the output's channel text; "frei" when no raster row matches.
 void UpdateOutputChannelName(int unit, int slot, int output, int digital);
-
-// How channel B's output frequency follows channel A's on the two-channel
-// QAM types whenever the planning window applies a named channel A (after
-// every card editor, a unit read, the row's own choice): B's distance above
-// A's former frequency stays where it lies within keptLow..keptHigh, any
-// other becomes `otherwise` (all in 0.1 MHz above A). Null for the types
-// whose channel B does not follow A so.
-struct ChannelBDistance {
-    int keptLow, keptHigh, otherwise;
-    // Where B lies above A, given its distance d above A's former frequency.
-    int Above(int d) const { return d >= keptLow && d <= keptHigh ? d : otherwise; }
-};
-// On the types whose outputs 3 and 4 follow channel A, they lie this far
-// (0.1 MHz) above channel B and above output 3.
-inline constexpr int kOutputs34Step = 80;
-std::optional<ChannelBDistance> ChannelBDistanceFromA(int type);
 
 // After a card read: takes the name (and the ids of digital cards) of the
 // channel's program from the unit's program list, found by input and IF.

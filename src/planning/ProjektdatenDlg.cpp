@@ -123,7 +123,7 @@ void ProjektdatenDlg::LoadControls() {
     SetItemText(IDC_PROJDATA_IDENT_CODE, g_project.Text(P::kIdentificationCode));
 
     CheckButton(IDC_PROJDATA_USE_TCPIP, g_project.I32(P::kUseTcpIp) ? ui::BST_CHECKED : ui::BST_UNCHECKED);
-    SetItemText(IDC_PROJDATA_CONTROLLER_IP, g_project.Text(P::kBusControllerIp));
+    SetItemText(IDC_PROJDATA_CONTROLLER_IP, IpAddressFieldText(g_project.Text(P::kBusControllerIp)));
     SetItemText(IDC_PROJDATA_LOGIN_USER, g_project.Text(P::kLoginUser));
     const bool storePassword = g_project.I32(P::kStoreLoginPassword) != 0;
     CheckButton(IDC_PROJDATA_STORE_PASSWORD, storePassword ? ui::BST_CHECKED : ui::BST_UNCHECKED);

@@ -401,8 +401,9 @@ bool UnitProgrammer::Run() {
     steps_.SetStep(g_progressFactor);
     steps_.Set(5);
     if (!Verify()) return false;
-    // Every card left out (another type, an old version, no answer): nothing
-    // is sent, nothing restarts, and the rows stay as planned.
+    // Every card left out (another type, an old version, no answer): no card
+    // is sent (the unit's hardware configuration already was), nothing
+    // restarts, and the rows stay as planned.
     if (std::none_of(selected_, selected_ + SlotCount(), [](bool on) { return on; })) {
         ui::MessageBox(&dlg_, QString::fromUtf8(kStrCardNotProgrammed), QString::fromUtf8(kStrInformation),
                        ui::MB_OK | ui::MB_ICONWARNING);

@@ -7,6 +7,7 @@
 
 #include "model/Bcd.h"
 #include "model/CardTypeRules.h"
+#include "model/ChannelBFollowsA.h"
 #include "model/Store.h"
 #include "model/TvNorm.h"
 #include "model/ValueText.h"
@@ -51,10 +52,6 @@ bool RasterWord(std::string_view label, bool vision, BcdWord& out) {
     }
     return false;
 }
-
-// The next channel after f (0.1 MHz): the norm's step, and from 294.2 MHz
-// over the band gap to 303.2 MHz where asked.
-int NextChannel(int f, bool overBandGap) { return overBandGap && f == 2942 ? 3032 : f + ChannelSpacingAt(f); }
 
 // The first label of the row whose vision carrier is g; while no row matches
 // fully, the last row whose high byte does.
@@ -355,26 +352,21 @@ void W_SystemDlg::ApplyOutputChannelA(int r, ui::ComboBox& combo, ChannelBQam qa
         card.SetBcd(CardRecord::kOutputFrequencyB, BcdWord{});
         return;
     }
-    if (!IsTwinFamily(t) && !tr::kTwinLowTypes.Has(t)) return;
+    const ChannelBRule rule = ChannelBRuleOf(card);
+    if (!rule.Follows()) return;
     const int f = WordValue(card.Bcd(CardRecord::kOutputFrequency));
-    int g = f;
-    if (tr::kNextChannelTypes.Has(t)) {
-        g = tr::kPalTwinTypes.Has(t) && (card.U8(CardRecord::kFlags) & 0xA0) ? f : NextChannel(f, tr::kBandGapTypes.Has(t));
-    } else if (tr::kSecondProgramOnNextChannel.Has(t)) {
-        g = NextChannel(f, true);
+    const int g = rule.Place(f, WordValue(card.Bcd(rule.follower)) - f0);
+    if (rule.follower == CardRecord::kOutputFrequency2) {
         card.SetBcd(CardRecord::kOutputFrequency2, IntToBcdWord(g));
         NameByVision(card, CardRecord::kOutputChannel2, g);
         return;
-    } else if (const std::optional<ChannelBDistance> follow = ChannelBDistanceFromA(t)) {
-        const int d = WordValue(card.Bcd(CardRecord::kOutputFrequencyB)) - f0;
-        g = f + follow->Above(d);
+    }
+    if (rule.kind == ChannelBRule::Kind::Distance) {
         // A channel B without input still has the output its editor offers:
         // what the editor stored there is the user's, not a default to renew.
         const bool renew = qamB == ChannelBQam::Defaults || card.Bcd(CardRecord::kOutputSymbolRateB) == BcdWord{};
         if (renew && !tr::kNoQamDefaultsFromChannelA.Has(t) && card.Bcd(CardRecord::kInputFrequencyB) == BcdWord{})
             SetQamDefaults(card, CardRecord::kOutputModulationB, CardRecord::kOutputSymbolRateB, t);
-    } else if (tr::kSingleOutputTypes.Has(t)) {
-        g = 0;
     }
     if (tr::kOwnChannelBNameTypes.Has(t) && !card.Ansi(CardRecord::kOutputChannelB).empty()) return;
     card.SetBcd(CardRecord::kOutputFrequencyB, IntToBcdWord(g));
@@ -414,9 +406,9 @@ void W_SystemDlg::ApplyOutputChannelB(int r, ui::ComboBox& combo) {
     if (tr::kVisionColumnBTypes.Has(t) || (tr::kPalModeOutputColumn.Has(t) && (card.U8(CardRecord::kFlagsB) & 0x20))) {
         if (!RasterWord(label, true, w)) return;
         card.SetBcd(CardRecord::kOutputFrequencyB, w);
-        if (tr::kSecondProgramOnNextChannel.Has(t)) {
-            const int g = NextChannel(WordValue(w), true);
-            card.SetBcd(CardRecord::kOutputFrequency2B, IntToBcdWord(g));
+        if (const ChannelBRule second = ChannelBRuleOf(card, 1); second.Follows()) {
+            const int g = second.Place(WordValue(w), 0);
+            card.SetBcd(second.follower, IntToBcdWord(g));
             NameByVision(card, CardRecord::kOutputChannel2B, g);
         }
     } else if (tr::kOutput3StreamTypes.Has(t)) {

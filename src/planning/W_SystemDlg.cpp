@@ -131,18 +131,9 @@ void W_SystemDlg::ClearRows() {
     }
 }
 
-void W_SystemDlg::EnableCardControls() {
-    if (!IsCreated() || g_replacementsPending) return;
-    for (int r = 0; r < 8; ++r) {
-        TypeCombo(r).Enable(true);
-        EnableItem(kDetailsIds[r], true);
-    }
-}
-
 bool W_SystemDlg::OnInitDialog() {
     ui::Dialog::OnInitDialog();
     g_reopenCardEditor = 0;
-    EnableCardControls();
     ui::ComboBox& types = Combo(IDC_DEVICE_TYPE);
     types.ResetContent();
     for (const char* name : kDeviceTypeNames) types.AddString(QString::fromLatin1(name));
@@ -203,6 +194,9 @@ void W_SystemDlg::RefreshUnitView() {
     for (int r = 0; r < 8; ++r)
         if (RowVisible(device, r)) RefillOutputChannelList(r, OutputCombo(r, 0), OutputCombo(r, 1));
     SelectOutputChannels();
+    // The type rules above open the rows' programs and outputs: the rows a
+    // switching closes are closed again before anyone can type into them.
+    ApplySwitchingLocks();
     // The rebuild cancels only what its own filling marked; an earlier change stays unsaved.
     if (!wasModified) PostFrameMessage(FmProjectUnmodified);
 }

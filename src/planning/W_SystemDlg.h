@@ -23,10 +23,11 @@ public:
     void SetCurrentUnit(int unit);
     bool CreateModeless();
     void ClearRows();
+    // Rebuilds the rows of the current unit and ends with the switching locks.
     void RefreshUnitView();
-    // Enables the card-type combos and "Details" buttons of all rows unless
-    // spare-card switchings are pending (then they keep their state).
-    void EnableCardControls();
+    // The rows and commands the spare-card switchings close, or give back
+    // when none is pending or applied. The tick and every rebuild run it.
+    void ApplySwitchingLocks();
     int IsBusy() const { return m_busy; }
 
     // --- Rows (row = slot 0..7 of g_currentUnit) ----------------------------

@@ -22,32 +22,7 @@ void W_SystemDlg::OnTimer(int) {
     }
     if (++g_comIdleTicks > 10 && ComPortOpen()) CloseComPort(true);
 
-    if (!g_replacementsPending) {
-        for (int id : kReplacementIds) ShowItem(id, false);
-    } else {
-        for (int id : {IDC_PROGRAM_UNIT, IDC_DEVICE_TYPE, IDC_PROGRAM_SYSTEM8, IDC_PROGRAM_SYSTEM5}) EnableItem(id, false);
-        const UnitStatusRecord& st = g_unitStatus[g_currentUnit];
-        auto closeRow = [this](int s) {
-            for (int id : {kCardTypeIds[s], kProgramAIds[s], kProgramBIds[s], kOutputAIds[s], kOutputBIds[s], kDetailsIds[s]})
-                EnableItem(id, false);
-        };
-        for (int s = 0; s < 8; ++s) {
-            // A spare holding the failed card's copy gets its own record back
-            // when the switching ends: what was typed into the copy would be
-            // lost, so its row is closed as the failed card's is.
-            if (SpareHoldsCopy(g_currentUnit, s)) closeRow(s);
-            if (st.U8(UnitStatusRecord::kFailedPending + static_cast<size_t>(s)) == 0) {
-                ShowItem(kReplacementIds[s], false);
-                continue;
-            }
-            closeRow(s);
-            const int partnerUnit = st.U8(UnitStatusRecord::kPartnerUnit + static_cast<size_t>(s));
-            const int partnerSlot = st.U8(UnitStatusRecord::kPartnerSlot + static_cast<size_t>(s));
-            const int address = partnerUnit < kMaxUnits ? g_project.BusAddress(partnerUnit) : 0;
-            ShowItem(kReplacementIds[s], true);
-            SetItemText(kReplacementIds[s], sys::QFormatC("->#%d in Adr.%d", partnerSlot + 1, address).left(19));
-        }
-    }
+    ApplySwitchingLocks();
     if (m_unknownProgramNames != 0 && g_programNameWarningShown == 0) {
         g_programNameWarningShown = 1;
         ui::MessageBox(this,
@@ -55,5 +30,44 @@ void W_SystemDlg::OnTimer(int) {
                                       "Bitte wählen Sie die betroffene Programmnamen (?Programmname?) neu aus oder\n"
                                       "aktualisieren Sie die Satellitendatenbank!"),
                        QStringLiteral("Information!"), ui::MB_OK | ui::MB_ICONINFORMATION);
+    }
+}
+
+// While switchings are pending or applied, programming and the device type
+// are closed, and so are the failed cards' rows and the rows of spares
+// holding a copy; other rows keep what the window's start and the type rules
+// gave them. With none, every row's type and "Details" are open again, and
+// the other controls are the type rules' (the rebuild's) to set.
+void W_SystemDlg::ApplySwitchingLocks() {
+    if (!IsCreated()) return;
+    if (!g_replacementsPending && !g_replacementsApplied) {
+        for (int r = 0; r < 8; ++r) {
+            ShowItem(kReplacementIds[r], false);
+            TypeCombo(r).Enable(true);
+            EnableItem(kDetailsIds[r], true);
+        }
+        return;
+    }
+    for (int id : {IDC_PROGRAM_UNIT, IDC_DEVICE_TYPE, IDC_PROGRAM_SYSTEM8, IDC_PROGRAM_SYSTEM5}) EnableItem(id, false);
+    const UnitStatusRecord& st = g_unitStatus[g_currentUnit];
+    auto closeRow = [this](int s) {
+        for (int id : {kCardTypeIds[s], kProgramAIds[s], kProgramBIds[s], kOutputAIds[s], kOutputBIds[s], kDetailsIds[s]})
+            EnableItem(id, false);
+    };
+    for (int s = 0; s < 8; ++s) {
+        // A spare holding the failed card's copy gets its own record back
+        // when the switching ends: what was typed into the copy would be
+        // lost, so its row is closed as the failed card's is.
+        if (SpareHoldsCopy(g_currentUnit, s)) closeRow(s);
+        if (st.U8(UnitStatusRecord::kFailedPending + static_cast<size_t>(s)) == 0) {
+            ShowItem(kReplacementIds[s], false);
+            continue;
+        }
+        closeRow(s);
+        const int partnerUnit = st.U8(UnitStatusRecord::kPartnerUnit + static_cast<size_t>(s));
+        const int partnerSlot = st.U8(UnitStatusRecord::kPartnerSlot + static_cast<size_t>(s));
+        const int address = partnerUnit < kMaxUnits ? g_project.BusAddress(partnerUnit) : 0;
+        ShowItem(kReplacementIds[s], true);
+        SetItemText(kReplacementIds[s], sys::QFormatC("->#%d in Adr.%d", partnerSlot + 1, address).left(19));
     }
 }

@@ -9,6 +9,7 @@
 #include "bus/NK4_Socket.h"
 #include "bus/OnlineRecords.h"
 #include "bus/ProjectExchangeCommands.h"
+#include "bus/ReplaceStatus.h"
 #include "bus/XmlCardSequence.h"
 #include "model/CardTypeSettings.h"
 #include "model/CardTypeTable.h"
@@ -111,6 +112,7 @@ CMainFrame::CMainFrame(const QStringList& args, const QString& executableDir)
 CMainFrame::~CMainFrame() {
     projectFileHooks() = ProjectFileHooks();
     projectExchangeHooks().newProject = nullptr;
+    SetReplacementsChangedHook(nullptr);
     // The owned windows go before the frame's own widgets.
     planningWindow.reset();
     channelOverview.reset();
@@ -166,6 +168,7 @@ void CMainFrame::InstallProjectFileHooks() {
     hooks.projectLoaded = [this](bool sync) { OnProjectLoaded(sync); };
     hooks.projectSaved = [this] { OnProjectSaved(); };
     hooks.updateInterfacePane = [this] { UpdateInterfacePane(); };
+    SetReplacementsChangedHook([this] { ReinitialisePlanningWindow(); });
 }
 
 void CMainFrame::PreCreateWindow() {
@@ -245,8 +248,12 @@ void CMainFrame::FitPaneWidth(int pane) {
     SetPaneWidth(pane, std::max(5 * int(text.size()), needed));
 }
 
+bool CMainFrame::LanInterfaceInUse() const {
+    return g_busController.U8(BusControllerBlock::kControllerGeneration) == 3 && g_project.I32(ProjectBlock::kUseTcpIp);
+}
+
 void CMainFrame::UpdateInterfacePane() {
-    if (g_busController.U8(BusControllerBlock::kControllerGeneration) == 3 && g_project.I32(ProjectBlock::kUseTcpIp)) {
+    if (LanInterfaceInUse()) {
         SetPaneText(4, QStringLiteral("    Schnittstelle: LAN"));
         return;
     }

@@ -46,7 +46,10 @@ public:
     int NewProject(bool newProjectMode, bool withProjectData);
     int HangUpModem();
     void ClearShowUnitChecks();
+    // Pane 4 names the interface in use: the LAN while the project talks to a
+    // third-generation controller over it, else the PC interface.
     void UpdateInterfacePane();
+    bool LanInterfaceInUse() const;
     void RebuildRecentProjectMenu();
     void OpenRecentProject(int index);
     void ShowBaseUnit(int unit);

@@ -442,7 +442,6 @@ void CMainFrame::OnSelectInterface() {
                             (dlg.useUsb ? QStringLiteral("USB   ") : QStringLiteral("COM%1   ").arg(dlg.comPort));
         WritePcSettings(0);
         UpdateInterfacePane();
-        SetPaneText(4, interfacePaneText);
     }
     // The next tick writes the USB pane again, also after Cancel.
     usbStateShown = 2;

@@ -131,6 +131,7 @@ void CMainFrame::ShowUsbPane() {
     usbStateShown = g_usbAdapterPresent;
     interfacePaneText = QStringLiteral("   Schnittstelle: USB");
     if (g_usbAdapterPresent) interfacePaneText += QStringLiteral(" (aktiv)");
+    if (LanInterfaceInUse()) return;
     SetPaneText(4, interfacePaneText);
     FitPaneWidth(4);
 }
@@ -140,32 +141,25 @@ void CMainFrame::ShowUsbPane() {
 // dialog or box of one) has its card changed or its current slot moved.
 // After a new login over switchings still applied, the controller's new list
 // replaces them where it differs; the same list leaves them as they stand.
+// Each change rebuilds the planning window through the change hook.
 void CMainFrame::TakeReplacementStatus() {
     if (ui::ModalUiRunning()) return;
-    const CurrentCardKept kept;
-    bool changed = false;
     if (g_replacementsRenewed) {
         g_replacementsRenewed = 0;
-        if (g_replacementsApplied && ReplaceStatusDiffersFromApplied()) {
-            RevertWebReplacements();
-            changed = true;
-        }
+        if (g_replacementsApplied && ReplaceStatusDiffersFromApplied()) RevertWebReplacements();
     }
-    if (g_replacementsPending && !g_replacementsApplied) {
-        ReadReplaceStatus();
-        changed = true;
-    }
-    if (changed) ReinitialisePlanningWindow();
+    if (g_replacementsPending && !g_replacementsApplied) ReadReplaceStatus();
 }
 
-// The planning window shows the replacement marks and locks anew; after a
-// revert the rows of the replaced cards are usable again. Only the enable
-// rules of the window's start run again: a card editor may be open, so its
-// placement, its tick and the editor to reopen stay as they are.
+// Run after every change of the switchings: the planning window shows the
+// replacement marks and locks anew, and after a revert the rows of the
+// replaced cards are usable again. Only the rows are rebuilt: a card editor
+// may be open, so its placement, its tick and the editor to reopen stay as
+// they are, and so do the current unit and slot.
 void CMainFrame::ReinitialisePlanningWindow() {
     if (!planningWindow->IsCreated()) return;
+    const CurrentCardKept kept;
     planningWindow->SetCurrentUnit(g_currentUnit);
-    planningWindow->EnableCardControls();
     planningWindow->ClearRows();
     planningWindow->RefreshUnitView();
 }
@@ -238,10 +232,7 @@ bool CMainFrame::WatchLanConnection() {
 // the close waits for a tick without a modal dialog as well.
 void CMainFrame::CloseLanOnRequest() {
     if (!g_lanSocket.closed || !g_lanSocket.IsOpen() || ui::ModalUiRunning()) return;
-    const CurrentCardKept kept;
-    const bool reverted = g_replacementsApplied != 0;
     CloseLanConnection();
-    if (reverted) ReinitialisePlanningWindow();
     overlay->Clear();
 }
 

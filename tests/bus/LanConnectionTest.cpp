@@ -214,6 +214,21 @@ TEST_F(LanTest, EnteredAddressReplacesTheStoredOne) {
     EXPECT_EQ(g_project.Text(ProjectBlock::kBusControllerIp), QStringLiteral("127.0.0.1"));
 }
 
+// A project without an address (0.0.0.0) shows an empty field: the keys typed
+// into it are the address, taken without the question about a stored one.
+TEST_F(LanTest, NoStoredAddressShowsAnEmptyField) {
+    g_project.SetText(ProjectBlock::kBusControllerIp, QStringLiteral("0.0.0.0"));
+    desktop.OnModal<NK_Login>(IDD_NK_LOGIN, [](NK_Login& d) {
+        QLineEdit* edit = test::TypedLineEdit(d, IDC_LOGIN_IP);
+        EXPECT_EQ(edit->text(), QString());
+        edit->end(false);
+        for (QChar ch : QStringLiteral("127.0.0.1")) test::TypeKey(edit, ch);
+        return ui::IDOK;
+    });
+    EXPECT_EQ(LoginBusController(nullptr), ResOk);
+    EXPECT_EQ(g_project.Text(ProjectBlock::kBusControllerIp), QStringLiteral("127.0.0.1"));
+}
+
 TEST_F(LanTest, LoginDialogRefusesIncompleteInput) {
     struct Input {
         const char* ip;

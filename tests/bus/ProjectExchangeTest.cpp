@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <map>
+#include <sys/stat.h>
 
 #include "LanTestSupport.h"
 #include "bus/LanFileTransfer.h"
@@ -393,6 +394,12 @@ TEST_F(ProjectExchangeTest, AFailedImportIsSaidAndTheEarlierProjectComesBack) {
 // its owner only, through the project import and the settings read alike;
 // one without stays readable for all, and so does every other imported file.
 TEST_F(ProjectExchangeTest, ImportedProjectsThatHoldThePasswordArePrivate) {
+    // The files the import creates follow the umask: an open one stands in
+    // for the user's, so that only the password makes a file private.
+    struct OpenUmask {
+        const mode_t previous = ::umask(022);
+        ~OpenUmask() { ::umask(previous); }
+    } openUmask;
     g_projectPath = programDir.FilePath(QStringLiteral("Kopie.m16"));
     g_project.SetText(ProjectBlock::kLoginPassword, QStringLiteral("geheim"));
     g_project.SetI32(ProjectBlock::kStoreLoginPassword, 0);

@@ -28,6 +28,9 @@ TEST_F(CardStatus, DecodedTexts) {
         {80, 0x12, 0x80, "Hardwarekonfiguration!", "Es liegt ein Gerätefehler vor!"},
         {80, 0x12, 0, "Hardwarefehler!", "Es liegt ein Gerätefehler vor!"},
         {80, 0x05, 0, "Hardwarefehler!", "Es liegt ein Gerätefehler vor!"},
+        {80, 0x04, 0, nullptr, nullptr},     // below the first generation's fault codes
+        {112, 0x0F, 0, "Kein Eingangssignal!", "Überprüfen Sie die Einstellungen und die Anschlüsse!"},
+        {112, 0x10, 0, "Hardwarefehler!", "Es liegt ein Gerätefehler vor!"},
         {80, 0x02, 0, "Kein Eingangssignal!", "überprüfen Sie die Einstellungen und die Anschlüsse!"},
         {104, 0x02, 0, "Kein Eingangssignal!", "Überprüfen Sie die Einstellungen und die Anschlüsse!"},
         {77, 0x01, 0, "Kanalfilter nicht gesteckt!", "Bitte stecken Sie das Kanalfilter oder deaktivieren Sie es!"},
@@ -193,6 +196,21 @@ TEST_F(SpareCard, YesCopiesOnceWithBothChannelsOff) {
     // The failed card now holds what the transfer makes: asked no more.
     TransferSpareCardParameters(host.get());
     EXPECT_EQ(desktop.Boxes().size(), 1u);
+}
+
+// The failed card's level goes 3 down where its own flags have no level
+// option (bit 0x40 of channel A's) and the level is above 3.
+TEST_F(SpareCard, TheLevelGoesDownByThreeOnlyAboveThreeAndWithoutTheLevelOption) {
+    struct Case { uint8_t flagsA, level, expected; };
+    const Case cases[] = {{0x02, 3, 3}, {0x02, 4, 1}, {0x42, 4, 4}, {0x42, 20, 20}};
+    for (const Case& c : cases) {
+        g_unitStatus[1].SetU8(UnitStatusRecord::kSavedFlagsA + 5, c.flagsA);
+        Card(0, 2).SetU8(CardRecord::kOutputLevel, c.level);
+        Card(1, 5).Clear();
+        desktop.ExpectMessageBox(question, ui::IDYES);
+        TransferSpareCardParameters(host.get());
+        EXPECT_EQ(Card(1, 5).U8(CardRecord::kOutputLevel), c.expected) << int(c.flagsA) << " " << int(c.level);
+    }
 }
 
 TEST_F(SpareCard, NothingToAsk) {

@@ -13,7 +13,8 @@ inline constexpr IpAddressCase kIpAddressCases[] = {
     {"192.168.1.10", "192.168.1.10"},
     {"255.255.255.255", "255.255.255.255"},
     {"0.0.0.1", "0.0.0.1"},
-    {"010.001.000.099", "10.1.0.99"},   // a leading zero is no digit
+    {"010.001.000.099", nullptr},       // a leading zero: some read the part as octal
+    {"0.0.0.012", nullptr},
     {" 10.0.0.7 ", "10.0.0.7"},
     {"999.300.1", nullptr},
     {"1.2.3", nullptr},

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <span>
+
 #include "harness/ScriptedDesktop.h"
 #include "model/CardTypeSettings.h"
 #include "model/CardTypeTable.h"
@@ -30,18 +32,36 @@ protected:
     uint8_t saved_ = 0;
 };
 
-TEST_F(CardValueChecks, SpacingCodeOfChannelsAB) {
-    struct Case { int a, b; bool alternative; int code; };
-    const Case cases[] = {
-        {4740, 4820, false, 3}, {4740, 4820, true, 1}, {4740, 4760, false, 0},
-        {4740, 4780, false, 1}, {4740, 4800, false, 2}, {4740, 4810, true, 0},
-        {4740, 4826, true, 3},  {4740, 4840, true, 9}, {4740, 4750, true, 2},
-        {4740, 0, false, 3},    {4740, 0, true, 1},
+// Both edges of every span of distances (in 0.1 MHz, B above A) each list
+// gives one code, for channels A and B and for outputs 3 and 4 alike.
+TEST_F(CardValueChecks, SpacingCodeAtBothEdgesOfEverySpan) {
+    struct Case { int distance; int code; };
+    const Case plain[] = {
+        {19, 3}, {20, 0}, {21, 3}, {39, 3}, {40, 1}, {41, 3}, {59, 3}, {60, 2}, {61, 3}, {80, 3}, {-20, 3},
     };
-    for (const Case& c : cases) {
-        SetChannels(c.a, c.b);
-        g_extendedFunctions = c.alternative ? kExtAlternativeOutputParams : 0;
-        EXPECT_EQ(GetChannelSpacingCode(kSpacingChannelsAB), c.code) << c.a << " " << c.b << " " << c.alternative;
+    const Case alternative[] = {
+        {69, 2}, {70, 0}, {71, 2},  {79, 2}, {80, 1},  {81, 1},  {82, 2},  {83, 2},  {84, 3},  {86, 3},
+        {87, 4}, {88, 4}, {89, 5},  {91, 5}, {92, 6},  {93, 6},  {94, 7},  {96, 7},  {97, 8},  {98, 8},
+        {99, 9}, {100, 9}, {101, 2}, {10, 2}, {20, 2}, {-80, 2},
+    };
+    const int a = 4740;
+    for (const bool outputs34 : {false, true}) {
+        for (const bool alt : {false, true}) {
+            g_extendedFunctions = alt ? kExtAlternativeOutputParams : 0;
+            for (const Case& c : alt ? std::span<const Case>(alternative) : std::span<const Case>(plain)) {
+                if (outputs34) {
+                    stream().SetBcd(CardStreamRecord::OutputTuning(2), IntToBcdWord(a));
+                    stream().SetBcd(CardStreamRecord::OutputTuning(3), IntToBcdWord(a + c.distance));
+                } else {
+                    SetChannels(a, a + c.distance);
+                }
+                EXPECT_EQ(GetChannelSpacingCode(outputs34 ? kSpacingOutputs34 : kSpacingChannelsAB), c.code)
+                    << c.distance << (alt ? " alternative" : "") << (outputs34 ? " outputs 3/4" : "");
+            }
+            // No channel B: the list's default entry.
+            SetChannels(a, 0);
+            EXPECT_EQ(GetChannelSpacingCode(kSpacingChannelsAB), alt ? 1 : 3);
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 
 #include "harness/ScriptedDesktop.h"
 #include "model/ServiceFilterList.h"
@@ -160,6 +161,30 @@ TEST(StreamBlocks, RepetitionRatesShowTheirDefaultForZeroOrTooLarge) {
     EXPECT_EQ(rep.ShownRate(RepetitionRecord::kEitOtherSch), 10000);
     EXPECT_EQ(RepetitionRecord::DefaultRate(RepetitionRecord::kEitActualPf), 1000);
     EXPECT_EQ(RepetitionRecord::MaxRate(RepetitionRecord::kCat), 500);
+}
+
+// Both edges of each table's rate span: a page takes 25 up to the table's
+// maximum; a stored 0 or a rate above the maximum shows the default.
+TEST(StreamBlocks, RepetitionRateSpansAtBothEdges) {
+    using R = RepetitionRecord;
+    struct Case { int rate, max, defaultRate; };
+    const Case cases[] = {
+        {R::kPat, 500, 200},           {R::kPmt, 500, 200},          {R::kCat, 500, 200},
+        {R::kNit, 10000, 5000},        {R::kBat, 10000, 5000},       {R::kSdtActual, 2000, 1000},
+        {R::kSdtOther, 10000, 5000},   {R::kEitActualPf, 2000, 1000}, {R::kEitOtherPf, 10000, 5000},
+        {R::kEitActualSch, 10000, 5000}, {R::kEitOtherSch, 10000, 5000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rate);
+        const std::pair<int, bool> typed[] = {{24, false}, {25, true}, {c.max, true}, {c.max + 1, false}};
+        for (const auto& [value, accepted] : typed) EXPECT_EQ(R::RateAccepted(c.rate, value), accepted) << value;
+        RepetitionRecord rep{};
+        const std::pair<int, int> stores[] = {{0, c.defaultRate}, {1, 1}, {c.max, c.max}, {c.max + 1, c.defaultRate}};
+        for (const auto& [stored, shown] : stores) {
+            rep.SetWord(c.rate, static_cast<uint16_t>(stored));
+            EXPECT_EQ(rep.ShownRate(c.rate), shown) << stored;
+        }
+    }
 }
 
 TEST(StreamBlocks, RouterBlockHelpers) {

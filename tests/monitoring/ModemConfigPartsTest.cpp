@@ -83,8 +83,8 @@ TEST_F(ModemConfigParts, AlarmBitsThresholdAndInfoTextHalves) {
         uint8_t alarm, thresholdByte;
         int first, second;
     };
-    // A threshold without a number keeps the byte (here 33), and so does one
-    // the byte cannot keep: it is not stored as another number.
+    // A text of the program's own without a number keeps the byte (here 33),
+    // and so does one the byte cannot keep: it is not stored as another number.
     for (const Case& c : {Case{false, true, false, "70", 30, 2, 70, 30, 0}, Case{true, true, true, "", 45, 7, 33, 30, 15},
                           Case{true, false, false, "x", 60, 1, 33, 30, 30}, Case{false, true, false, "300", 30, 2, 33, 30, 0},
                           Case{false, true, false, "255", 30, 2, 255, 30, 0}}) {
@@ -115,6 +115,28 @@ TEST_F(ModemConfigParts, ThresholdTakesTwoDigitsAsTyped) {
     test::TypeText(d, IDC_ALARM_THRESHOLD, QStringLiteral("4x5"));
     d.OnOK();
     EXPECT_EQ(g_busController.U8(F::kTemperatureThreshold), 45);
+}
+
+// An emptied threshold is refused with its range: nothing of the dialog is
+// stored and the focus is back in the field; a number typed then is stored.
+TEST_F(ModemConfigParts, AnEmptiedThresholdIsRefused) {
+    g_busController.SetU8(F::kTemperatureThreshold, 33);
+    g_busController.SetU8(F::kAlarmConditions, 0);
+    ModemConfigAlarmDlg& d = OpenAlarm();
+    d.ShowWindow(true);
+    d.CheckButton(IDC_ALARM_DEVICE, ui::BST_CHECKED);
+    test::TypeText(d, IDC_ALARM_THRESHOLD, QString());
+    desktop.ExpectMessageBox(QStringLiteral("Die eingegebene Temperaturschwelle ist ungültig!\n\nGültige Eingaben: 0 bis 99 °C"),
+                             QStringLiteral("Information"), ui::MB_OK | ui::MB_ICONWARNING);
+    d.OnOK();
+    EXPECT_EQ(g_busController.U8(F::kTemperatureThreshold), 33);
+    EXPECT_EQ(g_busController.U8(F::kAlarmConditions), 0);
+    EXPECT_EQ(d.Widget()->focusWidget(), d.Item(IDC_ALARM_THRESHOLD)->Widget());
+    test::TypeText(d, IDC_ALARM_THRESHOLD, QStringLiteral("0"));
+    d.OnOK();
+    EXPECT_EQ(g_busController.U8(F::kTemperatureThreshold), 0);
+    EXPECT_EQ(g_busController.U8(F::kAlarmConditions), 1);
+    EXPECT_EQ(desktop.PendingExpectations(), 0u);
 }
 
 // --- Time partitioning -------------------------------------------------------------------------

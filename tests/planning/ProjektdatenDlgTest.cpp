@@ -353,6 +353,25 @@ TEST_F(ProjektdatenDlgTest, ControllerAddressIsStoredAsTypedOrRefused) {
     }
 }
 
+// No address shows an empty field, so that the keys typed into it are the address.
+TEST_F(ProjektdatenDlgTest, NoAddressShowsAnEmptyField) {
+    g_project.SetI32(ProjectBlock::kHasBusSystem, 1);
+    g_project.SetI32(ProjectBlock::kUseTcpIp, 1);
+    g_busController.SetU8(BusControllerBlock::kControllerGeneration, 3);
+    for (const char* stored : {"0.0.0.0", ""}) {
+        SCOPED_TRACE(stored);
+        g_project.SetText(ProjectBlock::kBusControllerIp, QString::fromLatin1(stored));
+        Run([&](ProjektdatenDlg& d) {
+            QLineEdit* edit = test::TypedLineEdit(d, IDC_PROJDATA_CONTROLLER_IP);
+            EXPECT_EQ(edit->text(), QString());
+            edit->end(false);
+            for (QChar ch : QStringLiteral("127.0.0.1")) test::TypeKey(edit, ch);
+            return ui::IDOK;
+        });
+        EXPECT_EQ(g_project.Text(ProjectBlock::kBusControllerIp), QStringLiteral("127.0.0.1"));
+    }
+}
+
 // An empty field is no address ("0.0.0.0", as the IP control gives it). A
 // text that is none in the disabled field cannot be mended there: the
 // stored address stays, and the dialog closes.

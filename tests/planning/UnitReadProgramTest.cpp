@@ -5,6 +5,7 @@
 #include "planning/UnitReadProgram.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <cstring>
 
@@ -304,6 +305,92 @@ TEST_F(UnitTransferTest, CardsOfAnotherTypeKeepTheirPlannedRecords) {
     EXPECT_EQ(WritesTo(0), 0);
     EXPECT_EQ(WritesTo(2), 0);
     EXPECT_EQ(WritesTo(1), 2);
+}
+
+// The status read after programming meets each way an installed card can
+// differ from the planned one: the planned row with another status byte
+// (shown, and a status card is asked for its identity and status), the same
+// code in another row or another code (left out, the planned record stays,
+// the lamp shows what the card reported), no card (asked again; "Nein" ends
+// the read there), and a card in a slot planned empty (never read).
+TEST_F(UnitTransferTest, TheStatusReadAfterProgrammingTakesOnlyCardsOfThePlannedRow) {
+    // What the cards report in their status byte once they run.
+    const std::map<int, uint8_t> reported = {{0, 0x04}, {2, 0x02}, {5, 0x01}};
+    unit.onRequest = [this, reported](const sim::Request& rq) {
+        if (rq.command != CmdReadCard || rq.data.empty()) return;
+        if (const auto it = reported.find(rq.data[0] - 1); it != reported.end())
+            unit.cards[size_t(it->first)].payload[13] = it->second;
+    };
+    Open();
+    for (const int answer : {ui::IDYES, ui::IDNO}) {
+        SCOPED_TRACE(answer == ui::IDYES ? "read on after the empty slot" : "read ended at the empty slot");
+        unit.cards = {};
+        g_unitStatus[0].Clear();
+        Both(0, 98);
+        unit.cards[0].status = {0x02, 0, 0, 0};   // what its status read tells
+        Both(1, 67, '6', 55);
+        unit.cards[1].payload[13] = '8';   // the same code, the other table row
+        PlanTuned(0, 2, 66, 0, 26);
+        cards.Insert(unit, 2, 64);         // another code
+        PlanTuned(0, 3, 66, 0, 29);        // no card in the slot
+        cards.Insert(unit, 4, 66);         // a card where none is planned
+        Both(5, 66, 0, 23);
+        dlg.RefreshUnitView();
+        const std::vector<CardRecord> planned(g_units[0].cards, g_units[0].cards + 8);
+        for (const int slot : {1, 2})
+            desktop.ExpectMessageBox(QString::fromUtf8(planning::kStrTypeMismatch), planning::CardCaption(slot),
+                                     ui::MB_YESNO | ui::MB_ICONQUESTION, ui::IDYES);
+        AskNotAnswering(3, ui::IDYES);
+        AskNotAnswering(3, answer);   // the status read at the end asks again
+        headEnd.requests.clear();
+        ProgramUnit();
+        ASSERT_EQ(desktop.PendingExpectations(), 0u);
+        for (int slot = 0; slot < 8; ++slot) EXPECT_EQ(WritesTo(slot), slot == 0 || slot == 5 ? 1 : 0) << slot;
+
+        // What the status read asked each card, after the last card was written.
+        const auto lastWrite = std::find_if(headEnd.requests.rbegin(), headEnd.requests.rend(),
+                                            [](const Bytes& f) { return f[4] == CmdWriteCard; });
+        ASSERT_NE(lastWrite, headEnd.requests.rend());
+        auto askedAfterwards = [&](int slot, int command) {
+            return std::count_if(headEnd.requests.rbegin(), lastWrite, [&](const Bytes& f) {
+                return f[4] == command && f.size() > 6 && f[6] == slot + 1;
+            });
+        };
+        auto lamp = [](int slot) -> std::pair<uint32_t, int> {
+            return {g_unitStatus[0].U32(UnitStatusRecord::kStatusValid + 16 * size_t(slot)),
+                    g_unitStatus[0].U8(UnitStatusRecord::kInputStatus + 4 * size_t(slot))};
+        };
+        auto kept = [&](int slot) {
+            return std::memcmp(Card(0, slot).Bytes(), planned[size_t(slot)].Bytes(), sizeof(CardRecord)) == 0;
+        };
+        const bool readOn = answer == ui::IDYES;
+
+        // The planned row: the lamp shows the status byte, and a status card's own status read over it.
+        EXPECT_EQ(lamp(0), std::make_pair(1u, 0x02));
+        EXPECT_EQ(askedAfterwards(0, CmdReadCardIdentity), 1);
+        EXPECT_EQ(askedAfterwards(0, CmdReadCardStatus), 1);
+        EXPECT_EQ(lamp(5), readOn ? std::make_pair(1u, 0x01) : std::make_pair(0u, 0));
+        EXPECT_EQ(askedAfterwards(5, CmdReadCard), readOn ? 1 : 0);
+        EXPECT_EQ(askedAfterwards(5, CmdReadCardIdentity), 0);
+        // Another row, by its variant digit or by its code: the lamp only.
+        for (const int slot : {1, 2}) {
+            EXPECT_TRUE(kept(slot)) << slot;
+            EXPECT_EQ(askedAfterwards(slot, CmdReadCardIdentity), 0) << slot;
+            EXPECT_EQ(askedAfterwards(slot, CmdReadCardStatus), 0) << slot;
+        }
+        EXPECT_EQ(lamp(1), std::make_pair(1u, 0));   // its status byte holds the variant digit
+        EXPECT_EQ(lamp(2), std::make_pair(1u, 0x02));
+        // No card, and no card planned: nothing read, nothing shown.
+        EXPECT_TRUE(kept(3));
+        EXPECT_EQ(lamp(3), std::make_pair(0u, 0));
+        EXPECT_TRUE(kept(4));
+        EXPECT_EQ(askedAfterwards(4, CmdReadCard), 0);
+        EXPECT_EQ(lamp(4), std::make_pair(0u, 0));
+        EXPECT_EQ(Selected(dlg.TypeCombo(1)), QString::fromUtf16(g_cardTypeTable[size_t(FindCardTypeRow(67, '6'))].name));
+        EXPECT_EQ(Selected(dlg.TypeCombo(2)), QString::fromUtf16(g_cardTypeTable[size_t(FindCardTypeRow(66, 0))].name));
+        EXPECT_EQ(dlg.IsBusy(), 0);
+        EXPECT_EQ(dlg.ProgressCtrl().GetPos(), 0);
+    }
 }
 
 // When every planned card was left out, nothing is programmed, the cards are

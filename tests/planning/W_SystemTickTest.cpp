@@ -135,7 +135,6 @@ TEST_F(W_SystemTickTest, TheLayoutGivesTheButtonsBackWhenTheSwitchingsEnd) {
         for (int id : {IDC_PROGRAM_UNIT, IDC_DEVICE_TYPE, c.programSystem}) EXPECT_FALSE(dlg.Item(id)->IsEnabled()) << id;
 
         g_replacementsPending = 0;
-        dlg.EnableCardControls();
         dlg.ClearRows();
         dlg.RefreshUnitView();
         Tick();

@@ -110,6 +110,7 @@ TEST_F(FrameTest, UpdateHandlersRunBeforeMenuShowsAndAfterCommands) {
     file->popup(QPoint(0, 0));   // showing the popup runs its update handlers
     EXPECT_TRUE(frame.IsCommandEnabled(kShowUnit));
     EXPECT_FALSE(frame.IsCommandChecked(kShowUnit));
+    EXPECT_FALSE(MenuAction(kShowUnit)->isCheckable());   // unticked: a plain item, no empty box
     file->hide();
 
     MenuAction(kShowUnit)->trigger();
@@ -122,9 +123,12 @@ TEST_F(FrameTest, UpdateHandlersRunBeforeMenuShowsAndAfterCommands) {
     EXPECT_EQ(Button(kShowUnit)->text(), "1");           // a button keeps its label
 
     units = 0;                                            // changed behind the frame's back
+    showCount = 0;
     frame.UpdateCommandUI();
     EXPECT_FALSE(frame.IsCommandEnabled(kShowUnit));
     EXPECT_FALSE(Button(kShowUnit)->isEnabled());
+    EXPECT_FALSE(MenuAction(kShowUnit)->isCheckable());   // ticked, then unticked
+    EXPECT_FALSE(Button(kShowUnit)->isChecked());
 }
 
 TEST_F(FrameTest, ClicksDoNotToggleCheckMarks) {

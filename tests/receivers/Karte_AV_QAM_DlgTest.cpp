@@ -2,6 +2,7 @@
 // COFDM output, the ID display, lists without a selection, and its tables
 // against the simulated card.
 #include "QamTestSupport.h"
+#include "harness/CardRecordsSnapshot.h"
 #include "harness/TypeText.h"
 
 namespace {
@@ -127,6 +128,27 @@ TEST_F(AvEncoderTest, HdmiHidesTheAudioGainAndOneButtonTurnsAllIds) {
         e.ButtonItem(kAvIdButtons[0]).Click();
         EXPECT_EQ(e.GetItemText(IDC_AV_SERVICE_ID), "40000");
         EXPECT_EQ(e.GetItemText(kAvIdButtons[6]), "dez.");
+    });
+}
+
+// The input chosen stores the editor to show its layout; a refusal there
+// stores nothing (the input and the service name come before the symbol
+// rate's check) and the layout stays that of the stored input.
+TEST_F(AvEncoderTest, AnInputChosenWithARefusedEntryStoresNothing) {
+    Install(0, 110);
+    Run<Av>(0, [this](Av& e) {
+        ASSERT_EQ(Selected(e, IDC_AV_INPUT), "HDMI");
+        e.SetItemText(IDC_AV_SERVICE_NAME, QStringLiteral("Neu"));
+        e.Combo(IDC_AV_SYMBOL_RATE).SetCurSel(-1);
+        e.Combo(IDC_AV_SYMBOL_RATE).SetText(QStringLiteral("0,500"));
+        const test::CardRecordsSnapshot before;
+        desktop.ExpectMessageBox(QStringLiteral("Die eingegebene Ausgangssymbolrate ist ungültig!"));
+        e.Combo(IDC_AV_INPUT).SelectByUser(1);   // CVBS
+        EXPECT_EQ(desktop.PendingExpectations(), 0u);
+        EXPECT_FALSE(e.Item(IDC_AV_AUDIO_GAIN)->IsVisible());
+        e.OnCancel();
+        EXPECT_TRUE(before.CardUnchanged());
+        EXPECT_TRUE(before.StreamUnchanged());
     });
 }
 

@@ -2,11 +2,13 @@
 // use it: layout by type and tuner mode, the stores of DVB-C, DVB-T and
 // DVB-T2 with PLP and lock, the frontend question, and the checks.
 #include <QWidget>
+#include <functional>
 #include <utility>
 
 #include "cards/CardsTestSupport.h"
 #include "cards/routers/MultiStandardInput.h"
 #include "cards/routers/TsInputFunctions.h"
+#include "harness/CardRecordsSnapshot.h"
 #include "harness/TypeText.h"
 #include "model/StreamBlocks.h"
 #include "platform/ui/Controls.h"
@@ -217,6 +219,44 @@ TEST_F(MultiStandardInputTest, RefusedPlpAndFrequencyKeepThePage) {
     }
     page.frequencyCheck = false;
     EXPECT_EQ(desktop.PendingExpectations(), 0u);
+}
+
+// A tuner mode chosen and a front end switched store the page at once; a
+// refusal there stores nothing of it (the package name and the tuner byte
+// are written before the checks): both records stay as they were.
+TEST_F(MultiStandardInputTest, ARefusalOnAModeChangeOrAFrontendSwitchStoresNothing) {
+    struct Path {
+        const char* name;
+        int type, mode;
+        int field;
+        const char* refused;
+        std::function<void(ui::PropertyPage&)> store;
+        QString refusal;
+    };
+    const Path paths[] = {
+        {"mode chosen", 205, 1, IDC_MS_FREQUENCY[0], "46,9",
+         [](ui::PropertyPage& p) { p.Combo(IDC_MS_MODE[0]).SelectByUser(2); },
+         QStringLiteral("Die eingegebene Eingangssfrequenz ist ungültig!")},
+        {"front end B switched on", 196, 2, IDC_MS_PLP[0], "999",
+         [](ui::PropertyPage& p) { p.CheckItem(kFrontendBoxes[1]).Click(); },
+         QStringLiteral("Die eingegebene PLP-ID ist ungültig!")},
+    };
+    for (const Path& k : paths) {
+        SCOPED_TRACE(k.name);
+        Card(0, 0).SetAnsi(CardRecord::kName, "Alt");
+        ui::PropertyPage& p = Open(k.type, k.mode);
+        page.frequencyCheck = true;
+        test::TypeText(p, IDC_MS_PACKAGE[0], QStringLiteral("Neu"));
+        test::TypeText(p, k.field, QString::fromLatin1(k.refused));
+        const test::CardRecordsSnapshot before;
+        desktop.ExpectMessageBox(k.refusal);
+        k.store(p);
+        EXPECT_EQ(desktop.PendingExpectations(), 0u);
+        EXPECT_TRUE(before.CardUnchanged());
+        EXPECT_TRUE(before.StreamUnchanged());
+        page.frequencyCheck = false;
+        sheet.RemovePage(&page);
+    }
 }
 
 TEST_F(MultiStandardInputTest, FrontendOffAsksForTheFiltersOfTheCardsOutputs) {

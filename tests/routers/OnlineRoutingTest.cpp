@@ -140,6 +140,22 @@ TEST_F(OnlineRoutingTest, TheNewsLabelShowsOnNewInformationAndOnceOnALostSignal)
         page.OnTimer(kTimerNews);
         EXPECT_FALSE(news());
         EXPECT_TRUE(page.Engine().newsArmed);
+
+        // The check ticks on inside the reading's boxes: a lost signal the
+        // reading reports there is not news, then or afterwards.
+        Stream(0).status[0] = 0;
+        Stream(0).status[1] = 0x80;
+        desktop.whileBoxShown = [&] {
+            page.OnTimer(kTimerNews);
+            EXPECT_FALSE(news());   // not behind the box either
+        };
+        desktop.ExpectMessageBox(QStringLiteral("Kein Eingangssignal!"), QStringLiteral("Eingang B"));
+        page.ReadStreamInfo();
+        desktop.whileBoxShown = nullptr;
+        EXPECT_FALSE(news());
+        EXPECT_TRUE(page.Engine().newsArmed);
+        page.OnTimer(kTimerNews);
+        EXPECT_FALSE(news());
         // Leaving the page disarms the check.
         page.OnKillActive();
         EXPECT_FALSE(page.Engine().newsArmed);

@@ -8,6 +8,7 @@
 #include "cards/routers/TsrFile.h"
 #include "cards/routers/TsrRules.h"
 #include "harness/TempDir.h"
+#include "harness/CardRecordsSnapshot.h"
 #include "harness/TypeText.h"
 
 #include <QLineEdit>
@@ -318,6 +319,39 @@ TEST_F(TsrPageTest, ARefusedRateOfAnotherOutputComesToTheFrontWithTheFocus) {
     });
     EXPECT_EQ(RepetitionOf(0, 0, 1).Word(Rep::kEitOtherPf), 5000);
     EXPECT_EQ(desktop.PendingExpectations(), 0u);
+}
+
+// Leaving the page and a request that stores every output (here "save")
+// store output A before output B's checks; B's refusal stores nothing of A
+// either: after Escape both records are as they were.
+TEST_F(TsrPageTest, ARefusalOnOutputBStoresNothingOfOutputA) {
+    for (bool leave : {true, false}) {
+        SCOPED_TRACE(leave ? "page left" : "save requested");
+        Prepare(0, 248, 248);
+        for (int o : {0, 1}) {
+            SiConfigOf(0, 0, o).Set(Si::kFlags, Si::kSiPsiCaching | Si::kEitCaching);
+            RepetitionOf(0, 0, o).SetWord(Rep::kMode, 1);
+        }
+        RepetitionOf(0, 0, 0).SetWord(Rep::kPat, 100);
+        OnTsrPage([&](RouterSheet& e, TsrConfigSheet& sheet) {
+            sheet.Inner().SetActivePage(1);
+            sheet.Page(1).SetItemText(IDC_TSR_RATE_EIT_OTHER_PF, QStringLiteral("10001"));
+            sheet.Inner().SetActivePage(0);
+            sheet.Page(0).SetItemText(IDC_TSR_RATE_PAT, QStringLiteral("300"));
+            const test::CardRecordsSnapshot before;
+            desktop.ExpectMessageBox(QStringLiteral("Die Wiederholrate der EITother (pf) von HF-Ausgang B ist ungültig!"));
+            if (leave) {
+                EXPECT_FALSE(e.Sheet().SetActivePage(e.InputPageIndex()));
+            } else {
+                sheet.Page(0).saveFile = true;
+                sheet.OnTimer(TiCardRefresh);
+            }
+            EXPECT_EQ(desktop.PendingExpectations(), 0u);
+            e.OnCancel();
+            EXPECT_TRUE(before.CardUnchanged());
+            EXPECT_TRUE(before.StreamUnchanged());
+        });
+    }
 }
 
 // The EITother tables go on the EITactual PID: their PID texts show it and

@@ -9,6 +9,7 @@
 #include "bus/ReplaceStatus.h"
 #include "bus/XmlSection.h"
 #include "cards/common/CardStatus.h"
+#include "cards/common/Logbook.h"
 #include "cards/common/SignalQualityDlg.h"
 #include "cards/receivers/DvbPalOptions.h"
 #include "cards/routers/OnlineRoutingPages.h"
@@ -21,6 +22,7 @@
 #include "cards/tsproc/ServFilterConfigValues.h"
 #include "cards/tsproc/ServFilterPageFactories.h"
 #include "cards/tsproc/TcServiceReader.h"
+#include "bus/CardLevels.h"
 #include "bus/ConfigTable.h"
 #include "bus/OnlineRecords.h"
 #include "planning/TimerId.h"
@@ -977,6 +979,113 @@ TEST_F(DemoHeadEndTest, StreamCardsMeasureAndListWhatTheirInputsAreTunedTo) {
         EXPECT_EQ(d.GetItemText(IDC_SQ_CN), "Kein Signal!");
     });
     single(0, 4, 1, dvbS2(QStringLiteral("Tuner B (DVB-S2)")));   // input B stays on its transponder
+}
+
+// The twin QAM cards measure what their card record tunes: channel A of the
+// MTP card in unit 2 measures its transponder, and programmed to a SAT IF
+// without one it measures no signal and says so in its status, while
+// channel B stays on its transponder. Its logbook notes the lost signal and
+// a restart, with the head end's date.
+TEST_F(DemoHeadEndTest, TwinQamCardsMeasureWhatTheirRecordTunes) {
+    TestFrame& f = ReadAllUnits();
+    const auto quality = [&](int input, const char* cn) {
+        SCOPED_TRACE(input);
+        g_currentUnit = 1;
+        g_currentSlot = 2;
+        desktop.OnModal<BitfehlermessungDlg>(IDD_BITFEHLERMESSUNG, [&](BitfehlermessungDlg& d) {
+            d.OnTimer(TiSignalQuality);
+            EXPECT_EQ(d.GetItemText(IDC_SQ_CN), cn);
+            return ui::IDOK;
+        });
+        OpenSignalQuality(nullptr, input, false);
+        EXPECT_EQ(desktop.PendingExpectations(), 0u);
+    };
+    // The status code each channel shows in the editor ("00" is OK, bit 1 no input signal).
+    const auto status = [](int channel) {
+        g_currentUnit = 1;
+        g_currentSlot = 2;
+        EXPECT_EQ(ReadCardStatus(nullptr, 1, 2, 0), 0);
+        return cards::ChannelStatusCode(channel);
+    };
+    quality(0, "> 20.0 dB");
+    EXPECT_EQ(status(0), 0);
+    Card(1, 2).SetBcd(CardRecord::kInputFrequency, IntToBcdWord(1500));
+    f.SendCommand(kShowUnitCommands[1]);
+    Deliver();
+    f.Planning().ButtonItem(IDC_PROGRAM_UNIT).Click();
+    Deliver();
+    ReadUnit(f, 1);
+    ASSERT_EQ(BcdWordToInt(Card(1, 2).Bcd(CardRecord::kInputFrequency)), 1500);
+    quality(0, "Kein Signal!");
+    quality(1, "> 20.0 dB");
+    EXPECT_EQ(status(0), 0x02);
+    EXPECT_EQ(status(1), 0);
+
+    g_currentUnit = 1;
+    g_currentSlot = 2;
+    desktop.ExpectMessageBox(QStringLiteral("Neustart ausführen?"), ui::IDYES);
+    desktop.ExpectMessageBox(QStringLiteral("Die Karten wurden neu gestartet!"), QStringLiteral("Information"));
+    RestartCards(nullptr);
+    std::vector<LogbookEntry> entries;
+    ASSERT_EQ(ReadCardLogbook(nullptr, 1, 2, entries), LogbookRead::Done);
+    QStringList events;
+    for (const LogbookEntry& e : entries) {
+        EXPECT_EQ(LogbookDateText(e.day), QStringLiteral("14.12.2026"));
+        events << LogbookEventText(244, e);
+    }
+    EXPECT_EQ(events, QStringList({"Nutzkanal ==>Tuner is unlocked", "Board is restarted", "Nutzkanal ==>Tuner is unlocked",
+                                   "Barker ==>Tuner is locked"}));
+}
+
+// A restart stands in the logbook of every kind of stream card with the head
+// end's date, in the record format of its type: the router's table record,
+// the quad service filter's and the service filter's date and time; then
+// each input that has its signal.
+TEST_F(DemoHeadEndTest, LogbooksNoteARestartWithTheHeadEndsDate) {
+    ReadAllUnits();
+    desktop.AllowMessageBox(QStringLiteral("Neustart ausführen?"), ui::IDYES);
+    desktop.AllowMessageBox(QStringLiteral("neu gestartet!"), ui::IDOK);
+    for (auto [unit, slot, locked] : {std::tuple{0, 3, "Tuner is locked (Input B)"}, std::tuple{1, 7, "Barker ==>Tuner is locked"},
+                                      std::tuple{0, 4, "Barker ==>Tuner is locked"}}) {
+        SCOPED_TRACE(testing::Message() << unit + 1 << "/" << slot + 1);
+        g_currentUnit = unit;
+        g_currentSlot = slot;
+        RestartCards(nullptr);
+        std::vector<LogbookEntry> entries;
+        ASSERT_EQ(ReadCardLogbook(nullptr, unit, slot, entries), LogbookRead::Done);
+        QStringList events;
+        for (const LogbookEntry& e : entries) {
+            EXPECT_EQ(LogbookDateText(e.day), QStringLiteral("14.12.2026"));
+            events << LogbookEventText(Card(unit, slot).U8(CardRecord::kCardType), e);
+        }
+        ASSERT_EQ(events.size(), 3);
+        EXPECT_EQ(events.front(), "Board is restarted");
+        EXPECT_EQ(events.back(), locked);
+    }
+}
+
+// The rates a service filter measures move a little from one reading to the
+// next, about the rates of its streams.
+TEST_F(DemoHeadEndTest, MeasuredRatesMoveFromReadToRead) {
+    TestFrame& f = ReadAllUnits();
+    InEditor<Karte_ServFilter_Sheet>(f, 0, 4, IDD_SF_SHEET, [](ServFilterSheet& e) {
+        e.Sheet().SetActivePage(e.OnlineIndex());
+        auto* page = dynamic_cast<ServFilterOnline*>(e.Online());
+        ASSERT_NE(page, nullptr);
+        page->ReadStreamInfo();
+        ServFilterOnlineTab& tab = page->Tab(0);
+        tab.CheckButton(tab.RateBoxId(), true);
+        tab.SendNotify(tab.RateBoxId(), ui::Notify::Clicked);
+        page->OnTimer(TiCardRefresh);
+        QStringList shown;
+        for (int read = 0; read < 3; ++read) {
+            page->OnTimer(TiPeriodicRead);
+            ASSERT_TRUE(page->Engine().ratesValid);
+            shown << TreeText(tab.ServiceTree());
+        }
+        EXPECT_NE(shown[0], shown[1]);
+        EXPECT_NE(shown[1], shown[2]);
+    });
 }
 
 // Card 1 of unit 3 has failed and the controller switched its spare in card

@@ -113,6 +113,8 @@ inline constexpr const char* kAnalogueNotSatellite =
     "a type that receives no satellite (74 to 77) has no sound carriers, bandwidth, de-emphasis, deviation or signal routing of its own: greyed in every state";
 inline constexpr const char* kAnalogueTwinNoSatellite =
     "a twin pair that receives no satellite has no SAT IF, input, sound carriers, bandwidth, de-emphasis or deviation of its own: greyed in every state";
+inline constexpr const char* kBesideNamedLeader =
+    "the output beside a named channel goes where the planning window puts it, on the channel after: greyed by design";
 // The first entry that holds a place gives its reason.
 inline const Unwalked kUnwalked[] = {
     {"Karte_D_TWIN_Sheet", {115, 116, 124}, "", {"3:1384", "3:1386"},
@@ -196,6 +198,8 @@ inline const Unwalked kUnwalked[] = {
     {"Karte_A_Dlg", {64, 65, 66, 67, 68, 69, 74, 75, 76}, "", {"1632"}, kHidden},
     {"Karte_A_Dlg", {64, 65, 66, 67, 68, 69, 75}, "", {"1036", "1042"}, kHidden},
     {"Karte_A_Dlg", {74, 76, 77}, "", {"1029"}, kHidden},
+    {"Karte_A_TWIN_Sheet", {80, 83, 85, 87, 88}, "", {"1:1262"}, kBesideNamedLeader},
+    {"Karte_A_TWIN_Sheet", {88}, "", {"3:1262"}, kBesideNamedLeader},
     {"Karte_A_TWIN_Sheet", {83, 86, 88}, "", {"0:1257", "0:1258", "1:1257", "1:1258"}, kAnalogueTwinNoSatellite},
     {"Karte_A_TWIN_Sheet", {83, 88}, "", {"0:1255", "1:1255"}, kAnalogueTwinNoSatellite},
     {"Karte_A_TWIN_Sheet", {86}, "", {"0:1262", "1:1262"}, kGreyedF},
@@ -288,6 +292,7 @@ inline const Unwalked kUnwalked[] = {
     {"Karte_D_TWIN_Sheet", {144, 145, 146, 147, 148, 208}, "", {"0:1226", "1:1226"}, kHidden},
     {"Karte_D_TWIN_Sheet", {122}, "", {"0:1226", "1:1226"}, kOne},
     {"Karte_D_Twin4_Sheet", {117, 118, 244, 247}, "", {"1:1221", "1:1222"}, kTwin4ChannelB},
+    {"Karte_D_Twin4_Sheet", {117, 118, 244}, "", {"1:1218"}, kTwin4ChannelB},
     {"Karte_D_Twin4_Sheet", {247}, "", {"1:1630"}, kTwin4ChannelB},
     {"Karte_D_Twin4_Sheet", {117, 118, 244, 247}, "", {"1:1211"},
      "only channel A's IF frequency opens, under direct entry: page B greys it in every state"},
@@ -521,7 +526,7 @@ public:
                 if (!IsUnwalkedLine(dialog)) continue;
                 if (name == caseName) mine.insert(dialog);
                 auto [it, fresh] = left.insert({{WalkOf(name), dialog}, tokens});
-                if (!fresh) std::erase_if(it->second, [&](const std::string& t) { return !tokens.count(t); });
+                if (!fresh) std::erase_if(it->second, [&tokens = tokens](const std::string& t) { return !tokens.count(t); });
             }
         }
         std::vector<Unreached> out;

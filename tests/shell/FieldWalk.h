@@ -199,12 +199,13 @@ inline bool IsZero(Kind kind, const QString& text) {
 }
 
 // The field shows back the number typed. An empty field that its reader
-// takes shows back empty or as the zero of its kind. Decimals are compared at
+// takes shows back empty or as the zero of its kind; an address field shows
+// the zero address (no address) empty. Decimals are compared at
 // `places`, the places the field showed before the typing (or shows now,
 // where that is more): what the field does not show is cut, never rounded.
 inline bool SameNumber(Kind kind, const QString& typed, const QString& shown, size_t places = 0) {
     if (typed.trimmed().isEmpty()) return shown.trimmed().isEmpty() || IsZero(kind, shown);
-    if (shown.trimmed().isEmpty()) return false;
+    if (shown.trimmed().isEmpty()) return kind == Kind::Ip && IsZero(kind, typed);
     switch (kind) {
     case Kind::Hex:
         return HexNorm(typed) == HexNorm(shown);

@@ -466,7 +466,7 @@ protected:
                 for (const auto& [l, tried] : tries) {
                     std::vector<int> missed;
                     for (int e : tried) {
-                        const auto sameEntry = [&](const Choice& c) { return c.path == l->at.path && c.entryText == l->entries[size_t(e)]; };
+                        const auto sameEntry = [&, l = l](const Choice& c) { return c.path == l->at.path && c.entryText == l->entries[size_t(e)]; };
                         if (std::none_of(lost.begin(), lost.end(), [&](const LostList& o) { return sameEntry(o.at); })) continue;
                         const bool judged = std::any_of(kept.begin(), kept.end(), [&](const ListRound& k) {
                             return std::any_of(k.chosen.begin(), k.chosen.end(), [&](const ListChosen& c) { return sameEntry(c.at); });

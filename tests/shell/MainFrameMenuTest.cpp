@@ -275,6 +275,25 @@ TEST_F(MainMenu, CancelledInterfaceChoiceStillRewritesTheUsbPane) {
     EXPECT_EQ(f.GetPaneText(4), "   Schnittstelle: USB");
 }
 
+// In a project that talks to its controller over the LAN the pane keeps naming
+// the LAN whatever PC interface is chosen, also when the USB tick follows.
+TEST_F(MainMenu, InterfaceChoiceInALanProjectKeepsTheLanPane) {
+    TestFrame& f = Start();
+    g_busController.SetU8(BusControllerBlock::kControllerGeneration, 3);
+    g_project.SetI32(ProjectBlock::kUseTcpIp, 1);
+    OpenLan();
+    for (const bool usb : {false, true}) {
+        desktop.OnModal<Seri_Portdlg>(IDD_SERI_PORT, [usb](Seri_Portdlg& dlg) {
+            if (usb) dlg.CheckItem(IDC_SERI_PORT_USB).Click();
+            return ui::IDOK;
+        });
+        f.SendCommand(ID_SELECT_INTERFACE);
+        f.OnTimer(103);
+        EXPECT_EQ(InterfaceName().left(3), usb ? "USB" : "COM");
+        EXPECT_EQ(f.GetPaneText(4), "    Schnittstelle: LAN") << usb;
+    }
+}
+
 TEST(Seri_PortdlgTest, UsbBoxOnlyTogglesTheComChoice) {
     ScriptedDesktop desktop;
     Seri_Portdlg dlg;

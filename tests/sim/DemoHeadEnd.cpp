@@ -178,9 +178,10 @@ const Transponder kQuadRouterB{
 void Put24(Bytes& b, uint32_t v) { b.insert(b.end(), {uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)}); }
 void Put16(Bytes& b, uint16_t v) { b.insert(b.end(), {uint8_t(v >> 8), uint8_t(v)}); }
 
-// What a twin QAM card in service measures. Its TS-FIFO (5,400 packets) is
-// filled to some 5 %, its highest level was some 8 %, no packet was lost.
-// Both inputs lock on DVB-S2 in QPSK 3/4 at 27,500 MS/s (38,0 Mbit/s net); a
+// What a twin QAM card in service measures besides its inputs, which
+// measure what they are tuned to. Its TS-FIFO (5,400 packets) is filled to
+// some 5 %, its highest level was some 8 %, no packet was lost. Where both
+// inputs lock on DVB-S2 in QPSK 3/4 at 27,500 MS/s (38,0 Mbit/s net), a
 // barker card takes about 29 % of its useful and 5 % of its barker input,
 // together about a quarter of its 256-QAM output (50,9 Mbit/s), which the
 // output counters report as that share less than the whole.
@@ -191,8 +192,6 @@ void MeasureTwinQam(StreamCard::CardState& state, bool barker) {
     Put24(fifo, 0);
     Put24(fifo, 270 * kPacket);
     state.answers[{0x48, -1}] = fifo;
-    constexpr uint8_t kQpsk34 = 0x01 | 7 << 2;
-    state.answers[{0x46, -1}] = {kQpsk34, 0, 0, 0, 0, 0, 0, kQpsk34, 0, 0, 0, 0, 0, 0};
     if (!barker) return;
     // Rate counters, page 0 of channel A and B: the page, one value, the
     // share of the input in 1/1024, a spare word, the counter value.
@@ -210,10 +209,11 @@ void MeasureTwinQam(StreamCard::CardState& state, bool barker) {
     state.answers[{0x7A, 0x80}] = output;
 }
 
-// A twin QAM card locking on two transponders at 256-QAM, channel A on a
+// A twin QAM card tuned to two transponders, 256-QAM out, channel A on a
 // cable channel. Channel B has a channel of its own, or (channel 0) is the
 // barker input of channel A's output: its packets go out in A's stream, so
 // the card reports A's output parameters for B, whose own output is off.
+// Each channel measures and identifies what its record tunes.
 SimCard& InsertTwinQam(const UnitCards& cards, BaseUnit& unit, int slot, int type, const Transponder& a, int channelA,
                        const Transponder& b, int channelB) {
     SimCard& card = cards.Insert(unit, slot, type);
@@ -223,8 +223,10 @@ SimCard& InsertTwinQam(const UnitCards& cards, BaseUnit& unit, int slot, int typ
     QamOutput(card, false);
     QamOutput(card, true);
     if (channelB == 0) card.payload[16] = 0x10;   // channel B's output off
-    StreamCard::CardState& state = cards.Family(type).State(card);
-    state.streamIdScript = {{a.tsId, a.onId, 0x01, b.tsId, b.onId, 0x01}};
+    StreamCard& family = cards.Family(type);
+    StreamCard::CardState& state = family.State(card);
+    state.tunedByRecord = true;
+    family.MeasureByRecord(card, state);
     MeasureTwinQam(state, channelB == 0);
     return card;
 }
@@ -319,6 +321,10 @@ UnitCards BuildDemoHeadEnd(HeadEnd& headEnd, const LocalDateTime& start) {
     for (const Transponder* t : {&kFeedS26, &kFeedS27})
         cards.stream->carriers.push_back({0x49, t->frequency, kCableMeasurement, InputStream(*t)});
     const auto clock = std::make_shared<const SimClock>(start);
+    // A plant in service: the measured rates move, and the logbooks note
+    // restarts and inputs that lose or find their signal.
+    cards.stream->ratesWander = true;
+    cards.stream->clock = clock;
     BaseUnit& first = headEnd.AddUnit(1, 0x6001);
     SimCard& dvbsQam = cards.Insert(first, 0, 0x61);
     Tune(dvbsQam, 1236, Centre(21));

@@ -27,12 +27,6 @@ namespace {
 
 bool TwinChannels(int type) { return type == 91 || type == 92 || type == 129 || (type >= 209 && type <= 231); }
 
-// A BCD word of the card record, the low pair first.
-int RecordWord(const SimCard& card, size_t at) {
-    auto pair = [](uint8_t b) { return (b >> 4) * 10 + (b & 0x0F); };
-    return pair(card.payload[at]) + 100 * pair(card.payload[at + 1]);
-}
-
 }  // namespace
 
 bool DvbReceiverCard::NoSignal(const SimCard& card, int channel) {
@@ -40,7 +34,7 @@ bool DvbReceiverCard::NoSignal(const SimCard& card, int channel) {
     if (carriers.empty()) return false;
     // Channel B's words follow channel A's 13 bytes on.
     const size_t block = channel == 0 ? 0 : 13;
-    const int frequency = RecordWord(card, 1 + block), symbolRate = RecordWord(card, 4 + block);
+    const int frequency = card.RecordWord(1 + block), symbolRate = card.RecordWord(4 + block);
     return std::none_of(carriers.begin(), carriers.end(),
                         [&](const Carrier& c) { return c.frequency == frequency && c.symbolRate == symbolRate; });
 }

@@ -82,6 +82,11 @@ Reply RegisterDevice::Answer(const Request& rq) {
 
 // --- Cards ----------------------------------------------------------------------
 
+int SimCard::RecordWord(size_t at) const {
+    auto pair = [](uint8_t b) { return (b >> 4) * 10 + (b & 0x0F); };
+    return pair(payload[at]) + 100 * pair(payload[at + 1]);
+}
+
 Reply CardFamily::Command(SimCard& card, const Request& rq) {
     const uint8_t slot1 = rq.data.empty() ? 0 : rq.data[0];
     Reply reply;

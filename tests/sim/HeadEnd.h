@@ -81,6 +81,9 @@ struct SimCard {
     // First-generation cards (type 96) answer their software version in the
     // record byte +38 (0x80 plus two BCD digits), whatever was written there.
     int versionByte = -1;
+
+    // A word of four BCD digits of the record answer, the low pair first.
+    int RecordWord(size_t at) const;
 };
 
 // The behaviour of a kind of card. The default answers the card commands

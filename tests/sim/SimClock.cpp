@@ -17,6 +17,8 @@ long Mjd(int year, int month, int day) {
 
 uint8_t Bcd(int v) { return uint8_t((v / 10) << 4 | v % 10); }
 
+constexpr long kUnixEpochMjd = 40587;
+
 }  // namespace
 
 SimClock::SimClock(const LocalDateTime& start)
@@ -24,12 +26,16 @@ SimClock::SimClock(const LocalDateTime& start)
       startSecond_((start.hour * 60L + start.minute) * 60 + start.second),
       lastTick_(sys::GetTickCount()) {}
 
-Bytes SimClock::CardClockData() const {
+int64_t SimClock::Seconds() const {
     const uint32_t now = sys::GetTickCount();
     elapsedMs_ += uint32_t(now - lastTick_);
     lastTick_ = now;
-    const long minutes = (startSecond_ + long(elapsedMs_ / 1000)) / 60;
-    const long mjd = startMjd_ + minutes / 1440;
+    return (int64_t(startMjd_) - kUnixEpochMjd) * 86400 + startSecond_ + int64_t(elapsedMs_ / 1000);
+}
+
+Bytes SimClock::CardClockData() const {
+    const int64_t minutes = Seconds() / 60;
+    const long mjd = long(minutes / 1440) + kUnixEpochMjd;
     const int minuteOfDay = int(minutes % 1440);
     return {0, uint8_t(mjd >> 8), uint8_t(mjd), 0, Bcd(minuteOfDay / 60), Bcd(minuteOfDay % 60)};
 }

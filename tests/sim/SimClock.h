@@ -19,6 +19,8 @@ public:
     // The data of the clock answer: status 0 (valid), the date as a Modified
     // Julian Date (high byte first), a spare byte, hours and minutes in BCD.
     Bytes CardClockData() const;
+    // The local time now in seconds since 1 January 1970, 00:00.
+    int64_t Seconds() const;
 
 private:
     long startMjd_;

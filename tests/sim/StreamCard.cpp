@@ -153,6 +153,20 @@ const StreamCard::Record* TuningRecord(const StreamCard::CardState& s, int input
     return nullptr;
 }
 bool InUse(const StreamCard::Record& r) { return ByteAt(r.value, 6) & 0x01; }
+
+// The card types whose logbook is a table record (tag 3), and those that
+// count their entries' time in seconds; these and the four-input cards name
+// an input by its number, the others by its role.
+bool RouterLogbook(int type) { return type == 193 || type == 194 || type == 248; }
+bool FourInputCard(int type) { return type >= 149 && type <= 156; }
+bool InputsByNumber(int type) { return RouterLogbook(type) || FourInputCard(type); }
+
+// Moves a measured rate by -2 % to +2 % by the PID and the count of reads:
+// every read differs from the one before, and every run repeats them.
+uint16_t Wander(uint16_t rate, uint16_t pid, int read) {
+    const int percent = int((pid + 3u * unsigned(read)) % 5) - 2;
+    return uint16_t(int(rate) + (int(rate) * percent + (percent < 0 ? -50 : 50)) / 100);
+}
 uint16_t TunedFrequency(const StreamCard::Record& r) { return uint16_t(ByteAt(r.value, 7) << 8 | ByteAt(r.value, 8)); }
 
 // Tag 0x43 (8 bytes) or 0x51 (16 bytes) of an input, its echo byte 0.
@@ -234,6 +248,86 @@ const StreamCard::Carrier* StreamCard::TunedCarrier(const CardState& s, int inpu
     return c == carriers.end() ? nullptr : &*c;
 }
 
+const StreamCard::Carrier* StreamCard::RecordCarrier(const SimCard& card, int channel) const {
+    const size_t block = channel == 0 ? 0 : 13;
+    const int frequency = card.RecordWord(1 + block), symbolRate = card.RecordWord(4 + block);
+    const auto c = std::find_if(carriers.begin(), carriers.end(), [&](const Carrier& c) {
+        return c.tag == 0x48 && c.frequency == frequency && c.measured.symbolRateKs == symbolRate * 10;
+    });
+    return c == carriers.end() ? nullptr : &*c;
+}
+
+bool StreamCard::NoSignal(const SimCard& card, const CardState& s, int input) const {
+    if (!s.tunedByRecord) return NoSignal(s, input);
+    return !carriers.empty() && input <= 2 && RecordCarrier(card, input - 1) == nullptr;
+}
+
+void StreamCard::MeasureByRecord(const SimCard& card, CardState& s) const {
+    if (!s.tunedByRecord || carriers.empty()) return;
+    Bytes quality;
+    CardState::StreamIds ids;
+    for (int channel : {0, 1}) {
+        const Carrier* c = RecordCarrier(card, channel);
+        quality.push_back(c ? c->measured.status : 0x02);
+        quality.insert(quality.end(), 6, 0);
+        const uint16_t ts = c && c->stream ? c->stream->tsId : 0, on = c && c->stream ? c->stream->onId : 0;
+        const uint8_t status = c == nullptr ? 0x02 : c->stream ? 0x01 : 0x00;
+        (channel == 0 ? ids.tsA : ids.tsB) = ts;
+        (channel == 0 ? ids.onA : ids.onB) = on;
+        (channel == 0 ? ids.statusA : ids.statusB) = status;
+    }
+    s.answers[{0x46, -1}] = quality;
+    s.streamIdScript = {ids};
+}
+
+void StreamCard::NoteEvent(CardState& s, int code, int data1) const {
+    const int64_t seconds = clock->Seconds();
+    Bytes e;
+    if (InputsByNumber(s.type)) {
+        for (int shift : {24, 16, 8, 0}) e.push_back(uint8_t(seconds >> shift));
+    } else {
+        const int64_t day = seconds / 86400 + 40587;
+        const int64_t second = seconds % 86400;
+        const uint16_t time = uint16_t((second / 3600) << 11 | (second / 60 % 60) << 5 | (second % 60) / 2);
+        e = {uint8_t(day >> 8), uint8_t(day), uint8_t(time >> 8), uint8_t(time)};
+    }
+    e.insert(e.end(), {uint8_t(code), uint8_t(data1), 0, 0});
+    if (!RouterLogbook(s.type)) {
+        s.logbook.push_back(e);
+        return;
+    }
+    const Record* kept = s.Find(0x03, 0);
+    Bytes record = kept ? kept->value : Bytes();
+    record.insert(record.end(), e.begin(), e.end());
+    s.Put(0x03, record);
+}
+
+void StreamCard::NoteSignalChanges(const SimCard& card, CardState& s, bool restarted) const {
+    if (!clock) return;
+    if (restarted) NoteEvent(s, 0x01, 0);   // "Board is restarted"
+    if (carriers.empty()) return;
+    for (int input = 1; input <= 4; ++input) {
+        const Record* tuning = TuningRecord(s, input);
+        // The others name only a useful and a barker channel: inputs 1 and 2.
+        const bool named = InputsByNumber(s.type) || input <= 2;
+        const bool tuned = named && (s.tunedByRecord ? input <= 2 : tuning != nullptr && InUse(*tuning));
+        if (!tuned) {
+            s.signalSeen.erase(input);
+            continue;
+        }
+        const bool signal = !NoSignal(card, s, input);
+        const auto seen = s.signalSeen.find(input);
+        if (restarted || (seen != s.signalSeen.end() && seen->second != signal)) {
+            // Locked or unlocked: by input number, or as the useful and the barker channel.
+            if (InputsByNumber(s.type))
+                NoteEvent(s, signal ? 66 : 64, input);
+            else
+                NoteEvent(s, (input == 1 ? 0x40 : 0x80) | (signal ? 3 : 1), 0);
+        }
+        s.signalSeen[input] = signal;
+    }
+}
+
 bool StreamCard::NoSignal(const CardState& s, int input) const {
     if (carriers.empty()) return false;
     const Record* r = TuningRecord(s, input);
@@ -267,20 +361,26 @@ void StreamCard::TuneInput(CardState& s, uint8_t tag, const Bytes& record) {
 }
 
 Reply StreamCard::Command(SimCard& card, const Request& rq) {
+    if (card.type != 0) {
+        // What the card measures and notes follows what it was last told.
+        CardState& s = State(card);
+        s.type = card.type;
+        MeasureByRecord(card, s);
+        NoteSignalChanges(card, s, rq.command == 0xEA);
+    }
     if (card.type != 0 && rq.command == 0x03) {
         CardState& s = State(card);
         s.busyPollsLeft = s.busyPollsAfterWrite;
     }
     if (card.type != 0 && !carriers.empty() && (rq.command == 0x00 || rq.command == 0xE8)) {
         const CardState& s = State(card);
-        auto mark = [&](uint8_t& b, int input) { b = uint8_t((b & ~0x02) | (NoSignal(s, input) ? 0x02 : 0)); };
+        auto mark = [&](uint8_t& b, int input) { b = uint8_t((b & ~0x02) | (NoSignal(card, s, input) ? 0x02 : 0)); };
         mark(card.payload[13], 1);
         mark(card.status[0], 1);
         mark(card.status[1], 2);
     }
     if (card.type == 0 || (rq.command != 0x04 && rq.command != 0xE7)) return CardFamily::Command(card, rq);
     CardState& s = State(card);
-    s.type = card.type;
     if (rq.command == 0xE7) {
         card.functionCalls.emplace_back(rq.data.begin() + 1, rq.data.end());
         return CardFunction(s, rq);
@@ -420,11 +520,12 @@ Bytes StreamCard::AnswerTable(CardState& s, const Bytes& request) {
                     const uint16_t pid = uint16_t((list->value[k] << 8) | list->value[k + 1]);
                     if (in != s.inputs.end())
                         if (const auto own = in->second.pidRates.find(pid); own != in->second.pidRates.end()) {
-                            PushWord(v, own->second);
+                            PushWord(v, ratesWander ? Wander(own->second, pid, s.rateReads) : own->second);
                             continue;
                         }
                     const auto rate = s.pidRates.find(pid);
-                    PushWord(v, rate == s.pidRates.end() ? 0 : rate->second);
+                    const uint16_t set = rate == s.pidRates.end() ? 0 : rate->second;
+                    PushWord(v, ratesWander ? Wander(set, pid, s.rateReads) : set);
                 }
             AppendRecord(table, 0x44, v);
             continue;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "sim/HeadEnd.h"
+#include "sim/SimClock.h"
 
 namespace sim {
 
@@ -49,9 +50,10 @@ public:
         std::set<int> notReadyFunctions;
 
         // The logbook read page by page with card function 0x70: 8-byte
-        // entries (time value most significant byte first, event code, three
-        // data bytes); busy answers to give before the page at a position.
-        // A router card's logbook is its tag-3 record instead.
+        // entries, oldest first (time value most significant byte first,
+        // event code, three data bytes); busy answers to give before the
+        // page at a position. A router card's logbook is its tag-3 record
+        // instead.
         std::vector<Bytes> logbook;
         std::map<int, int> logbookBusy;
         int logbookClears = 0;
@@ -147,6 +149,13 @@ public:
         int busyPollsAfterWrite = 0;
         int busyPollsLeft = 0;
         int statusReads = 0;
+        // The twin QAM cards keep their tuning in the card record, not in
+        // input records: channel A's SAT IF (MHz) in the record answer's
+        // word at byte 1 and its symbol rate (0.01 MS/s) at byte 4, channel
+        // B's words 13 bytes on (MeasureByRecord).
+        bool tunedByRecord = false;
+        // Per input (1-4), whether it had a signal when the card last looked.
+        std::map<int, bool> signalSeen;
 
         // Replaces or adds a record (the same tag and indexes replace).
         void Put(uint8_t tag, const Bytes& value);
@@ -218,9 +227,28 @@ public:
     // written to the card does, and lets the input receive what it tunes.
     void TuneInput(CardState& s, uint8_t tag, const Bytes& record);
 
+    // A card tuned by its record (tunedByRecord), given carriers: what its
+    // channels tune measures, as the input quality (card function 0x46:
+    // per channel a status byte and three words, bit 1 no signal) and the
+    // stream ids (0x42) answer it; every command of the card asks again.
+    void MeasureByRecord(const SimCard& card, CardState& s) const;
+
+    // The rates a card measures move from read to read, by up to 2 % about
+    // the rates set and the same on every run, as in a plant in service.
+    bool ratesWander = false;
+    // With a clock the cards note each restart and each input that loses
+    // or finds its signal in their logbook, in the record format of their
+    // type (a router's tag-3 record, the four-input cards' time value, the
+    // others' date and time).
+    std::shared_ptr<const SimClock> clock;
+
 private:
     const Carrier* TunedCarrier(const CardState& s, int input) const;
+    const Carrier* RecordCarrier(const SimCard& card, int channel) const;
     bool NoSignal(const CardState& s, int input) const;
+    bool NoSignal(const SimCard& card, const CardState& s, int input) const;
+    void NoteSignalChanges(const SimCard& card, CardState& s, bool restarted) const;
+    void NoteEvent(CardState& s, int code, int data1) const;
     std::optional<Measurement> Measure(const CardState& s, int input) const;
     Reply TableBlock(CardState& s, const Request& rq);
     Reply SendChunk(CardState& s, uint8_t slot1, bool repeat);

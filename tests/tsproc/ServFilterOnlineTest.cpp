@@ -324,6 +324,33 @@ TEST_F(ServFilterOnlineTest, NewsShowOnNewInformationAndOnceOnALostSignal) {
     });
 }
 
+// The news check ticks on inside the reading's boxes; a lost signal the reading
+// reports there is not news, then or afterwards, in both families.
+TEST_F(ServFilterOnlineTest, ALostSignalTheReadingReportsIsNotNews) {
+    for (const auto& c : {std::pair{192, "Kanal A2"}, std::pair{250, "Eingang B"}}) {
+        SCOPED_TRACE(c.first);
+        const char* caption = c.second;
+        Prepare(0, c.first, {0, 1});
+        sim::ScriptServiceFilterInputs(State(0), 2);
+        RunOnline(0, [&](ServFilterSheet&, ServFilterOnline& page) {
+            page.ReadStreamInfo();
+            auto news = [&] { return page.Get<ui::Control>(IDC_SFO_NEWS).IsVisible(); };
+            sim::SetRawInputStatus(State(0), 2, 0x80);
+            desktop.whileBoxShown = [&] {
+                Tick(page, TiAuxRefresh);
+                EXPECT_FALSE(news());   // not behind the box either
+            };
+            desktop.ExpectMessageBox(QStringLiteral("Kein Eingangssignal!"), QString::fromLatin1(caption));
+            page.ReadStreamInfo();
+            desktop.whileBoxShown = nullptr;
+            EXPECT_FALSE(news());
+            EXPECT_TRUE(page.newInfoCheckArmed);
+            Tick(page, TiAuxRefresh);
+            EXPECT_FALSE(news());
+        });
+    }
+}
+
 TEST_F(ServFilterOnlineTest, ASecondReadUnderlinesNewComponentsOnly) {
     Prepare(0, 250, {0});
     sim::ScriptServiceFilterInputs(State(0), 1);

@@ -633,8 +633,9 @@ TEST_F(ServFilterPagesTest, RfRefusedSymbolRateKeepsSpectrumAndRefusesAfterTheSe
             EXPECT_EQ(p.OnKillActive(), !setUpDone);
             EXPECT_EQ(desktop.PendingExpectations(), 0u);
         });
-        // Active and filter are stored before the rate, the spectrum is not.
-        EXPECT_EQ(Rec().U8(CardRecord::kFlags), 0x50);
+        // Active and filter are stored before the rate, the spectrum is not;
+        // once the page stays for the refusal, nothing of it is stored.
+        EXPECT_EQ(Rec().U8(CardRecord::kFlags), setUpDone ? 0x00 : 0x50);
     }
 }
 

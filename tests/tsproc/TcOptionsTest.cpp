@@ -179,6 +179,57 @@ TEST_F(TcOptionsTest, ARefusedTestLineStoresNothingAndFocusesTheLine) {
     }
 }
 
+// Every click that stores to show the dialog again (the two "eingeschaltet"
+// boxes, the timer box, the text and background colours, the manual list)
+// keeps what it stored only when OK would take it: after a refused test line
+// and Escape the record is as the dialog found it, while a line OK takes
+// stays stored with the click. The dialog shows what was typed either way.
+TEST_F(TcOptionsTest, AClickThatStoresToShowKeepsNothingOkWouldRefuse) {
+    struct Click {
+        const char* name;
+        std::function<void(Dlg&)> act;
+    };
+    const Click clicks[] = {
+        {"running text", [](Dlg& d) { d.CheckItem(IDC_TCX_OSD_ON).Click(); }},
+        {"error text", [](Dlg& d) { d.CheckItem(IDC_TCX_ERROR_ON).Click(); }},
+        {"timer", [](Dlg& d) { d.CheckItem(IDC_TCX_OSD_TIMED).Click(); }},
+        {"text colour", [](Dlg& d) { d.Combo(IDC_TCX_TEXT_COLOUR).SelectByUser(3); }},
+        {"background colour", [](Dlg& d) { d.Combo(IDC_TCX_BACKGROUND_COLOUR).SelectByUser(5); }},
+        {"manual list", [](Dlg& d) { d.Combo(IDC_TCX_MANUAL).SelectByUser(1); }},
+    };
+    for (const char* line : {"21", "330"}) {
+        const bool refused = QLatin1String(line) == QLatin1String("21");
+        for (const Click& k : clicks) {
+            SCOPED_TRACE(testing::Message() << k.name << " " << line);
+            Reset();
+            UseType(198);
+            // The running text on, so that the timer box and the colours are open.
+            CardStream(0, 0).SetU32(TcSettings(0) + T::kDecoderFlags, kDecOsdOn);
+            std::unique_ptr<S> before;
+            Run(0, [&](Dlg& d) {
+                before = std::make_unique<S>(CardStream(0, 0));   // as the dialog shows it
+                d.CheckItem(IDC_TCX_TEST_ON[2]).Click();
+                Type(d, IDC_TCX_TEST_LINE[2], QLatin1String(line));
+                k.act(d);
+                EXPECT_TRUE(d.IsButtonChecked(IDC_TCX_TEST_ON[2]));
+                EXPECT_EQ(d.GetItemText(IDC_TCX_TEST_LINE[2]), QLatin1String(line));
+                if (!refused) return;
+                desktop.ExpectMessageBox(kRefused, QStringLiteral("Information (Prüfzeilen)"), ui::MB_OK | ui::MB_ICONINFORMATION);
+                d.OnOK();
+                EXPECT_TRUE(d.IsModalRunning());
+            });
+            EXPECT_EQ(desktop.PendingExpectations(), 0u);
+            ASSERT_TRUE(before);
+            if (refused) {
+                EXPECT_EQ(std::memcmp(before->b, CardStream(0, 0).b, sizeof before->b), 0);
+            } else {
+                EXPECT_NE(Flags(0) & (kDecTestLine0 << 2), 0u);
+                EXPECT_EQ(CardStream(0, 0).U16(TcSettings(0) + T::kTestLines + 4), 330);
+            }
+        }
+    }
+}
+
 TEST_F(TcOptionsTest, RecordNeverSetUpShowsTheOsdDefaults) {
     for (int type : {198, 203}) {
         SCOPED_TRACE(type);

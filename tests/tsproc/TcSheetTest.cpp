@@ -18,6 +18,7 @@
 #include "platform/ui/MenuTemplate.h"
 #include "satellite/ProgramLists.h"
 #include "sim/XmlTransmodulatorCard.h"
+#include "harness/CardRecordsSnapshot.h"
 #include "harness/TypeText.h"
 
 namespace {
@@ -377,6 +378,66 @@ TEST_F(TcSheetTest, OutputPageOfATwoOutputCardChecksItsFrequencies) {
     EXPECT_EQ(card.Bcd(CardRecord::kOutputFrequency).value, 0x8700);
     EXPECT_EQ(card.Bcd(CardRecord::kOutputFrequencyB).value, 0x0470);
     EXPECT_EQ(card.U8(CardRecord::kFlagsB) & 0x10, 0);
+}
+
+// A page left or an input switched on stores the page; a refusal there
+// stores nothing of it (output A before output B's check, input A's
+// frequency before its rate's): after Escape both records are as they were.
+TEST_F(TcSheetTest, ARefusalOnAPageLeftOrAnInputSwitchedStoresNothing) {
+    struct Path {
+        const char* name;
+        int type;
+        std::function<ui::PropertyPage&(Sheet&)> type_in;   // the page, with what it refuses typed
+        std::function<void(Sheet&, ui::PropertyPage&)> store;
+        QString refusal;
+    };
+    auto leave = [](Sheet& e, ui::PropertyPage& p) {
+        EXPECT_FALSE(e.Sheet().SetActivePage(e.Sheet().GetPageIndex(&p) == 0 ? 1 : 0));
+    };
+    auto rateAfterFrequency = [](Sheet& e) -> ui::PropertyPage& {
+        Karte_Quad_TC_Input& p = e.twoInputs;
+        e.Sheet().SetActivePage(e.Sheet().GetPageIndex(&p));
+        test::TypeText(p, 1211, QStringLiteral("1234"));
+        test::TypeText(p, 1214, QStringLiteral("70,00"));
+        return p;
+    };
+    const QString badRate = QStringLiteral("Die eingegebene Eingangssymbolrate ist ungültig!");
+    const Path paths[] = {
+        {"output page left", 204,
+         [this](Sheet& e) -> ui::PropertyPage& {
+             Karte_Quad_TC_Output& p = e.output;
+             e.Sheet().SetActivePage(e.Sheet().GetPageIndex(&p));
+             Choose(p.Combo(IDC_TCO_CHANNEL[0]), "frei ");
+             test::TypeText(p, IDC_TCO_FREQUENCY[0], QStringLiteral("600,0"));
+             p.CheckButton(IDC_TCO_ACTIVE[1], 1);
+             test::SetAsTyped(p, IDC_TCO_FREQUENCY[1], QStringLiteral("46,9"));
+             return p;
+         },
+         leave, kBadFrequency},
+        {"input page left", 203, rateAfterFrequency, leave, badRate},
+        {"input B switched on", 203, rateAfterFrequency,
+         [](Sheet&, ui::PropertyPage& p) { p.CheckItem(1764).Click(); }, badRate},
+    };
+    for (const Path& k : paths) {
+        SCOPED_TRACE(k.name);
+        CardRecord& card = Prepare(0, k.type, k.type);
+        card.SetBcd(CardRecord::kInputFrequency, BcdWord{0x1100});
+        card.SetBcd(CardRecord::kOutputFrequency, BcdWord{0x4740});
+        CardStream(0, 0).SetU16(S::InputOptionWord(0), 1);   // input A on
+        NextRun([&](Sheet& e) {
+            ui::PropertyPage& p = k.type_in(e);
+            const test::CardRecordsSnapshot before;
+            desktop.ExpectMessageBox(k.refusal);
+            k.store(e, p);
+            EXPECT_EQ(desktop.PendingExpectations(), 0u);
+            EXPECT_EQ(e.Sheet().GetActivePage(), &p);
+            e.EndDialog(ui::IDCANCEL);
+            EXPECT_TRUE(before.CardUnchanged());
+            EXPECT_TRUE(before.StreamUnchanged());
+        });
+        Details(0);
+        EXPECT_EQ(desktop.PendingExpectations(), 0u);
+    }
 }
 
 // A typed output frequency holds what the store reads, five characters; a

@@ -276,22 +276,30 @@ TEST_F(Twin4SheetTest, RefusedFrequencyKeepsItsPageAndProgramsNothing) {
     EXPECT_EQ(desktop.PendingExpectations(), 0u);
 }
 
-// Direct entry opens channel B's output frequency: it shows the frequency
-// the card keeps, so closing the editor keeps it, and one typed there is
-// stored and shown on reopening.
+// The cards that keep no channel B frequency show what they keep there,
+// greyed, with direct entry or without, and closing keeps it. On 247 direct
+// entry opens it beside a free channel A: one typed there is stored and shown
+// on reopening.
 TEST_F(Twin4SheetTest, DirectEntryShowsAndKeepsChannelBsOutputFrequency) {
-    CardRecord& c = Install(0, 244);
-    c.SetBcd(CardRecord::kOutputFrequencyB, BcdWord{0x4740});
+    for (int direct : {0, 1}) {
+        CardRecord& c = Install(0, 244);
+        c.SetBcd(CardRecord::kOutputFrequencyB, BcdWord{0x4740});
+        g_directEntryEnabled = direct;
+        Run(0, [&](Sheet& e) {
+            e.Sheet().SetActivePage(&e.pageB);
+            EXPECT_FALSE(e.pageB.Item(IDC_T4_OUTPUT_FREQUENCY)->IsEnabled());
+            EXPECT_EQ(e.pageB.GetItemText(IDC_T4_OUTPUT_FREQUENCY), QStringLiteral("474,0"));
+            e.OnOK();
+        });
+        EXPECT_EQ(c.Bcd(CardRecord::kOutputFrequencyB).value, 0x4740) << direct;
+    }
+    CardRecord& c = Install(0, 247);
+    c.SetBcd(CardRecord::kOutputFrequency, BcdWord{0x5123});   // off the raster: free
+    c.SetAnsi(CardRecord::kOutputChannel, "frei");
     g_directEntryEnabled = 1;
     Run(0, [&](Sheet& e) {
         e.Sheet().SetActivePage(&e.pageB);
         ASSERT_TRUE(e.pageB.Item(IDC_T4_OUTPUT_FREQUENCY)->IsEnabled());
-        EXPECT_EQ(e.pageB.GetItemText(IDC_T4_OUTPUT_FREQUENCY), QStringLiteral("474,0"));
-        e.OnOK();
-    });
-    EXPECT_EQ(c.Bcd(CardRecord::kOutputFrequencyB).value, 0x4740);
-    Run(0, [&](Sheet& e) {
-        e.Sheet().SetActivePage(&e.pageB);
         test::TypeText(e.pageB, IDC_T4_OUTPUT_FREQUENCY, QStringLiteral("05"));
         e.OnOK();
     });

@@ -7,6 +7,7 @@
 
 #include "model/Bcd.h"
 #include "model/CardTypeRules.h"
+#include "model/ChannelBFollowsA.h"
 #include "model/Store.h"
 #include "model/TypedFrequency.h"
 #include "model/TypedNumber.h"
@@ -109,29 +110,29 @@ bool RefuseFrequency(const FrequencyField& field, const QString& range) {
     return RefuseTyped(field.owner, field.id, field.heading, range, field.caption, field.flags);
 }
 
-bool ChannelBStaysBesideChannelA(FrequencyField field, int tenths, double low, double high, const QString& follower,
-                                 const QString& leader, int output) {
+bool ChannelBStaysBesideChannelA(FrequencyField field, std::optional<int> tenths, double low, double high,
+                                 const QString& follower, const QString& leader, int output, int pair) {
     // The program's own text is never refused (a card read or loaded so).
     if (ShowsProgramText(field.owner, field.id)) return true;
     const CardRecord& r = CurrentCard();
-    const std::optional<ChannelBDistance> follow = ChannelBDistanceFromA(r.U8(CardRecord::kCardType));
-    const QString channelA = r.Text(CardRecord::kOutputChannel);
-    if (!follow || channelA == QLatin1String("frei")) return true;
-    const int a = BcdWordToInt(r.Bcd(CardRecord::kOutputFrequency));
-    int keptLow = follow->keptLow, keptHigh = follow->keptHigh;
+    if (!ChannelBFollowsNamedLeader(r, pair)) return true;
+    const ChannelBRule rule = ChannelBRuleOf(r, pair);
+    const int a = BcdWordToInt(r.Bcd(rule.leader));
+    int keptLow = rule.KeptLow(a), keptHigh = rule.KeptHigh(a);
     if (output > 1) {
         if (!cardtypes::system::kOutputs34FollowChannelA.Has(r.U8(CardRecord::kCardType))) return true;
         // Outputs 3 and 4 go where the window puts them above B as stored.
-        keptLow = keptHigh = follow->Above(BcdWordToInt(r.Bcd(CardRecord::kOutputFrequencyB)) - a) + (output - 1) * kOutputs34Step;
+        keptLow = keptHigh = rule.Place(a, BcdWordToInt(r.Bcd(rule.follower)) - a) + (output - 1) * kOutputs34Step;
     }
-    if (tenths >= a + keptLow && tenths <= a + keptHigh) return true;
-    low = std::max(low, (a + keptLow) / 10.0);
-    high = std::min(high, (a + keptHigh) / 10.0);
-    // No kept distance lies within the output's own range: the window's
-    // move cannot be avoided by typing, so the typed value is not refused.
+    if (tenths && *tenths >= keptLow && *tenths <= keptHigh) return true;
+    low = std::max(low, keptLow / 10.0);
+    high = std::min(high, keptHigh / 10.0);
+    // No kept follower lies within the output's own range: the window's
+    // move cannot be avoided by typing, so the typed value is left to the
+    // field's own reader.
     if (low > high + 0.05) return true;
     field.heading = QStringLiteral("Die eingegebene Ausgangsfrequenz ist ungültig: %1 folgt %2 auf Kanal %3!")
-                        .arg(follower, leader, channelA.trimmed());
+                        .arg(follower, leader, r.Text(rule.leaderChannel).trimmed());
     return RefuseFrequency(field, QStringLiteral("Gültige Eingaben: %1 bis %2 MHz").arg(CommaDecimalText(low, 1), CommaDecimalText(high, 1)));
 }
 

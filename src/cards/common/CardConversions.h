@@ -9,6 +9,7 @@
 // 0.01 MS/s (input, with a fifth digit kept apart) or 0.001 MS/s (output).
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 // FormatHex4 and ParseHexWord look at no card and
 // live in model/, where the satellite database editors reach them too.
@@ -55,17 +56,19 @@ bool RefuseFrequency(const FrequencyField& field, const QString& range);
 
 // A channel B's output frequency (output A2 of the four-output cards; with
 // `output` 2 or 3, outputs A3 and A4 of the cards whose outputs 3 and 4
-// follow channel A), typed in 0.1 MHz within the output's own range
-// low..high MHz, beside channel A (and B) as the current card stores them.
-// Once A is on a named channel the planning window, rebuilt after every
-// card editor, puts B anew above it unless B lies where it keeps it
-// (ChannelBDistanceFromA). True when B stays there, A is free, the type's
-// B does not follow A, or the field still shows the program's own text;
-// otherwise false after the refusal "Die eingegebene Ausgangsfrequenz ist
-// ungültig: <follower> folgt <leader> auf Kanal <A's channel>!" with the
-// range that stays.
-bool ChannelBStaysBesideChannelA(FrequencyField field, int tenths, double low, double high, const QString& follower,
-                                 const QString& leader, int output = 1);
+// follow channel A; with `pair` 1, type 88's 2B beside 2A), as its field's
+// reader read it (none: a text it refuses), within the output's own range
+// low..high MHz, beside channel A as the current card stores it. Once A is on
+// a named channel the planning window, rebuilt after every card editor, puts
+// B anew beside it by ChannelBRuleOf unless B lies where the rule keeps it.
+// True when B stays there, A is free, the type's B does not follow A, or the
+// field still shows the program's own text; otherwise false after the
+// refusal "Die eingegebene Ausgangsfrequenz ist ungültig: <follower> folgt
+// <leader> auf Kanal <A's channel>!" with the range that stays, whether the
+// text read as a frequency or not (the reader's own range would let pass
+// what the window moves).
+bool ChannelBStaysBesideChannelA(FrequencyField field, std::optional<int> tenths, double low, double high,
+                                 const QString& follower, const QString& leader, int output = 1, int pair = 0);
 
 // The output frequency of the field into the word whose digits 1-2 byte is
 // highPair (the digits 3-4 byte is the one before it), as its reader reads

@@ -167,11 +167,15 @@ private:
 
 }  // namespace
 
-bool CardEditor::StoreOrNothing(const std::function<bool()>& store) {
+bool StoreOrNothing(const std::function<bool()>& store) {
     RecordsBeforeStore before;
-    if (store ? store() : StoreAll()) return true;
+    if (store()) return true;
     before.PutBack();
     return false;
+}
+
+bool CardEditor::StoreOrNothing(const std::function<bool()>& store) {
+    return cards::StoreOrNothing(store ? store : [this] { return StoreAll(); });
 }
 
 bool CardEditor::StoreEntries(const std::function<bool()>& store) {
@@ -471,6 +475,13 @@ void CardSheetEditor::TickAll() {
     OnTick();
     for (CardEditorPage* p : pages_)
         if (p->IsPageCreated()) p->OnTick();
+}
+
+bool CardEditorPage::StoreEntries(const std::function<bool()>& store) {
+    const std::function<bool()> run = store ? store : [this] { return Store(); };
+    // A page of a sheet inside a page has no editor of its own; its store
+    // is guarded all the same.
+    return editor_ ? editor_->StoreEntries(run) : StoreOrNothing(run);
 }
 
 bool CardEditorPage::OnInitDialog() {

@@ -41,6 +41,12 @@ inline constexpr int IDC_CARD_PROGRESS = 1104;
 // Where a sheet editor's resource places its property sheet.
 inline constexpr int IDC_CARD_SHEET = 9060;
 
+// Runs store on the current card; when it refuses, the card's record and
+// stream record are put back as they were before it, so a refusal stores
+// nothing of what was typed, whatever stored: OK, programming, a page left,
+// a handler, or a dialog of the editor that stores to redraw.
+bool StoreOrNothing(const std::function<bool()>& store);
+
 // Frame ids by resource (the editor classes that use them in brackets).
 inline constexpr FrameIds kFrame131{1045, 1044, 1100, 1311};              // Karte_A_Dlg
 inline constexpr FrameIds kFrame144{1126, 1125, 1119, 1249};              // Karte_D_Dlg
@@ -220,12 +226,10 @@ protected:
     // part, stopping at the first that fails.
     virtual void RefreshAll();
     virtual bool StoreAll() { return Store(); }
-    // Runs store (StoreAll when empty); when it refuses, the card's record
-    // and stream record are put back as they were before it, so a refusal
-    // stores nothing of what was typed.
+    // cards::StoreOrNothing of store (StoreAll when empty).
     bool StoreOrNothing(const std::function<bool()>& store = {});
-    // StoreOrNothing from a button's handler (OK, a search): no tick of the
-    // timer runs meanwhile.
+    // StoreOrNothing from a handler (OK, a search, a page left): no tick of
+    // the timer runs meanwhile.
     bool StoreEntries(const std::function<bool()>& store = {});
     virtual void TickAll() { OnTick(); }
     // A sheet editor adds and creates its pages here, after FillLists.
@@ -244,6 +248,7 @@ protected:
     static constexpr int ResultOk = 0;
 
 private:
+    friend class CardEditorPage;
     int RunRead();
     int RunReadRecordCompare();
     int RunReadIdentity();
@@ -300,6 +305,10 @@ public:
     virtual bool Store() { return true; }
     virtual void OnTick() {}
     CardSheetEditor* Editor() const { return editor_; }
+    // Every store of the page outside OK and programming (the page left, a
+    // handler, a tick) runs through here: store (Store when empty) as the
+    // editor's OK runs it, so that a refusal stores nothing.
+    bool StoreEntries(const std::function<bool()>& store = {});
 
 private:
     friend class CardSheetEditor;

@@ -360,8 +360,8 @@ bool Karte_AV_QAM_Dlg::Store() {
 }
 
 void Karte_AV_QAM_Dlg::OnInputChoice() {
-    Store();
-    ShowLayout();
+    // A refused entry keeps its field as typed and the layout as stored.
+    if (StoreEntries()) ShowLayout();
 }
 
 void Karte_AV_QAM_Dlg::ToggleIdDisplay() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 // Editor of the analogue cards with two output channels: the twin satellite
 // receivers (80, 85, 87), the plain twins (83, and 86 fed from input TV
 // channels) and type 88 with four outputs in two pairs of adjacent channels
@@ -48,6 +49,12 @@ private:
     // A free output that the one beside it follows 8 MHz above is kept
     // where that one can follow it; false after the refusal.
     bool FollowerCanFollow(const QString& wrongEntry);
+    // The frequency the planning window gives this page's output beside its
+    // named leader (B beside A, 2B beside 2A), where one is fixed; the field
+    // then is greyed and shows it, and the store keeps it.
+    std::optional<int> FixedByLeader() const;
+    // Stores the page's output frequency: the fixed one, or the field's text.
+    bool StoreOutputFrequency(size_t word, const QString& wrongEntry);
     void StoreOirt(size_t first);
     void OnOutputListChanged();
     void OnInputChannelChanged();

@@ -10,10 +10,12 @@
 #include "cards/receivers/AnalogueReceiverIds.h"
 #include "cards/receivers/Karte_A_TWIN_Sheet.h"
 #include "model/Bcd.h"
+#include "model/ChannelBFollowsA.h"
 #include "model/TvNorm.h"
 #include "model/TypedClockTime.h"
 #include "model/TypedNumber.h"
 #include "model/TypedFrequency.h"
+#include "model/ValueText.h"
 #include "model/typerules/Receivers.h"
 #include "planning/CardEditorSupport.h"
 #include "planning/Pegelanpassung.h"
@@ -318,9 +320,10 @@ void Karte_A_Twin_Page::RefreshOutput() {
         return;
     }
     const bool direct = g_directEntryEnabled != 0;
-    EnableItem(IDC_TP_OUTPUT_FREQUENCY, direct || (output_ != TwinOutput::B2 && isFree));
+    const std::optional<int> fixed = FixedByLeader();
+    EnableItem(IDC_TP_OUTPUT_FREQUENCY, !fixed && (direct || (output_ != TwinOutput::B2 && isFree)));
     SetItemText(IDC_TP_OUTPUT_CHANNEL, channelText);
-    QString frequency = FormatTenths(c, f.frequency);
+    QString frequency = fixed ? FormatBcdFrequency(IntToBcdWord(*fixed), false) : FormatTenths(c, f.frequency);
     if (direct && !FirstPair(output_)) frequency += QLatin1Char('0');
     SetItemText(IDC_TP_OUTPUT_FREQUENCY, frequency);
     EnableItem(IDC_TP_ACTIVE, true);
@@ -409,8 +412,7 @@ bool Karte_A_Twin_Page::StoreChannel() {
         c.SetU8(s.audio, audio | mode);
     }
     if (channel == 0 && OutputText() == QLatin1String("frei") && !FollowerCanFollow(wrongEntry)) return false;
-    if (!FrequencyTextToBcd(FrequencyField::Output(this, IDC_TP_OUTPUT_FREQUENCY, wrongEntry), c.At(f.frequency + 1), 0))
-        return false;
+    if (!StoreOutputFrequency(f.frequency, wrongEntry)) return false;
     UpdateOutputChannelName(g_currentUnit, g_currentSlot, channel == 0 ? 0 : tr::kTwinFourOutputs.Has(t) ? 2 : 1, 0);
     if (tr::kTwinOirtHardware.Has(t) && (c.U8(CardRecord::kRevisionFlags) & 1)) StoreOirt(f.oirt);
     return true;
@@ -424,6 +426,25 @@ bool Karte_A_Twin_Page::FollowerCanFollow(const QString& wrongEntry) {
                            QStringLiteral("Gültige Eingaben: 0,0 bis 991,9 MHz"));
 }
 
+std::optional<int> Karte_A_Twin_Page::FixedByLeader() const {
+    if (output_ != TwinOutput::B && output_ != TwinOutput::B2) return std::nullopt;
+    return FixedFollower(Current(), output_ == TwinOutput::B ? 0 : 1);
+}
+
+bool Karte_A_Twin_Page::StoreOutputFrequency(size_t word, const QString& wrongEntry) {
+    // The leader was stored just before: the follower goes beside it as the
+    // planning window will put it, and the field shows so.
+    if (const std::optional<int> fixed = FixedByLeader()) {
+        Current().SetBcd(word, IntToBcdWord(*fixed));
+        QString text = FormatBcdFrequency(IntToBcdWord(*fixed), false);
+        if (g_directEntryEnabled && !FirstPair(output_)) text += QLatin1Char('0');
+        SetItemText(IDC_TP_OUTPUT_FREQUENCY, text);
+        EnableItem(IDC_TP_OUTPUT_FREQUENCY, false);
+        return true;
+    }
+    return FrequencyTextToBcd(FrequencyField::Output(this, IDC_TP_OUTPUT_FREQUENCY, wrongEntry), Current().At(word + 1), 0);
+}
+
 bool Karte_A_Twin_Page::StoreSecondPair() {
     CardRecord& c = Current();
     const OutputFields f = FieldsOf(output_, Type());
@@ -431,8 +452,7 @@ bool Karte_A_Twin_Page::StoreSecondPair() {
     const QString wrongEntry = res::LoadString(output_ == TwinOutput::A2 ? IDS_WRONG_ENTRY_A : IDS_WRONG_ENTRY_B);
     if (output_ == TwinOutput::A2 && OutputText() == QLatin1String("frei") && !FollowerCanFollow(wrongEntry))
         return false;
-    if (!FrequencyTextToBcd(FrequencyField::Output(this, IDC_TP_OUTPUT_FREQUENCY, wrongEntry), c.At(f.frequency + 1), 0))
-        return false;
+    if (!StoreOutputFrequency(f.frequency, wrongEntry)) return false;
     UpdateOutputChannelName(g_currentUnit, g_currentSlot, output_ == TwinOutput::A2 ? 1 : 3, 0);
     const bool active = IsButtonChecked(IDC_TP_ACTIVE) == ui::BST_CHECKED;
     c.SetU8(f.offByte, active ? 0 : (c.U8(f.offByte) | kOff));

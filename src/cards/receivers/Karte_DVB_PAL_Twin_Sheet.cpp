@@ -17,6 +17,7 @@
 #include "cards/receivers/ReceiverSheetSupport.h"
 #include "cards/receivers/TwinPalTypes.h"
 #include "model/Bcd.h"
+#include "model/ChannelBFollowsA.h"
 #include "model/Store.h"
 #include "model/TvNorm.h"
 #include "model/TypedFrequency.h"
@@ -86,6 +87,10 @@ bool Terrestrial() { return Info().input == Input::Terrestrial; }
 bool AsiIn() { return Info().input == Input::Asi; }
 bool AsiOut() { return Info().output == Output::AsiOutputs; }
 bool Fm() { return Info().output == Output::Fm; }
+// Channel B beside channel A at tenths, as the planning window puts it once
+// A is on a named channel (the channel after it, over the band gap on the
+// types that jump it): a free A typed onto a channel keeps B there.
+int BesideChannelA(const CardRecord& r, int tenths) { return ChannelBRuleOf(r).Place(tenths, 0); }
 bool FollowsOutputA() { return !tr::kTwinPalOwnOutputB.Has(Type()); }
 uint8_t MinorVersion() { return g_hardwareInfo[g_currentUnit].U8(HardwareInfo::CardEntry(g_currentSlot) + 2); }
 
@@ -529,10 +534,8 @@ void Karte_DVB_PAL_Twin_Sheet::LoadPage(int ch) {
         p.EnableItem(IDC_TW_OUTPUT_FREQUENCY, true);
     } else {
         BcdWord word = r.Bcd(output);
-        if (ch == 1 && !slaved && word == r.Bcd(kFields[0].output) && FollowsOutputA()) {
-            const int tenths = BcdWordToInt(word);
-            word = IntToBcdWord(tenths + ChannelSpacingAt(tenths));
-        }
+        if (ch == 1 && !slaved && word == r.Bcd(kFields[0].output) && FollowsOutputA())
+            word = IntToBcdWord(BesideChannelA(r, BcdWordToInt(word)));
         outputText = TenthsText(word);
         const bool free = r.Ansi(ch == 1 ? kFields[1].outputChannel : kFields[0].outputChannel) == "frei";
         p.EnableItem(IDC_TW_OUTPUT_FREQUENCY, ch == 0 ? free : (!FollowsOutputA() && free));
@@ -700,7 +703,7 @@ int Karte_DVB_PAL_Twin_Sheet::StorePages() {
             if (ch == 0 && !Fm() && Info().output == Output::Tv && !(r.U8(CardRecord::kFlags) & (kRedundancy | kTimeShared)) &&
                 r.Ansi(CardRecord::kOutputChannel) == "frei" && FollowsOutputA()) {
                 const int tenths = TenthsOf(p.GetItemText(IDC_TW_OUTPUT_FREQUENCY));
-                const int partner = tenths + ChannelSpacingAt(tenths);
+                const int partner = BesideChannelA(r, tenths);
                 if (partner > 9999 && pageB.GetItemText(IDC_TW_OUTPUT_FREQUENCY) == MegahertzText(partner)) {
                     RefuseFrequency(FrequencyField::Output(&p, IDC_TW_OUTPUT_FREQUENCY, wrongEntry),
                                     QStringLiteral("Gültige Eingaben: 0,0 bis %1 MHz").arg(MegahertzText(9999 - ChannelSpacingAt(9999))));
@@ -991,7 +994,7 @@ void Karte_DVB_PAL_Twin_Sheet::FollowChannelA() {
     if (Info().output != Output::Tv || (r.U8(CardRecord::kFlags) & (kRedundancy | kTimeShared))) return;
     if (r.Ansi(CardRecord::kOutputChannel) != "frei" || !FollowsOutputA()) return;
     const int tenths = TenthsOf(pageA.GetItemText(IDC_TW_OUTPUT_FREQUENCY));
-    ui::SetAnswerText(pageB, IDC_TW_OUTPUT_FREQUENCY, MegahertzText(tenths + ChannelSpacingAt(tenths)));
+    ui::SetAnswerText(pageB, IDC_TW_OUTPUT_FREQUENCY, MegahertzText(BesideChannelA(r, tenths)));
 }
 
 void Karte_DVB_PAL_Twin_Sheet::ApplyOperatingMode() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 // Editor of the twin DVB-to-QAM transmodulators (card types 98, 112-116,
 // 120-124, 144-148, 208, 242, 245, 246): one or two input streams from a
 // SAT input, a terrestrial or cable channel or the ASI socket, each put out
@@ -93,6 +94,11 @@ private:
     void ShowSatelliteLayout();
     void ShowAsiLayout();
     void ShowTunerLayout(bool terrestrial);
+    // Channel B where channel A as stored leaves it: beside a named A where
+    // the planning window puts it, beside a free A that the timer follows
+    // 8 MHz above it; none where B is the user's.
+    std::optional<int> ChannelBBesideStoredA() const;
+    bool StoreChannelBBesideA(const QString& wrongEntry);
     int channel_;
 };
 

@@ -2,6 +2,7 @@
 // by input family (satellite, terrestrial, cable, ASI) and the QAM output.
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "bus/BusTypes.h"
 #include "cards/common/CardChoiceLists.h"
@@ -9,6 +10,7 @@
 #include "cards/common/CardStatus.h"
 #include "cards/receivers/Karte_D_TWIN_Sheet.h"
 #include "model/Bcd.h"
+#include "model/ChannelBFollowsA.h"
 #include "model/CardTypeSettings.h"
 #include "model/CardValueChecks.h"
 #include "model/Store.h"
@@ -238,6 +240,35 @@ void Karte_D_Twin_Page::ShowTunerLayout(bool terrestrial) {
     ShowItem(IDC_TP_LABEL_1686, terrestrial);
 }
 
+std::optional<int> Karte_D_Twin_Page::ChannelBBesideStoredA() const {
+    const CardRecord& r = Rec();
+    const int a = BcdWordToInt(r.Bcd(CardRecord::kOutputFrequency));
+    if (ChannelBFollowsNamedLeader(r))
+        return ChannelBRuleOf(r).Place(a, BcdWordToInt(r.Bcd(CardRecord::kOutputFrequencyB)) - a);
+    if (tr::kQamTwinFollowsBy8MHz.Has(Type()) && r.Ansi(CardRecord::kOutputChannel) == "frei" &&
+        a + kTwinFollowerTenths <= kTvFrequencyTenthsMax)
+        return a + kTwinFollowerTenths;
+    return std::nullopt;
+}
+
+bool Karte_D_Twin_Page::StoreChannelBBesideA(const QString& wrongEntry) {
+    // A channel B the user did not type goes where channel A, stored just
+    // before, leaves it: beside a named A where the planning window puts it,
+    // beside a free A where the timer shows it; the store takes the text.
+    if (KeepsStoredValue(this, IDC_TP_OUTPUT_FREQUENCY)) {
+        const std::optional<int> b = ChannelBBesideStoredA();
+        const Typed<uint16_t> shown = ReadTvFrequency(GetItemText(IDC_TP_OUTPUT_FREQUENCY));
+        if (b && !(shown && *shown == *b))
+            ui::SetAnswerText(*this, IDC_TP_OUTPUT_FREQUENCY, FormatBcdFrequency(IntToBcdWord(*b), false));
+        return true;
+    }
+    // Typed under direct entry, it stays where the planning window keeps it
+    // beside a named A, or is refused with the range that does.
+    const Typed<uint16_t> typed = ReadTvFrequency(GetItemText(IDC_TP_OUTPUT_FREQUENCY));
+    return ChannelBStaysBesideChannelA(FrequencyField::Output(this, IDC_TP_OUTPUT_FREQUENCY, wrongEntry), typed.value, 0.0,
+                                       kTvFrequencyTenthsMax / 10.0, QStringLiteral("Kanal B"), QStringLiteral("Kanal A"));
+}
+
 void Karte_D_Twin_Page::Refresh() {
     const CardRecord& r = Rec();
     const Fields f = FieldsOf(channel_);
@@ -390,14 +421,7 @@ bool Karte_D_Twin_Page::StoreChannel() {
                                    sys::QFormatC("Gültige Eingaben: 0,0 bis %d,%d MHz", top / 10, top % 10));
         }
     }
-    // Channel B typed under direct entry beside a named channel A (stored
-    // just before) stays where the planning window keeps it, or is refused.
-    if (channel_ == 1 && Item(IDC_TP_OUTPUT_FREQUENCY)->IsEnabled()) {
-        const Typed<uint16_t> b = ReadTvFrequency(GetItemText(IDC_TP_OUTPUT_FREQUENCY));
-        if (b && !ChannelBStaysBesideChannelA(FrequencyField::Output(this, IDC_TP_OUTPUT_FREQUENCY, wrongEntry), *b, 0.0,
-                                              kTvFrequencyTenthsMax / 10.0, QStringLiteral("Kanal B"), QStringLiteral("Kanal A")))
-            return false;
-    }
+    if (channel_ == 1 && !StoreChannelBBesideA(wrongEntry)) return false;
     if (!FrequencyTextToBcd(FrequencyField::Output(this, IDC_TP_OUTPUT_FREQUENCY, wrongEntry), r.At(f.outputFrequency + 1), 0))
         return false;
     UpdateOutputChannelName(g_currentUnit, g_currentSlot, channel_, 1);

@@ -388,7 +388,7 @@ void Karte_Quad_SF_M_Input::ChannelChosen(int i) {
 
 void Karte_Quad_SF_M_Input::ModeChanged() {
     // A refused entry keeps its field as typed.
-    if (!Store()) return;
+    if (!StoreEntries()) return;
     Refresh();
 }
 
@@ -398,7 +398,7 @@ void Karte_Quad_SF_M_Input::FrontendSwitched(int i) {
         CheckButton(kFrontendBoxes[i], 1);
         return;
     }
-    if (!Store()) return;
+    if (!StoreEntries()) return;
     Refresh();
 }
 

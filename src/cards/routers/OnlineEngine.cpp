@@ -113,8 +113,13 @@ void OnlineEngine::ReadStreamInfo() {
     }
     struct EndText {
         OnlineEngineHost& h;
-        ~EndText() { h.SetStatusText(QString()); }
-    } endText{host_};
+        bool& reading;
+        ~EndText() {
+            reading = false;
+            h.SetStatusText(QString());
+        }
+    } endText{host_, reading_};
+    reading_ = true;
     ui::Window* owner = host_.EngineOwner();
     const UnitStatusRecord& st = g_unitStatus[Unit()];
     auto noSignal = [&](int i) { return (st.U8(InputStatus(Slot(), i)) & kNoSignal) != 0; };
@@ -345,7 +350,7 @@ void OnlineEngine::DeviceTick(int timerId) {
         SendLists();
     else if (timerId == kTimerRates)
         ReadRates();
-    else if (timerId == kTimerNews && readDone && newsArmed)
+    else if (timerId == kTimerNews && readDone && newsArmed && !reading_)
         CheckNewServiceInfo();
     busy = 0;
 }

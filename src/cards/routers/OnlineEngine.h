@@ -76,7 +76,8 @@ public:
     void SetMeasurement(bool on);
     void StopMeasurement();
     // The device part of a tick: pending lists, a rate read on timer 114, the
-    // news check on timer 119. Nothing while another tick is inside it.
+    // news check on timer 119 (not while a reading runs: what it finds is what
+    // the reading is telling). Nothing while another tick is inside it.
     void DeviceTick(int timerId);
     void AcceptDynamicPidRemaps();
 
@@ -97,6 +98,7 @@ private:
     void SendLists();
     void ReadRates();
 
+    bool reading_ = false;   // a reading runs; its boxes let ticks through
     OnlineFamily family_;
     OnlineEngineHost& host_;
 };

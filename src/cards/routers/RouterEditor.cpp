@@ -205,7 +205,7 @@ void RouterSheet::OnTick() {
     TsInputPage* page = InputPage();
     if (!page || !page->IsPageCreated() || !page->refreshRequest) return;
     page->refreshRequest = 0;
-    const bool stored = page->Store();
+    const bool stored = page->StoreEntries();
     ShowInputStatus();
     // A refused entry keeps its field as typed.
     if (stored) page->Refresh();

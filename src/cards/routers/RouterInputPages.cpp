@@ -205,7 +205,7 @@ bool TsInputPage::OnSetActive() {
     return cards::CardEditorPage::OnSetActive();
 }
 
-bool TsInputPage::OnKillActive() { return Store() && cards::CardEditorPage::OnKillActive(); }
+bool TsInputPage::OnKillActive() { return StoreEntries() && cards::CardEditorPage::OnKillActive(); }
 
 void TsInputPage::FrontendClicked(int input, int outputs) {
     if (!Checked(*this, kFrontendBoxes[input]) && !ConfirmInputOff(this, input, outputs)) {
@@ -213,7 +213,7 @@ void TsInputPage::FrontendClicked(int input, int outputs) {
         return;
     }
     // A refused entry keeps its field as typed.
-    if (!Store()) return;
+    if (!StoreEntries()) return;
     Refresh();
 }
 
@@ -481,7 +481,7 @@ bool Karte_Quad_R_Input::Store() {
 
 void Karte_Quad_R_Input::SourceChanged() {
     // A refused entry keeps its field as typed.
-    if (!Store()) return;
+    if (!StoreEntries()) return;
     FillPackageLists();
     Refresh();
 }

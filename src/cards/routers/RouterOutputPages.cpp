@@ -243,7 +243,7 @@ bool RouterOutputPage::OnSetActive() {
     return cards::CardEditorPage::OnSetActive();
 }
 
-bool RouterOutputPage::OnKillActive() { return Store() && cards::CardEditorPage::OnKillActive(); }
+bool RouterOutputPage::OnKillActive() { return StoreEntries() && cards::CardEditorPage::OnKillActive(); }
 
 void RouterOutputPage::ChannelChosen(int o) {
     ui::ComboBox& c = Combo(IDC_OUT_CHANNEL[o]);

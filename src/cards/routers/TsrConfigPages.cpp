@@ -393,7 +393,7 @@ bool TsrConfigSheet::OnSetActive() {
 }
 
 bool TsrConfigSheet::OnKillActive() {
-    if (!StoreAllPages()) return false;
+    if (!StoreEntries()) return false;
     if (IsRouter()) g_outputTab = ActiveOutput();
     return true;
 }
@@ -409,7 +409,7 @@ void TsrConfigSheet::Serve(TsrOutputPage& page) {
     const int o = page.Output();
     if (page.nitPropagation) {
         page.nitPropagation = false;
-        if (o == 0 && StoreOtherPages(page) && StorePage(page)) {
+        if (o == 0 && StoreEntries([&] { return StoreOtherPages(page) && StorePage(page); })) {
             for (int k = 1; k < 4; ++k)
                 if (InSheet(k)) ShowPage(*pages_[size_t(k)]);
         }
@@ -421,11 +421,11 @@ void TsrConfigSheet::Serve(TsrOutputPage& page) {
     }
     if (page.storeAndShow) {
         page.storeAndShow = false;
-        if (StoreAllPages()) ShowAllPages();
+        if (StoreEntries()) ShowAllPages();
     }
     if (page.storeAfterClick) {
         page.storeAfterClick = false;
-        if (StoreOtherPages(page)) {
+        if (StoreEntries([&] { return StoreOtherPages(page); })) {
             StorePage(page, true);
             ShowAllPages();
         }
@@ -438,12 +438,12 @@ void TsrConfigSheet::Serve(TsrOutputPage& page) {
     }
     if (page.loadFile) {
         page.loadFile = false;
-        if (StoreOtherPages(page))
+        if (StoreEntries([&] { return StoreOtherPages(page); }))
             LoadTsrFile(this, CardStream(g_currentUnit, g_currentSlot), o, [this] { ShowAllPages(); });
     }
     if (page.saveFile) {
         page.saveFile = false;
-        if (StoreAllPages()) SaveTsrFile(this, CardStream(g_currentUnit, g_currentSlot), o);
+        if (StoreEntries()) SaveTsrFile(this, CardStream(g_currentUnit, g_currentSlot), o);
     }
     busy_ = false;
 }

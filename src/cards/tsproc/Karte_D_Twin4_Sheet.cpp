@@ -18,6 +18,7 @@
 #include "cards/common/SignalQualityDlg.h"
 #include "cards/tsproc/TwinQamTypes.h"
 #include "model/Bcd.h"
+#include "model/ChannelBFollowsA.h"
 #include "model/Store.h"
 #include "model/TypedFrequency.h"
 #include "model/typerules/TsProcessing.h"
@@ -37,6 +38,9 @@ using namespace cards::twin4;
 namespace tr = cardtypes::tsproc;
 
 namespace {
+
+// The planning window keeps no channel B frequency on the card: it sets 0.
+bool KeepsNoChannelBFrequency(const CardRecord& r) { return ChannelBRuleOf(r).kind == ChannelBRule::Kind::Zero; }
 
 constexpr int kSheetHeight = 242;   // the page (226) below its tab row
 constexpr int kFailed = ResCancelled;   // an exchange that showed its own box or none
@@ -183,10 +187,14 @@ void Karte_D_Twin4_Sheet::FillChannelPage(int channel) {
                    IDC_T4_MODULATION, IDC_T4_FILTER})
         p.EnableItem(id, false);
     p.SetItemText(IDC_T4_OUTPUT_GROUP, QStringLiteral("Keine HF-Ausgangsparameter!"));
-    // Direct entry opens channel B's output frequency to typing, and the
-    // store takes what it shows: it shows what the card keeps, or the next
-    // store would send 0 in place of a frequency typed before.
-    if (direct) p.SetItemText(IDC_T4_OUTPUT_FREQUENCY, FormatBcdFrequency(r.Bcd(CardRecord::kOutputFrequencyB), false));
+    // A card that keeps no channel B frequency (the planning window sets it
+    // to 0 beside every channel A) shows what it keeps, greyed. Elsewhere
+    // direct entry opens the field to typing, and the store takes what it
+    // shows: it shows what the card keeps, or the next store would send 0 in
+    // place of a frequency typed before.
+    if (KeepsNoChannelBFrequency(r)) p.EnableItem(IDC_T4_OUTPUT_FREQUENCY, false);
+    if (direct || KeepsNoChannelBFrequency(r))
+        p.SetItemText(IDC_T4_OUTPUT_FREQUENCY, FormatBcdFrequency(r.Bcd(CardRecord::kOutputFrequencyB), false));
 }
 
 bool Karte_D_Twin4_Sheet::StoreChannelPages() {
@@ -242,18 +250,20 @@ bool Karte_D_Twin4_Sheet::StoreChannelPages() {
     // Channel B typed beside a named channel A stays where the planning
     // window keeps it (type 247), or is refused.
     const Typed<uint16_t> typedB = ReadTvFrequency(b.GetItemText(IDC_T4_OUTPUT_FREQUENCY));
-    if (typedB && b.Item(IDC_T4_OUTPUT_FREQUENCY)->IsEnabled() &&
-        !ChannelBStaysBesideChannelA(FrequencyField::Output(&b, IDC_T4_OUTPUT_FREQUENCY, wrongEntryB), *typedB, 0.0, 999.9,
+    if (b.Item(IDC_T4_OUTPUT_FREQUENCY)->IsEnabled() &&
+        !ChannelBStaysBesideChannelA(FrequencyField::Output(&b, IDC_T4_OUTPUT_FREQUENCY, wrongEntryB), typedB.value, 0.0, 999.9,
                                      QStringLiteral("Kanal B"), QStringLiteral("Kanal A")))
         return false;
     // Without direct entry the fill leaves channel B's output frequency
     // empty, which sends 0; with it the field shows the stored frequency and
-    // what it shows goes as typed.
-    if (b.GetItemText(IDC_T4_OUTPUT_FREQUENCY).isEmpty())
-        r.SetBcd(CardRecord::kOutputFrequencyB, BcdWord{});
-    else if (!FrequencyTextToBcd(FrequencyField::Output(&b, IDC_T4_OUTPUT_FREQUENCY, wrongEntryB),
-                                 r.At(CardRecord::kOutputFrequencyB + 1), 0))
-        return false;
+    // what it shows goes as typed. A card that keeps none keeps what it shows.
+    if (!KeepsNoChannelBFrequency(r)) {
+        if (b.GetItemText(IDC_T4_OUTPUT_FREQUENCY).isEmpty())
+            r.SetBcd(CardRecord::kOutputFrequencyB, BcdWord{});
+        else if (!FrequencyTextToBcd(FrequencyField::Output(&b, IDC_T4_OUTPUT_FREQUENCY, wrongEntryB),
+                                     r.At(CardRecord::kOutputFrequencyB + 1), 0))
+            return false;
+    }
     UpdateOutputChannelName(Unit(), Slot(), 1, 1);
     r.SetU8(CardRecord::kOutputModulationB, uint8_t(b.Combo(IDC_T4_MODULATION).GetCurSel() << 4));
     return true;

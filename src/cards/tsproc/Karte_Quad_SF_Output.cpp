@@ -126,7 +126,7 @@ bool Karte_Quad_SF_Output::OnSetActive() {
     return OutputPage::OnSetActive();
 }
 
-bool Karte_Quad_SF_Output::OnKillActive() { return Store() && OutputPage::OnKillActive(); }
+bool Karte_Quad_SF_Output::OnKillActive() { return StoreEntries() && OutputPage::OnKillActive(); }
 
 void Karte_Quad_SF_Output::Layout() {
     const bool oneRow = tr::kQuadOutputsInOneRow.Has(Type());

@@ -52,7 +52,7 @@ Karte_Quad_TC_Input::Karte_Quad_TC_Input()
     for (int i = 0; i < 2; ++i) {
         On(kFrontendBoxes[i], ui::Notify::Clicked, [this] {
             // A refused entry keeps its field as typed.
-            if (Store()) Refresh();
+            if (StoreEntries()) Refresh();
         });
         On(kSignalQualityButtons[i], ui::Notify::Clicked,
            [this, i] { routers::Karte_Quad_TC_Input_4::ShowSignalQuality(this, i, refreshRequest); });
@@ -81,7 +81,7 @@ bool Karte_Quad_TC_Input::OnSetActive() {
     return cards::CardEditorPage::OnSetActive();
 }
 
-bool Karte_Quad_TC_Input::OnKillActive() { return Store() && cards::CardEditorPage::OnKillActive(); }
+bool Karte_Quad_TC_Input::OnKillActive() { return StoreEntries() && cards::CardEditorPage::OnKillActive(); }
 
 void Karte_Quad_TC_Input::Refresh() {
     routers::ShowInputIds(*this, 2);

@@ -10,6 +10,7 @@
 
 #include "bus/XmlSection.h"
 #include "bus/XmlTransfer.h"
+#include "cards/common/CardEditorFrame.h"
 #include "cards/tsproc/TcEncodings.h"
 #include "model/DeviceSlots.h"
 #include "model/Store.h"
@@ -484,10 +485,27 @@ void Karte_Quad_TC_Options::RefreshOptions() {
     std::vector<int> typed;
     for (int id : fields)
         if (!ShowsProgramText(this, id)) typed.push_back(id);
-    // A refused entry keeps its text for the user to mend.
-    if (!StoreOptions(false)) return;
-    LoadOptions();
-    for (int id : typed) ui::SetAnswerText(*this, id, GetItemText(id));
+    // The reload shows the record, so the options are stored to be shown;
+    // they stay stored only when OK would take them, so that a refused test
+    // line leaves nothing in the record after Escape. A refused entry keeps
+    // its text for the user to mend.
+    cards::StoreOrNothing([&] {
+        if (!StoreOptions(false)) return false;
+        LoadOptions();
+        for (int id : typed) ui::SetAnswerText(*this, id, GetItemText(id));
+        return TestLinesAccepted();
+    });
+}
+
+bool Karte_Quad_TC_Options::TestLinesAccepted() const {
+    const S& s = Stream();
+    const size_t d = TcSettings(output);
+    const uint32_t flags = s.U32(d + T::kDecoderFlags);
+    for (int i = 0; i < 6; ++i)
+        if ((flags & (kDecTestLine0 << i)) &&
+            tc::CheckTestLineNumber(s.U16(d + T::kTestLines + 2 * static_cast<size_t>(i))) == tc::TestLineVerdict::Refuse)
+            return false;
+    return true;
 }
 
 void Karte_Quad_TC_Options::OnOK() {

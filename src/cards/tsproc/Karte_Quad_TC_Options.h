@@ -72,6 +72,8 @@ public:
 
 private:
     bool CheckTestLine(int field, int line);
+    // Whether every ticked test line of the record is one OK takes (quietly).
+    bool TestLinesAccepted() const;
     void EnableGroups();
     void ShowSample();
     std::vector<int> inputs_;   // input numbers (1-4) of the card's active inputs

@@ -138,7 +138,7 @@ bool Karte_Quad_TC_Output::OnSetActive() {
     return cards::CardEditorPage::OnSetActive();
 }
 
-bool Karte_Quad_TC_Output::OnKillActive() { return Store() && cards::CardEditorPage::OnKillActive(); }
+bool Karte_Quad_TC_Output::OnKillActive() { return StoreEntries() && cards::CardEditorPage::OnKillActive(); }
 
 void Karte_Quad_TC_Output::Layout() {
     const int t = Type();

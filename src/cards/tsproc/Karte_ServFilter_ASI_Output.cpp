@@ -72,7 +72,7 @@ bool Karte_ServFilter_ASI_Output::OnSetActive() {
     return OutputPage::OnSetActive();
 }
 
-bool Karte_ServFilter_ASI_Output::OnKillActive() { return Store() && OutputPage::OnKillActive(); }
+bool Karte_ServFilter_ASI_Output::OnKillActive() { return StoreEntries() && OutputPage::OnKillActive(); }
 
 void Karte_ServFilter_ASI_Output::Refresh() {
     S& s = Stream();

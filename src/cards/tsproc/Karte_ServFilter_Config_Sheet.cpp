@@ -334,8 +334,12 @@ int ServFilterConfigSheet::CheckOfflineRouting() {
 bool ServFilterConfigSheet::OnKillActive() {
     // A sheet never shown holds no page values to store.
     if (!PagesBuilt()) return true;
-    for (int o = 0; o < pageCount_; ++o)
-        if (!StoreOutputPage(Page(o), o)) return false;
+    const bool stored = StoreEntries([this] {
+        for (int o = 0; o < pageCount_; ++o)
+            if (!StoreOutputPage(Page(o), o)) return false;
+        return true;
+    });
+    if (!stored) return false;
     if (CheckOfflineRouting() == 1 && family_.tabOnLeave) g_outputTab = ActiveOutput();
     return true;   // the check only warns
 }

@@ -85,7 +85,7 @@ bool Karte_ServFilter_Output::OnSetActive() {
     return OutputPage::OnSetActive();
 }
 
-bool Karte_ServFilter_Output::OnKillActive() { return Store() && OutputPage::OnKillActive(); }
+bool Karte_ServFilter_Output::OnKillActive() { return StoreEntries() && OutputPage::OnKillActive(); }
 
 void Karte_ServFilter_Output::Refresh() {
     RefreshOutput(0);

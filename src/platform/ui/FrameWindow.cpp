@@ -64,7 +64,8 @@ void CmdUI::Enable(bool on) {
 void CmdUI::SetCheck(bool on) {
     for (auto* list : {&menuActions_, &toolActions_}) {
         for (QAction* a : *list) {
-            if (on) a->setCheckable(true);
+            // An unticked item is a plain one: a checkable one shows an empty box.
+            a->setCheckable(on);
             a->setChecked(on);
         }
     }

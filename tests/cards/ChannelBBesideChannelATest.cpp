@@ -1,0 +1,252 @@
+// Channel B typed under direct entry (/P) on every card whose channel B the
+// planning window moves beside a named channel A: it comes back as typed, is
+// refused with the range that holds, or is greyed and shows where it goes;
+// after the window's rebuild, a save and a reopen alike.
+#include <string>
+
+#include "cards/CardLibraries.h"
+#include "cards/common/CardEditorFrame.h"
+#include "harness/ProjectRoundTrip.h"
+#include "harness/TypeText.h"
+#include "model/Bcd.h"
+#include "model/ValueText.h"
+#include "planning/TimerId.h"
+#include "planning/CardEditorSupport.h"
+#include "planning/UnitReadProgramTestSupport.h"
+#include "shell/ShellGlobals.h"
+
+namespace {
+
+// The editors, and the output-frequency field of the follower's page.
+struct EditorPlace {
+    int resource;
+    int field;
+};
+constexpr EditorPlace kAnalogueTwin{168, 1262};
+constexpr EditorPlace kQamTwin{163, 1218};
+constexpr EditorPlace kTwin4{189, 1218};
+constexpr EditorPlace kDvbPalTwin{212, 1286};
+
+// Greyed: shows where the window puts it; GreyedAsStored: shows and keeps
+// what the card stores.
+enum class Outcome { Kept, Refused, Greyed, GreyedAsStored };
+
+struct Case {
+    int type;
+    EditorPlace editor;
+    bool freeA;
+    QString typed;      // B as typed: "+n" is n tenths above A, anything else as it stands
+    Outcome outcome;
+    int low = 0, high = 0;   // refused: the range named; greyed: what it shows (low); in tenths above A
+    int page = 1;            // the follower's page; 3 is type 88's 2B beside 2A
+};
+
+class ChannelBBesideChannelATest : public planningtest::HeadEndTest {
+protected:
+    ChannelBBesideChannelATest() {
+        RegisterCardLibraries();
+        g_rereadCard = 0;
+        g_directEntryEnabled = 0;
+        Open();
+        g_currentUnit = 0;
+        g_currentSlot = 0;
+    }
+    ~ChannelBBesideChannelATest() override { g_directEntryEnabled = 0; }
+
+    // A project with only this card, its channel A on raster row 20 (K 12),
+    // shown in the planning window.
+    CardRecord& PlanAfresh(int type) {
+        planningtest::ResetPlanningState();
+        SetDevice(0, kDeviceEightSlot);
+        SetDevice(1, kDeviceEightSlot);
+        CardRecord& r = PlanTuned(0, 0, type, 0, 20);
+        dlg.SetCurrentUnit(0);
+        dlg.RefreshUnitView();
+        return r;
+    }
+    static int Tenths(size_t word) { return BcdWordToInt(Card(0, 0).Bcd(word)); }
+    static size_t FollowerWord(const Case& c) {
+        if (c.type == 88) return c.page == 3 ? CardRecord::kOutputFrequency2B : CardRecord::kOutputFrequency2;
+        return CardRecord::kOutputFrequencyB;
+    }
+    static size_t LeaderWord(const Case& c) { return c.page == 3 ? CardRecord::kOutputFrequencyB : CardRecord::kOutputFrequency; }
+    // A frequency as the follower's field shows it (type 88's second pair
+    // with a second decimal under direct entry).
+    static QString Shown(const Case& c, int tenths) {
+        QString text = FormatBcdFrequency(IntToBcdWord(tenths), false);
+        if (c.page == 3) text += QLatin1Char('0');
+        return text;
+    }
+
+    // Opens the editor through the planning window; fn runs inside it on the
+    // follower's page, the editor is cancelled when fn leaves it open. The
+    // window rebuilds the rows after it.
+    void Edit(const Case& c, const std::function<void(cards::CardSheetEditor&, ui::Window&)>& fn) {
+        desktop.OnModal<cards::CardSheetEditor>(c.editor.resource, [&](cards::CardSheetEditor& e) {
+            e.Sheet().SetActivePage(c.page);
+            fn(e, *e.Sheet().GetPage(c.page));
+            if (e.IsModalRunning()) e.EndDialog(ui::IDCANCEL);
+        });
+        dlg.OpenCardEditor(1);
+        EXPECT_EQ(desktop.PendingExpectations(), 0u);
+    }
+};
+
+TEST_F(ChannelBBesideChannelATest, TypedChannelBComesBackAsTypedIsRefusedOrIsGreyed) {
+    using O = Outcome;
+    const Case cases[] = {
+        // Analogue twins: B on the channel after a named A, greyed there.
+        {80, kAnalogueTwin, false, "+30", O::Greyed, 70},
+        {83, kAnalogueTwin, false, "+30", O::Greyed, 70},
+        {85, kAnalogueTwin, false, "+30", O::Greyed, 70},
+        {87, kAnalogueTwin, false, "+30", O::Greyed, 70},
+        {88, kAnalogueTwin, false, "+30", O::Greyed, 70},
+        {88, kAnalogueTwin, false, "+30", O::Greyed, 70, 0, 3},
+        {80, kAnalogueTwin, true, "+1288", O::Kept},
+        {85, kAnalogueTwin, true, "+30", O::Kept},
+        // QAM twins: a range above A stays, the rest is refused with it,
+        // whether the text reads as a frequency or not.
+        {112, kQamTwin, false, "+80", O::Kept},
+        {112, kQamTwin, false, "+70", O::Refused, 80, 80},
+        {112, kQamTwin, false, "9999", O::Refused, 80, 80},
+        {120, kQamTwin, false, "+55", O::Kept},
+        {120, kQamTwin, false, "+101", O::Refused, 1, 100},
+        {120, kQamTwin, false, "9999", O::Refused, 1, 100},
+        {146, kQamTwin, false, "abc", O::Refused, 1, 100},
+        {112, kQamTwin, true, "+1288", O::Kept},
+        {120, kQamTwin, true, "+1288", O::Kept},
+        {247, kTwin4, false, "9999", O::Refused, 80, 80},
+        {247, kTwin4, false, "+80", O::Kept},
+        // The twin-4 cards that keep no channel B frequency.
+        {117, kTwin4, false, "", O::GreyedAsStored},
+        {118, kTwin4, true, "", O::GreyedAsStored},
+        {244, kTwin4, false, "", O::GreyedAsStored},
+        // Twin DVB-to-PAL cards: B follows A, greyed.
+        {91, kDvbPalTwin, false, "", O::Greyed, 70},
+        {209, kDvbPalTwin, false, "", O::Greyed, 70},
+        {231, kDvbPalTwin, true, "", O::GreyedAsStored},
+    };
+    const QString path = dir.FilePath(QStringLiteral("channelb.pro"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.type) + " page " + std::to_string(c.page) + (c.freeA ? " free A" : " named A") +
+                     " typed " + c.typed.toStdString());
+        CardRecord& r = PlanAfresh(c.type);
+        if (c.page == 3) {
+            // 2A on the channel two rows above 1A.
+            const TvChannelRow& row = g_tvChannelTable[22];
+            r.SetBcd(CardRecord::kOutputFrequencyB, BcdWord::FromPairs(row.vision[0], row.vision[1]));
+            UpdateOutputChannelName(0, 0, 1, 0);
+            dlg.RefreshUnitView();
+        }
+        Edit(c, [](cards::CardSheetEditor&, ui::Window&) {});   // B where the window puts it
+        g_directEntryEnabled = 1;
+        if (c.freeA) {
+            // Channel A typed off the raster is stored free.
+            Case leader = c;
+            leader.page = c.page - 1;
+            const int moved = Tenths(LeaderWord(c)) + 3;
+            Edit(leader, [&](cards::CardSheetEditor& e, ui::Window& page) {
+                if (page.Item(c.editor.field)->IsEnabled()) {
+                    test::TypeInField(test::TypedLineEdit(page, c.editor.field), Shown(leader, moved));
+                    e.OnOK();
+                    return;
+                }
+                r.SetBcd(LeaderWord(c), IntToBcdWord(moved));
+                r.SetAnsi(c.page == 3 ? CardRecord::kOutputChannelB : CardRecord::kOutputChannel, "frei");
+            });
+            ASSERT_EQ(r.Ansi(c.page == 3 ? CardRecord::kOutputChannelB : CardRecord::kOutputChannel), "frei");
+        }
+        const int a = Tenths(LeaderWord(c));
+        const int before = Tenths(FollowerWord(c));
+        ASSERT_NE(a, 0);
+        const QString typed = c.typed.startsWith(QLatin1Char('+')) ? Shown(c, a + c.typed.mid(1).toInt()) : c.typed;
+        int expected = before;
+        Edit(c, [&](cards::CardSheetEditor& e, ui::Window& page) {
+            ui::Control* field = page.Item(c.editor.field);
+            ASSERT_NE(field, nullptr);
+            if (c.outcome == O::Greyed || c.outcome == O::GreyedAsStored) {
+                EXPECT_FALSE(field->IsEnabled());
+                if (c.outcome == O::Greyed) expected = a + c.low;
+                EXPECT_EQ(page.GetItemText(c.editor.field), Shown(c, expected));
+                e.OnOK();
+                EXPECT_FALSE(e.IsModalRunning());
+                return;
+            }
+            ASSERT_TRUE(field->IsEnabled());
+            test::TypeInField(test::TypedLineEdit(page, c.editor.field), typed);
+            if (c.outcome == O::Refused) {
+                desktop.ExpectMessageBox(QStringLiteral("Gültige Eingaben: %1 bis %2 MHz")
+                                             .arg(FormatBcdFrequency(IntToBcdWord(a + c.low), false),
+                                                  FormatBcdFrequency(IntToBcdWord(a + c.high), false)));
+                e.OnOK();
+                EXPECT_TRUE(e.IsModalRunning());
+                EXPECT_EQ(Tenths(FollowerWord(c)), before);
+                return;
+            }
+            expected = a + c.typed.mid(1).toInt();
+            e.OnOK();
+            EXPECT_FALSE(e.IsModalRunning());
+        });
+        EXPECT_EQ(Tenths(FollowerWord(c)), expected) << "after the window's rebuild";
+        test::SaveAndReopenProject(path);
+        EXPECT_EQ(Tenths(FollowerWord(c)), expected) << "after a save and a reopen";
+        Edit(c, [&](cards::CardSheetEditor&, ui::Window& page) {
+            EXPECT_EQ(page.GetItemText(c.editor.field), Shown(c, expected)) << "reopened";
+        });
+        EXPECT_EQ(Tenths(FollowerWord(c)), expected) << "after the reopened editor";
+        g_directEntryEnabled = 0;
+    }
+}
+
+// Channel A typed under direct entry: the editor stores channel B where it
+// shows it, and that is where the planning window keeps it (the QAM twin 112
+// had stored B beside the old A and shown A + 8 MHz only when reopened; the
+// DVB-to-PAL twins followed a free A by the norm's step, not over the band
+// gap as the window does).
+TEST_F(ChannelBBesideChannelATest, ChannelATypedLeavesChannelBWhereTheEditorShowedIt) {
+    const struct {
+        int type;
+        EditorPlace editor;
+        bool freeA;
+        int typedA;   // 0.1 MHz
+        int b;        // channel B then, 0.1 MHz
+        bool followsOnScreen = false;   // channel B's page shows it before the close
+    } cases[] = {
+        {112, kQamTwin, false, 5120, 5200},   {115, kQamTwin, false, 5123, 5203},
+        {80, kAnalogueTwin, false, 2942, 3012}, {85, kAnalogueTwin, false, 2942, 3032},
+        {209, kDvbPalTwin, true, 2942, 3032, true}, {91, kDvbPalTwin, true, 2942, 3012, true},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(std::to_string(k.type) + " A typed " + std::to_string(k.typedA));
+        CardRecord& r = PlanAfresh(k.type);
+        Case c{k.type, k.editor, k.freeA, QString(), Outcome::Kept};
+        c.page = 0;
+        Edit(c, [](cards::CardSheetEditor&, ui::Window&) {});
+        if (k.freeA) {
+            r.SetBcd(CardRecord::kOutputFrequency, IntToBcdWord(Tenths(CardRecord::kOutputFrequency) + 3));
+            r.SetAnsi(CardRecord::kOutputChannel, "frei");
+            dlg.RefreshUnitView();
+        }
+        g_directEntryEnabled = 1;
+        Edit(c, [&](cards::CardSheetEditor& e, ui::Window& page) {
+            ASSERT_TRUE(page.Item(k.editor.field)->IsEnabled());
+            test::TypeInField(test::TypedLineEdit(page, k.editor.field), Shown(c, k.typedA));
+            for (int i = 0; i < 3; ++i) e.OnTimer(TiCardRefresh);
+            if (k.followsOnScreen) {
+                EXPECT_EQ(e.Sheet().GetPage(1)->GetItemText(k.editor.field), Shown(c, k.b));
+            }
+            e.OnOK();
+            EXPECT_FALSE(e.IsModalRunning());
+        });
+        EXPECT_EQ(Tenths(CardRecord::kOutputFrequencyB), k.b);
+        c.page = 1;
+        Edit(c, [&](cards::CardSheetEditor& e, ui::Window& page) {
+            EXPECT_EQ(page.GetItemText(k.editor.field), Shown(c, k.b));
+            e.OnOK();
+        });
+        EXPECT_EQ(Tenths(CardRecord::kOutputFrequencyB), k.b);
+        g_directEntryEnabled = 0;
+    }
+}
+
+}  // namespace
