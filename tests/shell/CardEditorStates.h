@@ -73,6 +73,24 @@ inline void SetCardOptions(uint8_t options) {
     SetModes(options ? kDvbT2Mode : 0, options ? 1 : 0);
 }
 
+// The editors whose dialogs behind a button offer the card's active inputs
+// (the transmodulator options: the manual programme's input, its PIDs and
+// their types, the running text's time source). A planned card has no input
+// active, so those dialogs are walked once more from a base where the user
+// ticked the frontend (`kFrontendBoxes`) of every input but the first in the
+// editor and stored: the lists then offer input B first, so an entry's place
+// in its list is no input's number.
+inline constexpr const char* kEditorsOfferingActiveInputs[] = {"Karte_Quad_TC_Sheet"};
+
+inline bool OffersActiveInputs(int type) {
+    const planning::CardEditorClass* editor = planning::CardEditorClassOf(type);
+    return editor && std::any_of(std::begin(kEditorsOfferingActiveInputs), std::end(kEditorsOfferingActiveInputs),
+                                 [editor](const char* name) { return std::string(editor->name) == name; });
+}
+
+// The base's name in the walks' messages and in the inventory.
+inline constexpr const char* kInputsActiveButTheFirst = "every input's frontend but A's ticked and stored";
+
 // The routers whose outputs need a drop filter before their editor closes
 // with OK ("Jedem Ausgang muß mindestens ein Drop-Filter"): a planned card
 // has none.

@@ -45,6 +45,7 @@
 #include <iostream>
 #include <memory>
 #include <set>
+#include <span>
 #include <tuple>
 #include <algorithm>
 #include <string>
@@ -57,6 +58,7 @@
 #include "ListPlaceJudge.h"
 #include "MenuDialogs.h"
 #include "cards/receivers/Karte_AV_QAM_Dlg.h"
+#include "cards/routers/TsInputFunctions.h"
 #include "cards/tsproc/Karte_ServFilter_Hardware.h"
 #include "model/Bcd.h"
 #include "model/CardTypeSettings.h"
@@ -878,10 +880,15 @@ protected:
     }
 
     // The bases of a card's walk: the card as planned, and each entry of a
-    // list kept for reopening chosen in the editor and stored with OK.
+    // list kept for reopening chosen in the editor and stored with OK; for
+    // the dialogs behind the buttons (`buttons`) of an editor whose dialogs
+    // offer the active inputs, also every input's frontend but the first
+    // ticked and stored.
     std::vector<std::pair<std::string, std::function<void(ui::Dialog&)>>> Bases(WalkDesktop& walk, int type,
-                                                                                 const std::function<void()>& open) {
+                                                                                 const std::function<void()>& open,
+                                                                                 bool buttons) {
         std::vector<std::pair<std::string, std::function<void(ui::Dialog&)>>> out{{"as planned", nullptr}};
+        if (buttons && shelltest::OffersActiveInputs(type)) out.push_back({shelltest::kInputsActiveButTheFirst, &TickFrontendsButTheFirst});
         const planning::CardEditorClass* editor = planning::CardEditorClassOf(type);
         for (const KeptChoice& kept : kChoicesKeptForReopening) {
             if (!editor || std::string(editor->name) != kept.editor) continue;
@@ -906,6 +913,18 @@ protected:
                                    }});
         }
         return out;
+    }
+
+    // The "Frontend" box of every input but the first the editor shows
+    // ticked, as the user ticks it on its input page, and the editor stored
+    // with OK.
+    static void TickFrontendsButTheFirst(ui::Dialog& d) {
+        QWidget* root = d.Widget();
+        for (int id : std::span(routers::kFrontendBoxes).subspan(1))
+            for (QCheckBox* box : root->findChildren<QCheckBox*>())
+                if (ControlIdOf(box) == id && !box->isChecked() && ShownWithItsTabs(root, box))
+                    MakeChoice(d, Choice{PathOf(root, box), -1, true, id, {}, TabsOf(root, box)});
+        if (ui::Control* ok = d.Item(ui::IDOK)) static_cast<ui::Button*>(ok)->Click();
     }
 
     // The dialog opened on the card as planted, stored untouched, and so
@@ -1164,7 +1183,7 @@ struct Heavy {
 const Heavy kHeavy[] = {
     {"Karte_ServFilter_Sheet", Part::Editor, 3, 3}, {"Karte_Quad_SF_Sheet", Part::Editor, 1, 12},
     {"Karte_Quad_R_Sheet", Part::Editor, 1, 12},    {"Karte_Router_Sheet", Part::Editor, 1, 12},
-    {"Karte_Quad_TC_Sheet", Part::Editor, 1, 5},    {"Karte_Quad_TC_Sheet", Part::Buttons, 1, 6},
+    {"Karte_Quad_TC_Sheet", Part::Editor, 1, 5},    {"Karte_Quad_TC_Sheet", Part::Buttons, 2, 6},
     {"Karte_DVB_PAL_Twin_Sheet", Part::Buttons, 1, 3},
 };
 
@@ -1249,7 +1268,7 @@ TEST_P(CardStateFieldWalk, EveryStateThatEnablesANumberFieldShowsBackWhatWasType
     }
     share_ = sc.share;
     shares_ = sc.shares;
-    const auto bases = Bases(walk, c.type, openEditor);
+    const auto bases = Bases(walk, c.type, openEditor, sc.part == Part::Buttons);
     if (sc.base >= int(bases.size())) GTEST_SKIP() << "the tuner list has no entry " << sc.base;
     for (size_t k = 0; k < bases.size(); ++k) {
         if (sc.base >= 0 && int(k) != sc.base) continue;

@@ -180,7 +180,19 @@ inline std::vector<ListPlace> Places() {
         each(1660, 374, 0, 16, ByNumber(1, 0, 2000, 2099), "the running text's end year");
         each(1662, 376, 0, 8, ByNumber(1, 0, 0, 23), "the running text's end hour");
         each(1663, 377, 0, 8, ByNumber(1, 0, 0, 59), "the running text's end minute");
+        // The manual programme: the PID mode (bit 13 of the decoder flags)
+        // and the input it decodes (bits 16-18), "Aus" keeping the input.
+        const size_t before = p.size();
+        each(2227, 0, 13, 6, Entries({{"Eingang A", 0x09}, {"Eingang B", 0x11}, {"Eingang C", 0x19}, {"Eingang D", 0x21}}),
+             "the output's PID mode and the input of its manual programme");
+        for (size_t k = before; k < p.size(); ++k) p[k].elsewhere = {"Aus"};
+        // The PID types, kept as the entry's text.
+        each(1652, 36, 0, 24, NameBytes(0), "the output's video PID type (chars 0-2)");
+        each(1657, 42, 0, 24, NameBytes(0), "the output's first audio PID type (chars 0-2)");
     }
+    // The running text's time source: one for the card, in output 1's settings.
+    p.push_back({kAll, 1664, {}, Kept::Stream, kTcSettings + 360, 0, 8,
+                 Entries({{"Eingang A", 1}, {"Eingang B", 2}, {"Eingang C", 3}, {"Eingang D", 4}}), "the card's time source input"});
     EachOutput(p, kFourOutputs, kOptionsFour, 2193, kTcSettings, kTcSettingsSize, 4, 221, 0, 8,
                Entries({{"langsam", 3}, {"normal", 6}, {"schnell", 9}}), "the output's OSD speed");
     EachOutput(p, kTwoOutputs, kOptionsTwo, 2193, kTcSettings, kTcSettingsSize, 2, 221, 0, 8,
