@@ -420,7 +420,8 @@ void W_SystemDlg::ApplyOutputChannelB(int r, ui::ComboBox& combo) {
     } else if (tr::kOutput3TcTypes.Has(t)) {
         if (!RasterWord(label, true, w)) return;
         stream.SetBcd(tc3, w);
-        stream.SetBcd(tc4, IntToBcdWord(NextChannel(WordValue(w), true)));
+        // Output 4 follows output 3 as channel B follows A.
+        stream.SetBcd(tc4, IntToBcdWord(ChannelBRuleOf(card).Place(WordValue(w), 0)));
         UpdateOutputChannelName(g_currentUnit, r, 3, 0);
     } else {
         if (RasterWord(label, false, w)) card.SetBcd(CardRecord::kOutputFrequencyB, w);

@@ -17,15 +17,22 @@
 
 namespace {
 
-// The editors, and the output-frequency field of the follower's page.
+// The editors, and the output-frequency field of the follower's page. The
+// leader's field is the same one a page before, or, where both share a page
+// (found by its resource), leaderField beside the leader's channel list.
 struct EditorPlace {
     int resource;
     int field;
+    int pageResource = 0;
+    int leaderField = 0;
+    int leaderChannel = 0;
 };
 constexpr EditorPlace kAnalogueTwin{168, 1262};
 constexpr EditorPlace kQamTwin{163, 1218};
 constexpr EditorPlace kTwin4{189, 1218};
 constexpr EditorPlace kDvbPalTwin{212, 1286};
+constexpr EditorPlace kQuadServFilter{288, 1224, 260, 1218, 1216};
+constexpr EditorPlace kQuadTranscoder{289, 1224, 267, 1218, 1216};
 
 // Greyed: shows where the window puts it; GreyedAsStored: shows and keeps
 // what the card stores.
@@ -83,8 +90,11 @@ protected:
     // window rebuilds the rows after it.
     void Edit(const Case& c, const std::function<void(cards::CardSheetEditor&, ui::Window&)>& fn) {
         desktop.OnModal<cards::CardSheetEditor>(c.editor.resource, [&](cards::CardSheetEditor& e) {
-            e.Sheet().SetActivePage(c.page);
-            fn(e, *e.Sheet().GetPage(c.page));
+            int index = c.page;
+            for (int i = 0; c.editor.pageResource && i < e.Sheet().GetPageCount(); ++i)
+                if (e.Sheet().GetPage(i)->ResourceId() == c.editor.pageResource) index = i;
+            e.Sheet().SetActivePage(index);
+            fn(e, *e.Sheet().GetPage(index));
             if (e.IsModalRunning()) e.EndDialog(ui::IDCANCEL);
         });
         dlg.OpenCardEditor(1);
@@ -125,6 +135,31 @@ TEST_F(ChannelBBesideChannelATest, TypedChannelBComesBackAsTypedIsRefusedOrIsGre
         {91, kDvbPalTwin, false, "", O::Greyed, 70},
         {209, kDvbPalTwin, false, "", O::Greyed, 70},
         {231, kDvbPalTwin, true, "", O::GreyedAsStored},
+        // Quad service filters: output A2 (B on the two-output cards) beside
+        // A1 as on the QAM twins; 151 keeps it 8 MHz above.
+        {149, kQuadServFilter, false, "+100", O::Kept},
+        {149, kQuadServFilter, false, "9999", O::Refused, 1, 100},
+        {150, kQuadServFilter, false, "abc", O::Refused, 1, 100},
+        {151, kQuadServFilter, false, "+80", O::Kept},
+        {151, kQuadServFilter, false, "+81", O::Refused, 80, 80},
+        {151, kQuadServFilter, false, "9999", O::Refused, 80, 80},
+        {152, kQuadServFilter, false, "+1", O::Kept},
+        {152, kQuadServFilter, false, "9999", O::Refused, 1, 100},
+        {153, kQuadServFilter, false, "abc", O::Refused, 1, 100},
+        {156, kQuadServFilter, false, "+101", O::Refused, 1, 100},
+        {192, kQuadServFilter, false, "9999", O::Refused, 1, 100},
+        {192, kQuadServFilter, false, "+55", O::Kept},
+        {195, kQuadServFilter, false, "abc", O::Refused, 1, 100},
+        {149, kQuadServFilter, true, "+1288", O::Kept},
+        {151, kQuadServFilter, true, "+1288", O::Kept},
+        {152, kQuadServFilter, true, "+1288", O::Kept},
+        {192, kQuadServFilter, true, "+1288", O::Kept},
+        // Transmodulators: A2 on the channel after A1, greyed.
+        {198, kQuadTranscoder, false, "", O::Greyed, 70},
+        {201, kQuadTranscoder, false, "", O::Greyed, 70},
+        {206, kQuadTranscoder, false, "", O::Greyed, 70},
+        {199, kQuadTranscoder, true, "", O::Greyed, 70},
+        {200, kQuadTranscoder, true, "", O::Greyed, 70},
     };
     const QString path = dir.FilePath(QStringLiteral("channelb.pro"));
     for (const Case& c : cases) {
@@ -143,11 +178,17 @@ TEST_F(ChannelBBesideChannelATest, TypedChannelBComesBackAsTypedIsRefusedOrIsGre
         if (c.freeA) {
             // Channel A typed off the raster is stored free.
             Case leader = c;
-            leader.page = c.page - 1;
+            if (!c.editor.leaderField) leader.page = c.page - 1;
+            const int leaderField = c.editor.leaderField ? c.editor.leaderField : c.editor.field;
             const int moved = Tenths(LeaderWord(c)) + 3;
             Edit(leader, [&](cards::CardSheetEditor& e, ui::Window& page) {
-                if (page.Item(c.editor.field)->IsEnabled()) {
-                    test::TypeInField(test::TypedLineEdit(page, c.editor.field), Shown(leader, moved));
+                ui::Control* channel = c.editor.leaderChannel ? page.Item(c.editor.leaderChannel) : nullptr;
+                if (channel && channel->IsEnabled()) {
+                    ui::ComboBox& list = static_cast<ui::ComboBox&>(*channel);
+                    list.SelectByUser(list.GetCount() - 1);   // "frei"
+                }
+                if (page.Item(leaderField)->IsEnabled()) {
+                    test::TypeInField(test::TypedLineEdit(page, leaderField), Shown(leader, moved));
                     e.OnOK();
                     return;
                 }

@@ -238,6 +238,10 @@ struct Range {
     QString low, high;
     std::vector<std::pair<QString, QString>> spans;   // empty: low to high
     QString step;   // "in Schritten von 0,0000005 MHz": the numbers it holds lie on its grid
+    // Named for an output that follows another on its named channel ("B
+    // folgt A auf Kanal K 2"): it holds while that channel does, so only in
+    // the state that met it, not in one where the leader is free.
+    bool besideLeader = false;
 };
 
 // A decimal text in units of its n-th decimal, the places beyond cut as the
@@ -283,6 +287,8 @@ inline std::optional<Range> RangeOf(const QString& message) {
     const QRegularExpressionMatch m = span.match(rest);
     if (!m.hasMatch()) return std::nullopt;
     Range r{clean(m.captured(1)), clean(m.captured(2)), {}, {}};
+    static const QRegularExpression beside(QStringLiteral(" folgt .+ auf Kanal "));
+    r.besideLeader = beside.match(message).hasMatch();
     rest = rest.mid(m.capturedEnd());
     static const QRegularExpression grid(QStringLiteral("in Schritten von\\s*") + num);
     if (const QRegularExpressionMatch g = grid.match(rest); g.hasMatch()) r.step = g.captured(1);
@@ -2241,6 +2247,7 @@ protected:
         for (auto& [key, info] : walk.fields) {
             std::vector<Range>& known = (*walk.knownRanges)[{key, int(info.kind)}];
             for (const Range& r : in ? known : info.ranges) {
+                if (r.besideLeader) continue;
                 std::vector<Range>& to = in ? info.ranges : known;
                 if (std::none_of(to.begin(), to.end(), [&](const Range& k) { return k.low == r.low && k.high == r.high; }))
                     to.push_back(r);

@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "bus/XmlSection.h"
 #include "cards/tsproc/TcEncodings.h"
@@ -56,9 +57,17 @@ TEST(TcEncodings, RfLevelsAndTheTwoDecibelPairRule) {
 
 TEST(TcEncodings, PartnerChannelFollowsTheRaster) {
     LoadBuiltInChannelRaster();
-    EXPECT_EQ(PartnerFrequencyText("294,2"), "303,2");   // S 20 -> S 21 jumps 9 MHz
-    EXPECT_EQ(PartnerFrequencyText("48,2"), "55,2");     // 7 MHz below the boundary
-    EXPECT_EQ(PartnerFrequencyText("471,2"), "479,2");   // 8 MHz above it
+    for (int type : {198, 206}) {
+        CardRecord card{};
+        card.SetU8(CardRecord::kCardType, static_cast<uint8_t>(type));
+        EXPECT_EQ(PartnerFrequencyText(card, "294,2"), "303,2") << type;   // S 20 -> S 21 jumps 9 MHz
+        EXPECT_EQ(PartnerFrequencyText(card, "48,2"), "55,2") << type;     // 7 MHz below the boundary
+        EXPECT_EQ(PartnerFrequencyText(card, "471,2"), "479,2") << type;   // 8 MHz above it
+        // A norm whose step is no whole MHz keeps its tenths, as the planning window does.
+        const int step = std::exchange(g_channelSpacing[0], 75);
+        EXPECT_EQ(PartnerFrequencyText(card, "48,2"), "55,7") << type;
+        g_channelSpacing[0] = step;
+    }
     const int k22 = ChannelRowOfVisionText("479,2");
     ASSERT_LT(k22, g_tvChannelCount);
     EXPECT_EQ(QString::fromLatin1(g_tvChannelTable[static_cast<size_t>(k22)].label), "K 22");

@@ -232,6 +232,8 @@ bool Karte_Quad_SF_Output::FrequencyAccepted(int k) {
     if (tenths && *tenths >= own.low * 10 - 0.5 && *tenths <= own.high * 10 + 0.5) return FollowsNamedA(k, *tenths, own);
     const int leader = LeaderOf(k);
     if (leader < 0 || Item(IDC_QSO_FREQUENCY[k])->IsEnabled()) {
+        // Beside a named A1 the refusal names the range that stays there.
+        if (!FollowsNamedA(k, std::nullopt, own)) return false;
         // Without a band to keep, the field's reader refuses what its four
         // digits cannot hold as the output is stored.
         if (own.low <= 0.0) return true;
@@ -253,7 +255,7 @@ bool Karte_Quad_SF_Output::FrequencyAccepted(int k) {
                                            CommaDecimalText(std::min(lead.high, own.high - shift), 1)));
 }
 
-bool Karte_Quad_SF_Output::FollowsNamedA(int k, int tenths, const Range& own) {
+bool Karte_Quad_SF_Output::FollowsNamedA(int k, std::optional<int> tenths, const Range& own) {
     // Output A2 (B on the two-output cards), and A4 of the cards with their
     // outputs in one row (A3 is greyed), follow A1 once A1 is stored on a
     // named channel: a typed frequency the planning window would move is

@@ -4,6 +4,8 @@
 // fields, B1 and B2 in the stream record. Types 152-156 have two outputs,
 // shown as "Ausgang A" and "Ausgang B"; type 151 names its four outputs A1
 // to A4 and places A2 to A4 in 8 MHz steps above A1.
+#include <optional>
+
 #include "cards/tsproc/ServFilterPageFactories.h"
 
 namespace servfilter {
@@ -55,10 +57,10 @@ private:
     // The output whose frequency derives output k's; -1 for none.
     int LeaderOf(int k) const;
     bool FrequencyAccepted(int k);
-    // Output k's typed frequency (tenths, within its own range) stays where
-    // the planning window keeps it beside a named output A1; otherwise it is
-    // refused with the range that does.
-    bool FollowsNamedA(int k, int tenths, const Range& own);
+    // Output k's typed frequency (tenths, within its own range; none for a
+    // text outside it) stays where the planning window keeps it beside a
+    // named output A1; otherwise it is refused with the range that does.
+    bool FollowsNamedA(int k, std::optional<int> tenths, const Range& own);
     // The outputs derived from output k's typed frequency stay within their
     // own ranges; otherwise k itself is refused with the range that keeps
     // them there.

@@ -225,7 +225,7 @@ bool Karte_Quad_TC_Output::PartnerAccepted(int o) {
     // A leader still showing the program's own text (a new card's "000,0")
     // is not refused for the partner derived from it: both are stored as read.
     if (ShowsProgramText(this, IDC_TCO_FREQUENCY[o])) return true;
-    const QString partner = tc::PartnerFrequencyText(GetItemText(IDC_TCO_FREQUENCY[o]));
+    const QString partner = tc::PartnerFrequencyText(Record(), GetItemText(IDC_TCO_FREQUENCY[o]));
     // A partner that does not show what the leader derives was not derived from it.
     if (GetItemText(IDC_TCO_FREQUENCY[o + 1]) != partner) return true;
     // The partners of a four-output card keep no band: stored as typed, as
@@ -306,7 +306,7 @@ void Karte_Quad_TC_Output::OnFrequencyEdited(int o) {
 }
 
 void Karte_Quad_TC_Output::SetPartner(int o) {
-    const QString text = tc::PartnerFrequencyText(GetItemText(IDC_TCO_FREQUENCY[o]));
+    const QString text = tc::PartnerFrequencyText(Record(), GetItemText(IDC_TCO_FREQUENCY[o]));
     // Derived from the user's entry: the store checks it as typed.
     ui::SetAnswerText(*this, IDC_TCO_FREQUENCY[o + 1], text);
     const int row = tc::ChannelRowOfVisionText(text);

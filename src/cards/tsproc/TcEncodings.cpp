@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "bus/XmlSection.h"
+#include "model/ChannelBFollowsA.h"
 #include "model/TvNorm.h"
 #include "platform/sys/Numbers.h"
 
@@ -60,11 +61,12 @@ int AdjustedPartnerLevel(int changed, int partner) {
     return partner;
 }
 
-QString PartnerFrequencyText(const QString& frequency) {
+QString PartnerFrequencyText(const CardRecord& card, const QString& frequency) {
     const double value = sys::ParseTypedDecimal(frequency).value_or(0.0);
-    // The special channels S 20 and S 21 are 9 MHz apart instead of 7.
+    // The step the rule takes from the leader's tenths is added to the text
+    // as typed, so that its own places round as the field shows them.
     const int tenths = sys::TruncToInt(std::round(value * 10)).value_or(0);
-    const double partner = tenths == 2942 ? value + 9.0 : value + ChannelSpacingAt(tenths) / 10;
+    const double partner = value + (ChannelBRuleOf(card).Place(tenths, 0) - tenths) / 10.0;
     return sys::QFormatC("%.1f", partner).replace(QLatin1Char('.'), QLatin1Char(','));
 }
 

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "model/StoreRecords.h"
 #include "model/StoreStreamRecord.h"
 #include "model/typerules/TsProcessing.h"
 
@@ -47,9 +48,10 @@ int RfLevelEntry(uint8_t stored);                              // -1: outside th
 int AdjustedPartnerLevel(int changed, int partner);
 
 // Neighbouring channel of a four-output card: the partner's vision-carrier
-// text ("%.1f" with a decimal comma) and its row in the output-channel list
-// (the entry after the last raster row, "frei ", when no row has that text).
-QString PartnerFrequencyText(const QString& frequency);
+// text ("%.1f" with a decimal comma), where the planning window puts the
+// card's channel B beside A, and its row in the output-channel list (the
+// entry after the last raster row, "frei ", when no row has that text).
+QString PartnerFrequencyText(const CardRecord& card, const QString& frequency);
 int ChannelRowOfVisionText(const QString& text);
 
 // Running-text speed: 202-205 list "keine", "langsam", "normal", "schnell"
