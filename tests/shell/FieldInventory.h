@@ -21,6 +21,11 @@
 // carries a reason in `kUnwalked`; one without fails the case, unless another
 // share of the same dialog's walk (a case "..._ShareN") opens or compares it.
 //
+// What a round made and could not judge (an entry never offered, a round
+// ended by a refusal asked again, ...) stands on a line "<dialog>: left
+// unjudged, <kind>" with its places; each carries a reason in `kUnjudged`,
+// or the case fails.
+//
 // With FIELDWALK_INVENTORY=write in the environment a case writes its lines
 // instead of checking them (cases run side by side: each takes the file's
 // lock and replaces only its own lines).
@@ -400,12 +405,33 @@ inline const Unwalked kUnwalked[] = {
     {"", {0}, "SatInputM16", {"61295"}, kGreyedL},
 };
 
+// What a round left unjudged, and why it may: a round ended before it
+// judged what it made (a refusal asked again, a state refused), an entry no
+// round could choose, a round a walk does not run. The kind is what was left
+// ("entry never offered", ...), the rest as in `kUnwalked`; a place of an
+// entry is the list's place with "#<entry>" after it, which a reason holds by
+// the list's place alone as well.
+struct Unjudged {
+    const char* kind;
+    Unwalked where;
+    bool Holds(const std::string& kindLeft, int type, const std::string& dialogName, const std::string& place) const {
+        if (kindLeft != kind) return false;
+        const std::string list = place.substr(0, place.find('#'));
+        return where.Holds(type, dialogName, place) || where.Holds(type, dialogName, list);
+    }
+};
+// The first entry that holds a place gives its reason.
+inline const std::vector<Unjudged> kUnjudged = {
+};
+
 class Inventory {
 public:
     static constexpr const char* kNone = "none";
     static constexpr const char* kNoDialog = "no dialog";
     static constexpr const char* kNoStateTypes = ": opened to typing in no state";
     static constexpr const char* kNoStateChooses = ": chosen in no state";
+    // A line of what rounds left unjudged ends with this and the kind.
+    static constexpr const char* kLeftUnjudged = ": left unjudged, ";
 
     // A field's token without its kind letter: its place in the dialog.
     static std::string PlaceOf(const std::string& token) {
@@ -431,6 +457,45 @@ public:
             d.fields = *tokens;
             d.unwalked = true;
         }
+    }
+
+    // A round left `place` of `dialog` unjudged, of `kind` (see `Unjudged`).
+    void LeftUnjudged(const std::string& dialog, const std::string& kind, const std::string& place) {
+        Dialog& d = reached_[OneLine(dialog) + kLeftUnjudged + kind];
+        d.fields.insert(place);
+        d.unjudged = true;
+    }
+    static bool IsUnjudgedLine(const std::string& dialog) { return dialog.find(kLeftUnjudged) != std::string::npos; }
+
+    // The reason a place of an unjudged line is left so; null: none.
+    static const Unjudged* UnjudgedEntryFor(const std::string& line, const std::string& place,
+                                            std::span<const Unjudged> reasons = kUnjudged) {
+        const size_t at = line.find(kLeftUnjudged);
+        if (at == std::string::npos) return nullptr;
+        const std::string dialog = line.substr(0, at), kind = line.substr(at + std::strlen(kLeftUnjudged));
+        for (const Unjudged& u : reasons)
+            if (u.Holds(kind, TypeOf(dialog), dialog, place)) return &u;
+        return nullptr;
+    }
+
+    // Every place a round left unjudged that no reason explains, one
+    // problem each; only the lines of `caseName` where it is given.
+    static std::vector<std::string> UnjudgedUnexplained(const QStringList& lines, const std::string& caseName = {},
+                                                        std::span<const Unjudged> reasons = kUnjudged) {
+        std::vector<std::string> problems;
+        for (const QString& line : lines) {
+            if (line.startsWith(QLatin1Char('#')) || line.isEmpty()) continue;
+            const std::string name = line.section(QStringLiteral(" | "), 0, 0).toStdString();
+            if (!caseName.empty() && name != caseName) continue;
+            for (const auto& [dialog, tokens] : Listed({line}, name)) {
+                if (!IsUnjudgedLine(dialog)) continue;
+                for (const std::string& t : tokens)
+                    if (!UnjudgedEntryFor(dialog, t, reasons))
+                        problems.push_back(name + " | " + dialog + ": " + t +
+                                           " has no reason in kUnjudged (FieldInventory.h): give one, or let a round judge it");
+            }
+        }
+        return problems;
     }
 
     // A line of what no state reached: its dialog ends so.
@@ -481,6 +546,7 @@ public:
     static std::string DialogOf(std::string dialog) {
         for (const char* suffix : {kNoStateTypes, kNoStateChooses})
             if (EndsWith(dialog, suffix)) dialog.resize(dialog.size() - std::strlen(suffix));
+        if (const size_t at = dialog.find(kLeftUnjudged); at != std::string::npos) dialog.resize(at);
         static const QRegularExpression card(QStringLiteral("^type \\d+"));
         static const QRegularExpression button(QStringLiteral(", button \"[^\"]*\""));
         const QString d = QString::fromStdString(dialog);
@@ -518,7 +584,7 @@ public:
             const std::string name = line.section(QStringLiteral(" | "), 0, 0).toStdString();
             for (const auto& [dialog, tokens] : Listed({line}, name)) {
                 // A prompt's fields are the prompt's, not its dialog's.
-                if (IsUnwalkedLine(dialog) || dialog.find(", prompt ") != std::string::npos) continue;
+                if (IsUnwalkedLine(dialog) || IsUnjudgedLine(dialog) || dialog.find(", prompt ") != std::string::npos) continue;
                 for (const std::string& t : tokens) typed[DialogOf(dialog)].insert(PlaceOf(t));
             }
             if (!caseName.empty() && WalkOf(name) != WalkOf(caseName)) continue;
@@ -570,6 +636,7 @@ public:
         for (const QString& line : file)
             if (!line.startsWith(QString::fromStdString(caseName) + QStringLiteral(" | "))) lines << line;
         for (const std::string& p : Unexplained(lines, caseName)) problems.push_back(p);
+        for (const std::string& p : UnjudgedUnexplained(lines, caseName)) problems.push_back(p);
         return problems;
     }
 
@@ -615,6 +682,15 @@ public:
                 continue;
             }
             if (it->second == now) continue;
+            if (d.unjudged) {
+                std::string what;
+                for (const std::string& t : it->second)
+                    if (!now.count(t)) what += "; " + t + " is judged now";
+                for (const std::string& t : now)
+                    if (!it->second.count(t)) what += "; " + t + " is left unjudged";
+                problems.push_back(dialog + ": differs from " + file + what + "; the line now is \"" + line + "\"");
+                continue;
+            }
             if (d.unwalked) {
                 const std::string how = EndsWith(dialog, kNoStateTypes) ? "opened to typing" : "chosen and compared";
                 std::string what;
@@ -648,6 +724,7 @@ private:
         std::set<std::string> fields, plain;
         bool noDialog = false;
         bool unwalked = false;   // a line of what no state reached
+        bool unjudged = false;   // a line of what rounds left unjudged
         std::set<std::string> Tokens() const {
             if (noDialog) return {kNoDialog};
             return fields.empty() ? std::set<std::string>{kNone} : fields;

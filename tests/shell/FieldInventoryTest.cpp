@@ -100,6 +100,37 @@ TEST(FieldInventory, WhatNoStateReachesIsToldAndNeedsAReason) {
     EXPECT_EQ(Inventory::DialogOf("SatInput, ticking \"x\": opened to typing in no state"), "SatInput");
 }
 
+// What a round left unjudged stands on a line of its kind: a change of it is
+// told, and each place needs a reason of that kind, which holds a list's
+// entries by the list's place.
+TEST(FieldInventory, WhatARoundLeftUnjudgedIsToldAndNeedsAReasonOfItsKind) {
+    const std::string kind = "entry never offered";
+    const std::string line = std::string("type 7 (as planned)") + Inventory::kLeftUnjudged + kind;
+    const QStringList lines = {
+        QString::fromStdString("StateWalk/Type7 | " + line + " | 0:14#2 0:15#0"),
+        QString::fromStdString("StateWalk/Type8 | type 8 (as planned)" + std::string(Inventory::kLeftUnjudged) + kind + " | 14#1"),
+    };
+    Inventory now;
+    now.LeftUnjudged("type 7 (as planned)", kind, "0:14#2");
+    now.LeftUnjudged("type 7 (as planned)", kind, "0:16#1");
+    EXPECT_EQ(now.Compare("StateWalk/Type7", Inventory::Listed(lines, "StateWalk/Type7")),
+              std::vector<std::string>{line + ": differs from field-inventory.txt; 0:15#0 is judged now; 0:16#1 is left "
+                                              "unjudged; the line now is \"StateWalk/Type7 | " + line + " | 0:14#2 0:16#1\""});
+    // The reason for list 14 on type 7 holds its every entry, not list 15,
+    // not type 8, not another kind.
+    const fieldwalk::Unjudged reasons[] = {{"entry never offered", {"", {7}, "", {"14"}, "a reason"}},
+                                           {"chosen \"frei\"", {"", {8}, "", {"14"}, "another reason"}}};
+    EXPECT_EQ(Inventory::UnjudgedUnexplained(lines, {}, reasons),
+              (std::vector<std::string>{
+                  "StateWalk/Type7 | " + line + ": 0:15#0 has no reason in kUnjudged (FieldInventory.h): give one, or let a round judge it",
+                  "StateWalk/Type8 | type 8 (as planned)" + std::string(Inventory::kLeftUnjudged) + kind +
+                      ": 14#1 has no reason in kUnjudged (FieldInventory.h): give one, or let a round judge it"}));
+    EXPECT_EQ(Inventory::UnjudgedUnexplained(lines, "StateWalk/Type8", reasons).size(), 1u);
+    // Its places are not fields or lists some walk reached.
+    EXPECT_EQ(Inventory::DialogOf(line), "type 7");
+    EXPECT_TRUE(Inventory::UnreachedPlaces(lines).empty());
+}
+
 // Every field and list no state reaches has its reason, and every reason
 // still gives the reason for one: a reason left behind, or one an earlier
 // reason hides, would excuse a fault later.
@@ -116,6 +147,18 @@ TEST(FieldInventory, EveryPlaceNoStateReachesHasAReasonAndEveryReasonAPlace) {
         EXPECT_TRUE(giving.count(&u)) << "the reason \"" << u.why << "\" (" << where
                                       << ") gives the reason for no place of field-inventory.txt that no state reaches: drop it";
     }
+    // So too what the rounds left unjudged.
+    for (const std::string& p : Inventory::UnjudgedUnexplained(lines)) ADD_FAILURE() << p;
+    std::set<const fieldwalk::Unjudged*> givingUnjudged;
+    for (const QString& line : lines) {
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#'))) continue;
+        const std::string name = line.section(QStringLiteral(" | "), 0, 0).toStdString();
+        for (const auto& [dialog, tokens] : Inventory::Listed({line}, name))
+            for (const std::string& t : tokens) givingUnjudged.insert(Inventory::UnjudgedEntryFor(dialog, t));
+    }
+    for (const fieldwalk::Unjudged& u : fieldwalk::kUnjudged)
+        EXPECT_TRUE(givingUnjudged.count(&u)) << "the reason \"" << u.where.why << "\" for what was left unjudged ("
+                                              << u.kind << ") gives the reason for no place of field-inventory.txt: drop it";
 }
 
 // A case renamed or gone leaves no line behind: every line names a case.
