@@ -389,9 +389,9 @@ inline const Unwalked kUnwalked[] = {
     {"Karte_Tentrix_Sheet", {128, 130, 131, 132, 220, 221}, "", {"1:1236", "1:1237"}, kTentrixServices},
     {"Karte_Tentrix_Sheet", {128, 131, 132, 221}, "", {"1:1238", "1:1239"}, kTentrixServices},
     {"Karte_Tentrix_Sheet", {128, 132, 221}, "", {"1:1240", "1:1241", "1:1242", "1:1243"}, kTentrixServices},
-    {"Karte_Tentrix_Sheet", {130}, "", {"1:1238", "1:1239", "1:1291", "1:1293", "1:1315", "1:1316", "1:1321",
+    {"Karte_Tentrix_Sheet", {130, 220}, "", {"1:1238", "1:1239", "1:1291", "1:1293", "1:1315", "1:1316", "1:1321",
      "1:1323"}, kHidden},
-    {"Karte_Tentrix_Sheet", {130, 131}, "", {"1:1240", "1:1241", "1:1242", "1:1243", "1:1295", "1:1297", "1:1299",
+    {"Karte_Tentrix_Sheet", {130, 131, 220}, "", {"1:1240", "1:1241", "1:1242", "1:1243", "1:1295", "1:1297", "1:1299",
      "1:1301", "1:1325", "1:1326", "1:1328", "1:1329", "1:1331", "1:1332", "1:1334", "1:1335"}, kHidden},
     {"Karte_Tentrix_Sheet", {128, 130, 131, 220, 221}, "", {"0:1036", "0:1037", "0:1042", "0:1043", "0:1508", "0:1509",
      "0:1563", "0:1565"}, kHidden},
@@ -429,7 +429,7 @@ inline constexpr const char* kNeverOffered = "entry never offered";
 inline constexpr const char* kFreeChosen = "\"frei\" chosen";
 // The first entry that holds a place gives its reason.
 inline const std::vector<Unjudged> kUnjudged = {
-    {kFreeChosen, {"", {}, "", {"1042", "1043", "1216", "1230", "1423", "1836", "1863", "2393", "2406"},
+    {kFreeChosen, {"", {}, "", {"1042", "1043", "1216", "1229", "1230", "1423", "1836", "1863", "2393", "2406"},
      "an input's channel list opens at \"frei\" where the input frequency stored is no channel's centre, with its "
      "frequency field open: choosing \"frei\" opens no field, so none tells which frequency \"frei\" keeps"}},
 };
