@@ -398,7 +398,11 @@ struct ListChosen {
     Choice at;
     int entry = -1;
     QString text;
+    // A channel list's "frei": the fields choosing it opened, its frequency among them.
+    std::vector<Key> opened;
 };
+
+inline bool IsFree(const QString& entry) { return entry.trimmed() == QStringLiteral("frei"); }
 
 // The lists the choices chose (each by its last choice) that show the entry
 // chosen: one a later choice of the round changed is not judged by it.
@@ -411,7 +415,7 @@ inline std::vector<ListChosen> ListsChosen(ui::Dialog& dlg, const std::vector<Ch
         auto* list = qobject_cast<QComboBox*>(ControlOf(dlg.Widget(), *c));
         if (!list || list->currentIndex() < 0) continue;
         if (c->entryText.isEmpty() ? list->currentIndex() != c->entry : list->currentText() != c->entryText) continue;
-        out.push_back({*c, list->currentIndex(), list->currentText()});
+        out.push_back({*c, list->currentIndex(), list->currentText(), {}});
     }
     return out;
 }
@@ -422,7 +426,19 @@ struct LostList {
     Choice at;
     bool made = false;
     QString shown;
+    std::string place;   // the list's place, as the inventory names it
 };
+
+// The place of a choice's list in the open dialog as the inventory names it
+// ("[page[/inner]:]id"); its id where no page holds it.
+inline std::string ListPlaceIn(ui::Dialog& dlg, const Choice& c) {
+    Held held;
+    LiveFields(dlg, nullptr, true, nullptr, &held);
+    const QWidget* w = ControlOf(dlg.Widget(), c);
+    for (const auto& [key, list] : held.lists)
+        if (list == w) return PlaceToken(key);
+    return std::to_string(c.id);
+}
 // The round's own list entries (`ifOffered`, not the state's) made by the
 // last choice of their list that the lists no longer show once every choice
 // is made.
@@ -434,7 +450,7 @@ inline std::vector<LostList> LostListChoices(ui::Dialog& dlg, const std::vector<
         if (std::any_of(c + 1, made.end(), [&](const Choice& o) { return o.path == c->path; })) continue;
         if (std::any_of(chosen.begin(), chosen.end(), [&](const ListChosen& l) { return l.at.path == c->path; })) continue;
         auto* list = qobject_cast<QComboBox*>(ControlOf(dlg.Widget(), *c));
-        out.push_back({*c, true, list ? list->currentText() : QString()});
+        out.push_back({*c, true, list ? list->currentText() : QString(), ListPlaceIn(dlg, *c)});
     }
     return out;
 }
@@ -478,15 +494,71 @@ inline int EntryExpectedBack(ui::Dialog& dlg, const ListChosen& l, const QComboB
     return l.entry;
 }
 
+// A frequency in tenths of a MHz, as the channel raster keeps it.
+inline int TenthsOf(const QString& megahertz) { return int(std::lround(MegahertzOf(megahertz) * 10)); }
+
+// The entry of a channel list that names a frequency (tenths of a MHz): the
+// channel whose centre or vision carrier it is, -1 where it is no channel's.
+// None where the entries are not the raster's channels (by their item data
+// or a " / <frequency> MHz" of their own), so that the list cannot name it.
+inline std::optional<int> EntryNaming(const QComboBox& list, int tenths) {
+    bool channels = false;
+    for (int i = 0; i < list.count(); ++i) {
+        const QString text = list.itemText(i).trimmed();
+        if (IsFree(text)) continue;
+        if (const qsizetype slash = text.indexOf(QStringLiteral(" / ")); slash >= 0) {
+            channels = true;
+            if (TenthsOf(text.mid(slash + 3)) == tenths) return i;
+            continue;
+        }
+        const auto field = [](const char* f, size_t n) { return QString::fromLatin1(f, qsizetype(strnlen(f, n))).trimmed(); };
+        const auto labels = [&](int row) {
+            const TvChannelRow& r = g_tvChannelTable[size_t(row)];
+            return text == field(r.label, sizeof r.label) || text == field(r.label2, sizeof r.label2);
+        };
+        // The entry's raster row: its item data, or else the row its label names.
+        bool ok = false;
+        int row = list.itemData(i).toInt(&ok);
+        if (!ok)
+            for (row = 0; row < kTvChannelRows && !labels(row); ++row) {}
+        if (row < 0 || row >= kTvChannelRows || !labels(row)) return std::nullopt;
+        const TvChannelRow& r = g_tvChannelTable[size_t(row)];
+        channels = true;
+        if (tenths == TenthsOf(field(r.centreText, sizeof r.centreText)) || tenths == TenthsOf(field(r.visionText, sizeof r.visionText)))
+            return i;
+    }
+    return channels ? std::optional<int>(-1) : std::nullopt;
+}
+
 // The reopened dialog's lists show the entries chosen and stored. A channel
 // list's "frei" keeps the frequency the field shows, which the dialog names
-// by its channel again where it is one's centre.
-inline void JudgeListsBack(ui::Dialog& dlg, const std::vector<ListChosen>& chosen, WalkDesktop& walk) {
+// by its channel again where it is one's centre: the list shows that channel
+// or "frei", as the frequency its "frei" opened reads back. Returns the
+// lists chosen at "frei" that cannot be judged so (no one field opened, or
+// entries that are no channels of the raster).
+inline std::vector<ListChosen> JudgeListsBack(ui::Dialog& dlg, const std::vector<ListChosen>& chosen, WalkDesktop& walk) {
+    std::vector<ListChosen> unjudged;
     for (const ListChosen& l : chosen) {
-        if (l.text.trimmed() == QStringLiteral("frei")) continue;
         const std::string place = walk.subject + ", list " + std::to_string(l.at.id) + " (" + Name(walk.round) + "): \"" +
                                   l.text.toStdString() + "\" chosen and stored, ";
         auto* list = qobject_cast<QComboBox*>(ControlOf(dlg.Widget(), l.at));
+        if (list && IsFree(l.text)) {
+            std::optional<QString> frequency;
+            for (const LiveField& f : LiveFields(dlg, nullptr, true))
+                if (l.opened.size() == 1 && f.key == l.opened.front()) frequency = f.edit->text();
+            const std::optional<int> naming = frequency ? EntryNaming(*list, TenthsOf(*frequency)) : std::nullopt;
+            if (!naming) {
+                unjudged.push_back(l);
+                continue;
+            }
+            const QString expected = *naming >= 0 ? list->itemText(*naming) : l.text;
+            if (list->currentText().trimmed() != expected.trimmed())
+                walk.problems.push_back(place + "field " + std::to_string(l.opened.front().id) + " shows \"" +
+                                        frequency->toStdString() + "\", which \"" + expected.toStdString() +
+                                        "\" names, and the list shows \"" + list->currentText().toStdString() +
+                                        "\" after reopening");
+            continue;
+        }
         if (!list)
             walk.problems.push_back(place + "the list is gone after reopening");
         else if (list->isEditable()) {
@@ -498,6 +570,7 @@ inline void JudgeListsBack(ui::Dialog& dlg, const std::vector<ListChosen>& chose
             walk.problems.push_back(place + "entry " + std::to_string(list->currentIndex()) + " \"" +
                                     list->currentText().toStdString() + "\" shown after reopening");
     }
+    return unjudged;
 }
 
 // The number fields of lists the user may also type into, that a round
@@ -710,13 +783,15 @@ inline void JudgeListCodes(const std::vector<const ListShown*>& lists, const std
 }
 
 // The lists of the reopened dialog whose chosen entry the round compares
-// (`JudgeListsBack`), noted for the account of what the state walk met.
-inline void NoteListsCompared(ui::Dialog& dlg, const std::vector<ListChosen>& chosen, WalkDesktop& walk) {
+// (`JudgeListsBack`: all but `unjudged`), noted for the account of what the
+// state walk met.
+inline void NoteListsCompared(ui::Dialog& dlg, const std::vector<ListChosen>& chosen, const std::vector<ListChosen>& unjudged,
+                              WalkDesktop& walk) {
     if (!walk.met) return;
     Held held;
     LiveFields(dlg, nullptr, true, nullptr, &held);
     for (const ListChosen& l : chosen) {
-        if (l.text.trimmed() == QStringLiteral("frei")) continue;
+        if (std::any_of(unjudged.begin(), unjudged.end(), [&](const ListChosen& u) { return u.at.path == l.at.path; })) continue;
         const QWidget* w = ControlOf(dlg.Widget(), l.at);
         for (const auto& [key, list] : held.lists)
             if (list == w) walk.met->compared.insert(key);

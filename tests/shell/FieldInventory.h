@@ -120,6 +120,8 @@ inline constexpr const char* kAnalogueTwinNoSatellite =
     "a twin pair that receives no satellite has no SAT IF, input, sound carriers, bandwidth, de-emphasis or deviation of its own: greyed in every state";
 inline constexpr const char* kBesideNamedLeader =
     "the output beside a named channel goes where the planning window puts it, on the channel after: greyed by design";
+inline constexpr const char* kTentrixServices =
+    "the service lists are filled by the card's service scan (\"Kanalsuche\"), which the walk's plant does not answer: greyed, with the service the card keeps at most";
 // The first entry that holds a place gives its reason.
 inline const Unwalked kUnwalked[] = {
     {"Karte_D_TWIN_Sheet", {115, 116, 124}, "", {"3:1384", "3:1386"},
@@ -128,8 +130,8 @@ inline const Unwalked kUnwalked[] = {
      "greyed by the card type: only the types with named inputs take a typed TS-ID and ON-ID"},
     {"Karte_D_TWIN_Sheet", {}, "", {"1632"},
      "the adaptive symbol rate: shown only with \"Adaptive Symbolraten\" of \"Erweiterte Funktionen\" on, which the walks keep off"},
-    {"Karte_Tentrix_Sheet", {}, "", {"1313", "1314", "1315", "1316", "1317", "1318", "1321", "1323", "1325", "1326", "1328", "1329", "1331", "1332", "1334", "1335"},
-     "set anew as the editor opens for a programme without a service (kListsSetOnOpening), so not chosen by the list rounds"},
+    {"Karte_Tentrix_Sheet", {128, 131, 132, 221}, "", {"1:1315", "1:1321"},
+     "programme 3 has no service: a programme without one gets mode bit 0 and 0 dB as the editor opens (kListsSetOnOpening), so its audio mode and deviation are not chosen"},
     {"Karte_ADR_Twin_Sheet", {81}, "button \"RDS-Daten bearbeiten\"", {"1512"}, kHidden},
     {"Karte_AV_QAM_Dlg", {110, 111}, "button \"Pegel\"", {"1582", "1583", "1584", "2324", "2325", "2326", "2327"}, kHidden},
     {"Karte_A_Dlg", {77}, "button \"Pegel\"", {"1576", "1577", "1578", "1579", "1582", "1583", "1584", "1883",
@@ -384,16 +386,16 @@ inline const Unwalked kUnwalked[] = {
     {"Karte_ServFilter_Sheet", {249, 250}, "", {"2:1231", "2:1233", "2:1234", "2:1235", "2:1236", "2:1237"}, kHidden},
     {"Karte_ServFilter_Sheet", {249, 250, 251, 252}, "", {"2:1221", "2:1227"}, kHidden},
     {"Karte_ServFilter_Sheet", {249, 251}, "", {"2:1630", "2:1632"}, kHidden},
-    {"Karte_Tentrix_Sheet", {130, 131, 132, 221}, "", {"1:1236", "1:1237"}, kEmpty},
-    {"Karte_Tentrix_Sheet", {131, 132, 221}, "", {"1:1238", "1:1239"}, kEmpty},
-    {"Karte_Tentrix_Sheet", {132, 221}, "", {"1:1240", "1:1241", "1:1242", "1:1243"}, kEmpty},
-    {"Karte_Tentrix_Sheet", {130}, "", {"1:1238", "1:1239", "1:1291", "1:1293", "1:1315", "1:1316", "1:1321",
+    {"Karte_Tentrix_Sheet", {128, 130, 131, 132, 220, 221}, "", {"1:1236", "1:1237"}, kTentrixServices},
+    {"Karte_Tentrix_Sheet", {128, 131, 132, 221}, "", {"1:1238", "1:1239"}, kTentrixServices},
+    {"Karte_Tentrix_Sheet", {128, 132, 221}, "", {"1:1240", "1:1241", "1:1242", "1:1243"}, kTentrixServices},
+    {"Karte_Tentrix_Sheet", {130, 220}, "", {"1:1238", "1:1239", "1:1291", "1:1293", "1:1315", "1:1316", "1:1321",
      "1:1323"}, kHidden},
-    {"Karte_Tentrix_Sheet", {130, 131}, "", {"1:1240", "1:1241", "1:1242", "1:1243", "1:1295", "1:1297", "1:1299",
+    {"Karte_Tentrix_Sheet", {130, 131, 220}, "", {"1:1240", "1:1241", "1:1242", "1:1243", "1:1295", "1:1297", "1:1299",
      "1:1301", "1:1325", "1:1326", "1:1328", "1:1329", "1:1331", "1:1332", "1:1334", "1:1335"}, kHidden},
-    {"Karte_Tentrix_Sheet", {130, 131, 221}, "", {"0:1036", "0:1037", "0:1042", "0:1043", "0:1508", "0:1509",
+    {"Karte_Tentrix_Sheet", {128, 130, 131, 220, 221}, "", {"0:1036", "0:1037", "0:1042", "0:1043", "0:1508", "0:1509",
      "0:1563", "0:1565"}, kHidden},
-    {"Karte_Tentrix_Sheet", {132}, "", {"0:1211", "0:1212", "0:1214", "0:1215", "0:1216", "0:1217", "0:1226",
+    {"Karte_Tentrix_Sheet", {128, 132, 220}, "", {"0:1211", "0:1212", "0:1214", "0:1215", "0:1216", "0:1217", "0:1226",
      "0:1227"}, kHidden},
     {"Karte_Terr_Twin_Sheet", {160, 161}, "", {"1:1843"}, kGreyedF},
     {"Karte_Terr_Twin_Sheet", {109, 160}, "", {"0:1844"}, kHidden},
@@ -420,8 +422,16 @@ struct Unjudged {
         return where.Holds(type, dialogName, place) || where.Holds(type, dialogName, list);
     }
 };
+// The kinds the list rounds leave: a list's entry lost to the round's other
+// choices in every pass, and a channel list's "frei" whose channel named back
+// cannot be told from the reopened dialog.
+inline constexpr const char* kNeverOffered = "entry never offered";
+inline constexpr const char* kFreeChosen = "\"frei\" chosen";
 // The first entry that holds a place gives its reason.
 inline const std::vector<Unjudged> kUnjudged = {
+    {kFreeChosen, {"", {}, "", {"1042", "1043", "1216", "1229", "1230", "1423", "1836", "1863", "2393", "2406"},
+     "an input's channel list opens at \"frei\" where the input frequency stored is no channel's centre, with its "
+     "frequency field open: choosing \"frei\" opens no field, so none tells which frequency \"frei\" keeps"}},
 };
 
 class Inventory {

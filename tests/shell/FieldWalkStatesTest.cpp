@@ -58,6 +58,7 @@
 #include "ListPlaceJudge.h"
 #include "MenuDialogs.h"
 #include "cards/receivers/Karte_AV_QAM_Dlg.h"
+#include "cards/receivers/TentrixEditor.h"
 #include "cards/routers/TsInputFunctions.h"
 #include "cards/tsproc/Karte_ServFilter_Hardware.h"
 #include "model/Bcd.h"
@@ -123,19 +124,37 @@ const PartList kListsThatShowAPart[] = {
 };
 
 // Lists the editor sets anew each time it opens, by card type, each with its
-// rule: the DVB-to-FM cards' rows of a programme without a service get audio
-// mode bit 0 and the deviation of 0 dB as the editor opens, so what was
-// chosen there comes back only once a service is chosen.
+// rule and whether it holds for a list of the card as stored: the DVB-to-FM
+// cards' rows of a programme without a service get audio mode bit 0 and the
+// deviation of 0 dB as the editor opens, so what was chosen there comes back
+// only once a service is chosen; a programme with one keeps its choice.
 struct ListSetOnOpening {
     std::vector<int> types;
-    std::vector<int> lists;
+    bool (*holds)(int list);
     const char* why;
 };
+bool ListOfAProgrammeWithoutService(int list) {
+    for (size_t i = 0; i < std::size(kTentrixRows); ++i)
+        if (kTentrixRows[i].audioMode == list || kTentrixRows[i].deviation == list)
+            return Card(0, 0).Ansi(CardRecord::kFmProgramNames.Entry(int(i))).empty();
+    return false;
+}
 const ListSetOnOpening kListsSetOnOpening[] = {
-    {{128, 130, 131, 132, 220, 221},
-     {1317, 1318, 1321, 1323, 1325, 1328, 1331, 1334, 1313, 1314, 1315, 1316, 1326, 1329, 1332, 1335},
+    {{128, 130, 131, 132, 220, 221}, &ListOfAProgrammeWithoutService,
      "a programme without a service gets mode bit 0 and 0 dB as the editor opens"},
 };
+
+// The DVB-to-FM cards' programmes as a card read may leave them: each with
+// a service but the third, so that the rounds choose the rows' audio modes
+// and deviations where the card keeps them, and one row shows them as the
+// editor sets them for a programme without.
+void GiveProgrammesServices(int type) {
+    if (std::none_of(std::begin(kListsSetOnOpening), std::end(kListsSetOnOpening),
+                     [&](const ListSetOnOpening& o) { return std::count(o.types.begin(), o.types.end(), type) > 0; }))
+        return;
+    for (size_t i = 0; i < std::size(kTentrixRows); ++i)
+        if (i != 2) Card(0, 0).SetAnsi(CardRecord::kFmProgramNames.Entry(int(i)), "Dienst " + std::to_string(i + 1));
+}
 
 // List entries the list rounds leave out, by card type (0: the dialogs of
 // the menus and of the planning window), each with its rule: a project
@@ -309,19 +328,27 @@ protected:
         walk.enter = [&walk, choices, chosen, lost = listsLost_](ui::Dialog& d) {
             const std::map<Key, Shown> before = ShownFields(d);
             std::vector<Choice> made;
+            std::map<std::vector<int>, std::vector<Key>> opened;   // by the list's path
             // The greyed fields too, where what the choice derives into them is judged.
             const std::map<Key, Shown> greyedBefore = walk.judgeGreyed ? ShownFields(d, true) : std::map<Key, Shown>{};
             for (const Choice& c : choices) {
                 const std::map<Key, Shown> was = ShownFields(d);
                 if (const Made m = MakeChoice(d, c); m != Made::Yes) {
                     // Not offered once the round's other choices are made: lost to them.
-                    if (c.ifOffered && lost) lost->push_back({c, false, {}});
+                    if (c.ifOffered && lost) lost->push_back({c, false, {}, ListPlaceIn(d, c)});
                     if (c.ifOffered) continue;
                     walk.problems.push_back(walk.subject + ": the choice cannot be made");
                     break;
                 }
                 made.push_back(c);
                 if (walk.FindsFields()) JudgePick(d, c, was, walk);
+                // The fields a channel list's "frei" opens: its frequency, which the list names back.
+                if (c.entry >= 0 && IsFree(c.entryText)) {
+                    std::vector<Key>& keys = opened[c.path];
+                    keys.clear();
+                    for (const auto& [key, shown] : ShownFields(d))
+                        if (!was.count(key)) keys.push_back(key);
+                }
                 // A base switch shows the numbers the fields showed, in the other base.
                 if (!c.press) continue;
                 for (const auto& [key, now] : ShownFields(d))
@@ -331,6 +358,8 @@ protected:
                                                 now.text.toStdString() + "\" in the other base");
             }
             *chosen = ListsChosen(d, choices);
+            for (ListChosen& l : *chosen)
+                if (IsFree(l.text) && opened.count(l.at.path)) l.opened = opened.at(l.at.path);
             if (lost)
                 for (const LostList& l : LostListChoices(d, made, *chosen)) lost->push_back(l);
             for (const Key& key : KeysOfEditableChosen(d, *chosen)) walk.untyped.insert(key);
@@ -341,10 +370,12 @@ protected:
                 for (const Key& key : GreyedDerived(greyedBefore, ShownFields(d, true))) walk.answered.insert(key);
         };
         auto readBack = std::make_shared<bool>(false);
-        walk.whenRead = [&walk, chosen, readBack, rounds = listRounds_](ui::Dialog& d) {
+        walk.whenRead = [this, &walk, &subject, chosen, readBack, rounds = listRounds_](ui::Dialog& d) {
             *readBack = true;
-            JudgeListsBack(d, *chosen, walk);
-            NoteListsCompared(d, *chosen, walk);
+            const std::vector<ListChosen> unjudged = JudgeListsBack(d, *chosen, walk);
+            NoteListsCompared(d, *chosen, unjudged, walk);
+            for (const ListChosen& l : unjudged)
+                inventory.LeftUnjudged(subject, kFreeChosen, ListPlaceIn(d, l.at) + "#" + std::to_string(l.entry));
             if (rounds && !chosen->empty()) rounds->push_back({*chosen, RecordsOfTheWalkedCard()});
         };
         walk.readDisabled = !choices.empty() && choices.back().entry >= 0;
@@ -391,8 +422,7 @@ protected:
                                 [&](const PartList& p) { return p.list == l.at.id && p.type == walk.cardType; }))
                     continue;
                 if (std::any_of(std::begin(kListsSetOnOpening), std::end(kListsSetOnOpening), [&](const ListSetOnOpening& o) {
-                        return std::count(o.types.begin(), o.types.end(), walk.cardType) &&
-                               std::count(o.lists.begin(), o.lists.end(), l.at.id);
+                        return std::count(o.types.begin(), o.types.end(), walk.cardType) && o.holds(l.at.id);
                     }))
                     continue;
                 std::string fill = std::to_string(l.at.id);
@@ -410,6 +440,8 @@ protected:
             // What each round left in the records, for the codes the lists keep.
             std::vector<ListRound> kept;
             listRounds_ = &kept;
+            // Where each entry lost in the last pass stands, as the inventory names it.
+            std::map<std::pair<const ListShown*, int>, std::string> lostAt;
             // A list whose entry another choice of its round changed (a level
             // pair's partner moved it) or left unoffered is chosen again:
             // first the lists so lost together, then each left still
@@ -467,7 +499,9 @@ protected:
                     std::vector<int> missed;
                     for (int e : tried) {
                         const auto sameEntry = [&, l = l](const Choice& c) { return c.path == l->at.path && c.entryText == l->entries[size_t(e)]; };
-                        if (std::none_of(lost.begin(), lost.end(), [&](const LostList& o) { return sameEntry(o.at); })) continue;
+                        const auto lostOne = std::find_if(lost.begin(), lost.end(), [&](const LostList& o) { return sameEntry(o.at); });
+                        if (lostOne == lost.end()) continue;
+                        lostAt[{l, e}] = lostOne->place;
                         const bool judged = std::any_of(kept.begin(), kept.end(), [&](const ListRound& k) {
                             return std::any_of(k.chosen.begin(), k.chosen.end(), [&](const ListChosen& c) { return sameEntry(c.at); });
                         });
@@ -481,6 +515,9 @@ protected:
                 if (pass == 1 && alone) break;
             }
             listRounds_ = nullptr;
+            // An entry lost in every pass was never judged: the inventory names it.
+            for (const auto& [l, missed] : tries)
+                for (int e : missed) inventory.LeftUnjudged(subject, kNeverOffered, lostAt[{l, e}] + "#" + std::to_string(e));
             std::string in = subject;
             for (const Choice& c : s.state) in += ", " + c.what;
             if (walk.cardType != 0) JudgeListCodes(fresh, kept, walk, in);
@@ -1242,6 +1279,7 @@ TEST_P(CardStateFieldWalk, EveryStateThatEnablesANumberFieldShowsBackWhatWasType
         shelltest::GiveOutputsDropFilters(c.type);
         GiveUnitSatInputs();
         FeedInputsFromSatInputs();
+        GiveProgrammesServices(c.type);
         if (sc.part == Part::Stored) PlantBeyondRanges(c.type);
     };
     plan();

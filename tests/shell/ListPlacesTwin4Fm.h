@@ -9,6 +9,7 @@
 
 #include "ListPlaces.h"
 #include "ListPlacesRds.h"
+#include "cards/receivers/TentrixEditor.h"
 #include "model/TvNorm.h"
 
 namespace fieldwalk {
@@ -45,6 +46,30 @@ inline std::vector<ListPlace> RdsPlaces() {
                        kRdsCaptions[p]});
         out.push_back({types, 1498, {}, Kept::Card, pi, 12, 4, ByNumber(1, 0, 1, 15), "the PI's country code", kRdsCaptions[p]});
         out.push_back({types, 1499, {}, Kept::Card, pi, 8, 4, rds_places::Area(), "the PI's area code", kRdsCaptions[p]});
+    }
+    return out;
+}
+
+// The DVB-to-FM receivers' programme rows: row p keeps its mode byte (audio
+// mode in bits 0-1) at +286 + 4p and its deviation code (40 + 2 x the level
+// in dB) after it; programmes 1 and 2 also in their copies in the channel
+// fields, which the editor reads.
+inline std::vector<ListPlace> ProgrammeRowPlaces() {
+    std::vector<ListPlace> out;
+    const EntryCode mode = Entries({{"Mono", 0}, {"Stereo", 1}, {"Auto", 2}});
+    for (size_t p = 0; p < std::size(kTentrixRows); ++p) {
+        const std::vector<int> types = p < 2 ? kFmTuners : p < 4 ? std::vector<int>{128, 131, 132, 221} : std::vector<int>{128, 132, 221};
+        const size_t row = 286 + 4 * p;
+        out.push_back({types, kTentrixRows[p].audioMode, {"Ausgangsparameter"}, Kept::Card, row, 0, 2, mode, "the programme's audio mode"});
+        out.push_back({types, kTentrixRows[p].deviation, {"Ausgangsparameter"}, Kept::Card, row + 1, 0, 8, Deviation(),
+                       "the programme's deviation"});
+        if (p < 2) {
+            const size_t copy = p == 0 ? 34 : 840;
+            out.push_back({types, kTentrixRows[p].audioMode, {"Ausgangsparameter"}, Kept::Card, copy, 0, 2, mode,
+                           "the programme's audio mode (copy)"});
+            out.push_back({types, kTentrixRows[p].deviation, {"Ausgangsparameter"}, Kept::Card, copy + 1, 0, 8, Deviation(),
+                           "the programme's deviation (copy)"});
+        }
     }
     return out;
 }
@@ -102,6 +127,7 @@ inline const std::vector<ListPlace> kTwin4FmListPlaces = [] {
     {{162}, 2145, {"Ausgangsparameter"}, Kept::Card, 299, 0, 8, twin4fm_places::Deviation(), "the deviation of output 4"},
     };
     for (ListPlace& rds : twin4fm_places::RdsPlaces()) places.push_back(std::move(rds));
+    for (ListPlace& row : twin4fm_places::ProgrammeRowPlaces()) places.push_back(std::move(row));
     return places;
 }();
 
