@@ -57,8 +57,9 @@ TEST_F(SwitchingOverLan, TheSpareReadAfterASwitchingFromAnEmptySlotIsKeptAtEvery
 
 // The link breaks and the login that connects anew gets no status answer,
 // in each phase of a switching. With none reported the socket closes at
-// once. Reported and not yet taken, applied, or applied and fetched again by
-// a login the tick has not yet compared, the switchings stay only until the
+// once. Reported and not yet taken, applied, applied and fetched again by a
+// login the tick has not yet compared, or applied with that login's fetch of
+// the list failed (none pending then), the switchings stay only until the
 // tick, which closes the socket and reverts them; the rows the switching
 // closed (the failed card's and the spare's with its copy) open again.
 TEST_F(SwitchingOverLan, AStatusTimeOutAfterAReconnectLeavesTheSocketToTheTickInEveryPhase) {
@@ -68,7 +69,7 @@ TEST_F(SwitchingOverLan, AStatusTimeOutAfterAReconnectLeavesTheSocketToTheTickIn
     f.SendCommand(kShowUnitCommands[2]);
     Deliver();
     W_SystemDlg& planning = f.Planning();
-    enum class Phase { None, Reported, Applied, FetchedAgain };
+    enum class Phase { None, Reported, Applied, FetchedAgain, FetchFailed };
     struct Case {
         Phase phase;
         const char* name;
@@ -76,11 +77,13 @@ TEST_F(SwitchingOverLan, AStatusTimeOutAfterAReconnectLeavesTheSocketToTheTickIn
     const Case cases[] = {{Phase::None, "none reported"},
                           {Phase::Reported, "reported, not yet taken"},
                           {Phase::Applied, "applied"},
-                          {Phase::FetchedAgain, "applied and fetched again"}};
+                          {Phase::FetchedAgain, "applied and fetched again"},
+                          {Phase::FetchFailed, "applied, the list not fetched again"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const bool reported = c.phase != Phase::None;
-        const bool applied = c.phase == Phase::Applied || c.phase == Phase::FetchedAgain;
+        const bool applied = c.phase == Phase::Applied || c.phase == Phase::FetchedAgain || c.phase == Phase::FetchFailed;
+        const bool pending = reported && c.phase != Phase::FetchFailed;
         if (reported) {
             ControllerLists(sim::DemoReplaceStatus());
         } else {
@@ -95,7 +98,16 @@ TEST_F(SwitchingOverLan, AStatusTimeOutAfterAReconnectLeavesTheSocketToTheTickIn
             ASSERT_EQ(LoginBusController(&f), ResOk);
             ASSERT_EQ(g_replacementsRenewed, 1);
         }
-        ASSERT_EQ(g_replacementsPending, reported ? 1 : 0);
+        if (c.phase == Phase::FetchFailed) {
+            {
+                std::lock_guard<std::mutex> lock(nk4.mutex);
+                nk4.files.erase("replace_status.txt");
+            }
+            g_lanSocket.closed = 1;
+            ASSERT_EQ(LoginBusController(&f), ResOk);
+            ASSERT_EQ(g_replacementsRenewed, 1);
+        }
+        ASSERT_EQ(g_replacementsPending, pending ? 1 : 0);
         ASSERT_EQ(g_replacementsApplied, applied ? 1 : 0);
         ASSERT_EQ(SpareHoldsCopy(2, 3), applied);
         if (applied) {
