@@ -424,10 +424,10 @@ struct Unjudged {
 inline const std::vector<Unjudged> kUnjudged = {
     // The partner-edge rounds of the quad service filters' outputs.
     {"partner edge not walked",
-     {"", {149, 150, 152, 153, 154, 155, 156, 192, 195}, "", {"1:1224"},
-      "beside a free A1 output A2 takes what its four digits hold and no refusal names A2's range: a text that "
-      "would put A2 past it refuses A1, whose text derives A2, with the range that keeps both, so A2 has no edge "
-      "of its own to be stored on"}},
+     {"", {150, 152, 153, 154, 155, 156, 192, 195}, "", {"1:1224"},
+      "beside a free A1 output A2 (B on the two-output cards) takes what its four digits hold and no refusal names "
+      "A2's range: a text that would put A2 past it refuses A1, whose text derives A2, with the range that keeps "
+      "both, so A2 has no edge of its own to be stored on"}},
     {"partner edge not walked",
      {"", {150, 192, 195}, "", {"1:1237"},
       "output B2 follows B1 one raster spacing above on the output page alone: the planning window moves no "

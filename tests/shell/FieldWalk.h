@@ -1164,7 +1164,8 @@ public:
     int RunModal(ui::Dialog& dlg) override {
         // Dialogs opened by the walked dialog's own store, and dialogs that
         // ask to be opened again, are not walked. A prompt that refused what
-        // was typed asks again: that is its way of staying open.
+        // was typed asks again: that is its way of staying open, and it is
+        // answered once with a text it takes.
         const int walked = int(through.size());
         // An editor that closed itself as it was stored, to show the layout a
         // choice asks for (another tuner kind), is opened again by the
