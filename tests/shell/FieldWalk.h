@@ -1164,7 +1164,8 @@ public:
     int RunModal(ui::Dialog& dlg) override {
         // Dialogs opened by the walked dialog's own store, and dialogs that
         // ask to be opened again, are not walked. A prompt that refused what
-        // was typed asks again: that is its way of staying open.
+        // was typed asks again: that is its way of staying open, and it is
+        // answered once with a text it takes.
         const int walked = int(through.size());
         // An editor that closed itself as it was stored, to show the layout a
         // choice asks for (another tuner kind), is opened again by the
@@ -1172,7 +1173,10 @@ public:
         const bool reopened = depth_ == walked && entered_.count(depth_) && mode == Mode::Type && closed &&
                               refusedOnClose_.isEmpty() && g_reopenCardEditor && !reopened_;
         if (!reopened && (depth_ > walked || entered_.count(depth_))) {
-            if (depth_ == walked && mode == Mode::Type && (closed || !refusedOnClose_.isEmpty())) AskedAgain();
+            if (depth_ == walked && mode == Mode::Type && (closed || !refusedOnClose_.isEmpty())) {
+                AskedAgain();
+                if (const int answer = AnswerAskedAgain(dlg); answer != ui::IDCANCEL) return answer;
+            }
             g_rereadCard = 0;
             g_reopenCardEditor = 0;
             return ui::IDCANCEL;
@@ -1240,6 +1244,7 @@ public:
         entered_.clear();
         refusedOnClose_.clear();
         askedAgain_ = false;
+        answeredAgain_ = false;
         reopened_ = false;
         escaped_ = false;
         read.clear();
@@ -1926,6 +1931,41 @@ private:
                              refusal.toStdString() + "\"");
     }
 
+    // The prompt asked again is answered as the user answers it, once: the
+    // low edge of the range its refusal named typed over the text refused,
+    // and OK. The round goes on from there and is judged by what the prompt
+    // took. IDCANCEL where it has no such field or does not close so.
+    int AnswerAskedAgain(ui::Dialog& dlg) {
+        if (answeredAgain_ || typed.size() != 1 || !fields.count(typed.begin()->first)) return ui::IDCANCEL;
+        const Key key = typed.begin()->first;
+        const std::optional<Range> range = fields.at(key).range;
+        if (!range) return ui::IDCANCEL;
+        answeredAgain_ = true;
+        ++depth_;
+        dlg.CreateForModal();
+        QCoreApplication::sendPostedEvents();
+        int result = ui::IDCANCEL;
+        for (const LiveField& f : LiveFields(dlg, &fields)) {
+            if (!(f.key == key)) continue;
+            QString shown;
+            TypeInto(f, range->low, &shown);
+            typed[key] = shown;
+            boxes.clear();
+            if (ui::Control* ok = dlg.Item(ui::IDOK)) static_cast<ui::Button*>(ok)->Click();
+            else dlg.OnOK();
+            QCoreApplication::sendPostedEvents();
+            const bool refusedAgain = std::any_of(boxes.begin(), boxes.end(), [](const QString& b) { return IsRefusal(b); });
+            if (!dlg.IsModalRunning() && !refusedAgain) {
+                closed = true;
+                refusedOnClose_.clear();
+                result = ui::IDOK;
+            }
+        }
+        --depth_;
+        if (dlg.IsModalRunning()) dlg.EndDialog(ui::IDCANCEL);
+        return result;
+    }
+
     // Closes a dialog on the way with OK (its "Schließen"); when it stays
     // open, what was typed was not stored.
     void StoreOnTheWay(ui::Dialog& dlg) {
@@ -1968,6 +2008,7 @@ private:
     std::set<int> entered_;      // the depths whose dialog was opened in this run
     QString refusedOnClose_;
     bool askedAgain_ = false;
+    bool answeredAgain_ = false;   // the prompt asked again was answered with a text it takes
     bool reopened_ = false;   // the walked editor was opened again after a choice's layout
     // The walked card's records as a refusal is to leave them (unit -1: not judged).
     std::vector<uint8_t> keptCard_, keptStream_;
@@ -2180,9 +2221,18 @@ protected:
                 return;
             }
             if (!walk.closed) {
-                // A prompt asks again after a refusal; a refusal of the card's
-                // state is listed with its rule and told as not reached.
-                if (!walk.AskedAgainAfterARefusal() && walk.unreached.size() == unreachedBefore)
+                // A prompt asked again that the walk could not answer, or a
+                // refusal of the card's state (listed with its rule), ends the
+                // round: its texts are stored by no step and left unjudged.
+                if (walk.unreached.size() > unreachedBefore) LeftUnjudged(what, kStateRefused, walk.meant);
+                else if (walk.AskedAgainAfterARefusal()) {
+                    std::set<Key> left = walk.meant;
+                    // A field typed alone is judged by the range its refusal named.
+                    if (walk.typed.size() == 1 && walk.fields.count(walk.typed.begin()->first) &&
+                        walk.fields.at(walk.typed.begin()->first).range)
+                        left.erase(walk.typed.begin()->first);
+                    LeftUnjudged(what, kAskedAgain, left);
+                } else
                     walk.problems.push_back(name + ": the dialog does not close");
                 return;
             }
@@ -2238,6 +2288,15 @@ protected:
             }
         }
         walk.edge = 0;
+    }
+
+    // The kinds of what a round leaves unjudged when it ends before storing.
+    static constexpr const char* kStateRefused = "state refused";
+    static constexpr const char* kAskedAgain = "asked again";
+
+    // A round of `what` ended before it stored: `keys` are left unjudged, of `kind`.
+    void LeftUnjudged(const std::string& what, const char* kind, const std::set<Key>& keys) {
+        for (const Key& k : keys) inventory.LeftUnjudged(what, kind, PlaceToken(k));
     }
 
     // Gives the fields found the ranges known from earlier walks of the

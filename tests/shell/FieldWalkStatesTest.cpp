@@ -651,6 +651,8 @@ protected:
     // How deep choices lead to choices: a frontend switched on offers its
     // tuner's modes, SI processing ticked offers the manual ids.
     static constexpr int kChoiceDepth = 2;
+    // What a partner-edge round it cannot walk leaves unjudged.
+    static constexpr const char* kPartnerEdge = "partner edge not walked";
 
     // Walks the dialog that `way` leads to in every state a choice of its
     // own enables, and the choices those offer in turn. Check boxes and
@@ -839,9 +841,15 @@ protected:
         for (const Found& f : derivers)
             for (const Key& key : f.effect.derived)
                 for (const Partners& rule : kDerivedPartners) {
-                    if (!rule.greyed || !std::count(rule.types.begin(), rule.types.end(), walk.cardType) ||
+                    if (!std::count(rule.types.begin(), rule.types.end(), walk.cardType) ||
                         !std::count(rule.partners.begin(), rule.partners.end(), key.id))
                         continue;
+                    // A partner the walk cannot store beside a free leader, or
+                    // whose range no refusal named, is told with its rule.
+                    if (!rule.greyed) {
+                        inventory.LeftUnjudged(subject, kPartnerEdge, PlaceToken(key));
+                        continue;
+                    }
                     const auto tenthsOf = [](const QString& text) { return int(MegahertzOf(text) * 10 + 0.5); };
                     int high = -1;
                     for (const auto& [field, named] : ranges)
@@ -863,7 +871,10 @@ protected:
                         }
                         offset = tenthsOf(at);
                     });
-                    if (high < 0 || offset < 0 || high < offset) continue;
+                    if (high < 0 || offset < 0 || high < offset) {
+                        inventory.LeftUnjudged(subject, kPartnerEdge, PlaceToken(key));
+                        continue;
+                    }
                     const auto greyed = rule.greyed;
                     for (int past : {0, 1}) {
                         const int tenths = high - offset + past;

@@ -154,8 +154,11 @@ protected:
     // the project written and read back, and the dialog opened again to read
     // what it shows. The rest of the store is as it was. `buttons`, when
     // given, gets the editor's buttons that open a dialog.
-    void WalkOne(WalkDesktop& walk, const std::string& what, const std::function<void(ui::Dialog&)>& moving,
-                 std::vector<std::function<void(ui::Dialog&)>> through, std::vector<EditorButton>* buttons = nullptr) {
+    // `editor` names the editor in the inventory, `button` the one pressed
+    // on the way (none: the editor itself is walked).
+    void WalkOne(WalkDesktop& walk, const std::string& editor, const std::string& what,
+                 const std::function<void(ui::Dialog&)>& moving, std::vector<std::function<void(ui::Dialog&)>> through,
+                 const EditorButton* button = nullptr, std::vector<EditorButton>* buttons = nullptr) {
         const auto open = [this] { frame_->Planning().OpenCardEditor(1); };
         const StoreImage before;
         walk.through = through;
@@ -171,15 +174,20 @@ protected:
         // What the ticks left waiting is not this walk's business.
         g_lanSocket.Close();
         g_replacementsPending = 0;
-        // A button that opens no dialog (it switches the editor) is none of this walk's.
+        // A button that opens no dialog (it switches the editor), or a dialog
+        // a refusal of the card's state ends, is left unjudged with its rule.
         if (!walk.reached) {
             if (through.empty()) walk.problems.push_back(what + ": the editor is not reached");
+            else if (button) inventory.LeftUnjudged(editor, kNotReached, ButtonPlace(*button));
             return;
         }
         if (!walk.closed) {
-            // A refusal of the card's state, listed with its rule, is told as not reached.
             if (walk.unreached.size() == unreachedBefore)
                 walk.problems.push_back(what + ": the dialog did not close with \"Schließen\"");
+            else if (button)
+                inventory.LeftUnjudged(editor, kNotReached, ButtonPlace(*button));
+            else
+                for (const Key& k : walk.meant) inventory.LeftUnjudged(editor, kNotReached, PlaceToken(k));
             return;
         }
         const std::map<Key, QString> typed = walk.typed;
@@ -226,18 +234,24 @@ protected:
         EXPECT_TRUE(g_lanSocket.Connect(QStringLiteral("127.0.0.1"), controller_.serverPort(), 2000));
         g_lastTransactionTick = clock.Now();
         std::vector<EditorButton> buttons;
-        WalkOne(walk, what, [&](ui::Dialog&) {
+        WalkOne(walk, what, what, [&](ui::Dialog&) {
             TickWhileOpen();
             MoveCurrentCard(walk, what);
-        }, {}, &buttons);
+        }, {}, nullptr, &buttons);
         if (!dialogs) buttons.clear();
         for (const EditorButton& b : buttons) {
             const std::string where = what + ", button \"" + ui::WithoutMnemonics(b.caption).toStdString() + "\"";
             walk.fields.clear();
-            WalkOne(walk, where, [&](ui::Dialog&) { MoveCurrentCard(walk, where); },
-                    {[b](ui::Dialog& editor) { Press(editor, b); }});
+            WalkOne(walk, what, where, [&](ui::Dialog&) { MoveCurrentCard(walk, where); },
+                    {[b](ui::Dialog& editor) { Press(editor, b); }}, &b);
         }
         walk.through.clear();
+    }
+
+    // What the tick walk leaves unjudged, and where: a button by its page and id.
+    static constexpr const char* kNotReached = "not reached by the tick walk";
+    static std::string ButtonPlace(const EditorButton& b) {
+        return (b.page >= 0 ? std::to_string(b.page) + ":" : std::string()) + std::to_string(b.id);
     }
 
     test::FakeUsbAdapter usb_;   // no adapter: the main window looks for none of the machine's
