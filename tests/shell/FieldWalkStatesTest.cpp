@@ -58,6 +58,7 @@
 #include "ListPlaceJudge.h"
 #include "MenuDialogs.h"
 #include "cards/receivers/Karte_AV_QAM_Dlg.h"
+#include "cards/routers/RouterHardwarePage.h"
 #include "cards/routers/TsInputFunctions.h"
 #include "cards/tsproc/Karte_ServFilter_Hardware.h"
 #include "model/Bcd.h"
@@ -169,6 +170,14 @@ bool ComesBackOtherwise(int type, int list, const QString& entry) {
            std::any_of(std::begin(kEntriesLeftOut), std::end(kEntriesLeftOut), [&](const EntryLeftOut& o) {
                return std::count(o.types.begin(), o.types.end(), type) && o.list == list && entry == QLatin1String(o.entry);
            });
+}
+
+// A router's tuner kind closes the editor at its next tick and opens it
+// anew on its first page: what the round chose there is the reopened
+// editor's, a state of its own, not a page stored with OK.
+bool RebuildsTheEditor(int type, int control) {
+    const planning::CardEditorClass* editor = type ? planning::CardEditorClassOf(type) : nullptr;
+    return editor && std::string(editor->name) == "Karte_Router_Sheet" && control == routers::IDC_TUNER_A;
 }
 
 QComboBox* ListWithId(ui::Dialog& dlg, int id) {
@@ -655,7 +664,7 @@ protected:
             sheet = dynamic_cast<cards::CardSheetEditor*>(&d) != nullptr;
             for (const Choice& c : ChoicesOf(d)) {
                 const auto* list = qobject_cast<const QComboBox*>(ControlOf(d.Widget(), c));
-                if (c.press || c.tabs.empty() || LeftOutAfterTyping(walk.cardType, c.id) ||
+                if (c.press || c.tabs.empty() || LeftOutAfterTyping(walk.cardType, c.id) || RebuildsTheEditor(walk.cardType, c.id) ||
                     (list && ComesBackOtherwise(walk.cardType, c.id, list->itemText(c.entry))))
                     continue;
                 std::vector<Choice>& on = pages[c.tabs].choices;
