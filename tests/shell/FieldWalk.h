@@ -1603,11 +1603,14 @@ private:
         } else if (!ShowNestedTabs(dlg, live, before, outer)) {
             return false;
         }
-        for (const auto& [tabs, index] : was)
+        for (const auto& tab : was) {
+            const QPointer<QTabBar>& tabs = tab.first;
+            const int index = tab.second;
             if (tabs && tabs->isVisibleTo(root) && index >= 0 && index < tabs->count() &&
                 !Commit(dlg, live, before, kLeavingAPage, [&] { ClickTab(tabs, index); },
                         [&] { return tabs && tabs->currentIndex() == index; }))
                 return false;
+        }
         return true;
     }
 
