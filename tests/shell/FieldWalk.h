@@ -967,10 +967,7 @@ inline std::optional<QString> EightMegahertzAbove(const QString& leader) {
     const std::optional<Decimal> d = Decimal::Parse(leader);
     const std::optional<long long> tenths = d && !d->negative ? Scaled(leader, 1) : std::nullopt;
     if (!tenths || *tenths + 80 > 9999) return std::nullopt;
-    // In as many places before the comma as the leader shows ("008,0" beside "000,0").
-    QString above = FromScaled(*tenths + 80, 1, QLatin1Char(','));
-    while (above.indexOf(QLatin1Char(',')) < leader.trimmed().indexOf(QLatin1Char(','))) above.prepend(QLatin1Char('0'));
-    return above;
+    return FromScaled(*tenths + 80, 1, QLatin1Char(','));
 }
 
 inline const Follower kFollowers[] = {
@@ -1569,7 +1566,8 @@ private:
             if (!expected) continue;
             places[follower->key] = DecimalsOf(*expected);
             ++followsJudged;
-            if (follower->edit->text() != *expected)
+            // The number the rule gives, with the leading zeros the field shows or not ("008,0", "8,0").
+            if (!SameNumber(fieldwalk::Kind::Decimal, *expected, follower->edit->text(), places[follower->key]))
                 Problem(follower->key, "field " + std::to_string(rule.leader.id) + " shows \"" +
                                            leader->edit->text().toStdString() + "\", this field \"" +
                                            follower->edit->text().toStdString() + "\" where it follows with \"" +
