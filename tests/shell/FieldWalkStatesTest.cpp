@@ -741,6 +741,9 @@ protected:
                     walk.unreached.size() != unreachedBefore)
                     continue;
                 BackToBase();
+                // The planning window shows the project as read: it stores its
+                // rows' texts into the card as an editor opens.
+                dlg.RefreshUnitView();
                 walk.subject = round + (looked ? " once every tab was shown" : "");
                 std::cout << walk.subject << "\n";
                 WalkRounds(walk, walk.subject, open, {r});
