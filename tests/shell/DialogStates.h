@@ -358,8 +358,43 @@ inline void LookThroughTabs(ui::Dialog& dlg) {
     QCoreApplication::sendPostedEvents();
 }
 
-// Makes the choice in the open dialog as the user does.
-inline Made MakeChoice(ui::Dialog& dlg, const Choice& c) {
+// What every control of the open dialog shows on its built pages, by the
+// tabs that show it and its id (its place where it has none): a text
+// field's or list's text, a box's or radio button's tick, marked where it
+// is greyed. A control its page hides shows nothing.
+inline std::map<std::string, QString> ShownEverywhere(ui::Dialog& dlg) {
+    QWidget* root = dlg.Widget();
+    std::map<std::string, QString> out;
+    if (!root) return out;
+    ControlIds ids;
+    for (QWidget* w : root->findChildren<QWidget*>()) {
+        auto* list = qobject_cast<QComboBox*>(w);
+        auto* edit = qobject_cast<QLineEdit*>(w);
+        auto* box = qobject_cast<QAbstractButton*>(w);
+        QString shown;
+        if (list) shown = list->currentText();
+        else if (edit && !qobject_cast<QComboBox*>(edit->parentWidget())) shown = edit->text();
+        else if (box && box->isCheckable()) shown = box->isChecked() ? QStringLiteral("ticked") : QStringLiteral("clear");
+        else continue;
+        if (!ShownWithItsTabs(root, w)) continue;
+        if (!w->isEnabled()) shown += QStringLiteral(" (greyed)");
+        std::string where;
+        for (const QString& tab : TabsOf(root, w)) where += "\"" + tab.toStdString() + "\", ";
+        if (const int id = ids.Of(w)) {
+            where += "control " + std::to_string(id);
+        } else {
+            where += "the control at";
+            for (int index : PathOf(root, w)) where += " " + std::to_string(index);
+        }
+        out[where] = shown;
+    }
+    return out;
+}
+
+// Makes the choice in the open dialog as the user does; with `lookThrough`,
+// every tab is shown after a choice that changed the control, as the user
+// looks at what it did; without, the choice's page stays the one shown.
+inline Made MakeChoice(ui::Dialog& dlg, const Choice& c, bool lookThrough = true) {
     QWidget* root = dlg.Widget();
     QWidget* w = ControlOf(root, c);
     if (!qobject_cast<QComboBox*>(w) && !qobject_cast<QAbstractButton*>(w)) return Made::Gone;
@@ -388,7 +423,7 @@ inline Made MakeChoice(ui::Dialog& dlg, const Choice& c) {
     }
     QCoreApplication::sendPostedEvents();
     TickPages(dlg);
-    if (changed) LookThroughTabs(dlg);
+    if (changed && lookThrough) LookThroughTabs(dlg);
     return Made::Yes;
 }
 

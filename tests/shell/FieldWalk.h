@@ -1094,6 +1094,8 @@ inline const char* const kStateRefusals[] = {
     // it refuses its ids with; the focus then goes to the name, no number
     // field.
     "Bitte geben Sie einen gültigen Namen, Typ, Service-ID",
+    // A router's outputs each need a drop filter; an input switched off keeps none.
+    "Jedem Ausgang muß mindestens ein Drop-Filter",
 };
 
 inline bool StateRefusal(const QString& message) {
@@ -1279,6 +1281,11 @@ public:
     // makes after typing. It leaves in `typed` what each field is then to
     // give back.
     std::function<void(ui::Dialog&)> afterTyping;
+    // OK is pressed on the page the round typed, with no other tab shown
+    // after the typing; with `lookThroughFirst`, every tab is shown first
+    // and then that page again: the round to compare it with.
+    bool storeOnTheShownPage = false;
+    bool lookThroughFirst = false;
     // The page of a sheet typed last (-1: the pages in their order): the
     // page of the choice made after typing, which finds what was typed there
     // not yet stored, as leaving a page stores it.
@@ -1492,8 +1499,14 @@ private:
         }
         // Every tab shown between typing and storing, and the pages' ticks
         // run after each: what a tab switch or a tick does to what was typed
-        // is kept or refused like the rest.
-        if (editor && outer)
+        // is kept or refused like the rest. A round that stores on the page
+        // it typed shows no other tab, or, to compare with, every tab and
+        // then that page again.
+        if (storeOnTheShownPage) {
+            if (lookThroughFirst && !LookThroughAndBack(dlg, live, before, outer)) return ended();
+            // The ticks run while the user is about to store.
+            if (!Commit(dlg, live, before, kATick, [&] { TickAndAnswer(dlg, live); }, [] { return true; })) return ended();
+        } else if (editor && outer)
             for (int page = 0; page < editor->Sheet().GetPageCount(); ++page) {
                 if (!Commit(dlg, live, before, kLeavingAPage, [&] { ShowPage(*editor, outer, page); },
                             [&] { return editor->Sheet().GetActiveIndex() == page; }) ||
@@ -1558,7 +1571,8 @@ private:
             if (!expected) continue;
             places[follower->key] = DecimalsOf(*expected);
             ++followsJudged;
-            if (follower->edit->text() != *expected)
+            // The number the rule gives, with the leading zeros the field shows or not ("008,0", "8,0").
+            if (!SameNumber(fieldwalk::Kind::Decimal, *expected, follower->edit->text(), places[follower->key]))
                 Problem(follower->key, "field " + std::to_string(rule.leader.id) + " shows \"" +
                                            leader->edit->text().toStdString() + "\", this field \"" +
                                            follower->edit->text().toStdString() + "\" where it follows with \"" +
@@ -1567,6 +1581,40 @@ private:
             followed.insert(follower->key);
             refused.erase(follower->key);
         }
+    }
+
+    // Shows every tab, each switch stored as the user's, then the tabs that
+    // were shown before again, the outer first.
+    bool LookThroughAndBack(ui::Dialog& dlg, const std::vector<LiveField>& live, const std::map<Key, QString>& before,
+                            QTabBar* outer) {
+        QWidget* root = dlg.Widget();
+        std::vector<std::pair<QPointer<QTabBar>, int>> was;
+        for (QTabBar* tabs : root->findChildren<QTabBar*>()) was.emplace_back(tabs, tabs->currentIndex());
+        const auto depth = [root](const QWidget* w) {
+            int d = 0;
+            for (; w && w != root; w = w->parentWidget()) ++d;
+            return d;
+        };
+        std::stable_sort(was.begin(), was.end(), [&](const auto& a, const auto& b) { return depth(a.first) < depth(b.first); });
+        auto* editor = dynamic_cast<cards::CardSheetEditor*>(&dlg);
+        if (editor && outer) {
+            for (int page = 0; page < editor->Sheet().GetPageCount(); ++page)
+                if (!Commit(dlg, live, before, kLeavingAPage, [&] { ShowPage(*editor, outer, page); },
+                            [&] { return editor->Sheet().GetActiveIndex() == page; }) ||
+                    !ShowNestedTabs(dlg, live, before, outer))
+                    return false;
+        } else if (!ShowNestedTabs(dlg, live, before, outer)) {
+            return false;
+        }
+        for (const auto& tab : was) {
+            const QPointer<QTabBar>& tabs = tab.first;
+            const int index = tab.second;
+            if (tabs && tabs->isVisibleTo(root) && index >= 0 && index < tabs->count() &&
+                !Commit(dlg, live, before, kLeavingAPage, [&] { ClickTab(tabs, index); },
+                        [&] { return tabs && tabs->currentIndex() == index; }))
+                return false;
+        }
+        return true;
     }
 
     static void ShowPage(cards::CardSheetEditor& editor, QTabBar* outer, int page) {

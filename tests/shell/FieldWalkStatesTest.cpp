@@ -59,6 +59,7 @@
 #include "MenuDialogs.h"
 #include "cards/receivers/Karte_AV_QAM_Dlg.h"
 #include "cards/receivers/TentrixEditor.h"
+#include "cards/routers/RouterHardwarePage.h"
 #include "cards/routers/TsInputFunctions.h"
 #include "cards/tsproc/Karte_ServFilter_Hardware.h"
 #include "model/Bcd.h"
@@ -174,6 +175,29 @@ const EntryLeftOut kEntriesLeftOut[] = {
     {IDC_PROJDATA_UNIT_COUNT, "0", {0}, "the file keeps the bus controller's settings with each base unit"},
     {1508, "- 20,0 dB", {91, 92}, "a channel without a name and with level code 0 gets a new card's audio mode and level"},
 };
+
+// A list entry that comes back otherwise than chosen by one of the rules
+// above: the list shows a part of the dialog, the editor sets it anew as it
+// opens, or the entry is left out.
+bool ComesBackOtherwise(int type, int list, const QString& entry) {
+    return std::any_of(std::begin(kListsThatShowAPart), std::end(kListsThatShowAPart),
+                       [&](const PartList& p) { return p.list == list && p.type == type; }) ||
+           std::any_of(std::begin(kListsSetOnOpening), std::end(kListsSetOnOpening),
+                       [&](const ListSetOnOpening& o) {
+                           return std::count(o.types.begin(), o.types.end(), type) && std::count(o.lists.begin(), o.lists.end(), list);
+                       }) ||
+           std::any_of(std::begin(kEntriesLeftOut), std::end(kEntriesLeftOut), [&](const EntryLeftOut& o) {
+               return std::count(o.types.begin(), o.types.end(), type) && o.list == list && entry == QLatin1String(o.entry);
+           });
+}
+
+// A router's tuner kind closes the editor at its next tick and opens it
+// anew on its first page: what the round chose there is the reopened
+// editor's, a state of its own, not a page stored with OK.
+bool RebuildsTheEditor(int type, int control) {
+    const planning::CardEditorClass* editor = type ? planning::CardEditorClassOf(type) : nullptr;
+    return editor && std::string(editor->name) == "Karte_Router_Sheet" && control == routers::IDC_TUNER_A;
+}
 
 QComboBox* ListWithId(ui::Dialog& dlg, int id) {
     for (QComboBox* list : dlg.Widget()->findChildren<QComboBox*>())
@@ -646,6 +670,165 @@ protected:
         walk.enter = nullptr;
         walk.through.clear();
         ProgramSettingsBack();
+    }
+
+    // Each page of an editor's sheet, and of each sheet nested in a page, is
+    // once the page OK is pressed on: shown through its tabs, each of its
+    // controls set the other way (a list at another entry), its fields typed
+    // with values of their own, and stored with OK while it is shown, as a
+    // user does who looks at no other page. The reopened editor shows what
+    // was typed and the entries chosen, and on every page what the same
+    // round shows where every tab was shown before OK: leaving a page stores
+    // it, so OK stores the page shown as leaving it does, and what a choice
+    // does to another page is stored without that page being shown again.
+    // `walkedPages` keeps the pages walked, by their tabs, over the calls:
+    // each is walked once.
+    void WalkStoredOnItsPage(WalkDesktop& walk, const std::string& subject, const std::function<void()>& open,
+                             std::set<std::vector<QString>>& walkedPages, std::set<QString>& walked, std::set<QString>& unwalked) {
+        // The editor stored once untouched, so that the rounds compared start
+        // from the card as the planning window keeps it after an editor closed.
+        Look(walk, open, {}, [](ui::Dialog& d) {
+            if (ui::Control* ok = d.Item(ui::IDOK)) static_cast<ui::Button*>(ok)->Click();
+        });
+        KeepBase();
+        struct Page {
+            std::vector<Choice> choices;   // one of each control
+            bool typed = false;            // the page has fields to type
+        };
+        std::map<std::vector<QString>, Page> pages;
+        bool sheet = false;
+        Look(walk, open, {}, [&](ui::Dialog& d) {
+            sheet = dynamic_cast<cards::CardSheetEditor*>(&d) != nullptr;
+            for (const Choice& c : ChoicesOf(d)) {
+                const auto* list = qobject_cast<const QComboBox*>(ControlOf(d.Widget(), c));
+                if (c.press || c.tabs.empty() || LeftOutAfterTyping(walk.cardType, c.id) || RebuildsTheEditor(walk.cardType, c.id) ||
+                    (list && ComesBackOtherwise(walk.cardType, c.id, list->itemText(c.entry))))
+                    continue;
+                std::vector<Choice>& on = pages[c.tabs].choices;
+                if (std::none_of(on.begin(), on.end(), [&](const Choice& o) { return o.path == c.path; })) on.push_back(c);
+            }
+            for (const LiveField& f : LiveFields(d, nullptr))
+                if (std::vector<QString> tabs = TabsOf(d.Widget(), f.edit); !tabs.empty()) pages[tabs].typed = true;
+            for (QTabBar* bar : d.Widget()->findChildren<QTabBar*>())
+                for (int t = 0; t < bar->count(); ++t) unwalked.insert(bar->tabText(t));
+        });
+        for (const auto& [tabs, page] : pages)
+            for (const QString& t : tabs) walked.insert(t);
+        if (!sheet) {
+            walk.problems.push_back(subject + ": the editor has no pages");
+            return;
+        }
+        for (const auto& [tabs, page] : pages) {
+            if (!walkedPages.insert(tabs).second) continue;
+            std::string on;
+            for (const QString& t : tabs) on += (on.empty() ? "\"" : " / \"") + t.toStdString() + "\"";
+            // A state the choices leave the card unable to store is no round
+            // of the page: its fields are typed without them.
+            if (!OnItsPageAndLookedThrough(walk, subject + ", OK on page " + on, open, tabs, page.choices, page.typed) &&
+                !page.choices.empty() && page.typed)
+                OnItsPageAndLookedThrough(walk, subject + ", OK on page " + on + " with no choice made", open, tabs, {}, true);
+        }
+        BackToBase();
+    }
+
+    // One round of `WalkStoredOnItsPage` twice: OK pressed on the page, and
+    // OK pressed on it once every tab was shown; both must end alike and
+    // leave the same card behind. False where both ended in a refusal of
+    // the card's state.
+    bool OnItsPageAndLookedThrough(WalkDesktop& walk, const std::string& round, const std::function<void()>& open,
+                                   const std::vector<QString>& tabs, const std::vector<Choice>& choices, bool typed) {
+        const size_t problemsBefore = walk.problems.size();
+        std::map<std::string, QString> shown[2];
+        KeptRecords kept[2];
+        bool read[2] = {false, false};
+        std::string unreached[2];
+        for (int looked : {0, 1}) {
+            const size_t unreachedBefore = walk.unreached.size();
+            auto chosen = std::make_shared<std::vector<ListChosen>>();
+            const std::set<Key> untypedBefore = walk.untyped;
+            walk.enter = [&walk, &tabs, &choices, chosen](ui::Dialog& d) {
+                QWidget* root = d.Widget();
+                // The page shown through its tabs, by a field on it (a choice shows its own).
+                for (const LiveField& f : LiveFields(d, nullptr))
+                    if (TabsOf(root, f.edit) == tabs) {
+                        ShowTabsOf(root, Choice{PathOf(root, f.edit), -1, true, 0, {}, tabs});
+                        break;
+                    }
+                std::vector<Choice> made;
+                for (const Choice& c : choices)
+                    if (MakeChoice(d, c, false) == Made::Yes) made.push_back(c);
+                *chosen = ListsChosen(d, made);
+                // Only the page's own fields are typed.
+                for (const LiveField& f : LiveFields(d, nullptr))
+                    if (TabsOf(root, f.edit) != tabs) walk.untyped.insert(f.key);
+                for (const Key& key : KeysOfEditableChosen(d, *chosen)) walk.untyped.insert(key);
+            };
+            walk.whenRead = [&, chosen, looked](ui::Dialog& d) {
+                JudgeListsBack(d, *chosen, walk);
+                shown[looked] = ShownEverywhere(d);
+                kept[looked] = RecordsOfTheWalkedCard();
+                read[looked] = true;
+            };
+            walk.storeOnTheShownPage = true;
+            walk.lookThroughFirst = looked != 0;
+            walk.inventoried = false;
+            // A page whose choices leave no field to type is stored as they leave it.
+            for (Round r : {Round::ValueOfItsOwn, Round::Own}) {
+                if ((r == Round::ValueOfItsOwn && !typed) || read[looked] || walk.problems.size() != problemsBefore ||
+                    walk.unreached.size() != unreachedBefore)
+                    continue;
+                BackToBase();
+                // The planning window shows the project as read: it stores its
+                // rows' texts into the card as an editor opens.
+                dlg.RefreshUnitView();
+                walk.subject = round + (looked ? " once every tab was shown" : "");
+                std::cout << walk.subject << "\n";
+                WalkRounds(walk, walk.subject, open, {r});
+            }
+            if (walk.unreached.size() != unreachedBefore) {
+                const std::string& u = walk.unreached.back();
+                unreached[looked] = u.substr(u.find("): ", walk.subject.size()) + 3);
+            }
+            walk.inventoried = true;
+            walk.storeOnTheShownPage = false;
+            walk.lookThroughFirst = false;
+            walk.whenRead = nullptr;
+            walk.enter = nullptr;
+            walk.untyped = untypedBefore;
+            ProgramSettingsBack();
+        }
+        if (walk.problems.size() != problemsBefore) return true;
+        if (unreached[0] != unreached[1]) {
+            const auto told = [](const std::string& u) { return u.empty() ? std::string("stores") : "is refused: \"" + u + "\""; };
+            walk.problems.push_back(round + ": OK " + told(unreached[0]) + ", where once every tab was shown it " + told(unreached[1]));
+            return true;
+        }
+        if (!unreached[0].empty()) return false;
+        if (!read[0] || !read[1]) {
+            walk.problems.push_back(round + ": the round is not read back");
+            return true;
+        }
+        for (const auto& [where, text] : shown[1]) {
+            const auto it = shown[0].find(where);
+            if (it == shown[0].end() || it->second != text)
+                walk.problems.push_back(round + ": " + where + " shows \"" +
+                                        (it == shown[0].end() ? std::string("nothing") : it->second.toStdString()) +
+                                        "\" after reopening, where it shows \"" + text.toStdString() +
+                                        "\" once every tab was shown before OK");
+        }
+        const auto same = [&](const std::vector<uint8_t> KeptRecords::*record, const char* name) {
+            const std::vector<uint8_t>& a = kept[0].*record;
+            const std::vector<uint8_t>& b = kept[1].*record;
+            const auto at = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+            if (at.first == a.end()) return;
+            const size_t byte = size_t(at.first - a.begin());
+            walk.problems.push_back(round + ": the card's " + name + " keeps " + std::to_string(*at.first) + " at byte " +
+                                    std::to_string(byte) + ", where it keeps " + std::to_string(*at.second) +
+                                    " once every tab was shown before OK");
+        };
+        same(&KeptRecords::card, "record");
+        same(&KeptRecords::stream, "stream record");
+        return true;
     }
 
     // How deep choices lead to choices: a frontend switched on offers its
@@ -1210,8 +1393,9 @@ protected:
 // editor from one base (see Bases), and a share of the states. Stored: the
 // editor and the dialogs behind its buttons opened on a card whose stored
 // values lie beyond the fields' ranges, stored untouched, and with each base
-// switch made.
-enum class Part { Editor, Buttons, Stored };
+// switch made. Pages: an editor whose fields lie on a sheet's pages, each
+// page stored with OK where it is shown (`WalkStoredOnItsPage`).
+enum class Part { Editor, Buttons, Stored, Pages };
 struct StateCase {
     CardCase card;
     Part part;
@@ -1242,8 +1426,10 @@ std::vector<StateCase> StateCases() {
     for (const CardCase& c : EveryCardType()) {
         if (c.options != 0) continue;
         out.push_back({c, Part::Stored});
+        const planning::CardEditorClass* editor = planning::CardEditorClassOf(c.type);
+        // The editors on a sheet's pages are the "_Sheet" classes (the case fails on one that has none).
+        if (editor && std::string(editor->name).ends_with("_Sheet")) out.push_back({c, Part::Pages});
         for (Part p : {Part::Editor, Part::Buttons}) {
-            const planning::CardEditorClass* editor = planning::CardEditorClassOf(c.type);
             const Heavy* heavy = nullptr;
             for (const Heavy& h : kHeavy)
                 if (editor && std::string(editor->name) == h.editor && h.part == p) heavy = &h;
@@ -1262,7 +1448,7 @@ std::vector<StateCase> StateCases() {
 std::string StateCaseName(const ::testing::TestParamInfo<StateCase>& info) {
     const StateCase& c = info.param;
     return CardCaseName(::testing::TestParamInfo<CardCase>(c.card, info.index)) +
-           (c.part == Part::Editor ? "_Editor" : c.part == Part::Buttons ? "_Buttons" : "_Stored") + (c.base >= 0 ? "_Base" + std::to_string(c.base) : "") +
+           (c.part == Part::Editor ? "_Editor" : c.part == Part::Buttons ? "_Buttons" : c.part == Part::Pages ? "_Pages" : "_Stored") + (c.base >= 0 ? "_Base" + std::to_string(c.base) : "") +
            (c.shares > 1 ? "_Share" + std::to_string(c.share) : "");
 }
 
@@ -1332,6 +1518,18 @@ TEST_P(CardStateFieldWalk, EveryStateThatEnablesANumberFieldShowsBackWhatWasType
         }
         if (sc.part == Part::Editor) {
             WalkStates(walk, subject, openEditor, {});
+            continue;
+        }
+        if (sc.part == Part::Pages) {
+            std::set<std::vector<QString>> walkedPages;
+            std::set<QString> walked, tabs;
+            WalkStoredOnItsPage(walk, subject, openEditor, walkedPages, walked, tabs);
+            // The pages whose controls the bare card leaves greyed, with every option.
+            shelltest::SetCardOptions(0xFF);
+            WalkStoredOnItsPage(walk, subject + " with every option", openEditor, walkedPages, walked, tabs);
+            // A page with no control open to the user in either state has nothing to store.
+            for (const QString& t : tabs)
+                if (!walked.count(t)) std::cout << subject << ": page \"" << t.toStdString() << "\" offers no choice and no field\n";
             continue;
         }
         std::vector<EditorButton> buttons;

@@ -12,6 +12,8 @@
 #include "cards/common/LogbuchDlg.h"
 #include "cards/common/OutputTab.h"
 #include "cards/routers/MultiStandardInput.h"
+#include "cards/routers/OfflineRouting.h"
+#include "cards/routers/OutputSubSheet.h"
 #include "cards/routers/RouterHardwarePage.h"
 #include "cards/routers/RouterInputPages.h"
 #include "cards/routers/RouterOutputPages.h"
@@ -282,6 +284,11 @@ bool RouterSheet::StoreAll() {
         if (page->IsPageCreated() && !page->Store()) return false;
     }
     g_outputTab = outputTab;
+    // An input switched off keeps no filters, whichever page was shown: the
+    // routing pages that clear them store only while shown.
+    const unsigned outputs = PresentOutputs(IsRouter());
+    for (int o = 0; o < 4; ++o)
+        if (outputs & (1u << o)) ClearAbsentInputs(CardStream(Unit(), Slot()), o);
     const int o = OutputWithoutDropFilter(Unit(), Slot(), family_);
     if (o < 0) return true;
     ui::MessageBox(this,
