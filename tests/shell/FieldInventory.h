@@ -90,7 +90,6 @@ inline constexpr const char* kHidden =
 inline constexpr const char* kEmpty =
     "empty in every state walked: its entries come from a channel search or the card's answer, which the walk's plant does not give";
 inline constexpr const char* kOne = "greyed with its one entry in every state walked: nothing to choose";
-inline constexpr const char* kGreyedL = "greyed in every state walked: no choice of the dialog within two steps opens it";
 inline constexpr const char* kTwin4ChannelB =
     "channel B keeps no RF output parameters (\"Keine HF-Ausgangsparameter!\"): greyed by design";
 // The transmodulators' input pages (the inputs' TS-ID and ON-ID, the tuners
@@ -123,6 +122,8 @@ inline constexpr const char* kTsrNitOnOutputA =
     "the NIT's source and PID are set on output A's tab only: the other outputs' tabs grey them in every state";
 inline constexpr const char* kTsrSourceFollows =
     "the BAT takes the SDTactual's source and each schedule EIT its present/following EIT's: the TSR tabs grey them in every state";
+inline constexpr const char* kTsrOpenedByProcessing =
+    "the SDTother's and the EITother's sources open with the output's SI/PSI or EIT processing, whose box shows only once its caching is ticked: the base with every output's caching ticked chooses them";
 inline constexpr const char* kBesideNamedLeader =
     "the output beside a named channel goes where the planning window puts it, on the channel after: greyed by design";
 // The first entry that holds a place gives its reason.
@@ -319,7 +320,7 @@ inline const Unwalked kUnwalked[] = {
     {"Karte_QPSK_PAL", {102}, "", {"1315", "1319", "1323"}, kHidden},
     {"Karte_Quad_R_Sheet", {193, 194}, "", {"2/1:1883", "2/1:1790"}, kTsrNitOnOutputA},
     {"Karte_Quad_R_Sheet", {193, 194}, "", {"0:1215", "0:1217", "0:1224", "0:1235"}, kCodeRateAuto},
-    {"Karte_Quad_R_Sheet", {193, 194}, "", {"2/0:1792", "2/0:1794", "2/1:1792"}, kGreyedL},
+    {"Karte_Quad_R_Sheet", {193, 194}, "(as planned)", {"2/0:1792", "2/0:1794", "2/1:1792"}, kTsrOpenedByProcessing},
     {"Karte_Quad_R_Sheet", {193, 194}, "", {"2/0:1800", "2/0:1801", "2/0:1804", "2/1:1804"}, kTsrSourceFollows},
     {"Karte_Quad_R_Sheet", {193, 194}, "", {"1:1221", "1:1227", "1:1230", "1:1232", "1:1234", "1:1235", "1:1238",
      "1:1239", "1:1242", "1:1243", "1:2015", "2/0:1796", "2/0:1802", "2/0:1803", "2/1:1794", "2/1:1796", "2/1:1800",
@@ -380,7 +381,8 @@ inline const Unwalked kUnwalked[] = {
      kTsrNitOnOutputA},
     {"Karte_Router_Sheet", {248}, "", {"0:1912"},
      "input B's tuner is input A's kind (one kind for both tuners): the hardware page greys it in every state"},
-    {"Karte_Router_Sheet", {248}, "", {"3/0:1792", "3/0:1794", "3/1:1792", "3/2:1792", "3/3:1792"}, kGreyedL},
+    {"Karte_Router_Sheet", {248}, "", {"3/0:1792", "3/0:1794", "3/1:1792", "3/2:1792", "3/3:1792"},
+     "the SDTother's and the EITother's sources open with the output's SI/PSI or EIT processing, whose box shows only once its caching is ticked: no base of this card's walk has the caching ticked, which would take its four output tabs past the walk's time-out"},
     {"Karte_Router_Sheet", {248}, "", {"3/0:1800", "3/0:1801", "3/0:1804", "3/1:1804", "3/2:1804", "3/3:1804"},
      kTsrSourceFollows},
     {"Karte_Router_Sheet", {248}, "", {"1:1215", "1:1217"}, kCodeRateAuto},
