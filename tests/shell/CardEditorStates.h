@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <iterator>
 #include <map>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -82,14 +83,29 @@ inline void SetCardOptions(uint8_t options) {
 // in its list is no input's number.
 inline constexpr const char* kEditorsOfferingActiveInputs[] = {"Karte_Quad_TC_Sheet"};
 
-inline bool OffersActiveInputs(int type) {
+// Whether the type's editor is one of `editors` (by class name).
+inline bool EditedByOneOf(int type, std::span<const char* const> editors) {
     const planning::CardEditorClass* editor = planning::CardEditorClassOf(type);
-    return editor && std::any_of(std::begin(kEditorsOfferingActiveInputs), std::end(kEditorsOfferingActiveInputs),
+    return editor && std::any_of(editors.begin(), editors.end(),
                                  [editor](const char* name) { return std::string(editor->name) == name; });
 }
 
+inline bool OffersActiveInputs(int type) { return EditedByOneOf(type, kEditorsOfferingActiveInputs); }
+
 // The base's name in the walks' messages and in the inventory.
 inline constexpr const char* kInputsActiveButTheFirst = "every input's frontend but A's ticked and stored";
+
+// The four-channel routers, whose TSR tabs show a table's processing box only
+// while its caching is ticked: their editors are walked once more from a base
+// where the user ticked the SI/PSI and the EIT caching of every output and
+// stored, so that a walk's choice ticks the processing and the lists it
+// opens (SDTother, EITother) are chosen. The card's global processing stays
+// off, which would grey them at "global".
+inline constexpr const char* kEditorsCachingSiInABase[] = {"Karte_Quad_R_Sheet"};
+
+inline bool CachesSiInABase(int type) { return EditedByOneOf(type, kEditorsCachingSiInABase); }
+
+inline constexpr const char* kSiCachedOnEveryOutput = "every output's SI/PSI and EIT caching ticked and stored";
 
 // The routers whose outputs need a drop filter before their editor closes
 // with OK ("Jedem Ausgang muß mindestens ein Drop-Filter"): a planned card

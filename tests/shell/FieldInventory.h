@@ -95,9 +95,6 @@ inline constexpr const char* kHidden =
 inline constexpr const char* kEmpty =
     "empty in every state walked: its entries come from a channel search or the card's answer, which the walk's plant does not give";
 inline constexpr const char* kOne = "greyed with its one entry in every state walked: nothing to choose";
-inline constexpr const char* kGreyedF =
-    "greyed in every state walked and typed by no other walk: no choice of the dialog within two steps opens it";
-inline constexpr const char* kGreyedL = "greyed in every state walked: no choice of the dialog within two steps opens it";
 inline constexpr const char* kTwin4ChannelB =
     "channel B keeps no RF output parameters (\"Keine HF-Ausgangsparameter!\"): greyed by design";
 // The transmodulators' input pages (the inputs' TS-ID and ON-ID, the tuners
@@ -118,6 +115,20 @@ inline constexpr const char* kAnalogueNotSatellite =
     "a type that receives no satellite (74 to 77) has no sound carriers, bandwidth, de-emphasis, deviation or signal routing of its own: greyed in every state";
 inline constexpr const char* kAnalogueTwinNoSatellite =
     "a twin pair that receives no satellite has no SAT IF, input, sound carriers, bandwidth, de-emphasis or deviation of its own: greyed in every state";
+// The FM radio twins that keep no sound settings of their own.
+inline constexpr const char* kRadioNoSoundSettings =
+    "types 82 and 84 keep no sound settings (carriers, modulation, bandwidth, de-emphasis, audio mode, deviation): greyed in every state";
+// The twin QAM transmodulators whose firmware fixes their PID remaps.
+inline constexpr const char* kQamTwinRemapsFixed =
+    "the card's firmware fixes the PID remap pairs (all four on 114, 115, 116 and 124, pairs 2 to 4 on 112): the option pages grey them in every state";
+// The TSR tabs of the router family: what only output A sets, and the
+// tables that take their source from another one.
+inline constexpr const char* kTsrNitOnOutputA =
+    "the NIT's source and PID are set on output A's tab only: the other outputs' tabs grey them in every state";
+inline constexpr const char* kTsrSourceFollows =
+    "the BAT takes the SDTactual's source and each schedule EIT its present/following EIT's: the TSR tabs grey them in every state";
+inline constexpr const char* kTsrOpenedByProcessing =
+    "the SDTother's and the EITother's sources open with the output's SI/PSI or EIT processing, whose box shows only once its caching is ticked: the base with every output's caching ticked chooses them";
 inline constexpr const char* kBesideNamedLeader =
     "the output beside a named channel goes where the planning window puts it, on the channel after: greyed by design";
 inline constexpr const char* kTentrixServices =
@@ -187,11 +198,10 @@ inline const Unwalked kUnwalked[] = {
     {"", {0}, "HardwareConfiguration", {"2122"}, kHidden},
     {"", {0}, "SatInputM16OfA16InputUnitWithItsDistributionField", {"61253", "61254", "61255", "61269", "61270", "61271",
      "61285", "61286", "61287"}, "inputs 8 to 10: hidden while the distribution field is installed; the walk of the eight-slot unit chooses and types them"},
-    {"Karte_ADR_Twin_Sheet", {82}, "", {"0:1294", "1:1294"}, kGreyedF},
-    {"Karte_ADR_Twin_Sheet", {82, 84}, "", {"0:1296", "0:1297", "1:1296", "1:1297"}, kGreyedF},
-    {"Karte_ADR_Twin_Sheet", {82}, "", {"0:1295", "1:1295"}, kGreyedL},
-    {"Karte_ADR_Twin_Sheet", {82, 84}, "", {"0:1298", "0:1299", "0:1300", "0:1302", "0:1303", "1:1298", "1:1299",
-     "1:1300", "1:1302", "1:1303"}, kGreyedL},
+    {"Karte_ADR_Twin_Sheet", {82}, "", {"0:1294", "1:1294", "0:1295", "1:1295"},
+     "type 82 keeps only the name, the output frequency and the switch: its input frequency and input are greyed in every state"},
+    {"Karte_ADR_Twin_Sheet", {82, 84}, "", {"0:1296", "0:1297", "1:1296", "1:1297", "0:1298", "0:1299", "0:1300",
+     "0:1302", "0:1303", "1:1298", "1:1299", "1:1300", "1:1302", "1:1303"}, kRadioNoSoundSettings},
     {"Karte_AV_QAM_Dlg", {110}, "", {"1141", "1142", "1143"}, kHidden},
     {"Karte_AV_QAM_Dlg", {110, 111}, "", {"1131"}, kHidden},
     {"Karte_A_Dlg", {74, 75, 76, 77}, "", {"1032", "1033"}, kAnalogueNotSatellite},
@@ -209,11 +219,11 @@ inline const Unwalked kUnwalked[] = {
     {"Karte_A_TWIN_Sheet", {88}, "", {"3:1262"}, kBesideNamedLeader},
     {"Karte_A_TWIN_Sheet", {83, 86, 88}, "", {"0:1257", "0:1258", "1:1257", "1:1258"}, kAnalogueTwinNoSatellite},
     {"Karte_A_TWIN_Sheet", {83, 88}, "", {"0:1255", "1:1255"}, kAnalogueTwinNoSatellite},
-    {"Karte_A_TWIN_Sheet", {86}, "", {"0:1262", "1:1262"}, kGreyedF},
+    {"Karte_A_TWIN_Sheet", {86}, "", {"0:1262", "1:1262", "0:1263", "1:1263"},
+     "type 86 keeps no output settings of its own (no switch, audio mode or frequency): greyed in every state"},
     {"Karte_A_TWIN_Sheet", {88}, "", {"2:1255", "2:1257", "2:1258", "3:1255", "3:1257", "3:1258"}, kAnalogueTwinNoSatellite},
     {"Karte_A_TWIN_Sheet", {83, 86, 88}, "", {"0:1256", "0:1259", "0:1260", "0:1264", "1:1256", "1:1259", "1:1260",
      "1:1264"}, kAnalogueTwinNoSatellite},
-    {"Karte_A_TWIN_Sheet", {86}, "", {"0:1263", "1:1263"}, kGreyedL},
     {"Karte_A_TWIN_Sheet", {87}, "", {"1:1265"},
      "both channels share channel A's output filter: page B greys it in every state"},
     {"Karte_A_TWIN_Sheet", {88}, "", {"2:1256", "2:1259", "2:1260", "2:1264", "3:1256", "3:1259", "3:1260", "3:1264"}, kAnalogueTwinNoSatellite},
@@ -235,10 +245,12 @@ inline const Unwalked kUnwalked[] = {
      "0:1315", "0:1319", "1:1315", "1:1319"}, kEmpty},
     {"Karte_DVB_PAL_Twin_Sheet", {211, 216, 224, 225, 226, 227, 228, 229, 230, 231}, "", {"0:1320", "1:1320"}, kEmpty},
     {"Karte_DVB_PAL_Twin_Sheet", {91, 92, 209, 210, 211, 212, 213, 214, 215, 216, 224, 225, 226, 227, 230, 231}, "", {
-     "1:1286"}, kGreyedF},
-    {"Karte_DVB_PAL_Twin_Sheet", {92, 209, 211, 212, 213, 216, 224, 225}, "", {"1:1625"}, kGreyedL},
-    {"Karte_DVB_PAL_Twin_Sheet", {129}, "", {"0:1569", "1:1569"}, kGreyedL},
-    {"Karte_DVB_PAL_Twin_Sheet", {209, 210, 211, 217, 219, 226, 228, 230}, "", {"0:1814", "1:1814"}, kGreyedL},
+     "1:1286"}, "channel B's output follows channel A's, on the channel after (every type but 228 and 229): page B greys it in every state"},
+    {"Karte_DVB_PAL_Twin_Sheet", {92, 209, 211, 212, 213, 216, 224, 225}, "", {"1:1625"},
+     "channel B's RF channel filter is channel A's: page B greys it in every state"},
+    {"Karte_DVB_PAL_Twin_Sheet", {129}, "", {"0:1569", "1:1569"},
+     "type 129's satellite input keeps a search mode in place of the code rate: the code rate is greyed at \"auto\" in every state"},
+    {"Karte_DVB_PAL_Twin_Sheet", {209, 210, 211, 217, 219, 226, 228, 230}, "", {"0:1814", "1:1814"}, kNoSearchMode},
     {"Karte_DVB_PAL_Twin_Sheet", {91, 92}, "", {"0:1313", "1:1313"}, kHidden},
     {"Karte_DVB_PAL_Twin_Sheet", {91, 92, 129, 209, 210, 211, 212, 213, 214, 215, 216, 217, 218, 219, 222, 223, 224, 225, 226, 227, 228, 229, 230, 231}, "", {
      "0:1317"}, kHidden},
@@ -267,16 +279,17 @@ inline const Unwalked kUnwalked[] = {
      "1:1560"}, kHidden},
     {"Karte_D_Dlg", {96, 97, 103}, "", {"1128", "1727"}, kDirectEntryOnly},
     {"Karte_D_TWIN_Sheet", {112, 114, 115, 116, 124}, "", {"2:1235", "2:1236", "2:1237", "2:1238", "2:1239",
-     "2:1240", "3:1235", "3:1236", "3:1237", "3:1238", "3:1239", "3:1240"}, kGreyedF},
-    {"Karte_D_TWIN_Sheet", {114, 115, 116, 124}, "", {"2:1233", "2:1234", "3:1233", "3:1234"}, kGreyedF},
+     "2:1240", "3:1235", "3:1236", "3:1237", "3:1238", "3:1239", "3:1240"}, kQamTwinRemapsFixed},
+    {"Karte_D_TWIN_Sheet", {114, 115, 116, 124}, "", {"2:1233", "2:1234", "3:1233", "3:1234"}, kQamTwinRemapsFixed},
     {"Karte_D_TWIN_Sheet", {116, 124}, "", {"2:1229", "2:1230", "2:1231", "2:1232", "3:1229", "3:1230", "3:1231",
-     "3:1232"}, kGreyedF},
+     "3:1232"}, "types 116 and 124 carry the internet service's IDs in place of PID filters: the option pages grey the PID filters in every state"},
     {"Karte_D_TWIN_Sheet", {98, 112, 113, 114, 115, 116, 120, 121, 123, 124, 242, 245, 246}, "", {"0:1215", "0:1226"}, kDirectEntryOnly},
-    {"Karte_D_TWIN_Sheet", {112, 113, 114, 115, 116, 120, 121, 122, 123, 124, 144, 145, 146, 147, 148, 208, 242, 245, 246}, "", {
-     "1:1227"}, kGreyedL},
+    {"Karte_D_TWIN_Sheet", {112, 115, 116}, "", {"0:1227", "1:1227"},
+     "types 112, 115 and 116 choose no spacing (channel B lies 8 MHz above A): the spacing shows greyed at \"8,00\" in every state"},
+    {"Karte_D_TWIN_Sheet", {113, 114, 120, 121, 122, 123, 124, 144, 145, 146, 147, 148, 208, 242, 245, 246}, "", {
+     "1:1227"}, "channel A chooses the spacing of both channels: page B greys it in every state"},
     {"Karte_D_TWIN_Sheet", {112, 113, 114, 115, 116, 120, 121, 123, 124}, "", {"0:1228", "1:1228"}, kNoSearchMode},
     {"Karte_D_TWIN_Sheet", {112, 113, 114, 115, 116, 120, 121, 123, 124, 242, 245, 246}, "", {"1:1215", "1:1226"}, kDirectEntryOnly},
-    {"Karte_D_TWIN_Sheet", {112, 115, 116}, "", {"0:1227"}, kGreyedL},
     {"Karte_D_TWIN_Sheet", {98}, "", {"0:1227", "1:1384", "1:1386"}, kHidden},
     {"Karte_D_TWIN_Sheet", {98, 112, 113, 114, 115, 116, 120, 121, 122, 123, 124, 144, 145, 208, 242, 245, 246}, "", {
      "0:1988", "0:1989"}, kHidden},
@@ -309,12 +322,13 @@ inline const Unwalked kUnwalked[] = {
     {"Karte_D_Twin4_Sheet", {117, 118, 244, 247}, "", {"0:1221", "0:1227", "1:1227"}, kHidden},
     {"Karte_QPSK_PAL", {102, 104}, "", {"1313"}, kEmpty},
     {"Karte_QPSK_PAL", {104}, "", {"1315", "1319"}, kEmpty},
-    {"Karte_QPSK_PAL", {102}, "", {"1316"}, kGreyedL},
+    {"Karte_QPSK_PAL", {102}, "", {"1316"},
+     "type 102 puts out FM radio: the audio mode is greyed at \"Stereo\" in every state"},
     {"Karte_QPSK_PAL", {102}, "", {"1315", "1319", "1323"}, kHidden},
-    {"Karte_Quad_R_Sheet", {193, 194}, "", {"2/1:1883"}, kGreyedF},
+    {"Karte_Quad_R_Sheet", {193, 194}, "", {"2/1:1883", "2/1:1790"}, kTsrNitOnOutputA},
     {"Karte_Quad_R_Sheet", {193, 194}, "", {"0:1215", "0:1217", "0:1224", "0:1235"}, kCodeRateAuto},
-    {"Karte_Quad_R_Sheet", {193, 194}, "", {"2/0:1792", "2/0:1794",
-     "2/0:1800", "2/0:1801", "2/0:1804", "2/1:1790", "2/1:1792", "2/1:1804"}, kGreyedL},
+    {"Karte_Quad_R_Sheet", {193, 194}, "(as planned)", {"2/0:1792", "2/0:1794", "2/1:1792"}, kTsrOpenedByProcessing},
+    {"Karte_Quad_R_Sheet", {193, 194}, "", {"2/0:1800", "2/0:1801", "2/0:1804", "2/1:1804"}, kTsrSourceFollows},
     {"Karte_Quad_R_Sheet", {193, 194}, "", {"1:1221", "1:1227", "1:1230", "1:1232", "1:1234", "1:1235", "1:1238",
      "1:1239", "1:1242", "1:1243", "1:2015", "2/0:1796", "2/0:1802", "2/0:1803", "2/1:1794", "2/1:1796", "2/1:1800",
      "2/1:1801", "2/1:1802", "2/1:1803", "2/1:1886"}, kHidden},
@@ -322,7 +336,8 @@ inline const Unwalked kUnwalked[] = {
     {"Karte_Quad_SF_Sheet", {151}, "", {"1:1236"},
      "type 151 keeps its outputs in one row (A1 to A4): the output page greys A3's frequency in every state"},
     {"Karte_Quad_SF_Sheet", {152, 153}, "", {"0:1215", "0:1217"}, kCodeRateAuto},
-    {"Karte_Quad_SF_Sheet", {152, 153}, "", {"0:1218", "0:1219"}, kGreyedL},
+    {"Karte_Quad_SF_Sheet", {152, 153}, "", {"0:1218", "0:1219"},
+     "the two-channel types (152, 153) take channel A from card input A and B from B: the input page greys the card-input lists in every state"},
     {"Karte_Quad_SF_Sheet", {152, 153}, "", {"0:1220", "0:1221", "0:1222", "0:1223", "0:1224", "0:1225", "0:1230", "0:1231", "0:1232", "0:1233", "0:1234", "0:1235", "0:1238", "0:1239", "0:1304", "0:1305", "0:1306", "0:1307"}, kHidden},
     {"Karte_Quad_SF_Sheet", {152, 153}, "", {"0:1236", "0:1237"}, kOne},
     {"Karte_Quad_SF_Sheet", {152, 153, 154, 155, 156}, "", {"1:1216", "1:1229"},
@@ -369,11 +384,15 @@ inline const Unwalked kUnwalked[] = {
      "3:2159", "3:2162", "3:2163"}, kOne},
     {"Karte_Quad_TC_Sheet", {198, 199, 200, 201, 206}, "", {"3:2156", "3:2157", "3:2160", "3:2161", "3:2164",
      "3:2165"}, kOne},
-    {"Karte_Router_Sheet", {248}, "", {"3/1:1883", "3/2:1883", "3/3:1883"}, kGreyedF},
+    {"Karte_Router_Sheet", {248}, "", {"3/1:1883", "3/2:1883", "3/3:1883", "3/1:1790", "3/2:1790", "3/3:1790"},
+     kTsrNitOnOutputA},
+    {"Karte_Router_Sheet", {248}, "", {"0:1912"},
+     "input B's tuner is input A's kind (one kind for both tuners): the hardware page greys it in every state"},
+    {"Karte_Router_Sheet", {248}, "", {"3/0:1792", "3/0:1794", "3/1:1792", "3/2:1792", "3/3:1792"},
+     "the SDTother's and the EITother's sources open with the output's SI/PSI or EIT processing, whose box shows only once its caching is ticked: no base of this card's walk has the caching ticked, which would take its four output tabs past the walk's time-out"},
+    {"Karte_Router_Sheet", {248}, "", {"3/0:1800", "3/0:1801", "3/0:1804", "3/1:1804", "3/2:1804", "3/3:1804"},
+     kTsrSourceFollows},
     {"Karte_Router_Sheet", {248}, "", {"1:1215", "1:1217"}, kCodeRateAuto},
-    {"Karte_Router_Sheet", {248}, "", {"0:1912", "3/0:1792", "3/0:1794", "3/0:1800", "3/0:1801",
-     "3/0:1804", "3/1:1790", "3/1:1792", "3/1:1804", "3/2:1790", "3/2:1792", "3/2:1804", "3/3:1790", "3/3:1792",
-     "3/3:1804"}, kGreyedL},
     {"Karte_Router_Sheet", {248}, "", {"2:1221", "2:1227", "2:1231", "2:1233", "2:1234", "2:1235", "2:1236",
      "2:1237", "3/0:1796", "3/0:1802", "3/0:1803", "3/1:1794", "3/1:1796", "3/1:1800", "3/1:1801", "3/1:1802",
      "3/1:1803", "3/1:1886", "3/2:1794", "3/2:1796", "3/2:1800", "3/2:1801", "3/2:1802", "3/2:1803", "3/2:1886",
@@ -397,14 +416,16 @@ inline const Unwalked kUnwalked[] = {
      "0:1563", "0:1565"}, kHidden},
     {"Karte_Tentrix_Sheet", {128, 132, 220}, "", {"0:1211", "0:1212", "0:1214", "0:1215", "0:1216", "0:1217", "0:1226",
      "0:1227"}, kHidden},
-    {"Karte_Terr_Twin_Sheet", {160, 161}, "", {"1:1843"}, kGreyedF},
+    {"Karte_Terr_Twin_Sheet", {160, 161}, "", {"1:1843"},
+     "channel B's output frequency opens only while B's output channel is \"frei\", which the planning window sets (the editor names no output channel); the walks plan B on none"},
     {"Karte_Terr_Twin_Sheet", {109, 160}, "", {"0:1844"}, kHidden},
     {"Karte_Terr_Twin_Sheet", {160}, "", {"1:1844"}, kHidden},
     {"", {0}, "ProjectData", {"1726"},
      "the controller's IP address opens only with the bus system ticked, a generation that speaks TCP/IP (NK4, IP gateway) and \"TCP/IP\" ticked: three choices"},
     {"", {0}, "ProjectData", {"1359"}, kOne},
     {"", {0}, "SatIfDistribution", {"1513"}, kEmpty},
-    {"", {0}, "SatInputM16", {"61295"}, kGreyedL},
+    {"", {0}, "SatInputM16", {"61295"},
+     "the distribution field's mode opens only with the field installed, a setting of the hardware configuration that this dialog greys; the walk of the unit with its field chooses it"},
 };
 
 // What a round left unjudged, and why it may: a round ended before it

@@ -61,6 +61,7 @@
 #include "cards/receivers/TentrixEditor.h"
 #include "cards/routers/RouterHardwarePage.h"
 #include "cards/routers/TsInputFunctions.h"
+#include "cards/routers/TsrConfigPages.h"
 #include "cards/tsproc/Karte_ServFilter_Hardware.h"
 #include "model/Bcd.h"
 #include "model/CardTypeSettings.h"
@@ -1114,12 +1115,14 @@ protected:
     // list kept for reopening chosen in the editor and stored with OK; for
     // the dialogs behind the buttons (`buttons`) of an editor whose dialogs
     // offer the active inputs, also every input's frontend but the first
-    // ticked and stored.
+    // ticked and stored; for a four-channel router's editor itself, also
+    // every output's SI/PSI and EIT caching ticked and stored.
     std::vector<std::pair<std::string, std::function<void(ui::Dialog&)>>> Bases(WalkDesktop& walk, int type,
                                                                                  const std::function<void()>& open,
                                                                                  bool buttons) {
         std::vector<std::pair<std::string, std::function<void(ui::Dialog&)>>> out{{"as planned", nullptr}};
         if (buttons && shelltest::OffersActiveInputs(type)) out.push_back({shelltest::kInputsActiveButTheFirst, &TickFrontendsButTheFirst});
+        if (!buttons && shelltest::CachesSiInABase(type)) out.push_back({shelltest::kSiCachedOnEveryOutput, &TickSiCaching});
         const planning::CardEditorClass* editor = planning::CardEditorClassOf(type);
         for (const KeptChoice& kept : kChoicesKeptForReopening) {
             if (!editor || std::string(editor->name) != kept.editor) continue;
@@ -1149,9 +1152,20 @@ protected:
     // The "Frontend" box of every input but the first the editor shows
     // ticked, as the user ticks it on its input page, and the editor stored
     // with OK.
-    static void TickFrontendsButTheFirst(ui::Dialog& d) {
+    static void TickFrontendsButTheFirst(ui::Dialog& d) { TickAndStore(d, std::span(routers::kFrontendBoxes).subspan(1)); }
+
+    // The SI/PSI and the EIT caching of every output ticked on its TSR tab,
+    // and the editor stored with OK.
+    static void TickSiCaching(ui::Dialog& d) {
+        static constexpr int kBoxes[] = {routers::IDC_TSR_SIPSI_CACHING, routers::IDC_TSR_EIT_CACHING};
+        TickAndStore(d, kBoxes);
+    }
+
+    // Every box with one of `ids` the editor shows ticked, on whatever page
+    // or tab, as the user ticks it, and the editor stored with OK.
+    static void TickAndStore(ui::Dialog& d, std::span<const int> ids) {
         QWidget* root = d.Widget();
-        for (int id : std::span(routers::kFrontendBoxes).subspan(1))
+        for (int id : ids)
             for (QCheckBox* box : root->findChildren<QCheckBox*>())
                 if (ControlIdOf(box) == id && !box->isChecked() && ShownWithItsTabs(root, box))
                     MakeChoice(d, Choice{PathOf(root, box), -1, true, id, {}, TabsOf(root, box)});
@@ -1405,7 +1419,8 @@ struct StateCase {
 };
 
 // The editors with the most states: their cases by base and share. A
-// service filter has three bases (its tuner kinds).
+// service filter has three bases (its tuner kinds), a four-channel router
+// two (its SI caching off and on).
 struct Heavy {
     const char* editor;
     Part part;
@@ -1414,7 +1429,7 @@ struct Heavy {
 };
 const Heavy kHeavy[] = {
     {"Karte_ServFilter_Sheet", Part::Editor, 3, 3}, {"Karte_Quad_SF_Sheet", Part::Editor, 1, 12},
-    {"Karte_Quad_R_Sheet", Part::Editor, 1, 12},    {"Karte_Router_Sheet", Part::Editor, 1, 12},
+    {"Karte_Quad_R_Sheet", Part::Editor, 2, 12},    {"Karte_Router_Sheet", Part::Editor, 1, 12},
     {"Karte_Quad_TC_Sheet", Part::Editor, 1, 5},    {"Karte_Quad_TC_Sheet", Part::Buttons, 2, 6},
     {"Karte_DVB_PAL_Twin_Sheet", Part::Buttons, 1, 3},
 };
