@@ -185,7 +185,7 @@ bool ComesBackOtherwise(int type, int list, const QString& entry) {
                        [&](const PartList& p) { return p.list == list && p.type == type; }) ||
            std::any_of(std::begin(kListsSetOnOpening), std::end(kListsSetOnOpening),
                        [&](const ListSetOnOpening& o) {
-                           return std::count(o.types.begin(), o.types.end(), type) && std::count(o.lists.begin(), o.lists.end(), list);
+                           return std::count(o.types.begin(), o.types.end(), type) && o.holds(list);
                        }) ||
            std::any_of(std::begin(kEntriesLeftOut), std::end(kEntriesLeftOut), [&](const EntryLeftOut& o) {
                return std::count(o.types.begin(), o.types.end(), type) && o.list == list && entry == QLatin1String(o.entry);
