@@ -453,6 +453,11 @@ inline const std::vector<Unjudged> kUnjudged = {
     {kFreeChosen, {"", {}, "", {"1042", "1043", "1216", "1229", "1230", "1423", "1836", "1863", "2393", "2406"},
      "an input's channel list opens at \"frei\" where the input frequency stored is no channel's centre, with its "
      "frequency field open: choosing \"frei\" opens no field, so none tells which frequency \"frei\" keeps"}},
+    // The page rounds of the routers' input page.
+    {"state refused",
+     {"", {193, 194, 248}, "OK on page \"Eingangsparameter\"", {"1222", "1223", "1225", "1232", "1304", "1305", "1306", "1307"},
+      "switching every input's frontend the other way leaves an output without a drop filter, which OK refuses "
+      "(\"Jedem Ausgang muß mindestens ein Drop-Filter\"); the page's fields are typed and judged in its round with no choice made"}},
     // The partner-edge rounds of the quad service filters' outputs.
     {"partner edge not walked",
      {"", {150, 152, 153, 154, 155, 156, 192, 195}, "", {"1:1224"},
