@@ -132,6 +132,25 @@ TEST_F(TerrTwinAndQuadFmcTest, TerrestrialModeChangeKeepsTheRasterRowOnARasterWi
     g_tvChannelTable = saved;
 }
 
+// A mode chosen on channel A's page stores both pages, which names channel
+// B's output anew from its frequency: page B shows at once what is stored.
+TEST_F(TerrTwinAndQuadFmcTest, AModeChosenOnPageAShowsChannelBsOutputAsStored) {
+    CardRecord& c = Prepare(0, 160);
+    c.SetAnsi(CardRecord::kOutputChannelB, "K 21");
+    c.SetBcd(CardRecord::kOutputFrequencyB, IntToBcdWord(4755));
+    NextRun<Terr>([&c](Terr& e) {
+        ASSERT_EQ(e.pageB.GetItemText(IDC_TT_CHANNEL_NAME), "K 21");
+        e.pageA.Combo(IDC_TT_MODE).SelectByUser(1);
+        Tick(e);
+        ASSERT_NE(c.Ansi(CardRecord::kOutputChannelB), "K 21");
+        EXPECT_EQ(e.pageB.GetItemText(IDC_TT_CHANNEL_NAME), c.Text(CardRecord::kOutputChannelB));
+        EXPECT_EQ(e.pageB.GetItemText(IDC_TT_OUTPUT_FREQUENCY), "475,5");
+        EXPECT_EQ(e.pageB.Item(IDC_TT_OUTPUT_FREQUENCY)->IsEnabled(), c.Ansi(CardRecord::kOutputChannelB) == "frei");
+        e.OnOK();
+    });
+    Details(0);
+}
+
 // --- Four-channel FM converter -----------------------------------------------------------------
 
 TEST_F(TerrTwinAndQuadFmcTest, FmConverterFrequenciesDeviationAndChannelBits) {

@@ -416,8 +416,6 @@ inline const Unwalked kUnwalked[] = {
      "0:1563", "0:1565"}, kHidden},
     {"Karte_Tentrix_Sheet", {128, 132, 220}, "", {"0:1211", "0:1212", "0:1214", "0:1215", "0:1216", "0:1217", "0:1226",
      "0:1227"}, kHidden},
-    {"Karte_Terr_Twin_Sheet", {160, 161}, "", {"1:1843"},
-     "channel B's output frequency opens only while B's output channel is \"frei\", which the planning window sets (the editor names no output channel); the walks plan B on none"},
     {"Karte_Terr_Twin_Sheet", {109, 160}, "", {"0:1844"}, kHidden},
     {"Karte_Terr_Twin_Sheet", {160}, "", {"1:1844"}, kHidden},
     {"", {0}, "ProjectData", {"1726"},

@@ -209,14 +209,22 @@ void Karte_Terr_Twin_Sheet::LoadPage(int ch) {
     p.Combo(IDC_TT_BANDWIDTH).SetCurSel(bandwidth != 0 ? bandwidth - 1 : 0);
     const int attenuation = r.U8(f.attenuation);
     p.Combo(IDC_TT_AGC).SetCurSel((tuning & kFixedAttenuation) && attenuation < 31 ? attenuation / 3 + 1 : 0);
-    p.EnableItem(IDC_TT_OUTPUT_FREQUENCY, r.Ansi(f.outputChannel) == "frei");
-    p.SetItemText(IDC_TT_CHANNEL_NAME, r.Text(f.outputChannel));
-    p.SetItemText(IDC_TT_OUTPUT_FREQUENCY, cards::dvb::TenthsText(r.Bcd(f.output)));
+    for (int c = 0; c < (Twin() ? 2 : 1); ++c) ShowOutputChannel(c);
     p.CheckButton(IDC_TT_ACTIVE, (flags & kOff) ? 0 : 1);
     const bool filter = tr::kTerrestrialOutputFilter.Has(Type());
     p.ShowItem(IDC_TT_FILTER, filter);
     p.ShowItem(IDC_TT_FILTER_LABEL, filter);
     if (filter) p.Combo(IDC_TT_FILTER).SetCurSel((flags & kFilterOff) ? 0 : 1);
+}
+
+void Karte_Terr_Twin_Sheet::ShowOutputChannel(int ch) {
+    Karte_Terr_Twin_Page& p = Page(ch);
+    if (!p.IsPageCreated()) return;
+    const CardRecord& r = Rec();
+    const Fields& f = kFields[ch];
+    p.SetItemText(IDC_TT_CHANNEL_NAME, r.Text(f.outputChannel));
+    p.SetItemText(IDC_TT_OUTPUT_FREQUENCY, cards::dvb::TenthsText(r.Bcd(f.output)));
+    p.EnableItem(IDC_TT_OUTPUT_FREQUENCY, r.Ansi(f.outputChannel) == "frei");
 }
 
 int Karte_Terr_Twin_Sheet::StorePages() {
@@ -341,7 +349,6 @@ void Karte_Terr_Twin_Sheet::ApplyInputMode(int ch) {
     const TvChannelRow& target = g_tvChannelTable[static_cast<size_t>(out)];
     r.SetText(f.outputChannel, Label(pal ? target.label : target.label2).left(kLabelChars));
     r.SetBcd(f.output, RowWord(pal ? target.vision : target.centre));
-    p.SetItemText(IDC_TT_CHANNEL_NAME, r.Text(f.outputChannel));
-    p.SetItemText(IDC_TT_OUTPUT_FREQUENCY, cards::dvb::TenthsText(r.Bcd(f.output)));
-    p.EnableItem(IDC_TT_OUTPUT_FREQUENCY, r.Ansi(f.outputChannel) == "frei");
+    // Storing both pages named the other channel's output anew from its frequency.
+    for (int c = 0; c < (Twin() ? 2 : 1); ++c) ShowOutputChannel(c);
 }

@@ -60,6 +60,8 @@ public:
     static bool Twin();
 
     void LoadPage(int channel);
+    // The channel's output name and frequency as the record holds them.
+    void ShowOutputChannel(int channel);
     int StorePages();
     void ShowStatus(int channel);
     void ApplyInputChannel(int channel);
