@@ -389,7 +389,9 @@ inline const Unwalked kUnwalked[] = {
     {"Karte_Router_Sheet", {248}, "", {"0:1912"},
      "input B's tuner is input A's kind (one kind for both tuners): the hardware page greys it in every state"},
     {"Karte_Router_Sheet", {248}, "", {"3/0:1792", "3/0:1794", "3/1:1792", "3/2:1792", "3/3:1792"},
-     "the SDTother's and the EITother's sources open with the output's SI/PSI or EIT processing, whose box shows only once its caching is ticked: no base of this card's walk has the caching ticked, which would take its four output tabs past the walk's time-out"},
+     "the SDTother's and the EITother's sources open with the output's SI/PSI or EIT processing, whose box shows only once its caching is ticked: "
+     "the router card's TSR tabs are the four-channel routers' pages (one page class for both), which their walk from a base with "
+     "every output's caching ticked chooses; no base of this card's walk ticks it, since its four output tabs would take that base past the time-out"},
     {"Karte_Router_Sheet", {248}, "", {"3/0:1800", "3/0:1801", "3/0:1804", "3/1:1804", "3/2:1804", "3/3:1804"},
      kTsrSourceFollows},
     {"Karte_Router_Sheet", {248}, "", {"1:1215", "1:1217"}, kCodeRateAuto},
