@@ -443,58 +443,65 @@ struct Unjudged {
         return where.Holds(type, dialogName, place) || where.Holds(type, dialogName, list);
     }
 };
-// The kinds the list rounds leave: a list's entry lost to the round's other
-// choices in every pass, and a channel list's "frei" whose channel named back
-// cannot be told from the reopened dialog.
+// The kinds of what rounds leave unjudged: a list's entry lost to the
+// round's other choices in every pass; a channel list's "frei" whose channel
+// named back cannot be told from the reopened dialog; a round a refusal of
+// the card's state ended, or a prompt asked again that the walk could not
+// answer; a partner-edge round the walk cannot plant; a button of the editor
+// the tick walk does not reach.
 inline constexpr const char* kNeverOffered = "entry never offered";
 inline constexpr const char* kFreeChosen = "\"frei\" chosen";
+inline constexpr const char* kStateRefused = "state refused";
+inline constexpr const char* kAskedAgain = "asked again";
+inline constexpr const char* kPartnerEdge = "partner edge not walked";
+inline constexpr const char* kNotReachedByTheTickWalk = "not reached by the tick walk";
 // The first entry that holds a place gives its reason.
 inline const std::vector<Unjudged> kUnjudged = {
     {kFreeChosen, {"", {}, "", {"1042", "1043", "1216", "1229", "1230", "1423", "1836", "1863", "2393", "2406"},
      "an input's channel list opens at \"frei\" where the input frequency stored is no channel's centre, with its "
      "frequency field open: choosing \"frei\" opens no field, so none tells which frequency \"frei\" keeps"}},
     // The page rounds of the routers' input page.
-    {"state refused",
+    {kStateRefused,
      {"", {193, 194, 248}, "OK on page \"Eingangsparameter\"", {"1222", "1223", "1225", "1232", "1304", "1305", "1306", "1307"},
       "switching every input's frontend the other way leaves an output without a drop filter, which OK refuses "
       "(\"Jedem Ausgang muß mindestens ein Drop-Filter\"); the page's fields are typed and judged in its round with no choice made"}},
     // The partner-edge rounds of the quad service filters' outputs.
-    {"partner edge not walked",
+    {kPartnerEdge,
      {"", {150, 152, 153, 154, 155, 156, 192, 195}, "", {"1:1224"},
       "beside a free A1 output A2 (B on the two-output cards) takes what its four digits hold and no refusal names "
       "A2's range: a text that would put A2 past it refuses A1, whose text derives A2, with the range that keeps "
       "both, so A2 has no edge of its own to be stored on"}},
-    {"partner edge not walked",
+    {kPartnerEdge,
      {"", {150, 192, 195}, "", {"1:1237"},
       "output B2 follows B1 one raster spacing above on the output page alone: the planning window moves no "
       "output after B1 (its channel B rule takes a second pair on type 88 only), so no card holds B2 on a named channel beside a free B1; "
       "a B1 that would put B2 past its range is refused with the range that keeps both"}},
-    {"partner edge not walked",
+    {kPartnerEdge,
      {"", {151}, "", {"1:1224", "1:1237"},
       "on the card whose outputs sit in one row A2, A3 and A4 follow A1 in 8 MHz steps and A3 is greyed: a text "
       "that would put one of them past its range refuses A1 with the range that keeps the row, so no partner has "
       "an edge of its own to be stored on"}},
     // The buttons of the editors that open no dialog of their own, as the
     // button walk finds them ("no dialog"): the tick walk has none to walk.
-    {"not reached by the tick walk",
+    {kNotReachedByTheTickWalk,
      {"", {}, "", {"1690", "1691", "1692", "1693", "1869", "1870"},
       "the button (\"dez.\", \"hex.\") switches the base the editor shows its ids in, in the editor itself: it opens no dialog"}},
-    {"not reached by the tick walk",
+    {kNotReachedByTheTickWalk,
      {"", {}, "", {"1314", "1417", "1698"},
       "the button (a channel search, a measurement, the transport stream's information) asks the card over the bus "
       "and opens a dialog only with what the card answers; no card answers while the editor is walked"}},
-    {"not reached by the tick walk",
+    {kNotReachedByTheTickWalk,
      {"", {}, "", {"1418", "1419", "1420", "1421", "1422"},
       "the button sends the filters to the card or every card, prints them, or loads or saves the MTP configuration "
       "through the file chooser: it opens no dialog of fields"}},
-    {"not reached by the tick walk",
+    {kNotReachedByTheTickWalk,
      {"", {}, "", {"1494", "1496", "1500", "1503", "1506", "1620", "1621"},
       "\"Löschen\" deletes the chosen row of its list in the editor: it opens no dialog"}},
-    {"not reached by the tick walk",
+    {kNotReachedByTheTickWalk,
      {"", {}, "", {"1319", "1320", "1322", "1324", "1327", "1330", "1333", "1336"},
       "the output's \"RDS\" button opens its dialog only with the data service RDS on in the options, and says "
       "\"Der Datendienst RDS ist deaktiviert!\" otherwise"}},
-    {"not reached by the tick walk",
+    {kNotReachedByTheTickWalk,
      {"", {162}, "", {"1767"},
       "\"Programmnamen aus RDS-Daten übernehmen\" writes the names the RDS data give into the editor: it opens no dialog"}},
 };

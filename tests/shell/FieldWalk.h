@@ -2338,11 +2338,7 @@ protected:
         walk.edge = 0;
     }
 
-    // The kinds of what a round leaves unjudged when it ends before storing.
-    static constexpr const char* kStateRefused = "state refused";
-    static constexpr const char* kAskedAgain = "asked again";
-
-    // A round of `what` ended before it stored: `keys` are left unjudged, of `kind`.
+    // A round of `what` ended before it judged `keys`: they are left unjudged, of `kind`.
     void LeftUnjudged(const std::string& what, const char* kind, const std::set<Key>& keys) {
         for (const Key& k : keys) inventory.LeftUnjudged(what, kind, PlaceToken(k));
     }

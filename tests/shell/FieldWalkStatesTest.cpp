@@ -835,8 +835,6 @@ protected:
     // How deep choices lead to choices: a frontend switched on offers its
     // tuner's modes, SI processing ticked offers the manual ids.
     static constexpr int kChoiceDepth = 2;
-    // What a partner-edge round it cannot walk leaves unjudged.
-    static constexpr const char* kPartnerEdge = "partner edge not walked";
 
     // Walks the dialog that `way` leads to in every state a choice of its
     // own enables, and the choices those offer in turn. Check boxes and

@@ -178,16 +178,16 @@ protected:
         // a refusal of the card's state ends, is left unjudged with its rule.
         if (!walk.reached) {
             if (through.empty()) walk.problems.push_back(what + ": the editor is not reached");
-            else if (button) inventory.LeftUnjudged(editor, kNotReached, ButtonPlace(*button));
+            else if (button) inventory.LeftUnjudged(editor, kNotReachedByTheTickWalk, ButtonPlace(*button));
             return;
         }
         if (!walk.closed) {
             if (walk.unreached.size() == unreachedBefore)
                 walk.problems.push_back(what + ": the dialog did not close with \"Schließen\"");
             else if (button)
-                inventory.LeftUnjudged(editor, kNotReached, ButtonPlace(*button));
+                inventory.LeftUnjudged(editor, kNotReachedByTheTickWalk, ButtonPlace(*button));
             else
-                for (const Key& k : walk.meant) inventory.LeftUnjudged(editor, kNotReached, PlaceToken(k));
+                LeftUnjudged(editor, kNotReachedByTheTickWalk, walk.meant);
             return;
         }
         const std::map<Key, QString> typed = walk.typed;
@@ -248,8 +248,7 @@ protected:
         walk.through.clear();
     }
 
-    // What the tick walk leaves unjudged, and where: a button by its page and id.
-    static constexpr const char* kNotReached = "not reached by the tick walk";
+    // Where the tick walk leaves a button unjudged: by its page and id.
     static std::string ButtonPlace(const EditorButton& b) {
         return (b.page >= 0 ? std::to_string(b.page) + ":" : std::string()) + std::to_string(b.id);
     }
