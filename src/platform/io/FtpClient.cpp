@@ -319,7 +319,9 @@ private:
         if (listingTooLong) {
             limitHit_ = true;
             error_ = TooLongListingText();
-        } else if (code == CURLE_OPERATION_TIMEDOUT && started_.hasExpired(operationMs_)) {
+        } else if (code == CURLE_OPERATION_TIMEDOUT && started_.elapsed() >= operationMs_) {
+            // curl ends the request at the deadline itself, which the
+            // millisecond count can show as exactly the limit, not past it.
             limitHit_ = true;
             error_ = FtpTooSlowText(operationMs_);
         }
