@@ -256,6 +256,7 @@ std::unique_ptr<Control> CreateControl(Window& owner, const ControlTemplate& t, 
             if (t.limit > 0) LimitTyping(e, t.limit);
             FitLimitToProgramText(e, t.text);
             e->setText(t.text);
+            ShowFromStart(e);
             e->setReadOnly(st & S_READONLY);
             e->setAlignment(TextAlignment(st) | Qt::AlignVCenter);
             if (st & S_PASSWORD) e->setEchoMode(QLineEdit::Password);
