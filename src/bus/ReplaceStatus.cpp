@@ -177,15 +177,18 @@ void Apply(int failedUnit, int f, int spareUnit, int s) {
         if (sr.U8(At(UnitStatusRecord::kFailedPending, s))) RestoreFailedSettings(own, sr, spareUnit, s);
         g_spareHoldsCopy[spareUnit][s] = true;
     }
+    // An output the failed card had already switched off (the controller
+    // switches a failed card's output off) says nothing of the spare, which
+    // goes on air in its place: the spare keeps its own output bit there, so
+    // the channel overview shows what is on air. Elsewhere its output is on.
+    const CardRecord& own = g_spareOwnRecord[spareUnit][s];
     if (&spare != &failed) spare = failed;
     SetBits(spare, kFlags, kSpareMark, true);
     SetBits(spare, kFlagsB, kSpareMark, true);
     if (!(failed.U8(kFlags) & kSpareMark) && spare.U8(kLevel) < 29) spare.SetU8(kLevel, uint8_t(spare.U8(kLevel) + 3));
-    SetBits(spare, kFlags, kOutputOff, false);
-    SetBits(spare, kFlagsB, kOutputOff, false);
+    SetBits(spare, kFlags, kOutputOff, (savedA & kOutputOff) && (own.U8(kFlags) & kOutputOff));
+    SetBits(spare, kFlagsB, kOutputOff, (savedB & kOutputOff) && (own.U8(kFlagsB) & kOutputOff));
     if (fm) SetFmChannelsOff(spare, false);
-    if (savedA & kOutputOff) SetBits(spare, kFlags, kOutputOff, true);
-    if (savedB & kOutputOff) SetBits(spare, kFlagsB, kOutputOff, true);
     if (fm)
         for (int k = 0; k < kChannelCount; ++k)
             if (fr.U8(savedChannels + size_t(k)) & kChannelOff) SetBits(spare, ChannelByte(k), kChannelOff, true);

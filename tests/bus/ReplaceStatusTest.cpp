@@ -70,6 +70,45 @@ TEST_F(ReplaceStatusTest, SpareTakesOverTheFailedCardAndGetsItsOwnRecordBack) {
     EXPECT_EQ(Status(1, UnitStatusRecord::kSparePending, 0), 0);
 }
 
+// The controller switches a failed card's output off; the spare goes on air
+// in its place. Where the failed card's output was off, the spare keeps its
+// own bit (the channel overview shows what is on air); elsewhere it is on.
+// Outputs A and B are planted apart, so one read from the other fails.
+TEST_F(ReplaceStatusTest, SpareKeepsItsOwnOutputBitWhereTheFailedCardWasOff) {
+    struct Case {
+        uint8_t failedA, failedB, ownA, ownB, spareA, spareB;
+    };
+    const Case cases[] = {
+        {0x11, 0x02, 0x00, 0x00, 0x41, 0x42},   // A was off, the spare's A on: on air
+        {0x11, 0x02, 0x10, 0x00, 0x51, 0x42},   // A was off, the spare's own A off: stays off
+        {0x01, 0x12, 0x00, 0x00, 0x41, 0x42},   // B was off: the spare's B on air
+        {0x01, 0x12, 0x00, 0x10, 0x41, 0x52},
+        {0x01, 0x02, 0x10, 0x10, 0x41, 0x42},   // both were on: on, whatever the spare had
+        {0x11, 0x12, 0x10, 0x00, 0x51, 0x42},
+        {0x11, 0x12, 0x00, 0x10, 0x41, 0x52},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << "failed " << int(c.failedA) << "/" << int(c.failedB) << ", own "
+                                        << int(c.ownA) << "/" << int(c.ownB));
+        CardRecord& failed = Card(0, 2);
+        CardRecord& spare = Card(1, 0);
+        failed.SetU8(CardRecord::kFlags, c.failedA);
+        failed.SetU8(CardRecord::kFlagsB, c.failedB);
+        spare.SetU8(CardRecord::kFlags, c.ownA);
+        spare.SetU8(CardRecord::kFlagsB, c.ownB);
+        const CardRecord plannedFailed = failed, plannedSpare = spare;
+        WriteStatus("Card,5,3,7,1\r\n");
+        ReadReplaceStatus();
+        EXPECT_EQ(failed.U8(CardRecord::kFlags), c.failedA | 0x10);
+        EXPECT_EQ(failed.U8(CardRecord::kFlagsB), c.failedB | 0x10);
+        EXPECT_EQ(spare.U8(CardRecord::kFlags), c.spareA);
+        EXPECT_EQ(spare.U8(CardRecord::kFlagsB), c.spareB);
+        RevertWebReplacements();
+        EXPECT_TRUE(SameRecord(failed, plannedFailed));
+        EXPECT_TRUE(SameRecord(spare, plannedSpare));
+    }
+}
+
 // Every save while logged in reverts around the write: the file holds the
 // planned cards, the spare's own record among them, and the store carries
 // the switching again; the revert at the logout leaves the spare as planned.

@@ -1,5 +1,6 @@
 // The planning window's rows per device type, the device-type choice with its
 // questions, the messages to the main window and the types a unit keeps.
+#include <QLabel>
 #include <QWidget>
 
 #include "planning/PlanningSeams.h"
@@ -257,6 +258,33 @@ TEST_F(W_SystemLayoutTest, AssigningInputsSetsTheDefaultSupplyAndReloads) {
     EXPECT_EQ(g_units[0].header.U8(UnitHeader::kSupplyFlags), 0x41);
     EXPECT_EQ(owner.Count(FmProjectModified), 1);
     planning::SetSatInputDialogHooks(nullptr, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The status text shows every phase text whole: as high as its font's lines,
+// with the dots above "Ü" and the trailing dots, and wide enough for the
+// longest text a unit's programming sets there.
+TEST_F(W_SystemLayoutTest, TheStatusTextShowsItsPhaseTextsWhole) {
+    Open();
+    auto* label = qobject_cast<QLabel*>(dlg.Item(IDC_STATUS_TEXT)->Widget());
+    ASSERT_NE(label, nullptr);
+    for (const QString& text : {QStringLiteral("Überprüfung der installierten Einsteckkarten..."),
+                                QStringLiteral("Überprüfung der installierten Einsteckkarten der 12. Grundeinheit..."),
+                                QStringLiteral("Vorbereitung zum Lesen der Netzwerkinformationen der 12. Grundeinheit...")}) {
+        SCOPED_TRACE(text.toStdString());
+        dlg.SetStatusText(text);
+        const QFontMetrics fm(label->font());
+        const QRect ink = fm.boundingRect(text);
+        EXPECT_GE(label->contentsRect().height(), fm.height());
+        EXPECT_GE(label->contentsRect().width(), fm.horizontalAdvance(text));
+        // Where the label draws it: the first line's baseline one ascent below the top.
+        const int baseline = label->contentsRect().top() + fm.ascent();
+        EXPECT_GE(baseline + ink.top(), 0) << "the dots above the capitals are cut";
+        EXPECT_LE(baseline + ink.bottom(), label->height() - 1);
+    }
 }
 
 }  // namespace

@@ -495,6 +495,8 @@ TEST_F(ControlsFixture, InputRuleLeavesProgramTextsAndLetsTheUserCorrectThem) {
     Type(IDC_EDIT, QStringLiteral("x"));
     EXPECT_EQ(dlg.GetItemText(IDC_EDIT), QStringLiteral("7.0"));
     QWidget* w = dlg.Item(IDC_EDIT)->Widget();
+    QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);   // a set text shows from its start
+    QCoreApplication::sendEvent(w, &end);
     for (int i = 0; i < 2; ++i) {
         QKeyEvent k(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
         QCoreApplication::sendEvent(w, &k);
@@ -532,6 +534,8 @@ TEST_F(ControlsFixture, ALimitNeverCutsATextTheProgramSets) {
         EXPECT_EQ(dlg.GetItemText(IDC_EDIT), QStringLiteral("855,25")) << byRule;
         Type(IDC_EDIT, QStringLiteral("1"));
         EXPECT_EQ(dlg.GetItemText(IDC_EDIT), QStringLiteral("855,25")) << byRule;
+        QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
+        QCoreApplication::sendEvent(dlg.Item(IDC_EDIT)->Widget(), &end);
         QKeyEvent k(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
         QCoreApplication::sendEvent(dlg.Item(IDC_EDIT)->Widget(), &k);
         Type(IDC_EDIT, QStringLiteral("12"));
@@ -761,4 +765,18 @@ TEST_F(ControlsFixture, AnAnswerTextCountsAsTheUsers) {
     EXPECT_TRUE(ui::ShowsProgramText(c));
     ui::SetAnswerText(c, QStringLiteral("5,5"));
     EXPECT_FALSE(ui::ShowsProgramText(c));
+}
+
+// A text the program sets shows from its start, as the platform's edits show
+// it: a long advice in a narrow field reads from its first word.
+TEST_F(ControlsFixture, ASetTextShowsFromItsStart) {
+    const QString advice = QStringLiteral("Bitte prüfen Sie die Einstellungen des Empfängers und der Antenne");
+    for (int id : {IDC_EDIT, IDC_COMBO_EDIT}) {
+        SCOPED_TRACE(id);
+        dlg.SetItemText(id, advice);
+        QLineEdit* e = test::TypedLineEdit(dlg, id);
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->text(), advice);
+        EXPECT_EQ(e->cursorPosition(), 0);
+    }
 }

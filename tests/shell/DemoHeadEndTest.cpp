@@ -984,8 +984,9 @@ TEST_F(DemoHeadEndTest, StreamCardsMeasureAndListWhatTheirInputsAreTunedTo) {
 // The twin QAM cards measure what their card record tunes: channel A of the
 // MTP card in unit 2 measures its transponder, and programmed to a SAT IF
 // without one it measures no signal and says so in its status, while
-// channel B stays on its transponder. Its logbook notes the lost signal and
-// a restart, with the head end's date.
+// channel B stays on its transponder. Its logbook notes the restart of the
+// programming and the one asked for, each with what the inputs receive, with
+// the head end's date.
 TEST_F(DemoHeadEndTest, TwinQamCardsMeasureWhatTheirRecordTunes) {
     TestFrame& f = ReadAllUnits();
     const auto quality = [&](int input, const char* cn) {
@@ -1033,8 +1034,10 @@ TEST_F(DemoHeadEndTest, TwinQamCardsMeasureWhatTheirRecordTunes) {
         EXPECT_EQ(LogbookDateText(e.day), QStringLiteral("14.12.2026"));
         events << LogbookEventText(244, e);
     }
-    EXPECT_EQ(events, QStringList({"Nutzkanal ==>Tuner is unlocked", "Board is restarted", "Nutzkanal ==>Tuner is unlocked",
-                                   "Barker ==>Tuner is locked"}));
+    // Programming restarts the card as the restart command does: each
+    // restart is noted, then each input with what it then receives.
+    const QStringList restart = {"Board is restarted", "Nutzkanal ==>Tuner is unlocked", "Barker ==>Tuner is locked"};
+    EXPECT_EQ(events, restart + restart) << events.join(QLatin1Char('|')).toStdString();
 }
 
 // A restart stands in the logbook of every kind of stream card with the head
@@ -1062,6 +1065,35 @@ TEST_F(DemoHeadEndTest, LogbooksNoteARestartWithTheHeadEndsDate) {
         EXPECT_EQ(events.front(), "Board is restarted");
         EXPECT_EQ(events.back(), locked);
     }
+}
+
+// The router's "Karte neu starten" restarts it by a table (its restart
+// record), not by the bus command: that restart stands in its logbook too,
+// and the router's programming, which restarts it as well.
+TEST_F(DemoHeadEndTest, RestartsByTableAndByProgrammingStandInTheRoutersLogbook) {
+    TestFrame& f = ReadAllUnits();
+    const auto events = [&] {
+        std::vector<LogbookEntry> entries;
+        EXPECT_EQ(ReadCardLogbook(nullptr, 0, 3, entries), LogbookRead::Done);
+        QStringList out;
+        for (const LogbookEntry& e : entries) out << LogbookEventText(248, e);
+        return out;
+    };
+    const QStringList before = events();
+    desktop.AllowMessageBox(QStringLiteral("neu gestartet!"), ui::IDOK);
+    InEditor<routers::RouterSheet>(f, 0, 3, routers::IDD_ROUTER_SHEET, [](routers::RouterSheet& e) { e.RestartCard(); });
+    QStringList after = events();
+    ASSERT_EQ(after.size(), before.size() + 3) << after.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(after[before.size()], "Board is restarted");
+
+    f.SendCommand(kShowUnitCommands[0]);
+    Deliver();
+    desktop.AllowMessageBox(QStringLiteral("programmiert"), ui::IDOK);
+    f.Planning().ButtonItem(IDC_PROGRAM_UNIT).Click();
+    Deliver();
+    const QStringList programmed = events();
+    ASSERT_GT(programmed.size(), after.size()) << programmed.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(programmed[after.size()], "Board is restarted");
 }
 
 // The rates a service filter measures move a little from one reading to the

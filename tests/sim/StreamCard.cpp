@@ -366,11 +366,16 @@ Reply StreamCard::Command(SimCard& card, const Request& rq) {
         CardState& s = State(card);
         s.type = card.type;
         MeasureByRecord(card, s);
-        NoteSignalChanges(card, s, rq.command == 0xEA);
+        // The restart command, or a card record or table written before
+        // this command, with which the card restarted.
+        const bool restarted = rq.command == 0xEA || s.restartPending;
+        s.restartPending = false;
+        NoteSignalChanges(card, s, restarted);
     }
     if (card.type != 0 && rq.command == 0x03) {
         CardState& s = State(card);
         s.busyPollsLeft = s.busyPollsAfterWrite;
+        s.restartPending = true;   // the card restarts with its new record
     }
     if (card.type != 0 && !carriers.empty() && (rq.command == 0x00 || rq.command == 0xE8)) {
         const CardState& s = State(card);
@@ -470,6 +475,7 @@ void StreamCard::TakeTable(CardState& s) {
             continue;
         }
         if (r.tag == 0x06) ++s.onlineModeRecords;
+        if (r.tag == 0x05 || r.tag == 0x09) s.restartPending = true;
         if (r.tag == 0x48 || r.tag == 0x49)
             TuneInput(s, r.tag, r.value);
         else

@@ -148,6 +148,11 @@ public:
         // card-record write (command 3); status reads answered so far.
         int busyPollsAfterWrite = 0;
         int busyPollsLeft = 0;
+        // A card record written (command 3) or a table that restarts the
+        // card (its restart record, tag 5, or a programming table, which ends
+        // with the card's address, tag 9): the restart is noted in the
+        // logbook at the card's next command, with what it then receives.
+        bool restartPending = false;
         int statusReads = 0;
         // The twin QAM cards keep their tuning in the card record, not in
         // input records: channel A's SAT IF (MHz) in the record answer's

@@ -8,6 +8,7 @@
 #include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -23,6 +24,8 @@
 #include <QTableWidget>
 #include <QTextBlock>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 namespace ui {
 
@@ -230,6 +233,12 @@ std::unique_ptr<Control> CreateControl(Window& owner, const ControlTemplate& t, 
         l->setText(t.text);
         l->setAlignment(TextAlignment(st) | Qt::AlignTop);
         l->setWordWrap(!(st & (S_CENTER | S_RIGHT)) && px.height() > l->fontMetrics().height() * 3 / 2);
+        // Capitals with accents reach above the font's ascent, where a label
+        // drawing from its top cuts their dots ("Überprüfung" read
+        // "Uberprüfung"): a label high enough leaves them that room.
+        const QFontMetrics fm = l->fontMetrics();
+        const int above = std::max(0, -fm.boundingRect(QStringLiteral("ÄÖÜ")).top() - fm.ascent());
+        if (above > 0 && px.height() >= fm.height() + above) l->setContentsMargins(0, above, 0, 0);
         if (st & S_BORDER) l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         w = l;
         c = std::make_unique<Label>(owner, id, w);
@@ -256,6 +265,7 @@ std::unique_ptr<Control> CreateControl(Window& owner, const ControlTemplate& t, 
             if (t.limit > 0) LimitTyping(e, t.limit);
             FitLimitToProgramText(e, t.text);
             e->setText(t.text);
+            ShowFromStart(e);
             e->setReadOnly(st & S_READONLY);
             e->setAlignment(TextAlignment(st) | Qt::AlignVCenter);
             if (st & S_PASSWORD) e->setEchoMode(QLineEdit::Password);

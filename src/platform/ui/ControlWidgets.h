@@ -33,6 +33,10 @@ void FitLimitToProgramText(QLineEdit* e, const QString& text);
 // The program is about to set this text: the field's input rule lets it
 // stand as it is, and checks the next change against it.
 void ExpectProgramText(QLineEdit* e, const QString& text);
+// A text the program sets into a field the user is not typing in is shown
+// from its start, as the platform's edits show it: a long advice in a narrow
+// field reads from its first word, not from its end.
+void ShowFromStart(QLineEdit* e);
 // Sets an input rule (InputRule flags) on a line edit, with a limit when
 // maxChars > 0; see Edit::SetInputRule.
 void SetTypingRule(QLineEdit* e, unsigned accept, int maxChars);

@@ -80,8 +80,10 @@ private:
                       (c == u'.' && (accept_ & IR_POINT)) || (c == u':' && (accept_ & IR_COLON)) ||
                       (c == u'-' && i == 0 && (accept_ & IR_MINUS)) ||
                       ((accept_ & IR_HEX) && ((c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F')));
+            // A second separator is refused whatever it is, also beside a
+            // refused one the program left standing (",7.0" typed into "7.0").
             if (decimal && separator) {
-                ok = ok && !separatorSeen;
+                if (separatorSeen) ++n;
                 separatorSeen = true;
             }
             if (c == u':') {
@@ -240,6 +242,10 @@ void FitLimitToProgramText(QLineEdit* e, const QString& text) {
     if (e && e->property(kTypingLimit).isValid()) ApplyTypingLimit(e, text.size());
 }
 
+void ShowFromStart(QLineEdit* e) {
+    if (e && !e->hasFocus()) e->setCursorPosition(0);
+}
+
 // Qt's own modified flag cannot serve: every change of the typing limit sets
 // the text again and clears it.
 namespace {
@@ -332,6 +338,7 @@ void Edit::SetText(const QString& text) {
         FitLimitToProgramText(e, text);
         ProgramSetsText(e);
         e->setText(text);
+        ShowFromStart(e);
     } else if (auto* p = qobject_cast<QPlainTextEdit*>(widget_)) {
         QString t = text;
         t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
@@ -521,6 +528,7 @@ void ComboBox::SetText(const QString& text) {
     FitLimitToProgramText(AsCombo(widget_)->lineEdit(), text);
     ProgramSetsText(AsCombo(widget_)->lineEdit());
     AsCombo(widget_)->setEditText(text);
+    ShowFromStart(AsCombo(widget_)->lineEdit());
 }
 
 QString ComboBox::GetText() const { return AsCombo(widget_)->currentText(); }
