@@ -8,6 +8,7 @@
 
 #include "bus/ReplaceStatus.h"
 #include "bus/XmlSection.h"
+#include "bus/XmlTransfer.h"
 #include "cards/common/CardStatus.h"
 #include "cards/common/Logbook.h"
 #include "cards/common/SignalQualityDlg.h"
@@ -1188,6 +1189,21 @@ TEST_F(DemoHeadEndTest, TimePartitioningSwitchesTheSharedChannelAndReadsTheHeadE
     EXPECT_EQ(d.GetItemText(IDC_ZEITPAT_CLOCK), QStringLiteral("00:05"));
     EXPECT_EQ(d.GetItemText(IDC_ZEITPAT_DATE), QStringLiteral("15.12.2026"));
     d.DestroyWindow();
+}
+
+// The transmodulators' time base is the head end's clock: it runs on with
+// the program's time, into the next day, on both cards and every output.
+TEST_F(DemoHeadEndTest, TransmodulatorsReportTheHeadEndsClock) {
+    ReadAllUnits();
+    const auto timeBase = [](int slot, int output) {
+        EXPECT_EQ(TransferXmlDocument(nullptr, 1, slot, 0, XsDecoderInfo, output + 1), 0);
+        const UnitStatusRecord& st = g_unitStatus[1];
+        return (st.Text(UnitStatusRecord::kCurrentDate) + QLatin1Char(' ') + st.Text(UnitStatusRecord::kCurrentTime))
+            .toStdString();
+    };
+    for (auto [slot, output] : {std::pair{5, 0}, std::pair{6, 3}}) EXPECT_EQ(timeBase(slot, output), "14.12.2026 16:00");
+    clock.Advance(8 * 3600 * 1000 + 7 * 60 * 1000);
+    for (auto [slot, output] : {std::pair{5, 1}, std::pair{6, 2}}) EXPECT_EQ(timeBase(slot, output), "15.12.2026 00:07");
 }
 
 // A new project plans every unit as an eight-slot unit until it is read: the

@@ -1,5 +1,6 @@
 #include "sim/DemoHeadEnd.h"
 
+#include <cstdio>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -325,6 +326,7 @@ UnitCards BuildDemoHeadEnd(HeadEnd& headEnd, const LocalDateTime& start) {
     // restarts and inputs that lose or find their signal.
     cards.stream->ratesWander = true;
     cards.stream->clock = clock;
+    cards.xml->clock = clock;
     BaseUnit& first = headEnd.AddUnit(1, 0x6001);
     SimCard& dvbsQam = cards.Insert(first, 0, 0x61);
     Tune(dvbsQam, 1236, Centre(21));
@@ -451,7 +453,12 @@ UnitCards BuildDemoHeadEnd(HeadEnd& headEnd, const LocalDateTime& start) {
             const Transponder& t = *tcInputs[input];
             cards.xml->ScriptStreamInfo(2, slot, input, t.tsId, t.onId, XmlServices(t), input == 0 ? 1 : 0);
         }
-        for (int output = 0; output < 4; ++output) cards.xml->ScriptDecoderInfo(2, slot, output, 0, "14.12.2026", "16:00", "14.12.2026", "03:00");
+        // Their time base is the head end's clock (below); they last
+        // synchronised it at three in the morning of the start day.
+        char startDay[16];
+        std::snprintf(startDay, sizeof startDay, "%02d.%02d.%04d", start.day, start.month, start.year);
+        for (int output = 0; output < 4; ++output)
+            cards.xml->ScriptDecoderInfo(2, slot, output, 0, startDay, "00:00", startDay, "03:00");
     }
     // The four-channel card's second output lies on the channel after its first.
     const std::vector<std::pair<int, std::vector<int>>> pictureChannels = {{5, {39, 41}}, {6, {43, 44, 47, 49}}};

@@ -33,6 +33,27 @@ int64_t SimClock::Seconds() const {
     return (int64_t(startMjd_) - kUnixEpochMjd) * 86400 + startSecond_ + int64_t(elapsedMs_ / 1000);
 }
 
+LocalDateTime SimClock::Now() const {
+    const int64_t seconds = Seconds();
+    // The Gregorian date of a Julian day number (Fliegel and Van Flandern).
+    long l = long(seconds / 86400) + kUnixEpochMjd + 2400001 + 68569;
+    const long n = 4 * l / 146097;
+    l -= (146097 * n + 3) / 4;
+    const long i = 4000 * (l + 1) / 1461001;
+    l = l - 1461 * i / 4 + 31;
+    const long j = 80 * l / 2447;
+    LocalDateTime t;
+    t.day = int(l - 2447 * j / 80);
+    l = j / 11;
+    t.month = int(j + 2 - 12 * l);
+    t.year = int(100 * (n - 49) + i + l);
+    const int second = int(seconds % 86400);
+    t.hour = second / 3600;
+    t.minute = second / 60 % 60;
+    t.second = second % 60;
+    return t;
+}
+
 Bytes SimClock::CardClockData() const {
     const int64_t minutes = Seconds() / 60;
     const long mjd = long(minutes / 1440) + kUnixEpochMjd;

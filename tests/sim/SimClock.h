@@ -21,6 +21,8 @@ public:
     Bytes CardClockData() const;
     // The local time now in seconds since 1 January 1970, 00:00.
     int64_t Seconds() const;
+    // The local date and time now.
+    LocalDateTime Now() const;
 
 private:
     long startMjd_;

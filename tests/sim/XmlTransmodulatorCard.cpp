@@ -1,6 +1,7 @@
 #include "sim/XmlTransmodulatorCard.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/sys/Clock.h"
@@ -218,6 +219,26 @@ Reply XmlTransmodulatorCard::Block(CardState& state, uint8_t slot1, const Bytes&
     return Chunk(state, slot1, false);
 }
 
+namespace {
+
+// The decoder information with the card's time base replaced by the clock's
+// date and time, where it names one.
+std::string WithClock(std::string content, const LocalDateTime& now) {
+    char date[16], time[8];
+    std::snprintf(date, sizeof date, "%02d.%02d.%04d", now.day, now.month, now.year);
+    std::snprintf(time, sizeof time, "%02d:%02d", now.hour, now.minute);
+    for (const auto& [tag, value] : {std::pair<std::string, std::string>{"date_act", date}, {"time_act", time}}) {
+        const std::string open = "<" + tag + ">", close = "</" + tag + ">";
+        const size_t from = content.find(open);
+        const size_t to = content.find(close);
+        if (from == std::string::npos || to == std::string::npos || to < from) continue;
+        content.replace(from + open.size(), to - from - open.size(), value);
+    }
+    return content;
+}
+
+}  // namespace
+
 void XmlTransmodulatorCard::TakeDocument(CardState& state) {
     const std::string doc = std::exchange(state.incoming, std::string());
     state.documents.push_back(doc);
@@ -232,6 +253,7 @@ void XmlTransmodulatorCard::TakeDocument(CardState& state) {
         const std::string& open = section.first;
         const std::string name = open.substr(1, open.find_first_of(" >") - 1);
         std::string content = state.sections[open];
+        if (name == "decoder_info" && clock) content = WithClock(content, clock->Now());
         if (name == "streaminfo") {
             const size_t input = static_cast<size_t>(std::atoi(open.c_str() + open.find('"') + 1) - 1);
             if (input < 4) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "sim/HeadEnd.h"
+#include "sim/SimClock.h"
 
 namespace sim {
 
@@ -47,6 +48,10 @@ public:
     // Faults: after corruptSkip good ones, the next corruptAnswers answer
     // records carry a wrong CRC-32; the next refuseBlocks document blocks are
     // refused with the acknowledgement byte `refusal`.
+    // The head end's clock, which the outputs' decoder information reports
+    // as the card's time base; none keeps the scripted date and time.
+    std::shared_ptr<const SimClock> clock;
+
     int corruptSkip = 0;
     int corruptAnswers = 0;
     int refuseBlocks = 0;
@@ -77,7 +82,8 @@ public:
     void ScriptStreamInfo(uint8_t address, int slot, int input, uint16_t tsId, uint16_t onId,
                           const std::vector<Service>& services, int emptyPolls = 0);
     // Error flags and clock of an output (from 0); an empty date leaves the
-    // clock out of the answer.
+    // clock out of the answer. With a head-end clock (below) the answer
+    // carries its date and time instead of the scripted ones.
     void ScriptDecoderInfo(uint8_t address, int slot, int output, uint32_t errorFlags, const std::string& date = {},
                            const std::string& time = {}, const std::string& syncDate = {},
                            const std::string& syncTime = {});
