@@ -11,6 +11,7 @@
 #include "harness/ProjectRoundTrip.h"
 #include "harness/TypeText.h"
 #include "model/Bcd.h"
+#include "model/ChannelBFollowsA.h"
 #include "model/ProjectFile.h"
 #include "model/ValueText.h"
 #include "planning/TimerId.h"
@@ -378,6 +379,35 @@ TEST_F(ChannelBBesideChannelATest, FourOutputCards) {
     for (const Case& c : cases) Run(c);
 }
 
+
+// Output 3 chosen in the window's row of a four-output card: output 4 goes
+// beside it by the card's rule for its second pair, as channel B beside A
+// (the service filters keep a distance of 0,1 to 10,0 MHz, else 8 MHz; the
+// transmodulators the channel after, over the band gap).
+TEST_F(ChannelBBesideChannelATest, OutputFourFollowsOutputThreeChosenInTheWindowByTheChannelBRule) {
+    const struct {
+        int type;
+        const char* output3;
+        int distanceBefore;   // output 4 above output 3 before, 0.1 MHz
+        int output3After, output4After;
+    } cases[] = {
+        {150, "K 22", 20, 4820, 4840},  {149, "K 22", 100, 4820, 4920}, {192, "K 22", 150, 4820, 4900},
+        {195, "K 22", 0, 4820, 4900},   {198, "K 22", 20, 4792, 4872},  {201, "S 20", 20, 2942, 3032},
+        {206, "S 19", 0, 2872, 2942},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(std::to_string(k.type) + " output 3 on " + k.output3);
+        CardRecord& r = PlanAfresh(k.type);
+        Case c{k.type, k.type >= 198 ? kQuadTranscoderB2 : kQuadServFilterB2, false, QString(), Outcome::Kept};
+        LeaderWord(c).Set(3000);
+        FollowerWord(c).Set(3000 + k.distanceBefore);
+        Choose(dlg.OutputCombo(0, 1), QString::fromLatin1(k.output3) + QStringLiteral(" /"));
+        EXPECT_EQ(LeaderLabel(c), k.output3);
+        EXPECT_EQ(LeaderWord(c).Tenths(), k.output3After);
+        EXPECT_EQ(FollowerWord(c).Tenths(), k.output4After);
+        EXPECT_EQ(ChannelBRuleOf(r, 1).Place(k.output3After, k.distanceBefore), k.output4After);
+    }
+}
 
 // Channel A typed under direct entry: the editor stores channel B where it
 // shows it, and that is where the planning window keeps it (the QAM twin 112
