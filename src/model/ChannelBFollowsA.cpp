@@ -33,13 +33,29 @@ ChannelBRule ChannelBRuleOf(const CardRecord& card, int pair) {
     const int t = card.U8(CardRecord::kCardType);
     ChannelBRule rule;
     if (pair == 1) {
-        // Type 88's second pair: 2B on the channel after 2A.
-        if (!tr::kSecondProgramOnNextChannel.Has(t)) return rule;
-        rule.kind = ChannelBRule::Kind::NextChannel;
-        rule.overBandGap = true;
-        rule.leader = CardRecord::kOutputFrequencyB;
-        rule.leaderChannel = CardRecord::kOutputChannelB;
-        rule.follower = CardRecord::kOutputFrequency2B;
+        if (tr::kSecondProgramOnNextChannel.Has(t)) {
+            // Type 88's second pair: 2B on the channel after 2A.
+            rule.kind = ChannelBRule::Kind::NextChannel;
+            rule.overBandGap = true;
+            rule.leader = CardRecord::kOutputFrequencyB;
+            rule.leaderChannel = CardRecord::kOutputChannelB;
+            rule.follower = CardRecord::kOutputFrequency2B;
+        } else if (tr::kOutput3StreamTypes.Has(t) || tr::kOutput3TcTypes.Has(t)) {
+            // Output 4 beside output 3, the leader of the row's second list.
+            rule.inStream = true;
+            rule.leaderChannel = TextField{static_cast<uint32_t>(CardStreamRecord::OutputPrograms(2)), 5};
+            if (tr::kOutput3StreamTypes.Has(t)) {
+                rule.kind = ChannelBRule::Kind::Distance;
+                rule.distance = ChannelBDistance{1, 100, 80};
+                rule.leader = CardStreamRecord::OutputTuning(2);
+                rule.follower = CardStreamRecord::OutputTuning(3);
+            } else {
+                rule.kind = ChannelBRule::Kind::NextChannel;
+                rule.overBandGap = tr::kBandGapTypes.Has(t);
+                rule.leader = CardStreamRecord::kTcOutputs + 2 * TcOutputEntry::kSize + TcOutputEntry::kPictureCarrier;
+                rule.follower = rule.leader + TcOutputEntry::kSize;
+            }
+        }
         return rule;
     }
     if (tr::kOwnOutputTypes.Has(t) || (!IsTwinFamily(t) && !tr::kTwinLowTypes.Has(t))) return rule;
@@ -64,15 +80,27 @@ ChannelBRule ChannelBRuleOf(const CardRecord& card, int pair) {
     return rule;
 }
 
-bool ChannelBFollowsNamedLeader(const CardRecord& card, int pair) {
-    const ChannelBRule rule = ChannelBRuleOf(card, pair);
+int LeaderTenths(const ChannelBRule& rule, CardRecords records) {
+    return BcdWordToInt(rule.inStream ? records.stream.Bcd(rule.leader) : records.card.Bcd(rule.leader));
+}
+
+int FollowerTenths(const ChannelBRule& rule, CardRecords records) {
+    return BcdWordToInt(rule.inStream ? records.stream.Bcd(rule.follower) : records.card.Bcd(rule.follower));
+}
+
+QString LeaderChannelText(const ChannelBRule& rule, CardRecords records) {
+    return rule.inStream ? records.stream.Text(rule.leaderChannel) : records.card.Text(rule.leaderChannel);
+}
+
+bool ChannelBFollowsNamedLeader(CardRecords records, int pair) {
+    const ChannelBRule rule = ChannelBRuleOf(records.card, pair);
     if (!rule.Follows()) return false;
-    const std::string_view label = card.Ansi(rule.leaderChannel);
+    const std::string_view label = rule.inStream ? records.stream.Ansi(rule.leaderChannel) : records.card.Ansi(rule.leaderChannel);
     return label != "frei" && label != "FM";
 }
 
-std::optional<int> FixedFollower(const CardRecord& card, int pair) {
-    const ChannelBRule rule = ChannelBRuleOf(card, pair);
-    if (!rule.OneValue() || !ChannelBFollowsNamedLeader(card, pair)) return std::nullopt;
-    return rule.Place(BcdWordToInt(card.Bcd(rule.leader)), 0);
+std::optional<int> FixedFollower(CardRecords records, int pair) {
+    const ChannelBRule rule = ChannelBRuleOf(records.card, pair);
+    if (!rule.OneValue() || !ChannelBFollowsNamedLeader(records, pair)) return std::nullopt;
+    return rule.Place(LeaderTenths(rule, records), 0);
 }

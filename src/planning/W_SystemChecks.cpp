@@ -388,16 +388,14 @@ void W_SystemDlg::ApplyOutputChannelB(int r, ui::ComboBox& combo) {
     const int t = card.U8(CardRecord::kCardType);
     if (sel < 0 || tr::kOutputs34FollowChannelA.Has(t)) return;
     const std::string label = EntryLabel(combo.GetLBText(sel)).substr(0, 4);
-    const TextField output3Label{static_cast<uint32_t>(CardStreamRecord::OutputPrograms(2)), 5};
-    const size_t tc3 = CardStreamRecord::kTcOutputs + 2 * TcOutputEntry::kSize + TcOutputEntry::kPictureCarrier;
-    const size_t tc4 = tc3 + TcOutputEntry::kSize;
+    // On the four-output cards the row's second list names output 3, which
+    // output 4 follows.
+    const ChannelBRule outputs34 = ChannelBRuleOf(card, 1);
+    const CardRecords records{card, stream};
     int f0 = 0;
-    if (tr::kOutput3StreamTypes.Has(t)) {
-        stream.SetAnsi(output3Label, label);
-        f0 = WordValue(stream.Bcd(CardStreamRecord::OutputTuning(2)));
-    } else if (tr::kOutput3TcTypes.Has(t)) {
-        stream.SetAnsi(output3Label, label);
-        f0 = WordValue(stream.Bcd(tc3));
+    if (outputs34.inStream) {
+        stream.SetAnsi(outputs34.leaderChannel, label);
+        f0 = LeaderTenths(outputs34, records);
     } else {
         card.SetAnsi(CardRecord::kOutputChannelB, label);
     }
@@ -406,23 +404,18 @@ void W_SystemDlg::ApplyOutputChannelB(int r, ui::ComboBox& combo) {
     if (tr::kVisionColumnBTypes.Has(t) || (tr::kPalModeOutputColumn.Has(t) && (card.U8(CardRecord::kFlagsB) & 0x20))) {
         if (!RasterWord(label, true, w)) return;
         card.SetBcd(CardRecord::kOutputFrequencyB, w);
-        if (const ChannelBRule second = ChannelBRuleOf(card, 1); second.Follows()) {
-            const int g = second.Place(WordValue(w), 0);
-            card.SetBcd(second.follower, IntToBcdWord(g));
+        if (outputs34.Follows() && !outputs34.inStream) {
+            const int g = outputs34.Place(WordValue(w), 0);
+            card.SetBcd(outputs34.follower, IntToBcdWord(g));
             NameByVision(card, CardRecord::kOutputChannel2B, g);
         }
-    } else if (tr::kOutput3StreamTypes.Has(t)) {
-        if (!RasterWord(label, false, w)) return;
-        const int d = WordValue(stream.Bcd(CardStreamRecord::OutputTuning(3))) - f0;
-        stream.SetBcd(CardStreamRecord::OutputTuning(2), w);
-        stream.SetBcd(CardStreamRecord::OutputTuning(3), IntToBcdWord(WordValue(w) + (d >= 1 && d <= 100 ? d : 80)));
-        UpdateOutputChannelName(g_currentUnit, r, 3, 1);
-    } else if (tr::kOutput3TcTypes.Has(t)) {
-        if (!RasterWord(label, true, w)) return;
-        stream.SetBcd(tc3, w);
-        // Output 4 follows output 3 as channel B follows A.
-        stream.SetBcd(tc4, IntToBcdWord(ChannelBRuleOf(card).Place(WordValue(w), 0)));
-        UpdateOutputChannelName(g_currentUnit, r, 3, 0);
+    } else if (outputs34.inStream) {
+        const bool vision = tr::kOutput3TcTypes.Has(t);
+        if (!RasterWord(label, vision, w)) return;
+        const int d = FollowerTenths(outputs34, records) - f0;
+        stream.SetBcd(outputs34.leader, w);
+        stream.SetBcd(outputs34.follower, IntToBcdWord(outputs34.Place(WordValue(w), d)));
+        UpdateOutputChannelName(g_currentUnit, r, 3, vision ? 0 : 1);
     } else {
         if (RasterWord(label, false, w)) card.SetBcd(CardRecord::kOutputFrequencyB, w);
     }

@@ -420,7 +420,7 @@ TEST_F(ServFilterOutputEditorTest, Type151OutputA4TypedBesideANamedOutputA1Comes
             if (c.refused) {
                 desktop.ExpectMessageBox(QStringLiteral("Die eingegebene Ausgangsfrequenz ist ungültig: Ausgang A4 folgt "
                                                         "Ausgang A1 auf Kanal K 21!\n\nGültige Eingaben: 498,0 bis 498,0 MHz"),
-                                         QStringLiteral("Ausgang D"));
+                                         QStringLiteral("Ausgang A4"));
                 e.OnOK();
                 EXPECT_TRUE(e.IsModalRunning());
                 EXPECT_EQ(p.Widget()->focusWidget(), p.Item(IDC_QSO_FREQUENCY[3])->Widget());

@@ -276,7 +276,7 @@ TEST_F(ServFilterPagesTest, ATypedFrequencyWhosePartnerLeavesTheBandIsRefusedIts
             if (c.range) {
                 desktop.ExpectMessageBox(
                     QStringLiteral("Die eingegebene Ausgangsfrequenz ist ungültig!\n\n") + QString::fromUtf8(c.range),
-                    QStringLiteral("Ausgang A"), ui::MB_OK | ui::MB_ICONINFORMATION);
+                    c.type == 152 ? QStringLiteral("Ausgang A") : QStringLiteral("Ausgang A1"), ui::MB_OK | ui::MB_ICONINFORMATION);
             }
             EXPECT_EQ(p.Store(), !c.range);
             EXPECT_EQ(desktop.PendingExpectations(), 0u);
@@ -379,7 +379,7 @@ TEST_F(ServFilterPagesTest, AGreyedPartnerOutOfItsRangeIsRefusedAtItsLeader) {
         {150, 0x99, 0x99, "1001,9",
          "Die eingegebene Ausgangsfrequenz ist ungültig: Ausgang A2 läge außerhalb von 0,0 bis 999,9 MHz!\n\n"
          "Gültige Eingaben: 0,0 bis 997,9 MHz",
-         "Ausgang A"},
+         "Ausgang A1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);

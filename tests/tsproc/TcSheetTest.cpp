@@ -506,7 +506,7 @@ TEST_F(TcSheetTest, ALeaderWhosePartnerCannotBeStoredIsRefusedItself) {
     });
     desktop.ExpectMessageBox(QStringLiteral("Die eingegebene Ausgangsfrequenz ist ungültig!\n\nGültige Eingaben: 0,0 bis "
                                             "991,9 MHz"),
-                             QStringLiteral("Ausgang A"), ui::MB_OK | ui::MB_ICONINFORMATION);
+                             QStringLiteral("Ausgang A1"), ui::MB_OK | ui::MB_ICONINFORMATION);
     Details(0);
     EXPECT_EQ(desktop.PendingExpectations(), 0u);
     EXPECT_EQ(card.Bcd(CardRecord::kOutputFrequency), before);

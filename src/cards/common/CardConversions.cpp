@@ -106,6 +106,10 @@ FrequencyField FrequencyField::StreamOutput(ui::Window* owner, int id, int outpu
     return Output(owner, id, sys::QFormatC("Ausgang %X", 10 + output), ui::MB_OK | ui::MB_ICONINFORMATION);
 }
 
+FrequencyField FrequencyField::BoxedOutput(ui::Window* owner, int id, int boxId) {
+    return Output(owner, id, owner->GetItemText(boxId), ui::MB_OK | ui::MB_ICONINFORMATION);
+}
+
 bool RefuseFrequency(const FrequencyField& field, const QString& range) {
     return RefuseTyped(field.owner, field.id, field.heading, range, field.caption, field.flags);
 }
@@ -115,14 +119,15 @@ bool ChannelBStaysBesideChannelA(FrequencyField field, std::optional<int> tenths
     // The program's own text is never refused (a card read or loaded so).
     if (ShowsProgramText(field.owner, field.id)) return true;
     const CardRecord& r = CurrentCard();
-    if (!ChannelBFollowsNamedLeader(r, pair)) return true;
+    const CardRecords records{r, CurrentStream()};
+    if (!ChannelBFollowsNamedLeader(records, pair)) return true;
     const ChannelBRule rule = ChannelBRuleOf(r, pair);
-    const int a = BcdWordToInt(r.Bcd(rule.leader));
+    const int a = LeaderTenths(rule, records);
     int keptLow = rule.KeptLow(a), keptHigh = rule.KeptHigh(a);
     if (output > 1) {
         if (!cardtypes::system::kOutputs34FollowChannelA.Has(r.U8(CardRecord::kCardType))) return true;
         // Outputs 3 and 4 go where the window puts them above B as stored.
-        keptLow = keptHigh = rule.Place(a, BcdWordToInt(r.Bcd(rule.follower)) - a) + (output - 1) * kOutputs34Step;
+        keptLow = keptHigh = rule.Place(a, FollowerTenths(rule, records) - a) + (output - 1) * kOutputs34Step;
     }
     if (tenths && *tenths >= keptLow && *tenths <= keptHigh) return true;
     low = std::max(low, keptLow / 10.0);
@@ -132,7 +137,7 @@ bool ChannelBStaysBesideChannelA(FrequencyField field, std::optional<int> tenths
     // field's own reader.
     if (low > high + 0.05) return true;
     field.heading = QStringLiteral("Die eingegebene Ausgangsfrequenz ist ungültig: %1 folgt %2 auf Kanal %3!")
-                        .arg(follower, leader, r.Text(rule.leaderChannel).trimmed());
+                        .arg(follower, leader, LeaderChannelText(rule, records).trimmed());
     return RefuseFrequency(field, QStringLiteral("Gültige Eingaben: %1 bis %2 MHz").arg(CommaDecimalText(low, 1), CommaDecimalText(high, 1)));
 }
 

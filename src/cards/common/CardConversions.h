@@ -49,6 +49,11 @@ struct FrequencyField {
     // An output of a transport-stream card, under "Ausgang A" (output 0) to
     // "Ausgang D" with the information icon.
     static FrequencyField StreamOutput(ui::Window* owner, int id, int output);
+    // The same under the caption of the output's group box on the page
+    // ("Ausgang A1" .. "Ausgang B2", "Ausgang A3"; "Ausgang A" and "Ausgang B"
+    // where the card has two outputs), for the cards that do not letter
+    // their outputs A to D.
+    static FrequencyField BoxedOutput(ui::Window* owner, int id, int boxId);
 };
 // Shows the field's refusal with range on its page (a page of a sheet is
 // shown first) and puts the focus back into the field. Always false.

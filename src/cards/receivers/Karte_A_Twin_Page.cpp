@@ -11,6 +11,7 @@
 #include "cards/receivers/Karte_A_TWIN_Sheet.h"
 #include "model/Bcd.h"
 #include "model/ChannelBFollowsA.h"
+#include "model/Store.h"
 #include "model/TvNorm.h"
 #include "model/TypedClockTime.h"
 #include "model/TypedNumber.h"
@@ -428,7 +429,7 @@ bool Karte_A_Twin_Page::FollowerCanFollow(const QString& wrongEntry) {
 
 std::optional<int> Karte_A_Twin_Page::FixedByLeader() const {
     if (output_ != TwinOutput::B && output_ != TwinOutput::B2) return std::nullopt;
-    return FixedFollower(Current(), output_ == TwinOutput::B ? 0 : 1);
+    return FixedFollower({Current(), CardStream(g_currentUnit, g_currentSlot)}, output_ == TwinOutput::B ? 0 : 1);
 }
 
 bool Karte_A_Twin_Page::StoreOutputFrequency(size_t word, const QString& wrongEntry) {

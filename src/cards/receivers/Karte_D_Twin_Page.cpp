@@ -243,7 +243,7 @@ void Karte_D_Twin_Page::ShowTunerLayout(bool terrestrial) {
 std::optional<int> Karte_D_Twin_Page::ChannelBBesideStoredA() const {
     const CardRecord& r = Rec();
     const int a = BcdWordToInt(r.Bcd(CardRecord::kOutputFrequency));
-    if (ChannelBFollowsNamedLeader(r))
+    if (ChannelBFollowsNamedLeader({r, CardStream(g_currentUnit, g_currentSlot)}))
         return ChannelBRuleOf(r).Place(a, BcdWordToInt(r.Bcd(CardRecord::kOutputFrequencyB)) - a);
     if (tr::kQamTwinFollowsBy8MHz.Has(Type()) && r.Ansi(CardRecord::kOutputChannel) == "frei" &&
         a + kTwinFollowerTenths <= kTvFrequencyTenthsMax)

@@ -237,7 +237,7 @@ bool Karte_Quad_SF_Output::FrequencyAccepted(int k) {
         // Without a band to keep, the field's reader refuses what its four
         // digits cannot hold as the output is stored.
         if (own.low <= 0.0) return true;
-        return RefuseFrequency(FrequencyField::StreamOutput(this, IDC_QSO_FREQUENCY[k], k),
+        return RefuseFrequency(FrequencyField::BoxedOutput(this, IDC_QSO_FREQUENCY[k], kOutputLabel[k]),
                                QStringLiteral("Gültige Eingaben: 47,0 bis 870,0 MHz"));
     }
     // A greyed partner (its channel named) cannot be typed in: it took its
@@ -247,7 +247,7 @@ bool Karte_Quad_SF_Output::FrequencyAccepted(int k) {
     const double shift = FrequencyOfText(GetItemText(IDC_QSO_FREQUENCY[k])) -
                          FrequencyOfText(GetItemText(IDC_QSO_FREQUENCY[leader]));
     const Range lead = OwnRange(leader);
-    FrequencyField field = FrequencyField::StreamOutput(this, IDC_QSO_FREQUENCY[leader], leader);
+    FrequencyField field = FrequencyField::BoxedOutput(this, IDC_QSO_FREQUENCY[leader], kOutputLabel[leader]);
     field.heading = QStringLiteral("Die eingegebene Ausgangsfrequenz ist ungültig: %1 läge außerhalb von %2 bis %3 MHz!")
                         .arg(GetItemText(kOutputLabel[k]), CommaDecimalText(own.low, 1), CommaDecimalText(own.high, 1));
     return RefuseFrequency(field, QStringLiteral("Gültige Eingaben: %1 bis %2 MHz")
@@ -260,9 +260,10 @@ bool Karte_Quad_SF_Output::FollowsNamedA(int k, std::optional<int> tenths, const
     // outputs in one row (A3 is greyed), follow A1 once A1 is stored on a
     // named channel: a typed frequency the planning window would move is
     // refused with the range that stays, instead of coming back as another.
+    // (B2 moves beside B1 only when B1 is chosen in the window's row.)
     if ((k != 1 && k != 3) || !Item(IDC_QSO_FREQUENCY[k])->IsEnabled()) return true;
-    return ChannelBStaysBesideChannelA(FrequencyField::StreamOutput(this, IDC_QSO_FREQUENCY[k], k), tenths, own.low, own.high,
-                                       GetItemText(kOutputLabel[k]), GetItemText(kOutputLabel[0]), k);
+    return ChannelBStaysBesideChannelA(FrequencyField::BoxedOutput(this, IDC_QSO_FREQUENCY[k], kOutputLabel[k]), tenths, own.low,
+                                       own.high, GetItemText(kOutputLabel[k]), GetItemText(kOutputLabel[0]), k);
 }
 
 bool Karte_Quad_SF_Output::FollowersAccepted(int k) {
@@ -297,7 +298,7 @@ bool Karte_Quad_SF_Output::FollowersAccepted(int k) {
         previous = text;
     }
     if (!leaves) return true;
-    return RefuseFrequency(FrequencyField::StreamOutput(this, IDC_QSO_FREQUENCY[k], k),
+    return RefuseFrequency(FrequencyField::BoxedOutput(this, IDC_QSO_FREQUENCY[k], kOutputLabel[k]),
                            QStringLiteral("Gültige Eingaben: %1 bis %2 MHz")
                                .arg(CommaDecimalText(range.low, 1), CommaDecimalText(range.high, 1)));
 }
@@ -313,7 +314,7 @@ bool Karte_Quad_SF_Output::StoreOutput(int k, bool& stopped) {
     *param = QamParameterByte(*param, Combo(IDC_QSO_MODULATION[k]).GetCurSel(), low);
 
     if (!FrequencyAccepted(k)) return false;
-    if (!FrequencyTextToBcd(FrequencyField::StreamOutput(this, IDC_QSO_FREQUENCY[k], k), Byte(f, f.frequency + 1), 0)) return false;
+    if (!FrequencyTextToBcd(FrequencyField::BoxedOutput(this, IDC_QSO_FREQUENCY[k], kOutputLabel[k]), Byte(f, f.frequency + 1), 0)) return false;
     UpdateOutputChannelName(g_currentUnit, g_currentSlot, k, 1);
     if (!StoreOutputSymbolRate(Combo(IDC_QSO_SYMBOL_RATE[k]), k)) {
         // Its message has shown; the outputs after it stay unstored, and

@@ -233,7 +233,7 @@ bool Karte_Quad_TC_Output::PartnerAccepted(int o) {
     if (ReadTvFrequency(partner)) return true;
     // The leader's range: its partner lies one channel spacing above it.
     const double high = 999.9 - ChannelSpacingAt(9999) / 10.0;
-    return RefuseFrequency(FrequencyField::StreamOutput(this, IDC_TCO_FREQUENCY[o], o),
+    return RefuseFrequency(FrequencyField::BoxedOutput(this, IDC_TCO_FREQUENCY[o], IDC_TCO_GROUP[o]),
                            QStringLiteral("Gültige Eingaben: 0,0 bis %1 MHz").arg(CommaDecimalText(high, 1)));
 }
 
@@ -243,7 +243,7 @@ bool Karte_Quad_TC_Output::StoreOutput(int o) {
     S& s = Stream();
     const int t = Type();
     const bool active = IsButtonChecked(IDC_TCO_ACTIVE[o]);
-    const FrequencyField field = FrequencyField::StreamOutput(this, IDC_TCO_FREQUENCY[o], o);
+    const FrequencyField field = FrequencyField::BoxedOutput(this, IDC_TCO_FREQUENCY[o], IDC_TCO_GROUP[o]);
     // The program's own text (a new card's "000,0") is stored as read, and
     // so is a disabled field's.
     if (o < 2 && checkFrequencies && active && !KeepsStoredValue(this, IDC_TCO_FREQUENCY[o])) {
