@@ -56,6 +56,17 @@ protected:
         return f;
     }
 
+    // "Abmelden", and the tick that reverts the switchings.
+    static void LogOut(TestFrame& f) {
+        f.SendCommand(ID_NK4_LOGOUT);
+        f.OnTimer(TiMainTick);
+    }
+    // The connection left idle past its time-out, and the tick that ends it.
+    void IdleOut(TestFrame& f) {
+        clock.Advance(290001);
+        f.OnTimer(TiMainTick);
+    }
+
     // The failed card's row and the spare's with its copy are closed, and so is
     // programming.
     static void ExpectSwitchedRowsClosed(W_SystemDlg& w) {
@@ -124,14 +135,8 @@ TEST_F(SwitchingRows, EveryPathThatEndsTheSwitchingsOpensTheRows) {
         const char* path;
         std::function<void(TestFrame&)> run;
     } paths[] = {
-        {"Abmelden", [](TestFrame& f) {
-             f.SendCommand(ID_NK4_LOGOUT);
-             f.OnTimer(TiMainTick);
-         }},
-        {"idle connection", [this](TestFrame& f) {
-             clock.Advance(290001);
-             f.OnTimer(TiMainTick);
-         }},
+        {"Abmelden", [](TestFrame& f) { LogOut(f); }},
+        {"idle connection", [this](TestFrame& f) { IdleOut(f); }},
         {"Neu", [this](TestFrame& f) { NewDemoProject(f, desktop); }},
         {"Öffnen cancelled", [this](TestFrame& f) {
              desktop.ExpectFileDialogCancel();
@@ -230,14 +235,8 @@ TEST_F(SwitchingRows, TheToolbarProgramsNoUnitWhileTheSwitchingStands) {
         const char* path;
         std::function<void(TestFrame&)> end;
     } ends[] = {
-        {"Abmelden", [](TestFrame& f) {
-             f.SendCommand(ID_NK4_LOGOUT);
-             f.OnTimer(TiMainTick);
-         }},
-        {"idle connection", [this](TestFrame& f) {
-             clock.Advance(290001);
-             f.OnTimer(TiMainTick);
-         }},
+        {"Abmelden", [](TestFrame& f) { LogOut(f); }},
+        {"idle connection", [this](TestFrame& f) { IdleOut(f); }},
     };
     for (const auto& e : ends) {
         SCOPED_TRACE(e.path);
