@@ -282,6 +282,8 @@ bool SpareHoldsCopy(int unit, int slot) {
     return g_unitStatus[unit].U8(At(UnitStatusRecord::kSparePending, slot)) && g_spareHoldsCopy[unit][slot];
 }
 
+bool SwitchingsStand() { return g_replacementsPending != 0 || g_replacementsApplied != 0; }
+
 bool SuspendWebReplacements() {
     if (!g_replacementsApplied) return false;
     g_suspended.clear();

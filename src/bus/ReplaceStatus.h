@@ -50,6 +50,12 @@ void SetReplacementsChangedHook(std::function<void()> hook);
 bool ReplaceStatusDiffersFromApplied();
 // The spare card of this slot holds a switching's copy of a failed card.
 bool SpareHoldsCopy(int unit, int slot);
+// A spare-card switching is reported or applied. No unit is programmed
+// while one stands: programming does not leave the failed slot out, so it
+// would write the failed card and the spare's copy. Every way to program a
+// unit (the planning window's buttons, the main window's command) asks here,
+// and the planning window closes the switched rows by it.
+bool SwitchingsStand();
 
 // Around a save: the switchings are taken out of the card records (false
 // when none are applied), and afterwards the records, marks and copies are

@@ -13,6 +13,7 @@
 #include "bus/CardFunctions.h"
 #include "bus/CardLevels.h"
 #include "bus/CardTables.h"
+#include "bus/ReplaceStatus.h"
 #include "bus/XmlAnswer.h"
 #include "bus/XmlCardSequence.h"
 #include "bus/XmlSection.h"
@@ -547,6 +548,9 @@ void W_SystemDlg::OnReadUnit() {
 }
 
 void W_SystemDlg::OnProgramUnit() {
+    // The window's button and the main window's command are closed while a
+    // switching stands; a call that comes anyway programs nothing.
+    if (SwitchingsStand()) return;
     m_busy = 1;
     UnitProgrammer(*this, m_cardFunctionBuffer).Run();
     m_busy = 0;

@@ -158,7 +158,15 @@ int W_SystemDlg::ProposeFreeChannel(int row, int type, ui::ComboBox& combo, bool
     return 0;
 }
 
+// The row's output choices as its type has them; a row a switching holds
+// stays closed whatever the list opened.
 int W_SystemDlg::RefillOutputChannelList(int row, ui::ComboBox& a, ui::ComboBox& b) {
+    const int filled = FillOutputChannelList(row, a, b);
+    CloseSwitchedRow(row);
+    return filled;
+}
+
+int W_SystemDlg::FillOutputChannelList(int row, ui::ComboBox& a, ui::ComboBox& b) {
     const int u = g_currentUnit;
     CardRecord& card = Card(u, row);
     const int t = card.U8(CardRecord::kCardType);

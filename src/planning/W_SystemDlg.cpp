@@ -5,6 +5,7 @@
 #include <QScreen>
 
 #include "bus/BusTransport.h"
+#include "bus/ReplaceStatus.h"
 #include "model/Bcd.h"
 #include "model/CardTypeSettings.h"
 #include "model/Store.h"
@@ -301,6 +302,9 @@ void W_SystemDlg::ApplyLayout(Layout layout, int deviceType, bool fromTypeChange
     UpdateAllRowLamps();
     if (fromTypeChange && layout == Layout::Eight)
         for (int r = 5; r < 8; ++r) ProgramCombo(r, 1).Enable(false);
+    // A layout the unit's read or identification applies opens programming
+    // and the device type as every layout does: not while a switching stands.
+    ApplySwitchingLocks();
 }
 
 void W_SystemDlg::SelectStoredDeviceType() { Combo(IDC_DEVICE_TYPE).SetCurSel(EntryOfDeviceType(CurrentDeviceType())); }
@@ -421,6 +425,7 @@ void W_SystemDlg::OnNetworkSegments() {
 }
 
 void W_SystemDlg::OnProgramSystem() {
+    if (SwitchingsStand()) return;
     if (planning::ProgramSystem(*this, 255) == 0)
         ui::MessageBox(this, QString::fromUtf8(kStrNotAllProgrammed), QString::fromUtf8(kStrInformation),
                        ui::MB_OK | ui::MB_ICONWARNING);

@@ -26,7 +26,8 @@ public:
     // Rebuilds the rows of the current unit and ends with the switching locks.
     void RefreshUnitView();
     // The rows and commands the spare-card switchings close, or give back
-    // when none is pending or applied. The tick and every rebuild run it.
+    // when none is pending or applied. The tick and every rebuild run it;
+    // the fills that open a row's choices close a switched row themselves.
     void ApplySwitchingLocks();
     int IsBusy() const { return m_busy; }
 
@@ -138,6 +139,9 @@ private:
     int ProposeFreeChannel(int row, int type, ui::ComboBox& combo, bool channelB);
     void ClearCardStatus(int slot);
     void ClearDroppedSlot(int slot);
+    // Closes the row again while a switching holds its slot.
+    void CloseSwitchedRow(int row);
+    int FillOutputChannelList(int row, ui::ComboBox& a, ui::ComboBox& b);
 
     ui::Window* m_owner = nullptr;
     uint8_t m_cardFunctionBuffer[152] = {};

@@ -190,6 +190,7 @@ void W_SystemDlg::ApplyCardTypeSelection(int row, ui::ComboBox& typeCombo, ui::C
         }
     }
     if (tr::kTakeoverTypes.Has(t) && (card.U8(CardRecord::kFlagsB) & 0x20)) Empty(b, false);
+    CloseSwitchedRow(row);
 }
 
 void W_SystemDlg::FillProgramCombos(int row, ui::ComboBox& a, ui::ComboBox& b) {

@@ -40,7 +40,7 @@ void W_SystemDlg::OnTimer(int) {
 // the other controls are the type rules' (the rebuild's) to set.
 void W_SystemDlg::ApplySwitchingLocks() {
     if (!IsCreated()) return;
-    if (!g_replacementsPending && !g_replacementsApplied) {
+    if (!SwitchingsStand()) {
         for (int r = 0; r < 8; ++r) {
             ShowItem(kReplacementIds[r], false);
             TypeCombo(r).Enable(true);
@@ -50,24 +50,29 @@ void W_SystemDlg::ApplySwitchingLocks() {
     }
     for (int id : {IDC_PROGRAM_UNIT, IDC_DEVICE_TYPE, IDC_PROGRAM_SYSTEM8, IDC_PROGRAM_SYSTEM5}) EnableItem(id, false);
     const UnitStatusRecord& st = g_unitStatus[g_currentUnit];
-    auto closeRow = [this](int s) {
-        for (int id : {kCardTypeIds[s], kProgramAIds[s], kProgramBIds[s], kOutputAIds[s], kOutputBIds[s], kDetailsIds[s]})
-            EnableItem(id, false);
-    };
     for (int s = 0; s < 8; ++s) {
-        // A spare holding the failed card's copy gets its own record back
-        // when the switching ends: what was typed into the copy would be
-        // lost, so its row is closed as the failed card's is.
-        if (SpareHoldsCopy(g_currentUnit, s)) closeRow(s);
+        CloseSwitchedRow(s);
         if (st.U8(UnitStatusRecord::kFailedPending + static_cast<size_t>(s)) == 0) {
             ShowItem(kReplacementIds[s], false);
             continue;
         }
-        closeRow(s);
         const int partnerUnit = st.U8(UnitStatusRecord::kPartnerUnit + static_cast<size_t>(s));
         const int partnerSlot = st.U8(UnitStatusRecord::kPartnerSlot + static_cast<size_t>(s));
         const int address = partnerUnit < kMaxUnits ? g_project.BusAddress(partnerUnit) : 0;
         ShowItem(kReplacementIds[s], true);
         SetItemText(kReplacementIds[s], sys::QFormatC("->#%d in Adr.%d", partnerSlot + 1, address).left(19));
     }
+}
+
+// The failed card's row, and the row of a spare holding its copy: a spare
+// gets its own record back when the switching ends, so what was typed into
+// the copy would be lost. The fills that open a row's choices end here, so
+// none leaves such a row open until the next tick.
+void W_SystemDlg::CloseSwitchedRow(int row) {
+    if (!SwitchingsStand() || row < 0 || row >= 8) return;
+    const UnitStatusRecord& st = g_unitStatus[g_currentUnit];
+    if (st.U8(UnitStatusRecord::kFailedPending + static_cast<size_t>(row)) == 0 && !SpareHoldsCopy(g_currentUnit, row))
+        return;
+    for (int id : {kCardTypeIds[row], kProgramAIds[row], kProgramBIds[row], kOutputAIds[row], kOutputBIds[row], kDetailsIds[row]})
+        EnableItem(id, false);
 }

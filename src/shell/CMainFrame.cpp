@@ -168,7 +168,11 @@ void CMainFrame::InstallProjectFileHooks() {
     hooks.projectLoaded = [this](bool sync) { OnProjectLoaded(sync); };
     hooks.projectSaved = [this] { OnProjectSaved(); };
     hooks.updateInterfacePane = [this] { UpdateInterfacePane(); };
-    SetReplacementsChangedHook([this] { ReinitialisePlanningWindow(); });
+    // The toolbar's programming follows the switchings at once, as the rows do.
+    SetReplacementsChangedHook([this] {
+        ReinitialisePlanningWindow();
+        UpdateCommandUI();
+    });
 }
 
 void CMainFrame::PreCreateWindow() {

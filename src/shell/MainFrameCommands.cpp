@@ -6,6 +6,7 @@
 #include "bus/BusTrace.h"
 #include "bus/NK4_Socket.h"
 #include "bus/ProjectExchangeCommands.h"
+#include "bus/ReplaceStatus.h"
 #include "model/CardTypeTable.h"
 #include "model/PcSettings.h"
 #include "model/ProjectFile.h"
@@ -172,6 +173,8 @@ void CMainFrame::RegisterUpdateHandlers() {
         ui.Enable(HasBusSystem() && Generation() != 3 && !IsIpGateway());
         ui.SetCheck(remoteDialogShown != 0);
     });
+    // Closed with the planning window's programming while a spare-card switching stands.
+    OnUpdate(ID_PROGRAM_UNIT, [](ui::CmdUI& ui) { ui.Enable(!SwitchingsStand()); });
     OnUpdate(ID_CHANNEL_OVERVIEW, [this](ui::CmdUI& ui) { ui.SetCheck(channelOverviewShown != 0); });
     OnUpdate(ID_TOGGLE_IMPORTED_SAT_DB, [](ui::CmdUI& ui) {
         ui.Enable(g_importedSatDbAvailable != 0);

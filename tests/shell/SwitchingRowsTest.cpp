@@ -3,9 +3,11 @@
 // path that ends it, whether it rebuilds the window or reuses it.
 #include "SwitchingOverLan.h"
 
+#include "cards/receivers/AnalogueReceiverIds.h"
 #include "planning/FrameMessage.h"
 #include "planning/W_SystemDlg.h"
 #include "resources/ProjektdatenDlgResource.h"
+#include "satellite/dialogs/SatelliteDialogIds.h"
 
 #include <array>
 #include <functional>
@@ -31,6 +33,11 @@ RowStates EnabledControls(W_SystemDlg& w) {
 
 int ShownDeviceType() { return g_units[g_currentUnit].header.U8(UnitHeader::kDeviceType); }
 
+uint64_t BytesSentToController() {
+    const io::TcpSocket* s = g_lanSocket.Socket();
+    return s ? s->BytesSent() : 0;
+}
+
 class SwitchingRows : public SwitchingOverLan {
 protected:
     // Unit 3 planned, saved, shown and logged in: the tick applied the
@@ -47,6 +54,26 @@ protected:
         EXPECT_EQ(g_replacementsApplied, 1);
         EXPECT_TRUE(SpareHoldsCopy(2, 3));
         return f;
+    }
+
+    // "Abmelden", and the tick that reverts the switchings.
+    static void LogOut(TestFrame& f) {
+        f.SendCommand(ID_NK4_LOGOUT);
+        f.OnTimer(TiMainTick);
+    }
+    // The connection left idle past its time-out, and the tick that ends it.
+    void IdleOut(TestFrame& f) {
+        clock.Advance(290001);
+        f.OnTimer(TiMainTick);
+    }
+
+    // The failed card's row and the spare's with its copy are closed, and so is
+    // programming.
+    static void ExpectSwitchedRowsClosed(W_SystemDlg& w) {
+        for (int row : {0, 3})
+            for (int id : RowControls(row)) EXPECT_FALSE(w.Item(id)->IsEnabled()) << "row " << row + 1 << ", id " << id;
+        for (int id : {IDC_PROGRAM_UNIT, IDC_PROGRAM_SYSTEM8, IDC_PROGRAM_SYSTEM5, IDC_DEVICE_TYPE})
+            EXPECT_FALSE(w.Item(id)->IsEnabled()) << "id " << id;
     }
 
     // Every row of the shown unit is open, and each control is in the state a
@@ -108,14 +135,8 @@ TEST_F(SwitchingRows, EveryPathThatEndsTheSwitchingsOpensTheRows) {
         const char* path;
         std::function<void(TestFrame&)> run;
     } paths[] = {
-        {"Abmelden", [](TestFrame& f) {
-             f.SendCommand(ID_NK4_LOGOUT);
-             f.OnTimer(TiMainTick);
-         }},
-        {"idle connection", [this](TestFrame& f) {
-             clock.Advance(290001);
-             f.OnTimer(TiMainTick);
-         }},
+        {"Abmelden", [](TestFrame& f) { LogOut(f); }},
+        {"idle connection", [this](TestFrame& f) { IdleOut(f); }},
         {"Neu", [this](TestFrame& f) { NewDemoProject(f, desktop); }},
         {"Öffnen cancelled", [this](TestFrame& f) {
              desktop.ExpectFileDialogCancel();
@@ -160,6 +181,86 @@ TEST_F(SwitchingRows, EveryPathThatEndsTheSwitchingsOpensTheRows) {
             g_lanSocket.Close();
             ControllerLists(sim::DemoReplaceStatus());
         }
+}
+
+// Every fill of the rows that opens the type, program and output choices
+// leaves the switched rows closed at once, without the planning window's
+// tick: what a user chose on the spare in that second would be lost when
+// the switching ends.
+TEST_F(SwitchingRows, NoRefillOpensASwitchedRow) {
+    const struct {
+        const char* path;
+        std::function<void(TestFrame&, W_SystemDlg&)> run;
+    } paths[] = {
+        {"card editor closed", [this](TestFrame&, W_SystemDlg& w) {
+             desktop.OnModal(analogue::IDD_KARTE_A, [](ui::Dialog&) { return ui::IDCANCEL; });
+             w.OpenCardEditor(2);
+         }},
+        {"Auslesen", [](TestFrame&, W_SystemDlg& w) { w.OnReadUnit(); }},
+        {"Kartentypen lesen", [this](TestFrame&, W_SystemDlg& w) {
+             // The demo's unit 3 has no fifth card.
+             desktop.ExpectMessageBox(QStringLiteral("Die Einsteckkarte ist nicht ansprechbar!"), ui::IDYES);
+             w.OnReadCardTypes();
+         }},
+        {"end of a transfer", [](TestFrame&, W_SystemDlg& w) { w.RefreshAfterTransfer(); }},
+        {"Eingänge belegen", [this](TestFrame&, W_SystemDlg& w) {
+             desktop.AllowMessageBox(QStringLiteral("Keine Satellitendatenbanken gefunden!"), ui::IDOK);
+             for (int id : {IDD_SAT_EINGANG, IDD_SAT_EINGANG_M16})
+                 desktop.AllowModal(id, [](ui::Dialog&) { return ui::IDCANCEL; });
+             w.OnAssignInputs();
+         }},
+    };
+    for (const auto& p : paths) {
+        SCOPED_TRACE(p.path);
+        TestFrame& f = SwitchedUnit3();
+        W_SystemDlg& w = f.Planning();
+        ExpectSwitchedRowsClosed(w);
+        p.run(f, w);
+        Deliver();
+        EXPECT_EQ(desktop.PendingExpectations(), 0u);
+        ExpectSwitchedRowsClosed(w);
+        // The fill ran: the row beside them is open.
+        EXPECT_TRUE(w.ProgramCombo(1, 0).IsEnabled());
+        EXPECT_TRUE(w.OutputCombo(1, 0).IsEnabled());
+        frame.reset();
+        g_lanSocket.Close();
+    }
+}
+
+// The main window's "Programmieren" is closed with the planning window's
+// while the switching stands, and a programming that is asked for anyway
+// sends nothing; whichever way the switching ends, it opens again.
+TEST_F(SwitchingRows, TheToolbarProgramsNoUnitWhileTheSwitchingStands) {
+    const struct {
+        const char* path;
+        std::function<void(TestFrame&)> end;
+    } ends[] = {
+        {"Abmelden", [](TestFrame& f) { LogOut(f); }},
+        {"idle connection", [this](TestFrame& f) { IdleOut(f); }},
+    };
+    for (const auto& e : ends) {
+        SCOPED_TRACE(e.path);
+        TestFrame& f = SwitchedUnit3();
+        W_SystemDlg& w = f.Planning();
+        EXPECT_FALSE(f.IsCommandEnabled(ID_PROGRAM_UNIT));
+        const uint64_t sent = BytesSentToController();
+        const size_t boxes = desktop.Boxes().size();
+        EXPECT_FALSE(f.SendCommand(ID_PROGRAM_UNIT));
+        w.OnProgramUnit();
+        w.OnProgramSystem();
+        Deliver();
+        EXPECT_EQ(BytesSentToController(), sent);
+        EXPECT_EQ(desktop.Boxes().size(), boxes);
+        ExpectSwitchedRowsClosed(w);
+
+        e.end(f);
+        ASSERT_EQ(g_replacementsPending, 0);
+        ASSERT_EQ(g_replacementsApplied, 0);
+        EXPECT_TRUE(f.IsCommandEnabled(ID_PROGRAM_UNIT));
+        EXPECT_TRUE(f.Planning().Item(IDC_PROGRAM_UNIT)->IsEnabled());
+        frame.reset();
+        g_lanSocket.Close();
+    }
 }
 
 }  // namespace
