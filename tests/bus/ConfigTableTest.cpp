@@ -553,6 +553,37 @@ TEST_F(ConfigTableTest, ChannelFieldsBeyondFourDigits) {
     }
 }
 
+// The COFDM output packs its modulation byte (bits 4-6 and 0-1) and its rate
+// byte (bits 0-2 twice, bits 4-5) into four bytes: each bit alone, all of them
+// and the bits beside, on both outputs, there and back.
+TEST_F(ConfigTableTest, CofdmOutputPacksEveryBitOfModulationAndRate) {
+    SetType(251);
+    const uint8_t modulations[] = {0x01, 0x02, 0x10, 0x20, 0x40, 0x73, 0x8C, 0xFF};
+    const uint8_t rates[] = {0x01, 0x02, 0x04, 0x10, 0x20, 0x37, 0xC8, 0xFF};
+    for (const int k : {1, 2}) {
+        const size_t modulationAt = k == 1 ? CardRecord::kOutputModulation : CardRecord::kOutputModulationB;
+        const size_t rateAt = (k == 1 ? CardRecord::kOutputSymbolRate : CardRecord::kOutputSymbolRateB) + 1;
+        for (size_t i = 0; i < std::size(modulations); ++i) {
+            const uint8_t m = modulations[i], r = rates[i];
+            SCOPED_TRACE(testing::Message() << "output " << k << " modulation " << int(m) << " rate " << int(r));
+            C().SetU8(modulationAt, m);
+            C().SetU8(rateAt, r);
+            const Bytes record = Build(0x4D, k);
+            ASSERT_EQ(record.size(), 18u);
+            EXPECT_EQ(record[2], k);
+            EXPECT_EQ(record[13], (m >> 4) & 7);
+            EXPECT_EQ(record[14], m & 3);
+            EXPECT_EQ(record[15], (r & 7) * 0x11);
+            EXPECT_EQ(record[16], r & 0x30);
+            C().SetU8(modulationAt, 0);
+            C().SetU8(rateAt, 0);
+            Parse(record);
+            EXPECT_EQ(C().U8(modulationAt), m & 0x73);
+            EXPECT_EQ(C().U8(rateAt), r & 0x37);
+        }
+    }
+}
+
 TEST_F(ConfigTableTest, IndexOnlyRecords) {
     SetType(248);
     C().SetU8(CardRecord::kOutputLevel, 0x22);
