@@ -97,6 +97,41 @@ TEST_F(Details, ChannelTexts) {
              s.SetU8(StatusAt(U::kLockState, 0, 3), 0x80);
          },
          ok, err("Kanal D: ASI-Fehler!")},
+        // An input in use is at fault by bit 0 or 1 of its first error byte or
+        // bit 7 of its lock byte, each alone; the bits beside count for nothing.
+        {"router input C: error bit 0", 248,
+         [](U& s, CardRecord&) {
+             s.SetU32(ValidAt(0, 2), 1);
+             SetInputWord(0, 0, 2);
+             s.SetU8(StatusAt(U::kErrorsA, 0, 2), 0x01);
+         },
+         err("Kanal C: ASI-Fehler!"), ok},
+        {"router input D: error bit 1", 248,
+         [](U& s, CardRecord&) {
+             s.SetU32(ValidAt(0, 3), 1);
+             SetInputWord(0, 0, 3);
+             s.SetU8(StatusAt(U::kErrorsA, 0, 3), 0x02);
+         },
+         ok, err("Kanal D: ASI-Fehler!")},
+        {"router inputs C and D: the bits beside", 248,
+         [](U& s, CardRecord&) {
+             for (int k : {2, 3}) {
+                 s.SetU32(ValidAt(0, k), 1);
+                 SetInputWord(0, 0, k);
+                 s.SetU8(StatusAt(U::kErrorsA, 0, k), 0xFC);
+                 s.SetU8(StatusAt(U::kLockState, 0, k), 0x7F);
+             }
+         },
+         ok, ok},
+        {"router inputs C and D not in use", 248,
+         [](U& s, CardRecord&) {
+             for (int k : {2, 3}) {
+                 s.SetU32(ValidAt(0, k), 1);
+                 s.SetU8(StatusAt(U::kErrorsA, 0, k), 0x03);
+                 s.SetU8(StatusAt(U::kLockState, 0, k), 0x80);
+             }
+         },
+         ok, ok},
         {"router uses channel A's switch for both", 248,
          [](U& s, CardRecord& c) {
              c.SetU8(CardRecord::kFlags, 0x10);
