@@ -648,11 +648,17 @@ TEST_F(ConfigTableTest, NetworkRecordSetsIdAndName) {
 
 TEST_F(ConfigTableTest, StatusTableFillsTheUnitStatus) {
     SetType(248);
-    CardStream(0, 2).SetU16(S::InputOptionWord(0), 1);   // input 1 in use, the others not
+    // Inputs 1 and 3 in use (bit 0 of their words); input 4's word has every other bit.
+    CardStream(0, 2).SetU16(S::InputOptionWord(0), 1);
+    CardStream(0, 2).SetU16(S::InputOptionWord(2), 1);
+    CardStream(0, 2).SetU16(S::InputOptionWord(3), 0xFFFE);
     C().Clear();
     Card(0, 2).SetU8(CardRecord::kCardType, 248);
     g_unitStatus[0].SetU8(UnitStatusRecord::kInputStatus + 8 + 1, 0x06);
-    const Bytes rec = {0x02, 0x10, 0x80, 0x81, 0x00, 0x00, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    g_unitStatus[0].SetU8(UnitStatusRecord::kInputStatus + 8 + 2, 0x02);
+    g_unitStatus[0].SetU8(UnitStatusRecord::kInputStatus + 8 + 3, 0x06);
+    // Bit 7 of the lock byte alone says no signal; the bits beside it do not.
+    const Bytes rec = {0x02, 0x10, 0x80, 0x81, 0x7F, 0xFF, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
     std::memset(g_cardXmlBuffer, 0, 64);
     g_cardXmlBuffer[3] = static_cast<uint8_t>(rec.size());
     std::memcpy(g_cardXmlBuffer + 4, rec.data(), rec.size());
@@ -662,6 +668,9 @@ TEST_F(ConfigTableTest, StatusTableFillsTheUnitStatus) {
     EXPECT_EQ(st.U8(UnitStatusRecord::kLockState + 8), 0x80);
     EXPECT_EQ(st.U8(UnitStatusRecord::kInputStatus + 8), 0x02);       // no signal on an input in use
     EXPECT_EQ(st.U8(UnitStatusRecord::kInputStatus + 8 + 1), 0x00);   // an unused input reports nothing
+    EXPECT_EQ(st.U8(UnitStatusRecord::kInputStatus + 8 + 2), 0x00);
+    EXPECT_EQ(st.U8(UnitStatusRecord::kInputStatus + 8 + 3), 0x00);
+    EXPECT_EQ(st.U8(UnitStatusRecord::kLockState + 8 + 3), 0xFF);
     EXPECT_EQ(st.U8(UnitStatusRecord::kErrorsA + 8 + 3), 4);
     EXPECT_EQ(st.U8(UnitStatusRecord::kErrorsB + 8), 5);
     EXPECT_EQ(st.U8(UnitStatusRecord::kOutputErrorsA + 4), 9);
