@@ -309,6 +309,56 @@ TEST_F(BusTest, NitSettingsEntriesRowsAndFrequencies) {
     EXPECT_EQ(std::memcmp(entries.entries, g_nitCardEntries.entries, sizeof entries.entries), 0);
 }
 
+// NIT card entries and LCN rows travel in blocks of ten by the block's index:
+// the last two blocks the tables hold go and come back whole, each entry with
+// its own bytes; the block beyond is refused when it comes back.
+TEST_F(BusTest, NitEntryAndLcnRowBlocksUpToTheLastOne) {
+    for (int e = 0; e < kMaxNitCardEntries; ++e)
+        for (int b = 0; b < kNitCardEntrySize; ++b) g_nitCardEntries.entries[e][b] = static_cast<uint8_t>(e * 3 + b + 1);
+    for (int r = 0; r < kMaxLcnRows; ++r)
+        for (size_t b = 0; b < 8; ++b)
+            g_lcnTable.SetU8(kLcnRows + kLcnRowSize * size_t(r) + 2 + b, static_cast<uint8_t>(r * 5 + int(b) + 1));
+    const NitCardEntries entries = g_nitCardEntries;
+    const LcnTable lcn = g_lcnTable;
+    struct Case {
+        int readCommand, writeCommand, block;
+        bool valid;
+    };
+    for (const Case& c : {Case{CmdReadNitCardEntries, CmdWriteNitCardEntries, kMaxNitCardEntries / 10 - 2, true},
+                          Case{CmdReadNitCardEntries, CmdWriteNitCardEntries, kMaxNitCardEntries / 10 - 1, true},
+                          Case{CmdReadNitCardEntries, CmdWriteNitCardEntries, kMaxNitCardEntries / 10, false},
+                          Case{CmdReadLcnRows, CmdWriteLcnRows, kMaxLcnRows / 10 - 2, true},
+                          Case{CmdReadLcnRows, CmdWriteLcnRows, kMaxLcnRows / 10 - 1, true},
+                          Case{CmdReadLcnRows, CmdWriteLcnRows, kMaxLcnRows / 10, false}}) {
+        SCOPED_TRACE(testing::Message() << "command " << c.readCommand << " block " << c.block);
+        g_nitCardEntries = entries;
+        g_lcnTable = lcn;
+        EXPECT_EQ(Transact(c.writeCommand, c.block, nullptr, kController), ResOk);
+        g_nitCardEntries = NitCardEntries();
+        g_lcnTable.Clear();
+        if (!c.valid) {
+            desktop.ExpectMessageBox(kInvalid, "Schnittstellenfehler!", ui::MB_YESNO | ui::MB_ICONQUESTION, ui::IDNO);
+            EXPECT_EQ(Transact(c.readCommand, c.block, nullptr, kController), ResInvalidData);
+            continue;
+        }
+        EXPECT_EQ(Transact(c.readCommand, c.block, nullptr, kController), ResOk);
+        if (c.readCommand == CmdReadNitCardEntries) {
+            for (int e = 0; e < kMaxNitCardEntries; ++e)
+                EXPECT_EQ(std::memcmp(g_nitCardEntries.entries[e], e / 10 == c.block ? entries.entries[e] : NitCardEntries().entries[e],
+                                      kNitCardEntrySize),
+                          0)
+                    << "entry " << e;
+        } else {
+            for (int r = 0; r < kMaxLcnRows; ++r) {
+                const size_t row = kLcnRows + kLcnRowSize * size_t(r) + 2;
+                const bool inBlock = r / 10 == c.block;
+                EXPECT_EQ(std::memcmp(g_lcnTable.At(row), lcn.At(row), 8) == 0, inBlock) << "row " << r;
+            }
+        }
+    }
+    EXPECT_EQ(desktop.PendingExpectations(), 0u);
+}
+
 TEST_F(BusTest, BufferReadsOfTheController) {
     controller.Register(0xD4, 3) = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
     controller.Register(0xF2) = {9, 8, 7, 6, 5, 4, 3, 2};

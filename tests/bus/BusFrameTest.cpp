@@ -193,6 +193,33 @@ TEST(BusRequest, CardFunctionCountIsBoundedByTheBuffer) {
     EXPECT_EQ(g_deviceChanged, 1);   // code 0x02 writes
 }
 
+// The count of a card function or a table block is cut where the caller's
+// buffer or the 200-byte frame ends: at that count and one on either side,
+// the frame carries the bytes up to the count it kept.
+TEST(BusRequest, CountsAreCutAtTheBufferAndTheFrame) {
+    struct Case {
+        int command, count, bufferSize, length;
+    };
+    for (const Case& c : {Case{CmdCardFunction, 150, 152, 156}, Case{CmdCardFunction, 151, 152, 157},
+                          Case{CmdCardFunction, 152, 152, 157}, Case{CmdCardFunction, 190, 256, 196},
+                          Case{CmdCardFunction, 191, 256, 197}, Case{CmdCardFunction, 192, 256, 197},
+                          Case{CmdTableBlock, 191, 256, 196}, Case{CmdTableBlock, 192, 256, 197},
+                          Case{CmdTableBlock, 193, 256, 197}}) {
+        SCOPED_TRACE(testing::Message() << "command " << c.command << " count " << c.count << " buffer " << c.bufferSize);
+        ClearBusState();
+        uint8_t buffer[256];
+        for (int i = 0; i < 256; ++i) buffer[i] = static_cast<uint8_t>(0x80 ^ i);
+        buffer[0] = static_cast<uint8_t>(c.count);
+        buffer[1] = 0x01;
+        BusFrame rq;
+        BuildBusRequest(BusCall{nullptr, c.command, 0, 0, buffer, c.bufferSize, 1}, rq);
+        EXPECT_EQ(rq.Length(), c.length);
+        EXPECT_LE(rq.Size(), kFrameBufferSize);
+        const int kept = c.length - (c.command == CmdCardFunction ? 6 : 5);
+        EXPECT_EQ(rq[c.length + 1], buffer[kept]);
+    }
+}
+
 TEST(BusRequest, UnitAddressesAndCardTypes) {
     ClearBusState();
     g_project.SetI32(ProjectBlock::kUnitCount, 3);

@@ -42,13 +42,45 @@ TEST_F(UsbTest, LongAnswerIsReadFromSeveralReports) {
 }
 
 TEST_F(UsbTest, AnswerJustOverOneReportTakesTheSecond) {
-    // L = 43: the check byte lies in the second report.
+    // L = 44: the check byte lies in the second report.
     unit.DefineRegister(0xF2, false, 40);
     unit.Register(0xF2) = sim::Bytes(40, 0x21);
     uint8_t status[kBusBufferSize] = {};
     EXPECT_EQ(Transact(CmdReadUnitStatus, 0, status), ResOk);
     EXPECT_EQ(hid.reportsRead, 2);
     EXPECT_EQ(status[39], 0x21);
+}
+
+// A frame of L + 3 bytes fills 32-byte reports; at each length where one more
+// report is needed, and one byte on either side, the request goes out in
+// exactly the reports it fills and the answer is read from exactly those.
+TEST_F(UsbTest, ReportCountChangesWhereTheFrameOutgrowsAReport) {
+    PlugCard(0, 0x70);
+    for (const int l : {28, 29, 30, 60, 61, 62, 92, 93, 94}) {
+        SCOPED_TRACE(l);
+        const int reports = (l + 3 + io::kHidReportSize - 1) / io::kHidReportSize;
+
+        uint8_t buffer[kCardFunctionBufferSize] = {static_cast<uint8_t>(l - 6)};
+        for (int k = 2; k < l - 5; ++k) buffer[k] = static_cast<uint8_t>(0xA0 + k);
+        buffer[1] = 0x01;
+        hid.reportsWritten = 0;
+        unit.cards[0].functionCalls.clear();
+        EXPECT_EQ(Transact(CmdCardFunction, 0, buffer, 1, 0, kCardFunctionBufferSize), ResOk);
+        EXPECT_EQ(headEnd.requests.back()[2], l);
+        EXPECT_EQ(hid.reportsWritten, reports);
+        ASSERT_EQ(unit.cards[0].functionCalls.size(), 1u);
+        EXPECT_EQ(unit.cards[0].functionCalls[0].back(), static_cast<uint8_t>(0xA0 + l - 6));
+
+        // A status register of l - 4 bytes answers with that L (address,
+        // command, status and check besides the data).
+        unit.DefineRegister(0xF2, false, l - 4);
+        for (int k = 0; k < l - 4; ++k) unit.Register(0xF2)[size_t(k)] = static_cast<uint8_t>(0x40 + k);
+        uint8_t status[kBusBufferSize] = {};
+        hid.reportsRead = 0;
+        EXPECT_EQ(Transact(CmdReadUnitStatus, 0, status), ResOk);
+        EXPECT_EQ(hid.reportsRead, reports);
+        EXPECT_EQ(status[l - 5], static_cast<uint8_t>(0x40 + l - 5));
+    }
 }
 
 TEST_F(UsbTest, CardFunctionC3KeepsTheNormalTimeoutInProbeMode) {

@@ -77,10 +77,11 @@ const std::vector<ParamCase>& ParamCases() {
              EXPECT_EQ(c.U16(C::kExtraPids), 0);
          }},
         {"33: channel B with all extra PIDs", 120, 33, 0, none, 0x21,
-         Bytes{0x81, 0x01, 0x81, 0x02, 0x81, 0x03, 0x81, 0x04} + Bytes{0xE0, 0x10, 0, 0x11} + Zeros(8) +
+         Bytes{0x81, 0x01, 0x81, 0x02, 0x80, 0x01, 0x81, 0x04} + Bytes{0xE0, 0x10, 0, 0x11} + Zeros(8) +
              Bytes{0, 0, 0xFF, 0xFF},
          {1, 0x21}, 1,
          [](const CardRecord& c) {
+             EXPECT_EQ(c.U16(C::kDecoderPidsB + 4), 0x0001);   // the first word above 0x8000
              EXPECT_EQ(c.U16(C::kDecoderPidsB + 6), 0x0104);
              EXPECT_EQ(c.U16(C::kExtraPidsB), 0x0010);
              EXPECT_EQ(c.U16(C::kExtraPidsB + 2), 0x0011);

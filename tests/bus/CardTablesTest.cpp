@@ -167,6 +167,39 @@ TEST_F(CardTablesTest, ReadSequencesOfTheOtherFamilies) {
     }
 }
 
+// The record asked for input 1 and 2 follows the tuner code: the low nibble
+// 5 (cable, or terrestrial by any bit of the high nibble), 4 (ASI), anything
+// else satellite. Each bit of both nibbles alone, on both inputs.
+TEST_F(CardTablesTest, InputRecordFollowsEveryBitOfTheTunerCode) {
+    constexpr int kSat = 0x48, kCable = 0x49, kTerrestrial = 0x4A, kAsi = 0x4B;
+    struct Case {
+        int type;
+        uint8_t tuner;
+        int tag;
+    };
+    const Case cases[] = {
+        {250, 0x05, kCable},       {250, 0x15, kTerrestrial}, {250, 0x25, kTerrestrial}, {250, 0x45, kTerrestrial},
+        {250, 0x85, kTerrestrial}, {250, 0x04, kAsi},         {250, 0xF4, kAsi},         {250, 0x0D, kSat},
+        {250, 0x07, kSat},         {250, 0x01, kSat},         {250, 0x0C, kSat},         {250, 0x00, kSat},
+        {154, 0x05, kCable},       {154, 0x00, kCable},       {154, 0x10, kTerrestrial}, {154, 0x80, kTerrestrial},
+        {154, 0x0F, kCable},
+    };
+    for (const Case& c : cases) {
+        for (const int input : {1, 2}) {
+            SCOPED_TRACE(testing::Message() << c.type << " tuner " << int(c.tuner) << " input " << input);
+            PlugCard(0, uint8_t(c.type));
+            Kept().requests.clear();
+            CardStream(0, 0).SetU8(S::kTunerA, input == 1 ? c.tuner : 0x04);
+            CardStream(0, 0).SetU8(S::kTunerB, input == 2 ? c.tuner : 0x04);
+            EXPECT_EQ(ReadCardTables(nullptr, nullptr, 0, 0, 0), 0);
+            int tag = 0;
+            for (const auto& [t, k] : Requests())
+                if (k == input && t >= kSat && t <= kAsi) tag = t;
+            EXPECT_EQ(tag, c.tag);
+        }
+    }
+}
+
 TEST_F(CardTablesTest, BuildingForTheFileSendsNothingAndKeepsTheTable) {
     PlugCard(0, 194);
     const Bytes t = BuiltTable();

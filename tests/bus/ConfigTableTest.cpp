@@ -553,6 +553,37 @@ TEST_F(ConfigTableTest, ChannelFieldsBeyondFourDigits) {
     }
 }
 
+// The COFDM output packs its modulation byte (bits 4-6 and 0-1) and its rate
+// byte (bits 0-2 twice, bits 4-5) into four bytes: each bit alone, all of them
+// and the bits beside, on both outputs, there and back.
+TEST_F(ConfigTableTest, CofdmOutputPacksEveryBitOfModulationAndRate) {
+    SetType(251);
+    const uint8_t modulations[] = {0x01, 0x02, 0x10, 0x20, 0x40, 0x73, 0x8C, 0xFF};
+    const uint8_t rates[] = {0x01, 0x02, 0x04, 0x10, 0x20, 0x37, 0xC8, 0xFF};
+    for (const int k : {1, 2}) {
+        const size_t modulationAt = k == 1 ? CardRecord::kOutputModulation : CardRecord::kOutputModulationB;
+        const size_t rateAt = (k == 1 ? CardRecord::kOutputSymbolRate : CardRecord::kOutputSymbolRateB) + 1;
+        for (size_t i = 0; i < std::size(modulations); ++i) {
+            const uint8_t m = modulations[i], r = rates[i];
+            SCOPED_TRACE(testing::Message() << "output " << k << " modulation " << int(m) << " rate " << int(r));
+            C().SetU8(modulationAt, m);
+            C().SetU8(rateAt, r);
+            const Bytes record = Build(0x4D, k);
+            ASSERT_EQ(record.size(), 18u);
+            EXPECT_EQ(record[2], k);
+            EXPECT_EQ(record[13], (m >> 4) & 7);
+            EXPECT_EQ(record[14], m & 3);
+            EXPECT_EQ(record[15], (r & 7) * 0x11);
+            EXPECT_EQ(record[16], r & 0x30);
+            C().SetU8(modulationAt, 0);
+            C().SetU8(rateAt, 0);
+            Parse(record);
+            EXPECT_EQ(C().U8(modulationAt), m & 0x73);
+            EXPECT_EQ(C().U8(rateAt), r & 0x37);
+        }
+    }
+}
+
 TEST_F(ConfigTableTest, IndexOnlyRecords) {
     SetType(248);
     C().SetU8(CardRecord::kOutputLevel, 0x22);
@@ -617,11 +648,17 @@ TEST_F(ConfigTableTest, NetworkRecordSetsIdAndName) {
 
 TEST_F(ConfigTableTest, StatusTableFillsTheUnitStatus) {
     SetType(248);
-    CardStream(0, 2).SetU16(S::InputOptionWord(0), 1);   // input 1 in use, the others not
+    // Inputs 1 and 3 in use (bit 0 of their words); input 4's word has every other bit.
+    CardStream(0, 2).SetU16(S::InputOptionWord(0), 1);
+    CardStream(0, 2).SetU16(S::InputOptionWord(2), 1);
+    CardStream(0, 2).SetU16(S::InputOptionWord(3), 0xFFFE);
     C().Clear();
     Card(0, 2).SetU8(CardRecord::kCardType, 248);
     g_unitStatus[0].SetU8(UnitStatusRecord::kInputStatus + 8 + 1, 0x06);
-    const Bytes rec = {0x02, 0x10, 0x80, 0x81, 0x00, 0x00, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    g_unitStatus[0].SetU8(UnitStatusRecord::kInputStatus + 8 + 2, 0x02);
+    g_unitStatus[0].SetU8(UnitStatusRecord::kInputStatus + 8 + 3, 0x06);
+    // Bit 7 of the lock byte alone says no signal; the bits beside it do not.
+    const Bytes rec = {0x02, 0x10, 0x80, 0x81, 0x7F, 0xFF, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
     std::memset(g_cardXmlBuffer, 0, 64);
     g_cardXmlBuffer[3] = static_cast<uint8_t>(rec.size());
     std::memcpy(g_cardXmlBuffer + 4, rec.data(), rec.size());
@@ -631,6 +668,9 @@ TEST_F(ConfigTableTest, StatusTableFillsTheUnitStatus) {
     EXPECT_EQ(st.U8(UnitStatusRecord::kLockState + 8), 0x80);
     EXPECT_EQ(st.U8(UnitStatusRecord::kInputStatus + 8), 0x02);       // no signal on an input in use
     EXPECT_EQ(st.U8(UnitStatusRecord::kInputStatus + 8 + 1), 0x00);   // an unused input reports nothing
+    EXPECT_EQ(st.U8(UnitStatusRecord::kInputStatus + 8 + 2), 0x00);
+    EXPECT_EQ(st.U8(UnitStatusRecord::kInputStatus + 8 + 3), 0x00);
+    EXPECT_EQ(st.U8(UnitStatusRecord::kLockState + 8 + 3), 0xFF);
     EXPECT_EQ(st.U8(UnitStatusRecord::kErrorsA + 8 + 3), 4);
     EXPECT_EQ(st.U8(UnitStatusRecord::kErrorsB + 8), 5);
     EXPECT_EQ(st.U8(UnitStatusRecord::kOutputErrorsA + 4), 9);

@@ -390,11 +390,13 @@ TEST(LanVersion, FirstThreeRunsOfDigits) {
     EXPECT_EQ(ProgramVersionNumbers("ohne"), (V{0, 0, 0}));
 }
 
+// Above 240 the low nibble counts 128-byte blocks: each of its bits alone
+// and all four, while the high nibble adds nothing.
 TEST(LanLength, EscapeAbove240) {
-    EXPECT_EQ(LanRealLength(3), 3);
-    EXPECT_EQ(LanRealLength(240), 240);
-    EXPECT_EQ(LanRealLength(0xF8), 1024);
-    EXPECT_EQ(LanRealLength(0xF1), 128);
+    for (const auto& [l, real] : std::vector<std::pair<uint8_t, int>>{
+             {3, 3}, {239, 239}, {240, 240}, {0xF1, 128}, {0xF2, 256}, {0xF4, 512}, {0xF8, 1024}, {0xFF, 1920}}) {
+        EXPECT_EQ(LanRealLength(l), real) << int(l);
+    }
 }
 
 }  // namespace

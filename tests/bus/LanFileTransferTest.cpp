@@ -54,6 +54,34 @@ TEST_F(LanFileTest, ExportSendsBlocksOf1017Bytes) {
     EXPECT_EQ(nk4.files["daten.bin"], ToBytes(content));
 }
 
+// A file of a whole number of blocks, and one byte either side, goes out and
+// comes back in exactly the blocks it fills; past 64 KiB the offset's high
+// byte places the blocks (the bytes do not repeat at 64 KiB).
+TEST_F(LanFileTest, BlockCountChangesAtWholeBlocks) {
+    const auto content = [](int size) {
+        QByteArray b(size, 0);
+        for (int i = 0; i < size; ++i) b[i] = char((i * 7 + (i >> 8) * 3 + (i >> 16) * 13) & 0xFF);
+        return b;
+    };
+    for (const int size : {1016, 1017, 1018, 2033, 2034, 2035, 66106}) {
+        SCOPED_TRACE(size);
+        const QByteArray c = content(size);
+        const size_t blocks = size_t((size + 1016) / 1017);
+        const size_t written = FramesOf(LanWriteBlock).size(), read = FramesOf(LanReadBlock).size();
+        programDir.Write(QStringLiteral("daten.bin"), c);
+        EXPECT_EQ(TransferLanFile(kLanExport, kLanFilePlain, QStringLiteral("daten.bin"), false), ResOk);
+        EXPECT_EQ(FramesOf(LanWriteBlock).size() - written, blocks);
+        {
+            std::lock_guard<std::mutex> lock(nk4.mutex);
+            EXPECT_EQ(nk4.files["daten.bin"], ToBytes(c));
+        }
+        ServeFile("zurueck.bin", c);
+        EXPECT_EQ(TransferLanFile(kLanImport, kLanFilePlain, QStringLiteral("zurueck.bin"), false), ResOk);
+        EXPECT_EQ(programDir.Read(QStringLiteral("NK_Import/zurueck.bin")), c);
+        EXPECT_EQ(FramesOf(LanReadBlock).size() - read, blocks);
+    }
+}
+
 TEST_F(LanFileTest, ImportGoesToItsFolder) {
     const QByteArray content = Pattern(2500, 3);
     ServeFile("Anlage.m16", content);

@@ -131,12 +131,77 @@ TEST_F(XmlDocumentTest, ModulatorOne) {
                       "<rf_chan>K&#x003c;2</rf_chan>\n<modulation>on</modulation>\n</modulator>\n"));
 }
 
-TEST_F(XmlDocumentTest, ModulatorSwitchesAndFiltersPerOutput) {
-    const auto element = [](const std::string& doc, const std::string& name) {
-        const size_t from = doc.find("<" + name + ">");
-        const size_t to = doc.find("</" + name + ">");
-        return from == std::string::npos ? std::string("<none>") : doc.substr(from + name.size() + 2, to - from - name.size() - 2);
+// The text of one element of a document, "<none>" where it is missing.
+std::string Element(const std::string& doc, const std::string& name) {
+    const size_t from = doc.find("<" + name + ">");
+    const size_t to = doc.find("</" + name + ">");
+    return from == std::string::npos ? std::string("<none>") : doc.substr(from + name.size() + 2, to - from - name.size() - 2);
+}
+
+// Every bit of the packed input fields alone, all of them together and a bit
+// beside each mask, on both inputs a path serves.
+TEST_F(XmlDocumentTest, InputElementsReadEveryBitOfTheirFields) {
+    struct Case {
+        const char* element;
+        uint16_t options, code;
+        const char* text;
     };
+    UseType(200);   // four inputs: connect info, card input and the satellite search modes
+    for (const int n : {2, 3}) {
+        for (const Case& c : {Case{"card_in_sel", 0x0000, 0, "1"}, Case{"card_in_sel", 0x0100, 0, "2"},
+                              Case{"card_in_sel", 0x0200, 0, "3"}, Case{"card_in_sel", 0x0300, 0, "4"},
+                              Case{"card_in_sel", 0x04FF, 0, "1"}, Case{"card_connect_info", 0, 0x01, "1"},
+                              Case{"card_connect_info", 0, 0x02, "2"}, Case{"card_connect_info", 0, 0x04, "4"},
+                              Case{"card_connect_info", 0, 0x08, "8"}, Case{"card_connect_info", 0, 0x10, "16"},
+                              Case{"card_connect_info", 0, 0x1F, "31"}, Case{"card_connect_info", 0, 0x20, "0"},
+                              Case{"search_mode", 0x0000, 0, "auto"}, Case{"search_mode", 0x0004, 0, "dvbs"},
+                              Case{"search_mode", 0x0008, 0, "dvbs2"}, Case{"search_mode", 0x000C, 0, "<none>"},
+                              Case{"search_mode", 0x0013, 0, "auto"}}) {
+            SCOPED_TRACE(testing::Message() << n << " " << c.element << " " << c.options << "/" << c.code);
+            stream().SetU16(CardStreamRecord::InputOptionWord(n), c.options);
+            stream().SetU16(CardStreamRecord::ChannelBlock(n) + CardStreamRecord::kInputCode, c.code);
+            EXPECT_EQ(Element(Build(1, XsInput, n), c.element), c.text);
+        }
+    }
+
+    // DVB-C/T inputs: the medium in bits 4-5 of the tuner byte, the bandwidth
+    // code in bits 3-5 of the symbol rate's second byte, remote power in bit 2.
+    struct CtCase {
+        uint8_t tuner, rateByte;
+        uint16_t options;
+        const char* mode;
+        const char* bandwidth;
+        const char* power;
+    };
+    UseType(205);
+    for (const int n : {0, 1}) {
+        const size_t rate = n == 0 ? CardRecord::kInputSymbolRate : CardRecord::kInputSymbolRateB;
+        for (const CtCase& c : {CtCase{0x00, 0x18, 0x04, "dvbc", "<none>", "<none>"},
+                                CtCase{0x10, 0x18, 0x04, "dvbt", "7", "on"},
+                                CtCase{0x20, 0x20, 0x00, "dvbt2", "6", "off"},
+                                CtCase{0x30, 0x28, 0x02, "<none>", "5", "off"},
+                                CtCase{0x4F, 0x18, 0x04, "dvbc", "<none>", "<none>"},
+                                CtCase{0x10, 0x00, 0x08, "dvbt", "8", "off"},
+                                CtCase{0x10, 0x08, 0x04, "dvbt", "8", "on"},
+                                CtCase{0x10, 0x10, 0x04, "dvbt", "8", "on"},
+                                CtCase{0x10, 0x30, 0x04, "dvbt", "8", "on"},
+                                CtCase{0x10, 0x38, 0x04, "dvbt", "8", "on"},
+                                CtCase{0x10, 0x5F, 0x04, "dvbt", "7", "on"},
+                                CtCase{0x10, 0xA7, 0x04, "dvbt", "6", "on"}}) {
+            SCOPED_TRACE(testing::Message() << n << " tuner " << int(c.tuner) << " rate " << int(c.rateByte));
+            stream().SetU8(n == 0 ? CardStreamRecord::kTunerA : CardStreamRecord::kTunerB, c.tuner);
+            card().SetU8(rate + 1, c.rateByte);
+            stream().SetU16(CardStreamRecord::InputOptionWord(n), c.options);
+            const std::string doc = Build(1, XsInput, n);
+            EXPECT_EQ(Element(doc, "search_mode"), c.mode);
+            EXPECT_EQ(Element(doc, "bandwidth"), c.bandwidth);
+            EXPECT_EQ(Element(doc, "remotepower"), c.power);
+        }
+    }
+}
+
+TEST_F(XmlDocumentTest, ModulatorSwitchesAndFiltersPerOutput) {
+    const auto element = Element;
     UseType(201);
     card().SetU8(CardRecord::kFlagsB, 0x50);   // channel B off, filter off
     stream().SetU16(CardStreamRecord::OutputFlags(2), 0x0005);

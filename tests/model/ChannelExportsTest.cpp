@@ -152,6 +152,21 @@ TEST_F(ChannelExportsTest, ChannelListWritesEveryOutputOfEachRasterChannel) {
     }));
 }
 
+// Output 4 is listed with its own label and frequency, and by its own switch
+// bit alone: the transmodulator's and the service filter's, on the raster
+// channel nobody else uses.
+TEST_F(ChannelExportsTest, OutputFourIsListedByItsOwnSwitchLabelAndFrequency) {
+    StreamOutput(1, 0, 3, "K 5", CardStreamRecord::kTcOutputs + 3 * TcOutputEntry::kSize, 622);
+    StreamOutput(1, 7, 3, "K 5", CardStreamRecord::OutputTuning(3), 628);
+    CardStream(1, 7).SetU16(CardStreamRecord::OutputFlags(3), 0xFFFE);
+    const QByteArray list = BuildChannelList();
+    EXPECT_TRUE(list.contains("{\"K5\", 62.25, A}")) << list.toStdString();
+    EXPECT_FALSE(list.contains("{\"K5\", 62.80, D}")) << list.toStdString();
+    EXPECT_FALSE(list.contains("{\"K5\", 62.25, 0}")) << list.toStdString();
+    CardStream(1, 7).SetU16(CardStreamRecord::OutputFlags(3), 0x0001);
+    EXPECT_TRUE(BuildChannelList().contains("{\"K5\", 62.80, D}"));
+}
+
 TEST_F(ChannelExportsTest, AddOnTransferTakesTheFirstOutputAndNamesTheProject) {
     EXPECT_EQ(BuildAddOnTransfer(2, QStringLiteral("/daten/Anlage Müller.m16")),
               Lines({"{\"K2\", 48.25, A}", "{\"S10\", 167.25, A}", "{\"K21\", 471.25, A}", "{\"D73\", 730.00, D}",

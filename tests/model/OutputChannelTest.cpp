@@ -137,6 +137,76 @@ TEST_F(OutputChannelTest, ServiceFilterAdditionalOutputs) {
     EXPECT_EQ(Count(), 3);
 }
 
+// Every output of a four-output card with a value of its own in each field the
+// table takes, with and without hand-set identities; an output is left out
+// only by its own switch bit, never by a bit beside it.
+TEST_F(OutputChannelTest, EveryOutputTakesItsOwnFields) {
+    using S = CardStreamRecord;
+    using E = OutputChannelEntry;
+    CardRecord& c = Twin(0, 6, 192, 4741, 4826);
+    c.SetU8(CardRecord::kFlags, 0xEF);
+    c.SetU8(CardRecord::kFlagsB, 0xEF);
+    c.SetBcd(CardRecord::kOutputSymbolRate, BcdWord{0x6900});
+    c.SetBcd(CardRecord::kOutputSymbolRateB, BcdWord{0x6875});
+    c.SetU8(CardRecord::kOutputModulation, 0x53);
+    c.SetU8(CardRecord::kOutputModulationB, 0x6F);
+    c.SetU16(CardRecord::kTsId, 0x1100);
+    c.SetU16(CardRecord::kOnId, 0x2100);
+    c.SetU16(CardRecord::kTsIdB, 0x1101);
+    c.SetU16(CardRecord::kOnIdB, 0x2101);
+    CardStreamRecord& s = CardStream(0, 6);
+    const uint16_t frequency34[2] = {0x5062, 0x5147}, rate34[2] = {0x5217, 0x5300};
+    const uint8_t mode34[2] = {0x41, 0x7E};
+    for (int output : {2, 3}) {
+        s.SetAnsi(S::OutputName(output), output == 2 ? "Drei" : "Vier");
+        s.SetU16(S::OutputFlags(output), 0xFFFF);
+        s.SetBcd(S::OutputTuning(output), BcdWord{frequency34[output - 2]});
+        s.SetBcd(S::OutputTuning(output) + 2, BcdWord{rate34[output - 2]});
+        s.SetU8(S::OutputTuning(output) + 4, mode34[output - 2]);
+        s.SetU16(S::ChannelBlock(output) + S::kInputTsId, uint16_t(0x1100 + output));
+        s.SetU16(S::ChannelBlock(output) + S::kInputOnId, uint16_t(0x2100 + output));
+    }
+    for (int o = 0; o < 4; ++o) {
+        s.SetU16(S::StreamId(4 + o) + S::kIdTsId, uint16_t(0x3100 + o));
+        s.SetU16(S::StreamId(4 + o) + S::kIdOnId, uint16_t(0x4100 + o));
+    }
+    struct Expected {
+        const char* name;
+        uint16_t frequency, rate;
+        uint8_t modulation, code;
+    };
+    const Expected expected[4] = {{"Paket A", 0x4741, 0x6900, 0x5, 7},
+                                  {"Paket B", 0x4826, 0x6875, 0x6, 128 + 7},
+                                  {"Drei", 0x5062, 0x5217, 0x4, 64 + 7},
+                                  {"Vier", 0x5147, 0x5300, 0x7, 192 + 7}};
+    for (const bool flagged : {false, true}) {
+        for (int o = 0; o < 4; ++o) s.SetU32(S::StreamId(4 + o) + S::kIdFlag, flagged ? 1 : 0);
+        BuildOutputChannelTable();
+        ASSERT_EQ(Count(), 4);
+        for (int o = 0; o < 4; ++o) {
+            SCOPED_TRACE(testing::Message() << "output " << o + 1 << (flagged ? " flagged" : ""));
+            const Expected& x = expected[o];
+            EXPECT_EQ(Name(o), x.name);
+            EXPECT_EQ(At(o).U8(E::kFrequency1), x.frequency >> 8);
+            EXPECT_EQ(At(o).U8(E::kFrequency2), x.frequency & 0xFF);
+            EXPECT_EQ(At(o).U8(E::kSymbolRate1), x.rate >> 8);
+            EXPECT_EQ(At(o).U8(E::kSymbolRate2), x.rate & 0xFF);
+            EXPECT_EQ(At(o).U8(E::kModulation), x.modulation);
+            EXPECT_EQ(At(o).U8(E::kOutputCode), x.code);
+            EXPECT_EQ(At(o).U32(E::kTsId), flagged ? 0x3100u + unsigned(o) : 0x1100u + unsigned(o));
+            EXPECT_EQ(At(o).U32(E::kOnId), flagged ? 0x4100u + unsigned(o) : 0x2100u + unsigned(o));
+        }
+    }
+    // Each output's own switch bit alone takes it out.
+    c.SetU8(CardRecord::kFlags, 0x10);
+    c.SetU8(CardRecord::kFlagsB, 0xFF);
+    s.SetU16(S::OutputFlags(2), 0xFFFE);
+    s.SetU16(S::OutputFlags(3), 0x0001);
+    BuildOutputChannelTable();
+    ASSERT_EQ(Count(), 1);
+    EXPECT_EQ(Name(0), "Vier");
+}
+
 TEST_F(OutputChannelTest, OrderFollowsNitFrequencies) {
     Twin(0, 0, 121, 4740, 4820);
     g_project.SetNitFrequency(0, 0x482);

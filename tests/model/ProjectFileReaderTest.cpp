@@ -151,10 +151,13 @@ TEST_F(ProjectFileReaderTest, EachRevisionReadsItsOwnSections) {
         bool satIf, hardware, loginKept;
     };
     const Case cases[] = {
-        {53, 0, false, false, true},    {64, 71, false, false, true},  {66, 71, false, false, true},
-        {67, 366, false, false, true},  {69, 366, true, false, true},   {71, 350, true, false, true},
-        {73, 510, true, false, true},   {83, 510, true, false, false}, {84, 510, true, false, true},
-        {85, 510, true, true, true},    {86, 510, true, true, true},   {120, 510, true, true, true},
+        // Each revision where a section changes, and one on either side.
+        {53, 0, false, false, true},    {64, 71, false, false, true},  {65, 71, false, false, true},
+        {66, 71, false, false, true},   {67, 366, false, false, true}, {68, 366, false, false, true},
+        {69, 366, true, false, true},   {70, 366, true, false, true},  {71, 350, true, false, true},
+        {72, 350, true, false, true},   {73, 510, true, false, true},  {82, 510, true, false, true},
+        {83, 510, true, false, false},  {84, 510, true, false, true},  {85, 510, true, true, true},
+        {86, 510, true, true, true},    {120, 510, true, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.revision);
@@ -333,7 +336,10 @@ TEST_F(ProjectFileReaderTest, VersionCheckAsksOnlyForNewerFiles) {
 }
 
 TEST_F(ProjectFileReaderTest, PlanningUnitComesFromTheProjectBlock) {
-    const std::pair<uint8_t, int> cases[] = {{0x93, 19}, {0x13, 0}, {0x80, 0}, {0x94, 0}, {0xFF, 0}};
+    // Bit 7 says the unit in bits 0-6 counts: each of those bits alone, the
+    // last unit and the first beyond it, and high bits that must not fold.
+    const std::pair<uint8_t, int> cases[] = {{0x81, 1},  {0x82, 2},  {0x84, 4},  {0x88, 8},  {0x90, 16}, {0x93, 19},
+                                             {0x13, 0},  {0x80, 0},  {0x94, 0},  {0xA1, 0},  {0xC2, 0},  {0xFF, 0}};
     for (auto [planning, unit] : cases) {
         SCOPED_TRACE(planning);
         g_currentUnit = 5;

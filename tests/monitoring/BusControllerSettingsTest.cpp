@@ -6,6 +6,8 @@
 
 #include <QDateTime>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "model/CardDate.h"
 #include "model/Store.h"
@@ -78,6 +80,14 @@ TEST_F(ControllerSettings, RecordIntoTheBlock) {
     EXPECT_EQ(block.U8(F::kTimeReferenceAddress), 3);
     EXPECT_EQ(block.U8(F::kTimeReferenceSlot), 0x82);
     EXPECT_EQ(block.U8(117), 0xEE) << "the byte after the record's fields stays";
+    // Bits 0-6 of the modem type travel, each of them; bit 7 never does.
+    for (const auto& [byte, type] : std::vector<std::pair<uint8_t, int>>{{0x7F, 0x7F}, {0xFE, 0x7E}, {0x40, 0x40}, {0x80, 0}}) {
+        uint8_t other[kSettingsRecordSize];
+        std::memcpy(other, record, sizeof other);
+        other[9] = byte;
+        ApplySettingsRecord(other, block);
+        EXPECT_EQ(block.U8(F::kModemType), type) << int(byte);
+    }
 }
 
 TEST(ControllerTexts, TypeVersionAndPartitions) {
@@ -303,6 +313,12 @@ TEST_F(Candidates, ListsStopAt130) {
     EXPECT_EQ(lists.reference.size(), size_t(kMaxCandidates));
     EXPECT_EQ(SlotInfoText(7, 0x83, false), QStringLiteral("007 - 3. Karte - Kanal B"));
     EXPECT_EQ(SlotInfoText(12, 0x02, true), QStringLiteral("012 - 2. Karte"));
+    // The slot in bits 0-3, each alone and all four; channel B by bit 7 alone.
+    EXPECT_EQ(SlotInfoText(1, 0x01, false), QStringLiteral("001 - 1. Karte - Kanal A"));
+    EXPECT_EQ(SlotInfoText(1, 0x84, false), QStringLiteral("001 - 4. Karte - Kanal B"));
+    EXPECT_EQ(SlotInfoText(1, 0x08, false), QStringLiteral("001 - 8. Karte - Kanal A"));
+    EXPECT_EQ(SlotInfoText(1, 0x7F, false), QStringLiteral("001 - 15. Karte - Kanal A"));
+    EXPECT_EQ(SlotInfoText(255, 0xF0, true), QStringLiteral("255 - 0. Karte"));
 }
 
 }  // namespace

@@ -97,6 +97,41 @@ TEST_F(Details, ChannelTexts) {
              s.SetU8(StatusAt(U::kLockState, 0, 3), 0x80);
          },
          ok, err("Kanal D: ASI-Fehler!")},
+        // An input in use is at fault by bit 0 or 1 of its first error byte or
+        // bit 7 of its lock byte, each alone; the bits beside count for nothing.
+        {"router input C: error bit 0", 248,
+         [](U& s, CardRecord&) {
+             s.SetU32(ValidAt(0, 2), 1);
+             SetInputWord(0, 0, 2);
+             s.SetU8(StatusAt(U::kErrorsA, 0, 2), 0x01);
+         },
+         err("Kanal C: ASI-Fehler!"), ok},
+        {"router input D: error bit 1", 248,
+         [](U& s, CardRecord&) {
+             s.SetU32(ValidAt(0, 3), 1);
+             SetInputWord(0, 0, 3);
+             s.SetU8(StatusAt(U::kErrorsA, 0, 3), 0x02);
+         },
+         ok, err("Kanal D: ASI-Fehler!")},
+        {"router inputs C and D: the bits beside", 248,
+         [](U& s, CardRecord&) {
+             for (int k : {2, 3}) {
+                 s.SetU32(ValidAt(0, k), 1);
+                 SetInputWord(0, 0, k);
+                 s.SetU8(StatusAt(U::kErrorsA, 0, k), 0xFC);
+                 s.SetU8(StatusAt(U::kLockState, 0, k), 0x7F);
+             }
+         },
+         ok, ok},
+        {"router inputs C and D not in use", 248,
+         [](U& s, CardRecord&) {
+             for (int k : {2, 3}) {
+                 s.SetU32(ValidAt(0, k), 1);
+                 s.SetU8(StatusAt(U::kErrorsA, 0, k), 0x03);
+                 s.SetU8(StatusAt(U::kLockState, 0, k), 0x80);
+             }
+         },
+         ok, ok},
         {"router uses channel A's switch for both", 248,
          [](U& s, CardRecord& c) {
              c.SetU8(CardRecord::kFlags, 0x10);
@@ -123,26 +158,54 @@ TEST_F(Details, DecodingLeavesTheCurrentCardOnTheLastSlot) {
     EXPECT_EQ(g_currentSlot, 4);
 }
 
+// Each bit of the configuration and status bytes alone, all of them, and
+// the bits beside those a label reads. Labels: powerA, powerB, remote1,
+// remote2 as 'o' (OK), 'x' (error) or '-' (not shown).
 TEST_F(Details, FieldLabelsFollowTheConfigurationByte) {
     struct Case {
         uint8_t config, status;
-        LabelState powerA, powerB, remote1, remote2;
+        const char* labels;
     };
-    const LabelState ok{StatusLook::Ok, "OK!"}, bad{StatusLook::Error, "Fehler!"}, none{};
     const Case cases[] = {
-        {0x00, 0x0F, none, none, bad, none},
-        {0x10, 0x01, bad, none, ok, none},
-        {0x20, 0x02, ok, bad, ok, none},
-        {0x04, 0x08, none, none, ok, bad},
+        {0x00, 0x0F, "--x-"}, {0x00, 0x04, "--x-"}, {0x00, 0xFB, "--o-"}, {0xCB, 0xFF, "--x-"},
+        {0x10, 0x01, "x-o-"}, {0x10, 0xFE, "o-x-"}, {0x20, 0x02, "oxo-"}, {0x20, 0xFD, "xox-"},
+        {0x04, 0x08, "--ox"}, {0x04, 0xF7, "--xo"}, {0x34, 0x00, "oooo"}, {0x34, 0x0F, "xxxx"},
+    };
+    const auto letter = [](const LabelState& l) {
+        if (l == LabelState{}) return '-';
+        if (l == LabelState{StatusLook::Ok, "OK!"}) return 'o';
+        if (l == LabelState{StatusLook::Error, "Fehler!"}) return 'x';
+        return '?';
     };
     for (const Case& c : cases) {
         g_satIfFields[2].SetU8(SatIfFieldRecord::kConfig, c.config);
         g_satIfStatus[2] = c.status;
         const FieldLabels l = FieldStatusLabels(2);
-        EXPECT_EQ(l.powerA, c.powerA) << int(c.config);
-        EXPECT_EQ(l.powerB, c.powerB) << int(c.config);
-        EXPECT_EQ(l.remote1, c.remote1) << int(c.config);
-        EXPECT_EQ(l.remote2, c.remote2) << int(c.config);
+        const std::string got{letter(l.powerA), letter(l.powerB), letter(l.remote1), letter(l.remote2)};
+        EXPECT_EQ(got, c.labels) << int(c.config) << "/" << int(c.status);
+    }
+}
+
+// The supply and fan lines read their own bit of the unit byte, each alone
+// and beside the others.
+TEST_F(Details, SupplyLinesReadTheirOwnBits) {
+    struct Case {
+        int device;
+        uint8_t unitByte;
+        bool firstBad, secondBad;
+    };
+    for (const Case& c : {Case{kDeviceOneSlot, 0x08, true, false}, Case{kDeviceOneSlot, 0xF7, false, false},
+                          Case{kDevice16Input, 0x01, true, false}, Case{kDevice16Input, 0x02, false, true},
+                          Case{kDevice16Input, 0x03, true, true}, Case{kDevice16Input, 0xFC, false, false}}) {
+        SetDevice(0, c.device);
+        g_units[0].header.SetU8(UnitHeader::kUnitFlags, 0x80);
+        st.SetU8(U::kUnitStatusFlags, c.unitByte);
+        const SupplyLines l = UnitSupplyLines(0);
+        const LabelState ok{StatusLook::Ok, "OK!"}, bad{StatusLook::Error, "Fehler!"};
+        EXPECT_EQ(l.first, c.firstBad ? bad : ok) << c.device << "/" << int(c.unitByte);
+        if (c.device == kDevice16Input) {
+            EXPECT_EQ(l.second, c.secondBad ? bad : ok) << int(c.unitByte);
+        }
     }
 }
 

@@ -32,7 +32,8 @@ TEST(RdsFields, PiComposesAndDecomposes) {
     const Case cases[] = {
         {0x1A23, 0, 10, 0x23, 0x1A23}, {0xD123, 12, 1, 0x23, 0xD123}, {0xF0FF, 14, 0, 255, 0xF0FF},
         {0x2305, 1, 3, 5, 0x2305},     {0x0A23, 0, 10, 0x23, 0x1A23}, {0x1B00, 0, 11, 1, 0x1B01},
-        {0x0000, 0, 0, 1, 0x1001},
+        {0x0000, 0, 0, 1, 0x1001},     {0x1FFF, 0, 15, 255, 0x1FFF}, {0x2000, 1, 0, 1, 0x2001},
+        {0x1423, 0, 4, 0x23, 0x1423},  {0x3780, 2, 7, 0x80, 0x3780}, {0x5840, 4, 8, 0x40, 0x5840},
     };
     for (const Case& c : cases) {
         const rds::PiParts p = rds::DecomposePi(c.pi);
@@ -49,10 +50,21 @@ TEST(RdsFields, RdsWordAndPty) {
     EXPECT_EQ(rds::ComposeWord({true, 10, true}, true), 0x550);
     EXPECT_EQ(rds::ComposeWord({true, 10, true}, false), 0x540);   // M/S not stored
     EXPECT_EQ(rds::ComposeWord({false, rds::kPtyAlarm, false}, true), 0x3E0);
-    const rds::Word w = rds::DecomposeWord(0x3F0);
-    EXPECT_FALSE(w.tp);
-    EXPECT_EQ(w.ptyCode, 31);
-    EXPECT_TRUE(w.music);
+    // Each field alone, all of them, and the bits beside them, which count for nothing.
+    struct Case {
+        uint16_t word;
+        bool tp;
+        int pty;
+        bool music;
+    };
+    for (const Case& c : {Case{0x3F0, false, 31, true}, Case{0x400, true, 0, false}, Case{0x020, false, 1, false},
+                          Case{0x200, false, 16, false}, Case{0x010, false, 0, true}, Case{0x7F0, true, 31, true},
+                          Case{0xF80F, false, 0, false}}) {
+        const rds::Word w = rds::DecomposeWord(c.word);
+        EXPECT_EQ(w.tp, c.tp) << std::hex << c.word;
+        EXPECT_EQ(w.ptyCode, c.pty) << std::hex << c.word;
+        EXPECT_EQ(w.music, c.music) << std::hex << c.word;
+    }
     EXPECT_EQ(rds::PtyCodeOfIndex(16), 31);   // "Alarm", the last item
     EXPECT_EQ(rds::PtyIndexOfCode(31), 16);
     EXPECT_EQ(rds::PtyIndexOfCode(15), 15);
@@ -73,7 +85,11 @@ TEST(RdsFields, OptionsBitPerBox) {
         o.*c.box = true;
         EXPECT_EQ(rds::ComposeOptions(o, 128), c.bit);
         EXPECT_EQ(rds::ComposeOptions(o, 162), c.bit == 0x08 ? 0 : c.bit);
-        EXPECT_TRUE(rds::DecomposeOptions(c.bit).*c.box);
+        // Its own bit alone sets its box, and every other bit together leaves it clear.
+        for (const Case& other : cases) {
+            EXPECT_EQ(rds::DecomposeOptions(c.bit).*other.box, other.bit == c.bit) << int(c.bit);
+            EXPECT_EQ(rds::DecomposeOptions(uint8_t(~c.bit)).*other.box, other.bit != c.bit) << int(c.bit);
+        }
     }
 }
 
@@ -146,11 +162,17 @@ TEST(RdsFields, CtByteAndLastSynchronisation) {
     const Case cases[] = {
         {{false, 0, false, 0}, 0x00}, {{true, 0, false, 0}, 0x20}, {{true, 7, false, 0}, 0x3C},
         {{false, 0, true, 1}, 0x03},  {{true, 3, true, 0}, 0x2E},  {{false, 5, false, 1}, 0x15},
+        {{false, 1, false, 0}, 0x04}, {{false, 2, false, 0}, 0x08}, {{false, 4, true, 0}, 0x12},
+        {{false, 0, false, 1}, 0x01},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(rds::ComposeCtByte(c.s), c.byte);
         const rds::TimeSource back = rds::DecomposeCtByte(uint8_t(c.byte | 0x80));
         EXPECT_EQ(rds::ComposeCtByte(back), c.byte);   // bit 7 never stored
+        EXPECT_EQ(back.fromRds, c.s.fromRds) << int(c.byte);
+        EXPECT_EQ(back.programme, c.s.programme) << int(c.byte);
+        EXPECT_EQ(back.fromTdt, c.s.fromTdt) << int(c.byte);
+        EXPECT_EQ(back.tuner, c.s.tuner) << int(c.byte);
     }
     const QString unknown = QStringLiteral("Letzte Zeitsynchronisation: ??.??.?? - ??:??");
     EXPECT_EQ(rds::LastSyncText(0x80, 45218, 0x14, 0x30),

@@ -133,6 +133,61 @@ TEST_F(ProgramMatching, RepeatedEntriesAskAgainUntilTaken) {
     EXPECT_EQ(desktop.PendingExpectations(), 0u);
 }
 
+// The SAT input a channel is matched on: on a four-channel card the entry its
+// word's second byte selects (bits 0-1) and that entry's input (bits 0-4, one
+// above the index); on the units without index bytes bits 0-1 of the flags.
+// Each bit alone, all together, and the bits beside, which must not count.
+TEST_F(ProgramMatching, ChannelInputReadsEveryBitOfItsFields) {
+    Database({AnalogLine("Das Erste", 'h', "11000", "7,020", "7,200", 'S', '2', '5')},
+             {DigitalLine('D', "ZDFvision", 'h', "11953", "1079", "1", "27500", "3/4", {"ZDF"})}, {});
+    struct FourCase {
+        uint8_t selector;
+        int entry;
+        uint8_t value;
+        bool asked;
+    };
+    for (const FourCase& c : {FourCase{0x00, 0, 0x01, true}, FourCase{0x01, 1, 0x01, true}, FourCase{0x02, 2, 0x01, true},
+                              FourCase{0x03, 3, 0x01, true}, FourCase{0xFE, 2, 0x01, true}, FourCase{0x04, 0, 0x01, true},
+                              FourCase{0x01, 1, 0xE1, true}, FourCase{0x01, 1, 0x11, false},
+                              FourCase{0x01, 1, 0x02, false}, FourCase{0x01, 1, 0x00, false}}) {
+        SCOPED_TRACE(testing::Message() << int(c.selector) << " entry " << c.entry << " = " << int(c.value));
+        ResetProject();
+        g_project.SetI32(ProjectBlock::kUnitCount, 1);
+        g_units[0].header.SetU8(UnitHeader::kDeviceType, 2);
+        g_units[0].header.satInputs[0].SetAnsi(SatInputEntry::kSatelliteName, "Astra");
+        g_units[0].header.satInputs[0].SetU8(SatInputEntry::kBand, 'h');
+        Slot(4, 150, "ZDFvision");
+        CardStreamRecord& stream = CardStream(0, 4);
+        for (int k = 0; k < 4; ++k) stream.SetU8(0x6C + 28 * size_t(k), 0x03);   // SAT input 3 elsewhere
+        stream.SetU8(0x6C + 28 * size_t(c.entry), c.value);
+        stream.SetU8(0x4E, 0x04);
+        stream.SetU8(0x4F, c.selector);
+        if (c.asked) Ask("1. Einheit, 5. Karte (Kanal A1) / Programm: ZDFvision", ui::IDNO);
+        Report("Es wurde keine Karte aktualisiert!");
+        OnMatchProgramData(nullptr);
+        EXPECT_EQ(desktop.PendingExpectations(), 0u);
+    }
+
+    struct FlagsCase {
+        uint8_t flags;
+        bool asked;
+    };
+    for (const FlagsCase& c : {FlagsCase{0x00, true}, FlagsCase{0xFC, true}, FlagsCase{0x01, false},
+                               FlagsCase{0x02, false}, FlagsCase{0x03, false}}) {
+        SCOPED_TRACE(testing::Message() << "flags " << int(c.flags));
+        ResetProject();
+        g_project.SetI32(ProjectBlock::kUnitCount, 1);
+        g_units[0].header.SetU8(UnitHeader::kDeviceType, 0);
+        g_units[0].header.satInputs[0].SetAnsi(SatInputEntry::kSatelliteName, "Astra");
+        g_units[0].header.satInputs[0].SetU8(SatInputEntry::kBand, 'h');
+        Slot(0, 64, "Das Erste").SetU8(CardRecord::kFlags, c.flags);
+        if (c.asked) Ask("1. Einheit, 1. Karte / Programm: Das Erste", ui::IDNO);
+        Report("Es wurde keine Karte aktualisiert!");
+        OnMatchProgramData(nullptr);
+        EXPECT_EQ(desktop.PendingExpectations(), 0u);
+    }
+}
+
 // A card planned from an entry agrees with it: matching asks nothing. A value
 // no card keeps is not compared; the user is told which, and the card keeps its own.
 TEST_F(ProgramMatching, ValuesAreComparedAsTheCardKeepsThem) {
