@@ -354,6 +354,41 @@ TEST_F(TsrPageTest, ARefusalOnOutputBStoresNothingOfOutputA) {
     }
 }
 
+// A click on a processing box stores the page (and the other outputs
+// first); a refused rate there stores nothing of either: the flags, modes,
+// PIDs and ids the store writes before its rates are put back, and after
+// Escape both records are as they were.
+TEST_F(TsrPageTest, ARefusedRateAfterAProcessingClickStoresNothing) {
+    for (int box : {IDC_TSR_SIPSI_PROCESSING, IDC_TSR_EIT_PROCESSING}) {
+        SCOPED_TRACE(box);
+        Prepare(0, 248, 248);
+        g_showIdsHex = 1;
+        for (int o : {0, 1}) {
+            SiConfigOf(0, 0, o).Set(Si::kFlags, Si::kSiPsiCaching | Si::kEitCaching);
+            RepetitionOf(0, 0, o).SetWord(Rep::kMode, 1);
+        }
+        OnTsrPage([&](RouterSheet& e, TsrConfigSheet& sheet) {
+            // Output B holds a valid entry of its own, stored before A's check.
+            sheet.Inner().SetActivePage(1);
+            test::TypeText(sheet.Page(1), IDC_TSR_PID_CAT, QStringLiteral("1FFE"));
+            sheet.Inner().SetActivePage(0);
+            TsrOutputPage& a = sheet.Page(0);
+            test::TypeText(a, IDC_TSR_PID_CAT, QStringLiteral("0FFF"));
+            test::TypeText(a, IDC_TSR_RATE_PAT, QStringLiteral("24"));
+            const test::CardRecordsSnapshot before;
+            a.CheckItem(box).SetCheck(1);
+            a.SendNotify(box, ui::Notify::Clicked);
+            desktop.ExpectMessageBox(QStringLiteral("Die Wiederholrate der PAT von HF-Ausgang A ist ungültig!"));
+            sheet.OnTimer(TiCardRefresh);
+            EXPECT_EQ(desktop.PendingExpectations(), 0u);
+            EXPECT_EQ(a.GetItemText(IDC_TSR_RATE_PAT), QStringLiteral("24"));   // kept as typed
+            e.OnCancel();
+            EXPECT_TRUE(before.CardUnchanged());
+            EXPECT_TRUE(before.StreamUnchanged());
+        });
+    }
+}
+
 // The EITother tables go on the EITactual PID: their PID texts show it and
 // take no input, and a store moves them with it.
 TEST_F(TsrPageTest, TheEitOtherPidFollowsTheEitActualPid) {

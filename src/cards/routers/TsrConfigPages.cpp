@@ -425,10 +425,9 @@ void TsrConfigSheet::Serve(TsrOutputPage& page) {
     }
     if (page.storeAfterClick) {
         page.storeAfterClick = false;
-        if (StoreEntries([&] { return StoreOtherPages(page); })) {
-            StorePage(page, true);
-            ShowAllPages();
-        }
+        // The other pages and this one in one store: a refusal on this page
+        // puts back what the others stored.
+        if (StoreEntries([&] { return StoreOtherPages(page) && StorePage(page, true); })) ShowAllPages();
     }
     if (page.catDialog) {
         page.catDialog = false;
