@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "QamTestSupport.h"
+#include "harness/CardRecordsSnapshot.h"
 #include "harness/TypeText.h"
 #include "cards/common/CardConversions.h"
 #include "cards/receivers/CatOptionControls.h"
@@ -424,6 +425,35 @@ TEST_F(TwinPagesTest, DecHexTurnsTheIdsOfBothChannels) {
         EXPECT_EQ(e.optionsB.GetItemText(IDC_TO_TS_ID_FORMAT), "dez");
     });
     EXPECT_EQ(c.U16(CardRecord::kTsId), 65534);
+}
+
+// The base switch stores channel A's ids before channel B's are read; B's
+// refusal stores nothing of A's either, and after Escape both records are
+// as they were.
+TEST_F(TwinPagesTest, ARefusedIdOfChannelBAtTheBaseSwitchStoresNothingOfChannelA) {
+    for (int type : {122, 144, 145, 146, 147, 148, 208}) {
+        SCOPED_TRACE(type);
+        CardRecord& c = Install(0, type);
+        c.SetU16(CardRecord::kTsId, 0x0100);
+        c.SetU16(CardRecord::kOnId, 0x0200);
+        g_showIdsHex = 1;
+        Run<Sheet>(0, [&](Sheet& e) {
+            test::SetAsTyped(e.optionsA, IDC_TO_TS_ID, QStringLiteral("FFFF"));
+            test::SetAsTyped(e.optionsA, IDC_TO_ON_ID, QStringLiteral("8001"));
+            test::SetAsTyped(e.optionsB, IDC_TO_TS_ID, QString());
+            const test::CardRecordsSnapshot before;
+            e.optionsA.ButtonItem(IDC_TO_TS_ID_FORMAT).Click();
+            desktop.ExpectMessageBox(QStringLiteral("Die eingegebene ID ist ungültig!\n\nGültige Eingaben: 0000 bis FFFF"));
+            Tick(e);
+            EXPECT_EQ(desktop.PendingExpectations(), 0u);
+            EXPECT_EQ(e.optionsA.GetItemText(IDC_TO_TS_ID_FORMAT), "hex");   // the base stays
+            e.OnCancel();
+            EXPECT_TRUE(before.CardUnchanged());
+            EXPECT_TRUE(before.StreamUnchanged());
+        });
+        EXPECT_EQ(c.U16(CardRecord::kTsId), 0x0100);
+    }
+    g_showIdsHex = 0;
 }
 
 TEST_F(TwinPagesTest, CatOptionControlsByTypeChannelAndSettings) {

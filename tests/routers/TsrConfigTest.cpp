@@ -12,6 +12,8 @@
 #include "harness/TypeText.h"
 
 #include <QLineEdit>
+#include <cstring>
+#include <memory>
 
 namespace {
 
@@ -351,6 +353,85 @@ TEST_F(TsrPageTest, ARefusalOnOutputBStoresNothingOfOutputA) {
             EXPECT_TRUE(before.CardUnchanged());
             EXPECT_TRUE(before.StreamUnchanged());
         });
+    }
+}
+
+// A click on a processing box stores the page (and the other outputs
+// first); a refused rate there stores nothing of either: the flags, modes,
+// PIDs and ids the store writes before its rates are put back, and after
+// Escape both records are as they were.
+TEST_F(TsrPageTest, ARefusedRateAfterAProcessingClickStoresNothing) {
+    for (int box : {IDC_TSR_SIPSI_PROCESSING, IDC_TSR_EIT_PROCESSING}) {
+        SCOPED_TRACE(box);
+        Prepare(0, 248, 248);
+        g_showIdsHex = 1;
+        for (int o : {0, 1}) {
+            SiConfigOf(0, 0, o).Set(Si::kFlags, Si::kSiPsiCaching | Si::kEitCaching);
+            RepetitionOf(0, 0, o).SetWord(Rep::kMode, 1);
+        }
+        OnTsrPage([&](RouterSheet& e, TsrConfigSheet& sheet) {
+            // Output B holds a valid entry of its own, stored before A's check.
+            sheet.Inner().SetActivePage(1);
+            test::TypeText(sheet.Page(1), IDC_TSR_PID_CAT, QStringLiteral("1FFE"));
+            sheet.Inner().SetActivePage(0);
+            TsrOutputPage& a = sheet.Page(0);
+            test::TypeText(a, IDC_TSR_PID_CAT, QStringLiteral("0FFF"));
+            test::TypeText(a, IDC_TSR_RATE_PAT, QStringLiteral("24"));
+            const test::CardRecordsSnapshot before;
+            a.CheckItem(box).SetCheck(1);
+            a.SendNotify(box, ui::Notify::Clicked);
+            desktop.ExpectMessageBox(QStringLiteral("Die Wiederholrate der PAT von HF-Ausgang A ist ungültig!"));
+            sheet.OnTimer(TiCardRefresh);
+            EXPECT_EQ(desktop.PendingExpectations(), 0u);
+            EXPECT_EQ(a.GetItemText(IDC_TSR_RATE_PAT), QStringLiteral("24"));   // kept as typed
+            e.OnCancel();
+            EXPECT_TRUE(before.CardUnchanged());
+            EXPECT_TRUE(before.StreamUnchanged());
+        });
+    }
+}
+
+// The mode lists a processing click leaves hold the choices of the boxes
+// as the record has them until the page is shown again; read with the
+// clicked box by a later store they gave "auto" to tables without
+// processing. So a refused store after the click takes the click back, and
+// the click made again once the rate is mended stores what a click with a
+// good rate stores, byte for byte.
+TEST_F(TsrPageTest, ARefusedStoreAfterAProcessingClickTakesTheClickBack) {
+    // Each box, and a table it takes out of processing.
+    for (const std::pair<int, int>& k : {std::pair<int, int>{IDC_TSR_SIPSI_PROCESSING, Si::kPatMode},
+                                         std::pair<int, int>{IDC_TSR_EIT_PROCESSING, Si::kEitActualPfMode}}) {
+        const int box = k.first, mode = k.second;
+        SCOPED_TRACE(box);
+        std::unique_ptr<CardStreamRecord> stored[2];
+        for (bool refusedFirst : {false, true}) {
+            Prepare(0, 248, 248);
+            SiConfigOf(0, 0, 0).Set(Si::kFlags, Si::kSiPsiCaching | Si::kSiPsiProcessing | Si::kEitCaching |
+                                                    Si::kEitProcessing);
+            RepetitionOf(0, 0, 0).SetWord(Rep::kMode, 1);
+            OnTsrPage([&](RouterSheet& e, TsrConfigSheet& sheet) {
+                TsrOutputPage& a = sheet.Page(0);
+                auto clickOff = [&] {
+                    ASSERT_EQ(a.CheckItem(box).GetCheck(), 1);
+                    a.CheckItem(box).SetCheck(0);
+                    a.SendNotify(box, ui::Notify::Clicked);
+                    sheet.OnTimer(TiCardRefresh);
+                };
+                if (refusedFirst) {
+                    test::TypeText(a, IDC_TSR_RATE_PAT, QStringLiteral("24"));
+                    desktop.ExpectMessageBox(QStringLiteral("Die Wiederholrate der PAT von HF-Ausgang A ist ungültig!"));
+                    clickOff();
+                    EXPECT_EQ(desktop.PendingExpectations(), 0u);
+                }
+                test::TypeText(a, IDC_TSR_RATE_PAT, QStringLiteral("100"));
+                clickOff();
+                e.OnOK();
+                EXPECT_FALSE(e.IsModalRunning());
+            });
+            stored[refusedFirst] = std::make_unique<CardStreamRecord>(CardStream(0, 0));
+        }
+        EXPECT_EQ(std::memcmp(stored[0]->Bytes(), stored[1]->Bytes(), sizeof(CardStreamRecord)), 0);
+        EXPECT_NE(SiConfigOf(*stored[1], 0).Get(mode), 0);   // the drop input, not "auto"
     }
 }
 

@@ -1488,8 +1488,15 @@ private:
             const size_t boxesBefore = boxes.size();
             afterTyping(dlg);
             QCoreApplication::sendPostedEvents();
+            bool refused = false;
             for (size_t b = boxesBefore; b < boxes.size(); ++b)
-                if (IsRefusal(boxes[b])) RecordsAsKept(Told(boxes[b]) + " of the choice made after typing");
+                if (IsRefusal(boxes[b])) {
+                    RecordsAsKept(Told(boxes[b]) + " of the choice made after typing");
+                    refused = true;
+                }
+            // What a choice that went through stored (a base switch stores the
+            // ids it shows) stands: a later refusal is judged against it.
+            if (!refused) KeepRecords();
             if (!dlg.IsModalRunning() || !dlg.Widget()) return ended();
             // The choice may have built pages anew: the fields as they are now.
             std::vector<LiveField> now;

@@ -600,7 +600,9 @@ protected:
         walk.afterTyping = [&walk, c, toOther, derived](ui::Dialog& d) {
             const std::map<Key, Shown> was = ShownFields(d);
             // A state that closes the switch (its frontend off) offers no such choice.
-            if (const Made m = MakeChoice(d, toOther(d, c)); m != Made::Yes) {
+            // A base switch is looked at alone: the tabs shown after it store
+            // their pages, and what they refuse is the walk's next step's.
+            if (const Made m = MakeChoice(d, toOther(d, c), !c.press); m != Made::Yes) {
                 if (m == Made::Gone) walk.problems.push_back(walk.subject + ": the choice cannot be made after typing");
                 return;
             }

@@ -341,8 +341,9 @@ void Karte_D_TWIN_Sheet::ApplyChannelSpacing() {
 }
 
 void Karte_D_TWIN_Sheet::ToggleIdDisplay() {
-    // A refused id leaves the display as it is.
-    if (!optionsA.StoreIds() || (twoChannels_ && !optionsB.StoreIds())) return;
+    // A refused id leaves the display as it is, and channel B's refusal puts
+    // back what channel A stored.
+    if (!StoreEntries([this] { return optionsA.StoreIds() && (!twoChannels_ || optionsB.StoreIds()); })) return;
     g_showIdsHex = g_showIdsHex ? 0 : 1;
     optionsA.ShowIds(true);
     if (twoChannels_) optionsB.ShowIds(true);

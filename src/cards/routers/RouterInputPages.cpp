@@ -186,10 +186,10 @@ TsInputPage::TsInputPage(int resourceId)
     : cards::CardEditorPage(resourceId),
       idBase_(
           *this,
-          // The whole page: a base switch that stored the ids and left a
-          // refused entry beside them would keep half of what was typed.
+          // Only the ids: the page's other entries wait for the page to be
+          // left or for OK, where a refusal keeps them as typed.
           [this] {
-              if (!Store()) return false;
+              if (!StoreInputIds(*this, IdInputs())) return false;
               IdsStored();
               return true;
           },

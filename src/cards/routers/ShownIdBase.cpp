@@ -62,11 +62,14 @@ bool ChangeIdBase(bool hex, bool always) {
     std::vector<ShownIdBase*> stored;
     const std::vector<ShownIdBase*> pages = Pages();
     bool refused = false;
+    // Each page's store is guarded on its own: a page that refuses stores
+    // nothing of what it shows. Without always, a refusal on a later page
+    // puts back what the earlier ones stored too, so the switch stores nothing.
     auto storePages = [&] {
         for (ShownIdBase* p : pages) {
             if (std::find(Pages().begin(), Pages().end(), p) == Pages().end()) continue;
             if (!p->Shown() || p->Hex() == hex) continue;
-            if (p->store_()) {
+            if (cards::StoreOrNothing(p->store_)) {
                 stored.push_back(p);
             } else {
                 refused = true;
@@ -75,8 +78,6 @@ bool ChangeIdBase(bool hex, bool always) {
         }
         return true;
     };
-    // The pages are stored one after the other: a refusal on a later one puts
-    // back what the earlier ones stored, so the switch stores nothing.
     if (always)
         storePages();
     else if (!cards::StoreOrNothing(storePages))

@@ -47,11 +47,13 @@ bool IdsShownHex(const ui::Window* page);
 void NoteIdsShown(const ui::Window& page);
 
 // Changes the shared base to hexadecimal (hex) or decimal. Every built page
-// whose ids show in the other base first stores them, read in that base;
-// when one refuses (its refusal shown in its field), the base stays and
-// false is returned. With always the base changes anyway, as a store that
-// sets it must: a page that refused keeps its text and goes on reading it
-// in the base it shows. The pages that stored then show their ids again.
+// whose ids show in the other base first stores them, read in that base,
+// each under cards::StoreOrNothing; when one refuses (its refusal shown in
+// its field), what the pages stored is put back, the base stays and false
+// is returned. With always the base changes anyway, as a store that sets it
+// must: a page that refused stores nothing, keeps its text and goes on
+// reading it in the base it shows. The pages that stored then show their
+// ids again.
 // A change asked for while one is under way (from a page's store) is left
 // to that one: false.
 bool ChangeIdBase(bool hex, bool always = false);

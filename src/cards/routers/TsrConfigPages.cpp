@@ -359,6 +359,18 @@ bool TsrConfigSheet::StorePage(TsrOutputPage& page, bool afterProcessingClick) {
                           afterProcessingClick, page.marks) != 0;
 }
 
+void TsrConfigSheet::TakeBackProcessingClick(TsrOutputPage& page) {
+    // The mode lists still offer the choices of the boxes as the record has
+    // them; a later store reads them with the boxes, so the boxes go back to
+    // the record too (a project NIT shows NIT caching set whatever is stored).
+    const uint16_t flags = SiConfigOf(g_currentUnit, g_currentSlot, page.Output()).Get(SiConfigRecord::kFlags);
+    page.CheckItem(IDC_TSR_SIPSI_PROCESSING).SetCheck((flags & SiConfigRecord::kSiPsiProcessing) != 0);
+    page.CheckItem(IDC_TSR_EIT_PROCESSING).SetCheck((flags & SiConfigRecord::kEitProcessing) != 0);
+    if (page.Output() == 0)
+        page.CheckItem(IDC_TSR_NIT_CACHING)
+            .SetCheck(Context(0).projectNit || (flags & SiConfigRecord::kNitCaching) != 0);
+}
+
 bool TsrConfigSheet::StoreAllPages() {
     for (int o = 0; o < 4; ++o)
         if (InSheet(o) && !StorePage(*pages_[size_t(o)])) return false;
@@ -425,10 +437,12 @@ void TsrConfigSheet::Serve(TsrOutputPage& page) {
     }
     if (page.storeAfterClick) {
         page.storeAfterClick = false;
-        if (StoreEntries([&] { return StoreOtherPages(page); })) {
-            StorePage(page, true);
+        // The other pages and this one in one store: a refusal on this page
+        // puts back what the others stored.
+        if (StoreEntries([&] { return StoreOtherPages(page) && StorePage(page, true); }))
             ShowAllPages();
-        }
+        else
+            TakeBackProcessingClick(page);
     }
     if (page.catDialog) {
         page.catDialog = false;

@@ -90,6 +90,9 @@ public:
 
 private:
     void Serve(TsrOutputPage& page);
+    // A refused store after a processing click takes the click back: the
+    // page's boxes show the record's flags again.
+    void TakeBackProcessingClick(TsrOutputPage& page);
     std::array<std::unique_ptr<TsrOutputPage>, 4> pages_;
     bool busy_ = false;
 };

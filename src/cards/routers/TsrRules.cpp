@@ -1,6 +1,8 @@
 #include "cards/routers/TsrRules.h"
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "cards/routers/IdListHelpers.h"
 #include "cards/routers/OfflineRouting.h"
@@ -278,12 +280,30 @@ int StoreTsrOutput(ui::Window* owner, CardStreamRecord& r, const TsrContext& ctx
         (!in.manualIds || (ReadIdField(owner, IDC_TSR_TS_ID, in.tsId, IdKind::Id, tsId) &&
                            ReadIdField(owner, IDC_TSR_ON_ID, in.onId, IdKind::Id, onId)));
     if (!typedOk) return 0;
+    // So are the manual rates, in the order the message names the first bad one.
+    std::vector<std::pair<int, uint16_t>> rates;
+    const bool groups[3] = {in.siPsiCaching, in.nitCaching, in.eitCaching};
+    for (const RateRow& row : kRateRows) {
+        if (!in.manualRates || !groups[row.group]) continue;
+        const std::optional<uint32_t> typed = ReadWholeNumber(in.rates[size_t(row.word)], false, 0xFFFF);
+        const int rate = typed ? static_cast<int>(*typed) : 0;
+        if (!typed || !Rep::RateAccepted(row.word, rate)) {
+            RefuseTyped(owner, row.field,
+                        QStringLiteral("Die Wiederholrate der %1 von HF-Ausgang %2 ist ungültig!")
+                            .arg(QString::fromLatin1(row.name), QString(QChar('A' + o))),
+                        QStringLiteral("Gültige Eingaben: 25 bis %1 ms").arg(Rep::MaxRate(row.word)),
+                        QStringLiteral("Information"), ui::MB_OK | ui::MB_ICONWARNING);
+            return 0;
+        }
+        rates.emplace_back(row.word, static_cast<uint16_t>(rate));
+    }
     SiConfigRecord& si = SiConfigOf(r, o);
     const uint16_t stored = si.Get(Si::kFlags);
-    marks = TsrMarks();
+    // The marks bridge this store and the next show: a refused store leaves them.
+    TsrMarks newMarks;
     if (afterProcessingClick) {
-        marks.siPsiWasOn = stored & Si::kSiPsiProcessing;
-        marks.eitWasOn = stored & Si::kEitProcessing;
+        newMarks.siPsiWasOn = stored & Si::kSiPsiProcessing;
+        newMarks.eitWasOn = stored & Si::kEitProcessing;
     }
     // The mode lists were filled for the boxes as they were before a processing click.
     const bool siPsi = afterProcessingClick ? (stored & Si::kSiPsiProcessing) != 0 : in.siPsiProcessing;
@@ -360,24 +380,12 @@ int StoreTsrOutput(ui::Window* owner, CardStreamRecord& r, const TsrContext& ctx
 
     RepetitionRecord& rep = RepetitionOf(r, o);
     rep.SetWord(0, in.manualRates ? 1 : 0);
-    if (!in.manualRates) return 1;
-    const bool groups[3] = {in.siPsiCaching, in.nitCaching, in.eitCaching};
-    for (const RateRow& row : kRateRows) {
-        if (!groups[row.group]) continue;
-        const QString& text = in.rates[size_t(row.word)];
-        const std::optional<uint32_t> typed = ReadWholeNumber(text, false, 0xFFFF);
-        const int rate = typed ? static_cast<int>(*typed) : 0;
-        if (!typed || !Rep::RateAccepted(row.word, rate)) {
-            RefuseTyped(owner, row.field,
-                        QStringLiteral("Die Wiederholrate der %1 von HF-Ausgang %2 ist ungültig!")
-                            .arg(QString::fromLatin1(row.name), QString(QChar('A' + o))),
-                        QStringLiteral("Gültige Eingaben: 25 bis %1 ms").arg(Rep::MaxRate(row.word)),
-                        QStringLiteral("Information"), ui::MB_OK | ui::MB_ICONWARNING);
-            return 0;
+    if (in.manualRates)
+        for (const auto& [word, rate] : rates) {
+            rep.SetWord(word, rate);
+            if (word == Rep::kEitActualSch) rep.SetWord(Rep::kEitOtherSch, rate);
         }
-        rep.SetWord(row.word, static_cast<uint16_t>(rate));
-        if (row.word == Rep::kEitActualSch) rep.SetWord(Rep::kEitOtherSch, static_cast<uint16_t>(rate));
-    }
+    marks = newMarks;
     return 1;
 }
 

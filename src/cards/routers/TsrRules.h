@@ -75,9 +75,9 @@ struct TsrInput {
 
 // Stores the page. After a click on a processing box the modes are taken as
 // the boxes were before the click and the marks are set for the next show.
-// A refused ID or PID shows its message and returns 0 before anything is
-// stored; a refused rate does so after the rest is stored. Either refusal
-// puts the focus back in its field. Otherwise 1.
+// A refused ID, PID or manual rate shows its message and returns 0 before
+// anything is stored (the marks too stay as they were), with the focus back
+// in its field. Otherwise 1.
 int StoreTsrOutput(ui::Window* owner, CardStreamRecord& r, const TsrContext& ctx, const TsrInput& in,
                    bool afterProcessingClick, TsrMarks& marks);
 

@@ -350,13 +350,10 @@ void ServFilterConfigSheet::OnTimer(int) {
     TrackOutputTab();
     ServFilterConfigPage& page = Page(o);
     // A click on a switch: storing and reloading shows what the record now holds.
-    if (page.changeFlag) {
-        page.changeFlag = false;
-        if (StoreOutputPage(page, o)) LoadOutputPage(page, o);
-    }
-    if (page.manualFlag) {
-        page.manualFlag = false;
-        if (StoreOutputPage(page, o)) LoadOutputPage(page, o);
+    for (bool* flag : {&page.changeFlag, &page.manualFlag}) {
+        if (!*flag) continue;
+        *flag = false;
+        if (StoreEntries([&] { return StoreOutputPage(page, o); })) LoadOutputPage(page, o);
     }
 }
 
