@@ -82,11 +82,17 @@ protected:
     // Plans the type in slot 1 and types into its editor, with the start
     // option /P, which opens the direct-entry fields, the longest text each
     // field takes and then the edge (`Round::High`, `Round::Low`) of every
-    // range a refusal named. Gives the fields with the ranges they named.
+    // range a refusal named (`Round::Longest`: only the longest texts, to
+    // learn the ranges). Gives the fields with the ranges they named.
     std::map<Key, FieldInfo> Plant(int type, int variant, Round edge) {
         dlg.DestroyWindow();
         Plan(0, 0, 0);
-        Plan(0, 0, type, variant);
+        // The outputs free, so that their frequencies are typed too; 477,5
+        // MHz is no channel's centre.
+        CardRecord& card = Plan(0, 0, type, variant);
+        card.SetAnsi(CardRecord::kOutputChannel, "frei");
+        card.SetAnsi(CardRecord::kOutputChannelB, "frei");
+        card.SetBcd(CardRecord::kOutputFrequency, IntToBcdWord(4775));
         shelltest::GiveOutputsDropFilters(type);
         Open();
         WalkDesktop walk;
@@ -94,7 +100,8 @@ protected:
         walk.cardType = type;
         g_directEntryEnabled = 1;
         Run(walk, WalkDesktop::Mode::Find, Round::Own, [this] { OpenEditor(); });
-        for (Round round : {Round::Longest, edge}) Run(walk, WalkDesktop::Mode::Type, round, [this] { OpenEditor(); });
+        Run(walk, WalkDesktop::Mode::Type, Round::Longest, [this] { OpenEditor(); });
+        if (edge != Round::Longest) Run(walk, WalkDesktop::Mode::Type, edge, [this] { OpenEditor(); });
         g_directEntryEnabled = 0;
         EXPECT_TRUE(walk.closed) << "type " << type << " is not planted: its editor does not close";
         // A range named for an output that follows another on its channel
@@ -183,7 +190,9 @@ TEST_P(TypeChangeLayout, TheNewTypesEditorReadsTheRecordInItsOwnLayout) {
         freshOf[type] = Shown(type);
         rangesOf[type] = Plant(type, variant, Round::High);
     }
-    for (Round edge : {Round::High, Round::Low}) {
+    // Planted three times: the longest texts alone (a refused field keeps
+    // 477,5 MHz), then each field at its high edge and at its low edge.
+    for (Round edge : {Round::Longest, Round::High, Round::Low}) {
         Plant(from.type, from.variant, edge);
         const CardRecord planted = Card(0, 0);
         const std::vector<uint8_t> plantedStream(CardStream(0, 0).At(0), CardStream(0, 0).At(0) + sizeof(CardStreamRecord));

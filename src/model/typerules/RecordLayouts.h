@@ -33,10 +33,11 @@ inline constexpr CodeSet kRadioSatellite{81, 82};
 
 // --- Twin DVB-to-PAL cards, by input and output ---
 inline constexpr CodeSet kTwinPalAudioVideoTv{91, 92};
-inline constexpr CodeSet kTwinPalSatelliteTv{209, 210, 211, 226, 228, 230};
+inline constexpr CodeSet kTwinPalSatelliteTv{209, 210, 211, 226, 230};
 inline constexpr CodeSet kTwinPalCableTv{213, 215, 225, 231};
-inline constexpr CodeSet kTwinPalTerrestrialTv{212, 214, 224, 227, 229};
-// Types 129 and 217 (satellite, ASI outputs; 129 with a search mode in
+inline constexpr CodeSet kTwinPalTerrestrialTv{212, 214, 224, 227};
+// Types 228 and 229 (channel B's output its own, up to 999,9 MHz, where the
+// others' B follows A up to 991,9 MHz), 129 and 217 (satellite, ASI outputs; 129 with a search mode in
 // place of the code rate), 216 (ASI input, TV), 218 (cable, FM), 219
 // (satellite, FM), 222 (cable, ASI outputs) and 223 (terrestrial, ASI
 // outputs) read alone.
@@ -48,9 +49,10 @@ inline constexpr CodeSet kSingleTransmodulator{96, 97, 103};
 // Satellite inputs with a code rate, or with a search mode in its place.
 inline constexpr CodeSet kTwinQamSatellite{{112, 116}, 120, 121, 123, 124};
 inline constexpr CodeSet kTwinQamSatelliteSearchMode{98, 242, 245, 246};
-inline constexpr CodeSet kTwinQamTerrestrial{144, 145, 208};
-inline constexpr CodeSet kTwinQamCable{146, 147, 148};
-// Type 122 (ASI inputs) reads alone.
+inline constexpr CodeSet kTwinQamTerrestrial{145, 208};
+inline constexpr CodeSet kTwinQamCable{147, 148};
+// Types 122 (ASI inputs), 144 and 146 (their own output symbol rates, which
+// the others refuse) read alone.
 
 // --- Single DVB-to-PAL and DVB-S radio cards ---
 // Type 102 (FM output), 104 (PAL output), 105 (terrestrial input) and 106
@@ -74,7 +76,8 @@ inline constexpr CodeSet kFmMultiSatellite{130, 131, 221};
 // Type 132 (cable inputs) reads alone.
 
 // --- Stream cards: the inputs' tuners are kept in the stream record ---
-inline constexpr CodeSet kQuadServiceFilters{{149, 156}, 192, 195};
+// Type 152 holds output B to 47,0-870,0 MHz and reads alone.
+inline constexpr CodeSet kQuadServiceFilters{{149, 151}, {153, 156}, 192, 195};
 inline constexpr CodeSet kQuadRouters{193, 194};
 // The transmodulators by the input frequencies their tuners take: up to
 // 991,9 MHz, up to 999,9 MHz, and 47,0 to 870,0 MHz held to the cable band.
