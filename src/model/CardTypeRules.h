@@ -22,6 +22,7 @@
 #include "model/typerules/Monitoring.h"
 #include "model/typerules/Network.h"
 #include "model/typerules/Receivers.h"
+#include "model/typerules/RecordLayouts.h"
 #include "model/typerules/Reports.h"
 #include "model/typerules/Routers.h"
 #include "model/typerules/Satellite.h"

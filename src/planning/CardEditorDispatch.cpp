@@ -69,11 +69,7 @@ const CardEditorClass* CardEditorClassOf(int cardType) {
     return nullptr;
 }
 
-bool CardTypesShareLayout(int from, int to) {
-    if (from == to) return true;
-    const CardEditorClass* a = CardEditorClassOf(from);
-    return a && a == CardEditorClassOf(to);
-}
+bool CardTypesShareLayout(int from, int to) { return cardtypes::layouts::ShareRecordLayout(from, to); }
 
 void ApplyCardTypeChangeDefaults(int unit, int slot, int from, int to) {
     if (from == to) return;

@@ -29,8 +29,9 @@ struct CardEditorClass {
 const CardEditorClass* CardEditorClassOf(int cardType);
 
 // Whether a card keeps its settings when its type changes between the two:
-// the sibling types of one editor read one record layout; any other pair
-// reads the same bytes as other settings.
+// both types read every byte of the record in one meaning (one of the
+// layouts of model/typerules/RecordLayouts.h); sibling types of one editor
+// whose input or output words mean other settings read other layouts.
 bool CardTypesShareLayout(int from, int to);
 
 // What a card gets beside its type when the type changes from `from` to `to`

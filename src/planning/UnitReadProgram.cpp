@@ -564,7 +564,7 @@ void W_SystemDlg::OnReadCardTypes() {
     ProgressSteps steps(ProgressCtrl());
     SetStatusText(QStringLiteral("Alle Kartentypen werden gelesen..."));
     steps.Set(2);
-    bool refresh = false;
+    bool refresh = false, changed = false;
     if (IdentifyBaseUnit(255)) {
         refresh = true;
         steps.SetStep(2 * g_progressFactor);
@@ -588,9 +588,11 @@ void W_SystemDlg::OnReadCardTypes() {
                 break;
             }
             if (r == ResOk || tr::kNoCardInSlot.Has(t) || ConfirmEmptySlot(*this, s)) {
+                const uint8_t variant = card.U8(CardRecord::kVariant);
                 planning::StartCardAsType(unit, s, copy.U8(CardRecord::kCardType));
                 card.SetU8(CardRecord::kCardType, copy.U8(CardRecord::kCardType));
                 card.SetU8(CardRecord::kVariant, copy.U8(CardRecord::kVariant));
+                changed = changed || t != card.U8(CardRecord::kCardType) || variant != card.U8(CardRecord::kVariant);
             }
             if (r == ResCardNotAnswering && !AskYes(*this, QString::fromUtf8(kStrCardNotAnswering), CardCaption(s))) break;
         }
@@ -602,8 +604,15 @@ void W_SystemDlg::OnReadCardTypes() {
             if (RowVisible(device, r)) {
                 ApplyCardTypeSelection(r, TypeCombo(r), ProgramCombo(r, 0), ProgramCombo(r, 1));
                 RefillOutputChannelCombos(r, OutputCombo(r, 0), OutputCombo(r, 1));
+                UpdateRowLamps(r);
             }
         SelectOutputChannels();
+    }
+    // A type read changes the plan as a type chosen in a row does: the
+    // overview lists the new cards' channels, and a close asks to save.
+    if (changed) {
+        g_channelOverviewDirty = 1;
+        MarkProjectModified();
     }
     m_busy = 0;
     ProgressCtrl().SetPos(0);

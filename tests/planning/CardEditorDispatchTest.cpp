@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include "model/typerules/RecordLayouts.h"
 #include "planning/UnitReadProgramTestSupport.h"
 #include "platform/ui/DialogTemplate.h"
 
@@ -294,6 +295,39 @@ TEST_F(CardEditorDispatchTest, AnUnknownCardTypeIsReadFromTheUnit) {
     EXPECT_EQ(Card(0, 0).U8(CardRecord::kCardType), 105);
     ASSERT_EQ(g_openings.size(), 1u);
     EXPECT_EQ(g_openings[0].name, "Karte_DVBT_PAL");
+}
+
+}  // namespace
+
+namespace {
+
+// The record layouts: a layout is read by the types of one editor only, and
+// each type reads one layout, so that a type change decides by one set.
+TEST(CardRecordLayouts, EachTypeReadsOneLayoutOfItsOwnEditor) {
+    namespace layouts = cardtypes::layouts;
+    for (int type = 0; type < 256; ++type) {
+        int sets = 0;
+        for (const CodeSet* layout : layouts::kSharedLayouts) {
+            if (!layout->Has(type)) continue;
+            ++sets;
+            for (int other = 0; other < 256; ++other) {
+                if (!layout->Has(other)) continue;
+                EXPECT_EQ(CardEditorClassOf(type), CardEditorClassOf(other)) << type << " and " << other;
+            }
+        }
+        EXPECT_LE(sets, 1) << type;
+        EXPECT_TRUE(planning::CardTypesShareLayout(type, type)) << type;
+    }
+    // Types of one editor that read their input or output words otherwise.
+    const std::pair<int, int> apart[] = {{218, 209}, {219, 209}, {218, 219}, {88, 80}, {83, 80}, {86, 80},
+                                         {102, 104}, {110, 111}, {105, 107}, {122, 112}, {98, 112},
+                                         {244, 117}, {251, 249}, {198, 204}};
+    for (auto [a, b] : apart) {
+        EXPECT_FALSE(planning::CardTypesShareLayout(a, b)) << a << " and " << b;
+        EXPECT_FALSE(planning::CardTypesShareLayout(b, a)) << b << " and " << a;
+    }
+    const std::pair<int, int> together[] = {{209, 226}, {80, 87}, {112, 113}, {64, 66}, {149, 192}, {198, 206}};
+    for (auto [a, b] : together) EXPECT_TRUE(planning::CardTypesShareLayout(a, b)) << a << " and " << b;
 }
 
 }  // namespace

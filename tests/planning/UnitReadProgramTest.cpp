@@ -616,19 +616,19 @@ TEST_F(UnitTransferTest, CardTypesAreReadWithoutTheRest) {
     EXPECT_EQ(dlg.IsBusy(), 0);
 }
 
-// A type read whose editor reads another layout than the planned type's
-// starts the slot as a new card of it; a sibling type keeps the plan.
+// A type read that reads another layout than the planned type's starts the
+// slot as a new card of it; a type of the same layout keeps the plan.
 TEST_F(UnitTransferTest, CardTypesReadStartAnotherLayoutAsANewCard) {
     for (int slot : {0, 1}) {
-        CardRecord& c = Both(slot, slot == 0 ? 104 : 102);
+        CardRecord& c = Both(slot, slot == 0 ? 104 : 107);
         c.SetBcd(CardRecord::kInputFrequency, IntToBcdWord(1194));
         c.SetU8(700, 9);
         CardStream(0, slot).SetU8(400000, 9);
     }
     unit.cards[0].payload[0] = 162;   // an FM quad in place of the PAL receiver
     unit.cards[0].type = 162;
-    unit.cards[1].payload[0] = 104;   // its sibling
-    unit.cards[1].type = 104;
+    unit.cards[1].payload[0] = 108;   // a sibling with the same satellite input and PAL output
+    unit.cards[1].type = 108;
     Open();
     AskNotAnswering(2, ui::IDNO);
     dlg.OnReadCardTypes();
@@ -636,7 +636,7 @@ TEST_F(UnitTransferTest, CardTypesReadStartAnotherLayoutAsANewCard) {
     EXPECT_EQ(Card(0, 0).Bcd(CardRecord::kInputFrequency), IntToBcdWord(0));
     EXPECT_EQ(Card(0, 0).U8(700), 0);
     EXPECT_EQ(CardStream(0, 0).U8(400000), 0);
-    EXPECT_EQ(Card(0, 1).U8(CardRecord::kCardType), 104);
+    EXPECT_EQ(Card(0, 1).U8(CardRecord::kCardType), 108);
     EXPECT_EQ(Card(0, 1).Bcd(CardRecord::kInputFrequency), IntToBcdWord(1194));
     EXPECT_EQ(Card(0, 1).U8(700), 9);
     EXPECT_EQ(CardStream(0, 1).U8(400000), 9);

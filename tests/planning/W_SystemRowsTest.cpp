@@ -70,10 +70,12 @@ TEST_F(W_SystemRowsTest, QamDefaultsFollowTheChangeOfType) {
     }
 }
 
-// A type whose editor reads the record in another layout starts as a new card
-// of that type: a PAL receiver's 1194 MHz, 27500 kS/s and 487,2 MHz would be
-// the FM quad's inputs 11,94, 27,50 and 48,72 MHz. Sibling types of one
-// editor keep every value.
+// A type that reads the record in another layout starts as a new card of
+// that type: a PAL receiver's 1194 MHz, 27500 kS/s and 487,2 MHz would be
+// the FM quad's inputs 11,94, 27,50 and 48,72 MHz; so do sibling types of
+// one editor with another output (FM, PAL), another input (terrestrial,
+// satellite) or a search mode in place of the code rate. Types of one
+// layout keep every value.
 TEST_F(W_SystemRowsTest, ATypeChangeAcrossEditorsStartsANewCardOfTheType) {
     struct Case {
         int from;
@@ -81,7 +83,9 @@ TEST_F(W_SystemRowsTest, ATypeChangeAcrossEditorsStartsANewCardOfTheType) {
         bool fresh;
     } cases[] = {
         {104, "FM-Quad 162", true},       {64, "QAM-Twin TM 98", true}, {80, "Radio-Twin 81", true},
-        {98, "QAM-Twin TM 112", false},   {66, "SAT analog 64", false}, {102, "DVB-S/PAL 104", false},
+        {102, "DVB-S/PAL 104", true},     {105, "DVB-T/PAL 107", true},
+        {98, "QAM-Twin TM 112", true},    {112, "QAM-Twin TM 113", false},
+        {66, "SAT analog 64", false},     {209, "DVB-PAL Twin 210", false},
     };
     // The row's card and stream record after the type was chosen in it.
     auto chosen = [this](int from, const char* to, CardRecord& card, std::vector<uint8_t>& stream) {
