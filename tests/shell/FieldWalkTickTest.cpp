@@ -167,7 +167,15 @@ protected:
             moving(d);
         };
         const size_t unreachedBefore = walk.unreached.size();
+        // A refusal stores nothing, and the Escape that answers the first of
+        // each kind of step neither: the card's records stay as the last
+        // step that went through left them. Escape closes the editor; it is
+        // walked again, the refusal answered with a text the field takes.
+        walk.refusalsStoreNothing = true;
+        walk.walkedCard = {0, 0};
         Run(walk, WalkDesktop::Mode::Type, Round::Step, open);
+        while (walk.Escaped() && !HasFatalFailure()) Run(walk, WalkDesktop::Mode::Type, Round::Step, open);
+        walk.refusalsStoreNothing = false;
         walk.whenOpened = nullptr;
         for (const std::string& change : before.Changes())
             walk.problems.push_back(what + ": " + change + " while the editor was open");
@@ -202,8 +210,13 @@ protected:
         const int idsHex = g_showIdsHex;
         ASSERT_EQ(ReadProjectFile(), 1);
         g_showIdsHex = idsHex;
+        // Opening the editor again and leaving it shows what the card keeps
+        // and stores nothing else.
+        const CardImage read = CardImage::Of(0, 0);
         Run(walk, WalkDesktop::Mode::Read, Round::Step, open);
         walk.through.clear();
+        if (const std::string changed = read.Changes(CardImage::Of(0, 0)); !changed.empty())
+            walk.problems.push_back(what + ": opened again and left, " + changed);
         for (const auto& [key, text] : typed) {
             if (Excused(key.id, walk.cardType)) continue;
             const std::string where = what + ", field " + std::to_string(key.id) + " on page " + std::to_string(key.page) +
