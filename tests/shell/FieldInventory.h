@@ -471,9 +471,27 @@ inline const std::vector<Unjudged> kUnjudged = {
      "frequency field open: choosing \"frei\" opens no field, so none tells which frequency \"frei\" keeps"}},
     // The page rounds of the routers' input page.
     {kStateRefused,
-     {"", {193, 194, 248}, "OK on page \"Eingangsparameter\"", {"1222", "1223", "1225", "1232", "1304", "1305", "1306", "1307"},
+     {"", {193, 194, 248}, "OK on page \"Eingangsparameter\"", {"1222", "1223", "1225", "1232", "1304", "1305", "1306", "1307",
+      "1218", "1219", "1220", "1221", "1226", "1227", "1228", "1229", "1761", "1764", "1768", "1771"},
       "switching every input's frontend the other way leaves an output without a drop filter, which OK refuses "
       "(\"Jedem Ausgang muß mindestens ein Drop-Filter\"); the page's fields are typed and judged in its round with no choice made"}},
+    // The page rounds' controls that an earlier choice of the same round greyed or hid.
+    {kGreyedByTheRound,
+     {"Karte_ADR_Twin_Sheet", {81}, "", {"0:1299", "0:1300", "1:1299", "1:1300"},
+      "on a radio twin that receives a SAT IF the modulation's digital entry greys the second carrier, the bandwidth and "
+      "the de-emphasis (the page's tick): the round that chose it cannot set them"}},
+    {kGreyedByTheRound,
+     {"", {193, 194, 248}, "OK on page \"Eingangsparameter\"", {"1236", "1237", "1760", "1763"},
+      "an input whose frontend is switched off has its package list, identifiers and \"Lock on TS-/ ON-ID\" greyed: "
+      "the round that switched it off cannot set them"}},
+    {kGreyedByTheRound,
+     {"", {193, 194}, "OK on page \"TSR-Konfiguration\"", {"1775", "1783", "1784", "1788", "1789", "1791", "1793"},
+      "the TSR rules show the SI/PSI and EIT processing boxes only with their caching ticked, and processing ticked or not "
+      "offers other sources for the PAT, CAT, SDTactual and EITactual (\"auto\" fixed, or the inputs) and another rate mode: "
+      "the round that set caching or processing the other way finds those entries greyed, hidden or gone"}},
+    {kGreyedByTheRound,
+     {"", {248}, "OK on page \"Hardwarekonfiguration\"", {"0:1918"},
+      "the global output (\"Ausgang Global\") hides output D's bypass list: the round that chose it cannot set it"}},
     // The partner-edge rounds of the quad service filters' outputs.
     {kPartnerEdge,
      {"", {150, 152, 153, 154, 155, 156, 192, 195}, "", {"1:1224"},
