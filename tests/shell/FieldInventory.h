@@ -466,7 +466,7 @@ inline constexpr const char* kPartnerEdge = "partner edge not walked";
 inline constexpr const char* kNotReachedByTheTickWalk = "not reached by the tick walk";
 // The first entry that holds a place gives its reason.
 inline const std::vector<Unjudged> kUnjudged = {
-    {kFreeChosen, {"", {}, "", {"1042", "1043", "1216", "1229", "1230", "1423", "1836", "1863", "2393", "2406"},
+    {kFreeChosen, {"", {}, "", {"1042", "1043", "1423", "1836", "1863"},
      "an input's channel list opens at \"frei\" where the input frequency stored is no channel's centre, with its "
      "frequency field open: choosing \"frei\" opens no field, so none tells which frequency \"frei\" keeps"}},
     // The page rounds of the routers' input page.
