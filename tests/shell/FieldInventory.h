@@ -93,7 +93,8 @@ struct Unwalked {
 inline constexpr const char* kHidden =
     "hidden in every state walked: the dialog shows it for another card type or input kind only";
 inline constexpr const char* kEmpty =
-    "empty in every state walked: its entries come from a channel search or the card's answer, which the walk's plant does not give";
+    "empty as the editor opens, greyed: the program fills its entries only from what the card answers over the bus (the channel search "
+    "fills the programme, audio and subtitle lists, \"Lese Serviceinformationen\" the service lists) and nothing of a planned card's record";
 inline constexpr const char* kOne = "greyed with its one entry in every state walked: nothing to choose";
 inline constexpr const char* kTwin4ChannelB =
     "channel B keeps no RF output parameters (\"Keine HF-Ausgangsparameter!\"): greyed by design";
@@ -103,6 +104,10 @@ inline constexpr const char* kTcInputIds =
     "the transmodulators take no lock on an input's identifiers: their input pages grey the TS-ID and ON-ID in every state";
 inline constexpr const char* kCodeRateAuto =
     "a satellite input's code rate is always \"auto\" on the router-family input pages: greyed in every state";
+// The audio and subtitle lists of the transmodulators' programme page.
+inline constexpr const char* kTcServiceChoices =
+    "the programme page greys the audio and subtitle lists, holding the entry the record names, until \"Lese Serviceinformationen\" "
+    "has read the card's services and opens the choices";
 inline constexpr const char* kTcTuners =
     "the hardware page shows the tuner kinds the card reports: its lists are greyed in every state";
 // What only the start option /P opens (direct entry of the tuning), and the
@@ -132,7 +137,7 @@ inline constexpr const char* kTsrOpenedByProcessing =
 inline constexpr const char* kBesideNamedLeader =
     "the output beside a named channel goes where the planning window puts it, on the channel after: greyed by design";
 inline constexpr const char* kTentrixServices =
-    "the service lists are filled by the card's service scan (\"Kanalsuche\"), which the walk's plant does not answer: greyed, with the service the card keeps at most";
+    "the editor fills the service lists only from the card's answer to its service scan (\"Kanalsuche\"): as it opens they are greyed, holding the service the record names at most";
 // The first entry that holds a place gives its reason.
 inline const Unwalked kUnwalked[] = {
     {"Karte_D_TWIN_Sheet", {115, 116, 124}, "", {"3:1384", "3:1386"},
@@ -339,13 +344,15 @@ inline const Unwalked kUnwalked[] = {
     {"Karte_Quad_SF_Sheet", {152, 153}, "", {"0:1218", "0:1219"},
      "the two-channel types (152, 153) take channel A from card input A and B from B: the input page greys the card-input lists in every state"},
     {"Karte_Quad_SF_Sheet", {152, 153}, "", {"0:1220", "0:1221", "0:1222", "0:1223", "0:1224", "0:1225", "0:1230", "0:1231", "0:1232", "0:1233", "0:1234", "0:1235", "0:1238", "0:1239", "0:1304", "0:1305", "0:1306", "0:1307"}, kHidden},
-    {"Karte_Quad_SF_Sheet", {152, 153}, "", {"0:1236", "0:1237"}, kOne},
+    {"Karte_Quad_SF_Sheet", {152, 153}, "", {"0:1236", "0:1237"},
+     "the two-channel types show channel A's and B's package as the record names it and grey both package lists"},
     {"Karte_Quad_SF_Sheet", {152, 153, 154, 155, 156}, "", {"1:1216", "1:1229"},
      "the output page of the two-output types greys the channel lists of outputs A and B in every state"},
     {"Karte_Quad_SF_Sheet", {152, 153, 154, 155, 156}, "", {"1:1230", "1:1232", "1:1234", "1:1235", "1:1236", "1:1237", "1:1238", "1:1239", "1:1243", "1:1632", "1:2015", "2/0:1977", "2/0:2388", "2/0:2390", "2/1:1977", "2/1:2388", "2/1:2390"}, kHidden},
     {"Karte_Quad_SF_Sheet", {152, 154}, "", {"1:1630"}, kHidden},
     {"Karte_Quad_SF_Sheet", {156}, "", {"0:2393", "0:2406", "0:2407", "0:2411", "0:2413", "0:2414", "0:2415", "0:2417"}, kHidden},
-    {"Karte_Quad_SF_Sheet", {156}, "", {"0:2392", "0:2405"}, kOne},
+    {"Karte_Quad_SF_Sheet", {156}, "", {"0:2392", "0:2405"},
+     "the ASI inputs without a tuner offer the one mode \"ASI\", greyed (the mode opens only for an active input with a tuner)"},
     {"Karte_Quad_SF_Sheet", {150, 151, 192, 195}, "", {"0:1215", "0:1217", "0:1224", "0:1235"}, kCodeRateAuto},
     {"Karte_Quad_SF_Sheet", {150, 151, 192, 195}, "", {"1:1229", "1:1232"},
      "the channel lists of A2 and B2 follow their pair's first output: the output page greys them in every state"},
@@ -370,7 +377,7 @@ inline const Unwalked kUnwalked[] = {
     {"Karte_Quad_TC_Sheet", {200, 201}, "", {"0:2109", "0:2110"}, kTcTuners},
     {"Karte_Quad_TC_Sheet", {200, 201}, "", {"1:1224", "1:1235"}, kCodeRateAuto},
     {"Karte_Quad_TC_Sheet", {202, 203, 204, 205}, "", {"3:2186", "3:2187"},
-     "the CAM slots open once the services are read from the card (\"Serviceinformationen\"), which the walk's plant does not answer"},
+     "the CAM slots are greyed as the page opens; only \"Lese Serviceinformationen\", once the card answered with its services, opens them"},
     {"Karte_Quad_TC_Sheet", {198, 199, 200, 201, 202, 204, 206}, "", {"2:1632"}, kHidden},
     {"Karte_Quad_TC_Sheet", {198, 199, 200, 201, 206}, "", {"3:2186", "3:2187"}, kHidden},
     {"Karte_Quad_TC_Sheet", {198, 199, 202, 203, 204, 205, 206}, "", {"0:2109", "0:2110"}, kHidden},
@@ -381,17 +388,17 @@ inline const Unwalked kUnwalked[] = {
      "3:2157", "3:2160", "3:2161", "3:2164", "3:2165"}, kHidden},
     {"Karte_Quad_TC_Sheet", {204, 205}, "", {"1:2411", "1:2413"}, kHidden},
     {"Karte_Quad_TC_Sheet", {198, 199, 200, 201, 202, 203, 204, 205, 206}, "", {"3:2151", "3:2155", "3:2158",
-     "3:2159", "3:2162", "3:2163"}, kOne},
+     "3:2159", "3:2162", "3:2163"}, kTcServiceChoices},
     {"Karte_Quad_TC_Sheet", {198, 199, 200, 201, 206}, "", {"3:2156", "3:2157", "3:2160", "3:2161", "3:2164",
-     "3:2165"}, kOne},
+     "3:2165"}, kTcServiceChoices},
     {"Karte_Router_Sheet", {248}, "", {"3/1:1883", "3/2:1883", "3/3:1883", "3/1:1790", "3/2:1790", "3/3:1790"},
      kTsrNitOnOutputA},
     {"Karte_Router_Sheet", {248}, "", {"0:1912"},
      "input B's tuner is input A's kind (one kind for both tuners): the hardware page greys it in every state"},
     {"Karte_Router_Sheet", {248}, "", {"3/0:1792", "3/0:1794", "3/1:1792", "3/2:1792", "3/3:1792"},
-     "the SDTother's and the EITother's sources open with the output's SI/PSI or EIT processing, whose box shows only once its caching is ticked: "
-     "the router card's TSR tabs are the four-channel routers' pages (one page class for both), which their walk from a base with "
-     "every output's caching ticked chooses; no base of this card's walk ticks it, since its four output tabs would take that base past the time-out"},
+     "the TSR rules grey the SDTother's source unless the output's SI/PSI processing is ticked and the EITother's unless its EIT processing is, "
+     "and the TSR tab shows each processing box only once the output's caching is ticked: three choices from the card as planned; "
+     "the router card's TSR tabs are the four-channel routers' page class, chosen there from a base with every output's caching ticked"},
     {"Karte_Router_Sheet", {248}, "", {"3/0:1800", "3/0:1801", "3/0:1804", "3/1:1804", "3/2:1804", "3/3:1804"},
      kTsrSourceFollows},
     {"Karte_Router_Sheet", {248}, "", {"1:1215", "1:1217"}, kCodeRateAuto},
@@ -422,8 +429,10 @@ inline const Unwalked kUnwalked[] = {
     {"Karte_Terr_Twin_Sheet", {160}, "", {"1:1844"}, kHidden},
     {"", {0}, "ProjectData", {"1726"},
      "the controller's IP address opens only with the bus system ticked, a generation that speaks TCP/IP (NK4, IP gateway) and \"TCP/IP\" ticked: three choices"},
-    {"", {0}, "ProjectData", {"1359"}, kOne},
-    {"", {0}, "SatIfDistribution", {"1513"}, kEmpty},
+    {"", {0}, "ProjectData", {"1359"},
+     "the channel raster offers \"Norm B,G\" and one entry for each raster file (*.tvn) beside the program, and is greyed where none lies there"},
+    {"", {0}, "SatIfDistribution", {"1513"},
+     "one entry for each SAT-IF field the project block counts, which only the project data sets: a project that plans none leaves the list empty"},
     {"", {0}, "SatInputM16", {"61295"},
      "the distribution field's mode opens only with the field installed, a setting of the hardware configuration that this dialog greys; the walk of the unit with its field chooses it"},
 };
@@ -444,12 +453,14 @@ struct Unjudged {
     }
 };
 // The kinds of what rounds leave unjudged: a list's entry lost to the
-// round's other choices in every pass; a channel list's "frei" whose channel
+// round's other choices in every pass; a control of a page round that an
+// earlier choice of the same round greyed or hid; a channel list's "frei" whose channel
 // named back cannot be told from the reopened dialog; a round a refusal of
 // the card's state ended, or a prompt asked again that the walk could not
 // answer; a partner-edge round the walk cannot plant; a button of the editor
 // the tick walk does not reach.
 inline constexpr const char* kNeverOffered = "entry never offered";
+inline constexpr const char* kGreyedByTheRound = "greyed by the round's other choices";
 inline constexpr const char* kFreeChosen = "\"frei\" chosen";
 inline constexpr const char* kStateRefused = "state refused";
 inline constexpr const char* kAskedAgain = "asked again";
@@ -457,14 +468,32 @@ inline constexpr const char* kPartnerEdge = "partner edge not walked";
 inline constexpr const char* kNotReachedByTheTickWalk = "not reached by the tick walk";
 // The first entry that holds a place gives its reason.
 inline const std::vector<Unjudged> kUnjudged = {
-    {kFreeChosen, {"", {}, "", {"1042", "1043", "1216", "1229", "1230", "1423", "1836", "1863", "2393", "2406"},
+    {kFreeChosen, {"", {}, "", {"1042", "1043", "1423", "1836", "1863"},
      "an input's channel list opens at \"frei\" where the input frequency stored is no channel's centre, with its "
      "frequency field open: choosing \"frei\" opens no field, so none tells which frequency \"frei\" keeps"}},
     // The page rounds of the routers' input page.
     {kStateRefused,
-     {"", {193, 194, 248}, "OK on page \"Eingangsparameter\"", {"1222", "1223", "1225", "1232", "1304", "1305", "1306", "1307"},
+     {"", {193, 194, 248}, "OK on page \"Eingangsparameter\"", {"1222", "1223", "1225", "1232", "1304", "1305", "1306", "1307",
+      "1218", "1219", "1220", "1221", "1226", "1227", "1228", "1229", "1761", "1764", "1768", "1771"},
       "switching every input's frontend the other way leaves an output without a drop filter, which OK refuses "
       "(\"Jedem Ausgang muß mindestens ein Drop-Filter\"); the page's fields are typed and judged in its round with no choice made"}},
+    // The page rounds' controls that an earlier choice of the same round greyed or hid.
+    {kGreyedByTheRound,
+     {"Karte_ADR_Twin_Sheet", {81}, "", {"0:1299", "0:1300", "1:1299", "1:1300"},
+      "on a radio twin that receives a SAT IF the modulation's digital entry greys the second carrier, the bandwidth and "
+      "the de-emphasis (the page's tick): the round that chose it cannot set them"}},
+    {kGreyedByTheRound,
+     {"", {193, 194, 248}, "OK on page \"Eingangsparameter\"", {"1236", "1237", "1760", "1763"},
+      "an input whose frontend is switched off has its package list, identifiers and \"Lock on TS-/ ON-ID\" greyed: "
+      "the round that switched it off cannot set them"}},
+    {kGreyedByTheRound,
+     {"", {193, 194}, "OK on page \"TSR-Konfiguration\"", {"1775", "1783", "1784", "1788", "1789", "1791", "1793"},
+      "the TSR rules show the SI/PSI and EIT processing boxes only with their caching ticked, and processing ticked or not "
+      "offers other sources for the PAT, CAT, SDTactual and EITactual (\"auto\" fixed, or the inputs) and another rate mode: "
+      "the round that set caching or processing the other way finds those entries greyed, hidden or gone"}},
+    {kGreyedByTheRound,
+     {"", {248}, "OK on page \"Hardwarekonfiguration\"", {"0:1918"},
+      "the global output (\"Ausgang Global\") hides output D's bypass list: the round that chose it cannot set it"}},
     // The partner-edge rounds of the quad service filters' outputs.
     {kPartnerEdge,
      {"", {150, 152, 153, 154, 155, 156, 192, 195}, "", {"1:1224"},
@@ -488,8 +517,8 @@ inline const std::vector<Unjudged> kUnjudged = {
       "the button (\"dez.\", \"hex.\") switches the base the editor shows its ids in, in the editor itself: it opens no dialog"}},
     {kNotReachedByTheTickWalk,
      {"", {}, "", {"1314", "1417", "1698"},
-      "the button (a channel search, a measurement, the transport stream's information) asks the card over the bus "
-      "and opens a dialog only with what the card answers; no card answers while the editor is walked"}},
+      "the button (a channel search, a measurement, the service scan) asks the card over the bus and shows what it "
+      "answers in the editor itself (its programme or service lists, the values measured): it opens no dialog of fields"}},
     {kNotReachedByTheTickWalk,
      {"", {}, "", {"1418", "1419", "1420", "1421", "1422"},
       "the button sends the filters to the card or every card, prints them, or loads or saves the MTP configuration "

@@ -51,6 +51,7 @@
 #include "model/typerules/TsProcessing.h"
 #include "monitoring/MonitoringDialogs.h"
 #include "network/NetworkDialogs.h"
+#include "network/RDS_InfomationenDlg.h"
 #include "planning/BusAddressDlg.h"
 #include "planning/PlanningSeams.h"
 #include "planning/UnitReadProgramTestSupport.h"
@@ -1242,6 +1243,7 @@ public:
         if (m == Mode::Type) {
             answered.clear();
             followed.clear();
+            choicesMade.clear();
         }
         entered_.clear();
         refusedOnClose_.clear();
@@ -1379,6 +1381,13 @@ public:
     // answered with Escape, which leaves them so too; the round is then
     // walked again, answering it with a text the field takes.
     bool refusalsStoreNothing = false;
+    // The places of the choices the round's `enter` made in the dialog (a
+    // list's with "#<entry>"): a refusal of the card's state that ends the
+    // round leaves them unjudged, with the fields it was to type.
+    std::set<std::string> choicesMade;
+    // The card the walked editor edits (unit, slot), where the walk moves
+    // the current card while it runs; none: the current one.
+    std::optional<std::pair<int, int>> walkedCard;
     // The typed opening ended with Escape after a refusal: the round is to
     // be walked again.
     bool Escaped() const { return escaped_; }
@@ -1832,10 +1841,21 @@ private:
             if (refusalsStoreNothing) {
                 RecordsAsKept(Told(refusal) + " of " + step);
                 // The user answers the first refusal of each kind of step with Escape.
-                if (escapedSteps_.insert(step).second && PressEscape(dlg)) {
+                if (escapedSteps_.insert(step).second) {
+                    const bool gone = PressEscape(dlg);
                     RecordsAsKept("Escape after " + Told(refusal) + " of " + step);
-                    escaped_ = true;
-                    return false;
+                    if (gone) {
+                        escaped_ = true;
+                        return false;
+                    }
+                    // An Escape that leaves the dialog open is the dialog's
+                    // own rule or a fault; with its rule, the user goes on
+                    // and answers the refusal as the next one.
+                    if (!EscapeKeepsOpenByRule(dlg)) {
+                        problems.push_back(RoundName() + ": Escape after " + Told(refusal) + " of " + step +
+                                           " leaves the dialog open");
+                        return false;
+                    }
                 }
             }
             QWidget* focus = root->focusWidget();
@@ -1901,6 +1921,11 @@ private:
         return "the refusal \"" + refusal.section(QLatin1Char('\n'), 0, 0).toStdString() + "\"";
     }
 
+    // The dialogs Escape leaves open by their own rule: the RDS data of a
+    // programme close only with "&Schließen", and Escape and the close box do
+    // nothing there (button 2 programs the card).
+    static bool EscapeKeepsOpenByRule(ui::Dialog& dlg) { return dynamic_cast<RDS_InfomationenDlg*>(&dlg) != nullptr; }
+
     // Presses Escape as the user does, in the field that has the focus;
     // true when the dialog closed.
     static bool PressEscape(ui::Dialog& dlg) {
@@ -1914,9 +1939,9 @@ private:
 
     // Keeps the walked card's records as they stand: what a refusal is to leave.
     void KeepRecords() {
-        keptUnit_ = refusalsStoreNothing && cardType ? g_currentUnit : -1;
+        keptUnit_ = refusalsStoreNothing && cardType ? (walkedCard ? walkedCard->first : g_currentUnit) : -1;
         if (keptUnit_ < 0) return;
-        keptSlot_ = g_currentSlot;
+        keptSlot_ = walkedCard ? walkedCard->second : g_currentSlot;
         const CardRecord& card = Card(keptUnit_, keptSlot_);
         const CardStreamRecord& stream = CardStream(keptUnit_, keptSlot_);
         keptCard_.assign(card.Bytes(), card.Bytes() + sizeof card);
@@ -2070,6 +2095,28 @@ private:
     int keptUnit_ = -1, keptSlot_ = -1;
     std::set<std::string> escapedSteps_;   // the kinds of step whose refusal was answered with Escape
     bool escaped_ = false;
+};
+
+// The walked card's record and the part of its stream record the project
+// file keeps as it stands (the router block); the filter blocks behind it
+// travel inside the card's configuration tables, which an editor unpacks as
+// it opens.
+struct CardImage {
+    std::vector<uint8_t> card, stream;
+    static CardImage Of(int unit, int slot) {
+        const uint8_t* c = std::as_const(Card(unit, slot)).Bytes();
+        const uint8_t* s = std::as_const(CardStream(unit, slot)).Bytes();
+        return {std::vector<uint8_t>(c, c + sizeof(CardRecord)),
+                std::vector<uint8_t>(s, s + CardStreamRecord::kRouterBlockSize)};
+    }
+    // "" where `now` is alike, else its first byte changed, told.
+    std::string Changes(const CardImage& now) const {
+        for (const auto& [was, is, name] : {std::tuple{&card, &now.card, "record"}, std::tuple{&stream, &now.stream, "stream record"}})
+            if (const auto at = std::mismatch(was->begin(), was->end(), is->begin()); at.first != was->end())
+                return std::string("the card's ") + name + " changed at byte " + std::to_string(at.first - was->begin()) + " (" +
+                       std::to_string(*at.first) + ", now " + std::to_string(*at.second) + ")";
+        return {};
+    }
 };
 
 // ---- The test --------------------------------------------------------------------------
@@ -2279,7 +2326,10 @@ protected:
                 // A prompt asked again that the walk could not answer, or a
                 // refusal of the card's state (listed with its rule), ends the
                 // round: its texts are stored by no step and left unjudged.
-                if (walk.unreached.size() > unreachedBefore) LeftUnjudged(what, kStateRefused, walk.meant);
+                if (walk.unreached.size() > unreachedBefore) {
+                    LeftUnjudged(what, kStateRefused, walk.meant);
+                    for (const std::string& c : walk.choicesMade) inventory.LeftUnjudged(what, kStateRefused, c);
+                }
                 else if (walk.AskedAgainAfterARefusal()) {
                     std::set<Key> left = walk.meant;
                     // A field typed alone is judged by the range its refusal named.

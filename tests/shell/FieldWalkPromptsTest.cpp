@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QKeyEvent>
 #include <QFile>
 #include <QListWidget>
 #include <QPushButton>
@@ -278,8 +279,13 @@ protected:
             firstEntries = first.count(w) ? first.at(w) : *entries;
         });
         ResetCardFlags();
+        // The dialog opened again and left shows what the card keeps and
+        // stores nothing else.
+        const CardImage read = CardImage::Of(0, 0);
         open();
         ResetCardFlags();
+        if (const std::string changed = read.Changes(CardImage::Of(0, 0)); !changed.empty())
+            problems.push_back(where + "; stored, saved and read back, opened again and left: " + changed);
         if (!entries) {
             problems.push_back(where + "; stored, saved and read back, the dialog or its list is not reached");
             return;
@@ -349,13 +355,24 @@ protected:
             PromptDesktop desk;
             std::vector<Typing> typings;
             size_t boxesBeforePrompt = 0;
+            CardImage beforeButton;   // the card's records as the button was pressed
+            std::string escapeWhere;    // the prompt asked again and answered with Escape
             desk.prompt = [&](ui::Dialog& p) {
                 Typing t;
                 const bool refusedBefore = std::any_of(desk.boxes.begin() + long(boxesBeforePrompt), desk.boxes.end(),
                                                        [](const QString& b) { return IsRefusal(b); });
                 if (refusedBefore) {
+                    // The user gives up, with Escape: the prompt closes and
+                    // the card keeps nothing of it.
                     t.askedAgain = true;
                     typings.push_back(t);
+                    QWidget* at = p.Widget()->focusWidget() ? p.Widget()->focusWidget() : p.Widget();
+                    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                    QCoreApplication::sendEvent(at, &press);
+                    QCoreApplication::sendPostedEvents();
+                    if (p.IsModalRunning() && p.Widget()) escapeWhere = "Escape leaves the prompt asked again open";
+                    else if (const std::string changed = beforeButton.Changes(CardImage::Of(0, 0)); !changed.empty())
+                        escapeWhere = "after Escape in the prompt asked again " + changed;
                     return;
                 }
                 std::map<Key, FieldInfo> found;
@@ -406,11 +423,13 @@ protected:
                 const Lists before = ListsOf(d);
                 const size_t boxesBefore = desk.boxes.size();
                 boxesBeforePrompt = boxesBefore;
+                beforeButton = CardImage::Of(0, 0);
                 static_cast<QAbstractButton*>(b)->click();
                 QCoreApplication::sendPostedEvents();
                 const auto added = Added(before, ListsOf(d));
                 const std::string where = subject + ", " + button.name + " (" + Name(round) +
                                           (edge > 0 ? ", edge " + std::to_string(edge + 1) : std::string()) + ")";
+                if (!escapeWhere.empty()) problems.push_back(where + ": " + escapeWhere);
                 if (typings.empty()) {
                     problems.push_back(where + ": the button opens no prompt");
                     return;
@@ -428,6 +447,10 @@ protected:
                         problems.push_back(where + ": typed " + typedTexts + ", refused (\"" +
                                            refusals.front().toStdString() + "\"), yet the list gained \"" +
                                            added.front().second.toStdString() + "\"");
+                    // A refusal stores nothing.
+                    if (const std::string changed = beforeButton.Changes(CardImage::Of(0, 0)); !changed.empty())
+                        problems.push_back(where + ": typed " + typedTexts + ", refused (\"" +
+                                           refusals.front().toStdString() + "\"), yet " + changed);
                     // The refusal is of the last prompt typed.
                     size_t last = 0;
                     for (size_t k = 0; k < typings.size(); ++k)

@@ -292,6 +292,19 @@ protected:
         Effect effect;
     };
 
+    // Where a choice stands as the inventory names it: a list's place with
+    // "#<entry>", a box's or button's "[page:]id" (its id alone on a page
+    // nested in a page).
+    static std::string ChoicePlaceIn(ui::Dialog& d, const Choice& c) {
+        if (c.entry >= 0) return ListPlaceIn(d, c) + "#" + std::to_string(c.entry);
+        const QWidget* w = ControlOf(d.Widget(), c);
+        if (auto* editor = dynamic_cast<cards::CardSheetEditor*>(&d))
+            for (int i = 0; i < editor->Sheet().GetPageCount(); ++i)
+                if (ui::PropertyPage* p = editor->Sheet().GetPage(i); p && p->Widget())
+                    if (ui::Control* ctl = p->Item(c.id); ctl && ctl->Widget() == w) return std::to_string(i) + ":" + std::to_string(c.id);
+        return std::to_string(c.id);
+    }
+
     // Makes the choices one after the other in the open dialog.
     static Made MakeAll(ui::Dialog& d, const std::vector<Choice>& choices) {
         for (const Choice& c : choices)
@@ -357,6 +370,28 @@ protected:
             // The greyed fields too, where what the choice derives into them is judged.
             const std::map<Key, Shown> greyedBefore = walk.judgeGreyed ? ShownFields(d, true) : std::map<Key, Shown>{};
             for (const Choice& c : choices) {
+                // A channel list that shows "frei" already keeps its frequency
+                // field open, and choosing it opens none: the fields a channel
+                // of the list closes are those "frei" keeps open. The user
+                // chooses the first channel, "frei" again and types back what
+                // the fields showed, before any page is left.
+                std::vector<Key> keptOpen;
+                if (c.entry > 0 && IsFree(c.entryText))
+                    if (auto* list = qobject_cast<QComboBox*>(ControlOf(d.Widget(), c));
+                        list && list->isEnabled() && list->currentIndex() == c.entry) {
+                        Choice channel = c;
+                        channel.entry = 0;
+                        channel.entryText = list->itemText(0);
+                        const std::map<Key, Shown> open = ShownFields(d);
+                        if (MakeChoice(d, channel, false) == Made::Yes) {
+                            const std::map<Key, Shown> onChannel = ShownFields(d);
+                            for (const auto& [key, shown] : open)
+                                if (!onChannel.count(key)) keptOpen.push_back(key);
+                            MakeChoice(d, c, false);
+                            for (const LiveField& f : LiveFields(d, nullptr))
+                                if (std::count(keptOpen.begin(), keptOpen.end(), f.key)) test::TypeInField(f.edit, open.at(f.key).text);
+                        }
+                    }
                 const std::map<Key, Shown> was = ShownFields(d);
                 if (const Made m = MakeChoice(d, c); m != Made::Yes) {
                     // Not offered once the round's other choices are made: lost to them.
@@ -366,6 +401,7 @@ protected:
                     break;
                 }
                 made.push_back(c);
+                walk.choicesMade.insert(ChoicePlaceIn(d, c));
                 if (walk.FindsFields()) JudgePick(d, c, was, walk);
                 // The fields a channel list's "frei" opens: its frequency, which the list names back.
                 if (c.entry >= 0 && IsFree(c.entryText)) {
@@ -373,6 +409,7 @@ protected:
                     keys.clear();
                     for (const auto& [key, shown] : ShownFields(d))
                         if (!was.count(key)) keys.push_back(key);
+                    if (keys.empty()) keys = keptOpen;
                 }
                 // A base switch shows the numbers the fields showed, in the other base.
                 if (!c.press) continue;
@@ -749,7 +786,7 @@ protected:
             const size_t unreachedBefore = walk.unreached.size();
             auto chosen = std::make_shared<std::vector<ListChosen>>();
             const std::set<Key> untypedBefore = walk.untyped;
-            walk.enter = [&walk, &tabs, &choices, chosen](ui::Dialog& d) {
+            walk.enter = [this, &walk, &tabs, &choices, chosen](ui::Dialog& d) {
                 QWidget* root = d.Widget();
                 // The page shown through its tabs, by a field on it (a choice shows its own).
                 for (const LiveField& f : LiveFields(d, nullptr))
@@ -757,17 +794,37 @@ protected:
                         ShowTabsOf(root, Choice{PathOf(root, f.edit), -1, true, 0, {}, tabs});
                         break;
                     }
+                // A control an earlier choice of the round greyed or hid is
+                // not made: the inventory names it. Those made are left
+                // unjudged where the card's state refuses the round.
                 std::vector<Choice> made;
-                for (const Choice& c : choices)
-                    if (MakeChoice(d, c, false) == Made::Yes) made.push_back(c);
+                std::map<std::vector<int>, std::vector<Key>> opened;   // by a "frei" list's path: the fields it opened
+                for (const Choice& c : choices) {
+                    const std::map<Key, Shown> was = ShownFields(d);
+                    if (MakeChoice(d, c, false) != Made::Yes) {
+                        inventory.LeftUnjudged(walk.subject, kGreyedByTheRound, ChoicePlaceIn(d, c));
+                        continue;
+                    }
+                    made.push_back(c);
+                    walk.choicesMade.insert(ChoicePlaceIn(d, c));
+                    const auto* list = qobject_cast<const QComboBox*>(ControlOf(root, c));
+                    if (!list || !IsFree(list->currentText())) continue;
+                    std::vector<Key>& keys = opened[c.path];
+                    keys.clear();
+                    for (const auto& [key, shown] : ShownFields(d))
+                        if (!was.count(key)) keys.push_back(key);
+                }
                 *chosen = ListsChosen(d, made);
+                for (ListChosen& l : *chosen)
+                    if (IsFree(l.text) && opened.count(l.at.path)) l.opened = opened.at(l.at.path);
                 // Only the page's own fields are typed.
                 for (const LiveField& f : LiveFields(d, nullptr))
                     if (TabsOf(root, f.edit) != tabs) walk.untyped.insert(f.key);
                 for (const Key& key : KeysOfEditableChosen(d, *chosen)) walk.untyped.insert(key);
             };
             walk.whenRead = [&, chosen, looked](ui::Dialog& d) {
-                JudgeListsBack(d, *chosen, walk);
+                for (const ListChosen& l : JudgeListsBack(d, *chosen, walk))
+                    inventory.LeftUnjudged(walk.subject, kFreeChosen, ListPlaceIn(d, l.at) + "#" + std::to_string(l.entry));
                 shown[looked] = ShownEverywhere(d);
                 kept[looked] = RecordsOfTheWalkedCard();
                 read[looked] = true;

@@ -39,6 +39,7 @@
 #include "bus/NK4_Socket.h"
 #include "bus/ReplaceStatus.h"
 #include "model/Store.h"
+#include "model/typerules/SystemDialog.h"
 #include "planning/PlanningGlobals.h"
 #include "shell/CMainFrame.h"
 #include "shell/ShellGlobals.h"
@@ -167,7 +168,15 @@ protected:
             moving(d);
         };
         const size_t unreachedBefore = walk.unreached.size();
+        // A refusal stores nothing, and the Escape that answers the first of
+        // each kind of step neither: the card's records stay as the last
+        // step that went through left them. Escape closes the editor; it is
+        // walked again, the refusal answered with a text the field takes.
+        walk.refusalsStoreNothing = true;
+        walk.walkedCard = {0, 0};
         Run(walk, WalkDesktop::Mode::Type, Round::Step, open);
+        while (walk.Escaped() && !HasFatalFailure()) Run(walk, WalkDesktop::Mode::Type, Round::Step, open);
+        walk.refusalsStoreNothing = false;
         walk.whenOpened = nullptr;
         for (const std::string& change : before.Changes())
             walk.problems.push_back(what + ": " + change + " while the editor was open");
@@ -202,8 +211,21 @@ protected:
         const int idsHex = g_showIdsHex;
         ASSERT_EQ(ReadProjectFile(), 1);
         g_showIdsHex = idsHex;
+        // Opening the editor again and leaving it shows what the card keeps
+        // and stores nothing else.
+        const CardImage read = CardImage::Of(0, 0);
         Run(walk, WalkDesktop::Mode::Read, Round::Step, open);
         walk.through.clear();
+        CardImage reopened = CardImage::Of(0, 0);
+        // The FM receiver without a channel B (102): the planning window
+        // stores "FM" as the output-channel text of both channels of every FM
+        // type, and its editor opened again leaves channel B's text empty.
+        // Which of the two is right is not this walk's to judge.
+        if (cardtypes::system::kFmWithoutChannelB.Has(walk.cardType))
+            std::copy_n(read.card.begin() + long(CardRecord::kOutputChannelB.offset), CardRecord::kOutputChannelB.width,
+                        reopened.card.begin() + long(CardRecord::kOutputChannelB.offset));
+        if (const std::string changed = read.Changes(reopened); !changed.empty())
+            walk.problems.push_back(what + ": opened again and left, " + changed);
         for (const auto& [key, text] : typed) {
             if (Excused(key.id, walk.cardType)) continue;
             const std::string where = what + ", field " + std::to_string(key.id) + " on page " + std::to_string(key.page) +

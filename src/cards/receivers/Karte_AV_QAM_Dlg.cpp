@@ -229,6 +229,11 @@ bool Karte_AV_QAM_Dlg::StoreIds() {
         ids[k] = *v;
     }
     for (int k = 0; k < 7; ++k) s.SetU16(kIdFields[k], ids[k]);
+    // The card record carries the stream's TS-ID and ON-ID as well (its XML
+    // and channel lists read them there): stored with the fields, not only
+    // when the editor next shows them.
+    Record().SetU16(CardRecord::kTsId, s.U16(F::kTsId));
+    Record().SetU16(CardRecord::kOnId, s.U16(F::kOnId));
     return true;
 }
 
