@@ -538,10 +538,11 @@ struct RedrawnOnShowing {
     }
 };
 inline const std::vector<RedrawnOnShowing> kRedrawnOnShowing = {
-    {"Karte_Quad_SF_Sheet", {}, "", "Ausgangsparameter", {1216, 1229, 1230, 1232, 1218, 1224, 1236, 1237}, "frei",
+    {"", {149, 150, 151, 152, 153, 154, 155, 156, 192, 193, 194, 195}, "", "Ausgangsparameter",
+     {1216, 1229, 1230, 1232, 1218, 1224, 1236, 1237}, "frei",
      "an output's channel is named by its frequency as it is stored: \"frei\" chosen over a channel keeps the "
      "channel's centre, which the page shows again as that channel, its frequency greyed"},
-    {"Karte_Quad_SF_Sheet", {}, "", "Ausgangsparameter", {1242, 1243}, "",
+    {"", {149, 150, 151, 152, 153, 154, 155, 156, 192, 193, 194, 195}, "", "Ausgangsparameter", {1242, 1243}, "",
      "a pair's raster is read from the distance of its two outputs as the page is shown"},
     {"Karte_Quad_R_Sheet", {}, "", "", {1883}, "",
      "the NIT PID is output A's: storing output A's page writes it into every other output, which shows it greyed"},
