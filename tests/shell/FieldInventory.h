@@ -509,8 +509,8 @@ inline const std::vector<Unjudged> kUnjudged = {
 // The controls a page draws anew from the card as it is shown, by the
 // program's rule, so that what a choice showed there may differ once the
 // page was left and shown again: by the card editor's class ("" for any)
-// and card types (none: every type of the editor; 0: the dialogs of the
-// menus and of the planning window), a part of the dialog's caption, a tab
+// and card types (none: every type of the editor, or every type where no
+// editor is named; 0: the dialogs of the menus and of the planning window), a part of the dialog's caption, a tab
 // that shows the control ("" for any), the controls' ids and the entry of a
 // list whose choice the rule answers ("" for any choice).
 struct RedrawnOnShowing {
@@ -538,11 +538,10 @@ struct RedrawnOnShowing {
     }
 };
 inline const std::vector<RedrawnOnShowing> kRedrawnOnShowing = {
-    {"", {149, 150, 151, 152, 153, 154, 155, 156, 192, 193, 194, 195}, "", "Ausgangsparameter",
-     {1216, 1229, 1230, 1232, 1218, 1224, 1236, 1237}, "frei",
+    {"", {}, "", "Ausgangsparameter", {1216, 1229, 1230, 1232, 1218, 1224, 1236, 1237}, "frei",
      "an output's channel is named by its frequency as it is stored: \"frei\" chosen over a channel keeps the "
      "channel's centre, which the page shows again as that channel, its frequency greyed"},
-    {"", {149, 150, 151, 152, 153, 154, 155, 156, 192, 193, 194, 195}, "", "Ausgangsparameter", {1242, 1243}, "",
+    {"", {}, "", "Ausgangsparameter", {1242, 1243}, "",
      "a pair's raster is read from the distance of its two outputs as the page is shown"},
     {"Karte_Quad_R_Sheet", {}, "", "", {1883}, "",
      "the NIT PID is output A's: storing output A's page writes it into every other output, which shows it greyed"},
