@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QPointer>
@@ -25,6 +26,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -391,6 +393,107 @@ inline std::map<std::string, QString> ShownEverywhere(ui::Dialog& dlg) {
     return out;
 }
 
+// ---- A choice's effect on its own page ----------------------------------------
+
+// What the user sees of a control: a field's or label's text, a list's
+// chosen entry, a box's tick or a push button's caption (`what` tells which),
+// and whether it is greyed or hidden by its page.
+struct ControlSeen {
+    const char* what = "";
+    QString text;
+    bool greyed = false, hidden = false;
+
+    QString Told() const {
+        QString told = QString::fromLatin1(what);
+        if (!text.isNull()) told += QStringLiteral(" \"%1\"").arg(text);
+        if (greyed) told += QStringLiteral(", greyed");
+        if (hidden) told += QStringLiteral(", hidden");
+        return told;
+    }
+    // A field shows the number it showed in another form alike: with the
+    // zeros its page writes before it, or cut to the decimals the page
+    // shows (a text of the user's own that leaving the page stored).
+    bool Alike(const ControlSeen& o) const {
+        if (std::string_view(what) != o.what || greyed != o.greyed || hidden != o.hidden) return false;
+        if (text == o.text) return true;
+        return std::string_view(what) == "text" && Decimal::Parse(text) && Decimal::Parse(o.text) &&
+               SameNumber(Kind::Decimal, text, o.text);
+    }
+};
+
+// Every control in view, the page shown (each stack's shown page on the way
+// to it) and the window around it, with what the user sees of it. Known by
+// the tabs that show it and its id (its place where it has none; a push
+// button with its caption), so that a page built anew is compared with the
+// page it replaced.
+inline std::map<std::string, ControlSeen> ControlsInView(ui::Dialog& dlg) {
+    QWidget* root = dlg.Widget();
+    std::map<std::string, ControlSeen> out;
+    if (!root) return out;
+    ControlIds ids;
+    for (QWidget* w : root->findChildren<QWidget*>()) {
+        // Only the template's controls: not a tab bar's arrows, nor a list's own edit.
+        if (!HostTemplate(w->parentWidget())) continue;
+        bool inView = true;
+        for (const QWidget* p = w; p && p != root && inView; p = p->parentWidget())
+            if (const auto* stack = qobject_cast<const QStackedWidget*>(p->parentWidget())) inView = stack->currentWidget() == p;
+        if (!inView) continue;
+        ControlSeen seen;
+        if (const auto* list = qobject_cast<const QComboBox*>(w))
+            seen = {"entry", list->currentText()};
+        else if (const auto* edit = qobject_cast<const QLineEdit*>(w))
+            seen = {"text", edit->text()};
+        else if (const auto* label = qobject_cast<const QLabel*>(w))
+            seen = {"text", label->text()};
+        else if (const auto* box = qobject_cast<const QAbstractButton*>(w))
+            seen = box->isCheckable() ? ControlSeen{box->isChecked() ? "ticked" : "clear", QString()} : ControlSeen{"caption", box->text()};
+        else
+            continue;
+        seen.greyed = !w->isEnabled();
+        seen.hidden = !w->isVisibleTo(root);
+        std::string where;
+        for (const QString& tab : TabsOf(root, w)) where += "\"" + tab.toStdString() + "\", ";
+        if (const int id = ids.Of(w); id > 0) {
+            where += "control " + std::to_string(id);
+            if (const auto* b = qobject_cast<const QAbstractButton*>(w); b && b->isCheckable() && !b->text().isEmpty())
+                where += " \"" + b->text().toStdString() + "\"";
+        } else {
+            where += "the control at";
+            for (int index : PathOf(root, w)) where += " " + std::to_string(index);
+        }
+        out[where] = seen;
+    }
+    return out;
+}
+
+// What a choice did to the page it was made on is what the page shows once
+// it is left and shown again: showing a page draws it from what was stored,
+// so a handler that stores and does not draw what it stored shows the user
+// one thing and keeps another. Each difference is a problem of the walk
+// (told once), but where a rule has the page drawn anew as it is shown
+// (`kRedrawnOnShowing`).
+inline void JudgeShownAgain(ui::Dialog& dlg, const Choice& c, const QString& entryChosen,
+                            const std::map<std::string, ControlSeen>& before) {
+    auto* walk = dynamic_cast<WalkDesktop*>(&ui::desktop());
+    if (!walk || !dlg.IsModalRunning() || !dlg.Widget()) return;
+    const std::map<std::string, ControlSeen> after = ControlsInView(dlg);
+    const std::string dialog = dlg.Widget()->windowTitle().toStdString();
+    const auto tell = [&](const std::string& where, const ControlSeen* then, const ControlSeen* again) {
+        if (RedrawnOnShowingRule(walk->cardType, dialog, where, entryChosen.trimmed().toStdString())) return;
+        const auto told = [](const ControlSeen* s) { return s ? s->Told().toStdString() : std::string("nothing"); };
+        const std::string problem = (walk->cardType ? "type " + std::to_string(walk->cardType) + ", " : std::string()) + dialog +
+                                    ", " + where + ": " + c.what + " made it show " + told(then) +
+                                    ", and once its page was left and shown again it showed " + told(again);
+        if (std::find(walk->problems.begin(), walk->problems.end(), problem) == walk->problems.end())
+            walk->problems.push_back(problem);
+    };
+    for (const auto& [where, then] : before)
+        if (const auto it = after.find(where); it == after.end() || !then.Alike(it->second))
+            tell(where, &then, it == after.end() ? nullptr : &it->second);
+    for (const auto& [where, again] : after)
+        if (!before.count(where)) tell(where, nullptr, &again);
+}
+
 // Makes the choice in the open dialog as the user does; with `lookThrough`,
 // every tab is shown after a choice that changed the control, as the user
 // looks at what it did; without, the choice's page stays the one shown.
@@ -423,7 +526,11 @@ inline Made MakeChoice(ui::Dialog& dlg, const Choice& c, bool lookThrough = true
     }
     QCoreApplication::sendPostedEvents();
     TickPages(dlg);
-    if (changed && lookThrough) LookThroughTabs(dlg);
+    if (changed && lookThrough) {
+        const std::map<std::string, ControlSeen> shown = ControlsInView(dlg);
+        LookThroughTabs(dlg);
+        JudgeShownAgain(dlg, c, list ? list->itemText(entry) : QString(), shown);
+    }
     return Made::Yes;
 }
 

@@ -535,6 +535,53 @@ inline const std::vector<Unjudged> kUnjudged = {
       "\"Programmnamen aus RDS-Daten übernehmen\" writes the names the RDS data give into the editor: it opens no dialog"}},
 };
 
+// The controls a page draws anew from the card as it is shown, by the
+// program's rule, so that what a choice showed there may differ once the
+// page was left and shown again: by the card editor's class ("" for any)
+// and card types (none: every type of the editor, or every type where no
+// editor is named; 0: the dialogs of the menus and of the planning window), a part of the dialog's caption, a tab
+// that shows the control ("" for any), the controls' ids and the entry of a
+// list whose choice the rule answers ("" for any choice).
+struct RedrawnOnShowing {
+    const char* editor;
+    std::vector<int> types;
+    const char* dialog;
+    const char* tab;
+    std::vector<int> ids;
+    const char* entry;
+    const char* why;
+    // `where`: the control as the walk names it ("\"<tab>\", ..., control <id> ...");
+    // `entryChosen`: the text of the list entry chosen (empty for a box or button).
+    bool Holds(int type, const std::string& dialogName, const std::string& where, const std::string& entryChosen) const {
+        const planning::CardEditorClass* e = type ? planning::CardEditorClassOf(type) : nullptr;
+        if (*editor && (!e || std::string(e->name) != editor)) return false;
+        if (!types.empty() && !std::count(types.begin(), types.end(), type)) return false;
+        if (dialogName.find(dialog) == std::string::npos) return false;
+        if (*entry && entryChosen != entry) return false;
+        if (*tab && where.find("\"" + std::string(tab) + "\", ") == std::string::npos) return false;
+        return std::any_of(ids.begin(), ids.end(), [&](int id) {
+            const std::string control = "control " + std::to_string(id);
+            const size_t at = where.find(control);
+            return at != std::string::npos && (at + control.size() == where.size() || where[at + control.size()] == ' ');
+        });
+    }
+};
+inline const std::vector<RedrawnOnShowing> kRedrawnOnShowing = {
+    {"", {}, "", "Ausgangsparameter", {1216, 1229, 1230, 1232, 1218, 1224, 1236, 1237}, "frei",
+     "an output's channel is named by its frequency as it is stored: \"frei\" chosen over a channel keeps the "
+     "channel's centre, which the page shows again as that channel, its frequency greyed"},
+    {"", {}, "", "Ausgangsparameter", {1242, 1243}, "",
+     "a pair's raster is read from the distance of its two outputs as the page is shown"},
+    {"Karte_Quad_R_Sheet", {}, "", "", {1883}, "",
+     "the NIT PID is output A's: storing output A's page writes it into every other output, which shows it greyed"},
+};
+inline const RedrawnOnShowing* RedrawnOnShowingRule(int type, const std::string& dialogName, const std::string& where,
+                                                    const std::string& entryChosen) {
+    for (const RedrawnOnShowing& r : kRedrawnOnShowing)
+        if (r.Holds(type, dialogName, where, entryChosen)) return &r;
+    return nullptr;
+}
+
 class Inventory {
 public:
     static constexpr const char* kNone = "none";

@@ -183,7 +183,7 @@ void Karte_Quad_SF_Output::RefreshOutput(int k) {
     else
         text = FormatBcdFrequency(Rec().Bcd(f.frequency), false);
     SetItemText(IDC_QSO_FREQUENCY[k], text);
-    EnableItem(IDC_QSO_FREQUENCY[k], name == QLatin1String("frei") && !(k == 2 && tr::kQuadOutputsInOneRow.Has(Type())));
+    OpenFrequencyIfFree(k, name == QLatin1String("frei"));
     SelectSymbolRateCombo(Combo(IDC_QSO_SYMBOL_RATE[k]), k);
 
     bool inverted, active;
@@ -358,7 +358,11 @@ void Karte_Quad_SF_Output::SetFollowingFrequency(int baseFrequencyId, int raster
     const QString target = FollowingFrequencyText(GetItemText(baseFrequencyId), spacing);
     SetQuietly(targetFrequencyId, target);
     ui::ComboBox& channel = Combo(targetChannelId);
-    channel.SetCurSel(ChannelEntryOfRow(channel, RasterRowOfCentre(target)));
+    const int entry = ChannelEntryOfRow(channel, RasterRowOfCentre(target));
+    channel.SetCurSel(entry);
+    // The partner shows its channel as the page shows it once stored.
+    for (int k = 0; k < 4; ++k)
+        if (IDC_QSO_FREQUENCY[k] == targetFrequencyId) OpenFrequencyIfFree(k, entry == channel.GetCount() - 1);
 }
 
 void Karte_Quad_SF_Output::FollowFrom(int k) {
@@ -377,8 +381,15 @@ void Karte_Quad_SF_Output::ChannelChosen(int k) {
     if (sel < 0) return;
     const bool free = sel == c.GetCount() - 1;
     if (!free) SetQuietly(IDC_QSO_FREQUENCY[k], CentreTextOfRow(ChannelEntryRow(c, sel)));
-    EnableItem(IDC_QSO_FREQUENCY[k], free);
+    OpenFrequencyIfFree(k, free);
     FollowFrom(k);
+}
+
+// An output's frequency is typed only while its channel list shows "frei":
+// a named channel gives it. The third output of a row of four continues the
+// row and is never typed.
+void Karte_Quad_SF_Output::OpenFrequencyIfFree(int k, bool free) {
+    EnableItem(IDC_QSO_FREQUENCY[k], free && !(k == 2 && tr::kQuadOutputsInOneRow.Has(Type())));
 }
 
 std::unique_ptr<OutputPage> MakeQuadOutputPage() { return std::make_unique<Karte_Quad_SF_Output>(); }

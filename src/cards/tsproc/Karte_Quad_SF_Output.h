@@ -66,6 +66,7 @@ private:
     // them there.
     bool FollowersAccepted(int k);
     void ChannelChosen(int k);
+    void OpenFrequencyIfFree(int k, bool free);
     void FollowFrom(int k);
     // Sets a text without running its own change handler, as an answer to
     // the user's action (ui::SetAnswerText) unless the field already shows
