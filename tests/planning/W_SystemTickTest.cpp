@@ -233,6 +233,41 @@ TEST_F(W_SystemLampTest, LampsFollowTheCardAndItsStatus) {
     EXPECT_EQ(Lamps(5), (std::vector<int>{N, N, 0, 0}));
 }
 
+// The input lamps of the stream routers (inputs 3 and 4 in lamps 3 and 4):
+// an input in use shows a fault for either of its two error bits, each alone
+// or both, and for a lost lock; a bit beside the error bits, or an input out
+// of use, shows none. Outputs 3 and 4 are switched off, so the lamp shows
+// off wherever the input shows no fault.
+TEST_F(W_SystemLampTest, InputLampsShowEachErrorBitOfAnInputInUse) {
+    constexpr int F = IDB_LAMP_FAULT;
+    struct Case {
+        uint8_t errors, lock;
+        bool used, fault;
+    };
+    const Case cases[] = {{0x01, 0, true, true},  {0x02, 0, true, true},  {0x03, 0, true, true},
+                          {0x04, 0, true, false}, {0x00, 0x80, true, true}, {0x00, 0x40, true, false},
+                          {0x03, 0x80, false, false}, {0x00, 0, true, false}};
+    for (int type : {193, 194, 248}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "type " << type << ", errors " << int(c.errors) << ", lock "
+                                            << int(c.lock) << (c.used ? ", in use" : ", out of use"));
+            Plan(0, 0, type);
+            for (int o : {2, 3}) {
+                CardStream(0, 0).SetU16(CardStreamRecord::OutputFlags(o), 0);
+                CardStream(0, 0).SetU16(CardStreamRecord::InputOptionWord(o), c.used ? 1 : 0);
+                Status(0, o, 1, 0);
+                g_unitStatus[0].SetU8(UnitStatusRecord::kErrorsA + size_t(o), c.errors);
+                g_unitStatus[0].SetU8(UnitStatusRecord::kErrorsB + size_t(o), 0);
+                g_unitStatus[0].SetU8(UnitStatusRecord::kLockState + size_t(o), c.lock);
+            }
+            if (!dlg.Widget()) Open();
+            dlg.UpdateRowLamps(0);
+            const std::vector<int> lamps = Lamps(0);
+            for (int o : {2, 3}) EXPECT_EQ(lamps[size_t(o)] == F, c.fault) << "lamp " << o + 1 << ": " << lamps[size_t(o)];
+        }
+    }
+}
+
 }  // namespace
 
 namespace {

@@ -301,10 +301,10 @@ TEST_F(ServFilterOutputEditorTest, Type152FrequencyShownByTheProgramIsKeptATyped
 
 // A partner the program derives in answer to the user's raster change is
 // checked as typed: A1 stored at 866,0 and untouched is never refused for
-// itself; the raster from 2,00 to 8,00 derives B 874,0 in a field the user
-// cannot type in, so OK refuses A, with the range that keeps both, and names
-// B. Nothing of it reaches the card record; the raster chosen back lets OK
-// through.
+// itself; the raster from 2,00 to 8,00 derives B 874,0, on no channel, so
+// B's field opens as the page shows it once stored and OK refuses B with its
+// own range, the focus in its field. Nothing of it reaches the card record;
+// the raster chosen back lets OK through.
 TEST_F(ServFilterOutputEditorTest, Type152PartnerDerivedByARasterChangeIsChecked) {
     CardRecord& r = Install(152);
     r.SetAnsi(CardRecord::kOutputChannel, "frei");
@@ -315,12 +315,12 @@ TEST_F(ServFilterOutputEditorTest, Type152PartnerDerivedByARasterChangeIsChecked
         EXPECT_EQ(Shown(p, IDC_QSO_RASTER_A), QStringLiteral("2,00"));
         Choose(p, IDC_QSO_RASTER_A, QStringLiteral("8,00"));
         EXPECT_EQ(p.GetItemText(IDC_QSO_FREQUENCY[1]), QStringLiteral("874,0"));
-        desktop.ExpectMessageBox(QStringLiteral("Die eingegebene Ausgangsfrequenz ist ungültig: Ausgang B läge außerhalb von "
-                                                "47,0 bis 870,0 MHz!\n\nGültige Eingaben: 47,0 bis 862,0 MHz"),
-                                 QStringLiteral("Ausgang A"));
+        desktop.ExpectMessageBox(
+            QStringLiteral("Die eingegebene Ausgangsfrequenz ist ungültig!\n\nGültige Eingaben: 47,0 bis 870,0 MHz"),
+            QStringLiteral("Ausgang B"));
         e.OnOK();
         EXPECT_TRUE(e.IsModalRunning());
-        EXPECT_EQ(p.Widget()->focusWidget(), p.Item(IDC_QSO_FREQUENCY[0])->Widget());
+        EXPECT_EQ(p.Widget()->focusWidget(), p.Item(IDC_QSO_FREQUENCY[1])->Widget());
         EXPECT_EQ(desktop.PendingExpectations(), 0u);
         EXPECT_EQ(Card(0, 0).Bcd(CardRecord::kOutputFrequencyB), BcdWord::FromPairs(0x86, 0x80));
         Choose(p, IDC_QSO_RASTER_A, QStringLiteral("2,00"));

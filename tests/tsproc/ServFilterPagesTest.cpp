@@ -361,25 +361,22 @@ TEST_F(ServFilterPagesTest, APartnerDerivedFromAnUntouchedLeaderIsCheckedOnItsOw
     }
 }
 
-// A partner with its channel named is greyed: a raster choice that derives
+// A partner with its channel named is greyed; a raster choice that derives
 // it out of its range (type 152's band, or what the four digits of any
-// other type hold) refuses the output it follows, whose text derived it,
-// with the range that keeps both, and the message names the partner.
-TEST_F(ServFilterPagesTest, AGreyedPartnerOutOfItsRangeIsRefusedAtItsLeader) {
+// other type hold) leaves it on no channel, so its list shows "frei" and its
+// field opens, as the page shows it once stored: the store refuses the
+// partner itself with its own range, the focus in its field.
+TEST_F(ServFilterPagesTest, APartnerDerivedOutOfItsRangeOpensAndIsRefusedItself) {
     struct Case {
         int type;
         uint8_t leaderHigh, leaderLow;   // the leader's stored frequency, BCD
         const char *partner, *message, *caption;
     };
     const Case cases[] = {
-        {152, 0x00, 0x00, "2,0",
-         "Die eingegebene Ausgangsfrequenz ist ungültig: Ausgang B läge außerhalb von 47,0 bis 870,0 MHz!\n\n"
-         "Gültige Eingaben: 45,0 bis 868,0 MHz",
-         "Ausgang A"},
-        {150, 0x99, 0x99, "1001,9",
-         "Die eingegebene Ausgangsfrequenz ist ungültig: Ausgang A2 läge außerhalb von 0,0 bis 999,9 MHz!\n\n"
-         "Gültige Eingaben: 0,0 bis 997,9 MHz",
-         "Ausgang A1"},
+        {152, 0x00, 0x00, "2,0", "Die eingegebene Ausgangsfrequenz ist ungültig!\n\nGültige Eingaben: 47,0 bis 870,0 MHz",
+         "Ausgang B"},
+        {150, 0x99, 0x99, "1001,9", "Die eingegebene Ausgangsfrequenz ist ungültig!\n\nGültige Eingaben: 0,0 bis 999,9 MHz",
+         "Ausgang A2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
@@ -394,12 +391,13 @@ TEST_F(ServFilterPagesTest, AGreyedPartnerOutOfItsRangeIsRefusedAtItsLeader) {
             ASSERT_FALSE(p.Item(IDC_QSO_FREQUENCY[1])->IsEnabled());
             p.Combo(IDC_QSO_RASTER_A).SelectByUser(0);   // 2,00
             ASSERT_EQ(p.GetItemText(IDC_QSO_FREQUENCY[1]), QString::fromLatin1(c.partner));
+            EXPECT_TRUE(p.Item(IDC_QSO_FREQUENCY[1])->IsEnabled());
             const CardRecord before = Rec();
             desktop.ExpectMessageBox(QString::fromUtf8(c.message), QString::fromLatin1(c.caption),
                                      ui::MB_OK | ui::MB_ICONINFORMATION);
             EXPECT_FALSE(p.Store());
             EXPECT_EQ(desktop.PendingExpectations(), 0u);
-            EXPECT_EQ(p.Widget()->focusWidget(), p.Item(IDC_QSO_FREQUENCY[0])->Widget());
+            EXPECT_EQ(p.Widget()->focusWidget(), p.Item(IDC_QSO_FREQUENCY[1])->Widget());
             EXPECT_EQ(Rec().Bcd(CardRecord::kOutputFrequencyB), before.Bcd(CardRecord::kOutputFrequencyB));
         });
     }

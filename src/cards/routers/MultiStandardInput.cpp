@@ -393,8 +393,12 @@ void Karte_Quad_SF_M_Input::ModeChanged() {
 }
 
 void Karte_Quad_SF_M_Input::FrontendSwitched(int i) {
-    if (tr::kFrontendsNotSwitched.Has(Type())) return;
-    if (!Checked(*this, kFrontendBoxes[i]) && !ConfirmInputOff(this, i, tr::kAsiInputsCAndD.Has(Type()) ? 4 : 2)) {
+    // The transmodulators keep no filters of an input to clear (their stream
+    // record holds other settings there), but the box still opens or greys
+    // the input's controls at once, as it does once the page is shown again.
+    const bool filters = !tr::kFrontendsNotSwitched.Has(Type());
+    if (filters && !Checked(*this, kFrontendBoxes[i]) &&
+        !ConfirmInputOff(this, i, tr::kAsiInputsCAndD.Has(Type()) ? 4 : 2)) {
         CheckButton(kFrontendBoxes[i], 1);
         return;
     }

@@ -49,10 +49,10 @@ inline constexpr CodeSet kSingleTransmodulator{96, 97, 103};
 // Satellite inputs with a code rate, or with a search mode in its place.
 inline constexpr CodeSet kTwinQamSatellite{{112, 116}, 120, 121, 123, 124};
 inline constexpr CodeSet kTwinQamSatelliteSearchMode{98, 242, 245, 246};
-inline constexpr CodeSet kTwinQamTerrestrial{145, 208};
-inline constexpr CodeSet kTwinQamCable{147, 148};
 // Types 122 (ASI inputs), 144 and 146 (their own output symbol rates, which
-// the others refuse) read alone.
+// the others refuse), and the terrestrial 145 and 208 and the cable 147 and
+// 148 (an output rate each keeps on an output without a name, the other's OK
+// refuses) read alone.
 
 // --- Single DVB-to-PAL and DVB-S radio cards ---
 // Type 102 (FM output), 104 (PAL output), 105 (terrestrial input) and 106
@@ -76,8 +76,10 @@ inline constexpr CodeSet kFmMultiSatellite{130, 131, 221};
 // Type 132 (cable inputs) reads alone.
 
 // --- Stream cards: the inputs' tuners are kept in the stream record ---
-// Type 152 holds output B to 47,0-870,0 MHz and reads alone.
-inline constexpr CodeSet kQuadServiceFilters{{149, 151}, {153, 156}, 192, 195};
+// Type 152 holds output B to 47,0-870,0 MHz and reads alone; so do the
+// multi-standard 154, 155 and 156, whose kept output rates the others' OK
+// refuses.
+inline constexpr CodeSet kQuadServiceFilters{{149, 151}, 153, 192, 195};
 inline constexpr CodeSet kQuadRouters{193, 194};
 // The transmodulators by the input frequencies their tuners take: up to
 // 991,9 MHz, up to 999,9 MHz, and 47,0 to 870,0 MHz held to the cable band.
@@ -92,8 +94,7 @@ inline constexpr CodeSet kServiceFilterCofdm{251, 252};
 inline constexpr const CodeSet* kSharedLayouts[] = {
     &kAnalogueSatellite, &kAnalogueInputChannel, &kTwinAnalogueSatellite, &kRadioSatellite,
     &kTwinPalAudioVideoTv, &kTwinPalSatelliteTv, &kTwinPalCableTv, &kTwinPalTerrestrialTv,
-    &kSingleTransmodulator, &kTwinQamSatellite, &kTwinQamSatelliteSearchMode, &kTwinQamTerrestrial,
-    &kTwinQamCable, &kSinglePalSatellite, &kTerrestrialConverter, &kTwinQamFourOutputs,
+    &kSingleTransmodulator, &kTwinQamSatellite, &kTwinQamSatelliteSearchMode, &kSinglePalSatellite, &kTerrestrialConverter, &kTwinQamFourOutputs,
     &kTwinQamFourOutputsSearchMode,
     &kFmMultiAsi, &kFmMultiSatellite, &kQuadServiceFilters, &kQuadRouters,
     &kQuadTransmodulators, &kQuadTransmodulatorsTwoOutputs, &kQuadTransmodulatorsCableBand,
