@@ -216,8 +216,9 @@ TEST_F(DemoHeadEndTest, OnlinePagesListTheServicesOfTheirInputs) {
 
 // Every transport stream of the controller's cable NIT lies on the output of
 // a card that puts it out with the modulation and symbol rate the NIT names,
-// and no two outputs of the head end share a frequency but the one channel
-// that time partitioning switches between two cards.
+// and no two outputs of the head end are on air on one frequency: of the two
+// cards that time partitioning switches on K 23, only the one whose time
+// slot is current is on air.
 TEST_F(DemoHeadEndTest, OutputsHaveChannelsOfTheirOwnAndAgreeWithTheCableNit) {
     TestFrame& f = ReadAllUnits();
     const std::vector<sim::Bytes>& sections = headEnd.Controller()->nitSections;
@@ -270,7 +271,9 @@ TEST_F(DemoHeadEndTest, OutputsHaveChannelsOfTheirOwnAndAgreeWithTheCableNit) {
         if (byFrequency.count(key)) shared << byFrequency[key] + QStringLiteral(" and ") + place;
         byFrequency[key] = place;
     }
-    EXPECT_EQ(shared, QStringList{QStringLiteral("1/2 K 23 and 2/4 K 23")});
+    // K 23 is on air once: the card whose time slot is current.
+    EXPECT_EQ(shared, QStringList{});
+    EXPECT_EQ(byFrequency[4872], QStringLiteral("2/4 K 23"));   // 487,2 MHz
     EXPECT_EQ(Card(0, 0).Ansi(CardRecord::kOutputChannel), "K 21");   // where the end-to-end test finds it
 }
 
@@ -544,6 +547,21 @@ std::vector<ReadInput> ActiveInputs(int unit, int slot) {
     return out;
 }
 
+// A card switched off because the channel it shares by time partitioning
+// belongs to another card in the time slot now current.
+bool OffAirInItsTimeSlot(int unit, int slot) {
+    const CardRecord& c = Card(unit, slot);
+    if (!(c.U8(CardRecord::kFlags) & 0x10)) return false;
+    for (int u : {0, 1, 2})
+        for (int k = 0; k < kSlotsPerUnit; ++k) {
+            const CardRecord& other = Card(u, k);
+            if ((u != unit || k != slot) && other.U8(CardRecord::kCardType) != 0 && !(other.U8(CardRecord::kFlags) & 0x10) &&
+                other.Ansi(CardRecord::kOutputChannel) == c.Ansi(CardRecord::kOutputChannel))
+                return true;
+        }
+    return false;
+}
+
 // A digital output switched on, as the program holds it after the read.
 struct ReadOutput {
     int unit, slot, output;
@@ -620,7 +638,7 @@ TEST_F(DemoHeadEndTest, EveryCardReadsAsAWorkingCardOfItsKind) {
         for (int slot = 0; slot < kSlotsPerUnit; ++slot) {
             const std::vector<ReadInput> active = ActiveInputs(unit, slot);
             const int t = Card(unit, slot).U8(CardRecord::kCardType);
-            EXPECT_TRUE(t == 0 || !active.empty() || IsFailedCard(unit, slot))
+            EXPECT_TRUE(t == 0 || !active.empty() || IsFailedCard(unit, slot) || OffAirInItsTimeSlot(unit, slot))
                 << unit + 1 << "/" << slot + 1 << " has no input in use";
             for (const ReadInput& in : active) {
                 SCOPED_TRACE(in.Place());
@@ -907,7 +925,7 @@ TEST_F(DemoHeadEndTest, AServiceFilterTunedToNoTransponderReportsNoSignal) {
 
 // The stream cards measure what their inputs are tuned to: the cable
 // filter's DVB-C inputs the 64-QAM feed, the service filters' satellite
-// inputs the DVB-S2 transponders. Tuned to another transponder and
+// inputs the DVB-S and DVB-S2 transponders. Tuned to another transponder and
 // programmed, an input lists that transponder's services; tuned to none, it
 // measures no signal and lists none.
 TEST_F(DemoHeadEndTest, StreamCardsMeasureAndListWhatTheirInputsAreTunedTo) {
@@ -932,7 +950,15 @@ TEST_F(DemoHeadEndTest, StreamCardsMeasureAndListWhatTheirInputsAreTunedTo) {
             EXPECT_EQ(d.GetItemText(IDC_SQ_PILOT), "Present");
         };
     };
-    single(0, 4, 1, dvbS2(QStringLiteral("Tuner B (DVB-S2)")));
+    const auto dvbS = [](const QString& title) {
+        return [title](BitfehlermessungDlg& d) {
+            EXPECT_EQ(d.GetWindowText(), title);
+            EXPECT_EQ(d.GetItemText(IDC_SQ_CN), "11.2 dB");
+            EXPECT_EQ(d.GetItemText(IDC_SQ_RESERVE), "4.3 dB");   // against QPSK 3/4's 6.9 dB
+            EXPECT_EQ(d.GetItemText(IDC_SQ_ERROR), "< 1.0E-010");
+        };
+    };
+    single(0, 4, 1, dvbS(QStringLiteral("Tuner B (DVB-S)")));
     single(1, 7, 3, dvbS2(QStringLiteral("Kanal B2 (DVB-S2)")));
     for (int input : {0, 1}) {
         SCOPED_TRACE(input);
@@ -972,14 +998,87 @@ TEST_F(DemoHeadEndTest, StreamCardsMeasureAndListWhatTheirInputsAreTunedTo) {
     retune(1236);
     EXPECT_EQ(g_inputServices[0][0].tsId, 0x0403);
     EXPECT_EQ(services(), (std::vector<uint16_t>{0x6D66, 0x2EE3}));
-    single(0, 4, 0, dvbS2(QStringLiteral("Tuner A (DVB-S2)")));
+    single(0, 4, 0, dvbS(QStringLiteral("Tuner A (DVB-S)")));
     retune(1500);
     EXPECT_EQ(services(), std::vector<uint16_t>{});
     single(0, 4, 0, [](BitfehlermessungDlg& d) {
         EXPECT_EQ(d.GetWindowText(), "Tuner A");
         EXPECT_EQ(d.GetItemText(IDC_SQ_CN), "Kein Signal!");
     });
-    single(0, 4, 1, dvbS2(QStringLiteral("Tuner B (DVB-S2)")));   // input B stays on its transponder
+    single(0, 4, 1, dvbS(QStringLiteral("Tuner B (DVB-S)")));   // input B stays on its transponder
+}
+
+// Every card that receives a carrier of the plant shows what the carrier
+// measures, in its own scale and reading: the DVB-S to PAL card and the QAM
+// twins their raw readings, the twin DVB-C to PAL card its C/N in tenths on
+// both channels, the MTP card a DVB-S2 and a DVB-S transponder, and the
+// transmodulators their XML section; all of them the 11,2 dB the service
+// filters measure on the satellite transponders and the 36,4 dB of the cable
+// feed, none an empty window or the "> 20.0 dB" of words left at zero.
+TEST_F(DemoHeadEndTest, EveryCardShowsTheMeasurementOfItsCarrier) {
+    ReadAllUnits();
+    struct Case {
+        int unit, slot, input;
+        const char *title, *cn, *errorRate, *reserve, *modcod;
+    };
+    const Case cases[] = {
+        {0, 1, 0, "Signalqualität (Tuner A)", "11.2 dB", "1.0E-010", "", ""},              // 104, own curve
+        {1, 0, 0, "Signalqualität (Tuner A)", "11.2 dB", "< 1.0E-010", "", ""},            // 112, raw reading
+        {1, 0, 1, "Signalqualität (Tuner B)", "11.2 dB", "< 1.0E-010", "", ""},
+        {1, 1, 0, "Signalqualität (Tuner A)", "11.2 dB", "< 1.0E-010", "", ""},            // 117
+        {1, 2, 0, "Signalqualität (DVB-S2)", "11.2 dB", "", "  7.2 dB", "QPSK 3/4"},        // 244 on DVB-S2
+        {1, 2, 1, "Signalqualität (DVB-S)", "11.2 dB", "< 1.0E-010", "", ""},              // 244 on DVB-S
+        {1, 3, 0, "Signalqualität (Tuner A)", "  36.4 dB", "< 1.0E-008", "", ""},          // 213, channel A
+        {1, 3, 1, "Signalqualität (Tuner B)", "  36.4 dB", "< 1.0E-008", "", ""},          // 213, function 198
+        {1, 5, 0, "Tuner A (DVB-S)", "11.2 dB", "< 1.0E-010", "4.3 dB", ""},               // 203, XML
+        {1, 5, 1, "Tuner B (DVB-S)", "11.2 dB", "< 1.0E-010", "4.3 dB", ""},
+        {1, 6, 3, "Tuner D (DVB-S2)", "11.2 dB", "", "7.2 dB", "QPSK 3/4"},                // 200, XML
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.unit << "/" << c.slot << "/" << c.input);
+        g_currentUnit = c.unit;
+        g_currentSlot = c.slot;
+        desktop.OnModal<BitfehlermessungDlg>(IDD_BITFEHLERMESSUNG, [&](BitfehlermessungDlg& d) {
+            d.OnTimer(TiSignalQuality);
+            EXPECT_EQ(d.GetWindowText(), QString::fromUtf8(c.title));
+            EXPECT_EQ(d.GetItemText(IDC_SQ_CN), c.cn);
+            if (*c.errorRate) {
+                EXPECT_EQ(d.GetItemText(IDC_SQ_ERROR), c.errorRate);
+            }
+            if (*c.reserve) {
+                EXPECT_EQ(d.GetItemText(IDC_SQ_RESERVE), c.reserve);
+            }
+            if (*c.modcod) {
+                EXPECT_EQ(d.GetItemText(IDC_SQ_MODCOD), c.modcod);
+            }
+            return ui::IDOK;
+        });
+        OpenSignalQuality(nullptr, c.input, false);
+        EXPECT_EQ(desktop.PendingExpectations(), 0u);
+    }
+}
+
+// A DVB-S tuner does not lock on a DVB-S2 carrier: the DVB-S to PAL card
+// tuned to the DVB-S2 transponder of the plant reports no signal in its
+// window.
+TEST_F(DemoHeadEndTest, ADvbSTunerFindsNoSignalOnADvbS2Carrier) {
+    TestFrame& f = ReadAllUnits();
+    Card(0, 1).SetBcd(CardRecord::kInputFrequency, IntToBcdWord(1019));
+    f.SendCommand(kShowUnitCommands[0]);
+    Deliver();
+    f.Planning().ButtonItem(IDC_PROGRAM_UNIT).Click();
+    Deliver();
+    ReadUnit(f, 0);
+    ASSERT_EQ(BcdWordToInt(Card(0, 1).Bcd(CardRecord::kInputFrequency)), 1019);
+    g_currentUnit = 0;
+    g_currentSlot = 1;
+    desktop.OnModal<BitfehlermessungDlg>(IDD_BITFEHLERMESSUNG, [](BitfehlermessungDlg& d) {
+        d.OnTimer(TiSignalQuality);
+        EXPECT_EQ(d.GetItemText(IDC_SQ_CN), "Kein Signal!");
+        return ui::IDOK;
+    });
+    OpenSignalQuality(nullptr, 0, false);
+    EXPECT_EQ(desktop.PendingExpectations(), 0u);
 }
 
 // The twin QAM cards measure what their card record tunes: channel A of the
@@ -1009,7 +1108,7 @@ TEST_F(DemoHeadEndTest, TwinQamCardsMeasureWhatTheirRecordTunes) {
         EXPECT_EQ(ReadCardStatus(nullptr, 1, 2, 0), 0);
         return cards::ChannelStatusCode(channel);
     };
-    quality(0, "> 20.0 dB");
+    quality(0, "11.2 dB");
     EXPECT_EQ(status(0), 0);
     Card(1, 2).SetBcd(CardRecord::kInputFrequency, IntToBcdWord(1500));
     f.SendCommand(kShowUnitCommands[1]);
@@ -1019,7 +1118,7 @@ TEST_F(DemoHeadEndTest, TwinQamCardsMeasureWhatTheirRecordTunes) {
     ReadUnit(f, 1);
     ASSERT_EQ(BcdWordToInt(Card(1, 2).Bcd(CardRecord::kInputFrequency)), 1500);
     quality(0, "Kein Signal!");
-    quality(1, "> 20.0 dB");
+    quality(1, "11.2 dB");
     EXPECT_EQ(status(0), 0x02);
     EXPECT_EQ(status(1), 0);
 

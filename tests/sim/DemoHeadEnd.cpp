@@ -103,23 +103,20 @@ using Service = StreamCard::CardState::Service;
 constexpr uint16_t kScrambled = 0x8000;   // the card's mark on a scrambled component's PID
 constexpr uint16_t kCa = 0x0B00;          // the CA system of the scrambled services
 constexpr uint8_t kAc3 = 0xF0;            // the stream type the cards report for AC-3 sound
-// DVB-S2 in QPSK 3/4 at 27,500 MS/s carries 38,0 Mbit/s; a cable stream in
-// 64-QAM at 6,900 kS/s about as much.
+// QPSK 3/4 at 27,500 MS/s carries 38,0 Mbit/s; a cable stream in 64-QAM at
+// 6,900 kS/s about as much.
 constexpr int kTransponderKbit = 38000;
 // The routers' transponders, DVB-S2 in QPSK 3/5, carry about 32,5 Mbit/s,
 // which their 64-QAM outputs at 6,900 MS/s (38,1 Mbit/s) take whole.
 constexpr int kRouterTransponderKbit = 32500;
 
-// What the stream cards measure on the plant's carriers: the transponders
-// DVB-S2 with pilots at 27,500 MS/s, quasi error-free, the cable feed 64-QAM
-// at 6,900 kS/s with a bit-error rate of 2.5E-009; no packet lost in the
-// hour the cards count over. Status, level (dBµV), C/N (0.1 dB), BER
-// mantissa and exponent, symbol rate (kS/s), mode byte, PER and its seconds.
-StreamCard::Measurement SatMeasurement(int modcod) {
-    return {uint8_t(0x01 | modcod << 2 | 0x80), 58, 112, 0, 10, 27500, 0x00, 0, 3600};
-}
-const StreamCard::Measurement kCableMeasurement{0x00, 64, 364, 25, 9, 6900, 0x30, 0, 3600};
-constexpr int kModcodQpsk34 = 7, kModcodQpsk35 = 5;
+// What every card measures on the plant's carriers: the transponders at
+// 27,500 MS/s with 11,2 dB C/N, quasi error-free, the cable feed 64-QAM at
+// 6,900 kS/s with a bit-error rate of 2.5E-009; no packet lost in the hour
+// the cards count over. Status, level (dBµV), C/N (0.1 dB), BER mantissa
+// and exponent, symbol rate (kS/s), mode byte, PER and its seconds.
+const CarrierMeasurement kCableMeasurement{0x00, 64, 364, 25, 9, 6900, 0x30, 0, 3600};
+constexpr int kModcodQpsk34 = 7, kModcodQpsk35 = 5, kCodeRate34 = 3;
 
 const Transponder kSat1236{
     1236, 0x0403, kSatNetwork,
@@ -175,6 +172,18 @@ const Transponder kQuadRouterB{
     {Service{0x0701, 0x01, "Bergfunk TV", {0x02, 0x04}, 0x700, 0x701, {0x701, 0x702}, {"", "deu"}, {}}},
     {}, kRouterTransponderKbit};
 
+// The transponders that the DVB-S cards receive (the DVB-S to PAL card and
+// the QAM twins) are DVB-S in QPSK 3/4, the others DVB-S2 with pilots: QPSK
+// 3/4, the routers' QPSK 3/5.
+bool IsDvbS(const Transponder& t) { return &t == &kSat1236 || &t == &kSat1194 || &t == &kSat1101; }
+CarrierMeasurement SatMeasurement(const Transponder& t) {
+    if (IsDvbS(t)) return DvbSCarrier(kCodeRate34, 58, 112, 27500);
+    const bool router = &t == &kRouterA || &t == &kRouterB || &t == &kQuadRouterA || &t == &kQuadRouterB;
+    return DvbS2Carrier(router ? kModcodQpsk35 : kModcodQpsk34, 58, 112, 27500);
+}
+// A satellite input's search mode (bits 2-3 of its input word): DVB-S 1, DVB-S2 2.
+int SearchMode(const Transponder& t) { return IsDvbS(t) ? 1 : 2; }
+
 // Three bytes high first, as the cards' measurements count bytes and packets.
 void Put24(Bytes& b, uint32_t v) { b.insert(b.end(), {uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)}); }
 void Put16(Bytes& b, uint16_t v) { b.insert(b.end(), {uint8_t(v >> 8), uint8_t(v)}); }
@@ -182,7 +191,7 @@ void Put16(Bytes& b, uint16_t v) { b.insert(b.end(), {uint8_t(v >> 8), uint8_t(v
 // What a twin QAM card in service measures besides its inputs, which
 // measure what they are tuned to. Its TS-FIFO (5,400 packets) is filled to
 // some 5 %, its highest level was some 8 %, no packet was lost. Where both
-// inputs lock on DVB-S2 in QPSK 3/4 at 27,500 MS/s (38,0 Mbit/s net), a
+// inputs lock on QPSK 3/4 at 27,500 MS/s (38,0 Mbit/s net), a
 // barker card takes about 29 % of its useful and 5 % of its barker input,
 // together about a quarter of its 256-QAM output (50,9 Mbit/s), which the
 // output counters report as that share less than the whole.
@@ -252,15 +261,15 @@ Bytes SiConfig(int k, uint16_t flags) {
 }
 
 // The satellite input records of a card whose inputs 1, 2, ... are in use,
-// DVB-S2 at 27,500 MS/s on the SAT IF frequencies (MHz) of these
-// transponders, whose streams they receive; on four-input cards input k
+// at 27,500 MS/s on the SAT IF frequencies (MHz) and in the standard of
+// these transponders, whose streams they receive; on four-input cards input k
 // takes card input In<k>.
 void UseSatInputs(StreamCard& family, StreamCard::CardState& state, std::initializer_list<const Transponder*> streams,
                   bool cardInputs) {
     int k = 0;
     for (const Transponder* t : streams) {
         ++k;
-        const uint16_t word = uint16_t(0x01 | 2 << 2 | (cardInputs ? (k - 1) << 8 : 0));
+        const uint16_t word = uint16_t(0x01 | SearchMode(*t) << 2 | (cardInputs ? (k - 1) << 8 : 0));
         family.TuneInput(state, 0x48, SatInputRecord(k, t->tsId, t->onId, word, t->frequency, 2750));
     }
 }
@@ -309,16 +318,19 @@ UnitCards BuildDemoHeadEnd(HeadEnd& headEnd, const LocalDateTime& start) {
     // share by time partitioning.
     const std::shared_ptr<DvbReceiverCard> receivers = DvbReceiverCard::Install(headEnd, {104, 213});
     // They find a signal on the plant's carriers only: the satellite
-    // transponders (27,500 MS/s) and the cable feed (6,900 kS/s).
+    // transponders (27,500 MS/s) of their standard and the cable feed
+    // (6,900 kS/s), and measure what the other cards measure there.
     for (const Transponder* t : {&kSat1236, &kSat1194, &kSat1101, &kSat1019})
-        receivers->carriers.push_back({t->frequency, 2750});
-    for (const Transponder* t : {&kFeedS26, &kFeedS27}) receivers->carriers.push_back({t->frequency, 6900});
+        receivers->carriers.push_back({t->frequency, 2750, SatMeasurement(*t)});
+    for (const Transponder* t : {&kFeedS26, &kFeedS27})
+        receivers->carriers.push_back({t->frequency, 6900, kCableMeasurement});
     // So do the transport-stream cards, the routers' transponders included;
     // what an input receives and measures follows the carrier it is tuned to.
-    for (const Transponder* t : {&kSat1236, &kSat1194, &kSat1101, &kSat1019})
-        cards.stream->carriers.push_back({0x48, t->frequency, SatMeasurement(kModcodQpsk34), InputStream(*t)});
-    for (const Transponder* t : {&kRouterA, &kRouterB, &kQuadRouterA, &kQuadRouterB})
-        cards.stream->carriers.push_back({0x48, t->frequency, SatMeasurement(kModcodQpsk35), InputStream(*t)});
+    for (const Transponder* t : {&kSat1236, &kSat1194, &kSat1101, &kSat1019, &kRouterA, &kRouterB, &kQuadRouterA,
+                                 &kQuadRouterB}) {
+        cards.stream->carriers.push_back({0x48, t->frequency, SatMeasurement(*t), InputStream(*t)});
+        cards.xml->carriers.push_back({t->frequency, SatMeasurement(*t)});
+    }
     for (const Transponder* t : {&kFeedS26, &kFeedS27})
         cards.stream->carriers.push_back({0x49, t->frequency, kCableMeasurement, InputStream(*t)});
     const auto clock = std::make_shared<const SimClock>(start);
@@ -331,10 +343,14 @@ UnitCards BuildDemoHeadEnd(HeadEnd& headEnd, const LocalDateTime& start) {
     SimCard& dvbsQam = cards.Insert(first, 0, 0x61);
     Tune(dvbsQam, 1236, Centre(21));
     QamOutput(dvbsQam, false);
-    // The DVB-S to PAL card receives the services of a DVB-S2 transponder
-    // (27,500 MS/s) and puts out a free one on K 23.
+    // The DVB-S to PAL card receives the services of a DVB-S transponder
+    // (27,500 MS/s) and puts out a free one on K 23, which it shares with
+    // the twin DVB-C to PAL card by time partitioning: in the time slot now
+    // current the twin is on air, and the controller has switched this
+    // card's output off (flags byte +29, bit 4).
     SimCard& dvbsPal = cards.Insert(first, 1, 0x68);
     Tune(dvbsPal, kSat1194.frequency, Vision(23));
+    dvbsPal.payload[3] |= 0x10;
     PutWord(dvbsPal, 4, 2750);
     DvbReceiverCard::State& dvbsPalState = receivers->StateOf(dvbsPal);
     dvbsPalState.programmes = Programmes(kSat1194);
@@ -398,8 +414,8 @@ UnitCards BuildDemoHeadEnd(HeadEnd& headEnd, const LocalDateTime& start) {
     live.live.usefulPids = PidsOf(kSat1019);
     live.live.barkerPids = PidsOf(kSat1101);
     // The twin DVB-C to PAL card takes the two streams of the cable feed;
-    // channel A shares K 23 with the DVB-S to PAL card of unit 1, channel B
-    // lies on the channel after it.
+    // channel A shares K 23 with the DVB-S to PAL card of unit 1 and is on
+    // air in the current time slot, channel B lies on the channel after it.
     SimCard& palTwin = cards.Insert(second, 3, 0xD5);
     Tune(palTwin, kFeedS26.frequency, Vision(23), kFeedS27.frequency, Vision(24));
     for (int block : {0, kInputB - kInputA}) {
@@ -444,9 +460,11 @@ UnitCards BuildDemoHeadEnd(HeadEnd& headEnd, const LocalDateTime& start) {
     const char* const packages[] = {"Nord", "Hafen", "See", "Berg"};
     for (int input = 0; input < 4; ++input) {
         const Transponder& t = *tcInputs[input];
-        if (input < 2) cards.xml->ScriptSatInput(2, 5, input, {packages[input], 1, 0, t.frequency, 27500, t.tsId, kSatNetwork});
+        const char* const mode = IsDvbS(t) ? "dvbs" : "dvbs2";
+        if (input < 2)
+            cards.xml->ScriptSatInput(2, 5, input, {packages[input], 1, 0, t.frequency, 27500, t.tsId, kSatNetwork, mode});
         cards.xml->ScriptSatInput(2, 6, input,
-                                  {packages[input], input + 1, input + 1, t.frequency, 27500, t.tsId, kSatNetwork});
+                                  {packages[input], input + 1, input + 1, t.frequency, 27500, t.tsId, kSatNetwork, mode});
     }
     for (int slot : {5, 6}) {
         for (int input = 0; input < (slot == 5 ? 2 : 4); ++input) {

@@ -29,14 +29,36 @@ bool TwinChannels(int type) { return type == 91 || type == 92 || type == 129 || 
 
 }  // namespace
 
-bool DvbReceiverCard::NoSignal(const SimCard& card, int channel) {
-    if (StateOf(card, channel).noSignal) return true;
-    if (carriers.empty()) return false;
+const DvbReceiverCard::Carrier* DvbReceiverCard::Locked(const SimCard& card, int channel) {
+    if (StateOf(card, channel).noSignal) return nullptr;
     // Channel B's words follow channel A's 13 bytes on.
     const size_t block = channel == 0 ? 0 : 13;
     const int frequency = card.RecordWord(1 + block), symbolRate = card.RecordWord(4 + block);
-    return std::none_of(carriers.begin(), carriers.end(),
-                        [&](const Carrier& c) { return c.frequency == frequency && c.symbolRate == symbolRate; });
+    const auto c = std::find_if(carriers.begin(), carriers.end(), [&](const Carrier& c) {
+        return c.frequency == frequency && c.symbolRate == symbolRate && LocksOn(card.type, c.measured);
+    });
+    return c == carriers.end() ? nullptr : &*c;
+}
+
+bool DvbReceiverCard::NoSignal(const SimCard& card, int channel) {
+    if (StateOf(card, channel).noSignal) return true;
+    return !carriers.empty() && Locked(card, channel) == nullptr;
+}
+
+Bytes DvbReceiverCard::Quality(const SimCard& card, bool channelBAlone) {
+    if (carriers.empty()) return {};
+    auto half = [&](int channel) {
+        const Carrier* c = Locked(card, channel);
+        return QualityHalf(card.type, channel, c ? &c->measured : nullptr);
+    };
+    if (channelBAlone) return half(1);
+    Bytes both = half(0);
+    // The twins that read channel B by its own function answer channel A alone here.
+    if (TwinChannels(card.type) && card.type < 209 && card.type != 129) {
+        const Bytes b = half(1);
+        both.insert(both.end(), b.begin(), b.end());
+    }
+    return both;
 }
 
 Reply DvbReceiverCard::Command(SimCard& card, const Request& rq) {
@@ -174,6 +196,8 @@ Reply DvbReceiverCard::Function(SimCard& card, State& s, uint8_t slot1, uint8_t 
     }
     case 0x28:
         return FunctionAnswer(slot1, sub, {static_cast<uint8_t>(s.ciExtension ? 1 : 0)});
+    case 0x46: case 0xC6:
+        return FunctionAnswer(slot1, sub, Quality(card, sub == 0xC6));
     case 0x20:
         return FunctionAnswer(slot1, sub, {s.tvNorm});
     case 0x21:

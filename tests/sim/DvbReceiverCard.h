@@ -13,13 +13,17 @@
 // reference of time partitioning.
 //
 // Given the carriers of the plant, a channel finds a signal only where its
-// card record tunes it to one of them; without them every tuning finds one.
+// card record tunes it to one of them that its tuner receives (a DVB-S
+// tuner not a DVB-S2 carrier), and the input-quality functions (0x46, 0xC6
+// channel B alone) answer what it measures there; without them every
+// tuning finds one and the functions answer nothing.
 #include <map>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "sim/CarrierMeasurement.h"
 #include "sim/HeadEnd.h"
 #include "sim/SimClock.h"
 
@@ -65,17 +69,22 @@ public:
 
     // A carrier as the card record names it: the input frequency word (a
     // SAT IF in MHz, a cable frequency in 0.1 MHz) and the symbol rate word
-    // (0.01 MS/s from a satellite, kS/s from cable).
+    // (0.01 MS/s from a satellite, kS/s from cable), and what it measures.
     struct Carrier {
+        Carrier(int frequency, int symbolRate, const CarrierMeasurement& measured = {})
+            : frequency(frequency), symbolRate(symbolRate), measured(measured) {}
         int frequency = 0;
         int symbolRate = 0;
+        CarrierMeasurement measured;
     };
     std::vector<Carrier> carriers;
 
     Reply Command(SimCard& card, const Request& rq) override;
 
 private:
+    const Carrier* Locked(const SimCard& card, int channel);
     bool NoSignal(const SimCard& card, int channel);
+    Bytes Quality(const SimCard& card, bool channelBAlone);
     Reply Function(SimCard& card, State& s, uint8_t slot1, uint8_t sub, const Bytes& call);
     std::map<std::pair<const SimCard*, int>, State> cards_;
 };

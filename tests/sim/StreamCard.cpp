@@ -243,7 +243,7 @@ const StreamCard::Carrier* StreamCard::TunedCarrier(const CardState& s, int inpu
     const Record* r = TuningRecord(s, input);
     if (r == nullptr || !InUse(*r)) return nullptr;
     const auto c = std::find_if(carriers.begin(), carriers.end(), [&](const Carrier& c) {
-        return c.tag == r->tag && c.frequency == TunedFrequency(*r);
+        return c.tag == r->tag && c.frequency == TunedFrequency(*r) && LocksOn(s.type, c.measured);
     });
     return c == carriers.end() ? nullptr : &*c;
 }
@@ -252,7 +252,8 @@ const StreamCard::Carrier* StreamCard::RecordCarrier(const SimCard& card, int ch
     const size_t block = channel == 0 ? 0 : 13;
     const int frequency = card.RecordWord(1 + block), symbolRate = card.RecordWord(4 + block);
     const auto c = std::find_if(carriers.begin(), carriers.end(), [&](const Carrier& c) {
-        return c.tag == 0x48 && c.frequency == frequency && c.measured.symbolRateKs == symbolRate * 10;
+        return c.tag == 0x48 && c.frequency == frequency && c.measured.symbolRateKs == symbolRate * 10 &&
+               LocksOn(card.type, c.measured);
     });
     return c == carriers.end() ? nullptr : &*c;
 }
@@ -264,12 +265,13 @@ bool StreamCard::NoSignal(const SimCard& card, const CardState& s, int input) co
 
 void StreamCard::MeasureByRecord(const SimCard& card, CardState& s) const {
     if (!s.tunedByRecord || carriers.empty()) return;
-    Bytes quality;
+    Bytes quality, qualityB;
     CardState::StreamIds ids;
     for (int channel : {0, 1}) {
         const Carrier* c = RecordCarrier(card, channel);
-        quality.push_back(c ? c->measured.status : 0x02);
-        quality.insert(quality.end(), 6, 0);
+        const Bytes half = QualityHalf(card.type, channel, c ? &c->measured : nullptr);
+        quality.insert(quality.end(), half.begin(), half.end());
+        if (channel == 1) qualityB = half;
         const uint16_t ts = c && c->stream ? c->stream->tsId : 0, on = c && c->stream ? c->stream->onId : 0;
         const uint8_t status = c == nullptr ? 0x02 : c->stream ? 0x01 : 0x00;
         (channel == 0 ? ids.tsA : ids.tsB) = ts;
@@ -277,6 +279,7 @@ void StreamCard::MeasureByRecord(const SimCard& card, CardState& s) const {
         (channel == 0 ? ids.statusA : ids.statusB) = status;
     }
     s.answers[{0x46, -1}] = quality;
+    s.answers[{0xC6, -1}] = qualityB;
     s.streamIdScript = {ids};
 }
 

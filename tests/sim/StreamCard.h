@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "sim/CarrierMeasurement.h"
 #include "sim/HeadEnd.h"
 #include "sim/SimClock.h"
 
@@ -192,19 +193,11 @@ public:
     int silentAfterBlocks = -1;
     int notReadyAnswers = 0;
 
-    // What an input locked on a carrier measures, as the input-quality
-    // records answer it: tag 0x43 the status, level, C/N and bit-error rate,
-    // tag 0x51 the status, symbol rate, mode byte and packet errors.
-    struct Measurement {
-        uint8_t status = 0;         // bit 0 DVB-S2, bit 1 no signal, bits 2-6 MODCOD (2-5 code rate), bit 7 pilot
-        uint8_t levelDbuv = 0;
-        int16_t cnTenths = 0;       // 0.1 dB
-        uint8_t berMantissa = 0;    // tenths, times ten to the minus exponent
-        uint8_t berExponent = 0;
-        uint16_t symbolRateKs = 0;
-        uint8_t modeByte = 0;       // DVB-C: constellation in bits 4-6
-        uint16_t perCount = 0, perSeconds = 0;
-    };
+    // What an input locked on a carrier measures (sim/CarrierMeasurement.h),
+    // as the input-quality records answer it: tag 0x43 the status, level,
+    // C/N and bit-error rate, tag 0x51 the status, symbol rate, mode byte
+    // and packet errors.
+    using Measurement = CarrierMeasurement;
 
     // The carriers of the plant, as an input record tunes them: tag 0x48 a
     // SAT IF in MHz, tag 0x49 a cable frequency in 0.1 MHz. Given them, an
@@ -235,7 +228,9 @@ public:
     // A card tuned by its record (tunedByRecord), given carriers: what its
     // channels tune measures, as the input quality (card function 0x46:
     // per channel a status byte and three words, bit 1 no signal) and the
-    // stream ids (0x42) answer it; every command of the card asks again.
+    // stream ids (0x42) answer it, in the card type's scale; 0xC6 answers
+    // channel B alone. A tuner that receives DVB-S only finds no signal on a
+    // DVB-S2 carrier. Every command of the card asks again.
     void MeasureByRecord(const SimCard& card, CardState& s) const;
 
     // The rates a card measures move from read to read, by up to 2 % about

@@ -156,7 +156,7 @@ void XmlTransmodulatorCard::ScriptSatInput(uint8_t address, int slot, int input,
                    Element("card_in_sel", std::to_string(in.cardInput));
     content += Element("in_num", std::to_string(in.satInput)) + Element("tp_name", Escaped(in.name)) +
                Element("freq", std::to_string(in.satIf)) +
-               Element("symrate", std::to_string(in.symbolRate)) + Element("search_mode", "dvbs2") +
+               Element("symrate", std::to_string(in.symbolRate)) + Element("search_mode", in.searchMode) +
                Element("ts_id", std::to_string(in.tsId)) + Element("on_id", std::to_string(in.onId));
     State(address, slot).sections["<input num=\"" + std::to_string(input + 1) + "\">"] = content;
 }
@@ -254,6 +254,8 @@ void XmlTransmodulatorCard::TakeDocument(CardState& state) {
         const std::string name = open.substr(1, open.find_first_of(" >") - 1);
         std::string content = state.sections[open];
         if (name == "decoder_info" && clock) content = WithClock(content, clock->Now());
+        if (name == "input_quality" && !carriers.empty())
+            content = InputQuality(state, open.substr(open.find('"') + 1, open.rfind('"') - open.find('"') - 1));
         if (name == "streaminfo") {
             const size_t input = static_cast<size_t>(std::atoi(open.c_str() + open.find('"') + 1) - 1);
             if (input < 4) {
@@ -268,6 +270,20 @@ void XmlTransmodulatorCard::TakeDocument(CardState& state) {
         answer += open + "\n" + content + "</" + name + ">\n";
     }
     state.answer = answer + "</read>\n";
+}
+
+std::string XmlTransmodulatorCard::InputQuality(CardState& state, const std::string& number) const {
+    const std::string& input = state.sections["<input num=\"" + number + "\">"];
+    auto value = [&](const std::string& tag) {
+        const size_t from = input.find("<" + tag + ">");
+        if (from == std::string::npos) return std::string();
+        const size_t at = from + tag.size() + 2;
+        return input.substr(at, input.find('<', at) - at);
+    };
+    const int satIf = std::atoi(value("freq").c_str());
+    const auto c = std::find_if(carriers.begin(), carriers.end(), [&](const Carrier& c) { return c.satIf == satIf; });
+    const bool on = value("in_on") == "on";
+    return InputQualitySection(on && c != carriers.end() ? &c->measured : nullptr);
 }
 
 Reply XmlTransmodulatorCard::Chunk(CardState& state, uint8_t slot1, bool repeat) {

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "sim/CarrierMeasurement.h"
 #include "sim/HeadEnd.h"
 #include "sim/SimClock.h"
 
@@ -103,8 +104,9 @@ public:
     void ScriptModulator(uint8_t address, int slot, int output, const std::string& pictureCarrier);
     // A satellite input (from 0) in use, as a programmed card keeps it: the
     // unit's SAT input (from 1) and, on four-input cards, the card input (from
-    // 1) that feed it, the SAT IF (MHz), the symbol rate (0.001 MS/s) and the
-    // transport stream it locks on, and the package name the card keeps.
+    // 1) that feed it, the SAT IF (MHz), the symbol rate (0.001 MS/s), the
+    // transport stream it locks on, the package name the card keeps and its
+    // search mode ("auto", "dvbs", "dvbs2").
     struct SatInput {
         std::string name;
         int satInput = 1;
@@ -112,14 +114,26 @@ public:
         uint16_t satIf = 0;
         uint32_t symbolRate = 27500;
         uint16_t tsId = 0, onId = 0;
+        std::string searchMode = "dvbs2";
     };
     void ScriptSatInput(uint8_t address, int slot, int input, const SatInput& in);
+
+    // The carriers of the plant by SAT IF (MHz). Given them, an input's
+    // "input_quality" answers what the carrier its kept input section tunes
+    // measures, or no signal where it tunes none or is off; without them it
+    // answers what was kept.
+    struct Carrier {
+        int satIf = 0;
+        CarrierMeasurement measured;
+    };
+    std::vector<Carrier> carriers;
 
 private:
     Reply Block(CardState& state, uint8_t slot1, const Bytes& text);
     Reply Chunk(CardState& state, uint8_t slot1, bool repeat);
     Reply Record(uint8_t slot1, const std::string& text);
     void TakeDocument(CardState& state);
+    std::string InputQuality(CardState& state, const std::string& number) const;
 
     HeadEnd& headEnd_;
     std::map<std::pair<uint8_t, int>, CardState> cards_;
