@@ -260,10 +260,24 @@ void W_SystemDlg::SelectRowOutputChannels(int row, ui::ComboBox& a, ui::ComboBox
     // Without a stored channel the row keeps what it shows (a proposal of the refill).
     auto select = [](ui::ComboBox& combo, const QString& text, bool mayReplaceLast) {
         if (text.isEmpty()) return;
-        if (mayReplaceLast && (text.startsWith(QLatin1Char('f')) || text.startsWith(QLatin1Char('F'))) &&
-            combo.GetCount() > 0) {
-            combo.DeleteString(combo.GetCount() - 1);
-            combo.AddString(text);
+        const int last = combo.GetCount() - 1;
+        if (mayReplaceLast && last >= 0) {
+            // The closing entry names a free output with its frequency only
+            // while the card holds one; beside a named channel it is the plain
+            // closing entry again. Chosen, the frequency of a former free
+            // output would keep the named channel's frequency under "frei",
+            // and the editors would take the output for free.
+            const QString closing = combo.GetLBText(last);
+            const int slash = closing.indexOf(QStringLiteral(" /"));
+            QString replacement;
+            if (text.startsWith(QLatin1Char('f')) || text.startsWith(QLatin1Char('F')))
+                replacement = text;
+            else if (slash > 0 && (closing.left(slash) == QLatin1String("frei") || closing.left(slash) == QLatin1String("FM")))
+                replacement = closing.left(slash) + QLatin1Char(' ');
+            if (!replacement.isEmpty() && replacement != closing) {
+                combo.DeleteString(last);
+                combo.AddString(replacement);
+            }
         }
         combo.SelectString(text);
     };

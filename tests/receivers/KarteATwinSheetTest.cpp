@@ -169,6 +169,46 @@ TEST_F(KarteATwinSheetTest, AFreeChannelAIsKeptWhereChannelBCanFollow) {
     });
 }
 
+// Under direct entry, through the planning row: channel A free, B typed in
+// the editor, then A on a named channel in the row. The row's closing entry
+// no longer names the former free frequency, so "frei" chosen there frees A
+// and B typed beside it is what is stored; beside a named A, B is greyed.
+TEST_F(KarteATwinSheetTest, ChannelBAfterAFreedAndNamedInTheRow) {
+    g_directEntryEnabled = 1;
+    CardRecord& c = PrepareTwin(0, 80);
+    c.SetAnsi(CardRecord::kOutputChannel, "frei");
+    c.SetBcd(CardRecord::kOutputFrequency, BcdWord{0x4500});
+    c.SetAnsi(CardRecord::kOutputChannelB, "frei");
+    dlg.RefreshUnitView();
+    ui::ComboBox& rowA = dlg.OutputCombo(0, 0);
+    auto typeB = [this](const QString& typed) {
+        Edit(0, [&](Karte_A_TWIN_Sheet& e) {
+            EXPECT_TRUE(e.pageB.Item(IDC_TP_OUTPUT_FREQUENCY)->IsEnabled());
+            e.Sheet().SetActivePage(1);
+            test::TypeText(e.pageB, IDC_TP_OUTPUT_FREQUENCY, typed);
+            e.OnOK();
+            EXPECT_FALSE(e.IsModalRunning());
+        });
+    };
+    typeB(QStringLiteral("600,0"));
+    EXPECT_EQ(c.Bcd(CardRecord::kOutputFrequencyB).value, 0x6000);
+    EXPECT_EQ(rowA.GetLBText(rowA.GetCount() - 1).toStdString(), "frei / 450,0 MHz");
+
+    Choose(rowA, QStringLiteral("K 25"));
+    EXPECT_EQ(rowA.GetLBText(rowA.GetCount() - 1).toStdString(), "frei ");
+    Choose(rowA, QStringLiteral("frei"));
+    EXPECT_EQ(c.Bcd(CardRecord::kOutputFrequency).value, 0);
+    typeB(QStringLiteral("700,0"));
+    EXPECT_EQ(c.Ansi(CardRecord::kOutputChannel), "frei");
+    EXPECT_EQ(c.Bcd(CardRecord::kOutputFrequencyB).value, 0x7000);
+
+    Choose(rowA, QStringLiteral("K 25"));
+    Edit(0, [](Karte_A_TWIN_Sheet& e) {
+        EXPECT_FALSE(e.pageB.Item(IDC_TP_OUTPUT_FREQUENCY)->IsEnabled());
+        EXPECT_EQ(e.pageB.GetItemText(IDC_TP_OUTPUT_FREQUENCY).toStdString(), "511,2");
+    });
+}
+
 TEST_F(KarteATwinSheetTest, SoundCarriersOfSwitchedOnChannels) {
     struct Case {
         int device, page, input;
