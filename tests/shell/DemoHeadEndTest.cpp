@@ -86,6 +86,14 @@ protected:
         Deliver();
         Deliver();
     }
+    // "Einheit programmieren" in the planning window of the unit, then the unit read back.
+    void ProgramAndReadUnit(TestFrame& f, int unit) {
+        f.SendCommand(kShowUnitCommands[unit]);
+        Deliver();
+        f.Planning().ButtonItem(IDC_PROGRAM_UNIT).Click();
+        Deliver();
+        ReadUnit(f, unit);
+    }
 
     // Opens the editor of a card from the planning window of its unit; fn acts in it.
     template <class Editor>
@@ -875,13 +883,7 @@ TEST_F(DemoHeadEndTest, APassOutputReadFromThePlantReadsBackAsPass) {
         }
         passes(c);
     }
-    for (int unit : {0, 1}) {
-        f.SendCommand(kShowUnitCommands[unit]);
-        Deliver();
-        f.Planning().ButtonItem(IDC_PROGRAM_UNIT).Click();
-        Deliver();
-        ReadUnit(f, unit);
-    }
+    for (int unit : {0, 1}) ProgramAndReadUnit(f, unit);
     for (const Case& c : cases) passes(c);
 }
 
@@ -1143,13 +1145,7 @@ TEST_F(DemoHeadEndTest, ATunerFindsOnlyTheStandardItsSearchModeSearches) {
         SCOPED_TRACE(other ? "the other standard" : "auto");
         const auto modeOf = [other](const Case& c) { return !other ? Auto : c.dvbS2 ? DvbS : DvbS2; };
         for (const Case& c : cases) set(c, modeOf(c));
-        for (int unit : {0, 1}) {
-            f.SendCommand(kShowUnitCommands[unit]);
-            Deliver();
-            f.Planning().ButtonItem(IDC_PROGRAM_UNIT).Click();
-            Deliver();
-            ReadUnit(f, unit);
-        }
+        for (int unit : {0, 1}) ProgramAndReadUnit(f, unit);
         for (const Case& c : cases) {
             SCOPED_TRACE(testing::Message() << c.unit + 1 << "/" << c.slot + 1 << "/" << c.input);
             ASSERT_EQ(stored(c), modeOf(c));   // programmed and read back
