@@ -1,8 +1,10 @@
 // Card functions against the simulated card: the request bytes of every
 // program code and helper, where their answers land, the lists in blocks,
 // the checks that refuse, and the busy answers of a card.
+#include <algorithm>
 #include <cstring>
 #include <functional>
+#include <numeric>
 
 #include "BusTestSupport.h"
 #include "bus/CardFunctions.h"
@@ -599,19 +601,42 @@ TEST_F(CardFunctionTest, NetworkNameTravelsInPiecesAndComesBack) {
     EXPECT_EQ(WriteNetworkName(nullptr, 0, 0), 0);
 }
 
+// The head end's service filters go out in blocks of three, each block
+// with its number and the count sent; no more than 64 are sent, and an empty
+// list still sends its one block.
 TEST_F(CardFunctionTest, ServiceFilterTableInBlocksOfThree) {
-    Plug(244);
-    Card(0, 1).SetU8(C::kCardType, 248);
-    ServiceFilterBlock& f = ServiceFilterOf(0, 1, 0, 0);
-    f.SetU8(ServiceFilterBlock::kFlags, 1);
-    f.SetU16(ServiceFilterBlock::kTsId, 0x0102);
-    f.SetCount(7);
-    for (int e = 0; e < 7; ++e) f.SetU16(ServiceFilterBlock::Entry(e), uint16_t(100 + e));
-    EXPECT_EQ(WriteServiceFilterTable(nullptr, 0, 0), 1);
-    ASSERT_EQ(Calls().size(), 3u);
-    EXPECT_EQ(Calls()[0].size(), 2u + 2 + 18);
-    EXPECT_EQ(Bytes(Calls()[0].begin(), Calls()[0].begin() + 10), (Bytes{21, 0x73, 0, 7, 0x01, 0x02, 0, 0, 0, 100}));
-    EXPECT_EQ(Calls()[2], (Bytes{9, 0x73, 2, 7, 0x01, 0x02, 0, 0, 0, 106}));
+    for (int n : {0, 1, 6, 7, 63, 64, 65}) {
+        SCOPED_TRACE(n);
+        Plug(244);
+        unit.cards[0].functionCalls.clear();
+        Card(0, 1).SetU8(C::kCardType, 248);
+        CardStream(0, 1).Clear();
+        ServiceFilterBlock& f = ServiceFilterOf(0, 1, 0, 0);
+        f.SetU8(ServiceFilterBlock::kFlags, 1);
+        f.SetU16(ServiceFilterBlock::kTsId, 0x0102);
+        f.SetCount(n);
+        for (int e = 0; e < n; ++e) f.SetU16(ServiceFilterBlock::Entry(e), uint16_t(100 + e));
+        EXPECT_EQ(WriteServiceFilterTable(nullptr, 0, 0), 1);
+        const int sent = std::min(n, 64);
+        const size_t blocks = size_t(std::max(1, (sent + 2) / 3));
+        ASSERT_EQ(Calls().size(), blocks);
+        std::vector<int> ids;
+        for (size_t b = 0; b < blocks; ++b) {
+            const Bytes& call = Calls()[b];
+            ASSERT_GE(call.size(), 4u);
+            EXPECT_EQ(call[0], call.size() - 1);
+            EXPECT_EQ(Bytes(call.begin() + 1, call.begin() + 4), (Bytes{0x73, uint8_t(b), uint8_t(sent)})) << b;
+            ASSERT_EQ((call.size() - 4) % 6, 0u);
+            EXPECT_LE(call.size() - 4, 18u) << b;
+            for (size_t k = 4; k + 6 <= call.size(); k += 6) {
+                EXPECT_EQ(Bytes(call.begin() + long(k), call.begin() + long(k) + 4), (Bytes{0x01, 0x02, 0, 0}));
+                ids.push_back(call[k + 4] << 8 | call[k + 5]);
+            }
+        }
+        std::vector<int> expected(static_cast<size_t>(sent));
+        std::iota(expected.begin(), expected.end(), 100);
+        EXPECT_EQ(ids, expected);
+    }
 }
 
 TEST_F(CardFunctionTest, OnlineModeIsSentOnlyWhenItChanges) {

@@ -1,6 +1,7 @@
 // The record sequences of the card families: what is read, what is built
 // and sent, and that a card's tables come back from the simulated card and
 // from the project file as they went.
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 #include <map>
@@ -164,6 +165,34 @@ TEST_F(CardTablesTest, ReadSequencesOfTheOtherFamilies) {
         CardStream(0, 0).SetU8(S::kStreamOptions, c.options);
         EXPECT_EQ(ReadCardTables(nullptr, nullptr, 0, 0, 0), 0);
         EXPECT_EQ(Requests(), c.expected);
+    }
+}
+
+// The CAM service-filter cards exchange their service components (tag
+// 0x87) on read and write by bit 7 of the stream options alone, whatever
+// the other bits; the other cards never.
+TEST_F(CardTablesTest, ServiceComponentsTravelByBit7OfTheStreamOptionsAlone) {
+    struct Case {
+        int type;
+        uint8_t options;
+        bool components;
+    };
+    const Case cases[] = {{250, 0x7F, false}, {250, 0x80, true}, {250, 0x81, true}, {250, 0xFF, true},
+                          {196, 0x7F, false}, {196, 0xFF, true},  {252, 0x7F, false}, {252, 0x81, true},
+                          {194, 0xFF, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.type << " / " << int(c.options));
+        PlugCard(0, uint8_t(c.type));
+        Kept().requests.clear();
+        CardStream(0, 0).SetU8(S::kStreamOptions, c.options);
+        EXPECT_EQ(ReadCardTables(nullptr, nullptr, 0, 0, 0), 0);
+        const auto read = Requests();
+        EXPECT_EQ(std::count(read.begin(), read.end(), std::pair{0x87, 1}) +
+                      std::count(read.begin(), read.end(), std::pair{0x87, 2}),
+                  c.components ? 2 : 0);
+        CardStream(0, 0).SetU8(S::kStreamOptions, c.options);
+        const auto written = RecordsOf(BuiltTable().data());
+        EXPECT_EQ(std::count_if(written.begin(), written.end(), [](auto r) { return r.first == 0x87; }) > 0, c.components);
     }
 }
 

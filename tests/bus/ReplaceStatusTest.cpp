@@ -389,13 +389,29 @@ TEST_F(ReplaceStatusTest, SwitchingsAreListed) {
     WriteStatus("Card,5,3,7,1\r\nStatus,ok\r\nCard,12,8,13,2\r\n");
     ShowWebReplacements(nullptr);
 
-    QByteArray many;
-    for (int i = 0; i < 40; ++i) many += "Card,5,3,7,1\n";
-    WriteStatus(many);
-    desktop.ExpectMessageBox(QString());
-    ShowWebReplacements(nullptr);
-    ASSERT_EQ(desktop.Boxes().size(), 2u);
-    EXPECT_LT(desktop.Boxes()[1].text.size(), 950 + 70);
+}
+
+// Lines are added while the message holds fewer than 950 characters. A line
+// takes 67 to 71 of them after a head of 149, so eleven lines leave at most
+// 930 and twelve at least 953: a twelfth line is always added, a thirteenth
+// never, whatever the lines' lengths.
+TEST_F(ReplaceStatusTest, TheSwitchingsListStopsOnceTheMessageHolds950Characters) {
+    const QString head = QStringLiteral(
+        "Verschiedene Funktionen der ORNIX-Programmiersoftware sind\ndeaktiviert da folgende "
+        "Ersatzkartenschaltungen über das\nWeb-Interface aktiviert wurden:\n\n");
+    ASSERT_EQ(head.size(), 149);
+    for (const char* line : {"Card,5,3,7,1\n", "Card,5,103,7,201\n"}) {
+        SCOPED_TRACE(line);
+        QByteArray many;
+        for (int i = 0; i < 40; ++i) many += line;
+        WriteStatus(many);
+        desktop.ExpectMessageBox(QString());
+        ShowWebReplacements(nullptr);
+        ASSERT_FALSE(desktop.Boxes().empty());
+        const QString text = desktop.Boxes().back().text;
+        EXPECT_TRUE(text.startsWith(head));
+        EXPECT_EQ(text.mid(head.size()).count(QLatin1Char('\n')), 12) << text.size();
+    }
 }
 
 using ReplaceLoginTest = lantest::LanTest;

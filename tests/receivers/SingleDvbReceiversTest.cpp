@@ -435,4 +435,40 @@ TEST_F(SingleDvbReceiversTest, TheCardLocksOnlyOnACarrierOfThePlant) {
     }
 }
 
+// A tuner finds a carrier only of a standard its search mode searches: the
+// twin with a search mode in place of channel A's code rate (129) keeps it
+// at +42 (0x00 DVB-S, 0xFF DVB-S2, anything else both); on a type that keeps
+// a code rate there the byte searches nothing (104, DVB-S).
+TEST_F(SingleDvbReceiversTest, TheSearchModeDecidesWhichStandardTheTunerFinds) {
+    const auto twins = sim::DvbReceiverCard::Install(headEnd, {129});
+    const sim::CarrierMeasurement dvbS2 = sim::DvbS2Carrier(7, 58, 112, 27500);
+    const sim::CarrierMeasurement dvbS = sim::DvbSCarrier(3, 58, 112, 27500);
+    twins->carriers = {{1019, 2750, dvbS2}, {1194, 2750, dvbS}};
+    receivers->carriers = twins->carriers;
+    struct Case {
+        int type, frequency;
+        uint8_t mode;
+        bool signal;
+    } cases[] = {
+        {129, 1019, 0x80, true},  {129, 1194, 0x80, true},  {129, 1019, 0x00, false}, {129, 1194, 0x00, true},
+        {129, 1019, 0xFF, true},  {129, 1194, 0xFF, false}, {129, 1019, 0x01, true},  {104, 1194, 0xFF, true},
+        {104, 1194, 0x00, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.type << " " << c.frequency << " " << int(c.mode));
+        Prepare(0, c.type);
+        sim::SimCard& card = Installed(0);
+        const auto put = [&card](size_t at, int value) {
+            auto pair = [](int v) { return uint8_t((v / 10 % 10) << 4 | v % 10); };
+            card.payload[at] = pair(value % 100);
+            card.payload[at + 1] = pair(value / 100 % 100);
+        };
+        put(1, c.frequency);
+        put(4, 2750);
+        card.payload[6] = c.mode;   // +42
+        ASSERT_EQ(BusTransact(nullptr, CmdReadCard, 0, 0, nullptr, 1), ResOk);
+        EXPECT_EQ(Card(0, 0).U8(CardRecord::kVariant) & 0x02, c.signal ? 0 : 0x02);
+    }
+}
+
 }  // namespace

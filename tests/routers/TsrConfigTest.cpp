@@ -161,28 +161,41 @@ TEST_F(TsrRulesTest, GlobalProcessingAndProjectNit) {
     EXPECT_FALSE(ShowTsrOutput(r, Ctx(2), marks).fileButtons);
 }
 
+// Output A's NIT caching and processing, each on its own, both and neither,
+// reach every present output and come back on output A's tab as stored;
+// another output's tab keeps them, whatever its own boxes say.
 TEST_F(TsrRulesTest, NitOfOutputAReachesEveryPresentOutput) {
-    for (int o = 0; o < 4; ++o) SiConfigOf(r, o).Set(Si::kFlags, Si::kSiPsiCaching);
-    TsrView v = ShowTsrOutput(r, Ctx(0), marks);
-    TsrInput in = InputFrom(v);
-    in.nitCaching = in.nitProcessing = true;
-    in.nit = 3;
-    in.nitPid = QStringLiteral("0100");
-    ASSERT_EQ(StoreTsrOutput(nullptr, r, Ctx(0, 0x7), in, false, marks), 1);   // D absent
-    for (int o = 0; o < 3; ++o) {
-        SCOPED_TRACE(o);
-        EXPECT_EQ(SiConfigOf(r, o).Get(Si::kNitMode), 3);
-        EXPECT_EQ(SiConfigOf(r, o).Get(Si::kNitPid), 0x0100);
-        EXPECT_EQ(SiConfigOf(r, o).Get(Si::kFlags), Si::kSiPsiCaching | Si::kNitCaching | Si::kNitProcessing);
+    for (auto [caching, processing] : {std::pair{true, false}, {false, true}, {true, true}, {false, false}}) {
+        SCOPED_TRACE(testing::Message() << caching << processing);
+        const uint16_t nitBits =
+            static_cast<uint16_t>((caching ? Si::kNitCaching : 0) | (processing ? Si::kNitProcessing : 0));
+        for (int o = 0; o < 4; ++o) SiConfigOf(r, o).Set(Si::kFlags, Si::kSiPsiCaching);
+        TsrView v = ShowTsrOutput(r, Ctx(0), marks);
+        TsrInput in = InputFrom(v);
+        in.nitCaching = caching;
+        in.nitProcessing = processing;
+        in.nit = 3;
+        in.nitPid = QStringLiteral("0100");
+        ASSERT_EQ(StoreTsrOutput(nullptr, r, Ctx(0, 0x7), in, false, marks), 1);   // D absent
+        for (int o = 0; o < 3; ++o) {
+            SCOPED_TRACE(o);
+            EXPECT_EQ(SiConfigOf(r, o).Get(Si::kNitMode), 3);
+            EXPECT_EQ(SiConfigOf(r, o).Get(Si::kNitPid), 0x0100);
+            EXPECT_EQ(SiConfigOf(r, o).Get(Si::kFlags), Si::kSiPsiCaching | nitBits);
+        }
+        EXPECT_EQ(SiConfigOf(r, 3).Get(Si::kNitMode), 0);
+        EXPECT_EQ(SiConfigOf(r, 3).Get(Si::kFlags), Si::kSiPsiCaching);
+        v = ShowTsrOutput(r, Ctx(0), marks);
+        EXPECT_EQ(v.nitCaching, caching);
+        EXPECT_EQ(v.nitProcessing, processing);
+        // Output B keeps those bits when its own page is stored.
+        v = ShowTsrOutput(r, Ctx(1), marks);
+        in = InputFrom(v);
+        in.nitCaching = !caching;   // disabled there; never read
+        in.nitProcessing = !processing;
+        ASSERT_EQ(StoreTsrOutput(nullptr, r, Ctx(1), in, false, marks), 1);
+        EXPECT_EQ(SiConfigOf(r, 1).Get(Si::kFlags) & (Si::kNitCaching | Si::kNitProcessing), nitBits);
     }
-    EXPECT_EQ(SiConfigOf(r, 3).Get(Si::kNitMode), 0);
-    // Output B keeps those bits when its own page is stored.
-    v = ShowTsrOutput(r, Ctx(1), marks);
-    in = InputFrom(v);
-    in.nitCaching = in.nitProcessing = false;   // disabled there; never read
-    ASSERT_EQ(StoreTsrOutput(nullptr, r, Ctx(1), in, false, marks), 1);
-    EXPECT_EQ(SiConfigOf(r, 1).Get(Si::kFlags) & (Si::kNitCaching | Si::kNitProcessing),
-              Si::kNitCaching | Si::kNitProcessing);
 }
 
 TEST_F(TsrRulesTest, IdsAndPidsAreStoredAsTypedOrRefusedBeforeAnythingIsStored) {

@@ -18,6 +18,7 @@
 #include "cards/tsproc/Karte_Quad_TC_Output.h"
 #include "cards/tsproc/MtpRates.h"
 #include "cards/tsproc/Karte_Quad_TC_Sheet.h"
+#include "cards/tsproc/TcEncodings.h"
 #include "cards/tsproc/Karte_ServFilter_Sheet.h"
 #include "cards/tsproc/ServFilterOnline.h"
 #include "cards/tsproc/ServFilterConfigValues.h"
@@ -85,6 +86,14 @@ protected:
         Deliver();
         Deliver();
     }
+    // "Einheit programmieren" in the planning window of the unit, then the unit read back.
+    void ProgramAndReadUnit(TestFrame& f, int unit) {
+        f.SendCommand(kShowUnitCommands[unit]);
+        Deliver();
+        f.Planning().ButtonItem(IDC_PROGRAM_UNIT).Click();
+        Deliver();
+        ReadUnit(f, unit);
+    }
 
     // Opens the editor of a card from the planning window of its unit; fn acts in it.
     template <class Editor>
@@ -121,7 +130,7 @@ TEST_F(DemoHeadEndTest, TransmodulatorsReadTheChannelsAndSoundTheyPutOut) {
         QStringList channels, audioModes;
     } cases[] = {
         {5, {"K 39", "K 41"}, {"Stereo", "Stereo"}},
-        {6, {"K 43", "K 44", "K 47", "K 49"}, {"Stereo", "Dual L (R)", "Stereo", "Stereo"}},
+        {6, {"K 43", "K 44", "K 47", "K 48"}, {"Stereo", "Dual L (R)", "Stereo", "Stereo"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.slot);
@@ -140,6 +149,14 @@ TEST_F(DemoHeadEndTest, TransmodulatorsReadTheChannelsAndSoundTheyPutOut) {
                 std::memcpy(&carriers[1], st.At(TcOutput(o) + TcOutputEntry::kAudio2CarrierFrequency), sizeof(double));
                 EXPECT_EQ(carriers[0], 5.5) << o;
                 EXPECT_EQ(carriers[1], 5.7421875) << o;
+            }
+            // The four-output card's A2 and B2 lie where its editor puts them:
+            // on the channel after A1 and B1.
+            for (int o : {0, 2}) {
+                if (c.channels.size() < 4) break;
+                EXPECT_EQ(p.GetItemText(IDC_TCO_FREQUENCY[o + 1]),
+                          tc::PartnerFrequencyText(Card(1, c.slot), p.GetItemText(IDC_TCO_FREQUENCY[o])))
+                    << o;
             }
         });
     }
@@ -866,13 +883,7 @@ TEST_F(DemoHeadEndTest, APassOutputReadFromThePlantReadsBackAsPass) {
         }
         passes(c);
     }
-    for (int unit : {0, 1}) {
-        f.SendCommand(kShowUnitCommands[unit]);
-        Deliver();
-        f.Planning().ButtonItem(IDC_PROGRAM_UNIT).Click();
-        Deliver();
-        ReadUnit(f, unit);
-    }
+    for (int unit : {0, 1}) ProgramAndReadUnit(f, unit);
     for (const Case& c : cases) passes(c);
 }
 
@@ -1081,6 +1092,68 @@ TEST_F(DemoHeadEndTest, ADvbSTunerFindsNoSignalOnADvbS2Carrier) {
     EXPECT_EQ(desktop.PendingExpectations(), 0u);
 }
 
+// A satellite tuner finds only the standard its search mode searches: every
+// card that keeps a search mode, set to the standard its transponder does
+// not carry and programmed, reports no signal; set to "auto", it measures its
+// transponder again. The MTP card keeps the mode in its card record, the
+// service filters in their input words, the transmodulator in its XML.
+TEST_F(DemoHeadEndTest, ATunerFindsOnlyTheStandardItsSearchModeSearches) {
+    TestFrame& f = ReadAllUnits();
+    enum Mode { Auto, DvbS, DvbS2 };
+    struct Case {
+        int unit, slot, input;
+        bool dvbS2;   // the transponder's standard
+    };
+    const Case cases[] = {
+        {1, 2, 0, true},    // 244, channel A on 1019 MHz
+        {1, 2, 1, false},   // 244, channel B on 1101 MHz
+        {0, 4, 0, false},   // 250, input A on 1101 MHz
+        {1, 7, 3, true},    // 192, B2 on 1019 MHz
+        {1, 6, 3, true},    // 200, input D on 1019 MHz
+    };
+    const auto set = [](const Case& c, Mode mode) {
+        if (c.slot == 2) {
+            static constexpr uint8_t kBytes[] = {0x80, 0x00, 0xFF};
+            Card(c.unit, c.slot).SetU8(c.input == 0 ? CardRecord::kInputMode : CardRecord::kInputModeB, kBytes[mode]);
+        } else {
+            CardStreamRecord& st = CardStream(c.unit, c.slot);
+            const size_t word = CardStreamRecord::InputOptionWord(c.input);
+            st.SetU16(word, static_cast<uint16_t>((st.U16(word) & ~0x000C) | mode << 2));
+        }
+    };
+    const auto stored = [](const Case& c) {
+        if (c.slot == 2) {
+            const uint8_t b = Card(c.unit, c.slot).U8(c.input == 0 ? CardRecord::kInputMode : CardRecord::kInputModeB);
+            return b == 0x00 ? DvbS : b == 0xFF ? DvbS2 : Auto;
+        }
+        return Mode((CardStream(c.unit, c.slot).U16(CardStreamRecord::InputOptionWord(c.input)) >> 2) & 3);
+    };
+    const auto cn = [&](const Case& c) {
+        g_currentUnit = c.unit;
+        g_currentSlot = c.slot;
+        QString shown;
+        desktop.OnModal<BitfehlermessungDlg>(IDD_BITFEHLERMESSUNG, [&](BitfehlermessungDlg& d) {
+            d.OnTimer(TiSignalQuality);
+            shown = d.GetItemText(IDC_SQ_CN);
+            return ui::IDOK;
+        });
+        OpenSignalQuality(nullptr, c.input, false);
+        EXPECT_EQ(desktop.PendingExpectations(), 0u);
+        return shown.toStdString();
+    };
+    for (bool other : {true, false}) {
+        SCOPED_TRACE(other ? "the other standard" : "auto");
+        const auto modeOf = [other](const Case& c) { return !other ? Auto : c.dvbS2 ? DvbS : DvbS2; };
+        for (const Case& c : cases) set(c, modeOf(c));
+        for (int unit : {0, 1}) ProgramAndReadUnit(f, unit);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.unit + 1 << "/" << c.slot + 1 << "/" << c.input);
+            ASSERT_EQ(stored(c), modeOf(c));   // programmed and read back
+            EXPECT_EQ(cn(c), other ? "Kein Signal!" : "11.2 dB");
+        }
+    }
+}
+
 // The twin QAM cards measure what their card record tunes: channel A of the
 // MTP card in unit 2 measures its transponder, and programmed to a SAT IF
 // without one it measures no signal and says so in its status, while
@@ -1169,31 +1242,56 @@ TEST_F(DemoHeadEndTest, LogbooksNoteARestartWithTheHeadEndsDate) {
 
 // The router's "Karte neu starten" restarts it by a table (its restart
 // record), not by the bus command: that restart stands in its logbook too,
-// and the router's programming, which restarts it as well.
+// and the router's programming, which restarts it as well. Each is noted as
+// the card takes the table, not at its next command (the editor waits for
+// the restart some seconds before it asks anything again).
 TEST_F(DemoHeadEndTest, RestartsByTableAndByProgrammingStandInTheRoutersLogbook) {
     TestFrame& f = ReadAllUnits();
-    const auto events = [&] {
-        std::vector<LogbookEntry> entries;
-        EXPECT_EQ(ReadCardLogbook(nullptr, 0, 3, entries), LogbookRead::Done);
-        QStringList out;
-        for (const LogbookEntry& e : entries) out << LogbookEventText(248, e);
+    const auto entries = [&] {
+        std::vector<LogbookEntry> out;
+        EXPECT_EQ(ReadCardLogbook(nullptr, 0, 3, out), LogbookRead::Done);
         return out;
     };
-    const QStringList before = events();
+    const auto text = [](const std::vector<LogbookEntry>& list) {
+        QStringList out;
+        for (const LogbookEntry& e : list) out << LogbookEventText(248, e);
+        return out.join(QLatin1Char('|')).toStdString();
+    };
+    // The head end's time of an entry, in seconds (the entries keep even seconds).
+    const auto seconds = [](const LogbookEntry& e) {
+        return (int64_t(e.day) - 40587) * 86400 + (e.time >> 11) * 3600 + ((e.time >> 5) & 63) * 60 + (e.time & 31) * 2;
+    };
+    const sim::SimClock& headEndClock = *cards.stream->clock;
+    // The moment the router takes the last block of a table written to it
+    // (the restart record, or the programming's table that ends with its address).
+    int64_t tableTaken = -1;
+    headEnd.Unit(1)->onRequest = [&](const sim::Request& rq) {
+        if (rq.command == 0x04 && rq.data.size() > 1 && rq.data[0] == 4 && (rq.data[1] & 0x7F) == 0x03)
+            tableTaken = headEndClock.Seconds();
+    };
+    const auto lastRestart = [](const std::vector<LogbookEntry>& list) {
+        const auto r = std::find_if(list.rbegin(), list.rend(), [](const LogbookEntry& e) {
+            return LogbookEventText(248, e) == QStringLiteral("Board is restarted");
+        });
+        return r == list.rend() ? LogbookEntry{} : *r;
+    };
+    const std::vector<LogbookEntry> before = entries();
     desktop.AllowMessageBox(QStringLiteral("neu gestartet!"), ui::IDOK);
     InEditor<routers::RouterSheet>(f, 0, 3, routers::IDD_ROUTER_SHEET, [](routers::RouterSheet& e) { e.RestartCard(); });
-    QStringList after = events();
-    ASSERT_EQ(after.size(), before.size() + 3) << after.join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(after[before.size()], "Board is restarted");
+    const std::vector<LogbookEntry> after = entries();
+    ASSERT_EQ(after.size(), before.size() + 3) << text(after);
+    EXPECT_EQ(LogbookEventText(248, after[before.size()]), "Board is restarted");
+    EXPECT_NEAR(double(seconds(after[before.size()])), double(tableTaken), 2.0);
 
     f.SendCommand(kShowUnitCommands[0]);
     Deliver();
     desktop.AllowMessageBox(QStringLiteral("programmiert"), ui::IDOK);
     f.Planning().ButtonItem(IDC_PROGRAM_UNIT).Click();
     Deliver();
-    const QStringList programmed = events();
-    ASSERT_GT(programmed.size(), after.size()) << programmed.join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(programmed[after.size()], "Board is restarted");
+    const std::vector<LogbookEntry> programmed = entries();
+    ASSERT_GT(programmed.size(), after.size()) << text(programmed);
+    EXPECT_EQ(LogbookEventText(248, programmed[after.size()]), "Board is restarted");
+    EXPECT_NEAR(double(seconds(lastRestart(programmed))), double(tableTaken), 2.0) << text(programmed);
 }
 
 // The rates a service filter measures move a little from one reading to the

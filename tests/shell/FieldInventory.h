@@ -95,7 +95,6 @@ inline constexpr const char* kHidden =
 inline constexpr const char* kEmpty =
     "empty as the editor opens, greyed: the program fills its entries only from what the card answers over the bus (the channel search "
     "fills the programme, audio and subtitle lists, \"Lese Serviceinformationen\" the service lists) and nothing of a planned card's record";
-inline constexpr const char* kOne = "greyed with its one entry in every state walked: nothing to choose";
 inline constexpr const char* kTwin4ChannelB =
     "channel B keeps no RF output parameters (\"Keine HF-Ausgangsparameter!\"): greyed by design";
 // The transmodulators' input pages (the inputs' TS-ID and ON-ID, the tuners
@@ -315,7 +314,8 @@ inline const Unwalked kUnwalked[] = {
     {"Karte_D_TWIN_Sheet", {122, 144, 145, 146, 147, 148, 208}, "", {"0:1211", "0:1214", "0:1215", "0:1228",
      "1:1211", "1:1214", "1:1215", "1:1228"}, kHidden},
     {"Karte_D_TWIN_Sheet", {144, 145, 146, 147, 148, 208}, "", {"0:1226", "1:1226"}, kHidden},
-    {"Karte_D_TWIN_Sheet", {122}, "", {"0:1226", "1:1226"}, kOne},
+    {"Karte_D_TWIN_Sheet", {122}, "", {"0:1226", "1:1226"},
+     "type 122's inputs are ASI inputs: the channel pages' ASI layout lists \"ASI\" alone as the input, greyed"},
     {"Karte_D_Twin4_Sheet", {117, 118, 244, 247}, "", {"1:1221", "1:1222"}, kTwin4ChannelB},
     {"Karte_D_Twin4_Sheet", {117, 118, 244}, "", {"1:1218"}, kTwin4ChannelB},
     {"Karte_D_Twin4_Sheet", {247}, "", {"1:1630"}, kTwin4ChannelB},
@@ -397,8 +397,8 @@ inline const Unwalked kUnwalked[] = {
      "input B's tuner is input A's kind (one kind for both tuners): the hardware page greys it in every state"},
     {"Karte_Router_Sheet", {248}, "", {"3/0:1792", "3/0:1794", "3/1:1792", "3/2:1792", "3/3:1792"},
      "the TSR rules grey the SDTother's source unless the output's SI/PSI processing is ticked and the EITother's unless its EIT processing is, "
-     "and the TSR tab shows each processing box only once the output's caching is ticked: three choices from the card as planned; "
-     "the router card's TSR tabs are the four-channel routers' page class, chosen there from a base with every output's caching ticked"},
+     "and the TSR tab shows each processing box only once the output's caching is ticked; the router card's TSR tabs are the "
+     "four-channel routers' page class, whose walk chooses them from a base with every output's caching ticked"},
     {"Karte_Router_Sheet", {248}, "", {"3/0:1800", "3/0:1801", "3/0:1804", "3/1:1804", "3/2:1804", "3/3:1804"},
      kTsrSourceFollows},
     {"Karte_Router_Sheet", {248}, "", {"1:1215", "1:1217"}, kCodeRateAuto},
@@ -428,7 +428,8 @@ inline const Unwalked kUnwalked[] = {
     {"Karte_Terr_Twin_Sheet", {109, 160}, "", {"0:1844"}, kHidden},
     {"Karte_Terr_Twin_Sheet", {160}, "", {"1:1844"}, kHidden},
     {"", {0}, "ProjectData", {"1726"},
-     "the controller's IP address opens only with the bus system ticked, a generation that speaks TCP/IP (NK4, IP gateway) and \"TCP/IP\" ticked: three choices"},
+     "the controller's IP address is typed only for a controller reached over TCP/IP: it opens with the bus system ticked, a "
+     "generation that speaks TCP/IP (NK4, IP gateway) chosen and \"TCP/IP\" ticked, and is greyed in every other state"},
     {"", {0}, "ProjectData", {"1359"},
      "the channel raster offers \"Norm B,G\" and one entry for each raster file (*.tvn) beside the program, and is greyed where none lies there"},
     {"", {0}, "SatIfDistribution", {"1513"},

@@ -114,7 +114,27 @@ CarrierMeasurement DvbSCarrier(int codeRate, uint8_t levelDbuv, int16_t cnTenths
     return {uint8_t(codeRate << 2), levelDbuv, cnTenths, 0, 10, symbolRateKs, 0x00, 0, 3600};
 }
 
-bool LocksOn(int type, const CarrierMeasurement& m) { return !(m.DvbS2() && DvbSOnly(type)); }
+SearchMode RecordSearchMode(const SimCard& card, int channel) {
+    // The types whose satellite input has a search mode in place of the code rate.
+    if (!OneOf(card.type, {98, 129, 242, 244, 245, 246, 247})) return SearchMode::Auto;
+    // The read answer carries +42 at byte 6 and +844 at byte 19.
+    const uint8_t byte = card.payload[channel == 0 ? 6 : 19];
+    return byte == 0x00 ? SearchMode::DvbS : byte == 0xFF ? SearchMode::DvbS2 : SearchMode::Auto;
+}
+
+SearchMode InputWordSearchMode(uint16_t word) {
+    const int bits = (word >> 2) & 3;
+    return bits == 1 ? SearchMode::DvbS : bits == 2 ? SearchMode::DvbS2 : SearchMode::Auto;
+}
+
+SearchMode XmlSearchMode(const std::string& text) {
+    return text == "dvbs" ? SearchMode::DvbS : text == "dvbs2" ? SearchMode::DvbS2 : SearchMode::Auto;
+}
+
+bool LocksOn(int type, SearchMode mode, const CarrierMeasurement& m) {
+    if (m.DvbS2()) return !DvbSOnly(type) && mode != SearchMode::DvbS;
+    return mode != SearchMode::DvbS2;
+}
 
 Bytes QualityHalf(int type, int channel, const CarrierMeasurement* m) {
     if (m == nullptr) return {0x02, 0, 0, 0, 0, 0, 0};

@@ -5,7 +5,8 @@
 // receivers' input-quality function (0x46, channel B alone 0xC6: a status
 // byte and three words in the family's own scale) and the transmodulators'
 // "input_quality" section. A tuner that receives DVB-S only does not lock
-// on a DVB-S2 carrier.
+// on a DVB-S2 carrier, nor does a tuner set to search DVB-S alone; one set
+// to search DVB-S2 alone does not lock on a DVB-S carrier.
 #include <cstdint>
 #include <string>
 
@@ -32,8 +33,21 @@ struct CarrierMeasurement {
 CarrierMeasurement DvbS2Carrier(int modcod, uint8_t levelDbuv, int16_t cnTenths, uint16_t symbolRateKs);
 CarrierMeasurement DvbSCarrier(int codeRate, uint8_t levelDbuv, int16_t cnTenths, uint16_t symbolRateKs);
 
-// Whether a tuner of the card type locks on the carrier.
-bool LocksOn(int type, const CarrierMeasurement& m);
+// What a satellite tuner searches for: either standard, or one alone.
+enum class SearchMode { Auto, DvbS, DvbS2 };
+// The search mode a card record keeps for channel A (0) or B (1) in its
+// code-rate byte (+42, +844) on the types that keep one there: 0x00 DVB-S,
+// 0xFF DVB-S2, anything else auto. The other types keep a code rate there,
+// and search either standard their tuner receives.
+SearchMode RecordSearchMode(const SimCard& card, int channel);
+// The search mode of a stream card's satellite input word (bits 2-3):
+// 1 DVB-S, 2 DVB-S2, anything else auto.
+SearchMode InputWordSearchMode(uint16_t word);
+// The search mode an XML "search_mode" element names ("dvbs", "dvbs2"; anything else auto).
+SearchMode XmlSearchMode(const std::string& text);
+
+// Whether a tuner of the card type, searching in this mode, locks on the carrier.
+bool LocksOn(int type, SearchMode mode, const CarrierMeasurement& m);
 
 // The input-quality function's half of one channel: status byte and three
 // words, high byte first, as a card of the type scales them; with no

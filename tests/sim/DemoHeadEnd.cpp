@@ -182,7 +182,9 @@ CarrierMeasurement SatMeasurement(const Transponder& t) {
     return DvbS2Carrier(router ? kModcodQpsk35 : kModcodQpsk34, 58, 112, 27500);
 }
 // A satellite input's search mode (bits 2-3 of its input word): DVB-S 1, DVB-S2 2.
-int SearchMode(const Transponder& t) { return IsDvbS(t) ? 1 : 2; }
+int SearchModeBits(const Transponder& t) { return IsDvbS(t) ? 1 : 2; }
+// The same in a card record's code-rate byte: DVB-S 0x00, DVB-S2 0xFF.
+uint8_t SearchModeByte(const Transponder& t) { return IsDvbS(t) ? 0x00 : 0xFF; }
 
 // Three bytes high first, as the cards' measurements count bytes and packets.
 void Put24(Bytes& b, uint32_t v) { b.insert(b.end(), {uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)}); }
@@ -233,6 +235,12 @@ SimCard& InsertTwinQam(const UnitCards& cards, BaseUnit& unit, int slot, int typ
     QamOutput(card, false);
     QamOutput(card, true);
     if (channelB == 0) card.payload[16] = 0x10;   // channel B's output off
+    // The MTP card keeps a search mode in place of the code rate (+42 and
+    // +844): each channel searches the standard of its transponder.
+    if (type == 244) {
+        card.payload[6] = SearchModeByte(a);
+        card.payload[19] = SearchModeByte(b);
+    }
     StreamCard& family = cards.Family(type);
     StreamCard::CardState& state = family.State(card);
     state.tunedByRecord = true;
@@ -269,7 +277,7 @@ void UseSatInputs(StreamCard& family, StreamCard::CardState& state, std::initial
     int k = 0;
     for (const Transponder* t : streams) {
         ++k;
-        const uint16_t word = uint16_t(0x01 | SearchMode(*t) << 2 | (cardInputs ? (k - 1) << 8 : 0));
+        const uint16_t word = uint16_t(0x01 | SearchModeBits(*t) << 2 | (cardInputs ? (k - 1) << 8 : 0));
         family.TuneInput(state, 0x48, SatInputRecord(k, t->tsId, t->onId, word, t->frequency, 2750));
     }
 }
@@ -478,8 +486,9 @@ UnitCards BuildDemoHeadEnd(HeadEnd& headEnd, const LocalDateTime& start) {
         for (int output = 0; output < 4; ++output)
             cards.xml->ScriptDecoderInfo(2, slot, output, 0, startDay, "00:00", startDay, "03:00");
     }
-    // The four-channel card's second output lies on the channel after its first.
-    const std::vector<std::pair<int, std::vector<int>>> pictureChannels = {{5, {39, 41}}, {6, {43, 44, 47, 49}}};
+    // The four-channel card's second output of each pair (A2, B2) lies on
+    // the channel after its first (A1, B1).
+    const std::vector<std::pair<int, std::vector<int>>> pictureChannels = {{5, {39, 41}}, {6, {43, 44, 47, 48}}};
     for (const auto& [slot, channels] : pictureChannels)
         for (size_t output = 0; output < channels.size(); ++output)
             cards.xml->ScriptModulator(2, slot, static_cast<int>(output), PictureCarrier(channels[output]));

@@ -35,7 +35,8 @@ const DvbReceiverCard::Carrier* DvbReceiverCard::Locked(const SimCard& card, int
     const size_t block = channel == 0 ? 0 : 13;
     const int frequency = card.RecordWord(1 + block), symbolRate = card.RecordWord(4 + block);
     const auto c = std::find_if(carriers.begin(), carriers.end(), [&](const Carrier& c) {
-        return c.frequency == frequency && c.symbolRate == symbolRate && LocksOn(card.type, c.measured);
+        return c.frequency == frequency && c.symbolRate == symbolRate &&
+               LocksOn(card.type, RecordSearchMode(card, channel), c.measured);
     });
     return c == carriers.end() ? nullptr : &*c;
 }

@@ -13,8 +13,8 @@
 // reference of time partitioning.
 //
 // Given the carriers of the plant, a channel finds a signal only where its
-// card record tunes it to one of them that its tuner receives (a DVB-S
-// tuner not a DVB-S2 carrier), and the input-quality functions (0x46, 0xC6
+// card record tunes it to one of them that its tuner receives and its
+// search mode searches (a DVB-S tuner not a DVB-S2 carrier), and the input-quality functions (0x46, 0xC6
 // channel B alone) answer what it measures there; without them every
 // tuning finds one and the functions answer nothing.
 #include <map>

@@ -153,6 +153,10 @@ const StreamCard::Record* TuningRecord(const StreamCard::CardState& s, int input
     return nullptr;
 }
 bool InUse(const StreamCard::Record& r) { return ByteAt(r.value, 6) & 0x01; }
+// What a tuning record searches for: a satellite input by its input word, a cable input its one standard.
+SearchMode SearchModeOf(const StreamCard::Record& r) {
+    return r.tag == 0x48 ? InputWordSearchMode(uint16_t(ByteAt(r.value, 5) << 8 | ByteAt(r.value, 6))) : SearchMode::Auto;
+}
 
 // The card types whose logbook is a table record (tag 3), and those that
 // count their entries' time in seconds; these and the four-input cards name
@@ -243,7 +247,7 @@ const StreamCard::Carrier* StreamCard::TunedCarrier(const CardState& s, int inpu
     const Record* r = TuningRecord(s, input);
     if (r == nullptr || !InUse(*r)) return nullptr;
     const auto c = std::find_if(carriers.begin(), carriers.end(), [&](const Carrier& c) {
-        return c.tag == r->tag && c.frequency == TunedFrequency(*r) && LocksOn(s.type, c.measured);
+        return c.tag == r->tag && c.frequency == TunedFrequency(*r) && LocksOn(s.type, SearchModeOf(*r), c.measured);
     });
     return c == carriers.end() ? nullptr : &*c;
 }
@@ -253,7 +257,7 @@ const StreamCard::Carrier* StreamCard::RecordCarrier(const SimCard& card, int ch
     const int frequency = card.RecordWord(1 + block), symbolRate = card.RecordWord(4 + block);
     const auto c = std::find_if(carriers.begin(), carriers.end(), [&](const Carrier& c) {
         return c.tag == 0x48 && c.frequency == frequency && c.measured.symbolRateKs == symbolRate * 10 &&
-               LocksOn(card.type, c.measured);
+               LocksOn(card.type, RecordSearchMode(card, channel), c.measured);
     });
     return c == carriers.end() ? nullptr : &*c;
 }
@@ -369,16 +373,15 @@ Reply StreamCard::Command(SimCard& card, const Request& rq) {
         CardState& s = State(card);
         s.type = card.type;
         MeasureByRecord(card, s);
-        // The restart command, or a card record or table written before
-        // this command, with which the card restarted.
-        const bool restarted = rq.command == 0xEA || s.restartPending;
-        s.restartPending = false;
-        NoteSignalChanges(card, s, restarted);
+        NoteSignalChanges(card, s, rq.command == 0xEA);
     }
     if (card.type != 0 && rq.command == 0x03) {
+        const Reply reply = CardFamily::Command(card, rq);
+        // The card restarts with its new record as it takes it.
         CardState& s = State(card);
         s.busyPollsLeft = s.busyPollsAfterWrite;
-        s.restartPending = true;   // the card restarts with its new record
+        Restart(card, s);
+        return reply;
     }
     if (card.type != 0 && !carriers.empty() && (rq.command == 0x00 || rq.command == 0xE8)) {
         const CardState& s = State(card);
@@ -394,10 +397,15 @@ Reply StreamCard::Command(SimCard& card, const Request& rq) {
         return CardFunction(s, rq);
     }
     card.blocks.emplace_back(rq.data.begin() + 1, rq.data.end());
-    return TableBlock(s, rq);
+    return TableBlock(card, s, rq);
 }
 
-Reply StreamCard::TableBlock(CardState& s, const Request& rq) {
+void StreamCard::Restart(const SimCard& card, CardState& s) const {
+    MeasureByRecord(card, s);
+    NoteSignalChanges(card, s, true);
+}
+
+Reply StreamCard::TableBlock(const SimCard& card, CardState& s, const Request& rq) {
     ++s.blocksReceived;
     if (silentAfterBlocks >= 0 && s.blocksReceived > silentAfterBlocks) return {0, {}, true};
     if (rq.data.size() < 4) return {0x01, {}, false};
@@ -419,7 +427,7 @@ Reply StreamCard::TableBlock(CardState& s, const Request& rq) {
         s.incoming.insert(s.incoming.end(), chunk.begin(), chunk.end());
         if (s.incoming.size() >= 4) {
             const size_t length = 4 + ((size_t(s.incoming[1]) << 16) | (size_t(s.incoming[2]) << 8) | s.incoming[3]);
-            if (s.incoming.size() >= length) TakeTable(s);
+            if (s.incoming.size() >= length) TakeTable(card, s);
         }
         const Bytes ack = {3, flags};
         const uint16_t ackCrc = SimCrc16(0, ack.data(), ack.size());
@@ -468,7 +476,8 @@ Reply StreamCard::SendChunk(CardState& s, uint8_t slot1, bool repeat) {
     return reply;
 }
 
-void StreamCard::TakeTable(CardState& s) {
+void StreamCard::TakeTable(const SimCard& card, CardState& s) {
+    bool restarts = false;
     for (const Parsed& r : Records(s.incoming)) {
         if (r.tag == 0x03) {   // writing the logbook record clears the logbook
             s.records.erase(std::remove_if(s.records.begin(), s.records.end(),
@@ -478,7 +487,7 @@ void StreamCard::TakeTable(CardState& s) {
             continue;
         }
         if (r.tag == 0x06) ++s.onlineModeRecords;
-        if (r.tag == 0x05 || r.tag == 0x09) s.restartPending = true;
+        if (r.tag == 0x05 || r.tag == 0x09) restarts = true;
         if (r.tag == 0x48 || r.tag == 0x49)
             TuneInput(s, r.tag, r.value);
         else
@@ -486,6 +495,8 @@ void StreamCard::TakeTable(CardState& s) {
     }
     s.tables.push_back(s.incoming);
     s.incoming.clear();
+    // The card restarts with the whole table taken.
+    if (restarts) Restart(card, s);
 }
 
 Bytes StreamCard::AnswerTable(CardState& s, const Bytes& request) {

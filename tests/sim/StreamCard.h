@@ -149,11 +149,6 @@ public:
         // card-record write (command 3); status reads answered so far.
         int busyPollsAfterWrite = 0;
         int busyPollsLeft = 0;
-        // A card record written (command 3) or a table that restarts the
-        // card (its restart record, tag 5, or a programming table, which ends
-        // with the card's address, tag 9): the restart is noted in the
-        // logbook at the card's next command, with what it then receives.
-        bool restartPending = false;
         int statusReads = 0;
         // The twin QAM cards keep their tuning in the card record, not in
         // input records: channel A's SAT IF (MHz) in the record answer's
@@ -205,7 +200,9 @@ public:
     // one that finds none reports it in its lock byte (bit 7) of the status
     // record and, inputs 1 and 2, in bit 1 of the status bytes of channels A
     // and B (command 0xE8), input 1 also in the card record's status byte
-    // (+39). Without carriers every tuning finds one.
+    // (+39). A satellite input finds only a carrier of a standard its
+    // input word's search mode searches. Without carriers every tuning
+    // finds one.
     // An input with a tuning record answers tags 0x43 and 0x51 (where no
     // record of them was put) with what its carrier measures, or with no
     // signal where it tunes none, is out of use or the card restarts.
@@ -229,8 +226,9 @@ public:
     // channels tune measures, as the input quality (card function 0x46:
     // per channel a status byte and three words, bit 1 no signal) and the
     // stream ids (0x42) answer it, in the card type's scale; 0xC6 answers
-    // channel B alone. A tuner that receives DVB-S only finds no signal on a
-    // DVB-S2 carrier. Every command of the card asks again.
+    // channel B alone. A tuner finds no signal on a carrier of a standard
+    // it does not receive or its record's search mode does not search
+    // (sim/CarrierMeasurement.h). Every command of the card asks again.
     void MeasureByRecord(const SimCard& card, CardState& s) const;
 
     // The rates a card measures move from read to read, by up to 2 % about
@@ -239,7 +237,11 @@ public:
     // With a clock the cards note each restart and each input that loses
     // or finds its signal in their logbook, in the record format of their
     // type (a router's tag-3 record, the four-input cards' time value, the
-    // others' date and time).
+    // others' date and time). A card restarts as it takes the restart
+    // command, a card record (command 3) or a table that restarts it (its
+    // restart record, tag 5, or a programming table, which ends with the
+    // card's address, tag 9), and notes it then, with what it receives.
+    // Inputs are looked at again at every command.
     std::shared_ptr<const SimClock> clock;
 
 private:
@@ -249,14 +251,15 @@ private:
     bool NoSignal(const SimCard& card, const CardState& s, int input) const;
     void NoteSignalChanges(const SimCard& card, CardState& s, bool restarted) const;
     void NoteEvent(CardState& s, int code, int data1) const;
+    void Restart(const SimCard& card, CardState& s) const;
     std::optional<Measurement> Measure(const CardState& s, int input) const;
-    Reply TableBlock(CardState& s, const Request& rq);
+    Reply TableBlock(const SimCard& card, CardState& s, const Request& rq);
     Reply SendChunk(CardState& s, uint8_t slot1, bool repeat);
     Reply CardFunction(CardState& s, const Request& rq);
     Reply LogbookPage(CardState& s, uint8_t slot1, const Bytes& data);
     Reply LiveTablePage(CardState& s, uint8_t slot1, uint8_t sub, const Bytes& data);
     Reply ServiceListPiece(CardState& s, uint8_t slot1, const Bytes& data);
-    void TakeTable(CardState& s);
+    void TakeTable(const SimCard& card, CardState& s);
     Bytes AnswerTable(CardState& s, const Bytes& request);
 
     struct LearnedPair {

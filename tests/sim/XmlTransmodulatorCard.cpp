@@ -190,6 +190,7 @@ Reply XmlTransmodulatorCard::Command(SimCard& card, const Request& rq) {
     }
     if (rq.command != 0x05) return CardFamily::Command(card, rq);
     CardState& state = State(rq.address, slot1 - 1);
+    state.type = card.type;
     if (BaseUnit* unit = headEnd_.Unit(rq.address)) state.speedCodes.push_back(unit->Register(0xF0)[0]);
     card.blocks.emplace_back(rq.data.begin() + std::min<size_t>(1, rq.data.size()), rq.data.end());
 
@@ -281,7 +282,9 @@ std::string XmlTransmodulatorCard::InputQuality(CardState& state, const std::str
         return input.substr(at, input.find('<', at) - at);
     };
     const int satIf = std::atoi(value("freq").c_str());
-    const auto c = std::find_if(carriers.begin(), carriers.end(), [&](const Carrier& c) { return c.satIf == satIf; });
+    const SearchMode mode = XmlSearchMode(value("search_mode"));
+    const auto c = std::find_if(carriers.begin(), carriers.end(),
+                                [&](const Carrier& c) { return c.satIf == satIf && LocksOn(state.type, mode, c.measured); });
     const bool on = value("in_on") == "on";
     return InputQualitySection(on && c != carriers.end() ? &c->measured : nullptr);
 }

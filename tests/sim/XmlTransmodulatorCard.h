@@ -43,6 +43,7 @@ public:
         int busyReads = 0;                      // status reads still reporting bit 2
         uint32_t busySince = 0;                 // tick of the last card-record write
         bool busyTimed = false;                 // the outputs start busyMsAfterWrite after busySince
+        int type = 0;                           // the card type that sent the last block
     };
     CardState& State(uint8_t address, int slot) { return cards_[{address, slot}]; }
 
@@ -120,8 +121,9 @@ public:
 
     // The carriers of the plant by SAT IF (MHz). Given them, an input's
     // "input_quality" answers what the carrier its kept input section tunes
-    // measures, or no signal where it tunes none or is off; without them it
-    // answers what was kept.
+    // measures where its search mode finds it, or no signal where it tunes
+    // none, searches another standard or is off; without them it answers
+    // what was kept.
     struct Carrier {
         int satIf = 0;
         CarrierMeasurement measured;

@@ -484,6 +484,43 @@ TEST_F(ServFilterPagesTest, QuadFlagsAndOutputWordsWithChannelFilters) {
     }
 }
 
+// Whatever the other bits of the A outputs' flag bytes and of every output
+// word hold, the store keeps them (the flag bytes' low four, the words' bits
+// from 7 on) and sets filter, inversion and activity from the page alone.
+TEST_F(ServFilterPagesTest, QuadFlagsKeepTheirOtherBitsAndTakeThePagesOwn) {
+    struct Case {
+        uint8_t flags;   // planted in both A outputs' flag bytes
+        uint16_t word;   // planted in every output word
+        bool filter, inverted, active;
+        uint8_t flagsAfter;
+        uint16_t wordAfter;
+    } cases[] = {
+        {0xFA, 0xFFFF, true, false, true, 0x0A, 0xFF85},
+        {0x05, 0x0000, false, true, false, 0x75, 0x0002},
+        {0x0F, 0x0080, false, false, true, 0x4F, 0x0081},
+        {0xF0, 0xFF7F, true, true, false, 0x30, 0xFF06},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.flags) << " / " << c.word);
+        Rec().SetU8(CardRecord::kFlags, c.flags);
+        Rec().SetU8(CardRecord::kFlagsB, c.flags);
+        for (int k = 0; k < 4; ++k) Stream().SetU16(S::OutputFlags(k), c.word);
+        OnPage<Karte_Quad_SF_Output>(149, [&](Karte_Quad_SF_Output& p) {
+            p.Combo(IDC_QSO_FILTER_A).SetCurSel(c.filter ? 1 : 0);
+            p.Combo(IDC_QSO_FILTER_B).SetCurSel(c.filter ? 1 : 0);
+            for (int k = 0; k < 4; ++k) {
+                p.CheckRadioButton(IDC_QSO_NORMAL[k], IDC_QSO_INVERTED[k], c.inverted ? IDC_QSO_INVERTED[k] : IDC_QSO_NORMAL[k]);
+                p.CheckButton(IDC_QSO_ACTIVE[k], c.active ? 1 : 0);
+                p.Combo(IDC_QSO_SYMBOL_RATE[k]).SetCurSel(3);
+            }
+            EXPECT_TRUE(p.Store());
+        });
+        EXPECT_EQ(Rec().U8(CardRecord::kFlags), c.flagsAfter);
+        EXPECT_EQ(Rec().U8(CardRecord::kFlagsB), c.flagsAfter);
+        for (int k = 0; k < 4; ++k) EXPECT_EQ(Stream().U16(S::OutputFlags(k)), c.wordAfter) << k;
+    }
+}
+
 TEST_F(ServFilterPagesTest, RefusedSymbolRateLeavesTheRestAndRefusesOnlyAfterTheSetUp) {
     for (bool setUpDone : {false, true}) {
         SCOPED_TRACE(setUpDone);
