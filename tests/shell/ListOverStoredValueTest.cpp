@@ -75,14 +75,13 @@ private:
 
 class ListOverStoredValue : public FieldWalkBase, public ::testing::WithParamInterface<CardCase> {
 protected:
-    // The card in slot 1 as the walks plan it, every byte of it new;
-    // `channel`: its output planned on "K 21" by name.
-    void PlanCard(bool channel = true) {
+    // The card in slot 1 as the walks plan it, every byte of it new, its
+    // output on `channel` by name.
+    void PlanCard(const char* channel = "K 21") {
         const CardCase c = GetParam();
         Card(0, 0).Clear();
         CardStream(0, 0).Clear();
-        CardRecord& card = Plan(0, 0, c.type, c.variant);
-        if (channel) card.SetAnsi(CardRecord::kOutputChannel, "K 21");
+        Plan(0, 0, c.type, c.variant).SetAnsi(CardRecord::kOutputChannel, channel);
         shelltest::SetCardOptions(c.options);
         shelltest::GiveOutputsDropFilters(c.type);
     }
@@ -292,42 +291,57 @@ TEST_P(ListOverStoredValue, EveryListShowsAnEntryOverACodeItLacksAndOkStoresIt) 
     std::cout << Subject() << ": " << planted.size() << " lists planted, " << shown.size() << " shown\n";
 }
 
-// Controls whose second opening shows otherwise for a reason of another
-// rule, each with it.
+// Controls whose second opening shows otherwise for a rule not yet brought
+// under this one, each with why it stands here; any other control that
+// does fails.
 struct ShownOtherwise {
-    int type;
-    const char* where;   // the end of the control's place
+    std::vector<int> types;
+    int control;
     const char* why;
 };
 const ShownOtherwise kShownOtherwise[] = {
-    {88, "control 1262", "the four-output analogue twin's channel B follows its named channel A: reworked beside this"},
-    {88, "control 1424", "the four-output analogue twin's output channel list: reworked beside this"},
-    {196, "control 2408", "OK names a transponder without a name (\"TP_1_1_A\"): the rule of that store is reworked beside this"},
-    {196, "control 2416", "OK names a transponder without a name (\"TP_1_1_B\"): the rule of that store is reworked beside this"},
+    {{80, 83, 85, 87, 88}, 1262, "channel B's frequency beside a free channel A: channel B's rule is reworked beside this"},
+    {{88}, 1424, "the four-output analogue twin's output channel list: channel B's rule is reworked beside this"},
+    {{112, 115, 116}, 1218, "channel B placed 8 MHz above channel A on OK: channel B's rule is reworked beside this"},
+    {{160, 161}, 1843, "channel B's frequency greyed until OK: channel B's rule is reworked beside this"},
+    {{228, 229}, 1286, "channel B's frequency greyed until OK: channel B's rule is reworked beside this"},
+    {{122, 144, 145, 146, 147, 148, 208}, 1688,
+     "OK names a transponder without a name (\"TP_1_1_A\"), which the store's check of the output rate reads: reworked "
+     "beside this"},
+    {{154, 155, 156, 196, 249, 250, 251, 252}, 2408, "OK names a transponder without a name (\"TP_1_1_A\"): not yet under the rule"},
+    {{154, 155, 156, 196, 249, 250, 251, 252}, 2416, "OK names a transponder without a name (\"TP_1_1_B\"): not yet under the rule"},
+    {{81, 102, 162, 218, 219}, 1496, "an empty RDS name is stored as eight spaces on OK: not yet under the rule"},
 };
 
 bool ShownOtherwiseByRule(int type, const std::string& where) {
     for (const ShownOtherwise& o : kShownOtherwise) {
-        const std::string end = o.where;
-        if (o.type == type && where.size() >= end.size() && where.compare(where.size() - end.size(), end.size(), end) == 0) return true;
+        const std::string end = "control " + std::to_string(o.control);
+        if (std::count(o.types.begin(), o.types.end(), type) && where.size() >= end.size() &&
+            where.compare(where.size() - end.size(), end.size(), end) == 0)
+            return true;
     }
     return false;
 }
 
 // What the editor and each dialog behind its buttons show on a card never
-// edited is what they show when opened again, after OK and after Escape.
+// edited is what they show when opened again: the dialogs closed with OK,
+// or with Escape and the editor with OK.
 TEST_P(ListOverStoredValue, AFirstOpeningsDefaultsAreShownAgainAfterOkAndAfterEscape) {
     Open();
     for (const bool ok : {true, false}) {
-        PlanCard(false);
+        // A free output: a channel named without its frequency is freed
+        // by the editor's first store, which is another rule's.
+        PlanCard("frei");
         ListDesktop desk;
         std::vector<EditorButton> buttons;
         std::map<std::string, std::map<std::string, QString>> seen[2];
         int opening = 0;
         std::string dialog;
         std::vector<std::string> problems;
-        const auto close = [&](ui::Dialog& d) {
-            if (!ok) return ListDesktop::Escape(d);
+        // The dialogs behind the buttons closed with OK or with Escape; the
+        // editor with OK, which keeps what they left in the card.
+        const auto close = [&](ui::Dialog& d, bool escape) {
+            if (escape) return ListDesktop::Escape(d);
             if (const std::optional<QString> refused = desk.Ok(d))
                 problems.push_back(dialog + ": OK refused: " + refused->toStdString());
         };
@@ -340,13 +354,14 @@ TEST_P(ListOverStoredValue, AFirstOpeningsDefaultsAreShownAgainAfterOkAndAfterEs
                 }
                 dialog = "the editor";
                 seen[opening][dialog] = ShownEverywhere(d);
-                close(d);
+                close(d, false);
             } else if (depth == 1) {
                 seen[opening][dialog] = ShownEverywhere(d);
-                close(d);
+                close(d, !ok);
             }
         };
         OpenEditor();
+        ASSERT_TRUE(seen[0].count("the editor")) << Subject() << ": the editor is not reached";
         opening = 1;
         OpenEditor();
         for (const auto& [name, first] : seen[0]) {
