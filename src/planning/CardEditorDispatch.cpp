@@ -86,6 +86,15 @@ void ApplyCardTypeChangeDefaults(int unit, int slot, int from, int to) {
         card.SetU8(CardRecord::kOutputModulationB, modulation);
         card.SetBcd(CardRecord::kOutputSymbolRateB, IntToBcdWord(6900));
     }
+    if (tr::kFourFmProgrammeLevels.Has(to)) {
+        // Each programme's level byte, and programme 1's and 2's copies in
+        // the channel fields the record transfer carries.
+        constexpr uint8_t kZeroDb = 40, kLowest = 22, kHighest = 58;
+        const size_t levels[6] = {CardRecord::kFmPrograms + 1,  CardRecord::kFmPrograms + 5, CardRecord::kFmPrograms + 9,
+                                  CardRecord::kFmPrograms + 13, CardRecord::kAudioOptions,    CardRecord::kAudioOptionsB};
+        for (size_t at : levels)
+            if (card.U8(at) < kLowest || card.U8(at) > kHighest) card.SetU8(at, kZeroDb);
+    }
     if (tr::kOutputs34OnAtChange.Has(to)) {
         CardStreamRecord& stream = CardStream(unit, slot);
         for (int output : {2, 3})

@@ -48,7 +48,9 @@ void LevelDialog::ShowRow(int labelId, int listId, bool show) {
 }
 
 void LevelDialog::LoadRow(int listId, int field, LevelRow kind) {
-    Combo(listId).SetCurSel(LevelIndexOfByte(kind, LevelFieldByte(Unit(), Slot(), field), levelMax));
+    // A byte the list lacks shows, and OK stores, the level a new card holds (byte 0).
+    Combo(listId).SelectStored(LevelIndexOfByte(kind, LevelFieldByte(Unit(), Slot(), field), levelMax),
+                               LevelIndexOfByte(kind, 0, levelMax));
 }
 
 void LevelDialog::StoreRow(int listId, int field, LevelRow kind) {

@@ -288,11 +288,12 @@ TEST_F(LevelDialogsTest, ReadFollowsTheSoftwareOfACalibratedCard) {
         EXPECT_EQ(d.levelMax, 0.0);
         EXPECT_EQ(list.GetCount(), 32);
         EXPECT_EQ(list.GetLBText(0), QStringLiteral("0.0 dB"));
-        EXPECT_EQ(list.GetCurSel(), -1);
+        // A level the list lacks shows the level a new card holds.
+        EXPECT_EQ(list.GetCurSel(), 0);
         return ui::IDOK;
     });
-    // Without a selection the stored +5.0 dB stays.
-    EXPECT_EQ(Field(0), 0xF6);
+    // What the list showed is what OK stores.
+    EXPECT_EQ(Field(0), 0);
 
     card.identity[2] = 0x23;
     Run(Kind::Level, [&](LevelDialog& d) {

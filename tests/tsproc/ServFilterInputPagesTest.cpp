@@ -260,7 +260,7 @@ TEST_F(ServFilterInputPagesTest, IdentifiersFormatOverflowAndUnsetOutputIdentiti
     g_showIdsHex = 1;
     OnInputPage([&](ServFilterSheet& e, TsInputPage& p) {
         EXPECT_EQ(p.GetItemText(kTsIdEdits[0]), "0100");
-        EXPECT_EQ(p.Combo(1228).GetCurSel(), -1);
+        EXPECT_EQ(p.Combo(1228).GetCurSel(), 0);   // "auto", what a new input holds
         p.ButtonItem(1690).Click();
         EXPECT_EQ(g_showIdsHex, 0);
         EXPECT_EQ(p.GetItemText(kTsIdEdits[0]), "0256");
@@ -288,7 +288,7 @@ TEST_F(ServFilterInputPagesTest, IdentifiersFormatOverflowAndUnsetOutputIdentiti
     EXPECT_EQ(c.U16(CardRecord::kOnIdB), 0x1234);
     EXPECT_EQ(s.U16(S::ChannelBlock(0) + S::kInputTsId), 0x0100);
     EXPECT_EQ(s.U16(S::ChannelBlock(1) + S::kInputOnId), 0x1234);
-    EXPECT_EQ(Word(0), kInputFrontendActive | 3 << 2);
+    EXPECT_EQ(Word(0), kInputFrontendActive);   // stored as it showed
     // The SI/PSI sheet, stored after this page, gives every output not set by
     // hand the identity of its input; output B keeps its own.
     EXPECT_EQ(s.U16(S::StreamId(4) + S::kIdTsId), 0x0100);

@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <memory>
+#include <tuple>
 #include <utility>
 
 #include "bus/XmlSection.h"
@@ -180,12 +181,32 @@ TEST(TcEncodings, OsdDefaultsOnARecordNeverSetUp) {
     EXPECT_EQ(c198.borderAlpha, 4);
     EXPECT_EQ(c198.backgroundAlpha, 3);
     EXPECT_EQ(c198.lineWidth, 0);   // "keine"
-    // The defaults reach the record's colour bytes, so the next load keeps them.
+    // Every default shown reaches the record, so the next load (and
+    // programming) has what the first showed, on both kinds of card.
     EXPECT_EQ(r->U8(TcSettings(0) + T::kOsdTextColour), 2);
     EXPECT_EQ(r->U8(TcSettings(0) + T::kOsdBackgroundColour), 1);
+    EXPECT_EQ(r->U8(TcSettings(0) + T::kOsdSpeed), OsdSpeedCode(198, 1));
+    EXPECT_EQ(r->U8(TcSettings(0) + T::kOsdTextAlpha), 4);
 
     const OsdChoices c203 = LoadOsdChoices(*r, 1, 203);
     EXPECT_EQ(OsdSpeedLabels(203)[c203.speed], "langsam");
+    for (const auto& [type, output, first] : {std::tuple{198, 0, c198}, std::tuple{203, 1, c203}}) {
+        const OsdChoices again = LoadOsdChoices(*r, output, type);
+        EXPECT_EQ(again.speed, first.speed) << type;
+        EXPECT_EQ(again.textColour, first.textColour) << type;
+        EXPECT_EQ(again.borderColour, first.borderColour) << type;
+        EXPECT_EQ(again.backgroundColour, first.backgroundColour) << type;
+        EXPECT_EQ(again.textAlpha, first.textAlpha) << type;
+        EXPECT_EQ(again.borderAlpha, first.borderAlpha) << type;
+        EXPECT_EQ(again.backgroundAlpha, first.backgroundAlpha) << type;
+        EXPECT_EQ(again.lineWidth, first.lineWidth) << type;
+    }
+    // A look chosen all at its first entries on 202-205 ("keine", "schwarz"
+    // on "schwarz") but not all transparent is a choice, not a new record.
+    OsdChoices dark;
+    dark.textAlpha = 4;
+    StoreOsdChoices(*r, 3, 203, dark);
+    EXPECT_EQ(LoadOsdChoices(*r, 3, 203).speed, 0);
 
     // Stored choices come back as they were.
     OsdChoices set;

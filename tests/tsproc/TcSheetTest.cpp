@@ -1,6 +1,7 @@
 // The transmodulator editor's frame and hardware page against the simulated
 // head end, opened through the planning window's dispatch.
 #include "cards/tsproc/Karte_Quad_TC_Sheet.h"
+#include "cards/tsproc/TcEncodings.h"
 #include "cards/tsproc/TcServiceReader.h"
 #include "cards/tsproc/TsProcEditors.h"
 
@@ -588,8 +589,11 @@ TEST_F(TcSheetTest, OutputPageShowsAndStoresTheBlocks) {
             EXPECT_EQ(Selected(p.Combo(IDC_TCO_DEVIATION[0])), "  0,0 dB");
             EXPECT_EQ(Selected(p.Combo(IDC_TCO_DUAL_DEVIATION[0])), "- 20,0 dB");
             EXPECT_EQ(Selected(p.Combo(IDC_TCO_AUDIO_MODE[0])), "Auto-Mode");
-            for (int id : {IDC_TCO_NORM[1], IDC_TCO_AUDIO_MODE[1], IDC_TCO_DEVIATION[1], IDC_TCO_LEVEL[1]})
-                EXPECT_EQ(p.Combo(id).GetCurSel(), -1) << id;
+            // Codes the lists lack show what a new output gets.
+            EXPECT_EQ(p.Combo(IDC_TCO_NORM[1]).GetCurSel(), 0);
+            EXPECT_EQ(Selected(p.Combo(IDC_TCO_AUDIO_MODE[1])), "Stereo");
+            EXPECT_EQ(Selected(p.Combo(IDC_TCO_DEVIATION[1])), "  0,0 dB");
+            EXPECT_EQ(p.Combo(IDC_TCO_LEVEL[1]).GetCurSel(), 0);
             for (int o : {2, 3}) {
                 EXPECT_EQ(Selected(p.Combo(IDC_TCO_AUDIO_MODE[o])), "Stereo");
                 EXPECT_EQ(Selected(p.Combo(IDC_TCO_DEVIATION[o])), "  0,0 dB");
@@ -597,11 +601,11 @@ TEST_F(TcSheetTest, OutputPageShowsAndStoresTheBlocks) {
             e.OnOK();
         });
         Details(0);
-        // Fields whose list showed no entry stay as stored.
-        EXPECT_EQ(s.U8(TcOutput(1) + O::kNorm), 5);
-        EXPECT_EQ(s.U8(TcOutput(1) + O::kAudioMode), 9);
-        EXPECT_EQ(s.U8(TcOutput(1) + O::kAudio1Deviation), 40);
-        EXPECT_EQ(card.U8(CardRecord::kPictureLevels + 1), 40);
+        // ... and OK stores what they showed.
+        EXPECT_EQ(s.U8(TcOutput(1) + O::kNorm), 0);
+        EXPECT_EQ(s.U8(TcOutput(1) + O::kAudioMode), tc::kNewAudioMode);
+        EXPECT_EQ(s.U8(TcOutput(1) + O::kAudio1Deviation), tc::kNewDeviation);
+        EXPECT_EQ(card.U8(CardRecord::kPictureLevels + 1), 0);
         EXPECT_EQ(s.U8(TcOutput(0) + O::kAudio1Deviation), 20);
         EXPECT_EQ(s.U8(TcOutput(0) + O::kAudio2Deviation), 0);
         // Bits 0-3 survive, bits 4-7 are rewritten; the output word keeps bits 7-15.
@@ -629,7 +633,7 @@ TEST_F(TcSheetTest, TwoInputPageShowsAndStoresItsSatelliteInputs) {
             EXPECT_FALSE(p.Item(id)->IsVisible()) << id;
         EXPECT_EQ(p.GetItemText(1210), "Astra 19.2");
         EXPECT_EQ(Selected(p.Combo(1228)), "DVB-S");
-        EXPECT_EQ(p.Combo(1229).GetCurSel(), -1);
+        EXPECT_EQ(Selected(p.Combo(1229)), "auto");   // over a mode the list lacks
         EXPECT_EQ(Selected(p.Combo(1215)), "auto");
         EXPECT_FALSE(p.Item(1215)->IsEnabled());
         EXPECT_TRUE(p.Item(1211)->IsEnabled());
@@ -644,7 +648,7 @@ TEST_F(TcSheetTest, TwoInputPageShowsAndStoresItsSatelliteInputs) {
     });
     Details(0);
     EXPECT_EQ(s.U16(S::InputOptionWord(0)), (2 << 2) | 1);
-    EXPECT_EQ(s.U16(S::InputOptionWord(1)), (3 << 2) | 1);   // the unlisted mode stays
+    EXPECT_EQ(s.U16(S::InputOptionWord(1)), 1);   // "auto", as the list showed over the unlisted mode
     EXPECT_EQ(card.U8(CardRecord::kInputMode), 0);           // code rate "auto"
     EXPECT_EQ(card.Bcd(CardRecord::kInputSymbolRate).value, 0x2750);
 }
@@ -719,13 +723,13 @@ TEST_F(TcSheetTest, FourChannelPageListsEachSatelliteOnceAndKeepsUnknownPackages
             EXPECT_FALSE(p.Item(1300)->IsEnabled());
             EXPECT_FALSE(p.Item(1690)->IsEnabled());
             EXPECT_EQ(p.GetItemText(2096), "Eingang A");
-            EXPECT_EQ(p.Combo(1229).GetCurSel(), -1);
+            EXPECT_EQ(Selected(p.Combo(1229)), "auto");
             e.OnOK();
         });
         Details(0);
         EXPECT_EQ(card.Ansi(CardRecord::kName), "Alt");   // "?Alt?" is never stored
         EXPECT_EQ(s.U16(S::InputOptionWord(0)), 1);
-        EXPECT_EQ(s.U16(S::InputOptionWord(1)), (3 << 2) | 1);   // the unlisted mode stays
+        EXPECT_EQ(s.U16(S::InputOptionWord(1)), 1);   // "auto", as the list showed over the unlisted mode
     }
 }
 

@@ -190,6 +190,8 @@ void FillOutputLevelCombo(ui::ComboBox& combo, int extended) {
     for (int db = 3; db >= (extended ? -20 : -9); --db) combo.AddString(LevelText(db));
 }
 
+int ZeroDbEntry(const ui::ComboBox& combo) { return combo.FindStringExact(LevelText(0)); }
+
 void FillChannelSpacingCombo(ui::ComboBox& combo) {
     if (!AlternativeSpacingList(CurrentType()))
         AddAll(combo, {"2,00", "4,00", "6,00", "8,00"});

@@ -38,5 +38,8 @@ void FillTvNormCombo(ui::ComboBox& combo);
 // Output levels in dB, "+ 3,0 dB" down to "- 9,0 dB" as the card type has
 // them; extended adds -10 to -20 dB where the type allows.
 void FillOutputLevelCombo(ui::ComboBox& combo, int extended);
+// The entry "0,0 dB" of a list FillOutputLevelCombo filled: the level a
+// new programme gets.
+int ZeroDbEntry(const ui::ComboBox& combo);
 void FillChannelSpacingCombo(ui::ComboBox& combo);
 void FillNoYesCombo(ui::ComboBox& combo);

@@ -38,12 +38,9 @@ void SelectSoundBandwidth(ui::ComboBox& combo, uint8_t audio) {
 }
 
 void SelectDeemphasis(ui::ComboBox& combo, uint8_t audio) {
-    switch (audio & 0x30) {
-    case 0x00: combo.SetCurSel(0); break;
-    case 0x10: combo.SetCurSel(1); break;
-    case 0x30: combo.SetCurSel(2); break;
-    default: break;
-    }
+    const int bits = audio & 0x30;
+    // Bits 0x20 have no entry: they show, and OK stores, a new card's entry.
+    combo.SelectStored(bits == 0x00 ? 0 : bits == 0x10 ? 1 : bits == 0x30 ? 2 : -1, 0);
 }
 
 uint8_t SoundBandwidthBits(const ui::ComboBox& combo) {
@@ -58,7 +55,10 @@ uint8_t DeemphasisBits(const ui::ComboBox& combo) {
 
 uint8_t AudioModeBit(int index) { return index == 1 ? 0x01 : index == 2 ? 0x02 : index == 3 ? 0x04 : 0x00; }
 
-void SelectDeviation(ui::ComboBox& combo, uint8_t deviation) { combo.SetCurSel(combo.GetCount() - deviation + 102); }
+void SelectDeviation(ui::ComboBox& combo, uint8_t deviation) {
+    // A byte the list lacks shows, and OK stores, 0 dB (byte 112).
+    combo.SelectStored(combo.GetCount() - deviation + 102, combo.GetCount() - 10);
+}
 
 uint8_t DeviationFrom(const ui::ComboBox& combo) {
     return static_cast<uint8_t>(combo.GetCount() - combo.GetCurSel() + 102);

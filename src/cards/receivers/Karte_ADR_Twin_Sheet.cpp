@@ -197,7 +197,7 @@ void Karte_ADR_Twin_Page::Refresh() {
         const uint8_t audio = c.U8(f.audio);
         SelectSoundBandwidth(Combo(IDC_RP_BANDWIDTH), audio);
         SelectDeemphasis(Combo(IDC_RP_DEEMPHASIS), audio);
-        if ((audio & 0x03) != 3) Combo(IDC_RP_AUDIO_MODE).SetCurSel(audio & 0x03);
+        Combo(IDC_RP_AUDIO_MODE).SelectStored(audio & 0x03, 0);
         SelectDeviation(Combo(IDC_RP_DEVIATION), c.U8(f.deviation));
         // An RDS name never set takes the program name, cut to eight characters.
         if (c.U8(f.rdsName) == 0) c.SetAnsi(TextField{static_cast<uint32_t>(f.rdsName), 21}, c.Ansi(f.name));

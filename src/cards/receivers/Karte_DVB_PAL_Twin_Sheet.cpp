@@ -498,11 +498,11 @@ void Karte_DVB_PAL_Twin_Sheet::LoadPage(int ch) {
         }
     } else if (Terrestrial()) {
         p.SetItemText(IDC_TW_LABEL2, QStringLiteral("Bandbreite:"));
-        p.Combo(IDC_TW_BANDWIDTH).SetCurSel((dvbt >> 4) & 0x03);
+        p.Combo(IDC_TW_BANDWIDTH).SelectStored((dvbt >> 4) & 0x03, 0);
         p.SetItemText(IDC_TW_LABEL3, QStringLiteral("Mode:"));
-        p.Combo(IDC_TW_MODE).SetCurSel((dvbt >> 6) & 0x03);
+        p.Combo(IDC_TW_MODE).SelectStored((dvbt >> 6) & 0x03, 0);
         p.SetItemText(IDC_TW_LABEL4, QStringLiteral("Guardinterval:"));
-        p.Combo(IDC_TW_GUARD).SetCurSel(dvbt & 0x07);
+        p.Combo(IDC_TW_GUARD).SelectStored(dvbt & 0x07, 0);
     } else {
         p.SetItemText(IDC_TW_LABEL4, QString());
     }
@@ -554,7 +554,7 @@ void Karte_DVB_PAL_Twin_Sheet::LoadPage(int ch) {
     const int level = r.U8(f.level);
     levels.SetCurSel(level > p.levelMax ? kLevelFallbackIndex : levels.GetCount() - level - 1);
     Show(p, {IDC_TW_LEVEL, IDC_TW_LEVEL_LABEL}, !Av());
-    p.Combo(IDC_TW_AUDIO_MODE).SetCurSel(r.U8(f.audioMode) & 0x07);
+    p.Combo(IDC_TW_AUDIO_MODE).SelectStored(r.U8(f.audioMode) & 0x07, 0);
 
     // TV norm.
     Show(p, {IDC_TW_TV_NORM, IDC_TW_TV_NORM_LABEL}, !Fm());
@@ -563,7 +563,7 @@ void Karte_DVB_PAL_Twin_Sheet::LoadPage(int ch) {
         FillTvNormCombo(p.Combo(IDC_TW_TV_NORM));
         const uint8_t norm = r.U8(f.norm);
         p.SetItemText(IDC_TW_TV_NORM_LABEL, Av() ? QStringLiteral("Video-Modulation:") : QStringLiteral("TV-Norm:"));
-        p.Combo(IDC_TW_TV_NORM).SetCurSel(Av() ? (norm >> 1) & 0x01 : norm & 0x03);
+        p.Combo(IDC_TW_TV_NORM).SelectStored(Av() ? (norm >> 1) & 0x01 : norm & 0x03, 0);
     }
 
     if (AsiOut()) {

@@ -306,13 +306,13 @@ void Karte_D_Twin_Page::Refresh() {
         SetItemText(IDC_TP_INPUT_FREQUENCY, FormatBcdFrequency(input, false));
         const uint8_t b41 = r.U8(f.inputRate + 1);
         if (terrestrial) {
-            Combo(IDC_TP_BANDWIDTH).SetCurSel((b41 >> 4) & 3);
-            Combo(IDC_TP_FFT).SetCurSel((b41 >> 6) & 3);
-            Combo(IDC_TP_GUARD).SetCurSel(b41 & 7);
+            Combo(IDC_TP_BANDWIDTH).SelectStored((b41 >> 4) & 3, 0);
+            Combo(IDC_TP_FFT).SelectStored((b41 >> 6) & 3, 0);
+            Combo(IDC_TP_GUARD).SelectStored(b41 & 7, 0);
         } else {
             SetItemText(IDC_TP_CABLE_RATE, QString::fromLatin1(BcdToDigits(r.Bcd(f.inputRate))));
             const int modulation = r.U8(f.inputMode) & 7;
-            Combo(IDC_TP_CABLE_MODULATION).SetCurSel(modulation <= 5 ? modulation : -1);
+            Combo(IDC_TP_CABLE_MODULATION).SelectStored(modulation, 0);
         }
     } else {
         ShowSatelliteLayout();
@@ -357,7 +357,7 @@ void Karte_D_Twin_Page::Refresh() {
     ShowItem(IDC_TP_ADAPTIVE, adaptive);
     ShowItem(IDC_TP_ADAPTIVE_LABEL, adaptive);
     Combo(IDC_TP_ADAPTIVE).SetCurSel((modulation >> 3) & 1);
-    Combo(IDC_TP_MODULATION).SetCurSel(modulation >> 4);
+    Combo(IDC_TP_MODULATION).SelectStored(modulation >> 4, 0);
 
     // The output channel filter belongs to channel A.
     const bool filter = channel_ == 0 && tr::kQamTwinOutputChannelFilter.Has(t);

@@ -38,6 +38,8 @@ constexpr uint8_t kOutputOff = 0x80;
 constexpr uint8_t kKeptModeBit = 0x04;
 constexpr uint8_t kChannelOff = 0x10;
 constexpr int kDeviationOffset = 21;
+// What the pages show a new card: no attenuation, "Auto" and 0 dB.
+constexpr int kNewAttenuation = 0, kNewAudioMode = 1;
 
 CardRecord& Rec() { return Card(g_currentUnit, g_currentSlot); }
 
@@ -173,7 +175,7 @@ bool Karte_Quad_FMC_Input::OnInitDialog() {
         ui::SetInputRules(*this, {{d.frequency, kDecimalFrequencyRule}});
         ui::ComboBox& c = Combo(d.attenuation);
         for (int step = 0; step < 64; ++step) c.AddString(sys::QFormatC("%.1f dB", step * 0.5));
-        c.SetCurSel(0);
+        c.SetCurSel(kNewAttenuation);
         CLabel::Attach(*this, d.status);
     }
     return cards::CardEditorPage::OnInitDialog();
@@ -190,7 +192,7 @@ void Karte_Quad_FMC_Input::Refresh() {
         QString text;
         FormatOutputFrequency(text, r.At(kInputFrequency[i]), 1);
         SetItemText(d.frequency, text);
-        Combo(d.attenuation).SetCurSel(r.U8(kAttenuation[i]));
+        Combo(d.attenuation).SelectStored(r.U8(kAttenuation[i]), kNewAttenuation);
     }
     static_cast<Karte_Quad_FMC_Sheet*>(Editor())->ShowInputStatus();
 }
@@ -256,9 +258,9 @@ bool Karte_Quad_FMC_Output::OnInitDialog() {
     for (const FmcOutputIds& d : kFmcOutputs) {
         ui::SetInputRules(*this, {{d.frequency, kDecimalFrequencyRule}});
         FillAudioModeCombo(Combo(d.audioMode));
-        Combo(d.audioMode).SetCurSel(1);
+        Combo(d.audioMode).SetCurSel(kNewAudioMode);
         FillOutputLevelCombo(Combo(d.deviation), 1);
-        Combo(d.deviation).SetCurSel(18);
+        Combo(d.deviation).SetCurSel(ZeroDbEntry(Combo(d.deviation)));
         CLabel::Attach(*this, d.status);
     }
     return cards::CardEditorPage::OnInitDialog();
@@ -279,9 +281,9 @@ void Karte_Quad_FMC_Output::Refresh() {
         QString text;
         FormatOutputFrequency(text, frequency, 1);
         SetItemText(d.frequency, text);
-        Combo(d.audioMode).SetCurSel(mode & 0x03);
+        Combo(d.audioMode).SelectStored(mode & 0x03, kNewAudioMode);
         ui::ComboBox& levels = Combo(d.deviation);
-        levels.SetCurSel(levels.GetCount() - deviation + kDeviationOffset);
+        levels.SelectStored(levels.GetCount() - deviation + kDeviationOffset, ZeroDbEntry(levels));
         CheckButton(d.active, (mode & kOutputOff) ? 0 : 1);
         CheckButton(d.rds, r.U8(RdsFlag(i)) & 0x01);
     }

@@ -683,17 +683,17 @@ void Karte_DVBT_PAL::ShowInput() {
     if (terrestrial) {
         const uint8_t mode = r.U8(CardRecord::kInputSymbolRate + 1);
         SetItemText(IDC_DVBT_LABEL2, QStringLiteral("Bandbreite:"));
-        Combo(IDC_DVBT_BANDWIDTH).SetCurSel((mode >> 4) & 0x03);
+        Combo(IDC_DVBT_BANDWIDTH).SelectStored((mode >> 4) & 0x03, 0);
         SetItemText(IDC_DVBT_LABEL3, QStringLiteral("Mode:"));
-        Combo(IDC_DVBT_MODE).SetCurSel((mode >> 6) & 0x03);
+        Combo(IDC_DVBT_MODE).SelectStored((mode >> 6) & 0x03, 0);
         SetItemText(IDC_DVBT_LABEL4, QStringLiteral("Guardinterval:"));
-        Combo(IDC_DVBT_GUARD).SetCurSel(mode & 0x07);
+        Combo(IDC_DVBT_GUARD).SelectStored(mode & 0x07, 0);
     } else {
         SetItemText(IDC_DVBT_LABEL2, QStringLiteral("Symbolrate:"));
         SetItemText(IDC_DVBT_CABLE_RATE, QString::fromStdString(BcdToDigits(r.Bcd(CardRecord::kInputSymbolRate))));
         SetItemText(IDC_DVBT_LABEL3, QStringLiteral("Modulation:"));
         const int modulation = r.U8(CardRecord::kOutputModulation) & 0x07;
-        if (modulation < 6) Combo(IDC_DVBT_MODULATION).SetCurSel(modulation);
+        Combo(IDC_DVBT_MODULATION).SelectStored(modulation, 0);
         SetItemText(IDC_DVBT_LABEL4, QString());
     }
 }
@@ -708,7 +708,7 @@ void Karte_DVBT_PAL::Refresh() {
     for (int id : {IDC_DVBT_FILTER_LABEL, IDC_DVBT_FILTER, IDC_DVBT_LEVELS}) ShowItem(id, filter);
     if (filter) Combo(IDC_DVBT_FILTER).SetCurSel((r.U8(CardRecord::kFlags) & kFilterOff) ? 0 : 1);
     ShowLevel();
-    Combo(IDC_RX_AUDIO_MODE).SetCurSel(r.U8(CardRecord::kAudioMode) & 0x07);
+    Combo(IDC_RX_AUDIO_MODE).SelectStored(r.U8(CardRecord::kAudioMode) & 0x07, 0);
     Combo(IDC_RX_TV_NORM).SetCurSel(r.U8(CardRecord::kOutputModulationB) & 0x01);
     ShowProgrammeSelection();
     ShowStatus(false);

@@ -76,6 +76,7 @@ constexpr uint8_t kRowOff = 0x80;
 constexpr uint8_t kOutputOff = 0x10;
 constexpr uint8_t kDeviationZeroDb = 40;
 constexpr int kDeviationOffset = 21;
+constexpr int kStereo = 1;   // the audio mode list's entry
 constexpr uint8_t kNoSignal = 0x02;
 constexpr size_t kTsIdA = CardRecord::kTsId;
 constexpr size_t kTsIdB = CardRecord::kTsIdB;
@@ -547,9 +548,11 @@ void Karte_Tentrix_Sheet::LoadOutputRow(int i) {
     const TentrixRowIds& ids = kTentrixRows[i];
     const uint8_t byte0 = r.U8(RowByte0(i));
     outputPage.CheckButton(ids.active, (byte0 & kRowOff) ? 0 : 1);
-    outputPage.Combo(ids.audioMode).SetCurSel(byte0 & 0x03);
+    // A mode or level the lists lack shows, and is stored as, what a
+    // programme without a service gets: "Stereo" and 0 dB.
+    outputPage.Combo(ids.audioMode).SelectStored(byte0 & 0x03, kStereo);
     ui::ComboBox& deviation = outputPage.Combo(ids.deviation);
-    deviation.SetCurSel(deviation.GetCount() - r.U8(RowByte1(i)) + kDeviationOffset);
+    deviation.SelectStored(deviation.GetCount() - r.U8(RowByte1(i)) + kDeviationOffset, ZeroDbEntry(deviation));
     QString text;
     FormatOutputFrequency(text, r.At(RowFrequency(i)), 1);
     outputPage.SetItemText(ids.frequency, text);
@@ -559,7 +562,6 @@ bool Karte_Tentrix_Sheet::StoreOutputRow(int i) {
     CardRecord& r = Rec();
     const TentrixRowIds& ids = kTentrixRows[i];
     uint8_t byte0 = r.U8(Row(i));
-    // A mode or level the lists do not hold stays as stored.
     const int mode = outputPage.Combo(ids.audioMode).GetCurSel();
     byte0 = static_cast<uint8_t>((byte0 & kRowTunerB) | (mode >= 0 ? mode : (byte0 & 0x03)));
     if (!outputPage.IsButtonChecked(ids.active)) byte0 |= kRowOff;

@@ -259,7 +259,7 @@ void Karte_Router_Page::Refresh() {
         } else {
             SetItemText(c.nameLabel, StoredName(i));
             ShowSatTuning(*this, i, c.frequency, c.input, c.symbolRate, c.codeRate);
-            Combo(c.searchMode).SetCurSel((word >> 2) & 3);
+            Combo(c.searchMode).SelectStored((word >> 2) & 3, 0);
         }
         const bool active = word & kInputFrontendActive;
         CheckButton(kFrontendBoxes[i], active);
@@ -426,7 +426,7 @@ void Karte_Quad_R_Input::Refresh() {
         FormatInputFrequency(text, i);
         SetItemText(c.frequency, text);
         Combo(c.input).SetCurSel((word >> 8) & 3);
-        Combo(c.searchMode).SetCurSel((word >> 2) & 3);
+        Combo(c.searchMode).SelectStored((word >> 2) & 3, 0);
         FormatSymbolRate(text, i, 0);
         SetItemText(c.symbolRate, text);
         Combo(c.codeRate).SetCurSel(0);

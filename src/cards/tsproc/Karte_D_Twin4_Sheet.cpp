@@ -178,7 +178,7 @@ void Karte_D_Twin4_Sheet::FillChannelPage(int channel) {
         p.SetItemText(IDC_T4_OUTPUT_CHANNEL, r.Text(CardRecord::kOutputChannel));
         p.SetItemText(IDC_T4_OUTPUT_FREQUENCY, FormatBcdFrequency(r.Bcd(CardRecord::kOutputFrequency), false));
         SelectSymbolRateCombo(p.Combo(IDC_T4_OUTPUT_SYMBOL_RATE), 0);
-        p.Combo(IDC_T4_MODULATION).SetCurSel(r.U8(CardRecord::kOutputModulation) >> 4);
+        p.Combo(IDC_T4_MODULATION).SelectStored(r.U8(CardRecord::kOutputModulation) >> 4, 0);
         return;
     }
     p.SetItemText(IDC_T4_TS_ID, FormatIdDecHex(r.U16(CardRecord::kTsIdB)));

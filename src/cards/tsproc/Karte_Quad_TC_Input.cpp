@@ -92,8 +92,7 @@ void Karte_Quad_TC_Input::Refresh() {
         SetItemText(c.name, Rec().Text(i == 0 ? CardRecord::kName : CardRecord::kNameB));
         routers::ShowSatTuning(*this, i, c.frequency, c.input, c.symbolRate, c.codeRate);
         const int mode = (word >> 2) & 3;
-        // A stored mode without an entry shows none and stays as stored.
-        Combo(c.searchMode).SetCurSel(mode < Combo(c.searchMode).GetCount() ? mode : -1);
+        Combo(c.searchMode).SelectStored(mode, 0);
         const bool active = word & kInputFrontendActive;
         CheckButton(kFrontendBoxes[i], active ? 1 : 0);
         for (int id : {c.frequency, c.symbolRate, c.input, c.searchMode, kSignalQualityButtons[i]}) EnableItem(id, active);
@@ -159,7 +158,6 @@ bool Karte_Quad_TC_Input_4::Store() {
     for (int i = 0; i < 4; ++i) {
         // These cards know no lock on the identifiers: the bit is never written.
         uint16_t word = static_cast<uint16_t>(s.U16(S::InputOptionWord(i)) & ~kInputLockOnIds);
-        // A stored mode without an entry shows none and stays as stored.
         if (Combo(kSearchModes[i]).GetCurSel() < 0) word = static_cast<uint16_t>((word & ~kSearchModeBits) | storedModes[i]);
         s.SetU16(S::InputOptionWord(i), word);
     }

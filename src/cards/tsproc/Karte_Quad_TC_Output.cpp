@@ -95,9 +95,6 @@ QString StoredName(int output) {
     return Stream().Text(OutputLabel(output));
 }
 
-// Selects the entry of a stored list value; a value outside the list shows no entry.
-void SelectStored(ui::ComboBox& c, int entry) { c.SetCurSel(entry >= 0 && entry < c.GetCount() ? entry : -1); }
-
 }  // namespace
 
 Karte_Quad_TC_Output::Karte_Quad_TC_Output() : cards::CardEditorPage(OutputResource()) {
@@ -197,11 +194,13 @@ void Karte_Quad_TC_Output::ShowOutput(int o) {
     CheckButton(IDC_TCO_ACTIVE[o], active ? 1 : 0);
 
     const size_t b = TcOutput(o);
-    SelectStored(Combo(IDC_TCO_NORM[o]), s.U8(b + O::kNorm));
-    SelectStored(Combo(IDC_TCO_AUDIO_MODE[o]), s.U8(b + O::kAudioMode));
-    SelectStored(Combo(IDC_TCO_DEVIATION[o]), tc::DeviationEntry(t, s.U8(b + O::kAudio1Deviation)));
-    SelectStored(Combo(IDC_TCO_DUAL_DEVIATION[o]), tc::DeviationEntry(t, s.U8(b + O::kAudio2Deviation)));
-    SelectStored(Combo(IDC_TCO_LEVEL[o]), tc::RfLevelEntry(c.U8(kLevelAt[o])));
+    // A code a list lacks shows, and OK stores, what a new output gets.
+    Combo(IDC_TCO_NORM[o]).SelectStored(s.U8(b + O::kNorm), 0);
+    Combo(IDC_TCO_AUDIO_MODE[o]).SelectStored(s.U8(b + O::kAudioMode), tc::kNewAudioMode);
+    const int newDeviation = tc::DeviationEntry(t, tc::kNewDeviation);
+    Combo(IDC_TCO_DEVIATION[o]).SelectStored(tc::DeviationEntry(t, s.U8(b + O::kAudio1Deviation)), newDeviation);
+    Combo(IDC_TCO_DUAL_DEVIATION[o]).SelectStored(tc::DeviationEntry(t, s.U8(b + O::kAudio2Deviation)), newDeviation);
+    Combo(IDC_TCO_LEVEL[o]).SelectStored(tc::RfLevelEntry(c.U8(kLevelAt[o])), tc::RfLevelEntry(0));
 }
 
 void Karte_Quad_TC_Output::ShowOutputStatus() {
@@ -279,7 +278,6 @@ bool Karte_Quad_TC_Output::StoreOutput(int o) {
     if (active) word |= 1;
     s.SetU16(S::OutputFlags(o), word);
 
-    // A list that shows no entry leaves its field as stored.
     if (int i = Combo(IDC_TCO_NORM[o]).GetCurSel(); i >= 0) s.SetU8(b + O::kNorm, static_cast<uint8_t>(i));
     if (int i = Combo(IDC_TCO_AUDIO_MODE[o]).GetCurSel(); i >= 0) s.SetU8(b + O::kAudioMode, static_cast<uint8_t>(i));
     if (auto code = tc::DeviationCode(t, Combo(IDC_TCO_DEVIATION[o]).GetCurSel())) s.SetU8(b + O::kAudio1Deviation, *code);

@@ -93,7 +93,7 @@ void Karte_ServFilter_Input::Refresh() {
             // Whatever is shown as a tuner is what a store writes back.
             SetItemText(c.nameLabel, Rec().Text(NameField(i)));
             ShowSatTuning(*this, i, c.frequency, c.input, c.symbolRate, c.codeRate);
-            Combo(c.searchMode).SetCurSel((word >> 2) & 3);
+            Combo(c.searchMode).SelectStored((word >> 2) & 3, 0);
         }
         const bool active = (word & kInputFrontendActive) && !(i == 1 && splitter);
         CheckButton(kFrontendBoxes[i], active);

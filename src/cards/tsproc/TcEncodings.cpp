@@ -1,7 +1,9 @@
 #include "cards/tsproc/TcEncodings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 #include "bus/XmlSection.h"
 #include "model/ChannelBFollowsA.h"
@@ -189,28 +191,29 @@ void StoreSchedule(CardStreamRecord& r, size_t dateAt, size_t timeAt, const Sche
 
 OsdChoices LoadOsdChoices(CardStreamRecord& r, int output, int type) {
     const size_t t = TcSettings(output);
-    OsdChoices c;
-    if (r.U8(t + T::kOsdSpeed) || r.U8(t + T::kOsdTextColour) || r.U8(t + T::kOsdBackgroundColour)) {
-        c.speed = OsdSpeedEntry(type, r.U8(t + T::kOsdSpeed));
-        c.textColour = r.U8(t + T::kOsdTextColour);
-        c.borderColour = r.U8(t + T::kOsdBorderColour);
-        c.backgroundColour = r.U8(t + T::kOsdBackgroundColour);
-        c.textAlpha = r.U8(t + T::kOsdTextAlpha);
-        c.borderAlpha = r.U8(t + T::kOsdBorderAlpha);
-        c.backgroundAlpha = r.U8(t + T::kOsdBackgroundAlpha);
-        c.lineWidth = r.U8(t + T::kOsdBorderThickness);
-        return c;
+    constexpr size_t kLook[] = {T::kOsdSpeed,     T::kOsdTextColour,   T::kOsdBorderColour,     T::kOsdBackgroundColour,
+                                T::kOsdTextAlpha, T::kOsdBorderAlpha, T::kOsdBackgroundAlpha, T::kOsdBorderThickness};
+    if (std::none_of(std::begin(kLook), std::end(kLook), [&](size_t at) { return r.U8(t + at) != 0; })) {
+        // What the dialog shows is what the card keeps: every default is
+        // stored, so that the next opening and programming have the same.
+        OsdChoices d;
+        d.speed = 1;   // the second entry: "normal", or "langsam" behind "keine" on 202-205
+        d.textColour = 2;
+        d.backgroundColour = 1;
+        d.textAlpha = 4;
+        d.borderAlpha = 4;
+        d.backgroundAlpha = 3;
+        StoreOsdChoices(r, output, type, d);
     }
-    c.speed = 1;   // the second entry: "normal", or "langsam" behind "keine" on 202-205
-    c.textColour = 2;
-    c.borderColour = 0;
-    c.backgroundColour = 1;
-    c.textAlpha = 4;
-    c.borderAlpha = 4;
-    c.backgroundAlpha = 3;
-    c.lineWidth = 0;
-    r.SetU8(t + T::kOsdTextColour, static_cast<uint8_t>(c.textColour));
-    r.SetU8(t + T::kOsdBackgroundColour, static_cast<uint8_t>(c.backgroundColour));
+    OsdChoices c;
+    c.speed = OsdSpeedEntry(type, r.U8(t + T::kOsdSpeed));
+    c.textColour = r.U8(t + T::kOsdTextColour);
+    c.borderColour = r.U8(t + T::kOsdBorderColour);
+    c.backgroundColour = r.U8(t + T::kOsdBackgroundColour);
+    c.textAlpha = r.U8(t + T::kOsdTextAlpha);
+    c.borderAlpha = r.U8(t + T::kOsdBorderAlpha);
+    c.backgroundAlpha = r.U8(t + T::kOsdBackgroundAlpha);
+    c.lineWidth = r.U8(t + T::kOsdBorderThickness);
     return c;
 }
 
@@ -245,9 +248,9 @@ void ApplyOutputDefaults(CardStreamRecord& r) {
     for (int o = 0; o < 4; ++o) {
         const size_t at = TcOutput(o);
         if (r.U8(at + O::kAudioMode) || r.U8(at + O::kAudio1Deviation) || r.U8(at + O::kAudio2Deviation)) continue;
-        r.SetU8(at + O::kAudioMode, 1);
-        r.SetU8(at + O::kAudio1Deviation, 20);
-        r.SetU8(at + O::kAudio2Deviation, 20);
+        r.SetU8(at + O::kAudioMode, kNewAudioMode);
+        r.SetU8(at + O::kAudio1Deviation, kNewDeviation);
+        r.SetU8(at + O::kAudio2Deviation, kNewDeviation);
         const size_t t = TcSettings(o);
         r.SetU32(t + T::kDecoderFlags, r.U32(t + T::kDecoderFlags) | kDecVpsOn | kDecTeletextOn);
         r.SetU16(t + T::kTestLines + 0, 17);

@@ -111,16 +111,17 @@ struct OsdChoices {
     int textAlpha = 0, borderAlpha = 0, backgroundAlpha = 0;
     int lineWidth = 0;
 };
-// A record never set up (speed and both colour bytes 0) shows the defaults:
-// "normal" ("langsam" on 202-205), "weiss" text with "schwarz" border on
-// "grau", solid text and border on 75 %, no border line; the text and
-// background colour bytes are set to those defaults.
+// A record never set up (every byte of the look 0) gets the defaults, all
+// of them stored: "normal" ("langsam" on 202-205), "weiss" text with
+// "schwarz" border on "grau", solid text and border on 75 %, no border line.
 OsdChoices LoadOsdChoices(CardStreamRecord& r, int output, int type);
 void StoreOsdChoices(CardStreamRecord& r, int output, int type, const OsdChoices& c);
 
 // Defaults when the editor opens: the sound carriers of every output whose
 // first carrier distance is 0 (5.5 and 5.7421875 MHz, -13 and -20 dB).
 void ApplySoundCarrierDefaults(CardStreamRecord& r);
+// What a new output gets: "Stereo" and 0 dB (the deviation code).
+inline constexpr uint8_t kNewAudioMode = 1, kNewDeviation = 20;
 // When the output page is created: an output whose audio mode and both
 // deviation codes are 0 gets "Stereo", 0 dB twice and its decoder defaults
 // (VPS and teletext on, test lines 17, 18, 330, 331).

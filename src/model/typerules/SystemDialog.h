@@ -489,4 +489,9 @@ inline constexpr CodeSet kNoCopiedProgramNamesB{{96, 111}, {128, 132}, 162, 196,
 // A change to these types switches outputs 3 and 4 on.
 inline constexpr CodeSet kOutputs34OnAtChange{149, 150, 151, 192, 195, 198, 199, 200, 201, 206};
 
+// These types keep four FM programmes whose audio level a new card holds at
+// 0 dB: the level lists hold codes 22 to 58 only, so a new record's 0 would
+// show no level and be programmed as none.
+inline constexpr CodeSet kFourFmProgrammeLevels{162};
+
 }  // namespace cardtypes::system

@@ -487,6 +487,10 @@ int ComboBox::SetCurSel(int index) {
     return index;
 }
 
+int ComboBox::SelectStored(int index, int fallback) {
+    return SetCurSel(index >= 0 && index < GetCount() ? index : fallback);
+}
+
 QString ComboBox::GetLBText(int index) const {
     QComboBox* c = AsCombo(widget_);
     return index >= 0 && index < c->count() ? c->itemText(index) : QString();

@@ -140,6 +140,12 @@ public:
     int GetCount() const;
     int GetCurSel() const;                      // CB_ERR when nothing is selected
     int SetCurSel(int index);                   // -1 clears; returns index or CB_ERR
+    // Shows the entry that stands for a stored value; a value no entry
+    // stands for (a type change's, a reset's, an older file's) shows
+    // `fallback`, the entry the dialog gives a new card, and OK then stores
+    // that. A list is never empty over a stored value, and never shows one
+    // value while the card keeps another.
+    int SelectStored(int index, int fallback);
     QString GetLBText(int index) const;
     int FindStringExact(const QString& s, int startAfter = -1) const;
     int SelectString(const QString& prefix, int startAfter = -1);   // select by prefix

@@ -1,0 +1,385 @@
+// What a list shows is what the card keeps. Every list of every card
+// editor, and of every dialog behind its buttons, whose place the record
+// layouts name (`ListPlaces*.h`) is planted with a code none of its entries
+// stands for, as a type change, a reset or an older file leaves one: the
+// list must show an entry over it, and OK must store the code of the entry
+// shown, not keep the planted one without a word. Beside it, what a first
+// opening of each editor and of each dialog behind its buttons shows (the
+// defaults it fills into a card never edited) is what the next opening
+// shows, whether the first closed with OK or with Escape: a default shown is
+// a default stored.
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QString>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "CardEditorStates.h"
+#include "DialogStates.h"
+#include "EditorButtons.h"
+#include "FieldWalk.h"
+#include "ListPlaceJudge.h"
+#include "model/Store.h"
+#include "platform/ui/Mnemonics.h"
+#include "resources/SegmentRdsResources.h"
+
+namespace {
+
+using namespace fieldwalk;
+
+// Runs each dialog the editor opens through `atDialog`, with its depth (0:
+// the editor); a dialog left open is closed as Escape closes it.
+class ListDesktop : public AnsweringDesktop {
+public:
+    std::function<void(ui::Dialog&, int)> atDialog;
+
+    int RunModal(ui::Dialog& dlg) override {
+        const int depth = depth_++;
+        dlg.CreateForModal();
+        QCoreApplication::sendPostedEvents();
+        ShowEveryTab(dlg);
+        if (atDialog && dlg.IsModalRunning()) atDialog(dlg, depth);
+        --depth_;
+        const bool stored = !dlg.IsModalRunning();
+        if (dlg.IsModalRunning()) Escape(dlg);
+        return stored ? ui::IDOK : ui::IDCANCEL;
+    }
+
+    static void Escape(ui::Dialog& dlg) {
+        dlg.OnCloseRequest();
+        QCoreApplication::sendPostedEvents();
+        if (dlg.IsModalRunning()) dlg.EndDialog(ui::IDCANCEL);
+    }
+
+    // OK as the user presses it; the box that refused it, if it did.
+    std::optional<QString> Ok(ui::Dialog& dlg) {
+        boxes.clear();
+        if (ui::Control* ok = dlg.Item(ui::IDOK)) static_cast<ui::Button*>(ok)->Click();
+        else dlg.OnOK();
+        QCoreApplication::sendPostedEvents();
+        if (!dlg.IsModalRunning()) return std::nullopt;
+        return boxes.empty() ? QStringLiteral("(no message)") : boxes.back();
+    }
+
+private:
+    int depth_ = 0;
+};
+
+class ListOverStoredValue : public FieldWalkBase, public ::testing::WithParamInterface<CardCase> {
+protected:
+    // The card in slot 1 as the walks plan it, every byte of it new, its
+    // output on `channel` by name.
+    void PlanCard(const char* channel = "K 21") {
+        const CardCase c = GetParam();
+        Card(0, 0).Clear();
+        CardStream(0, 0).Clear();
+        Plan(0, 0, c.type, c.variant).SetAnsi(CardRecord::kOutputChannel, channel);
+        shelltest::SetCardOptions(c.options);
+        shelltest::GiveOutputsDropFilters(c.type);
+    }
+
+    std::string Subject() const {
+        const CardCase c = GetParam();
+        return "type " + std::to_string(c.type) + " options " + std::to_string(c.options);
+    }
+
+    // The editor opened on the card in slot 1; `atDialog` runs in it and in
+    // each dialog its buttons open.
+    void OpenEditor() {
+        ResetCardFlags();
+        dlg.OpenCardEditor(1);
+        ResetCardFlags();
+    }
+
+    static std::string ButtonName(const EditorButton& b) {
+        return "button \"" + ui::WithoutMnemonics(b.caption).toStdString() + "\"" +
+               (b.page >= 0 ? " on page " + std::to_string(b.page) : std::string());
+    }
+};
+
+// Lists not yet brought under the rule, each with why it stands here: a
+// list left off this table that shows no entry over a code it lacks, or
+// keeps that code on OK, fails.
+struct NotYetUnderTheRule {
+    std::vector<int> types;
+    int list;
+    const char* why;
+};
+const NotYetUnderTheRule kNotYetUnderTheRule[] = {
+    {{81, 102, 162, 218, 219}, IDC_RDS_COUNTRY,
+     "the country is a part of the PI code, which the PI field shows and the dialog stores as stored; the list shows its "
+     "first country over a country 0 the PI holds: not yet under the rule"},
+    {{88}, 1263, "the four-output analogue twin's channel B rows: channel B's logic is reworked beside this"},
+    {{88}, 1424, "the four-output analogue twin's output channel list: channel B's logic is reworked beside this"},
+    {{193, 194, 248}, 1790, "the routers' NIT repetition list: not yet under the rule"},
+    {{248}, 1911, "the tuner kind chooses the editor's layout, which is built anew when it changes: not yet under the rule"},
+};
+
+const NotYetUnderTheRule* NotYet(int type, int list) {
+    for (const NotYetUnderTheRule& n : kNotYetUnderTheRule)
+        if (n.list == list && std::count(n.types.begin(), n.types.end(), type)) return &n;
+    return nullptr;
+}
+
+// A list as the dialog shows it, known again in the dialog opened anew.
+std::string ListKey(const std::string& dialog, ui::Dialog& d, QComboBox* list) {
+    std::string key = dialog + ", list " + std::to_string(ControlIdOf(list));
+    for (const QString& tab : TabsOf(d.Widget(), list)) key += " \"" + tab.toStdString() + "\"";
+    return key;
+}
+
+// Every list a dialog shows and the walks hold to a place: the places, and
+// the code planted there (none of the entries' codes).
+struct Planted {
+    std::vector<const ListPlace*> places;
+    int code = 0;
+    int list = 0;
+};
+
+uint32_t ValueAt(const std::vector<uint8_t>& bytes, size_t offset, int shift, int width) {
+    uint32_t value = 0;
+    const size_t span = size_t(shift + width + 7) / 8;
+    for (size_t b = 0; b < span && offset + b < bytes.size(); ++b) value |= uint32_t(bytes[offset + b]) << (8 * b);
+    return (value >> shift) & ((1u << width) - 1);
+}
+
+void PlantAt(Kept record, size_t offset, int shift, int width, int code) {
+    const size_t span = size_t(shift + width + 7) / 8;
+    const uint32_t mask = ((1u << width) - 1) << shift;
+    for (size_t b = 0; b < span; ++b) {
+        const auto bits = uint8_t(mask >> (8 * b));
+        const auto value = uint8_t((uint32_t(code) << shift) >> (8 * b));
+        if (record == Kept::Card) {
+            CardRecord& r = Card(0, 0);
+            r.SetU8(offset + b, uint8_t((r.U8(offset + b) & ~bits) | (value & bits)));
+        } else {
+            CardStreamRecord& r = CardStream(0, 0);
+            r.SetU8(offset + b, uint8_t((r.U8(offset + b) & ~bits) | (value & bits)));
+        }
+    }
+}
+
+std::vector<size_t> OffsetsOf(const ListPlace& p) {
+    std::vector<size_t> at{p.offset};
+    at.insert(at.end(), p.orAt.begin(), p.orAt.end());
+    return at;
+}
+
+// Each list of the editor and of the dialogs behind its buttons that keeps
+// its entry at a place of the card's records, planted there with a code no
+// entry stands for, shows an entry; OK stores the code of the entry shown.
+TEST_P(ListOverStoredValue, EveryListShowsAnEntryOverACodeItLacksAndOkStoresIt) {
+    const CardCase c = GetParam();
+    Open();
+    PlanCard();
+    ListDesktop desk;
+    std::map<std::string, Planted> planted;
+    std::vector<EditorButton> buttons;
+    std::string dialog;
+    bool reached = false;
+    // What each dialog shows of the card as planned: its lists and their places.
+    const auto find = [&](ui::Dialog& d) {
+        for (const ListShown& l : ListsOf(d)) {
+            if (l.editable || l.entries.size() < 2) continue;
+            Planted p;
+            for (const ListPlace* place : PlacesOf(c.type, l))
+                if (place->record == Kept::Card || place->record == Kept::Stream) p.places.push_back(place);
+            if (p.places.empty()) continue;
+            const int width = p.places.front()->width;
+            std::set<int> codes;
+            for (const QString& e : l.entries)
+                if (const std::optional<int> code = p.places.front()->code(e.trimmed())) codes.insert(*code & ((1 << width) - 1));
+            // 0, what a new record holds, where no entry stands for it; else
+            // the highest code the bits hold that none stands for.
+            std::optional<int> code;
+            if (!codes.count(0)) code = 0;
+            for (int v = (1 << width) - 1; v > 0 && !code; --v)
+                if (!codes.count(v)) code = v;
+            if (!code) continue;
+            p.code = *code;
+            p.list = l.at.id;
+            auto* list = qobject_cast<QComboBox*>(WidgetAt(d.Widget(), l.at.path));
+            if (list) planted[ListKey(dialog, d, list)] = p;
+        }
+    };
+    desk.atDialog = [&](ui::Dialog& d, int depth) {
+        if (depth == 0) {
+            reached = true;
+            dialog = "the editor";
+            find(d);
+            buttons = ButtonsOf(d);
+            for (const EditorButton& b : buttons) {
+                dialog = ButtonName(b);
+                Press(d, b);
+            }
+        } else if (depth == 1) {
+            find(d);
+        }
+    };
+    OpenEditor();
+    ASSERT_TRUE(reached) << Subject() << ": the editor is not reached";
+
+    // The card planned anew, every list's place planted.
+    PlanCard();
+    for (const auto& [key, p] : planted)
+        for (const ListPlace* place : p.places)
+            for (size_t at : OffsetsOf(*place)) PlantAt(place->record, at, place->shift, place->width, p.code);
+    std::map<std::string, QString> shown;
+    std::vector<std::string> problems;
+    std::map<int, std::vector<std::string>> faults;   // by list
+    const auto judge = [&](ui::Dialog& d) {
+        for (QComboBox* list : d.Widget()->findChildren<QComboBox*>()) {
+            const std::string key = ListKey(dialog, d, list);
+            const auto it = planted.find(key);
+            if (it == planted.end() || list->count() == 0) continue;
+            if (list->currentIndex() < 0)
+                faults[it->second.list].push_back(key + ": shows no entry over the stored code " + std::to_string(it->second.code));
+            else
+                shown[key] = list->currentText().trimmed();
+        }
+    };
+    desk.atDialog = [&](ui::Dialog& d, int depth) {
+        if (depth == 0) {
+            dialog = "the editor";
+            judge(d);
+            for (const EditorButton& b : buttons) {
+                dialog = ButtonName(b);
+                Press(d, b);
+            }
+            dialog = "the editor";
+            if (const std::optional<QString> refused = desk.Ok(d))
+                problems.push_back(dialog + ": OK refused: " + refused->toStdString());
+        } else if (depth == 1) {
+            judge(d);
+            if (const std::optional<QString> refused = desk.Ok(d))
+                problems.push_back(dialog + ": OK refused: " + refused->toStdString());
+        }
+    };
+    OpenEditor();
+    const KeptRecords kept = RecordsOfTheWalkedCard();
+    for (const auto& [key, text] : shown) {
+        const Planted& p = planted.at(key);
+        bool elsewhere = false, holds = false;
+        std::optional<int> code;
+        std::string held;
+        for (const ListPlace* place : p.places) {
+            for (const char* e : place->elsewhere) elsewhere = elsewhere || text == QString::fromUtf8(e);
+            const std::optional<int> c2 = place->code(text);
+            if (!c2) continue;
+            code = *c2 & ((1 << place->width) - 1);
+            for (size_t at : OffsetsOf(*place)) {
+                const uint32_t v = ValueAt(BytesKept(kept, place->record), at, place->shift, place->width);
+                holds = holds || int(v) == *code;
+                held += (held.empty() ? "" : ", ") + std::to_string(v);
+            }
+        }
+        if (elsewhere || !code || holds) continue;
+        faults[p.list].push_back(key + ": shows \"" + text.toStdString() + "\" (code " + std::to_string(*code) + ") over the stored code " +
+                           std::to_string(p.code) + ", and OK left " + held);
+    }
+    for (const auto& [list, told] : faults)
+        if (!NotYet(c.type, list)) problems.insert(problems.end(), told.begin(), told.end());
+    for (const std::string& p : problems) ADD_FAILURE() << Subject() << ", " << p;
+    std::cout << Subject() << ": " << planted.size() << " lists planted, " << shown.size() << " shown\n";
+}
+
+// Controls whose second opening shows otherwise for a rule not yet brought
+// under this one, each with why it stands here; any other control that
+// does fails.
+struct ShownOtherwise {
+    std::vector<int> types;
+    int control;
+    const char* why;
+};
+const ShownOtherwise kShownOtherwise[] = {
+    {{80, 83, 85, 87, 88}, 1262, "channel B's frequency beside a free channel A: channel B's rule is reworked beside this"},
+    {{88}, 1424, "the four-output analogue twin's output channel list: channel B's rule is reworked beside this"},
+    {{112, 115, 116}, 1218, "channel B placed 8 MHz above channel A on OK: channel B's rule is reworked beside this"},
+    {{160, 161}, 1843, "channel B's frequency greyed until OK: channel B's rule is reworked beside this"},
+    {{228, 229}, 1286, "channel B's frequency greyed until OK: channel B's rule is reworked beside this"},
+    {{122, 144, 145, 146, 147, 148, 208}, 1688,
+     "OK names a transponder without a name (\"TP_1_1_A\"), which the store's check of the output rate reads: reworked "
+     "beside this"},
+    {{154, 155, 156, 196, 249, 250, 251, 252}, 2408, "OK names a transponder without a name (\"TP_1_1_A\"): not yet under the rule"},
+    {{154, 155, 156, 196, 249, 250, 251, 252}, 2416, "OK names a transponder without a name (\"TP_1_1_B\"): not yet under the rule"},
+    {{81, 102, 162, 218, 219}, 1496, "an empty RDS name is stored as eight spaces on OK: not yet under the rule"},
+};
+
+bool ShownOtherwiseByRule(int type, const std::string& where) {
+    for (const ShownOtherwise& o : kShownOtherwise) {
+        const std::string end = "control " + std::to_string(o.control);
+        if (std::count(o.types.begin(), o.types.end(), type) && where.size() >= end.size() &&
+            where.compare(where.size() - end.size(), end.size(), end) == 0)
+            return true;
+    }
+    return false;
+}
+
+// What the editor and each dialog behind its buttons show on a card never
+// edited is what they show when opened again: the dialogs closed with OK,
+// or with Escape and the editor with OK.
+TEST_P(ListOverStoredValue, AFirstOpeningsDefaultsAreShownAgainAfterOkAndAfterEscape) {
+    Open();
+    for (const bool ok : {true, false}) {
+        // A free output: a channel named without its frequency is freed
+        // by the editor's first store, which is another rule's.
+        PlanCard("frei");
+        ListDesktop desk;
+        std::vector<EditorButton> buttons;
+        std::map<std::string, std::map<std::string, QString>> seen[2];
+        int opening = 0;
+        std::string dialog;
+        std::vector<std::string> problems;
+        // The dialogs behind the buttons closed with OK or with Escape; the
+        // editor with OK, which keeps what they left in the card.
+        const auto close = [&](ui::Dialog& d, bool escape) {
+            if (escape) return ListDesktop::Escape(d);
+            if (const std::optional<QString> refused = desk.Ok(d))
+                problems.push_back(dialog + ": OK refused: " + refused->toStdString());
+        };
+        desk.atDialog = [&](ui::Dialog& d, int depth) {
+            if (depth == 0) {
+                if (opening == 0) buttons = ButtonsOf(d);
+                for (const EditorButton& b : buttons) {
+                    dialog = ButtonName(b);
+                    Press(d, b);
+                }
+                dialog = "the editor";
+                seen[opening][dialog] = ShownEverywhere(d);
+                close(d, false);
+            } else if (depth == 1) {
+                seen[opening][dialog] = ShownEverywhere(d);
+                close(d, !ok);
+            }
+        };
+        OpenEditor();
+        ASSERT_TRUE(seen[0].count("the editor")) << Subject() << ": the editor is not reached";
+        opening = 1;
+        OpenEditor();
+        for (const auto& [name, first] : seen[0]) {
+            const auto again = seen[1].find(name);
+            if (again == seen[1].end()) {
+                problems.push_back(name + ": not opened again");
+                continue;
+            }
+            for (const auto& [where, text] : first)
+                if (const auto it = again->second.find(where);
+                    it != again->second.end() && it->second != text && !ShownOtherwiseByRule(GetParam().type, where))
+                    problems.push_back(name + ", " + where + ": \"" + text.toStdString() + "\" first, then \"" +
+                                       it->second.toStdString() + "\"");
+        }
+        for (const std::string& p : problems) ADD_FAILURE() << Subject() << (ok ? " after OK, " : " after Escape, ") << p;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cards, ListOverStoredValue, ::testing::ValuesIn(EveryCardType()), CardCaseName);
+
+}  // namespace
