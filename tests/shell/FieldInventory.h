@@ -585,6 +585,9 @@ inline const std::vector<RedrawnOnShowing> kRedrawnOnShowing = {
      "a pair's raster is read from the distance of its two outputs as the page is shown"},
     {{"Karte_Quad_R_Sheet"}, {}, "", "Ausgangsparameter", {1242}, "",
      "the outputs' raster is read from the distance of outputs A and B as the page is shown"},
+    {{"Karte_D_Twin4_Sheet"}, {}, "", "Barker-Funktion", {1417}, "",
+     "a measurement that ends names its button \"Messung starten\", without the mnemonic of the caption the page "
+     "opens with"},
     {{"Karte_Quad_R_Sheet"}, {}, "", "", {1883}, "",
      "the NIT PID is output A's: storing output A's page writes it into every other output, which shows it greyed"},
 };

@@ -1667,9 +1667,6 @@ struct OpenOnReopening {
     const char* fault;
 };
 const OpenOnReopening kOpenOnReopening[] = {
-    {"Karte_DVB_PAL_Twin_Sheet", {}, 1320,
-     "the second audio list: an audio mode chosen greys it unless the mode is above 4 and the programme lists "
-     "were read, while the editor opening draws it open whatever the mode"},
     {"Karte_D_TWIN_Sheet", {124}, 1227,
      "the channel raster chosen on channel A comes back as \"8,00\", the distance of channels A and B the page "
      "reads it from as it opens"},
