@@ -466,32 +466,50 @@ inline std::map<std::string, ControlSeen> ControlsInView(ui::Dialog& dlg) {
     return out;
 }
 
+// The controls two views of a page show otherwise, each with what it
+// showed in the first and in the second (null: nothing there).
+struct SeenOtherwise {
+    std::string where;
+    const ControlSeen* then;
+    const ControlSeen* again;
+};
+inline std::vector<SeenOtherwise> SeenOtherwiseIn(const std::map<std::string, ControlSeen>& before,
+                                                  const std::map<std::string, ControlSeen>& after) {
+    std::vector<SeenOtherwise> out;
+    for (const auto& [where, then] : before)
+        if (const auto it = after.find(where); it == after.end() || !then.Alike(it->second))
+            out.push_back({where, &then, it == after.end() ? nullptr : &it->second});
+    for (const auto& [where, again] : after)
+        if (!before.count(where)) out.push_back({where, nullptr, &again});
+    return out;
+}
+
+// Each control a page shows otherwise once `how` ("once its page was left
+// and shown again") is a problem of the walk (told once), but where a rule
+// has the page drawn anew as it is shown (`kRedrawnOnShowing`).
+inline void TellSeenOtherwise(std::vector<std::string>& problems, int cardType, const std::string& dialog, const std::string& what,
+                              const QString& entryChosen, const std::map<std::string, ControlSeen>& before,
+                              const std::map<std::string, ControlSeen>& after, const std::string& how) {
+    for (const SeenOtherwise& s : SeenOtherwiseIn(before, after)) {
+        if (RedrawnOnShowingRule(cardType, dialog, s.where, entryChosen.trimmed().toStdString())) continue;
+        const auto told = [](const ControlSeen* seen) { return seen ? seen->Told().toStdString() : std::string("nothing"); };
+        const std::string problem = (cardType ? "type " + std::to_string(cardType) + ", " : std::string()) + dialog + ", " +
+                                    s.where + ": " + what + " made it show " + told(s.then) + ", and " + how + " it showed " +
+                                    told(s.again);
+        if (std::find(problems.begin(), problems.end(), problem) == problems.end()) problems.push_back(problem);
+    }
+}
+
 // What a choice did to the page it was made on is what the page shows once
 // it is left and shown again: showing a page draws it from what was stored,
 // so a handler that stores and does not draw what it stored shows the user
-// one thing and keeps another. Each difference is a problem of the walk
-// (told once), but where a rule has the page drawn anew as it is shown
-// (`kRedrawnOnShowing`).
+// one thing and keeps another.
 inline void JudgeShownAgain(ui::Dialog& dlg, const Choice& c, const QString& entryChosen,
                             const std::map<std::string, ControlSeen>& before) {
     auto* walk = dynamic_cast<WalkDesktop*>(&ui::desktop());
     if (!walk || !dlg.IsModalRunning() || !dlg.Widget()) return;
-    const std::map<std::string, ControlSeen> after = ControlsInView(dlg);
-    const std::string dialog = dlg.Widget()->windowTitle().toStdString();
-    const auto tell = [&](const std::string& where, const ControlSeen* then, const ControlSeen* again) {
-        if (RedrawnOnShowingRule(walk->cardType, dialog, where, entryChosen.trimmed().toStdString())) return;
-        const auto told = [](const ControlSeen* s) { return s ? s->Told().toStdString() : std::string("nothing"); };
-        const std::string problem = (walk->cardType ? "type " + std::to_string(walk->cardType) + ", " : std::string()) + dialog +
-                                    ", " + where + ": " + c.what + " made it show " + told(then) +
-                                    ", and once its page was left and shown again it showed " + told(again);
-        if (std::find(walk->problems.begin(), walk->problems.end(), problem) == walk->problems.end())
-            walk->problems.push_back(problem);
-    };
-    for (const auto& [where, then] : before)
-        if (const auto it = after.find(where); it == after.end() || !then.Alike(it->second))
-            tell(where, &then, it == after.end() ? nullptr : &it->second);
-    for (const auto& [where, again] : after)
-        if (!before.count(where)) tell(where, nullptr, &again);
+    TellSeenOtherwise(walk->problems, walk->cardType, dlg.Widget()->windowTitle().toStdString(), c.what, entryChosen, before,
+                      ControlsInView(dlg), "once its page was left and shown again");
 }
 
 // Makes the choice in the open dialog as the user does; with `lookThrough`,

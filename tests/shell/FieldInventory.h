@@ -538,13 +538,16 @@ inline const std::vector<Unjudged> kUnjudged = {
 
 // The controls a page draws anew from the card as it is shown, by the
 // program's rule, so that what a choice showed there may differ once the
-// page was left and shown again: by the card editor's class ("" for any)
-// and card types (none: every type of the editor, or every type where no
-// editor is named; 0: the dialogs of the menus and of the planning window), a part of the dialog's caption, a tab
-// that shows the control ("" for any), the controls' ids and the entry of a
-// list whose choice the rule answers ("" for any choice).
+// page was left and shown again, or once stored and the editor opened
+// anew: by the card editors' classes the rule is about (none: the dialogs
+// of the menus and of the planning window) and card types (none: every type
+// of the editors), a part of the dialog's caption, a tab that shows the
+// control ("" for any), the controls' ids and the entry of a list whose
+// choice the rule answers ("" for any choice). An id names another control
+// on another editor (a router's ASI tick has the id of a quad output's
+// channel list), so each rule holds on its own editors only.
 struct RedrawnOnShowing {
-    const char* editor;
+    std::vector<const char*> editors;
     std::vector<int> types;
     const char* dialog;
     const char* tab;
@@ -555,7 +558,9 @@ struct RedrawnOnShowing {
     // `entryChosen`: the text of the list entry chosen (empty for a box or button).
     bool Holds(int type, const std::string& dialogName, const std::string& where, const std::string& entryChosen) const {
         const planning::CardEditorClass* e = type ? planning::CardEditorClassOf(type) : nullptr;
-        if (*editor && (!e || std::string(e->name) != editor)) return false;
+        if (editors.empty() ? e != nullptr
+                            : !e || std::none_of(editors.begin(), editors.end(), [e](const char* name) { return std::string(e->name) == name; }))
+            return false;
         if (!types.empty() && !std::count(types.begin(), types.end(), type)) return false;
         if (dialogName.find(dialog) == std::string::npos) return false;
         if (*entry && entryChosen != entry) return false;
@@ -568,12 +573,23 @@ struct RedrawnOnShowing {
     }
 };
 inline const std::vector<RedrawnOnShowing> kRedrawnOnShowing = {
-    {"", {}, "", "Ausgangsparameter", {1216, 1229, 1230, 1232, 1218, 1224, 1236, 1237}, "frei",
+    {{"Karte_Quad_SF_Sheet", "Karte_Quad_TC_Sheet"}, {}, "", "Ausgangsparameter", {1216, 1229, 1230, 1232, 1218, 1224, 1236, 1237}, "frei",
      "an output's channel is named by its frequency as it is stored: \"frei\" chosen over a channel keeps the "
      "channel's centre, which the page shows again as that channel, its frequency greyed"},
-    {"", {}, "", "Ausgangsparameter", {1242, 1243}, "",
+    {{"Karte_Quad_R_Sheet", "Karte_Router_Sheet"}, {}, "", "Ausgangsparameter", {1216, 1229, 1218, 1224}, "frei",
+     "an output's channel is named by its frequency as it is stored: \"frei\" chosen over a channel keeps the "
+     "channel's centre, which the page shows again as that channel, its frequency greyed"},
+    {{"Karte_A_TWIN_Sheet"}, {}, "", "", {1424, 1262}, "frei",
+     "an analogue output's channel is named by its frequency as it is stored: \"frei\" chosen over a channel keeps "
+     "the channel's vision carrier, which the page shows again as that channel, its frequency greyed"},
+    {{"Karte_Quad_SF_Sheet"}, {}, "", "Ausgangsparameter", {1242, 1243}, "",
      "a pair's raster is read from the distance of its two outputs as the page is shown"},
-    {"Karte_Quad_R_Sheet", {}, "", "", {1883}, "",
+    {{"Karte_Quad_R_Sheet"}, {}, "", "Ausgangsparameter", {1242}, "",
+     "the outputs' raster is read from the distance of outputs A and B as the page is shown"},
+    {{"Karte_D_Twin4_Sheet"}, {}, "", "Barker-Funktion", {1417}, "",
+     "a measurement that ends names its button \"Messung starten\", without the mnemonic of the caption the page "
+     "opens with"},
+    {{"Karte_Quad_R_Sheet"}, {}, "", "", {1883}, "",
      "the NIT PID is output A's: storing output A's page writes it into every other output, which shows it greyed"},
 };
 inline const RedrawnOnShowing* RedrawnOnShowingRule(int type, const std::string& dialogName, const std::string& where,

@@ -34,6 +34,8 @@
 // opens is not reached, a choice cannot be made again, or a round ends
 // with the dialog open and nothing said why.
 #include <QComboBox>
+#include <QPushButton>
+#include <QTabBar>
 #include <QDir>
 #include <QFile>
 #include <QString>
@@ -1624,6 +1626,344 @@ TEST_P(CardStateFieldWalk, EveryStateThatEnablesANumberFieldShowsBackWhatWasType
 }
 
 INSTANTIATE_TEST_SUITE_P(Cards, CardStateFieldWalk, ::testing::ValuesIn(StateCases()), StateCaseName);
+
+// ---- The page a choice leaves, against the editor opened anew ----------------------
+
+// The walked editor at each of its openings: the first makes the choices and
+// stores with OK, the next (the program's own, where the editor reopens
+// itself, or the walk's) shows the page again. Every dialog the editor opens
+// meanwhile is cancelled; the boxes are answered as the walks answer them.
+// The editor's ticks run once as it opens, on the page it opens at (a twin
+// receiver derives channel B from channel A there).
+class ReopeningDesktop : public AnsweringDesktop {
+public:
+    int RunModal(ui::Dialog& dlg) override {
+        if (depth_ > 0 || !atOpening) return ui::IDCANCEL;
+        ++depth_;
+        dlg.CreateForModal();
+        QCoreApplication::sendPostedEvents();
+        // The ticks of the editor as it opens, on its first page, as the user looks at it.
+        TickPages(dlg);
+        ShowEveryTab(dlg);
+        const int result = atOpening(dlg, openings++);
+        --depth_;
+        if (dlg.IsModalRunning()) dlg.EndDialog(ui::IDCANCEL);
+        return result;
+    }
+    std::function<int(ui::Dialog&, int)> atOpening;
+    int openings = 0;
+
+private:
+    int depth_ = 0;
+};
+
+// Faults this walk found that are not mended yet, by editor, card types
+// (none: every type of the editor) and control: the walk names them each
+// time and does not fail on them.
+struct OpenOnReopening {
+    const char* editor;
+    std::vector<int> types;
+    int control;
+    const char* fault;
+};
+const OpenOnReopening kOpenOnReopening[] = {
+    {"Karte_D_TWIN_Sheet", {124}, 1227,
+     "the channel raster chosen on channel A comes back as \"8,00\", the distance of channels A and B the page "
+     "reads it from as it opens"},
+};
+bool OpenFaultAt(int type, const std::string& where) {
+    const planning::CardEditorClass* editor = planning::CardEditorClassOf(type);
+    for (const OpenOnReopening& o : kOpenOnReopening) {
+        const std::string control = "control " + std::to_string(o.control);
+        const size_t at = where.find(control);
+        if (editor && std::string(editor->name) == o.editor && (o.types.empty() || std::count(o.types.begin(), o.types.end(), type)) &&
+            at != std::string::npos && (at + control.size() == where.size() || where[at + control.size()] == ' '))
+            return true;
+    }
+    return false;
+}
+
+// A control as the choices deeper down know it: its id and tabs, its place where it has no id.
+std::string ControlKey(const Choice& c) {
+    std::string key = std::to_string(c.id);
+    for (const QString& t : c.tabs) key += "|" + t.toStdString();
+    if (c.id == 0)
+        for (int i : c.path) key += "/" + std::to_string(i);
+    return key;
+}
+
+// The tabs shown, each tab bar in view by the title of its current tab, the outer first.
+std::vector<QString> TabsInView(ui::Dialog& d) {
+    QWidget* root = d.Widget();
+    std::vector<std::pair<int, QString>> shown;
+    for (QTabBar* tabs : root->findChildren<QTabBar*>()) {
+        if (!tabs->isVisibleTo(root) || tabs->currentIndex() < 0) continue;
+        int depth = 0;
+        for (const QWidget* w = tabs; w && w != root; w = w->parentWidget()) ++depth;
+        shown.emplace_back(depth, tabs->tabText(tabs->currentIndex()));
+    }
+    std::stable_sort(shown.begin(), shown.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<QString> out;
+    for (const auto& [depth, title] : shown) out.push_back(title);
+    return out;
+}
+
+// Shows those tabs again, the outer first, as the user clicks them.
+void ShowTabsTitled(ui::Dialog& d, const std::vector<QString>& titles) {
+    for (const QString& title : titles)
+        for (QTabBar* tabs : d.Widget()->findChildren<QTabBar*>()) {
+            if (!tabs->isVisibleTo(d.Widget())) continue;
+            int index = -1;
+            for (int t = 0; t < tabs->count() && index < 0; ++t)
+                if (tabs->tabText(t) == title) index = t;
+            if (index < 0) continue;
+            if (tabs->currentIndex() != index) ClickTab(tabs, index);
+            QCoreApplication::sendPostedEvents();
+            break;
+        }
+}
+
+// What the user sees of the controls in view: of one its page hides, only that.
+std::map<std::string, ControlSeen> SeenInView(ui::Dialog& d) {
+    std::map<std::string, ControlSeen> out = ControlsInView(d);
+    for (auto& [where, seen] : out)
+        if (seen.hidden) seen = {"a hidden control", QString(), false, true};
+    return out;
+}
+
+// A button that programs, reads or restarts the card, or reads its log: it
+// acts on the head end, and what it reads replaces the card's record.
+bool TransfersTheCard(const QString& caption) {
+    const QString c = ui::WithoutMnemonics(caption);
+    return c.contains(QStringLiteral("rogrammier")) || c.contains(QStringLiteral("auslesen")) ||
+           c.contains(QStringLiteral("neu starten")) || c.contains(QStringLiteral("Logbuch"));
+}
+
+// Everything the user does on the open editor: each choice it offers
+// (`ChoicesOf`), each entry of a list the user may type into as well, and
+// each push button that acts on the editor (a search, a measurement, a scan,
+// "Löschen", "RDS-Namen"; a dialog it opens is cancelled), but those that
+// close it or transfer the card.
+std::vector<Choice> OffersOf(ui::Dialog& d) {
+    std::vector<Choice> out = ChoicesOf(d);
+    QWidget* root = d.Widget();
+    // A list's entry known by its text as well: another choice may refill the list.
+    for (Choice& c : out)
+        if (auto* list = qobject_cast<QComboBox*>(c.entry >= 0 ? WidgetAt(root, c.path) : nullptr)) c.entryText = list->itemText(c.entry);
+    ControlIds ids;
+    for (QWidget* w : root->findChildren<QWidget*>()) {
+        if (!w->isEnabled() || !HostTemplate(w->parentWidget()) || !ShownWithItsTabs(root, w)) continue;
+        const int id = ids.Of(w);
+        if (auto* list = qobject_cast<QComboBox*>(w); list && list->isEditable()) {
+            for (int e : EntriesTried(list->count()))
+                if (list->itemText(e) != list->currentText())
+                    out.push_back({PathOf(root, w), e, true, id,
+                                   "choosing \"" + list->itemText(e).toStdString() + "\" in list " + std::to_string(id),
+                                   TabsOf(root, w), false, list->currentIndex(), list->itemText(e)});
+        } else if (auto* b = qobject_cast<QPushButton*>(w); b && !b->isCheckable() && !IsBaseSwitch(b) && id != ui::IDOK &&
+                                                         id != ui::IDCANCEL && !shelltest::ClosesTheDialog(ui::WithoutMnemonics(b->text())) &&
+                                                         !TransfersTheCard(b->text())) {
+            out.push_back({PathOf(root, w), -1, true, id, "pressing \"" + ui::WithoutMnemonics(b->text()).toStdString() + "\"",
+                           TabsOf(root, w)});
+        }
+    }
+    return out;
+}
+
+// What the user sees after a choice is what the card keeps: each choice the
+// editor offers (and the choices a choice newly offers, three deep) is made,
+// the editor stored with OK, and the editor opened anew on the stored card
+// shows the choice's page: greyed, hidden, text, tick, chosen entry and
+// caption as they stood after the choice. A page that draws itself only as
+// its editor opens shows alike whenever it is left and shown again; here a
+// tick whose effect waits for the next opening shows otherwise.
+class ReopenedPageWalk : public StateWalk, public ::testing::WithParamInterface<CardCase> {
+protected:
+    ReopenedPageWalk() : extended_(g_extendedFunctions) {}
+    ~ReopenedPageWalk() override { g_extendedFunctions = extended_; }
+
+    // The card as planned, put back before each try: its records, the
+    // unit's own data, and the planning window's rows drawn from them (the
+    // editor's opening takes the rows' texts into the card).
+    void KeepTheCard() {
+        card_ = std::make_unique<CardRecord>(Card(0, 0));
+        stream_ = std::make_unique<CardStreamRecord>(CardStream(0, 0));
+        header_ = std::make_unique<UnitHeader>(g_units[0].header);
+    }
+    void CardBack() {
+        Card(0, 0) = *card_;
+        CardStream(0, 0).CopyFrom(*stream_);
+        g_units[0].header = *header_;
+        ProgramSettingsBack();
+        ResetCardFlags();
+        dlg.RefreshUnitView();
+    }
+
+    // The choices made one after the other, stored, and the last one's page
+    // judged in the editor opened anew. Returns the choices the last one
+    // newly offers (a list at one entry), with `deeper`.
+    std::vector<Choice> Try(ReopeningDesktop& desk, const std::vector<Choice>& steps, bool deeper) {
+        CardBack();
+        const Choice& last = steps.back();
+        std::string what;
+        for (const Choice& c : steps) what += (what.empty() ? "" : " then ") + c.what;
+        std::vector<Choice> newly;
+        std::map<std::string, ControlSeen> then;
+        std::vector<QString> tabs;
+        std::string dialog;
+        QString entry;
+        bool stored = false;
+        desk.openings = 0;
+        desk.atOpening = [&](ui::Dialog& d, int opening) {
+            if (opening == 0) {
+                std::set<std::string> offered;
+                for (size_t k = 0; k < steps.size(); ++k) {
+                    if (k + 1 == steps.size() && deeper)
+                        for (const Choice& o : OffersOf(d)) offered.insert(ControlKey(o));
+                    if (MakeChoice(d, steps[k], false) != Made::Yes) return ui::IDCANCEL;
+                }
+                if (!d.IsModalRunning() || !d.Widget()) return ui::IDCANCEL;
+                if (deeper) {
+                    std::set<std::string> taken;
+                    for (const Choice& o : OffersOf(d))
+                        if (!offered.count(ControlKey(o)) && taken.insert(ControlKey(o)).second) newly.push_back(o);
+                }
+                if (auto* list = qobject_cast<QComboBox*>(ControlOf(d.Widget(), last)); list && last.entry >= 0)
+                    entry = list->currentText();
+                tabs = TabsInView(d);
+                then = SeenInView(d);
+                dialog = d.Widget()->windowTitle().toStdString();
+                desk.boxes.clear();
+                if (ui::Control* ok = d.Item(ui::IDOK)) static_cast<ui::Button*>(ok)->Click();
+                else d.OnOK();
+                QCoreApplication::sendPostedEvents();
+                stored = !d.IsModalRunning();
+                if (!stored)
+                    std::cout << subject_ << ", " << what << ": OK refused ("
+                              << (desk.boxes.empty() ? std::string("no message") : desk.boxes.back().toStdString()) << ")\n";
+                return stored ? ui::IDOK : ui::IDCANCEL;
+            }
+            if (opening != 1 || !stored) return ui::IDCANCEL;
+            ShowTabsTitled(d, tabs);
+            if (TabsInView(d) != tabs) {
+                problems_.push_back(subject_ + ", " + what + ": stored with OK, the editor opened anew shows its page no more");
+                return ui::IDCANCEL;
+            }
+            TickPages(d);
+            std::map<std::string, ControlSeen> again = SeenInView(d);
+            for (auto* seen : {&then, &again})
+                std::erase_if(*seen, [&](const auto& c) {
+                    if (!OpenFaultAt(GetParam().type, c.first)) return false;
+                    openFaults_.insert(c.first);
+                    return true;
+                });
+            TellSeenOtherwise(problems_, GetParam().type, dialog, what, entry, then, again,
+                              "stored with OK and the editor opened anew,");
+            ++judged_;
+            return ui::IDCANCEL;
+        };
+        dlg.OpenCardEditor(1);
+        if (stored && desk.openings == 1) dlg.OpenCardEditor(1);
+        desk.atOpening = nullptr;
+        return newly;
+    }
+
+    // The choices a walked choice newly offers, down to `depth` choices in
+    // all; a list newly offered is chosen at one entry there.
+    void Walk(ReopeningDesktop& desk, const std::vector<Choice>& before, const std::vector<Choice>& offers, int depth) {
+        std::set<std::string> listsTaken;
+        for (const Choice& o : offers) {
+            if (!before.empty() && o.entry >= 0 && !listsTaken.insert(ControlKey(o)).second) continue;
+            // An entry a rule above brings back otherwise (set as the editor opens, left out).
+            if (o.entry >= 0 && ComesBackOtherwise(GetParam().type, o.id, o.entryText)) continue;
+            std::vector<Choice> steps = before;
+            steps.push_back(o);
+            const std::vector<Choice> newly = Try(desk, steps, int(steps.size()) < depth);
+            if (!newly.empty()) Walk(desk, steps, newly, depth);
+        }
+    }
+
+    const uint8_t extended_;
+    std::unique_ptr<CardRecord> card_;
+    std::unique_ptr<CardStreamRecord> stream_;
+    std::unique_ptr<UnitHeader> header_;
+    std::string subject_;
+    std::vector<std::string> problems_;
+    std::set<std::string> openFaults_;   // controls of `kOpenOnReopening` met
+    int judged_ = 0;
+};
+
+// The card bare without extended functions, and with every option and every
+// extended function ("OP-ID Processing", "Alternative Ausgangsparameter",
+// "Adaptive Symbolraten", "Netzsegmente verwenden"): the choices that only
+// the options or a function offer are made there.
+TEST_P(ReopenedPageWalk, EveryChoiceShowsInTheEditorOpenedAnewAsItWasMade) {
+    const CardCase c = GetParam();
+    g_extendedFunctions = c.options ? (kExtOpIdProcessing | kExtAlternativeOutputParams | kExtAdaptiveSymbolRates | kExtNetworkSegments) : 0;
+    ReopeningDesktop desk;
+    Open();
+    // On a channel of the raster with its frequency, as the planning window
+    // plans it, each channel with a programme: a channel without one takes a
+    // new card's settings as the editor opens.
+    PlanTuned(0, 0, c.type, c.variant, 40);
+    Card(0, 0).SetText(CardRecord::kName, QStringLiteral("Programm A"));
+    Card(0, 0).SetText(CardRecord::kNameB, QStringLiteral("Programm B"));
+    shelltest::SetCardOptions(c.options);
+    shelltest::GiveOutputsDropFilters(c.type);
+    GiveUnitSatInputs();
+    FeedInputsFromSatInputs();
+    GiveProgrammesServices(c.type);
+    // The card as its editor stores it untouched (a partner derived, a
+    // channel named by its frequency): what a choice changes is judged from there.
+    dlg.RefreshUnitView();
+    for (int store = 0; store < 2; ++store) {
+        desk.atOpening = [](ui::Dialog& d, int opening) {
+            if (opening > 0) return ui::IDCANCEL;
+            if (ui::Control* ok = d.Item(ui::IDOK)) static_cast<ui::Button*>(ok)->Click();
+            else d.OnOK();
+            QCoreApplication::sendPostedEvents();
+            return d.IsModalRunning() ? ui::IDCANCEL : ui::IDOK;
+        };
+        ResetCardFlags();
+        dlg.OpenCardEditor(1);
+    }
+    KeepTheCard();
+    subject_ = "type " + std::to_string(c.type) + (c.options ? " with every option" : " bare");
+    std::vector<Choice> offers;
+    CardBack();
+    bool reached = false;
+    desk.atOpening = [&offers, &reached](ui::Dialog& d, int) {
+        reached = true;
+        offers = OffersOf(d);
+        return ui::IDCANCEL;
+    };
+    desk.boxes.clear();
+    dlg.OpenCardEditor(1);
+    desk.atOpening = nullptr;
+    ASSERT_TRUE(reached) << subject_ << ": the editor is not reached ("
+                         << (desk.boxes.empty() ? std::string("no message") : desk.boxes.back().toStdString()) << ")";
+    Walk(desk, {}, offers, 3);
+    std::cout << subject_ << ": " << judged_ << " choices judged in the editor opened anew\n";
+    for (const std::string& c : openFaults_) std::cout << subject_ << ", " << c << ": not judged, a fault still open\n";
+    Plan(0, 0, 0);
+    for (const std::string& p : problems_) ADD_FAILURE() << p;
+}
+
+// The editors of the stream processors and routers are not walked yet: on
+// their online pages (routing, service filters, the rate measurement), the
+// offline routing and the programme selection, the editor opened anew shows
+// otherwise than the choice did, and which of those the program's rules
+// explain is not sorted out.
+constexpr const char* kEditorsNotYetReopened[] = {"Karte_Quad_SF_Sheet", "Karte_Quad_R_Sheet", "Karte_ServFilter_Sheet",
+                                                  "Karte_Quad_TC_Sheet", "Karte_Router_Sheet"};
+std::vector<CardCase> ReopenedCases() {
+    std::vector<CardCase> out;
+    for (const CardCase& c : EveryCardType())
+        if (!shelltest::EditedByOneOf(c.type, kEditorsNotYetReopened)) out.push_back(c);
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cards, ReopenedPageWalk, ::testing::ValuesIn(ReopenedCases()), CardCaseName);
 
 // The dialogs of the menus and of the planning window, in every state their
 // own choices enable.

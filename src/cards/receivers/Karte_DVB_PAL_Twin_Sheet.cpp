@@ -579,6 +579,7 @@ void Karte_DVB_PAL_Twin_Sheet::LoadPage(int ch) {
         p.ShowItem(IDC_TW_OPTIONS, !Av());
     }
     Show(p, {IDC_TW_SOUND_STANDARD, IDC_TW_AUDIO2_LABEL, IDC_TW_AUDIO2}, info.secondAudio);
+    EnableSecondAudio(ch);
     p.SetItemText(IDC_TW_AUDIO_LABEL, info.secondAudio ? QStringLiteral("1. Audio:") : QStringLiteral("Audio:"));
     if (Av()) p.ShowItem(IDC_TW_SOUND_STANDARD, true);
     p.SetItemText(IDC_TW_SEARCH, AsiOut() ? QStringLiteral("Transportstream Info") : QStringLiteral("&Kanalsuche starten"));
@@ -1012,6 +1013,13 @@ void Karte_DVB_PAL_Twin_Sheet::OpenRdsSettings(int ch) { cards::RunRdsInformatio
 
 void Karte_DVB_PAL_Twin_Sheet::ApplyAudioMode(int ch) {
     if (!StoreEntries([this] { return StorePages() != 0; })) return;
+    EnableSecondAudio(ch);
+}
+
+// The second audio list takes a choice only for an audio mode above 4 and
+// only while the programme lists come from a search in this editor: as the
+// page is drawn and as the mode is chosen.
+void Karte_DVB_PAL_Twin_Sheet::EnableSecondAudio(int ch) {
     Karte_DVB_PAL_Twin_Page& p = Page(ch);
     p.EnableItem(IDC_TW_AUDIO2, (Rec().U8(kFields[ch].audioMode) & 0x07) > 4 && p.listsFilled);
 }

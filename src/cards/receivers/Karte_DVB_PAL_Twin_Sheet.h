@@ -156,6 +156,7 @@ public:
     void SelectSubtitle(int channel);
     void OpenRdsSettings(int channel);
     void ApplyAudioMode(int channel);
+    void EnableSecondAudio(int channel);
     void ApplyInputChannel(int channel);
     void ApplyOperatingMode();
     // Channel B's output follows channel A's while A is on "frei".
