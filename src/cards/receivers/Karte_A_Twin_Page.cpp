@@ -480,7 +480,8 @@ bool Karte_A_Twin_Page::StoreOutputFrequency(size_t word, const QString& wrongEn
         // The leader was free when the page showed it, and this store named
         // it: what the field shows stays only where the window keeps it, and
         // is refused otherwise, typed now or before.
-        if (ShowsProgramText(this, IDC_TP_OUTPUT_FREQUENCY)) ui::SetAnswerText(*this, IDC_TP_OUTPUT_FREQUENCY, GetItemText(IDC_TP_OUTPUT_FREQUENCY));
+        if (ShowsProgramText(this, IDC_TP_OUTPUT_FREQUENCY))
+            ui::SetAnswerText(*this, IDC_TP_OUTPUT_FREQUENCY, GetItemText(IDC_TP_OUTPUT_FREQUENCY));
         const bool secondPair = !FirstPair(output_);
         if (!ChannelBStaysBesideChannelA(field, ReadTvFrequency(GetItemText(IDC_TP_OUTPUT_FREQUENCY)).value, 0.0,
                                          kTvFrequencyTenths / 10.0, TwinOutputName(output_, Type()),
