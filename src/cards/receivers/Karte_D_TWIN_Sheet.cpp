@@ -346,10 +346,11 @@ void Karte_D_TWIN_Sheet::ApplyChannelSpacing(bool spacingChosen) {
         ui::SetAnswerText(pageA, IDC_TP_OUTPUT_FREQUENCY, FormatBcdFrequency(IntToBcdWord(a), false));
     }
     if (b < 0) return;
-    // A channel B open to typing (direct entry) is the user's, typed now or
-    // before: only a spacing the user chooses moves it, never the opening
-    // nor a frequency typed for channel A.
-    if (pageB.Item(IDC_TP_OUTPUT_FREQUENCY)->IsEnabled() && !spacingChosen) return;
+    // A channel B open to typing (direct entry) beside a free channel A is
+    // the user's, typed now or before: only a spacing the user chooses moves
+    // it, never the opening nor a frequency typed for channel A. Beside a
+    // named A it goes where the planning window keeps it.
+    if (pageB.Item(IDC_TP_OUTPUT_FREQUENCY)->IsEnabled() && pageB.ShownBesideFreeA() && !spacingChosen) return;
     r.SetBcd(CardRecord::kOutputFrequencyB, IntToBcdWord(b));
     UpdateOutputChannelName(Unit(), Slot(), 1, 1);
     // Only channel B's output fields change on the page: entries made there

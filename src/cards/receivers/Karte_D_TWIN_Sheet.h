@@ -93,6 +93,8 @@ public:
     // the field once it differs. Channel A's as the timer last followed it.
     QString programOutput, followedOutput;
     void ShowFollowingOutput(const QString& text);
+    // Channel B was shown beside a free channel A (or one it does not follow).
+    bool ShownBesideFreeA() const { return shownBesideFreeA_; }
 
 private:
     bool OnInitDialog() override;
@@ -106,7 +108,6 @@ private:
     std::optional<int> ChannelBBesideStoredA() const;
     bool StoreChannelBBesideA(const QString& wrongEntry);
     int channel_;
-    // Channel B was shown beside a free channel A (or one it does not follow).
     bool shownBesideFreeA_ = false;
 };
 
