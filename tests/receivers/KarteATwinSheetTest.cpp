@@ -250,8 +250,9 @@ TEST_F(KarteATwinSheetTest, FollowerStaysAsTypedOrShownAcrossTicksAndOpenings) {
             c.SetAnsi(f.leaderChannel, free ? "frei" : g_tvChannelTable[kRow].label);
             c.SetBcd(f.leader, free ? BcdWord{0x4500} : VisionWord(kRow));
             c.SetAnsi(f.followerChannel, free ? "frei" : g_tvChannelTable[kRow + 1].label);
-            c.SetBcd(f.follower, free ? BcdWord{0x4580} : VisionWord(kRow + 1));
-            const BcdWord expected = free ? BcdWord{0x3000} : VisionWord(kRow + 1);
+            c.SetBcd(f.follower, free ? BcdWord{0x3000} : VisionWord(kRow + 1));
+            // Typed where it would follow the leader, and still not taken along.
+            const BcdWord expected = free ? BcdWord{0x4580} : VisionWord(kRow + 1);
             dlg.RefreshUnitView();
             for (int opening = 0; opening < 2; ++opening) {
                 Edit(0, [&](Karte_A_TWIN_Sheet& e) {
@@ -260,7 +261,7 @@ TEST_F(KarteATwinSheetTest, FollowerStaysAsTypedOrShownAcrossTicksAndOpenings) {
                     EXPECT_EQ(follower.Item(IDC_TP_OUTPUT_FREQUENCY)->IsEnabled(), free);
                     if (free && opening == 0) {
                         e.Sheet().SetActivePage(f.followerPage);
-                        test::TypeText(follower, IDC_TP_OUTPUT_FREQUENCY, QStringLiteral("300,0"));
+                        test::TypeText(follower, IDC_TP_OUTPUT_FREQUENCY, QStringLiteral("458,0"));
                         e.Sheet().SetActivePage(f.leaderPage);
                         Tick(e);
                         // Nor does the leader moved afterwards take it along.
