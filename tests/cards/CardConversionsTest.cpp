@@ -167,6 +167,10 @@ TEST_F(Conversions, OutputSymbolRateRangeWithTheOutputsLabel) {
         {192, 1, "7,501", true, 0, "Fehler bei HF-Ausgang A2 !"},
         {151, 2, "0,500", true, 0, "Fehler bei HF-Ausgang A3 !"},
         {150, 3, "0,500", true, 0, "Fehler bei HF-Ausgang B2 !"},
+        // Named as the boxes read: 151's A1 to A4, the quad routers' A and B.
+        {151, 0, "0,999", true, 0, "Fehler bei HF-Ausgang A1 !"},
+        {151, 1, "7,501", true, 0, "Fehler bei HF-Ausgang A2 !"},
+        {193, 1, "7,501", true, 0, "Fehler bei HF-Ausgang B !"},
         // Without a name the word's own range: below 1,000 it would come back as 6,900.
         {112, 0, "0,999", false, 0, "Fehler bei HF-Ausgang A !"},
         {151, 2, "0", false, 0, "Fehler bei HF-Ausgang A3 !"},

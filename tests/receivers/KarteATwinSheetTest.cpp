@@ -6,6 +6,8 @@
 #include <algorithm>
 
 #include "AnalogueEditorTestSupport.h"
+#include "cards/receivers/AnalogueCardFields.h"
+#include "model/Bcd.h"
 #include "model/TvNorm.h"
 #include "harness/TypeText.h"
 
@@ -87,18 +89,18 @@ TEST_F(KarteATwinSheetTest, OutputsOfType88FollowEachOther) {
 
             // The second pair follows while its page is shown.
             e.Sheet().SetActivePage(&e.page2A);
-            e.page2A.Combo(IDC_TP_OUTPUT_LIST).SetCurSel(0);
+            e.page2A.Combo(IDC_TP_OUTPUT_LIST).SetCurSel(1);
             e.page2A.SendNotify(IDC_TP_OUTPUT_LIST, ui::Notify::SelChange);
             Tick(e);
-            EXPECT_EQ(e.page2B.GetItemText(IDC_TP_OUTPUT_CHANNEL), Label(1));
-            EXPECT_EQ(e.page2B.GetItemText(IDC_TP_OUTPUT_FREQUENCY), Vision(1));
+            EXPECT_EQ(e.page2B.GetItemText(IDC_TP_OUTPUT_CHANNEL), Label(2));
+            EXPECT_NEAR(DecimalValue(e.page2B.GetItemText(IDC_TP_OUTPUT_FREQUENCY)), DecimalValue(Vision(2)), 0.01);
             e.OnOK();
             if (k.text1B.isEmpty()) {
                 EXPECT_EQ(c.Text(CardRecord::kOutputChannel), Label(k.index));
                 EXPECT_EQ(c.Text(TextField{67, 21}), Label(k.index + 1));
             }
-            EXPECT_EQ(c.Text(CardRecord::kOutputChannelB), Label(0));
-            EXPECT_EQ(c.Text(TextField{873, 21}), Label(1));
+            EXPECT_EQ(c.Text(CardRecord::kOutputChannelB), Label(1));
+            EXPECT_EQ(c.Text(TextField{873, 21}), Label(2));
         });
     }
 }
@@ -207,6 +209,134 @@ TEST_F(KarteATwinSheetTest, ChannelBAfterAFreedAndNamedInTheRow) {
         EXPECT_FALSE(e.pageB.Item(IDC_TP_OUTPUT_FREQUENCY)->IsEnabled());
         EXPECT_EQ(e.pageB.GetItemText(IDC_TP_OUTPUT_FREQUENCY).toStdString(), "511,2");
     });
+}
+
+// Where each pair of outputs keeps its leader and its follower.
+struct PairFields {
+    TextField leaderChannel;
+    size_t leader;
+    TextField followerChannel;
+    size_t follower;
+    int leaderPage, followerPage;
+};
+PairFields PairOf(int type, int pair) {
+    if (pair == 1) return {CardRecord::kOutputChannelB, 848, {873, 21}, 838, 2, 3};
+    if (type == 88) return {CardRecord::kOutputChannel, 36, {67, 21}, 32, 0, 1};
+    return {CardRecord::kOutputChannel, 36, CardRecord::kOutputChannelB, 848, 0, 1};
+}
+BcdWord VisionWord(int row) {
+    const TvChannelRow& r = g_tvChannelTable[static_cast<size_t>(row)];
+    return BcdWord::FromPairs(r.vision[0], r.vision[1]);
+}
+
+// The output beside a leader: typed beside a free leader it is stored as
+// typed; beside a named one it is greyed and shows where the planning window
+// puts it. Neither the tick, with the leader's page shown, nor the next
+// opening and its OK without a keystroke changes what is stored and shown.
+TEST_F(KarteATwinSheetTest, FollowerStaysAsTypedOrShownAcrossTicksAndOpenings) {
+    struct Case {
+        int type, pair;
+        bool direct;
+    } cases[] = {{80, 0, false}, {83, 0, false}, {85, 0, false}, {87, 0, false},
+                 {88, 0, false}, {88, 1, true},  {80, 0, true}};
+    constexpr int kRow = 8;
+    for (const Case& k : cases) {
+        for (const bool free : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "type " << k.type << " pair " << k.pair << " direct " << k.direct
+                                            << (free ? " leader free" : " leader named"));
+            g_directEntryEnabled = k.direct ? 1 : 0;
+            CardRecord& c = PrepareTwin(0, k.type);
+            const PairFields f = PairOf(k.type, k.pair);
+            c.SetAnsi(f.leaderChannel, free ? "frei" : g_tvChannelTable[kRow].label);
+            c.SetBcd(f.leader, free ? BcdWord{0x4500} : VisionWord(kRow));
+            c.SetAnsi(f.followerChannel, free ? "frei" : g_tvChannelTable[kRow + 1].label);
+            c.SetBcd(f.follower, free ? BcdWord{0x3000} : VisionWord(kRow + 1));
+            // Typed where it would follow the leader, and still not taken along.
+            const BcdWord expected = free ? BcdWord{0x4580} : VisionWord(kRow + 1);
+            dlg.RefreshUnitView();
+            for (int opening = 0; opening < 2; ++opening) {
+                Edit(0, [&](Karte_A_TWIN_Sheet& e) {
+                    Karte_A_Twin_Page& leader = *static_cast<Karte_A_Twin_Page*>(e.Sheet().GetPage(f.leaderPage));
+                    Karte_A_Twin_Page& follower = *static_cast<Karte_A_Twin_Page*>(e.Sheet().GetPage(f.followerPage));
+                    EXPECT_EQ(follower.Item(IDC_TP_OUTPUT_FREQUENCY)->IsEnabled(), free);
+                    if (free && opening == 0) {
+                        e.Sheet().SetActivePage(f.followerPage);
+                        test::TypeText(follower, IDC_TP_OUTPUT_FREQUENCY, QStringLiteral("458,0"));
+                        e.Sheet().SetActivePage(f.leaderPage);
+                        Tick(e);
+                        // Nor does the leader moved afterwards take it along.
+                        test::TypeText(leader, IDC_TP_OUTPUT_FREQUENCY, QStringLiteral("460,0"));
+                    }
+                    e.Sheet().SetActivePage(f.leaderPage);
+                    Tick(e);
+                    Tick(e);
+                    EXPECT_NEAR(DecimalValue(follower.GetItemText(IDC_TP_OUTPUT_FREQUENCY)), BcdWordToInt(expected) / 10.0, 0.01);
+                    e.OnOK();
+                    EXPECT_FALSE(e.IsModalRunning());
+                });
+                EXPECT_EQ(c.Bcd(f.follower), expected) << "opening " << opening;
+            }
+            EXPECT_EQ(desktop.PendingExpectations(), 0u);
+        }
+    }
+    g_directEntryEnabled = 0;
+}
+
+// A free leader typed or chosen onto a raster channel is named by the store,
+// and the window then puts the follower on the channel after it: a follower
+// shown elsewhere, typed now or before, is refused with the one frequency
+// that stays, and stored once typed there. Type 88's list choice puts a
+// follower not typed beside the leader, as its tick shows.
+TEST_F(KarteATwinSheetTest, FollowerBesideALeaderNamedByTheStoreIsRefusedUnlessItStays) {
+    struct Case {
+        int type;
+        bool typeFollower, refused;
+    } cases[] = {{80, true, true}, {80, false, true}, {87, true, true}, {88, true, true}, {88, false, false}};
+    constexpr int kRow = 8;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << k.type << (k.typeFollower ? " typed" : " stored before"));
+        CardRecord& c = PrepareTwin(0, k.type);
+        const PairFields f = PairOf(k.type, 0);
+        c.SetAnsi(f.leaderChannel, "frei");
+        c.SetBcd(f.leader, BcdWord{0x4500});
+        c.SetAnsi(f.followerChannel, "frei");
+        c.SetBcd(f.follower, BcdWord{0x3000});
+        dlg.RefreshUnitView();
+        const QString label = QString::fromLatin1(g_tvChannelTable[kRow].label);
+        Edit(0, [&](Karte_A_TWIN_Sheet& e) {
+            if (k.typeFollower) {
+                e.Sheet().SetActivePage(1);
+                test::TypeText(e.pageB, IDC_TP_OUTPUT_FREQUENCY, QStringLiteral("310,0"));
+                e.Sheet().SetActivePage(0);
+            }
+            if (k.type == 88) {
+                e.pageA.Combo(IDC_TP_OUTPUT_LIST).SetCurSel(kRow);
+                e.pageA.SendNotify(IDC_TP_OUTPUT_LIST, ui::Notify::SelChange);
+            } else {
+                test::TypeText(e.pageA, IDC_TP_OUTPUT_FREQUENCY, Vision(kRow));
+            }
+            Tick(e);
+            const QString shown = e.pageB.GetItemText(IDC_TP_OUTPUT_FREQUENCY);
+            EXPECT_EQ(shown, k.typeFollower ? "310,0" : k.refused ? "300,0" : Vision(kRow + 1));
+            if (k.refused) {
+                desktop.ExpectMessageBox(QStringLiteral("%1 folgt %2 auf Kanal %3!\n\nGültige Eingaben: ")
+                                             .arg(TwinOutputName(TwinOutput::B, k.type), TwinOutputName(TwinOutput::A, k.type), label));
+                e.OnOK();
+                ASSERT_TRUE(e.IsModalRunning());
+                EXPECT_EQ(c.Ansi(f.leaderChannel), "frei");
+                EXPECT_EQ(c.Bcd(f.follower), BcdWord{0x3000});
+                const QString& text = desktop.Boxes().back().text;
+                const QString range = text.mid(text.indexOf(QStringLiteral("Gültige Eingaben: ")) + 18);
+                const QString low = range.section(QLatin1Char(' '), 0, 0), high = range.section(QLatin1Char(' '), 2, 2);
+                EXPECT_EQ(low, high);
+                test::TypeText(e.pageB, IDC_TP_OUTPUT_FREQUENCY, low);
+            }
+            e.OnOK();
+            EXPECT_FALSE(e.IsModalRunning());
+        });
+        EXPECT_EQ(c.Text(f.leaderChannel), label);
+        EXPECT_EQ(c.Bcd(f.follower), VisionWord(kRow + 1));
+    }
 }
 
 TEST_F(KarteATwinSheetTest, SoundCarriersOfSwitchedOnChannels) {

@@ -266,6 +266,41 @@ TEST_F(TwinPagesTest, ChannelBTypedUnderDirectEntryBesideANamedChannelAComesBack
     g_directEntryEnabled = 0;
 }
 
+// Under direct entry beside a free channel A channel B's field is the
+// user's: typed, it is stored as typed; neither the tick that follows a free
+// A nor the next opening and its OK without a keystroke moves it. A frequency
+// of A typed afterwards does not take it along either.
+TEST_F(TwinPagesTest, ChannelBTypedBesideAFreeChannelAStaysAcrossTicksAndOpenings) {
+    g_directEntryEnabled = 1;
+    for (const int type : {112, 115, 116, 120}) {
+        SCOPED_TRACE(type);
+        CardRecord& r = Install(0, type);
+        r.SetAnsi(CardRecord::kOutputChannel, "frei");
+        SetTenths(CardRecord::kOutputFrequency, 4500);
+        dlg.RefreshUnitView();
+        for (int opening = 0; opening < 2; ++opening) {
+            desktop.OnModal<Sheet>(Sheet::kResource, [&](Sheet& e) {
+                if (opening == 0) {
+                    e.Sheet().SetActivePage(&e.pageB);
+                    test::TypeInField(test::TypedLineEdit(e.pageB, IDC_TP_OUTPUT_FREQUENCY), QStringLiteral("300,0"));
+                    e.Sheet().SetActivePage(&e.pageA);
+                    Tick(e);
+                    test::TypeInField(test::TypedLineEdit(e.pageA, IDC_TP_OUTPUT_FREQUENCY), QStringLiteral("460,0"));
+                }
+                Tick(e);
+                Tick(e);
+                EXPECT_EQ(e.pageB.GetItemText(IDC_TP_OUTPUT_FREQUENCY), "300,0");
+                e.OnOK();
+                EXPECT_FALSE(e.IsModalRunning());
+            });
+            dlg.OpenCardEditor(1);
+            EXPECT_EQ(Tenths(CardRecord::kOutputFrequencyB), 3000) << "opening " << opening;
+        }
+        EXPECT_EQ(desktop.PendingExpectations(), 0u);
+    }
+    g_directEntryEnabled = 0;
+}
+
 TEST_F(TwinPagesTest, RemapPairsByType) {
     // Type 112 stores one pair and a count of 1; the other remap types four.
     for (int type : {112, 120}) {

@@ -952,9 +952,9 @@ inline const Partners kDerivedPartners[] = {
 
 // Fields that follow another on the editor's tick while the card's output
 // is free: the tick writes `follower` (page and id) from what `leader`
-// shows, by `follows`; none where the follower does not follow. The walk
-// expects the follower to show what the rule gives once the ticks ran, and
-// back after reopening, greyed or not. A free output is planned in the
+// shows, by `follows`, while the follower is greyed; none where the follower
+// does not follow. The walk expects the follower to show what the rule gives
+// once the ticks ran, and back after reopening. A free output is planned in the
 // cases of the types listed (`FollowerTypes`).
 struct Follower {
     Key leader, follower;
@@ -1575,7 +1575,9 @@ private:
             if (!std::count(rule.types.begin(), rule.types.end(), cardType)) continue;
             const LiveField* leader = at(rule.leader);
             const LiveField* follower = at(rule.follower);
-            if (!leader || !follower) continue;
+            // A follower open to typing (direct entry) is the user's: it is
+            // judged as typed, the tick leaves it.
+            if (!leader || !follower || follower->edit->isEnabled()) continue;
             if (!fields.count(follower->key)) {
                 FieldInfo info = found.at(follower->key);
                 if (knownRanges) info.ranges = (*knownRanges)[{follower->key, int(info.kind)}];

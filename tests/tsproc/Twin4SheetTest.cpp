@@ -403,6 +403,34 @@ TEST_F(Twin4SheetTest, PassFilterWarningAnsweredNoStopsClosingAndProgramming) {
     EXPECT_EQ(desktop.PendingExpectations(), 0u);
 }
 
+// Type 247 under direct entry beside a free channel A: channel B's entries
+// typed stay as typed when channel A's output filter is chosen (which channel
+// B shows greyed), through the tick, OK and the next opening.
+TEST_F(Twin4SheetTest, Type247ChannelBTypedStaysWhenChannelAsFilterIsChosen) {
+    g_directEntryEnabled = 1;
+    CardRecord& c = Install(0, 247);
+    c.SetBcd(CardRecord::kOutputFrequency, BcdWord{0x5123});
+    c.SetAnsi(CardRecord::kOutputChannel, "frei");
+    for (int opening = 0; opening < 2; ++opening) {
+        Run(0, [&](Sheet& e) {
+            if (opening == 0) {
+                e.Sheet().SetActivePage(&e.pageB);
+                test::TypeText(e.pageB, IDC_T4_OUTPUT_FREQUENCY, QStringLiteral("300,0"));
+                e.Sheet().SetActivePage(&e.pageA);
+                ui::ComboBox& filter = e.pageA.Combo(IDC_T4_FILTER);
+                filter.SetCurSel(1 - filter.GetCurSel());
+                e.pageA.SendNotify(IDC_T4_FILTER, ui::Notify::SelChange);
+            }
+            e.OnTimer(TiCardRefresh);
+            EXPECT_EQ(e.pageB.Combo(IDC_T4_FILTER).GetCurSel(), e.pageA.Combo(IDC_T4_FILTER).GetCurSel());
+            EXPECT_EQ(e.pageB.GetItemText(IDC_T4_OUTPUT_FREQUENCY), QStringLiteral("300,0"));
+            e.OnOK();
+        });
+        EXPECT_EQ(c.Bcd(CardRecord::kOutputFrequencyB).value, 0x3000) << "opening " << opening;
+    }
+    g_directEntryEnabled = 0;
+}
+
 // On type 247 the planning window puts channel B 8 MHz above a named
 // channel A after every editor: a B typed under direct entry elsewhere is
 // refused with that frequency, one typed there comes back.

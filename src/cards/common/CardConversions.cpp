@@ -65,11 +65,13 @@ void WriteWord(WordPlace p, BcdWord w) {
 
 bool ValidIndex(int k) { return k >= 0 && k <= 3; }
 
-// The four-output cards name their outputs A1, A2 and B1, B2, some A1 to A4.
+// The four-output cards name their outputs A1, A2 and B1, B2, some A1 to A4,
+// as the boxes of their pages read.
 
 QString OutputLabel(int type, int k) {
-    if (k == 0) return tr::kOutputsNamedA1A2.Has(type) ? QStringLiteral("A1 !") : QStringLiteral("A !");
-    if (k == 1) return tr::kOutputsNamedA1A2.Has(type) ? QStringLiteral("A2 !") : QStringLiteral("B !");
+    const bool numbered = tr::kOutputsNamedA1A2.Has(type) || tr::kOutputsNamedA1ToA4.Has(type);
+    if (k == 0) return numbered ? QStringLiteral("A1 !") : QStringLiteral("A !");
+    if (k == 1) return numbered ? QStringLiteral("A2 !") : QStringLiteral("B !");
     return tr::kOutputsNamedA1ToA4.Has(type) ? QStringLiteral("A%1 !").arg(k + 1) : QStringLiteral("B%1 !").arg(k - 1);
 }
 

@@ -72,14 +72,9 @@ void Karte_A_TWIN_Sheet::AddPages() {
 void Karte_A_TWIN_Sheet::CreateSheet() {
     cards::CardSheetEditor::CreateSheet();
     ui::PropertySheet& sheet = Sheet();
-    if (tr::kTwinFourOutputs.Has(CardType())) {
-        for (int i = 0; i < 4; ++i)
-            sheet.SetPageTitle(i, QStringLiteral("Kanal ") + QString::fromLatin1(i / 2 ? "2" : "1") +
-                                      QLatin1Char(i % 2 ? 'B' : 'A'));
-    } else {
-        sheet.SetPageTitle(0, QStringLiteral("Kanal A"));
-        sheet.SetPageTitle(1, QStringLiteral("Kanal B"));
-    }
+    const TwinOutput outputs[] = {TwinOutput::A, TwinOutput::B, TwinOutput::A2, TwinOutput::B2};
+    for (int i = 0; i < (tr::kTwinFourOutputs.Has(CardType()) ? 4 : 2); ++i)
+        sheet.SetPageTitle(i, TwinOutputName(outputs[i], CardType()));
     // Every page is built now, so the store always finds all controls.
     for (int i = 0; i < sheet.GetPageCount(); ++i) sheet.SetActivePage(i);
     sheet.SetActivePage(0);
@@ -111,12 +106,26 @@ void Karte_A_TWIN_Sheet::OnTick() {
     if (tr::kTwinOutputNotEdited.Has(t) || (active != 0 && !tr::kTwinFourOutputs.Has(t))) return;
     if (!pageA.IsPageCreated() || !pageB.IsPageCreated()) return;
     if (tr::kTwinSharedOutputFilter.Has(t)) pageB.Combo(IDC_TP_FILTER).SetCurSel(pageA.Combo(IDC_TP_FILTER).GetCurSel());
-    const bool secondPairShown = tr::kTwinFourOutputs.Has(t) && Sheet().GetActivePage() == &page2A;
-    if (tr::kTwinFourOutputs.Has(t) && active == 0) FollowOutput(pageA, pageB);
-    if (secondPairShown) FollowOutput(page2A, page2B);
+    const bool fourOutputs = tr::kTwinFourOutputs.Has(t);
+    FollowLeader(pageA, pageB, fourOutputs);
+    if (fourOutputs && Sheet().GetActivePage() == &page2A) FollowLeader(page2A, page2B, true);
+}
 
-    if (pageA.OutputText() == QLatin1String("frei")) FollowFreeOutput(pageA, pageB);
-    if (secondPairShown && page2A.OutputText() == QLatin1String("frei")) FollowFreeOutput(page2A, page2B);
+void Karte_A_TWIN_Sheet::FollowLeader(Karte_A_Twin_Page& x, Karte_A_Twin_Page& y, bool chosenFromList) {
+    // The output beside follows what the user does to its leader, never the
+    // tick itself: an opening shows both as stored, and a frequency typed
+    // beside the leader stays as typed.
+    const Karte_A_Twin_Page::LeaderState before = x.followed;
+    const Karte_A_Twin_Page::LeaderState now = x.Leader();
+    if (now == before) return;
+    x.followed = now;
+    if (y.FrequencyTyped()) return;
+    const bool entryChosen = chosenFromList && now.entry != before.entry;
+    if (entryChosen) FollowOutput(x, y);
+    // A free leader moved: the output beside follows from where it lay
+    // beside it (or from no frequency); one of its own stays.
+    if (x.OutputText() == QLatin1String("frei") && (entryChosen || y.LayBesideFree(before.frequency)))
+        FollowFreeOutput(x, y);
 }
 
 void Karte_A_TWIN_Sheet::FollowOutput(Karte_A_Twin_Page& x, Karte_A_Twin_Page& y) {
@@ -129,21 +138,20 @@ void Karte_A_TWIN_Sheet::FollowOutput(Karte_A_Twin_Page& x, Karte_A_Twin_Page& y
     // channels from the frequencies when the pages are stored.
     if (i == 2 || i >= last - 1) {
         y.SetItemText(IDC_TP_OUTPUT_CHANNEL, list.GetLBText(last));
-        ui::SetAnswerText(y, IDC_TP_OUTPUT_FREQUENCY, AddMegahertz(x.GetItemText(IDC_TP_OUTPUT_FREQUENCY), 7));
+        y.ShowFollowingFrequency(AddMegahertz(x.GetItemText(IDC_TP_OUTPUT_FREQUENCY), 7));
     } else {
         y.SetItemText(IDC_TP_OUTPUT_CHANNEL, list.GetLBText(i + 1));
-        ui::SetAnswerText(y, IDC_TP_OUTPUT_FREQUENCY, VisionText(RasterRowOf(list, i + 1)));
+        y.ShowFollowingFrequency(VisionText(RasterRowOf(list, i + 1)));
     }
 }
 
 void Karte_A_TWIN_Sheet::FollowFreeOutput(Karte_A_Twin_Page& x, Karte_A_Twin_Page& y) {
     const QString frequency = x.GetItemText(IDC_TP_OUTPUT_FREQUENCY);
     const double mhz = DecimalValue(frequency);
-    const double step = mhz < 300 ? 7 : 8;
     // The output beside follows only where its field can hold the
     // frequency: a free output higher is refused when stored.
-    if (mhz + step > kTvFrequencyTenths / 10.0) return;
-    ui::SetAnswerText(y, IDC_TP_OUTPUT_FREQUENCY, AddMegahertz(frequency, step));
+    if (mhz + FreeFollowerStep(mhz) > kTvFrequencyTenths / 10.0) return;
+    y.ShowFollowingFrequency(AddMegahertz(frequency, FreeFollowerStep(mhz)));
     ui::ComboBox& list = y.Combo(IDC_TP_OUTPUT_LIST);
     list.SetCurSel(list.GetCount() - 1);
 }

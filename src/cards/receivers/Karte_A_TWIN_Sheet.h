@@ -19,8 +19,11 @@ inline bool IsTwinSatellite(int t) { return cardtypes::receivers::kTwinSatellite
 // free one follows it 8 MHz above (7 below 300 MHz).
 inline constexpr int kTvFrequencyTenths = 9999;
 inline constexpr int kFollowerTenths = 80;
+inline double FreeFollowerStep(double mhz) { return mhz < 300 ? 7 : 8; }
 
 enum class TwinOutput { A, B, A2, B2 };
+// The output as its tab names it: "Kanal A", "Kanal B"; type 88 "Kanal 1A" to "Kanal 2B".
+QString TwinOutputName(TwinOutput o, int type);
 
 }  // namespace analogue
 
@@ -39,6 +42,24 @@ public:
     // only through the store, which names the output by its frequency, so
     // closing without storing leaves the record as it was.
     QString OutputText() const;
+
+    // The leader's output as the page shows it: its list entry (type 88) and
+    // frequency text; and as the sheet last followed it (set when the page
+    // is shown).
+    struct LeaderState {
+        int entry = -1;
+        QString frequency;
+        bool operator==(const LeaderState&) const = default;
+    };
+    LeaderState Leader() const;
+    LeaderState followed;
+    // The output frequency field no longer shows what the program put there
+    // (on showing the page, or following the leader): the user typed it.
+    bool FrequencyTyped() const;
+    void ShowFollowingFrequency(const QString& text);
+    // The field lies where it follows a free leader at leaderFrequency, or
+    // holds no frequency.
+    bool LayBesideFree(const QString& leaderFrequency) const;
 
 private:
     void RefreshSatellite(int channel);
@@ -60,8 +81,10 @@ private:
     void OnInputChannelChanged();
     void OnOirtFirstChanged();
     void OnLevel();
+    void ShowFrequency(const QString& text);
 
     analogue::TwinOutput output_;
+    QString programFrequency_;
 };
 
 class Karte_A_Twin_Page_opt : public cards::CardEditorPage {
@@ -106,6 +129,8 @@ protected:
 private:
     void OnNewOirtHardware();
     // Output y follows output x, chosen from the raster list of x's page.
+    // Output y follows what the user did to its leader x since the last tick.
+    static void FollowLeader(Karte_A_Twin_Page& x, Karte_A_Twin_Page& y, bool chosenFromList);
     static void FollowOutput(Karte_A_Twin_Page& x, Karte_A_Twin_Page& y);
     // Page y's frequency follows a free output x.
     static void FollowFreeOutput(Karte_A_Twin_Page& x, Karte_A_Twin_Page& y);

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <optional>
 
@@ -192,6 +193,12 @@ void StoreTime(const ClockTime& t, size_t hours) {
 
 }  // namespace
 
+QString analogue::TwinOutputName(TwinOutput o, int type) {
+    const bool b = o == TwinOutput::B || o == TwinOutput::B2;
+    if (!tr::kTwinFourOutputs.Has(type)) return b ? QStringLiteral("Kanal B") : QStringLiteral("Kanal A");
+    return QStringLiteral("Kanal ") + QLatin1Char(FirstPair(o) ? '1' : '2') + QLatin1Char(b ? 'B' : 'A');
+}
+
 // --- Channel page -----------------------------------------------------------------------
 
 Karte_A_Twin_Page::Karte_A_Twin_Page(TwinOutput output) : cards::CardEditorPage(PageResource()), output_(output) {
@@ -283,6 +290,7 @@ void Karte_A_Twin_Page::Refresh() {
         Combo(IDC_TP_OIRT_2).SetCurSel(second == 87 ? 0 : second == 103 ? 2 : 1);
     }
     RefreshStatus();
+    followed = Leader();
 }
 
 void Karte_A_Twin_Page::RefreshSatellite(int channel) {
@@ -326,7 +334,7 @@ void Karte_A_Twin_Page::RefreshOutput() {
     SetItemText(IDC_TP_OUTPUT_CHANNEL, channelText);
     QString frequency = fixed ? FormatBcdFrequency(IntToBcdWord(*fixed), false) : FormatTenths(c, f.frequency);
     if (direct && !FirstPair(output_)) frequency += QLatin1Char('0');
-    SetItemText(IDC_TP_OUTPUT_FREQUENCY, frequency);
+    ShowFrequency(frequency);
     EnableItem(IDC_TP_ACTIVE, true);
     EnableItem(IDC_TP_AUDIO_MODE, true);
     CheckButton(IDC_TP_ACTIVE, (c.U8(f.offByte) & kOff) ? ui::BST_UNCHECKED : ui::BST_CHECKED);
@@ -357,6 +365,30 @@ QString Karte_A_Twin_Page::OutputText() const {
         if (list.GetCurSel() >= 0) return list.GetLBText(list.GetCurSel());
     }
     return Current().Text(FieldsOf(output_, Type()).channelText);
+}
+
+Karte_A_Twin_Page::LeaderState Karte_A_Twin_Page::Leader() const {
+    const int entry = tr::kTwinFourOutputs.Has(Type()) && ChoosesOutput(output_) ? Combo(IDC_TP_OUTPUT_LIST).GetCurSel() : -1;
+    return {entry, GetItemText(IDC_TP_OUTPUT_FREQUENCY)};
+}
+
+void Karte_A_Twin_Page::ShowFrequency(const QString& text) {
+    SetItemText(IDC_TP_OUTPUT_FREQUENCY, text);
+    programFrequency_ = text;
+}
+
+void Karte_A_Twin_Page::ShowFollowingFrequency(const QString& text) {
+    // Derived from what the user did to the leader, it is stored as if typed.
+    ui::SetAnswerText(*this, IDC_TP_OUTPUT_FREQUENCY, text);
+    programFrequency_ = text;
+}
+
+bool Karte_A_Twin_Page::FrequencyTyped() const { return GetItemText(IDC_TP_OUTPUT_FREQUENCY) != programFrequency_; }
+
+bool Karte_A_Twin_Page::LayBesideFree(const QString& leaderFrequency) const {
+    const double own = DecimalValue(GetItemText(IDC_TP_OUTPUT_FREQUENCY));
+    const double leader = DecimalValue(leaderFrequency);
+    return own == 0 || std::abs(own - (leader + FreeFollowerStep(leader))) < 0.05;
 }
 
 bool Karte_A_Twin_Page::Store() { return FirstPair(output_) ? StoreChannel() : StoreSecondPair(); }
@@ -433,17 +465,30 @@ std::optional<int> Karte_A_Twin_Page::FixedByLeader() const {
 }
 
 bool Karte_A_Twin_Page::StoreOutputFrequency(size_t word, const QString& wrongEntry) {
-    // The leader was stored just before: the follower goes beside it as the
-    // planning window will put it, and the field shows so.
+    const FrequencyField field = FrequencyField::Output(this, IDC_TP_OUTPUT_FREQUENCY, wrongEntry);
+    // The leader was stored just before. Beside a named leader the planning
+    // window puts the follower on the channel after it.
     if (const std::optional<int> fixed = FixedByLeader()) {
-        Current().SetBcd(word, IntToBcdWord(*fixed));
-        QString text = FormatBcdFrequency(IntToBcdWord(*fixed), false);
-        if (g_directEntryEnabled && !FirstPair(output_)) text += QLatin1Char('0');
-        SetItemText(IDC_TP_OUTPUT_FREQUENCY, text);
-        EnableItem(IDC_TP_OUTPUT_FREQUENCY, false);
-        return true;
+        if (!Item(IDC_TP_OUTPUT_FREQUENCY)->IsEnabled()) {
+            // Greyed since the page showed it there: it goes there, as shown.
+            Current().SetBcd(word, IntToBcdWord(*fixed));
+            QString text = FormatBcdFrequency(IntToBcdWord(*fixed), false);
+            if (g_directEntryEnabled && !FirstPair(output_)) text += QLatin1Char('0');
+            ShowFrequency(text);
+            return true;
+        }
+        // The leader was free when the page showed it, and this store named
+        // it: what the field shows stays only where the window keeps it, and
+        // is refused otherwise, typed now or before.
+        if (ShowsProgramText(this, IDC_TP_OUTPUT_FREQUENCY))
+            ui::SetAnswerText(*this, IDC_TP_OUTPUT_FREQUENCY, GetItemText(IDC_TP_OUTPUT_FREQUENCY));
+        const bool secondPair = !FirstPair(output_);
+        if (!ChannelBStaysBesideChannelA(field, ReadTvFrequency(GetItemText(IDC_TP_OUTPUT_FREQUENCY)).value, 0.0,
+                                         kTvFrequencyTenths / 10.0, TwinOutputName(output_, Type()),
+                                         TwinOutputName(secondPair ? TwinOutput::A2 : TwinOutput::A, Type()), 1, secondPair ? 1 : 0))
+            return false;
     }
-    return FrequencyTextToBcd(FrequencyField::Output(this, IDC_TP_OUTPUT_FREQUENCY, wrongEntry), Current().At(word + 1), 0);
+    return FrequencyTextToBcd(field, Current().At(word + 1), 0);
 }
 
 bool Karte_A_Twin_Page::StoreSecondPair() {

@@ -280,19 +280,33 @@ void Karte_D_TWIN_Sheet::OnTick() {
     }
     if (tab == 0 && pageA.modified) {
         pageA.modified = false;
-        ApplyChannelSpacing();
+        ApplyChannelSpacing(std::exchange(pageA.spacingChosen, false));
     }
-    if (tab == 0 && Record().Ansi(CardRecord::kOutputChannel) == "frei" && tr::kQamTwinFollowsBy8MHz.Has(t)) {
-        // Channel B follows only where its field can hold the frequency: a
-        // channel A higher is refused when stored (Karte_D_Twin_Page::Store).
-        const std::optional<int> a = TenthsOf(pageA.GetItemText(IDC_TP_OUTPUT_FREQUENCY));
-        if (a && *a + kTwinFollowerTenths <= kTvFrequencyTenthsMax)
-            ui::SetAnswerText(pageB, IDC_TP_OUTPUT_FREQUENCY,
-                              sys::QFormatC("%d,%d", (*a + kTwinFollowerTenths) / 10, (*a + kTwinFollowerTenths) % 10));
-    }
+    if (tab == 0 && Record().Ansi(CardRecord::kOutputChannel) == "frei" && tr::kQamTwinFollowsBy8MHz.Has(t))
+        FollowFreeChannelA();
 }
 
-void Karte_D_TWIN_Sheet::ApplyChannelSpacing() {
+void Karte_D_TWIN_Sheet::FollowFreeChannelA() {
+    const QString now = pageA.GetItemText(IDC_TP_OUTPUT_FREQUENCY);
+    const QString before = std::exchange(pageA.followedOutput, now);
+    // A greyed channel B shows where the store puts it. One open to typing
+    // (direct entry) is the user's: it follows only what the user does to
+    // channel A, from where it lay beside A (or from no frequency), and
+    // never once typed.
+    if (pageB.Item(IDC_TP_OUTPUT_FREQUENCY)->IsEnabled()) {
+        const std::optional<int> b = TenthsOf(pageB.GetItemText(IDC_TP_OUTPUT_FREQUENCY));
+        const std::optional<int> a0 = TenthsOf(before);
+        const bool besideA = !b || *b == 0 || (a0 && *b == *a0 + kTwinFollowerTenths);
+        if (now == before || pageB.GetItemText(IDC_TP_OUTPUT_FREQUENCY) != pageB.programOutput || !besideA) return;
+    }
+    // Channel B follows only where its field can hold the frequency: a
+    // channel A higher is refused when stored (Karte_D_Twin_Page::Store).
+    const std::optional<int> a = TenthsOf(now);
+    if (a && *a + kTwinFollowerTenths <= kTvFrequencyTenthsMax)
+        pageB.ShowFollowingOutput(sys::QFormatC("%d,%d", (*a + kTwinFollowerTenths) / 10, (*a + kTwinFollowerTenths) % 10));
+}
+
+void Karte_D_TWIN_Sheet::ApplyChannelSpacing(bool spacingChosen) {
     CardRecord& r = Record();
     const int t = Type();
     const int index = pageA.Combo(IDC_TP_SPACING).GetCurSel();
@@ -332,11 +346,16 @@ void Karte_D_TWIN_Sheet::ApplyChannelSpacing() {
         ui::SetAnswerText(pageA, IDC_TP_OUTPUT_FREQUENCY, FormatBcdFrequency(IntToBcdWord(a), false));
     }
     if (b < 0) return;
+    // A channel B open to typing (direct entry) beside a free channel A is
+    // the user's, typed now or before: only a spacing the user chooses moves
+    // it, never the opening nor a frequency typed for channel A. Beside a
+    // named A it goes where the planning window keeps it.
+    if (pageB.Item(IDC_TP_OUTPUT_FREQUENCY)->IsEnabled() && pageB.ShownBesideFreeA() && !spacingChosen) return;
     r.SetBcd(CardRecord::kOutputFrequencyB, IntToBcdWord(b));
     UpdateOutputChannelName(Unit(), Slot(), 1, 1);
     // Only channel B's output fields change on the page: entries made there
     // stay. The derived frequency is checked by the store as if typed.
-    ui::SetAnswerText(pageB, IDC_TP_OUTPUT_FREQUENCY, FormatBcdFrequency(r.Bcd(CardRecord::kOutputFrequencyB), false));
+    pageB.ShowFollowingOutput(FormatBcdFrequency(r.Bcd(CardRecord::kOutputFrequencyB), false));
     pageB.SetItemText(IDC_TP_OUTPUT_CHANNEL, r.Text(CardRecord::kOutputChannelB));
 }
 

@@ -86,7 +86,15 @@ public:
 
     int Channel() const { return channel_; }
     bool modified = false;        // output frequency, spacing or channel filter changed
+    bool spacingChosen = false;   // the spacing among them
     bool inputChannelChosen = false;
+    // The output frequency as the program last put it into the field (on
+    // showing the page, or channel B following channel A): the user typed
+    // the field once it differs. Channel A's as the timer last followed it.
+    QString programOutput, followedOutput;
+    void ShowFollowingOutput(const QString& text);
+    // Channel B was shown beside a free channel A (or one it does not follow).
+    bool ShownBesideFreeA() const { return shownBesideFreeA_; }
 
 private:
     bool OnInitDialog() override;
@@ -100,6 +108,7 @@ private:
     std::optional<int> ChannelBBesideStoredA() const;
     bool StoreChannelBBesideA(const QString& wrongEntry);
     int channel_;
+    bool shownBesideFreeA_ = false;
 };
 
 // PID filters, remap pairs, TS-ID/ON-ID and CAT parameters of one channel.
@@ -160,7 +169,11 @@ private:
     // page before anything is stored: the page is shown, then the refusal
     // puts the focus into that edit.
     bool CheckEntries(Karte_D_Twin_Page_opt& page);
-    void ApplyChannelSpacing();
+    // spacingChosen: the user chose the spacing (rather than typed channel A,
+    // or the editor opened).
+    void ApplyChannelSpacing(bool spacingChosen);
+    // Channel B follows a free channel A 8 MHz above (types 112, 115, 116).
+    void FollowFreeChannelA();
     void ToggleIdDisplay();
     // Program: the IDs the card finds in its input streams, asked for until
     // both channels report them (or cannot), before the NIT entries go out.

@@ -146,7 +146,7 @@ Karte_D_Twin_Page::Karte_D_Twin_Page(int channel) : cards::CardEditorPage(Resour
     On(IDC_TP_OUTPUT_FREQUENCY, ui::Notify::KillFocus, [this] { modified = true; });
     On(IDC_TP_CHANNEL_FILTER, ui::Notify::SelChange, [this] { modified = true; });
     On(IDC_TP_SPACING, ui::Notify::SelChange, [this] {
-        if (tr::kQamTwinSpacingChoice.Has(Type())) modified = true;
+        if (tr::kQamTwinSpacingChoice.Has(Type())) modified = spacingChosen = true;
     });
     On(IDC_TP_INPUT_CHANNEL, ui::Notify::SelChange, [this] { inputChannelChosen = true; });
     On(IDC_TP_LEVELS, ui::Notify::Clicked, [] {
@@ -251,10 +251,21 @@ std::optional<int> Karte_D_Twin_Page::ChannelBBesideStoredA() const {
     return std::nullopt;
 }
 
+void Karte_D_Twin_Page::ShowFollowingOutput(const QString& text) {
+    // Derived from what the user did to channel A, it is stored as if typed.
+    ui::SetAnswerText(*this, IDC_TP_OUTPUT_FREQUENCY, text);
+    programOutput = text;
+}
+
 bool Karte_D_Twin_Page::StoreChannelBBesideA(const QString& wrongEntry) {
     // A channel B the user did not type goes where channel A, stored just
     // before, leaves it: beside a named A where the planning window puts it,
     // beside a free A where the timer shows it; the store takes the text.
+    // Under direct entry beside a channel A free when the page was shown,
+    // the frequency the field shows is the user's, typed now or before: it
+    // stays as shown, and is judged as typed where this store named A.
+    if (Item(IDC_TP_OUTPUT_FREQUENCY)->IsEnabled() && shownBesideFreeA_)
+        ui::SetAnswerText(*this, IDC_TP_OUTPUT_FREQUENCY, GetItemText(IDC_TP_OUTPUT_FREQUENCY));
     if (KeepsStoredValue(this, IDC_TP_OUTPUT_FREQUENCY)) {
         const std::optional<int> b = ChannelBBesideStoredA();
         const Typed<uint16_t> shown = ReadTvFrequency(GetItemText(IDC_TP_OUTPUT_FREQUENCY));
@@ -338,7 +349,9 @@ void Karte_D_Twin_Page::Refresh() {
     }
 
     SetItemText(IDC_TP_OUTPUT_CHANNEL, r.Text(f.outputChannel));
-    SetItemText(IDC_TP_OUTPUT_FREQUENCY, FormatBcdFrequency(r.Bcd(f.outputFrequency), false));
+    programOutput = followedOutput = FormatBcdFrequency(r.Bcd(f.outputFrequency), false);
+    SetItemText(IDC_TP_OUTPUT_FREQUENCY, programOutput);
+    shownBesideFreeA_ = !ChannelBFollowsNamedLeader({r, CardStream(g_currentUnit, g_currentSlot)});
 
     ui::ComboBox& spacing = Combo(IDC_TP_SPACING);
     if (tr::kQamTwinSpacingChoice.Has(t)) {

@@ -331,7 +331,8 @@ void Karte_D_Twin4_Sheet::OnTick() {
             const bool no = pageA.Combo(IDC_T4_FILTER).GetCurSel() == 0;
             r.SetU8(CardRecord::kFlags, uint8_t((r.U8(CardRecord::kFlags) & ~kNoFilter) | (no ? kNoFilter : 0)));
         }
-        FillChannelPage(1);
+        // Channel B shows channel A's filter; what was typed on its page stays.
+        if (pageB.IsPageCreated()) pageB.Combo(IDC_T4_FILTER).SetCurSel(pageA.Combo(IDC_T4_FILTER).GetCurSel());
     }
     if (HasBarkerPage()) return;
     if (mtp.acknowledged) {

@@ -45,9 +45,10 @@ inline constexpr CodeSet kAlwaysAlternativeChannelSpacing{114};
 
 // --- Conversions ----------------------------------------------------------------------------
 
-// Outputs A and B are called A1 and A2 in the messages.
+// The messages name an output as its box does. Outputs A and B are called A1
+// and A2 (outputs 2 and 3 B1 and B2).
 inline constexpr CodeSet kOutputsNamedA1A2{149, 150, 192, 195};
-// Outputs 2 and 3 are called A3 and A4 in the messages (the others B1 and B2).
+// Outputs A to D are called A1 to A4.
 inline constexpr CodeSet kOutputsNamedA1ToA4{151};
 
 // --- Card status ----------------------------------------------------------------------------
