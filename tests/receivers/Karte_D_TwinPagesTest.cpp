@@ -207,9 +207,9 @@ TEST_F(TwinPagesTest, AChannelNamedAtOkTakesTheNamedOutputRateAtThatOk) {
         CardRecord& c = Install(0, type);
         c.SetAnsi(CardRecord::kName, "");
         c.SetAnsi(CardRecord::kNameB, "");
-        desktop.ExpectMessageBox(refused);
-        Run<Sheet>(0, [](Sheet& e) {
+        Run<Sheet>(0, [this, &refused](Sheet& e) {
             test::TypeInField(test::TypedLineEdit(e.pageA, IDC_TP_OUTPUT_SYMBOL_RATE), QStringLiteral("9,000"));
+            desktop.ExpectMessageBox(refused);
             e.OnOK();
             EXPECT_TRUE(e.IsModalRunning());
         });

@@ -158,10 +158,6 @@ void Karte_D_TWIN_Sheet::SignalQuality() {
 bool Karte_D_TWIN_Sheet::Store() {
     // Nothing is stored while a PID or id of the option pages is refused.
     if (optionPages_ && !(CheckEntries(optionsA) && (!twoChannels_ || CheckEntries(optionsB)))) return false;
-    // Named before the channels store: an output's symbol rate is checked
-    // for the name it is stored with (an output with a name takes 1,000 to
-    // 7,500 MS/s), as every later OK checks it.
-    NameChannelsOn();
     if (!pageA.StoreChannel()) return false;
     if (twoChannels_ && !pageB.StoreChannel()) return false;
     if (optionPages_) StoreOptions();
@@ -248,12 +244,6 @@ void Karte_D_TWIN_Sheet::StoreOptions() {
     if (!twoChannels_) return;
     storeChannel(optionsB);
     if (tr::kQamTwinStoresCat.Has(t)) storeCat(optionsB);
-}
-
-void Karte_D_TWIN_Sheet::NameChannelsOn() {
-    if (!optionPages_ || !twoChannels_ || !tr::kQamTwinNamedInputs.Has(Type())) return;
-    if (pageA.IsButtonChecked(IDC_TP_ACTIVE)) SetDefaultTransponderName(CardRecord::kName, Unit(), Slot(), 0);
-    if (pageB.IsButtonChecked(IDC_TP_ACTIVE)) SetDefaultTransponderName(CardRecord::kNameB, Unit(), Slot(), 1);
 }
 
 // --- Timer --------------------------------------------------------------------------------

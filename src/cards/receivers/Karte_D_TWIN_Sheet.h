@@ -152,9 +152,6 @@ protected:
 private:
     // The options into the record; their entries are checked before.
     void StoreOptions();
-    // The default name of each channel the pages switch on, where the type
-    // names its input streams.
-    void NameChannelsOn();
     // The ids of the PID filter and remap edits the option pages store.
     std::vector<int> StoredPidEdits() const;
     // The ids of the TS-ID/ON-ID and CAT edits the store reads from page.
