@@ -118,38 +118,34 @@ void ApplyCardTypeChangeDefaults(int unit, int slot, int from, int to) {
     ApplyTypeChangeDefaults(Card(unit, slot), CardStream(unit, slot), from, to);
 }
 
-bool StartCardAsType(int unit, int slot, int type) {
+void StartCardAsType(int unit, int slot, int type) {
     CardRecord& card = Card(unit, slot);
     CardStreamRecord& stream = CardStream(unit, slot);
     const int from = card.U8(CardRecord::kCardType);
-    if (from == type) return false;
+    if (from == type) return;
     if (!parts::ShareRecord(from, type)) {
         // A new card: what an emptied slot holds, then what choosing the type there gives.
         card.Clear();
         stream.Clear();
         card.SetU8(CardRecord::kCardType, static_cast<uint8_t>(type));
         ApplyTypeChangeDefaults(card, stream, 0, type);
-        return true;
+        return;
     }
     // What a new card of the type holds, for the parts and values it does not keep.
     CardRecord fresh{};
     const auto freshStream = std::make_unique<CardStreamRecord>();
     fresh.SetU8(CardRecord::kCardType, static_cast<uint8_t>(type));
     ApplyTypeChangeDefaults(fresh, *freshStream, 0, type);
-    bool reset = false;
     const parts::EditorParts& editor = *parts::EditorOf(from);
     for (const parts::PartReading& part : editor.parts) {
         if (parts::ReadAlike(part, from, type)) continue;
         for (const parts::Span& at : part.spans) PutBytes(card, stream, at, BytesAt(fresh, *freshStream, at));
-        reset = true;
     }
     for (const parts::ValueRule& rule : editor.values) {
         if (!rule.types.Has(type) || rule.offers(type, ValueAt(BytesAt(card, stream, rule.at), rule))) continue;
         if (rule.with.empty()) PutBytes(card, stream, rule.at, BytesAt(fresh, *freshStream, rule.at), rule.mask);
         for (const parts::Span& at : rule.with) PutBytes(card, stream, at, BytesAt(fresh, *freshStream, at));
-        reset = true;
     }
-    return reset;
 }
 
 void RegisterCardEditor(const char* className, CardEditorFactory factory) {

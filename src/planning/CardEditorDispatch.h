@@ -40,8 +40,8 @@ void ApplyCardTypeChangeDefaults(int unit, int slot, int from, int to);
 // the caller). Between types of one editor the card keeps every part both
 // read in one meaning and, within those, every value the new type offers;
 // the other parts and values take what a new card of the new type holds, and
-// the type byte is left to the caller. True when anything was reset.
-bool StartCardAsType(int unit, int slot, int type);
+// the type byte is left to the caller.
+void StartCardAsType(int unit, int slot, int type);
 
 // The plain editors, which learn their card through SetCurrentCard, derive
 // from this besides their dialog class.

@@ -252,13 +252,28 @@ protected:
     }
 };
 
+// Whether the planted output is one the new type does not offer (a frequency
+// outside its range), which a new card's output replaces.
+bool OutputNotOffered(int to, const CardRecord& planted, TextField channel) {
+    namespace parts = cardtypes::parts;
+    for (const parts::ValueRule& rule : parts::EditorOf(to)->values) {
+        if (!rule.types.Has(to) || rule.at.in != parts::In::Card) continue;
+        for (const parts::Span& at : rule.with) {
+            const uint8_t* p = planted.At(rule.at.at);
+            if (at.at == channel.offset && !rule.offers(to, rule.mask ? p[0] & rule.mask : BcdToInt(p[1], p[0]))) return true;
+        }
+    }
+    return false;
+}
+
 // The names and outputs the planted card held, where both types read them in
-// one meaning: the change keeps them.
+// one meaning and the new type offers them: the change keeps them.
 std::vector<std::string> KeptParts(int from, int to, const CardRecord& planted) {
     namespace parts = cardtypes::parts;
     std::vector<std::string> faults;
     const CardRecord& card = Card(0, 0);
     auto same = [&](TextField f, const char* what) {
+        if (OutputNotOffered(to, planted, f)) return;
         if (card.Ansi(f) != planted.Ansi(f))
             faults.push_back(std::string(what) + " \"" + std::string(planted.Ansi(f)) + "\" became \"" + std::string(card.Ansi(f)) + "\"");
     };

@@ -299,19 +299,21 @@ inline constexpr ValueRule kFilterValues[] = {
 
 // The transmodulators to PAL: their outputs' picture carriers. A leader of
 // the four-output types keeps its partner one channel above, up to 991,9
-// MHz; the multi-standard 204 and 205 hold outputs A and B to 47,0-870,0 MHz.
+// MHz (a leader out of it goes with its partner); the multi-standard 204 and
+// 205 hold outputs A and B to 47,0-870,0 MHz.
 inline constexpr CodeSet kTcFourOutputs{{198, 201}, 206};
 inline constexpr CodeSet kTcCableBand{204, 205};
-constexpr bool OffersTcLeader(int type, int tenths) { return !kTcFourOutputs.Has(type) || tenths <= 9919; }
-constexpr bool OffersTcCableBand(int type, int tenths) { return !kTcCableBand.Has(type) || (tenths >= 470 && tenths <= 8700); }
-constexpr bool OffersTcOutputA(int type, int tenths) { return OffersTcLeader(type, tenths) && OffersTcCableBand(type, tenths); }
+constexpr bool OffersTcLeader(int, int tenths) { return tenths <= 9919; }
+constexpr bool OffersTcCableBand(int, int tenths) { return tenths >= 470 && tenths <= 8700; }
 inline constexpr CodeSet kTc{{198, 206}};
 inline constexpr Span kTcOutputA[] = {C(21, 5), C(36, 2)};
 inline constexpr Span kTcOutputB[] = {C(827, 5), C(848, 2)};
+inline constexpr Span kTcOutputsAB[] = {C(21, 5), C(36, 2), C(827, 5), C(848, 2)};
 inline constexpr ValueRule kTcValues[] = {
-    {kTc, C(36, 2), 0, OffersTcOutputA, kTcOutputA},
-    {kTc, C(848, 2), 0, OffersTcCableBand, kTcOutputB},
-    {kTc, S(CardStreamRecord::kTcOutputs + 2 * TcOutputEntry::kSize, 2), 0, OffersTcLeader},
+    {kTcFourOutputs, C(36, 2), 0, OffersTcLeader, kTcOutputsAB},
+    {kTcFourOutputs, S(CardStreamRecord::kTcOutputs + 2 * TcOutputEntry::kSize, 2), 0, OffersTcLeader},
+    {kTcCableBand, C(36, 2), 0, OffersTcCableBand, kTcOutputA},
+    {kTcCableBand, C(848, 2), 0, OffersTcCableBand, kTcOutputB},
 };
 }  // namespace stream
 
