@@ -462,9 +462,28 @@ TEST_F(TypeChangeParts, PartsBothTypesReadAlikeAreKept) {
     }
     // 148 switches channel A's output filter, 147 has none.
     Planted(148);
-    card.SetU8(CardRecord::kFlags, 0x40);
+    card.SetU8(CardRecord::kFlags, 0x51);
     Change(147);
-    EXPECT_EQ(card.U8(CardRecord::kFlags), 0);
+    EXPECT_EQ(card.U8(CardRecord::kFlags), 0x11);   // the filter bit alone
+
+    // A transmodulator's output the new type does not take goes whole (its
+    // partner with a four-output type's leader), for a channel the planning
+    // window gives it.
+    struct OutputCase {
+        int from, to, tenths;
+        bool keptA, keptB;
+    } outputs[] = {{202, 198, 9950, false, false}, {202, 198, 9919, true, true}, {198, 204, 4775, true, true},
+                   {198, 204, 9000, false, true},  {198, 205, 400, false, true}, {204, 202, 9000, true, true}};
+    for (const OutputCase& o : outputs) {
+        const std::string pair = std::to_string(o.from) + " to " + std::to_string(o.to) + " at " + std::to_string(o.tenths);
+        Planted(o.from);
+        card.SetBcd(CardRecord::kOutputFrequency, IntToBcdWord(o.tenths));
+        card.SetBcd(CardRecord::kOutputFrequencyB, IntToBcdWord(4855));
+        Change(o.to);
+        EXPECT_EQ(BcdWordToInt(card.Bcd(CardRecord::kOutputFrequency)), o.keptA ? o.tenths : 0) << pair;
+        EXPECT_EQ(card.U8(CardRecord::kOutputChannel.offset), o.keptA ? 0x11 : 0) << pair;
+        EXPECT_EQ(BcdWordToInt(card.Bcd(CardRecord::kOutputFrequencyB)), o.keptB ? 4855 : 0) << pair;
+    }
 
     // Another editor: a new card.
     Planted(64);
