@@ -15,6 +15,8 @@
 //      to every set that names it; sets are written as codes and ranges
 //      {first, last}, so look at the ranges around it as well;
 //   3. check the family predicates at the end of this file.
+// What a type change keeps of a card's record (model/typerules/RecordParts.h)
+// is included where the type changes (planning/CardEditorDispatch.cpp).
 // The simulated head end (tests/sim) keeps its own lists on purpose: it is
 // an independent model of the devices.
 #include "model/typerules/Bus.h"
@@ -22,7 +24,6 @@
 #include "model/typerules/Monitoring.h"
 #include "model/typerules/Network.h"
 #include "model/typerules/Receivers.h"
-#include "model/typerules/RecordLayouts.h"
 #include "model/typerules/Reports.h"
 #include "model/typerules/Routers.h"
 #include "model/typerules/Satellite.h"

@@ -4,13 +4,16 @@
 #include "planning/CardEditorDispatch.h"
 
 #include <QString>
+#include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "bus/BusTransact.h"
 #include "bus/BusUtilities.h"
 #include "model/CardTypeRules.h"
 #include "model/Store.h"
+#include "model/typerules/RecordParts.h"
 #include "model/typerules/SystemDialog.h"
 #include "planning/PlanningGlobals.h"
 #include "planning/W_SystemDlg.h"
@@ -69,11 +72,12 @@ const CardEditorClass* CardEditorClassOf(int cardType) {
     return nullptr;
 }
 
-bool CardTypesShareLayout(int from, int to) { return cardtypes::layouts::ShareRecordLayout(from, to); }
+namespace {
 
-void ApplyCardTypeChangeDefaults(int unit, int slot, int from, int to) {
+namespace parts = cardtypes::parts;
+
+void ApplyTypeChangeDefaults(CardRecord& card, CardStreamRecord& stream, int from, int to) {
     if (from == to) return;
-    CardRecord& card = Card(unit, slot);
     if (tr::kPalDefaultTypes.Has(to)) {
         card.SetU8(CardRecord::kPalParams, 0x01);
         card.SetU8(CardRecord::kPalParams + 1, 0x01);
@@ -95,22 +99,62 @@ void ApplyCardTypeChangeDefaults(int unit, int slot, int from, int to) {
         for (size_t at : levels)
             if (card.U8(at) < kLowest || card.U8(at) > kHighest) card.SetU8(at, kZeroDb);
     }
-    if (tr::kOutputs34OnAtChange.Has(to)) {
-        CardStreamRecord& stream = CardStream(unit, slot);
+    if (tr::kOutputs34OnAtChange.Has(to))
         for (int output : {2, 3})
             stream.SetU16(CardStreamRecord::OutputFlags(output), stream.U16(CardStreamRecord::OutputFlags(output)) | 1);
-    }
 }
 
-bool StartCardAsType(int unit, int slot, int type) {
+const uint8_t* BytesAt(const CardRecord& card, const CardStreamRecord& stream, const parts::Span& at) {
+    return at.in == parts::In::Card ? card.At(at.at) : stream.At(at.at);
+}
+
+// Writes the bytes under the mask (all of them with none) from `from`.
+void PutBytes(CardRecord& card, CardStreamRecord& stream, const parts::Span& at, const uint8_t* from, uint8_t mask = 0) {
+    uint8_t* p = at.in == parts::In::Card ? card.Span(at.at, at.size) : stream.Span(at.at, at.size);
+    if (mask)
+        p[0] = static_cast<uint8_t>((p[0] & ~mask) | (from[0] & mask));
+    else
+        std::memcpy(p, from, at.size);
+}
+
+// A rule's value: the byte under its mask, or the number of a BCD word (low pair first).
+int ValueAt(const uint8_t* p, const parts::ValueRule& rule) { return rule.mask ? p[0] & rule.mask : BcdToInt(p[1], p[0]); }
+
+}  // namespace
+
+void ApplyCardTypeChangeDefaults(int unit, int slot, int from, int to) {
+    if (from == to) return;
+    ApplyTypeChangeDefaults(Card(unit, slot), CardStream(unit, slot), from, to);
+}
+
+void StartCardAsType(int unit, int slot, int type) {
     CardRecord& card = Card(unit, slot);
-    if (CardTypesShareLayout(card.U8(CardRecord::kCardType), type)) return false;
-    // A new card: what an emptied slot holds, then what choosing the type there gives.
-    card.Clear();
-    CardStream(unit, slot).Clear();
-    card.SetU8(CardRecord::kCardType, static_cast<uint8_t>(type));
-    ApplyCardTypeChangeDefaults(unit, slot, 0, type);
-    return true;
+    CardStreamRecord& stream = CardStream(unit, slot);
+    const int from = card.U8(CardRecord::kCardType);
+    if (from == type) return;
+    if (!parts::ShareRecord(from, type)) {
+        // A new card: what an emptied slot holds, then what choosing the type there gives.
+        card.Clear();
+        stream.Clear();
+        card.SetU8(CardRecord::kCardType, static_cast<uint8_t>(type));
+        ApplyTypeChangeDefaults(card, stream, 0, type);
+        return;
+    }
+    // What a new card of the type holds, for the parts and values it does not keep.
+    CardRecord fresh{};
+    const auto freshStream = std::make_unique<CardStreamRecord>();
+    fresh.SetU8(CardRecord::kCardType, static_cast<uint8_t>(type));
+    ApplyTypeChangeDefaults(fresh, *freshStream, 0, type);
+    const parts::EditorParts& editor = *parts::EditorOf(from);
+    for (const parts::PartReading& part : editor.parts) {
+        if (parts::ReadAlike(part, from, type)) continue;
+        for (const parts::Span& at : part.spans) PutBytes(card, stream, at, BytesAt(fresh, *freshStream, at));
+    }
+    for (const parts::ValueRule& rule : editor.values) {
+        if (!rule.types.Has(type) || rule.offers(type, ValueAt(BytesAt(card, stream, rule.at), rule))) continue;
+        if (rule.with.empty()) PutBytes(card, stream, rule.at, BytesAt(fresh, *freshStream, rule.at), rule.mask);
+        for (const parts::Span& at : rule.with) PutBytes(card, stream, at, BytesAt(fresh, *freshStream, at));
+    }
 }
 
 void RegisterCardEditor(const char* className, CardEditorFactory factory) {

@@ -28,23 +28,20 @@ struct CardEditorClass {
 // (and for codes above 252).
 const CardEditorClass* CardEditorClassOf(int cardType);
 
-// Whether a card keeps its settings when its type changes between the two:
-// both types read every byte of the record in one meaning (one of the
-// layouts of model/typerules/RecordLayouts.h); sibling types of one editor
-// whose input or output words mean other settings read other layouts.
-bool CardTypesShareLayout(int from, int to);
-
 // What a card gets beside its type when the type changes from `from` to `to`
 // (for a new card `from` is 0): the PAL and QAM output defaults and the
 // outputs 3 and 4 switched on.
 void ApplyCardTypeChangeDefaults(int unit, int slot, int from, int to);
 
 // Every change of a card's planned type passes here before anything else of
-// it: when the new type does not share the stored type's layout, the card
-// record and its stream record start as a new card of the new type (cleared,
-// with that type's defaults, the variant left to the caller) and true is
-// returned; otherwise nothing changes.
-bool StartCardAsType(int unit, int slot, int type);
+// it, and decides what the card keeps (model/typerules/RecordParts.h): a
+// type of another editor starts as a new card of the new type (the card and
+// stream records cleared, the type and its defaults set, the variant left to
+// the caller). Between types of one editor the card keeps every part both
+// read in one meaning and, within those, every value the new type offers;
+// the other parts and values take what a new card of the new type holds, and
+// the type byte is left to the caller.
+void StartCardAsType(int unit, int slot, int type);
 
 // The plain editors, which learn their card through SetCurrentCard, derive
 // from this besides their dialog class.

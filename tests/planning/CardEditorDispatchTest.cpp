@@ -5,8 +5,9 @@
 
 #include <map>
 #include <string>
+#include <tuple>
 
-#include "model/typerules/RecordLayouts.h"
+#include "model/typerules/RecordParts.h"
 #include "planning/UnitReadProgramTestSupport.h"
 #include "platform/ui/DialogTemplate.h"
 
@@ -301,33 +302,194 @@ TEST_F(CardEditorDispatchTest, AnUnknownCardTypeIsReadFromTheUnit) {
 
 namespace {
 
-// The record layouts: a layout is read by the types of one editor only, and
-// each type reads one layout, so that a type change decides by one set.
-TEST(CardRecordLayouts, EachTypeReadsOneLayoutOfItsOwnEditor) {
-    namespace layouts = cardtypes::layouts;
-    for (int type = 0; type < 256; ++type) {
-        int sets = 0;
-        for (const CodeSet* layout : layouts::kSharedLayouts) {
-            if (!layout->Has(type)) continue;
-            ++sets;
-            for (int other = 0; other < 256; ++other) {
-                if (!layout->Has(other)) continue;
-                EXPECT_EQ(CardEditorClassOf(type), CardEditorClassOf(other)) << type << " and " << other;
-            }
+namespace parts = cardtypes::parts;
+
+// The record parts: each editor of the rule is one editor of the dispatch,
+// with every type of it, and a part's meanings name only its types.
+TEST(CardRecordParts, EachEditorOfTheRuleIsOneEditorOfTheDispatch) {
+    for (const parts::EditorParts& editor : parts::kEditors) {
+        const planning::CardEditorClass* dispatched = nullptr;
+        for (int type = 0; type < 256; ++type) {
+            if (!editor.types.Has(type) || !CardEditorClassOf(type)) continue;
+            if (!dispatched) dispatched = CardEditorClassOf(type);
+            EXPECT_EQ(CardEditorClassOf(type), dispatched) << type;
         }
-        EXPECT_LE(sets, 1) << type;
-        EXPECT_TRUE(planning::CardTypesShareLayout(type, type)) << type;
+        ASSERT_NE(dispatched, nullptr);
+        for (int type = 0; type < 256; ++type) {
+            EXPECT_TRUE(CardEditorClassOf(type) != dispatched || editor.types.Has(type)) << dispatched->name << " " << type;
+        }
+        for (const parts::PartReading& part : editor.parts)
+            for (const CodeSet& meaning : part.meanings)
+                for (int type = 0; type < 256; ++type) {
+                    EXPECT_TRUE(!meaning.Has(type) || editor.types.Has(type)) << dispatched->name << " " << type;
+                }
     }
-    // Types of one editor that read their input or output words otherwise.
-    const std::pair<int, int> apart[] = {{218, 209}, {219, 209}, {218, 219}, {88, 80}, {83, 80}, {86, 80},
-                                         {102, 104}, {110, 111}, {105, 107}, {122, 112}, {98, 112},
-                                         {244, 117}, {251, 249}, {198, 204}};
-    for (auto [a, b] : apart) {
-        EXPECT_FALSE(planning::CardTypesShareLayout(a, b)) << a << " and " << b;
-        EXPECT_FALSE(planning::CardTypesShareLayout(b, a)) << b << " and " << a;
+    for (int type = 0; type < 256; ++type) {
+        int editors = 0;
+        for (const parts::EditorParts& editor : parts::kEditors) editors += editor.types.Has(type);
+        EXPECT_LE(editors, 1) << type;
     }
-    const std::pair<int, int> together[] = {{209, 226}, {80, 87}, {112, 113}, {64, 66}, {149, 192}, {198, 206}};
-    for (auto [a, b] : together) EXPECT_TRUE(planning::CardTypesShareLayout(a, b)) << a << " and " << b;
+}
+
+// A planted card changed to a sibling type keeps what both read in one
+// meaning and the values the new type offers; the rest is what a new card of
+// the new type holds.
+class TypeChangeParts : public ::testing::Test {
+protected:
+    TypeChangeParts() { Reset(); }
+    ~TypeChangeParts() override { Reset(); }
+    static void Reset() {
+        Card(0, 0).Clear();
+        CardStream(0, 0).Clear();
+    }
+    // A card of the type with every byte of its record (but the type) and of the
+    // stream bytes the parts name set to the value.
+    static CardRecord& Planted(int type, uint8_t value = 0x11) {
+        CardRecord& card = Card(0, 0);
+        card.Fill(0, sizeof(CardRecord), value);
+        card.SetU8(CardRecord::kCardType, static_cast<uint8_t>(type));
+        return card;
+    }
+    static void Change(int to) {
+        planning::StartCardAsType(0, 0, to);
+        Card(0, 0).SetU8(CardRecord::kCardType, static_cast<uint8_t>(to));
+    }
+};
+
+TEST_F(TypeChangeParts, ValuesTheNewTypeLacksBecomeItsDefaults) {
+    // 211 with "dual 2PIDs" and "SECAM_L" on both channels, changed to 209.
+    CardRecord& card = Planted(211);
+    for (size_t mode : {CardRecord::kAudioMode, CardRecord::kAudioModeB}) card.SetU8(mode, 5);
+    for (size_t norm : {CardRecord::kPalOptions, CardRecord::kPalOptionsB}) card.SetU8(norm, 2);
+    card.SetU8(CardRecord::kAudioOptions, 30);   // the level
+    Change(209);
+    EXPECT_EQ(card.U8(CardRecord::kAudioMode), 0);
+    EXPECT_EQ(card.U8(CardRecord::kAudioModeB), 0);
+    EXPECT_EQ(card.U8(CardRecord::kPalOptions), 0);
+    EXPECT_EQ(card.U8(CardRecord::kPalOptionsB), 0);
+    EXPECT_EQ(card.U8(CardRecord::kAudioOptions), 0);   // 209's levels end at code 23
+    EXPECT_EQ(card.U8(CardRecord::kName.offset), 0x11);  // one input, one meaning
+
+    // What 209 offers is kept: "auto 2PIDs" is none of it, "Auto-Mode" is.
+    card = Planted(211);
+    card.SetU8(CardRecord::kAudioMode, 4);
+    card.SetU8(CardRecord::kPalOptions, 1);
+    card.SetU8(CardRecord::kAudioOptions, 23);
+    Change(209);
+    EXPECT_EQ(card.U8(CardRecord::kAudioMode), 4);
+    EXPECT_EQ(card.U8(CardRecord::kPalOptions), 1);
+    EXPECT_EQ(card.U8(CardRecord::kAudioOptions), 23);
+
+    // An ASI input on a service filter whose inputs take none.
+    for (auto [from, to] : {std::pair{250, 249}, std::pair{252, 251}, std::pair{250, 251}}) {
+        Reset();
+        Planted(from);
+        CardStream(0, 0).SetU8(CardStreamRecord::kTunerA, 0x34);
+        CardStream(0, 0).SetU8(CardStreamRecord::kTunerB, 0x34);
+        Change(to);
+        EXPECT_EQ(CardStream(0, 0).U8(CardStreamRecord::kTunerA), 0x30) << from << " to " << to;
+        EXPECT_EQ(CardStream(0, 0).U8(CardStreamRecord::kTunerB), 0x30) << from << " to " << to;
+    }
+    Reset();
+    Planted(249);
+    CardStream(0, 0).SetU8(CardStreamRecord::kTunerA, 0x05);
+    Change(252);
+    EXPECT_EQ(CardStream(0, 0).U8(CardStreamRecord::kTunerA), 0x05);
+
+    // The CAT bytes: the internet service's ids are no CA ids.
+    for (auto [from, to, kept] : {std::tuple{116, 115, false}, std::tuple{124, 121, false}, std::tuple{121, 115, true},
+                                  std::tuple{115, 123, true}, std::tuple{121, 112, false}}) {
+        Planted(from);
+        Change(to);
+        EXPECT_EQ(card.U16(CardRecord::kLockTsId), kept ? 0x1111 : 0) << from << " to " << to;
+        EXPECT_EQ(card.U16(CardRecord::kLockOnIdB), kept ? 0x1111 : 0) << from << " to " << to;
+    }
+}
+
+TEST_F(TypeChangeParts, PartsBothTypesReadAlikeAreKept) {
+    auto expectKept = [](size_t at, size_t n, const std::string& what) {
+        for (size_t k = 0; k < n; ++k) EXPECT_EQ(Card(0, 0).U8(at + k), 0x11) << what << " byte " << at + k;
+    };
+    auto expectReset = [](size_t at, size_t n, const std::string& what) {
+        for (size_t k = 0; k < n; ++k) EXPECT_NE(Card(0, 0).U8(at + k), 0x11) << what << " byte " << at + k;
+    };
+    // Cable to terrestrial: the outputs and the level stay, the input and its services go.
+    CardRecord& card = Planted(213);
+    card.SetU8(CardRecord::kAudioOptions, 20);   // the levels
+    card.SetU8(CardRecord::kAudioOptionsB, 20);
+    Change(214);
+    expectKept(CardRecord::kOutputChannel.offset, 5, "213 to 214 output A");
+    expectKept(CardRecord::kOutputChannelB.offset, 5, "213 to 214 output B");
+    expectKept(CardRecord::kOutputFrequency, 2, "213 to 214 output A");
+    EXPECT_EQ(card.U8(CardRecord::kAudioOptions), 20);
+    EXPECT_EQ(card.U8(CardRecord::kAudioOptionsB), 20);
+    expectKept(CardRecord::kAudioMode, 1, "213 to 214 audio mode");
+    expectReset(CardRecord::kInputFrequency, 2, "213 to 214 input");
+    expectReset(CardRecord::kName.offset, 21, "213 to 214 name");
+
+    // The transmodulators keep their inputs (a SAT IF of 1250 MHz) and outputs.
+    Planted(203);
+    card.SetBcd(CardRecord::kInputFrequency, IntToBcdWord(1250));
+    card.SetBcd(CardRecord::kOutputFrequency, IntToBcdWord(4775));
+    Change(198);
+    EXPECT_EQ(BcdWordToInt(card.Bcd(CardRecord::kInputFrequency)), 1250);
+    EXPECT_EQ(BcdWordToInt(card.Bcd(CardRecord::kOutputFrequency)), 4775);
+    expectKept(CardRecord::kOutputChannel.offset, 5, "203 to 198 output A");
+    expectKept(CardRecord::kOutputChannelB.offset, 5, "203 to 198 output B");
+
+    // The A/V encoder keeps its output and its switch, not its QAM parameters.
+    Planted(110);
+    Change(111);
+    expectKept(CardRecord::kFlags, 1, "110 to 111 flags");
+    expectKept(CardRecord::kOutputChannel.offset, 5, "110 to 111 output");
+    expectKept(CardRecord::kName.offset, 21, "110 to 111 name");
+    expectReset(CardRecord::kOutputModulation, 1, "110 to 111 modulation");
+
+    // The twin QAM transmodulators that differ in their CAT settings or the output filter.
+    for (auto [from, to] : {std::pair{145, 208}, std::pair{208, 145}, std::pair{147, 148}, std::pair{148, 147}}) {
+        const std::string pair = std::to_string(from) + " to " + std::to_string(to);
+        Planted(from);
+        card.SetBcd(CardRecord::kOutputSymbolRate, IntToBcdWord(6900));
+        card.SetBcd(CardRecord::kOutputSymbolRateB, IntToBcdWord(6900));
+        Change(to);
+        for (size_t at : {CardRecord::kName.offset, CardRecord::kNameB.offset}) expectKept(at, 21, pair + " name");
+        for (size_t at : {CardRecord::kOutputChannel.offset, CardRecord::kOutputChannelB.offset}) expectKept(at, 5, pair + " output");
+        expectKept(CardRecord::kDecoderPids, 8, pair + " PIDs");
+        expectKept(CardRecord::kTsId, 4, pair + " ids");
+        expectKept(CardRecord::kDecoderPidsB, 12, pair + " PIDs and ids B");
+        expectKept(CardRecord::kInputFrequency, 2, pair + " input");
+        EXPECT_EQ(BcdWordToInt(card.Bcd(CardRecord::kOutputSymbolRate)), 6900) << pair;
+    }
+    // 148 switches channel A's output filter, 147 has none.
+    Planted(148);
+    card.SetU8(CardRecord::kFlags, 0x51);
+    Change(147);
+    EXPECT_EQ(card.U8(CardRecord::kFlags), 0x11);   // the filter bit alone
+
+    // A transmodulator's output the new type does not take goes whole (its
+    // partner with a four-output type's leader), for a channel the planning
+    // window gives it.
+    struct OutputCase {
+        int from, to, tenths;
+        bool keptA, keptB;
+    } outputs[] = {{202, 198, 9950, false, false}, {202, 198, 9919, true, true}, {198, 204, 4775, true, true},
+                   {198, 204, 9000, false, true},  {198, 205, 400, false, true}, {204, 202, 9000, true, true}};
+    for (const OutputCase& o : outputs) {
+        const std::string pair = std::to_string(o.from) + " to " + std::to_string(o.to) + " at " + std::to_string(o.tenths);
+        Planted(o.from);
+        card.SetBcd(CardRecord::kOutputFrequency, IntToBcdWord(o.tenths));
+        card.SetBcd(CardRecord::kOutputFrequencyB, IntToBcdWord(4855));
+        Change(o.to);
+        EXPECT_EQ(BcdWordToInt(card.Bcd(CardRecord::kOutputFrequency)), o.keptA ? o.tenths : 0) << pair;
+        EXPECT_EQ(card.U8(CardRecord::kOutputChannel.offset), o.keptA ? 0x11 : 0) << pair;
+        EXPECT_EQ(BcdWordToInt(card.Bcd(CardRecord::kOutputFrequencyB)), o.keptB ? 4855 : 0) << pair;
+    }
+
+    // Another editor: a new card.
+    Planted(64);
+    Change(98);
+    expectReset(CardRecord::kName.offset, 21, "64 to 98 name");
+    expectReset(CardRecord::kOutputChannel.offset, 5, "64 to 98 output");
 }
 
 }  // namespace

@@ -70,22 +70,24 @@ TEST_F(W_SystemRowsTest, QamDefaultsFollowTheChangeOfType) {
     }
 }
 
-// A type that reads the record in another layout starts as a new card of
-// that type: a PAL receiver's 1194 MHz, 27500 kS/s and 487,2 MHz would be
-// the FM quad's inputs 11,94, 27,50 and 48,72 MHz; so do sibling types of
-// one editor with another output (FM, PAL), another input (terrestrial,
-// satellite) or a search mode in place of the code rate. Types of one
-// layout keep every value.
+// A type of another editor starts as a new card of that type: a PAL
+// receiver's 1194 MHz, 27500 kS/s and 487,2 MHz would be the FM quad's inputs
+// 11,94, 27,50 and 48,72 MHz. A sibling type of one editor keeps the parts it
+// reads alike (the input and its service name on the same input, the output
+// on the same output) and the rest of the record, and takes a new card's
+// bytes for a part it reads otherwise (FM or PAL output, terrestrial or
+// satellite input).
 TEST_F(W_SystemRowsTest, ATypeChangeAcrossEditorsStartsANewCardOfTheType) {
     struct Case {
         int from;
         const char* to;
-        bool fresh;
+        bool fresh, input, output;   // a new card; else the input and the output kept
     } cases[] = {
-        {104, "FM-Quad 162", true},       {64, "QAM-Twin TM 98", true}, {80, "Radio-Twin 81", true},
-        {102, "DVB-S/PAL 104", true},     {105, "DVB-T/PAL 107", true},
-        {98, "QAM-Twin TM 112", true},    {112, "QAM-Twin TM 113", false},
-        {66, "SAT analog 64", false},     {209, "DVB-PAL Twin 210", false},
+        {104, "FM-Quad 162", true, false, false},     {64, "QAM-Twin TM 98", true, false, false},
+        {80, "Radio-Twin 81", true, false, false},    {102, "DVB-S/PAL 104", false, true, false},
+        {105, "DVB-T/PAL 107", false, false, true},   {98, "QAM-Twin TM 112", false, true, true},
+        {112, "QAM-Twin TM 113", false, true, true},  {66, "SAT analog 64", false, true, true},
+        {209, "DVB-PAL Twin 210", false, true, true},
     };
     // The row's card and stream record after the type was chosen in it.
     auto chosen = [this](int from, const char* to, CardRecord& card, std::vector<uint8_t>& stream) {
@@ -96,6 +98,7 @@ TEST_F(W_SystemRowsTest, ATypeChangeAcrossEditorsStartsANewCardOfTheType) {
             c.SetAnsi(CardRecord::kName, "Alt");
             c.SetBcd(CardRecord::kInputFrequency, IntToBcdWord(1194));
             c.SetBcd(CardRecord::kInputSymbolRate, IntToBcdWord(2750));
+            c.SetAnsi(CardRecord::kOutputChannel, "frei");
             c.SetBcd(CardRecord::kOutputFrequency, IntToBcdWord(4872));
             c.SetU8(700, 9);
             CardStream(0, 0).SetU8(400000, 9);
@@ -116,13 +119,14 @@ TEST_F(W_SystemRowsTest, ATypeChangeAcrossEditorsStartsANewCardOfTheType) {
             chosen(0, c.to, fresh, freshStream);
             EXPECT_EQ(std::memcmp(changed.At(0), fresh.At(0), sizeof(CardRecord)), 0);
             EXPECT_TRUE(changedStream == freshStream);
-        } else {
-            EXPECT_EQ(changed.Ansi(CardRecord::kName), "Alt");
-            EXPECT_EQ(changed.Bcd(CardRecord::kInputFrequency), IntToBcdWord(1194));
-            EXPECT_EQ(changed.Bcd(CardRecord::kInputSymbolRate), IntToBcdWord(2750));
-            EXPECT_EQ(changed.U8(700), 9);
-            EXPECT_EQ(changedStream[400000], 9);
+            continue;
         }
+        EXPECT_EQ(changed.Ansi(CardRecord::kName) == "Alt", c.input);
+        EXPECT_EQ(changed.Bcd(CardRecord::kInputFrequency) == IntToBcdWord(1194), c.input);
+        EXPECT_EQ(changed.Bcd(CardRecord::kInputSymbolRate) == IntToBcdWord(2750), c.input);
+        EXPECT_EQ(changed.Bcd(CardRecord::kOutputFrequency) == IntToBcdWord(4872), c.output);
+        EXPECT_EQ(changed.U8(700), 9);
+        EXPECT_EQ(changedStream[400000], 9);
     }
 }
 

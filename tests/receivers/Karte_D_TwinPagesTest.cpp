@@ -204,6 +204,40 @@ TEST_F(TwinPagesTest, ChannelBOutputStoredWithoutAnInputStaysAfterTheEditor) {
     }
 }
 
+// The types that name their input streams name each channel that is on as
+// it is stored; the output rate is checked at that OK for the name it is
+// stored with, so the OK that names it holds the rate to 1,000-7,500 MS/s as
+// every later one does, and a card reopened as its own type closes with OK.
+TEST_F(TwinPagesTest, AChannelNamedAtOkTakesTheNamedOutputRateAtThatOk) {
+    const QString refused = QStringLiteral("Die eingegebene Ausgangssymbolrate ist ungültig!\n\nGültige Eingaben: 1,000 bis 7,500 MS/s");
+    for (int type : {145, 147, 208}) {
+        SCOPED_TRACE(type);
+        CardRecord& c = Install(0, type);
+        c.SetAnsi(CardRecord::kName, "");
+        c.SetAnsi(CardRecord::kNameB, "");
+        Run<Sheet>(0, [this, &refused](Sheet& e) {
+            test::TypeInField(test::TypedLineEdit(e.pageA, IDC_TP_OUTPUT_SYMBOL_RATE), QStringLiteral("9,000"));
+            desktop.ExpectMessageBox(refused);
+            e.OnOK();
+            EXPECT_TRUE(e.IsModalRunning());
+        });
+        EXPECT_EQ(desktop.PendingExpectations(), 0u);
+        EXPECT_EQ(c.Ansi(CardRecord::kName), "");
+        Run<Sheet>(0, [](Sheet& e) {
+            test::TypeInField(test::TypedLineEdit(e.pageA, IDC_TP_OUTPUT_SYMBOL_RATE), QStringLiteral("7,500"));
+            e.OnOK();
+            EXPECT_FALSE(e.IsModalRunning());
+        });
+        EXPECT_FALSE(c.Ansi(CardRecord::kName).empty());
+        EXPECT_FALSE(c.Ansi(CardRecord::kNameB).empty());
+        EXPECT_EQ(BcdWordToInt(c.Bcd(CardRecord::kOutputSymbolRate)), 7500);
+        Run<Sheet>(0, [](Sheet& e) {
+            e.OnOK();
+            EXPECT_FALSE(e.IsModalRunning());
+        });
+    }
+}
+
 // Direct entry opens channel B's output frequency. Beside a channel A on a
 // named channel the planning window, rebuilt after the editor closes, puts
 // B anew above A unless B lies 0,1 to 10,0 MHz above it (8,0 MHz on the

@@ -2,13 +2,15 @@
 // the new type opens on what the record holds, and that must read in the new
 // type's layout. For every editor that serves several types, a card of each
 // type is planted through its own editor with a value inside every range its
-// refusals name (the longest text each field takes, then the high edge of
-// each range named), and changed in the planning window's row to each other
-// type of the editor. The new type's editor must then close with OK with
-// nothing typed, and take every text it shows typed back as it stands: a
-// byte the old type kept in another meaning shows outside the range the new
-// type's refusal names (an FM frequency of 48,72 MHz, a sound carrier of
-// 2,312 MHz).
+// refusals name (the longest text each field takes, then the high and the low
+// edge of each range named, then each list at its last entry), and changed in
+// the planning window's row to each other type of the editor. The new type's
+// editor must then close with OK with nothing typed, show an entry in every
+// list that shows one on a new card of the type, and take every text it shows
+// typed back as it stands: a byte the old type kept in another meaning shows
+// outside the range the new type's refusal names (an FM frequency of 48,72
+// MHz, a sound carrier of 2,312 MHz). The names and the outputs both types
+// read in one meaning are kept as planted.
 #include <QString>
 #include <gtest/gtest.h>
 
@@ -16,11 +18,15 @@
 #include <functional>
 #include <map>
 #include <ostream>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "DialogStates.h"
 #include "FieldWalk.h"
+#include "model/CardTypeRules.h"
+#include "model/typerules/RecordParts.h"
 #include "model/CardTypeTable.h"
 #include "planning/CardEditorDispatch.h"
 #include "planning/PlanningIds.h"
@@ -55,6 +61,8 @@ public:
         dlg.CreateForModal();
         QCoreApplication::sendPostedEvents();
         reached = true;
+        for (const ListShown& l : ListsOf(dlg))
+            if (!l.editable && l.at.entry < 0) emptyLists.insert(ListName(l));
         if (ui::Control* ok = dlg.Item(ui::IDOK)) static_cast<ui::Button*>(ok)->Click();
         else dlg.OnOK();
         QCoreApplication::sendPostedEvents();
@@ -64,6 +72,39 @@ public:
         return closed ? ui::IDOK : ui::IDCANCEL;
     }
     bool reached = false, closed = false;
+    std::set<std::string> emptyLists;   // the lists that show no entry as the editor opens
+
+private:
+    int depth_ = 0;
+};
+
+// The desktop of a user who chooses the last entry of every list the editor
+// offers and presses OK.
+class LastEntriesDesktop : public AnsweringDesktop {
+public:
+    int RunModal(ui::Dialog& dlg) override {
+        if (depth_ > 0) return ui::IDCANCEL;   // nothing behind the editor's buttons
+        ++depth_;
+        dlg.CreateForModal();
+        QCoreApplication::sendPostedEvents();
+        ShowEveryTab(dlg);
+        for (const ListShown& l : ListsOf(dlg)) {
+            if (l.editable || l.entries.size() < 2) continue;
+            Choice last = l.at;
+            last.entry = int(l.entries.size()) - 1;
+            last.entryText = l.entries.back();
+            MakeChoice(dlg, last, false);
+            if (!dlg.IsModalRunning()) break;   // a choice that reopens the editor in another layout
+        }
+        if (dlg.IsModalRunning()) {
+            if (ui::Control* ok = dlg.Item(ui::IDOK)) static_cast<ui::Button*>(ok)->Click();
+            else dlg.OnOK();
+            QCoreApplication::sendPostedEvents();
+        }
+        if (dlg.IsModalRunning()) dlg.EndDialog(ui::IDCANCEL);
+        --depth_;
+        return ui::IDOK;
+    }
 
 private:
     int depth_ = 0;
@@ -84,7 +125,7 @@ protected:
     // field takes and then the edge (`Round::High`, `Round::Low`) of every
     // range a refusal named (`Round::Longest`: only the longest texts, to
     // learn the ranges). Gives the fields with the ranges they named.
-    std::map<Key, FieldInfo> Plant(int type, int variant, Round edge) {
+    std::map<Key, FieldInfo> Plant(int type, int variant, Round edge, bool lastEntries = false) {
         dlg.DestroyWindow();
         Plan(0, 0, 0);
         // The outputs free, so that their frequencies are typed too; 477,5
@@ -104,6 +145,10 @@ protected:
         if (edge != Round::Longest) Run(walk, WalkDesktop::Mode::Type, edge, [this] { OpenEditor(); });
         g_directEntryEnabled = 0;
         EXPECT_TRUE(walk.closed) << "type " << type << " is not planted: its editor does not close";
+        if (lastEntries) {
+            LastEntriesDesktop user;
+            OpenEditor();
+        }
         // A range named for an output that follows another on its channel
         // holds only in the state that met it.
         for (auto& [key, info] : walk.fields)
@@ -123,6 +168,13 @@ protected:
             }
         }
         ADD_FAILURE() << "type " << type << " is not offered";
+    }
+
+    // The lists the editor of the card in slot 1 shows empty as it opens.
+    std::set<std::string> EmptyLists() {
+        OkAtOnceDesktop look;
+        OpenEditor();
+        return look.emptyLists;
     }
 
     // What the editor of the card in slot 1 shows in each field open to
@@ -147,8 +199,27 @@ protected:
     // OK with nothing typed must close it, and every field open to typing
     // (with /P, which opens them all) must show a text inside the ranges
     // its refusals named (`ranges`, as planting the type found them).
+    // What the editor of the planted card shows as it opens and refuses on
+    // OK with nothing typed, as its own type: not the change's doing.
+    struct AsPlanted {
+        std::set<std::string> emptyLists;
+        std::set<QString> refusals;
+        bool closed = true;
+    };
+    AsPlanted OpenedAsPlanted() {
+        OkAtOnceDesktop own;
+        ResetCardFlags();
+        OpenEditor();
+        ResetCardFlags();
+        AsPlanted seen{own.emptyLists, {}, own.closed};
+        for (const QString& b : own.boxes)
+            if (IsRefusal(b)) seen.refusals.insert(b);
+        return seen;
+    }
+
     std::vector<std::string> AfterTheChange(int type, const std::map<Key, FieldInfo>& ranges,
-                                            const std::map<Key, QString>& fresh = {}) {
+                                            const std::map<Key, QString>& fresh,
+                                            const std::set<std::string>& emptyWhenNew, const AsPlanted& asPlanted) {
         std::vector<std::string> faults;
         {
             OkAtOnceDesktop user;
@@ -156,9 +227,16 @@ protected:
             OpenEditor();
             ResetCardFlags();
             if (!user.reached) faults.push_back("the editor does not open");
-            for (const QString& b : user.boxes)
-                if (IsRefusal(b)) faults.push_back("OK with nothing typed is refused: " + b.toStdString());
-            if (user.reached && !user.closed) faults.push_back("OK with nothing typed does not close the editor");
+            for (const std::string& list : user.emptyLists)
+                if (!emptyWhenNew.count(list) && !asPlanted.emptyLists.count(list)) faults.push_back(list + " shows no entry");
+            bool refused = false;
+            for (const QString& b : user.boxes) {
+                if (!IsRefusal(b) || asPlanted.refusals.count(b)) continue;
+                faults.push_back("OK with nothing typed is refused: " + b.toStdString());
+                refused = true;
+            }
+            if (user.reached && !user.closed && (refused || asPlanted.closed))
+                faults.push_back("OK with nothing typed does not close the editor");
         }
         for (const auto& [key, text] : Shown(type)) {
             const auto it = ranges.find(key);
@@ -174,6 +252,39 @@ protected:
     }
 };
 
+// Whether the planted output is one the new type does not offer (a frequency
+// outside its range), which a new card's output replaces.
+bool OutputNotOffered(int to, const CardRecord& planted, TextField channel) {
+    namespace parts = cardtypes::parts;
+    for (const parts::ValueRule& rule : parts::EditorOf(to)->values) {
+        if (!rule.types.Has(to) || rule.at.in != parts::In::Card) continue;
+        for (const parts::Span& at : rule.with) {
+            const uint8_t* p = planted.At(rule.at.at);
+            if (at.at == channel.offset && !rule.offers(to, rule.mask ? p[0] & rule.mask : BcdToInt(p[1], p[0]))) return true;
+        }
+    }
+    return false;
+}
+
+// The names and outputs the planted card held, where both types read them in
+// one meaning and the new type offers them: the change keeps them.
+std::vector<std::string> KeptParts(int from, int to, const CardRecord& planted) {
+    namespace parts = cardtypes::parts;
+    std::vector<std::string> faults;
+    const CardRecord& card = Card(0, 0);
+    auto same = [&](TextField f, const char* what) {
+        if (OutputNotOffered(to, planted, f)) return;
+        if (card.Ansi(f) != planted.Ansi(f))
+            faults.push_back(std::string(what) + " \"" + std::string(planted.Ansi(f)) + "\" became \"" + std::string(card.Ansi(f)) + "\"");
+    };
+    if (parts::KeepsPart(from, to, parts::Part::NamesAndIds)) same(CardRecord::kName, "the name");
+    if (parts::KeepsPart(from, to, parts::Part::Outputs)) {
+        same(CardRecord::kOutputChannel, "output A");
+        if (IsTwinFamily(to)) same(CardRecord::kOutputChannelB, "output B");
+    }
+    return faults;
+}
+
 TEST_P(TypeChangeLayout, TheNewTypesEditorReadsTheRecordInItsOwnLayout) {
     const TypeCase from = GetParam();
     const auto byEditor = shelltest::TypesByEditor();
@@ -181,6 +292,7 @@ TEST_P(TypeChangeLayout, TheNewTypesEditorReadsTheRecordInItsOwnLayout) {
     // and what a new card of it, chosen in an empty row, shows.
     std::map<int, std::map<Key, FieldInfo>> rangesOf;
     std::map<int, std::map<Key, QString>> freshOf;
+    std::map<int, std::set<std::string>> emptyOf;
     for (auto [type, variant] : byEditor.at(from.editor)) {
         if (type == from.type) continue;
         dlg.DestroyWindow();
@@ -188,15 +300,19 @@ TEST_P(TypeChangeLayout, TheNewTypesEditorReadsTheRecordInItsOwnLayout) {
         Open();
         ChooseTypeCode(type, variant);
         freshOf[type] = Shown(type);
+        emptyOf[type] = EmptyLists();
         rangesOf[type] = Plant(type, variant, Round::High);
     }
-    // Planted three times: the longest texts alone (a refused field keeps
-    // 477,5 MHz), then each field at its high edge and at its low edge.
-    for (Round edge : {Round::Longest, Round::High, Round::Low}) {
-        Plant(from.type, from.variant, edge);
+    // Planted four times: the longest texts alone (a refused field keeps
+    // 477,5 MHz), then each field at its high edge and at its low edge, then
+    // at its high edge with each list at its last entry.
+    for (int round = 0; round < 4; ++round) {
+        const Round edge = round == 0 ? Round::Longest : round == 2 ? Round::Low : Round::High;
+        Plant(from.type, from.variant, edge, round == 3);
         const CardRecord planted = Card(0, 0);
         const std::vector<uint8_t> plantedStream(CardStream(0, 0).At(0), CardStream(0, 0).At(0) + sizeof(CardStreamRecord));
         ASSERT_EQ(planted.U8(CardRecord::kCardType), from.type);
+        const AsPlanted asPlanted = OpenedAsPlanted();
         for (auto [type, variant] : byEditor.at(from.editor)) {
             if (type == from.type) continue;
             dlg.DestroyWindow();
@@ -206,8 +322,10 @@ TEST_P(TypeChangeLayout, TheNewTypesEditorReadsTheRecordInItsOwnLayout) {
             ChooseTypeCode(type, variant);
             ASSERT_EQ(Card(0, 0).U8(CardRecord::kCardType), type);
             std::string all;
-            for (const std::string& f : AfterTheChange(type, rangesOf[type], freshOf[type])) all += "  " + f + "\n";
-            EXPECT_TRUE(all.empty()) << from.type << " at " << Name(edge) << ", changed to " << type << ":\n" << all;
+            for (const std::string& f : KeptParts(from.type, type, planted)) all += "  " + f + "\n";
+            for (const std::string& f : AfterTheChange(type, rangesOf[type], freshOf[type], emptyOf[type], asPlanted)) all += "  " + f + "\n";
+            EXPECT_TRUE(all.empty()) << from.type << " at " << (round == 3 ? "its lists' last entries" : Name(edge))
+                                     << ", changed to " << type << ":\n" << all;
         }
     }
 }
@@ -257,7 +375,7 @@ TEST_F(TypeChangeLayout, CardTypesReadStartNewCardsAndRefreshTheWindow) {
     EXPECT_EQ(read0, Lamps(dlg, 0));
     EXPECT_EQ(read1, Lamps(dlg, 1));
     std::string all;
-    for (const std::string& f : AfterTheChange(209, ranges209, fresh209)) all += "  " + f + "\n";
+    for (const std::string& f : AfterTheChange(209, ranges209, fresh209, {}, AsPlanted{})) all += "  " + f + "\n";
     EXPECT_TRUE(all.empty()) << all;
 }
 

@@ -10,9 +10,8 @@ class CLabel;
 namespace ui { class Window; }
 
 // Offers the type that the slot's identity names ("Kartentyp ... erkannt!").
-// Yes: the record takes the installed type (as a new card where that type's
-// editor reads another layout, planning::StartCardAsType), g_rereadCard is
-// set, 1. No: 0.
+// Yes: the record takes the installed type (keeping what that type reads
+// alike, planning::StartCardAsType), g_rereadCard is set, 1. No: 0.
 int AskAdoptInstalledCardType(ui::Window* owner);
 
 // Restarts the card, or all cards of the unit after asking where the unit

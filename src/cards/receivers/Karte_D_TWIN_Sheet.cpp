@@ -243,10 +243,6 @@ void Karte_D_TWIN_Sheet::StoreOptions() {
     }
     if (!twoChannels_) return;
     storeChannel(optionsB);
-    if (tr::kQamTwinNamedInputs.Has(t)) {
-        if (!(r.U8(CardRecord::kFlags) & 0x10)) SetDefaultTransponderName(CardRecord::kName, Unit(), Slot(), 0);
-        if (!(r.U8(CardRecord::kFlagsB) & 0x10)) SetDefaultTransponderName(CardRecord::kNameB, Unit(), Slot(), 1);
-    }
     if (tr::kQamTwinStoresCat.Has(t)) storeCat(optionsB);
 }
 

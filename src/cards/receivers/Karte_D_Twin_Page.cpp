@@ -13,6 +13,7 @@
 #include "model/ChannelBFollowsA.h"
 #include "model/CardTypeSettings.h"
 #include "model/CardValueChecks.h"
+#include "model/OutputChannels.h"
 #include "model/Store.h"
 #include "model/TvNorm.h"
 #include "model/TypedFrequency.h"
@@ -439,6 +440,11 @@ bool Karte_D_Twin_Page::StoreChannel() {
         return false;
     UpdateOutputChannelName(g_currentUnit, g_currentSlot, channel_, 1);
 
+    // A named input's channel that is on gets its default name as it is
+    // stored, before its output rate is checked for that name (1,000 to
+    // 7,500 MS/s with a name), as every later OK checks it.
+    if (tr::kQamTwinNamedInputs.Has(t) && IsButtonChecked(IDC_TP_ACTIVE))
+        SetDefaultTransponderName(f.name, g_currentUnit, g_currentSlot, channel_);
     if (!StoreOutputSymbolRate(Combo(IDC_TP_OUTPUT_SYMBOL_RATE), channel_)) return false;
 
     const int chosen = Combo(IDC_TP_MODULATION).GetCurSel();

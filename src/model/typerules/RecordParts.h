@@ -1,0 +1,374 @@
+#pragma once
+// Card-type rules of what each part of a card record means (planning: a type
+// change keeps a part where both types read it in one meaning, and within it
+// the values the new type offers).
+//
+// The types of one editor share a record: each part of it (the input block,
+// the outputs, names and ids, audio, levels, options) lies at the same bytes
+// for all of them, but a type may read a part in a meaning of its own: an
+// input word is a SAT IF in MHz, a cable or terrestrial frequency in 0,1 MHz,
+// or holds nothing on an A/V or ASI input; a code-rate byte a code rate or a
+// search mode; an output word a TV channel or an FM frequency; the output
+// parameters QAM or COFDM settings. A part of an editor that no entry names
+// is read by all its types in one meaning. Within a part read alike, a value
+// can still be one the new type does not offer (an entry its list lacks, a
+// number outside its range): the value rules name those.
+// Types of different editors share nothing.
+#include <cstdint>
+#include <span>
+
+#include "model/CodeSet.h"
+#include "model/StoreRecords.h"
+#include "model/StoreStreamRecord.h"
+#include "model/typerules/Editors.h"
+
+namespace cardtypes::parts {
+
+enum class Part : uint8_t { Input, InputMode, Outputs, OutputParameters, NamesAndIds, Audio, Levels, Options };
+
+// Where a part or value lies: bytes of the card record or of the stream record.
+enum class In : uint8_t { Card, Stream };
+struct Span {
+    In in;
+    uint32_t at, size;
+};
+constexpr Span C(size_t at, size_t size) { return {In::Card, static_cast<uint32_t>(at), static_cast<uint32_t>(size)}; }
+constexpr Span S(size_t at, size_t size) { return {In::Stream, static_cast<uint32_t>(at), static_cast<uint32_t>(size)}; }
+
+// How the types of an editor read one part: each set reads it in one meaning
+// of its own. A type of the editor in no set does not read the part.
+struct PartReading {
+    Part part;
+    std::span<const Span> spans;
+    std::span<const CodeSet> meanings;
+};
+
+// A value the types of `types` read in one meaning and offer in part: a byte
+// under `mask`, or a BCD word (low pair first) of 0,1 MHz (`mask` 0). What
+// the new type does not offer takes a new card's bytes: the value's own, or
+// those of `with` where the value stands for more (an output's frequency for
+// the output, whose channel a new card is given by the planning window).
+struct ValueRule {
+    CodeSet types;
+    Span at;
+    uint8_t mask;
+    bool (*offers)(int type, int value);
+    std::span<const Span> with = {};
+};
+
+struct EditorParts {
+    CodeSet types;
+    std::span<const PartReading> parts;
+    std::span<const ValueRule> values;
+};
+
+// --- List lengths the value rules compare with (the editors' lists, cards/common) ---
+
+// Entries of the audio mode list.
+constexpr int AudioModeEntries(int type) {
+    namespace e = cardtypes::editors;
+    int n = e::kNoStereoAudioMode.Has(type) ? 1 : 2;
+    if (e::kAutoAudioMode.Has(type)) n += 1;
+    else if (e::kDualAudioWithoutAutoMode.Has(type)) n += 2;
+    else n += 3;   // "Mono L", "Mono R", "Auto-Mode" or the two dual modes and "Auto-Mode"
+    return n + (e::kTwoPidAudioModes.Has(type) ? 2 : 0);
+}
+// Entries of the TV norm list.
+constexpr int TvNormEntries(int type) {
+    namespace e = cardtypes::editors;
+    return e::kNegativePositiveTvNorm.Has(type) ? 2 : e::kSecamLTvNorm.Has(type) ? 3 : 2;
+}
+
+// --- Twin DVB-to-PAL cards ---
+namespace twinpal {
+inline constexpr CodeSet kSatelliteInput{129, 209, 210, 211, 217, 219, 226, 228, 230};
+inline constexpr CodeSet kCableInput{213, 215, 218, 222, 225, 231};
+inline constexpr CodeSet kTerrestrialInput{212, 214, 223, 224, 227, 229};
+inline constexpr CodeSet kAudioVideoInput{91, 92};
+inline constexpr CodeSet kAsiInput{216};
+// The code-rate byte: a code rate, or a search mode in its place.
+inline constexpr CodeSet kCodeRate{209, 210, 211, 217, 219, 226, 228, 230};
+inline constexpr CodeSet kSearchMode{129};
+inline constexpr CodeSet kTvOutput{91, 92, {209, 216}, {224, 231}};
+inline constexpr CodeSet kFmOutput{218, 219};
+inline constexpr CodeSet kAsiOutputs{129, 217, 222, 223};
+// The level list keeps codes up to 30 (the others up to 23).
+inline constexpr CodeSet kLevelsTo30{91, 92, 211, 216, {218, 219}, {224, 231}};
+// TV outputs with a PAL/SECAM norm (the A/V types read "negativ"/"positiv" from bit 1).
+inline constexpr CodeSet kPalSecamNorm{{209, 216}, {224, 231}};
+// Channel B's output follows channel A's 8 MHz above, so A's stays up to 991,9 MHz.
+inline constexpr CodeSet kOutputBFollowsA{91, 92, {209, 216}, {224, 227}, 230, 231};
+
+// The input's symbol rate keeps its fifth digit in the high nibble of +44 (B: +846).
+inline constexpr Span kInputSpans[] = {C(27, 2), C(38, 1), C(40, 2), C(43, 2), C(833, 2), C(850, 1), C(842, 2), C(845, 2)};
+inline constexpr Span kInputModeSpans[] = {C(42, 1), C(844, 1)};
+// The programme names, the service texts, the identities and the PIDs belong to the input's services.
+inline constexpr Span kNameSpans[] = {C(0, 21), C(806, 21), C(236, 12), C(406, 8), C(852, 168), C(1042, 12), C(1132, 8)};
+inline constexpr Span kOutputSpans[] = {C(21, 5), C(36, 2), C(827, 5), C(848, 2)};
+inline constexpr Span kAudioSpans[] = {C(34, 1), C(45, 1), C(840, 1), C(847, 1), C(1140, 15)};
+inline constexpr Span kLevelSpans[] = {C(35, 1), C(841, 1)};
+
+inline constexpr CodeSet kInputMeanings[] = {kSatelliteInput, kCableInput, kTerrestrialInput, kAudioVideoInput, kAsiInput};
+inline constexpr CodeSet kInputModeMeanings[] = {kCodeRate, kSearchMode};
+inline constexpr CodeSet kOutputMeanings[] = {kTvOutput, kFmOutput, kAsiOutputs};
+// The A/V types read the norm byte's bit 1 and offer no "Auto-Mode"; the ASI
+// outputs keep their settings in the audio mode byte.
+inline constexpr CodeSet kAudioMeanings[] = {kPalSecamNorm, kAudioVideoInput, kFmOutput, kAsiOutputs};
+inline constexpr CodeSet kLevelMeanings[] = {{91, 92, {209, 216}, {218, 219}, {224, 231}}};
+
+inline constexpr PartReading kParts[] = {
+    {Part::Input, kInputSpans, kInputMeanings},
+    {Part::InputMode, kInputModeSpans, kInputModeMeanings},
+    {Part::NamesAndIds, kNameSpans, kInputMeanings},
+    {Part::Outputs, kOutputSpans, kOutputMeanings},
+    {Part::Audio, kAudioSpans, kAudioMeanings},
+    {Part::Levels, kLevelSpans, kLevelMeanings},
+};
+
+constexpr bool OffersAudioMode(int type, int mode) { return mode < AudioModeEntries(type); }
+constexpr bool OffersTvNorm(int type, int norm) { return norm < TvNormEntries(type); }
+constexpr bool OffersLevel(int type, int level) { return level <= (kLevelsTo30.Has(type) ? 30 : 23); }
+constexpr bool OffersOutputA(int type, int tenths) { return !kOutputBFollowsA.Has(type) || tenths <= 9919; }
+
+inline constexpr CodeSet kListedAudio{91, 92, {209, 216}, {218, 219}, {224, 231}};
+inline constexpr ValueRule kValues[] = {
+    {kListedAudio, C(34, 1), 0x07, OffersAudioMode},
+    {kListedAudio, C(840, 1), 0x07, OffersAudioMode},
+    {kPalSecamNorm, C(45, 1), 0x03, OffersTvNorm},
+    {kPalSecamNorm, C(847, 1), 0x03, OffersTvNorm},
+    {kLevelMeanings[0], C(35, 1), 0xFF, OffersLevel},
+    {kLevelMeanings[0], C(841, 1), 0xFF, OffersLevel},
+    {kTvOutput, C(36, 2), 0, OffersOutputA},
+};
+}  // namespace twinpal
+
+// --- Twin DVB-to-QAM transmodulators ---
+namespace twinqam {
+inline constexpr CodeSet kSatelliteInput{98, {112, 116}, {120, 121}, {123, 124}, 242, 245, 246};
+inline constexpr CodeSet kAsiInput{122};
+inline constexpr CodeSet kTerrestrialInput{144, 145, 208};
+inline constexpr CodeSet kCableInput{146, 147, 148};
+inline constexpr CodeSet kCodeRate{{112, 116}, {120, 121}, {123, 124}};
+inline constexpr CodeSet kSearchMode{98, 242, 245, 246};
+// The CAT bytes: the CA system and operator ids, or the internet service's ids.
+inline constexpr CodeSet kCaIds{98, {121, 123}, 144, 145, 147, 148, 242, 246, 115};
+inline constexpr CodeSet kInternetServiceIds{116, 124};
+// The output channel filter of channel A can be switched off.
+inline constexpr CodeSet kOutputFilter{121, 122, 144, 148, 242};
+// Each channel that is on is named on OK, and a named output takes 1,000 to 7,500 MS/s.
+inline constexpr CodeSet kNamedOnOk{122, {144, 148}, 208};
+// The levels are set (the others show none).
+inline constexpr CodeSet kLevels{98, 113, {120, 124}, {144, 148}, 208, 242, 245, 246};
+
+inline constexpr Span kInputSpans[] = {C(27, 2), C(38, 1), C(40, 2), C(833, 2), C(850, 1), C(842, 2)};
+inline constexpr Span kInputModeSpans[] = {C(42, 1), C(844, 1)};
+inline constexpr Span kNameSpans[] = {C(0, 21), C(806, 21), C(244, 4), C(1050, 4)};
+inline constexpr Span kCatSpans[] = {C(261, 5), C(1058, 4)};
+inline constexpr Span kLevelSpans[] = {C(396, 10)};
+
+inline constexpr CodeSet kInputMeanings[] = {kSatelliteInput, kAsiInput, kTerrestrialInput, kCableInput};
+// The code-rate byte holds a cable input's modulation.
+inline constexpr CodeSet kInputModeMeanings[] = {kCodeRate, kSearchMode, kCableInput};
+inline constexpr CodeSet kCatMeanings[] = {kCaIds, kInternetServiceIds};
+inline constexpr CodeSet kLevelMeanings[] = {kLevels};
+
+inline constexpr PartReading kParts[] = {
+    {Part::Input, kInputSpans, kInputMeanings},
+    {Part::InputMode, kInputModeSpans, kInputModeMeanings},
+    {Part::NamesAndIds, kNameSpans, kInputMeanings},
+    {Part::Options, kCatSpans, kCatMeanings},
+    {Part::Levels, kLevelSpans, kLevelMeanings},
+};
+
+constexpr bool OffersFilterSwitch(int type, int bit) { return bit == 0 || kOutputFilter.Has(type); }
+constexpr bool OffersOutputRate(int type, int rate) { return !kNamedOnOk.Has(type) || rate <= 7500; }
+
+inline constexpr CodeSet kAll{98, {112, 116}, {120, 124}, {144, 148}, 208, 242, 245, 246};
+inline constexpr ValueRule kValues[] = {
+    {kAll, C(29, 1), 0x40, OffersFilterSwitch},
+    {kAll, C(44, 2), 0, OffersOutputRate},
+    {kAll, C(846, 2), 0, OffersOutputRate},
+};
+}  // namespace twinqam
+
+// --- Analogue receivers ---
+namespace analogue {
+// One channel: a satellite transponder with its sound carriers (75 and 0 hold
+// no input settings and keep the satellite types' names), or an input channel.
+inline constexpr CodeSet kSatellite{0, {64, 69}, 75};
+inline constexpr CodeSet kInputChannel{74, 76, 77};
+inline constexpr Span kInputSpans[] = {C(0, 21), C(27, 2), C(30, 4), C(38, 1)};
+inline constexpr CodeSet kInputMeanings[] = {kSatellite, kInputChannel};
+inline constexpr PartReading kParts[] = {{Part::Input, kInputSpans, kInputMeanings}};
+
+// Two channels: satellite transponders with their sound carriers; 86 input
+// channels; 83 its own bytes in the sound carriers' place; 88 outputs 1B and
+// 2B there and in the second output channels.
+inline constexpr CodeSet kTwinSatellite{80, 85, 87};
+inline constexpr Span kTwinInputSpans[] = {C(0, 21), C(27, 2), C(38, 1), C(806, 21), C(833, 2), C(850, 1)};
+inline constexpr Span kTwinSoundSpans[] = {C(30, 4), C(67, 5), C(836, 4), C(873, 5)};
+inline constexpr CodeSet kTwinInputMeanings[] = {kTwinSatellite, {86}};
+inline constexpr CodeSet kTwinSoundMeanings[] = {kTwinSatellite, {83}, {88}};
+inline constexpr PartReading kTwinParts[] = {
+    {Part::Input, kTwinInputSpans, kTwinInputMeanings},
+    {Part::Audio, kTwinSoundSpans, kTwinSoundMeanings},
+};
+
+// Twin radio cards: a SAT IF in whole MHz (82 none), or an FM input frequency;
+// sound carriers on 81 only.
+inline constexpr CodeSet kRadioInputMeanings[] = {{81, 82}, {84}};
+inline constexpr Span kRadioSoundSpans[] = {C(30, 4), C(836, 4)};
+inline constexpr CodeSet kRadioSoundMeanings[] = {{81}};
+inline constexpr PartReading kRadioParts[] = {
+    {Part::Input, kTwinInputSpans, kRadioInputMeanings},
+    {Part::Audio, kRadioSoundSpans, kRadioSoundMeanings},
+};
+}  // namespace analogue
+
+// --- Single DVB cards ---
+namespace single {
+// DVB-S to FM (102) or to PAL (104).
+inline constexpr Span kOutputSpans[] = {C(21, 5), C(36, 2)};
+inline constexpr CodeSet kRadioOrPalMeanings[] = {{102}, {104}};
+inline constexpr PartReading kRadioOrPalParts[] = {{Part::Outputs, kOutputSpans, kRadioOrPalMeanings}};
+
+// DVB to PAL: satellite, terrestrial or cable input, and the services found there.
+// The input's symbol rate keeps its fifth digit in the high nibble of +842.
+inline constexpr Span kInputSpans[] = {C(27, 2), C(38, 1), C(40, 3), C(43, 1), C(842, 1)};
+inline constexpr Span kNameSpans[] = {C(0, 21), C(236, 12)};
+inline constexpr CodeSet kPalInputMeanings[] = {{107, 108}, {105}, {106}};
+inline constexpr PartReading kPalParts[] = {
+    {Part::Input, kInputSpans, kPalInputMeanings},
+    {Part::NamesAndIds, kNameSpans, kPalInputMeanings},
+};
+
+// The A/V encoder's output parameters: QAM (110) or COFDM (111).
+inline constexpr Span kOutputParameterSpans[] = {C(43, 3)};
+inline constexpr CodeSet kEncoderMeanings[] = {{110}, {111}};
+inline constexpr PartReading kEncoderParts[] = {{Part::OutputParameters, kOutputParameterSpans, kEncoderMeanings}};
+}  // namespace single
+
+// --- Twin QAM cards with four outputs ---
+namespace fouroutputs {
+// A code rate; or a search mode in its place and the output rates from the modulation.
+inline constexpr Span kInputModeSpans[] = {C(42, 1), C(844, 1)};
+inline constexpr Span kOutputParameterSpans[] = {C(43, 3), C(845, 3), S(CardStreamRecord::kOutputTuning, 24)};
+inline constexpr CodeSet kMeanings[] = {{117, 118}, {244, 247}};
+inline constexpr PartReading kParts[] = {
+    {Part::InputMode, kInputModeSpans, kMeanings},
+    {Part::OutputParameters, kOutputParameterSpans, kMeanings},
+};
+}  // namespace fouroutputs
+
+// --- DVB to 8 x FM cards ---
+namespace fmmulti {
+// The symbol rates keep their fifth digits in the high nibbles of +44 and +846.
+inline constexpr Span kInputSpans[] = {C(0, 21), C(27, 2), C(40, 2), C(43, 2), C(244, 2),
+                                       C(806, 21), C(833, 2), C(842, 2), C(845, 2), C(1050, 2)};
+inline constexpr CodeSet kInputMeanings[] = {{128, 220}, {130, 131, 221}, {132}};
+inline constexpr PartReading kParts[] = {{Part::Input, kInputSpans, kInputMeanings}};
+}  // namespace fmmulti
+
+// --- Stream cards ---
+namespace stream {
+// The quad service filters' outputs: 152 holds output B to 47,0-870,0 MHz and
+// the multi-standard 154, 155 and 156 keep output rates of their own.
+inline constexpr Span kQuadOutputSpans[] = {C(21, 5), C(36, 2), C(43, 3), C(827, 5), C(845, 5), S(CardStreamRecord::kOutputTuning, 24)};
+inline constexpr CodeSet kQuadOutputMeanings[] = {{{149, 151}, 153, 192, 195}, {152}, {154}, {155}, {156}};
+inline constexpr PartReading kQuadParts[] = {{Part::Outputs, kQuadOutputSpans, kQuadOutputMeanings}};
+
+// The service filters: QAM (249, 250), COFDM (251, 252) or ASI (196) outputs.
+inline constexpr Span kFilterOutputSpans[] = {C(21, 5), C(36, 2), C(827, 5), C(848, 2),
+                                              S(CardStreamRecord::kOutputFlags, 4 * CardStreamRecord::kOutputEntrySize)};
+inline constexpr Span kFilterParameterSpans[] = {C(43, 3), C(845, 3), S(CardStreamRecord::kOutputTuning, 24)};
+inline constexpr CodeSet kFilterOutputMeanings[] = {{{249, 252}}, {196}};
+inline constexpr CodeSet kFilterParameterMeanings[] = {{249, 250}, {251, 252}};
+inline constexpr PartReading kFilterParts[] = {
+    {Part::Outputs, kFilterOutputSpans, kFilterOutputMeanings},
+    {Part::OutputParameters, kFilterParameterSpans, kFilterParameterMeanings},
+};
+// The tuner kind of the inputs: ASI only on the types that offer it.
+inline constexpr CodeSet kAsiTuner{196, 250, 252};
+inline constexpr uint8_t kTunerAsi = 4;
+constexpr bool OffersTuner(int type, int kind) { return kind != kTunerAsi || kAsiTuner.Has(type); }
+inline constexpr CodeSet kFilters{196, {249, 252}};
+inline constexpr ValueRule kFilterValues[] = {
+    {kFilters, S(CardStreamRecord::kTunerA, 1), 0x0F, OffersTuner},
+    {kFilters, S(CardStreamRecord::kTunerB, 1), 0x0F, OffersTuner},
+};
+
+// The transmodulators to PAL: their outputs' picture carriers. A leader of
+// the four-output types keeps its partner one channel above, up to 991,9
+// MHz (a leader out of it goes with its partner); the multi-standard 204 and
+// 205 hold outputs A and B to 47,0-870,0 MHz.
+inline constexpr CodeSet kTcFourOutputs{{198, 201}, 206};
+inline constexpr CodeSet kTcCableBand{204, 205};
+constexpr bool OffersTcLeader(int, int tenths) { return tenths <= 9919; }
+constexpr bool OffersTcCableBand(int, int tenths) { return tenths >= 470 && tenths <= 8700; }
+inline constexpr CodeSet kTc{{198, 206}};
+inline constexpr Span kTcOutputA[] = {C(21, 5), C(36, 2)};
+inline constexpr Span kTcOutputB[] = {C(827, 5), C(848, 2)};
+inline constexpr Span kTcOutputsAB[] = {C(21, 5), C(36, 2), C(827, 5), C(848, 2)};
+inline constexpr ValueRule kTcValues[] = {
+    {kTcFourOutputs, C(36, 2), 0, OffersTcLeader, kTcOutputsAB},
+    {kTcFourOutputs, S(CardStreamRecord::kTcOutputs + 2 * TcOutputEntry::kSize, 2), 0, OffersTcLeader},
+    {kTcCableBand, C(36, 2), 0, OffersTcCableBand, kTcOutputA},
+    {kTcCableBand, C(848, 2), 0, OffersTcCableBand, kTcOutputB},
+};
+}  // namespace stream
+
+// Every editor that serves several types, with the parts its types read
+// apart and the values they offer in part.
+inline constexpr EditorParts kEditors[] = {
+    {{0, {64, 69}, {74, 77}}, analogue::kParts, {}},
+    {{80, 83, {85, 88}}, analogue::kTwinParts, {}},
+    {{81, 82, 84}, analogue::kRadioParts, {}},
+    {{91, 92, 129, {209, 219}, {222, 231}}, twinpal::kParts, twinpal::kValues},
+    {{96, 97, 103}, {}, {}},
+    {twinqam::kAll, twinqam::kParts, twinqam::kValues},
+    {{102, 104}, single::kRadioOrPalParts, {}},
+    {{{105, 108}}, single::kPalParts, {}},
+    {{109, 160, 161}, {}, {}},
+    {{110, 111}, single::kEncoderParts, {}},
+    {{117, 118, 244, 247}, fouroutputs::kParts, {}},
+    {{128, {130, 132}, 220, 221}, fmmulti::kParts, {}},
+    {{{149, 156}, 192, 195}, stream::kQuadParts, {}},
+    {{193, 194}, {}, {}},
+    {stream::kFilters, stream::kFilterParts, stream::kFilterValues},
+    {stream::kTc, {}, stream::kTcValues},
+};
+
+// The editor whose record a type reads; null for a type of its own.
+constexpr const EditorParts* EditorOf(int type) {
+    for (const EditorParts& e : kEditors)
+        if (e.types.Has(type)) return &e;
+    return nullptr;
+}
+
+// Whether both types read the part in one meaning.
+constexpr bool ReadAlike(const PartReading& part, int from, int to) {
+    for (const CodeSet& meaning : part.meanings)
+        if (meaning.Has(from)) return meaning.Has(to);
+    return false;
+}
+
+// Whether a card changed from `from` to `to` keeps anything of its record:
+// the two types are one, or read the record of one editor.
+constexpr bool ShareRecord(int from, int to) {
+    if (from == to) return true;
+    const EditorParts* e = EditorOf(from);
+    return e && e->types.Has(to);
+}
+
+// Whether a card changed from `from` to `to` keeps the part: both types
+// read it in one meaning (a part the editor's entry does not name is read
+// alike by all its types).
+constexpr bool KeepsPart(int from, int to, Part part) {
+    if (from == to) return true;
+    if (!ShareRecord(from, to)) return false;
+    for (const PartReading& p : EditorOf(from)->parts)
+        if (p.part == part && !ReadAlike(p, from, to)) return false;
+    return true;
+}
+
+}  // namespace cardtypes::parts
