@@ -2,6 +2,7 @@
 // which bytes of the store they change, and their reads and writes against
 // the simulated head end on the virtual clock.
 #include <QLineEdit>
+#include <algorithm>
 #include <QStringList>
 #include <optional>
 #include <set>
@@ -276,6 +277,43 @@ TEST_F(LevelDialogsTest, ARefusalStoresNothingOfTheDialog) {
                 EXPECT_TRUE(opened->CardUnchanged());
                 EXPECT_TRUE(opened->StreamUnchanged());
             }
+}
+
+// The dialog opens with the focus in its first control; a read shows what
+// the card answered (a table card too), and "Schreiben" on a card that takes
+// its record after its levels sends that record once the levels went out.
+TEST_F(LevelDialogsTest, OpensWithTheFocusReadsShowTheCardAndWritesFollowWithTheRecord) {
+    for (int type : {192, 88}) {
+        SCOPED_TRACE(type);
+        Plan(0, 2, type);
+        cards.Insert(unit, 2, type);
+        int chosen = -1, afterRead = -1;
+        Run(Kind::Level, [&](LevelDialog& d) {
+            EXPECT_NE(d.Widget()->focusWidget(), nullptr);
+            ui::ComboBox& list = d.Combo(kLevelListIds[0]);
+            chosen = list.GetCount() - 1;
+            list.SelectByUser(chosen);
+            PressRead(d);
+            afterRead = list.GetCurSel();
+            return ui::IDCANCEL;
+        });
+        // Opened again, the dialog shows the record as the read left it.
+        Run(Kind::Level, [&](LevelDialog& d) {
+            EXPECT_NE(d.Combo(kLevelListIds[0]).GetCurSel(), chosen);
+            EXPECT_EQ(d.Combo(kLevelListIds[0]).GetCurSel(), afterRead);
+            return ui::IDCANCEL;
+        });
+    }
+    Plan(0, 2, 161);
+    cards.Insert(unit, 2, 161);
+    headEnd.requests.clear();
+    Run(Kind::Level, [&](LevelDialog& d) {
+        PressWrite(d);
+        return ui::IDCANCEL;
+    });
+    EXPECT_EQ(std::count_if(headEnd.requests.begin(), headEnd.requests.end(),
+                            [](const sim::Bytes& f) { return f.size() > 4 && f[4] == CmdWriteCard; }),
+              1);
 }
 
 TEST_F(LevelDialogsTest, ARefusedHfOffsetWritesNothingToTheCard) {
