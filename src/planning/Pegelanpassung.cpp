@@ -190,15 +190,20 @@ void Pegelanpassung::LoadLevelControls() {
     DoDataExchange(false);
 }
 
+// Both offsets are checked before anything is written, so a refusal stores
+// nothing of the dialog (the level lists included), as a card editor's does.
 bool Pegelanpassung::StoreLevelControls() {
-    MoveListRows(true);
-    if (LayoutOf(CardType()).lower != Lower::Calibration) return true;
-    // Channel B is examined only once channel A is accepted.
-    DoDataExchange(true);
+    const bool calibration = LayoutOf(CardType()).lower == Lower::Calibration;
     int a = 0, b = 0;
-    if (!CheckHfOffset(IDC_LEVEL_OFFSET_A, m_offsetA, nullptr, &a)) return false;
+    if (calibration) {
+        // Channel B is examined only once channel A is accepted.
+        DoDataExchange(true);
+        if (!CheckHfOffset(IDC_LEVEL_OFFSET_A, m_offsetA, nullptr, &a)) return false;
+        if (!CheckHfOffset(IDC_LEVEL_OFFSET_B, m_offsetB, &a, &b)) return false;
+    }
+    MoveListRows(true);
+    if (!calibration) return true;
     StoreOffset(Unit(), Slot(), kOffsetFieldA, a);
-    if (!CheckHfOffset(IDC_LEVEL_OFFSET_B, m_offsetB, &a, &b)) return false;
     StoreOffset(Unit(), Slot(), kOffsetFieldB, b);
     return true;
 }

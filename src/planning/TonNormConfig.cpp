@@ -204,15 +204,18 @@ void TonNormConfig::Load(bool standardSwitched) {
         }
 }
 
+// Every field is read and checked before anything is written, so a refusal
+// stores nothing of the dialog (the standard and a spacing before the refused
+// level included), as a card editor's refusal does.
 bool TonNormConfig::Store() {
     SoundFields f(m_output);
     const int checked = GetCheckedRadioButton(IDC_TON_A2, IDC_TON_NICAM_I);
     int standard = f.Standard();
     for (int s = 0; s < 3; ++s)
         if (checked == kStandardRadios[s]) standard = s;
-    f.SetStandard(standard);
     const bool transmodulator = f.Transmodulator();
 
+    std::optional<uint32_t> spacings[2];
     for (int c = 1; c <= 2; ++c) {
         const int field = c == 1 ? IDC_TON_CARRIER1 : IDC_TON_CARRIER2;
         const Typed<uint32_t> halfHz = ReadSoundSpacing(Combo(field).GetText());
@@ -223,10 +226,11 @@ bool TonNormConfig::Store() {
             return RefuseTyped(this, field, sys::QFormatC("Der %d. Tonträger-Abstand ist ungültig!", c), halfHz.range,
                                transmodulator ? QStringLiteral("Information") : QStringLiteral("Kanal A"),
                                ui::MB_OK | ui::MB_ICONWARNING);
-        f.SetSpacing(c, *halfHz);
+        spacings[c - 1] = *halfHz;
     }
 
     const int channels = transmodulator ? 1 : 2;
+    std::optional<int> levels[2][2];
     for (int ch = 0; ch < channels; ++ch)
         for (int c = 1; c <= 2; ++c) {
             const LevelRange range = RangeOf(transmodulator, c, standard);
@@ -245,14 +249,28 @@ bool TonNormConfig::Store() {
                                    sys::QFormatC("Gültiger Bereich: %2.1f... %2.1f dB", range.lo, range.hi), caption,
                                    ui::MB_OK | ui::MB_ICONWARNING);
             }
-            f.SetLevel(c, ch, *tenths);
+            levels[ch][c - 1] = *tenths;
         }
+
+    f.SetStandard(standard);
+    for (int c = 1; c <= 2; ++c)
+        if (spacings[c - 1]) f.SetSpacing(c, *spacings[c - 1]);
+    for (int ch = 0; ch < channels; ++ch)
+        for (int c = 1; c <= 2; ++c)
+            if (levels[ch][c - 1]) f.SetLevel(c, ch, *levels[ch][c - 1]);
     return true;
 }
 
+// A switch stores the dialog under the new standard and shows its lists. A
+// refusal stores nothing: the standard the card keeps stays chosen, and what
+// was typed stays for the user to mend.
 void TonNormConfig::OnStandardClicked() {
-    Store();
-    Load(true);
+    if (Store()) {
+        Load(true);
+        return;
+    }
+    const int kept = SoundFields(m_output).Standard();
+    CheckRadioButton(IDC_TON_A2, IDC_TON_NICAM_I, kept >= 0 && kept <= 2 ? kStandardRadios[kept] : 0);
 }
 
 void TonNormConfig::OnOK() {

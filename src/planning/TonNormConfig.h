@@ -18,8 +18,9 @@ public:
 
     bool OnInitDialog() override;
     void OnOK() override;
-    // Card into dialog, and dialog into card; the store stops at the first
-    // invalid value (after its box) and returns false. A load that follows
+    // Card into dialog, and dialog into card; the store checks every value
+    // before it writes one, and at the first invalid value (after its box)
+    // returns false having written nothing. A load that follows
     // a switch of the standard shows the second carrier's values as the
     // switch's answer (checked as typed by the next store).
     void Load(bool standardSwitched = false);

@@ -1,21 +1,23 @@
 // A card editor's store that can refuse writes field by field as it checks,
 // so only cards::StoreOrNothing (through CardEditor::StoreEntries or
-// CardEditorPage::StoreEntries) makes its refusal store nothing. This test
-// holds that rule over the sources of the card editors: a call of a store
+// CardEditorPage::StoreEntries) makes its refusal store nothing, unless the
+// store reads and checks every entry before it writes any. This test is a
+// guide to where that may be broken, over the sources of the card editors
+// and of the dialogs they open (the folders in kFolders): a call of a store
 // routine (a function named Store... that returns bool or int, the refusal's
 // result) stands inside the argument of StoreEntries or StoreOrNothing, or in
 // another store routine (its part of a bigger store, whose own calls are held
 // to the same rule). Every other place is listed below with the reason it may
 // call a store beside the guard. A new handler that stores beside the guard
 // fails this test until it goes through the guard or is listed; a listed
-// place that is gone fails it too, so the list stays true.
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
+// place that is gone fails it too, so the list stays true. It reads how the
+// code is spelt, not what it does (a reason's "checks first" is not tried
+// here): that a refusal stores nothing is proven by behaviour, by the walks
+// (every store step a walk drives, tests/shell/README.md) and by the tests of
+// each store path they do not drive (the refusal tests beside each dialog).
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
-#include <QSet>
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <set>
@@ -23,7 +25,14 @@
 #include <tuple>
 #include <vector>
 
+#include "harness/SourceScan.h"
+
 namespace {
+
+namespace sourcescan = test::sourcescan;
+
+// The folders that hold card editors and the dialogs they open.
+const QStringList kFolders = {QStringLiteral("cards"), QStringLiteral("planning"), QStringLiteral("network")};
 
 struct Place {
     const char* file;       // below src/
@@ -64,15 +73,16 @@ const Place kPlaces[] = {
     {"cards/routers/RouterInputPages.cpp", "TsInputPage::TsInputPage", "StoreInputIds", "base switch"},
     {"cards/routers/TsrConfigPages.cpp", "TsrOutputPage::TsrOutputPage", "StorePage", "base switch"},
     {"cards/tsproc/Karte_D_Twin4_Page_Opt.cpp", "Karte_D_Twin4_Page_Opt::SetFilters", "StoreLists",
-     "never refuses: the filter lists are stored as the program wrote them"},
+     "refuses nothing typed: it writes the barker lists as shown (each add and delete wrote them already); "
+     "\"Nein\" to its \"Fortfahren?\" stops only the programming"},
     {"cards/tsproc/Karte_D_Twin4_Page_Tree.cpp", "Karte_D_Twin4_Page_Tree::Karte_D_Twin4_Page_Tree", "StoreLists",
-     "never refuses: the filter lists are stored as the program wrote them"},
+     "checks first: the CA_system_ID and Operator_ID are read before the lists and ids are written"},
     {"cards/tsproc/Karte_D_Twin4_Page_Tree.cpp", "Karte_D_Twin4_Page_Tree::OnTimer", "StoreLists",
-     "never refuses: the filter lists are stored as the program wrote them"},
+     "checks first: the CA_system_ID and Operator_ID are read before the lists and ids are written"},
     {"cards/tsproc/Karte_D_Twin4_Page_Tree.cpp", "Karte_D_Twin4_Page_Tree::Print", "StoreLists",
-     "never refuses: the filter lists are stored as the program wrote them"},
+     "checks first: the CA_system_ID and Operator_ID are read before the lists and ids are written"},
     {"cards/tsproc/Karte_D_Twin4_Page_Tree.cpp", "Karte_D_Twin4_Page_Tree::SetFilters", "StoreLists",
-     "never refuses: the filter lists are stored as the program wrote them"},
+     "checks first: the CA_system_ID and Operator_ID are read before the lists and ids are written"},
     {"cards/tsproc/Karte_Quad_TC_Input.cpp", "Karte_Quad_TC_Input::Karte_Quad_TC_Input", "StoreInputIds",
      "base switch"},
     {"cards/tsproc/Karte_Quad_TC_Options.cpp", "Karte_Quad_TC_Options::OnOK", "StoreOptions",
@@ -91,39 +101,49 @@ const Place kPlaces[] = {
      "never refuses: the hardware page stores list choices and boxes"},
     {"cards/tsproc/Karte_ServFilter_Hardware.cpp", "Karte_ServFilter_Hardware::OptionClicked", "Store",
      "never refuses: the hardware page stores list choices and boxes"},
+    {"network/NetzwerkDLG.cpp", "NetzwerkDLG::OnOK", "StoreControls",
+     "checks first: the network id and the NIT PID are read before anything is written"},
+    {"network/NetzwerkDLG.cpp", "NetzwerkDLG::OnSourceSelected", "StoreControls",
+     "checks first: the network id and the NIT PID are read before anything is written"},
+    {"network/NitExchange.cpp", "NetzwerkDLG::OnProgramNit", "StoreControls",
+     "checks first: the network id and the NIT PID are read before anything is written"},
+    {"network/NitExchange.cpp", "NetzwerkDLG::OnReadNit", "StoreControls",
+     "checks first: the network id and the NIT PID are read before anything is written"},
+    {"network/NitExchange.cpp", "NetzwerkDLG::OnTransferProject", "StoreControls",
+     "checks first: the network id and the NIT PID are read before anything is written"},
+    {"network/RDS_InfomationenDlg.cpp", "RDS_InfomationenDlg::OnOK", "Store",
+     "checks first: the PI or its reference is read before the RDS fields are written"},
+    {"network/RDS_InfomationenDlg.cpp", "RDS_InfomationenDlg::ProgramCard", "Store",
+     "checks first: the PI or its reference is read before the RDS fields are written"},
+    {"network/RDS_Zeitsignal.cpp", "RDS_Zeitsignal::OnOK", "StoreControls",
+     "never refuses: the time source is stored from its boxes and lists"},
+    {"network/RDS_Zeitsignal.cpp", "RDS_Zeitsignal::OnWrite", "StoreControls",
+     "never refuses: the time source is stored from its boxes and lists"},
+    {"planning/BaseUnitConfiguration.cpp", "BaseUnitConfiguration::OnOK", "StoreValues",
+     "checks first: the bus address is read before the unit's header is written"},
+    {"planning/BaseUnitConfiguration.cpp", "BaseUnitConfiguration::OnProgramNow", "StoreValues",
+     "checks first: the bus address is read before the unit's header is written"},
+    {"planning/LevelDialog.cpp", "LevelDialog::OnOK", "StoreLevelControls",
+     "checks first: \"Anpassung\" reads both HF offsets before its lists and offsets are written; "
+     "the tilt and Tentrix levels never refuse"},
+    {"planning/PegelTentrix.cpp", "PegelTentrix::OnWriteLevels", "StoreLevelControls",
+     "never refuses: the Tentrix levels are list choices"},
+    {"planning/Pegel_Tilt.cpp", "Pegel_Tilt::OnWriteLevels", "StoreLevelControls",
+     "never refuses: levels and tilts are list choices"},
+    {"planning/Pegelanpassung.cpp", "Pegelanpassung::OnWriteLevels", "StoreLevelControls",
+     "checks first: both HF offsets are read before the lists and offsets are written"},
+    {"planning/ProjektdatenDlg.cpp", "ProjektdatenDlg::DoDataExchange", "StoreControls",
+     "never refuses: the project data are stored as shown"},
+    {"planning/TonNormConfig.cpp", "TonNormConfig::OnOK", "Store",
+     "checks first: spacings and levels are read before the standard or any of them is written"},
+    {"planning/TonNormConfig.cpp", "TonNormConfig::OnStandardClicked", "Store",
+     "checks first: spacings and levels are read before the standard or any of them is written"},
+    {"planning/TonNormConfig.cpp", "TonNormConfig::OnWriteParameters", "Store",
+     "checks first: spacings and levels are read before the standard or any of them is written"},
 };
 
 // The guard's two ways in; everything inside their parentheses is guarded.
 const QStringList kGuards = {QStringLiteral("StoreEntries"), QStringLiteral("StoreOrNothing")};
-
-// Comments, string and character literals and preprocessor lines become
-// blanks; line ends stay, so positions keep their lines.
-QString Blanked(const QString& text) {
-    static const QRegularExpression parts(QStringLiteral(
-        R"__(//[^\n]*|/\*[\s\S]*?\*/|R"([^(\s]*)\([\s\S]*?\)\1"|"(?:\\.|[^"\\\n])*"|'(?:\\.|[^'\\\n])*'|^[ \t]*#[^\n]*)__"),
-        QRegularExpression::MultilineOption);
-    QString out = text;
-    for (QRegularExpressionMatchIterator it = parts.globalMatch(text); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        for (qsizetype i = m.capturedStart(); i < m.capturedEnd(); ++i)
-            if (out[i] != QLatin1Char('\n')) out[i] = QLatin1Char(' ');
-    }
-    return out;
-}
-
-// The name a block's head gives its function: the first (qualified) name
-// followed by a parameter list; empty where the head names none.
-QString HeadName(const QString& head) {
-    static const QRegularExpression call(QStringLiteral(R"(((?:~?[A-Za-z_]\w*\s*::\s*)*~?[A-Za-z_]\w*)\s*\()"));
-    static const QSet<QString> keywords = {QStringLiteral("if"), QStringLiteral("for"), QStringLiteral("while"),
-                                           QStringLiteral("switch"), QStringLiteral("return"), QStringLiteral("catch")};
-    for (QRegularExpressionMatchIterator it = call.globalMatch(head); it.hasNext();) {
-        QString name = it.next().captured(1);
-        name.remove(QRegularExpression(QStringLiteral(R"(\s+)")));
-        if (!keywords.contains(name)) return name;
-    }
-    return QString();
-}
 
 struct Call {
     QString file, function, store;
@@ -136,11 +156,9 @@ bool IsStoreRoutine(const QString& function) {
 }
 
 // The store calls of one file that stand neither in a guard's argument nor
-// in a store routine. The function of a position is the one whose head at
-// namespace or class scope came last before it (a lambda in a constructor's
-// initialisers belongs to the constructor).
+// in a store routine.
 std::vector<Call> UnguardedCalls(const QString& rel, const QString& text, const QRegularExpression& stores) {
-    const QString code = Blanked(text);
+    const QString code = sourcescan::Blanked(text);
     std::vector<std::pair<qsizetype, qsizetype>> guarded;
     static const QRegularExpression guard(QStringLiteral(R"(\b(?:%1)\s*\()").arg(kGuards.join(QLatin1Char('|'))));
     for (QRegularExpressionMatchIterator it = guard.globalMatch(code); it.hasNext();) {
@@ -149,72 +167,30 @@ std::vector<Call> UnguardedCalls(const QString& rel, const QString& text, const 
         for (; i < code.size() && depth > 0; ++i) depth += code[i] == QLatin1Char('(') ? 1 : code[i] == QLatin1Char(')') ? -1 : 0;
         guarded.emplace_back(m.capturedEnd(), i);
     }
-    // The function of every position, by a walk over the braces.
-    std::vector<QString> functionAt(size_t(code.size() + 1));
-    static const QRegularExpression scopeHead(QStringLiteral(R"((^|\W)(namespace|class|struct|union|enum|extern)(\W|$))"));
-    std::vector<bool> scopes;   // per open block: a namespace or class
-    QString function;
-    qsizetype headStart = 0;
-    for (qsizetype i = 0; i < code.size(); ++i) {
-        const QChar c = code[i];
-        const bool atScope = std::all_of(scopes.begin(), scopes.end(), [](bool s) { return s; });
-        if (c == QLatin1Char('{')) {
-            const QString head = code.mid(headStart, i - headStart);
-            const bool scope = atScope && !head.contains(QLatin1Char('(')) && scopeHead.match(head).hasMatch();
-            if (atScope && !scope) {
-                const QString name = HeadName(head);
-                if (!name.isEmpty()) function = name;
-            }
-            scopes.push_back(scope);
-            headStart = i + 1;
-        } else if (c == QLatin1Char('}')) {
-            if (!scopes.empty()) scopes.pop_back();
-            headStart = i + 1;
-        } else if (c == QLatin1Char(';') && atScope) {
-            headStart = i + 1;
-        }
-        functionAt[size_t(i)] = atScope && c != QLatin1Char('{') ? QString() : function;
-    }
+    const sourcescan::Functions functions(code);
     std::vector<Call> found;
     static const QRegularExpression declaration(QStringLiteral(R"((?:\bbool|\bint|\bvoid)\s+(?:[A-Za-z_]\w*\s*::\s*)*$)"));
     for (QRegularExpressionMatchIterator it = stores.globalMatch(code); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
         const qsizetype at = m.capturedStart(1);
         if (declaration.match(code.left(at).right(80)).hasMatch()) continue;
-        const QString& fn = functionAt[size_t(at)];
+        const QString fn = functions.At(at);
         if (fn.isEmpty()) continue;   // a declaration at scope
         if (IsStoreRoutine(fn)) continue;
         if (std::any_of(guarded.begin(), guarded.end(), [at](auto s) { return s.first <= at && at < s.second; })) continue;
-        found.push_back({rel, fn, m.captured(1), int(code.left(at).count(QLatin1Char('\n'))) + 1});
+        found.push_back({rel, fn, m.captured(1), sourcescan::LineAt(code, at)});
     }
     return found;
 }
 
-struct Sources {
-    std::vector<std::pair<QString, QString>> files;   // below src/, text
-};
-
-Sources CardSources() {
-    const QDir src(QStringLiteral(ORNIX_SOURCE_DIR));
-    Sources s;
-    QDirIterator it(src.filePath(QStringLiteral("cards")), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        QFile f(path);
-        if (f.open(QIODevice::ReadOnly)) s.files.emplace_back(src.relativeFilePath(path), QString::fromUtf8(f.readAll()));
-    }
-    return s;
-}
-
 // Every function named Store... that returns bool or int (the guard's two
 // ways in aside): the store routines whose result is a refusal.
-QRegularExpression StoreCalls(const std::vector<std::pair<QString, QString>>& files) {
+QRegularExpression StoreCalls(const std::vector<sourcescan::SourceFile>& files) {
     static const QRegularExpression defined(
         QStringLiteral(R"((?:\bbool|\bint)\s+(?:[A-Za-z_]\w*\s*::\s*)*(Store(?!d)\w*)\s*\()"));
     std::set<QString> names;
-    for (const auto& [rel, text] : files)
-        for (QRegularExpressionMatchIterator it = defined.globalMatch(Blanked(text)); it.hasNext();)
+    for (const sourcescan::SourceFile& f : files)
+        for (QRegularExpressionMatchIterator it = defined.globalMatch(sourcescan::Blanked(f.text)); it.hasNext();)
             names.insert(it.next().captured(1));
     QStringList list;
     for (const QString& n : names)
@@ -222,11 +198,11 @@ QRegularExpression StoreCalls(const std::vector<std::pair<QString, QString>>& fi
     return QRegularExpression(QStringLiteral(R"((?<![\w~])(%1)\s*\()").arg(list.join(QLatin1Char('|'))));
 }
 
-std::vector<Call> Scan(const std::vector<std::pair<QString, QString>>& files) {
+std::vector<Call> Scan(const std::vector<sourcescan::SourceFile>& files) {
     const QRegularExpression stores = StoreCalls(files);
     std::vector<Call> all;
-    for (const auto& [rel, text] : files) {
-        const std::vector<Call> found = UnguardedCalls(rel, text, stores);
+    for (const sourcescan::SourceFile& f : files) {
+        const std::vector<Call> found = UnguardedCalls(f.path, f.text, stores);
         all.insert(all.end(), found.begin(), found.end());
     }
     return all;
@@ -262,18 +238,23 @@ void Page::OnTick() {
     Stored();
 }
 bool Page::StorePages() { for (int k = 0; k < 2; ++k) if (!Store()) return false; return true; }
+Page::Page(int a) : a_{a}, b_([this] { return 1; }) { if (!StoreIds()) return; }
+void Page::Print() { auto s = [this] { return Store(); }; if (StoreEntries(s)) Show(); }
 }  // namespace n
 )__");
-    EXPECT_EQ(Found(code), (std::vector<std::string>{"Page::Page StoreIds", "Page::OnTick StoreIds"}));
+    // A store in a lambda that is run through the guard by a name is told
+    // too: the scan reads the spelling only.
+    EXPECT_EQ(Found(code), (std::vector<std::string>{"Page::Page StoreIds", "Page::OnTick StoreIds",
+                                                     "Page::Page StoreIds", "Page::Print Store"}));
 }
 
 TEST(StoreGuardPlaces, EveryStoreBesideTheGuardIsListedWithItsReason) {
-    const Sources sources = CardSources();
-    ASSERT_FALSE(sources.files.empty()) << ORNIX_SOURCE_DIR;
+    const std::vector<sourcescan::SourceFile> sources = sourcescan::SourceFiles(QStringLiteral(ORNIX_SOURCE_DIR), kFolders);
+    ASSERT_FALSE(sources.empty()) << ORNIX_SOURCE_DIR;
     std::set<std::tuple<QString, QString, QString>> listed, seen;
     for (const Place& p : kPlaces)
         listed.emplace(QString::fromLatin1(p.file), QString::fromLatin1(p.function), QString::fromLatin1(p.store));
-    for (const Call& c : Scan(sources.files)) {
+    for (const Call& c : Scan(sources)) {
         const auto key = std::make_tuple(c.file, c.function, c.store);
         seen.insert(key);
         EXPECT_TRUE(listed.count(key)) << c.file.toStdString() << ":" << c.line << " " << c.function.toStdString()

@@ -5,10 +5,10 @@
 // program wrote itself. A new place, or a new conversion in a listed
 // function, fails this test until it is a reader's call or is listed with its
 // reason; a listed place or conversion that is gone fails it too, so the list
-// stays true.
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
+// stays true. It is a guide that reads how the code is spelt: that every
+// number typed is read as its reader reads it (shown back as typed, or
+// refused with its range) is proven by the walks, which type every kind of
+// text into every number field they reach (tests/shell/README.md).
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
@@ -19,7 +19,11 @@
 #include <string>
 #include <vector>
 
+#include "harness/SourceScan.h"
+
 namespace {
+
+namespace sourcescan = test::sourcescan;
 
 struct Place {
     const char* file;       // below src/
@@ -185,95 +189,13 @@ const char* const kConverterMembers[] = {
 
 bool IsReaderFile(const QString& rel) { return rel.startsWith(QLatin1String("model/Typed")); }
 
-// The code without comments, string literals and preprocessor lines; line
-// ends and character literals stay (a digit loop's '0' is a conversion), a
-// brace in a character literal does not.
-QString StripCode(const QString& in) {
-    QString out;
-    out.reserve(in.size());
-    const qsizetype n = in.size();
-    bool lineStart = true;
-    for (qsizetype i = 0; i < n;) {
-        const QChar c = in[i];
-        const QChar next = i + 1 < n ? in[i + 1] : QChar();
-        if (lineStart && c == QLatin1Char('#')) {   // a preprocessor line, with its continuations
-            while (i < n && !(in[i] == QLatin1Char('\n') && in[i - 1] != QLatin1Char('\\'))) ++i;
-            continue;
-        }
-        if (c == QLatin1Char('/') && next == QLatin1Char('/')) {
-            while (i < n && in[i] != QLatin1Char('\n')) ++i;
-            continue;
-        }
-        if (c == QLatin1Char('/') && next == QLatin1Char('*')) {
-            i += 2;
-            while (i + 1 < n && !(in[i] == QLatin1Char('*') && in[i + 1] == QLatin1Char('/'))) {
-                if (in[i] == QLatin1Char('\n')) out += QLatin1Char('\n');
-                ++i;
-            }
-            i += 2;
-            continue;
-        }
-        if (c == QLatin1Char('R') && next == QLatin1Char('"') && (i == 0 || !in[i - 1].isLetterOrNumber())) {
-            const qsizetype open = in.indexOf(QLatin1Char('('), i + 2);
-            const QString close = QLatin1Char(')') + in.mid(i + 2, open - i - 2) + QLatin1Char('"');
-            const qsizetype end = in.indexOf(close, open);
-            out += QLatin1String("\"\"");
-            i = end < 0 ? n : end + close.size();
-            continue;
-        }
-        if (c == QLatin1Char('"')) {
-            ++i;
-            while (i < n && in[i] != QLatin1Char('"')) i += in[i] == QLatin1Char('\\') ? 2 : 1;
-            ++i;
-            out += QLatin1String("\"\"");
-            continue;
-        }
-        // A quote after a digit or letter is a digit separator (1'000), unless
-        // the letters are a character literal's prefix (u'0').
-        static const QRegularExpression prefix(QStringLiteral(R"((?<![\w])(?:u8|u|U|L)$)"));
-        if (c == QLatin1Char('\'') &&
-            (!(i > 0 && in[i - 1].isLetterOrNumber()) || prefix.match(in.mid(std::max<qsizetype>(0, i - 3), i - std::max<qsizetype>(0, i - 3))).hasMatch())) {
-            qsizetype j = i + 1;
-            QString body;
-            while (j < n && in[j] != QLatin1Char('\'')) {
-                body += in[j];
-                j += in[j] == QLatin1Char('\\') ? 2 : 1;
-            }
-            if (body.size() == 1 && QStringLiteral("{}();\"").contains(body)) body = QStringLiteral("x");
-            out += QLatin1Char('\'') + body + QLatin1Char('\'');
-            i = j + 1;
-            lineStart = false;
-            continue;
-        }
-        out += c;
-        if (c == QLatin1Char('\n')) lineStart = true;
-        else if (!c.isSpace()) lineStart = false;
-        ++i;
-    }
-    return out;
-}
-
-// The function a definition's head names: the (qualified) name before its
-// first parameter list, or the variable a lambda is assigned to.
-QString FunctionName(const QString& head) {
-    static const QRegularExpression call(QStringLiteral(R"(((?:~?[A-Za-z_]\w*\s*::\s*)*(?:operator\s*\S+?|~?[A-Za-z_]\w*))\s*\()"));
-    static const QRegularExpression assigned(QStringLiteral(R"(([A-Za-z_]\w*)\s*(?:\[[^\]]*\]\s*)*(?:=(?!=)|$))"));
-    const QRegularExpressionMatch a = assigned.match(head);
-    const QRegularExpressionMatch m = call.match(head);
-    if (a.hasMatch() && (!m.hasMatch() || a.capturedStart() < m.capturedStart())) return a.captured(1);
-    if (!m.hasMatch()) return QString();
-    QString name = m.captured(1);
-    name.remove(QRegularExpression(QStringLiteral(R"(\s+)")));
-    return name;
-}
-
 struct Found {
     QString file, function;
     int line;
     QString what;
 };
 
-// Every converter call inside a function body of one file.
+// Every converter call of one file, in the function it stands in.
 std::vector<Found> ScanFile(const QString& rel, const QString& text) {
     static const QRegularExpression converters([] {
         QStringList calls, members;
@@ -282,90 +204,26 @@ std::vector<Found> ScanFile(const QString& rel, const QString& text) {
         return QStringLiteral(R"((?<!\w)(?:std\s*::\s*|sys\s*::\s*|mtp\s*::\s*|::\s*)?(%1)\s*(?:<[^<>();]*>\s*)?\(|(?:\.|->)\s*(%2)\s*\(|(-\s*(?:u8|u|U|L)?'0'))")
             .arg(calls.join(QLatin1Char('|')), members.join(QLatin1Char('|')));
     }());
-    enum class Block { Scope, Function, Other };
-    const QString code = StripCode(text);
+    // Character literals stay: a digit loop's '0' is a conversion.
+    const QString code = sourcescan::Blanked(text, true);
+    const sourcescan::Functions functions(code);
     std::vector<Found> found;
-    std::vector<Block> blocks;
-    std::vector<QString> names;    // the function of each open block
-    qsizetype headStart = 0;       // where the head of the next block begins
-    int line = 1;
-    // The calls found in one pass; the walk below places each in its function.
-    std::vector<QRegularExpressionMatch> matches;
-    for (QRegularExpressionMatchIterator it = converters.globalMatch(code); it.hasNext();) matches.push_back(it.next());
-    auto next = matches.begin();
-    auto inScope = [&] { return blocks.empty() || blocks.back() == Block::Scope; };
-    for (qsizetype i = 0; i < code.size(); ++i) {
-        const QChar c = code[i];
-        if (c == QLatin1Char('\n')) ++line;
-        if (c == QLatin1Char(';') && inScope()) headStart = i + 1;
-        if (c == QLatin1Char('{')) {
-            const QString head = code.mid(headStart, i - headStart).simplified();
-            Block kind = Block::Other;
-            QString name = names.empty() ? QString() : names.back();
-            if (inScope()) {
-                static const QRegularExpression scope(QStringLiteral(R"((^|\W)(namespace|class|struct|union|enum|extern)(\W|$))"));
-                static const QRegularExpression ctorInit(QStringLiteral(R"(\)\s*:[^:].*[\w>]\s*$)"));
-                if (head.contains(QLatin1Char('(')) && !ctorInit.match(head).hasMatch()) {
-                    kind = Block::Function;
-                    name = FunctionName(head);
-                } else if (scope.match(head).hasMatch() && !head.contains(QLatin1Char('('))) {
-                    kind = Block::Scope;
-                } else {
-                    name = FunctionName(head);   // an initialiser: the variable's name
-                }
-                if (head.contains(QLatin1Char('(')) && ctorInit.match(head).hasMatch()) {
-                    // A brace initialiser of a constructor: the body comes later.
-                    kind = Block::Other;
-                    name = FunctionName(head);
-                }
-            }
-            blocks.push_back(kind);
-            names.push_back(name);
-            if (kind == Block::Scope) headStart = i + 1;
-            continue;
-        }
-        if (c == QLatin1Char('}')) {
-            if (blocks.empty()) continue;
-            const Block closed = blocks.back();
-            blocks.pop_back();
-            names.pop_back();
-            // After a constructor's brace initialiser its head goes on.
-            if (inScope() && closed != Block::Other) headStart = i + 1;
-            continue;
-        }
-        if (next == matches.end() || i < next->capturedStart()) continue;
-        const QRegularExpressionMatch m = *next++;
-        QString name;
-        if (!inScope()) {
-            // In a block: a function's, or an initialiser's at scope.
-            name = names.back().isEmpty() ? QStringLiteral("<scope>") : names.back();
-        } else {
-            // At scope: in a constructor's initialisers or a variable's
-            // initialiser; the name of a declaration is no call.
-            const QString head = code.mid(headStart, i - headStart);
-            if (head.contains(QLatin1Char('(')) || head.contains(QLatin1Char('='))) name = FunctionName(head);
-        }
-        if (!name.isEmpty()) {
-            QString what = m.captured(1) + m.captured(2) + m.captured(3);
-            what.remove(QLatin1Char(' '));
-            found.push_back({rel, name, line, what});
-        }
+    for (QRegularExpressionMatchIterator it = converters.globalMatch(code); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QString name = functions.At(m.capturedStart());
+        if (name.isEmpty()) continue;   // a declaration's name is no call
+        QString what = m.captured(1) + m.captured(2) + m.captured(3);
+        what.remove(QLatin1Char(' '));
+        found.push_back({rel, name, sourcescan::LineAt(code, m.capturedStart()), what});
     }
     return found;
 }
 
 std::vector<Found> ScanSources() {
-    const QDir src(QStringLiteral(ORNIX_SOURCE_DIR));
     std::vector<Found> all;
-    QDirIterator it(src.path(), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString rel = src.relativeFilePath(path);
-        if (IsReaderFile(rel)) continue;
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly)) continue;
-        const std::vector<Found> found = ScanFile(rel, QString::fromUtf8(f.readAll()));
+    for (const sourcescan::SourceFile& f : sourcescan::SourceFiles(QStringLiteral(ORNIX_SOURCE_DIR))) {
+        if (IsReaderFile(f.path)) continue;
+        const std::vector<Found> found = ScanFile(f.path, f.text);
         all.insert(all.end(), found.begin(), found.end());
     }
     return all;

@@ -2,9 +2,13 @@
 // which bytes of the store they change, and their reads and writes against
 // the simulated head end on the virtual clock.
 #include <QLineEdit>
+#include <algorithm>
 #include <QStringList>
+#include <optional>
 #include <set>
+#include <string>
 
+#include "harness/CardRecordsSnapshot.h"
 #include "planning/PegelTentrix.h"
 #include "planning/Pegel_Tilt.h"
 #include "planning/Pegelanpassung.h"
@@ -175,7 +179,7 @@ TEST_F(LevelDialogsTest, HfOffsetsShowStoreAndRefuse) {
     EXPECT_EQ(offset(6), 1205);
 
     // A refused offset keeps the dialog open with the focus and the text in its
-    // field; the offset before it and the level list are stored already.
+    // field, and stores nothing: neither the offset before it nor the level list.
     struct Case {
         const char* a;
         const char* b;
@@ -185,13 +189,13 @@ TEST_F(LevelDialogsTest, HfOffsetsShowStoreAndRefuse) {
     };
     const Case cases[] = {
         {"-60,00", "60,00", -6000, 6000, nullptr, 0},
-        {"-60,00", "60,01", -6000, 1205, "Der Einstellbereich der HF-Offsetwerte ist ungültig!\n\nGültiger "
+        {"-60,00", "60,01", -50, 1205, "Der Einstellbereich der HF-Offsetwerte ist ungültig!\n\nGültiger "
                                          "Einstellbereich: (HF-Offset B - HF-Offset A) <= 120 kHz",
          IDC_LEVEL_OFFSET_B},
         {"30", "-120", 3000, -12000, nullptr, 0},
         {"120,01", "1", -50, 1205, "Ein eingegebener HF-Offset ist ungültig!\n\nGültige Eingaben: -120,00 bis 120,00 kHz",
          IDC_LEVEL_OFFSET_A},
-        {"12,5", "abc", 1250, 1205, "Ein eingegebener HF-Offset ist ungültig!\n\nGültige Eingaben: -120,00 bis 120,00 kHz",
+        {"12,5", "abc", -50, 1205, "Ein eingegebener HF-Offset ist ungültig!\n\nGültige Eingaben: -120,00 bis 120,00 kHz",
          IDC_LEVEL_OFFSET_B},
     };
     for (const Case& c : cases) {
@@ -215,9 +219,101 @@ TEST_F(LevelDialogsTest, HfOffsetsShowStoreAndRefuse) {
         });
         EXPECT_EQ(offset(1), c.storedA);
         EXPECT_EQ(offset(6), c.storedB);
-        // The level stored before the offsets goes ahead.
-        EXPECT_EQ(Field(0), 2);
+        EXPECT_EQ(Field(0), c.box ? 0xA0 : 2);
     }
+}
+
+// A refusal stores nothing of the dialog, whichever offset refuses and
+// whichever button stores: every level list of the layout at another entry,
+// the other offset at a value it takes, then OK or "Schreiben"; after the
+// refusal and after Escape both records of the card are byte for byte as
+// the dialog opened.
+TEST_F(LevelDialogsTest, ARefusalStoresNothingOfTheDialog) {
+    struct Refusal {
+        const char* a;
+        const char* b;
+        int field;
+        const char* box;
+    };
+    const Refusal refusals[] = {
+        {"120,01", "30", IDC_LEVEL_OFFSET_A, "Ein eingegebener HF-Offset ist ungültig!"},
+        {"12,5", "abc", IDC_LEVEL_OFFSET_B, "Ein eingegebener HF-Offset ist ungültig!"},
+        {"-60,00", "60,01", IDC_LEVEL_OFFSET_B, "Der Einstellbereich der HF-Offsetwerte ist ungültig!"},
+    };
+    for (int type : {216, 228})
+        for (bool write : {false, true})
+            for (const Refusal& r : refusals) {
+                SCOPED_TRACE(std::to_string(type) + (write ? " Schreiben " : " OK ") + r.a + " " + r.b);
+                Plan(0, 2, type);
+                cards.Insert(unit, 2, type);
+                Pattern();
+                std::optional<test::CardRecordsSnapshot> opened;
+                Run(Kind::Level, [&](LevelDialog& d) {
+                    opened.emplace(0, 2);
+                    int lists = 0;
+                    for (int id : kLevelListIds)
+                        if (Visible(d, id) && d.Combo(id).GetCount() > 1) {
+                            d.Combo(id).SelectByUser(d.Combo(id).GetCurSel() == 1 ? 2 : 1);
+                            ++lists;
+                        }
+                    EXPECT_GE(lists, 1);
+                    d.SetItemText(IDC_LEVEL_OFFSET_A, QString::fromLatin1(r.a));
+                    d.SetItemText(IDC_LEVEL_OFFSET_B, QString::fromLatin1(r.b));
+                    desktop.ExpectMessageBox(QString::fromUtf8(r.box));
+                    const size_t requests = headEnd.requests.size();
+                    if (write)
+                        PressWrite(d);
+                    else
+                        d.OnOK();
+                    EXPECT_EQ(desktop.PendingExpectations(), 0u);
+                    EXPECT_TRUE(d.IsModalRunning());
+                    EXPECT_EQ(headEnd.requests.size(), requests);
+                    EXPECT_EQ(d.Widget()->focusWidget(), d.Item(r.field)->Widget());
+                    EXPECT_TRUE(opened->CardUnchanged());
+                    EXPECT_TRUE(opened->StreamUnchanged());
+                    return ui::IDCANCEL;
+                });
+                ASSERT_TRUE(opened);
+                EXPECT_TRUE(opened->CardUnchanged());
+                EXPECT_TRUE(opened->StreamUnchanged());
+            }
+}
+
+// The dialog opens with the focus in its first control; a read shows what
+// the card answered (a table card too), and "Schreiben" on a card that takes
+// its record after its levels sends that record once the levels went out.
+TEST_F(LevelDialogsTest, OpensWithTheFocusReadsShowTheCardAndWritesFollowWithTheRecord) {
+    for (int type : {192, 88}) {
+        SCOPED_TRACE(type);
+        Plan(0, 2, type);
+        cards.Insert(unit, 2, type);
+        int chosen = -1, afterRead = -1;
+        Run(Kind::Level, [&](LevelDialog& d) {
+            EXPECT_NE(d.Widget()->focusWidget(), nullptr);
+            ui::ComboBox& list = d.Combo(kLevelListIds[0]);
+            chosen = list.GetCount() - 1;
+            list.SelectByUser(chosen);
+            PressRead(d);
+            afterRead = list.GetCurSel();
+            return ui::IDCANCEL;
+        });
+        // Opened again, the dialog shows the record as the read left it.
+        Run(Kind::Level, [&](LevelDialog& d) {
+            EXPECT_NE(d.Combo(kLevelListIds[0]).GetCurSel(), chosen);
+            EXPECT_EQ(d.Combo(kLevelListIds[0]).GetCurSel(), afterRead);
+            return ui::IDCANCEL;
+        });
+    }
+    Plan(0, 2, 161);
+    cards.Insert(unit, 2, 161);
+    headEnd.requests.clear();
+    Run(Kind::Level, [&](LevelDialog& d) {
+        PressWrite(d);
+        return ui::IDCANCEL;
+    });
+    EXPECT_EQ(std::count_if(headEnd.requests.begin(), headEnd.requests.end(),
+                            [](const sim::Bytes& f) { return f.size() > 4 && f[4] == CmdWriteCard; }),
+              1);
 }
 
 TEST_F(LevelDialogsTest, ARefusedHfOffsetWritesNothingToTheCard) {

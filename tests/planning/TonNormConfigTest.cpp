@@ -3,7 +3,11 @@
 // exchange with the simulated card.
 #include <QWidget>
 #include <cstring>
+#include <functional>
+#include <optional>
+#include <string>
 
+#include "harness/CardRecordsSnapshot.h"
 #include "harness/TypeText.h"
 #include "planning/TonNormConfig.h"
 #include "planning/UnitReadProgramTestSupport.h"
@@ -347,6 +351,82 @@ TEST_F(TonNormConfigTest, TheProgramsOwnTextsAreNotRefused) {
             return ui::IDCANCEL;
         },
         1);
+}
+
+// A refusal stores nothing of the dialog, whichever field refuses and
+// whichever path stores: every other field typed with a value it takes (and
+// one the card does not hold yet), the refused one with one it does not,
+// then OK, "Schreiben" or a switch of the standard; after the refusal and
+// after Escape both records of the card are byte for byte as the dialog
+// opened. A refused switch leaves the standard the card keeps chosen.
+TEST_F(TonNormConfigTest, ARefusalStoresNothingOfTheDialog) {
+    const sim::UnitCards cards = sim::InstallUnitCards(headEnd);
+    struct Field {
+        int id;
+        const char* valid;
+        const char* refused;
+        const char* box;
+    };
+    struct Path {
+        const char* name;
+        std::function<void(TonNormConfig&)> store;
+    };
+    const Path paths[] = {
+        {"OK", [](TonNormConfig& d) { d.OnOK(); }},
+        {"Schreiben", [](TonNormConfig& d) { d.SendNotify(IDC_TON_WRITE, ui::Notify::Clicked); }},
+        {"NICAM", [](TonNormConfig& d) { d.CheckItem(IDC_TON_NICAM).Click(); }},
+    };
+    for (int type : {161, 198}) {
+        const bool transmodulator = type == 198;
+        // Every field of the dialog, with a text it takes under both standards
+        // and one it refuses under both.
+        std::vector<Field> fields = {
+            {IDC_TON_CARRIER1, "6,0", "9", "Der 1. Tonträger-Abstand ist ungültig!"},
+            {IDC_TON_CARRIER2, "6,2578125", "8,3886080", "Der 2. Tonträger-Abstand ist ungültig!"},
+            {IDC_TON_LEVEL1_A, "-12,0", "-18,0", "Der 1. Tonträger-Pegel ist ungültig!"},
+            {IDC_TON_LEVEL2_A, "-19,0", "-10,0", "Der 2. Tonträger-Pegel ist ungültig!"},
+        };
+        if (!transmodulator) {
+            fields.push_back({IDC_TON_LEVEL1_B, "-11,0", "-18,0", "Der 1. Tonträger-Pegel ist ungültig!"});
+            fields.push_back({IDC_TON_LEVEL2_B, "-17,0", "-10,0", "Der 2. Tonträger-Pegel ist ungültig!"});
+        }
+        for (const Path& path : paths)
+            for (const Field& refused : fields) {
+                SCOPED_TRACE(std::to_string(type) + " " + path.name + " " + std::to_string(refused.id));
+                // Each case on a card as planned: what an earlier case stored
+                // would hide a write of the same value.
+                planningtest::ResetPlanningState();
+                SetDevice(0, kDeviceEightSlot);
+                g_currentUnit = 0;
+                g_currentSlot = 3;
+                Plan(0, 3, type);
+                cards.Insert(unit, 3, type);
+                std::optional<test::CardRecordsSnapshot> opened;
+                Run(
+                    [&](TonNormConfig& d) {
+                        opened.emplace(0, 3);
+                        for (const Field& f : fields)
+                            test::SetAsTyped(d, f.id, QString::fromLatin1(&f == &refused ? f.refused : f.valid));
+                        desktop.ExpectMessageBox(QString::fromUtf8(refused.box));
+                        const size_t requests = headEnd.requests.size();
+                        path.store(d);
+                        EXPECT_EQ(desktop.PendingExpectations(), 0u);
+                        EXPECT_TRUE(d.IsModalRunning());
+                        EXPECT_EQ(headEnd.requests.size(), requests);
+                        EXPECT_TRUE(opened->CardUnchanged());
+                        EXPECT_TRUE(opened->StreamUnchanged());
+                        EXPECT_EQ(d.GetCheckedRadioButton(IDC_TON_A2, IDC_TON_NICAM_I), IDC_TON_A2);
+                        const bool spacing = refused.id == IDC_TON_CARRIER1 || refused.id == IDC_TON_CARRIER2;
+                        EXPECT_EQ(spacing ? d.Combo(refused.id).GetText() : d.GetItemText(refused.id),
+                                  QString::fromLatin1(refused.refused));
+                        return ui::IDCANCEL;
+                    },
+                    transmodulator ? 2 : 0);
+                ASSERT_TRUE(opened);
+                EXPECT_TRUE(opened->CardUnchanged());
+                EXPECT_TRUE(opened->StreamUnchanged());
+            }
+    }
 }
 
 TEST_F(TonNormConfigTest, CardsWithA2OnlyHideTheNicamChoices) {
