@@ -1,4 +1,8 @@
 #include "harness/ProcessState.h"
+#include "platform/io/FtpClient.h"
+#include "platform/io/HidDevice.h"
+#include "platform/io/ModemPort.h"
+#include "platform/io/SerialPort.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/KeyState.h"
 #include "platform/sys/LocalTime.h"
@@ -50,6 +54,23 @@ const bool kPlatform = [] {
         return std::function<void()>([opener, starter] {
             sys::SetShellOpener(opener);
             sys::SetProgramStarter(starter);
+        });
+    });
+    // The simulated head end's ports and the FTP peer's factory and limits.
+    KeepWith([] {
+        const io::FtpClientFactory factory = io::SetFtpClientFactory(nullptr);
+        io::SetFtpClientFactory(factory);
+        const io::FtpTimeLimits limits = io::SetFtpTimeLimits(io::FtpTimeLimits{});
+        io::SetFtpTimeLimits(limits);
+        const int loginTimeout = io::SetFtpLoginTimeout(0);
+        io::SetFtpLoginTimeout(loginTimeout);
+        return std::function<void()>([factory, limits, loginTimeout] {
+            io::SetSerialPort(nullptr);
+            io::SetModemPort(nullptr);
+            io::SetHidDevice(nullptr);
+            io::SetFtpClientFactory(factory);
+            io::SetFtpTimeLimits(limits);
+            io::SetFtpLoginTimeout(loginTimeout);
         });
     });
     KeepWith([] {

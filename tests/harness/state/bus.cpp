@@ -34,6 +34,8 @@ const bool kSocket = test::KeepWith([] {
         g_lanSocket.connected = 0;
     });
 });
+// The main window sets it while it lives; at start nobody has.
+const bool kHook = test::KeepWith([] { return std::function<void()>([] { SetReplacementsChangedHook(nullptr); }); });
 const bool kCards = KeepAsAtStart(g_nitCardEntries) && KeepAsAtStart(g_cardFunctionBuffer) &&
                     KeepAsAtStart(g_cardClockStatus) && KeepAsAtStart(g_cardClockTime) &&
                     KeepAsAtStart(g_cardClockDate) && KeepAsAtStart(g_cardOnlineMode) &&
