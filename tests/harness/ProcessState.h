@@ -7,7 +7,11 @@
 // other test, and no fixture can leave something behind for the next one.
 //
 // Each library's globals are named in harness/state/<library>.cpp, which
-// every test executable linking that library links too.
+// every test executable linking that library links too. The hooks through
+// which one library opens another's dialogs go back to none as well: a
+// fixture that needs them calls the library's registration function. The
+// tables that registrations only add to (dialog templates, card editors)
+// stay as the registrations left them: each fills them the same way.
 #include <algorithm>
 #include <array>
 #include <cstring>
