@@ -267,7 +267,9 @@ TEST_F(CardTablesTest, ProgrammingAFourOutputQamSendsOneTablePerRecordAfterItsLe
     EXPECT_EQ(Card(0, 0).U8(CardRecord::kOutputLevel), 21);
     EXPECT_EQ(Card(0, 0).U8(CardRecord::kOutputLevelBQam), 22);
     EXPECT_EQ(CardStream(0, 0).U8(S::OutputTuning(3) + 5), 24);
-    EXPECT_EQ(Kept().Find(0x45, 2)->value[14], 22);   // and they went back unchanged
+    const auto* kept = Kept().Find(0x45, 2);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->value[14], 22);   // and they went back unchanged
     EXPECT_EQ(Kept().crcErrors, 0);
 }
 

@@ -2,9 +2,9 @@
 // A test never shows real modal UI or starts desktop programs: message boxes
 // and file dialogs that no scripted desktop answers fail the test instead of
 // blocking it, and documents are not handed to the desktop.
+#include "harness/ProcessState.h"
 #include "harness/ScriptedDesktop.h"
 #include "platform/sys/GermanLocale.h"
-#include "platform/sys/KeyState.h"
 #include "platform/sys/Shell.h"
 
 #include <QApplication>
@@ -21,8 +21,10 @@ public:
 
 bool OpenNothing(const QString&) { return true; }
 
-class ResetBetweenTests : public ::testing::EmptyTestEventListener {
-    void OnTestEnd(const ::testing::TestInfo&) override { sys::ClearKeyOverrides(); }
+// Every test starts from the state the process started with, whatever ran
+// before it in this process (harness/ProcessState.h).
+class ResetBeforeEachTest : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override { test::PutStateBackAsAtStart(); }
 };
 
 }  // namespace
@@ -34,8 +36,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     sys::KeepCNumbers();
     ::testing::InitGoogleTest(&argc, argv);
-    ::testing::UnitTest::GetInstance()->listeners().Append(new ResetBetweenTests);
     HeadlessDesktop headless;
     sys::SetShellOpener(&OpenNothing);
+    test::TakeStateAtStart();
+    ::testing::UnitTest::GetInstance()->listeners().Append(new ResetBeforeEachTest);
     return RUN_ALL_TESTS();
 }

@@ -298,7 +298,11 @@ TEST(ResetProject, ClearsWhatEachWayOfWritingLeft) {
 #ifndef NDEBUG
 // A write around the accessors is not noted, so the clear would leave it to
 // the next project: debug builds stop there and name the byte.
+// The check reads the touched pages from /proc/self/pagemap, opened once by
+// the process that first clears: a forked child would read its parent's
+// pages, so the child starts afresh.
 TEST(ResetProjectDeathTest, AWriteAroundTheAccessorsStopsTheDebugBuild) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_DEATH(
         {
             ResetProject();

@@ -134,7 +134,7 @@ TEST_F(ChannelTables, PageFrameTitleHeaderAndFooter) {
     EXPECT_TRUE(painter.pageOpen);   // the caller ends the last page
     EXPECT_EQ(painter.TextAt(1000, -100), "Kanalbelegungstabelle");
     EXPECT_EQ(painter.TextAt(1000, -200), "Analoge Programme");
-    EXPECT_EQ(painter.Find("Analoge Programme")->font, PrintFont::Title);
+    EXPECT_EQ(painter.Drawn("Analoge Programme").font, PrintFont::Title);
     EXPECT_EQ(painter.TextAt(685, -358), "Kanal | MHz");
     EXPECT_EQ(painter.TextAt(1085, -358), "Programmname");
     EXPECT_TRUE(painter.HasOutline(560, -350, 810, -400));
@@ -142,7 +142,7 @@ TEST_F(ChannelTables, PageFrameTitleHeaderAndFooter) {
     EXPECT_TRUE(painter.HasOutline(560, -400, 810, -450));
     EXPECT_EQ(painter.TextAt(200, -2700), "Kopfstelle: Hannover");
     EXPECT_EQ(painter.TextAt(1880, -2700), "Ausdruck vom 07.03.2026");
-    EXPECT_EQ(painter.Find("Ausdruck vom 07.03.2026")->align, TextAlign::Right);
+    EXPECT_EQ(painter.Drawn("Ausdruck vom 07.03.2026").align, TextAlign::Right);
     EXPECT_EQ(painter.TextsAtY(-2700), 2);   // no page number on one page
 }
 

@@ -88,7 +88,7 @@ TEST_F(ListReports, CamServicesOfTheServiceFilterCards) {
     ASSERT_TRUE(PrintCamServices(nullptr, painter));
     EXPECT_EQ(painter.TextAt(1000, -100), "Serviceübersicht der CAM-Entschlüsselung");
     EXPECT_EQ(painter.TextAt(1000, -200), "(ID-Format: dezimal)");
-    EXPECT_EQ(painter.Find("(ID-Format: dezimal)")->font, PrintFont::Heading);
+    EXPECT_EQ(painter.Drawn("(ID-Format: dezimal)").font, PrintFont::Heading);
     EXPECT_EQ(painter.TextAt(500, -358), "Einheit / Karte");
     EXPECT_TRUE(painter.HasOutline(1550, -350, 1750, -400));
     EXPECT_EQ(Column(painter, 340), Q({"1.", "2.", "3."}));
@@ -164,7 +164,7 @@ TEST_F(LcnReport, HexadecimalAndDecimalFilesPrintTheSameRowsInFileOrder) {
         // Short lines are skipped; the comment line counts, with LCN 0.
         EXPECT_EQ(Column(p, 750), Q({"12", "3", "0", "7"}));
         EXPECT_EQ(Column(p, 865), std::vector<QString>({"Das Erste", "ZDF", "", QString(64, 'N')}));
-        EXPECT_EQ(p.Find("12")->align, TextAlign::Centre);
+        EXPECT_EQ(p.Drawn("12").align, TextAlign::Centre);
     }
 }
 

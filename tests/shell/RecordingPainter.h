@@ -4,6 +4,7 @@
 #include "shell/PagePainter.h"
 
 #include <QString>
+#include <gtest/gtest.h>
 #include <optional>
 #include <vector>
 
@@ -75,6 +76,15 @@ public:
         for (const DrawnText& t : texts)
             if (t.text == text && (page < 0 || t.page == page)) return &t;
         return nullptr;
+    }
+    // The first text drawn so; one that was not drawn fails the test and
+    // reads as a text on no page, so a check of its look fails instead of
+    // crashing the run.
+    const DrawnText& Drawn(const QString& text, int page = -1) const {
+        if (const DrawnText* t = Find(text, page)) return *t;
+        ADD_FAILURE() << "not drawn: \"" << text.toStdString() << '"';
+        static const DrawnText kNotDrawn{-1, 0, 0, TextAlign::Left, PrintFont::Body, QString()};
+        return kNotDrawn;
     }
     bool HasOutline(int l, int t, int r, int b, int page = 0) const {
         for (const DrawnOutline& o : outlines)

@@ -51,7 +51,7 @@ TEST_F(SystemConfiguration, SatTableAndSlotsByDeviceType) {
         ASSERT_TRUE(PrintSystemConfiguration(p, 1));
         EXPECT_EQ(p.TextAt(1000, 0), "Systemkonfiguration");
         EXPECT_EQ(p.TextAt(1000, -70), QStringLiteral("1. Grundeinheit:") + c.model);
-        EXPECT_EQ(p.Find(QStringLiteral("1. Grundeinheit:") + c.model)->font, PrintFont::Underlined);
+        EXPECT_EQ(p.Drawn(QStringLiteral("1. Grundeinheit:") + c.model).font, PrintFont::Underlined);
         EXPECT_EQ(p.TextAt(1250, -158), "Polarisation / Frequenzband");
         for (size_t i = 0; i < c.labels.size(); ++i) {
             const int top = -200 - 50 * int(i);
@@ -132,7 +132,7 @@ TEST_F(SystemConfiguration, NeverConfiguredUnitAndFooter) {
     EXPECT_EQ(painter.TextAt(440, -2750), "Weg 1");
     EXPECT_EQ(painter.TextAt(200, -2800), "Ausdruck vom 07.03.2026");
     EXPECT_EQ(painter.TextAt(1800, -2800), "Projektdatei: Anlage");
-    EXPECT_EQ(painter.Find("Projektdatei: Anlage")->align, TextAlign::Right);
+    EXPECT_EQ(painter.Drawn("Projektdatei: Anlage").align, TextAlign::Right);
 }
 
 TEST_F(SystemConfiguration, RowsTakeTwoOrFourLinesWithTheirGrid) {
@@ -149,7 +149,7 @@ TEST_F(SystemConfiguration, RowsTakeTwoOrFourLinesWithTheirGrid) {
     const int row = FindCardTypeRow(2, 0);
     EXPECT_EQ(painter.TextAt(325, LineY(10)), QString::fromUtf16(g_cardTypeTable[size_t(row)].name));
     EXPECT_EQ(painter.TextAt(325, LineY(11)), "Version 01.07");
-    EXPECT_EQ(painter.Find("Version 01.07")->font, PrintFont::Tiny);
+    EXPECT_EQ(painter.Drawn("Version 01.07").font, PrintFont::Tiny);
     const auto hasLine = [&](int x1, int y1, int x2, int y2) {
         return std::any_of(painter.lines.begin(), painter.lines.end(), [&](const DrawnLine& l) {
             return l.x1 == x1 && l.y1 == y1 && l.x2 == x2 && l.y2 == y2;
