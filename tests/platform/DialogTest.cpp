@@ -100,15 +100,20 @@ TEST(DialogBuild, EveryKindGetsItsWrapperWidgetAndMappedRect) {
         EXPECT_TRUE(c.isWidget(ctl->Widget()));
         EXPECT_EQ(ctl->Widget()->parentWidget(), d.Widget());
     }
-    // Placement in dialog units; a combo keeps its own closed height.
+    // Placement in dialog units; a combo keeps its own closed height, a label
+    // lower than its font's lines need grows at its top.
     for (const ui::ControlTemplate& ct : d.Template().controls) {
         if (ct.id == -1) continue;
         SCOPED_TRACE(ct.id);
         const QRect want = d.MapDialogRect(ct.x, ct.y, ct.cx, ct.cy);
         const QRect got = d.Item(ct.id)->Widget()->geometry();
-        EXPECT_EQ(got.topLeft(), want.topLeft());
+        EXPECT_EQ(got.left(), want.left());
         EXPECT_EQ(got.width(), want.width());
-        if (ct.kind != ui::Kind::Combo) {
+        if (ct.kind == ui::Kind::Label) {
+            EXPECT_LE(got.top(), want.top());
+            EXPECT_EQ(got.bottom(), want.bottom());
+        } else if (ct.kind != ui::Kind::Combo) {
+            EXPECT_EQ(got.top(), want.top());
             EXPECT_EQ(got.height(), want.height());
         }
     }
@@ -160,7 +165,7 @@ TEST(DialogBuild, ControlsWidenWhereTheFontsTextsNeedIt) {
     EXPECT_GT(group->width(), fm.horizontalAdvance(title));
     EXPECT_LT(text->geometry().right(), combo->x());
     EXPECT_LE(combo->geometry().right(), group->geometry().right());
-    EXPECT_EQ(text->height(), d.MapDialogRect(0, 0, 8, 8).height());   // only the width changes
+    EXPECT_EQ(text->geometry().bottom(), d.MapDialogRect(10, 20, 90, 8).bottom());   // only the width changes
     d.DestroyWindow();
 
     // Texts that fit leave the units as the font gives them.
