@@ -415,7 +415,8 @@ private:
 
 // A dialog that leaves the focus to the platform opens with it in its first
 // control Tab reaches, an edit with its whole text selected, so typing replaces
-// the preset text; a dialog that sets its focus itself keeps it.
+// the preset text, and shown from its start; a dialog that sets its focus
+// itself keeps it.
 TEST(DialogRun, TheFirstTabStopGetsTheFocusWithItsTextSelected) {
     const struct {
         const char* what;
@@ -441,6 +442,10 @@ TEST(DialogRun, TheFirstTabStopGetsTheFocusWithItsTextSelected) {
             EXPECT_EQ(focus, c.focused ? d.Item(c.focused)->Widget() : nullptr) << modal;
             auto* edit = qobject_cast<QLineEdit*>(d.Item(13)->Widget());
             EXPECT_EQ(edit->selectedText(), c.focused == 13 ? QStringLiteral("Programm1") : QString()) << modal;
+            // Selected from the end back: the start stays in view.
+            if (c.focused == 13) {
+                EXPECT_EQ(edit->cursorPosition(), 0) << modal;
+            }
             for (const QChar ch : QStringLiteral("Test")) {
                 QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
                 if (focus) QCoreApplication::sendEvent(focus, &key);

@@ -38,6 +38,9 @@ void ExpectProgramText(QLineEdit* e, const QString& text);
 // from its start, as the platform's edits show it: a long advice in a narrow
 // field reads from its first word, not from its end.
 void ShowFromStart(QLineEdit* e);
+// Selects the whole text with the cursor at its start, so that a long text
+// the user is to retype shows from its first word, as ShowFromStart.
+void SelectAllFromStart(QLineEdit* e);
 // Sets an input rule (InputRule flags) on a line edit, with a limit when
 // maxChars > 0; see Edit::SetInputRule.
 void SetTypingRule(QLineEdit* e, unsigned accept, int maxChars);
