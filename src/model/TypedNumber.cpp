@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include "platform/ui/ControlWidgets.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/PropertySheet.h"
@@ -100,5 +101,5 @@ void FocusForRetyping(ui::Window* owner, int fieldId) {
     if (auto* edit = dynamic_cast<ui::Edit*>(field)) edit->SetSel(0, -1);
     // An editable combo (the LNC oscillators) selects the text of its edit part.
     if (auto* combo = qobject_cast<QComboBox*>(field->Widget()); combo && combo->lineEdit())
-        combo->lineEdit()->selectAll();
+        ui::SelectAllFromStart(combo->lineEdit());
 }

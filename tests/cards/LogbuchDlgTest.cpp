@@ -8,9 +8,12 @@
 #include <QFile>
 #include <QPrinter>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableWidget>
+#include <cmath>
 #include <functional>
 #include <memory>
+#include <set>
 
 #include "CardsTestSupport.h"
 #include "TestEditors.h"
@@ -149,6 +152,34 @@ TEST_F(LogbookDialogTest, FourInputCardListsItsFirstThousandEntries) {
         const auto* table = qobject_cast<QTableWidget*>(d.ListViewItem(IDC_LOGBOOK_LIST).Widget());
         EXPECT_GT(table->verticalScrollBar()->maximum(), 0);
         EXPECT_EQ(table->verticalScrollBar()->value(), table->verticalScrollBar()->maximum());
+    });
+}
+
+// Every cell reads whole in the list's font: a full date, a time, a number of
+// four digits and the longest events, none of them ending in "...".
+TEST_F(LogbookDialogTest, EveryColumnShowsItsTextsWhole) {
+    auto& state = Insert(1, 149);
+    const uint32_t late = k2000 + 9847u * 86400u + 86399u;   // 17.12.2026 23:59:59
+    for (int code : {1, 6, 7, 9, 25, 42, 43, 48, 65, 99, 0x5A})
+        for (int i = 0; i < 91; ++i) state.logbook.push_back(TimedEntry(late, code, 0xFF));
+    Run([&](LogbuchDlg& d) {
+        Click(d, IDC_LOGBOOK_READ);
+        ASSERT_EQ(Rows(d), 1000);
+        const auto* table = qobject_cast<QTableWidget*>(d.ListViewItem(IDC_LOGBOOK_LIST).Widget());
+        ASSERT_NE(table, nullptr);
+        EXPECT_EQ(Row(d, 999)[0], "1000");
+        EXPECT_EQ(Row(d, 0)[1], "17.12.2026");
+        const QFontMetricsF fm(table->font());
+        const int margin = 2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1);
+        std::set<QString> checked;
+        for (int row = 0; row < Rows(d); ++row)
+            for (int col = 0; col < 4; ++col) {
+                const QString text = Row(d, row)[col];
+                if (!checked.insert(QString::number(col) + text).second) continue;
+                EXPECT_LE(std::ceil(fm.horizontalAdvance(text)) + margin, table->columnWidth(col))
+                    << "column " << col << ": " << text.toStdString();
+            }
+        EXPECT_GT(checked.size(), 10u);
     });
 }
 

@@ -125,6 +125,21 @@ TEST_F(ProjektdatenDlgTest, ShowsTheStoreWithItsChoices) {
               ui::IDCANCEL);
 }
 
+// A long site name opens selected whole in the first field and shown from
+// its start, not from its end.
+TEST_F(ProjektdatenDlgTest, ALongNameOpensSelectedFromItsStart) {
+    const QString name = QStringLiteral("Stadtwerke Süd Kabelnetz Nord");
+    g_project.SetText(ProjectBlock::kSiteName1, name);
+    Run([&](ProjektdatenDlg& d) {
+        auto* edit = qobject_cast<QLineEdit*>(d.Item(IDC_PROJDATA_SITE_NAME1)->Widget());
+        EXPECT_EQ(d.Widget()->focusWidget(), edit);
+        EXPECT_GT(edit->fontMetrics().horizontalAdvance(name), edit->width());
+        EXPECT_EQ(edit->selectedText(), name);
+        EXPECT_EQ(edit->cursorPosition(), 0);
+        return ui::IDCANCEL;
+    });
+}
+
 // With the font in use, the label ends before its choice begins.
 TEST_F(ProjektdatenDlgTest, LabelsEndBeforeTheirChoices) {
     Run([](ProjektdatenDlg& d) {

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QWidget>
 
+#include "harness/LabelInk.h"
 #include "planning/PlanningSeams.h"
 #include "planning/PlanningTestSupport.h"
 
@@ -264,27 +265,25 @@ TEST_F(W_SystemLayoutTest, AssigningInputsSetsTheDefaultSupplyAndReloads) {
 
 namespace {
 
-// The status text shows every phase text whole: as high as its font's lines,
-// with the dots above "Ü" and the trailing dots, and wide enough for the
-// longest text a unit's programming sets there.
+// The status text shows every phase text whole: with the dots above "Ü" and
+// the trailing dots, and wide enough for the longest text a unit's
+// programming sets there; the next phase text leaves nothing of the last,
+// "Überprüfung" not its dots over "Alle".
 TEST_F(W_SystemLayoutTest, TheStatusTextShowsItsPhaseTextsWhole) {
     Open();
     auto* label = qobject_cast<QLabel*>(dlg.Item(IDC_STATUS_TEXT)->Widget());
     ASSERT_NE(label, nullptr);
-    for (const QString& text : {QStringLiteral("Überprüfung der installierten Einsteckkarten..."),
+    const QString checking = QStringLiteral("Überprüfung der installierten Einsteckkarten...");
+    for (const QString& text : {checking,
                                 QStringLiteral("Überprüfung der installierten Einsteckkarten der 12. Grundeinheit..."),
                                 QStringLiteral("Vorbereitung zum Lesen der Netzwerkinformationen der 12. Grundeinheit...")}) {
         SCOPED_TRACE(text.toStdString());
         dlg.SetStatusText(text);
-        const QFontMetrics fm(label->font());
-        const QRect ink = fm.boundingRect(text);
-        EXPECT_GE(label->contentsRect().height(), fm.height());
-        EXPECT_GE(label->contentsRect().width(), fm.horizontalAdvance(text));
-        // Where the label draws it: the first line's baseline one ascent below the top.
-        const int baseline = label->contentsRect().top() + fm.ascent();
-        EXPECT_GE(baseline + ink.top(), 0) << "the dots above the capitals are cut";
-        EXPECT_LE(baseline + ink.bottom(), label->height() - 1);
+        EXPECT_EQ(test::LabelTextCut(label), "");
+        EXPECT_GE(label->contentsRect().width(), QFontMetrics(label->font()).horizontalAdvance(text));
     }
+    ASSERT_TRUE(label->isVisible());
+    EXPECT_TRUE(test::LeavesNoTrace(label, checking, QStringLiteral("Alle Einsteckkarten werden programmiert...")));
 }
 
 }  // namespace

@@ -768,7 +768,8 @@ TEST_F(ControlsFixture, AnAnswerTextCountsAsTheUsers) {
 }
 
 // A text the program sets shows from its start, as the platform's edits show
-// it: a long advice in a narrow field reads from its first word.
+// it: a long advice in a narrow field reads from its first word, also when
+// it is selected whole for retyping.
 TEST_F(ControlsFixture, ASetTextShowsFromItsStart) {
     const QString advice = QStringLiteral("Bitte prüfen Sie die Einstellungen des Empfängers und der Antenne");
     for (int id : {IDC_EDIT, IDC_COMBO_EDIT}) {
@@ -779,4 +780,9 @@ TEST_F(ControlsFixture, ASetTextShowsFromItsStart) {
         EXPECT_EQ(e->text(), advice);
         EXPECT_EQ(e->cursorPosition(), 0);
     }
+    // Selected whole for retyping, it still shows from its start.
+    dlg.EditItem(IDC_EDIT).SetSel(0, -1);
+    QLineEdit* e = test::TypedLineEdit(dlg, IDC_EDIT);
+    EXPECT_EQ(e->selectedText(), advice);
+    EXPECT_EQ(e->cursorPosition(), 0);
 }

@@ -100,15 +100,20 @@ TEST(DialogBuild, EveryKindGetsItsWrapperWidgetAndMappedRect) {
         EXPECT_TRUE(c.isWidget(ctl->Widget()));
         EXPECT_EQ(ctl->Widget()->parentWidget(), d.Widget());
     }
-    // Placement in dialog units; a combo keeps its own closed height.
+    // Placement in dialog units; a combo keeps its own closed height, a label
+    // lower than its font's lines need grows at its top.
     for (const ui::ControlTemplate& ct : d.Template().controls) {
         if (ct.id == -1) continue;
         SCOPED_TRACE(ct.id);
         const QRect want = d.MapDialogRect(ct.x, ct.y, ct.cx, ct.cy);
         const QRect got = d.Item(ct.id)->Widget()->geometry();
-        EXPECT_EQ(got.topLeft(), want.topLeft());
+        EXPECT_EQ(got.left(), want.left());
         EXPECT_EQ(got.width(), want.width());
-        if (ct.kind != ui::Kind::Combo) {
+        if (ct.kind == ui::Kind::Label) {
+            EXPECT_LE(got.top(), want.top());
+            EXPECT_EQ(got.bottom(), want.bottom());
+        } else if (ct.kind != ui::Kind::Combo) {
+            EXPECT_EQ(got.top(), want.top());
             EXPECT_EQ(got.height(), want.height());
         }
     }
@@ -160,7 +165,7 @@ TEST(DialogBuild, ControlsWidenWhereTheFontsTextsNeedIt) {
     EXPECT_GT(group->width(), fm.horizontalAdvance(title));
     EXPECT_LT(text->geometry().right(), combo->x());
     EXPECT_LE(combo->geometry().right(), group->geometry().right());
-    EXPECT_EQ(text->height(), d.MapDialogRect(0, 0, 8, 8).height());   // only the width changes
+    EXPECT_EQ(text->geometry().bottom(), d.MapDialogRect(10, 20, 90, 8).bottom());   // only the width changes
     d.DestroyWindow();
 
     // Texts that fit leave the units as the font gives them.
@@ -410,7 +415,8 @@ private:
 
 // A dialog that leaves the focus to the platform opens with it in its first
 // control Tab reaches, an edit with its whole text selected, so typing replaces
-// the preset text; a dialog that sets its focus itself keeps it.
+// the preset text, and shown from its start; a dialog that sets its focus
+// itself keeps it.
 TEST(DialogRun, TheFirstTabStopGetsTheFocusWithItsTextSelected) {
     const struct {
         const char* what;
@@ -436,6 +442,10 @@ TEST(DialogRun, TheFirstTabStopGetsTheFocusWithItsTextSelected) {
             EXPECT_EQ(focus, c.focused ? d.Item(c.focused)->Widget() : nullptr) << modal;
             auto* edit = qobject_cast<QLineEdit*>(d.Item(13)->Widget());
             EXPECT_EQ(edit->selectedText(), c.focused == 13 ? QStringLiteral("Programm1") : QString()) << modal;
+            // Selected from the end back: the start stays in view.
+            if (c.focused == 13) {
+                EXPECT_EQ(edit->cursorPosition(), 0) << modal;
+            }
             for (const QChar ch : QStringLiteral("Test")) {
                 QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
                 if (focus) QCoreApplication::sendEvent(focus, &key);

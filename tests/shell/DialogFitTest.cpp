@@ -53,6 +53,7 @@
 #include "cards/routers/MultiStandardInput.h"
 #include "cards/routers/RouterPageFactories.h"
 #include "cards/routers/TsrConfigPages.h"
+#include "harness/LabelInk.h"
 #include "harness/ScriptedDesktop.h"
 #include "model/CardTypeDialogs.h"
 #include "model/CardTypeTable.h"
@@ -857,6 +858,62 @@ TEST_F(DialogFitTest, TheWalkOpensEveryTemplate) {
     EXPECT_TRUE(missed.empty()) << "templates no dialog of the walk opened: " << ::testing::PrintToString(missed);
     EXPECT_TRUE(unregistered.empty()) << "dialogs the walk opened from templates outside the registry: "
                                       << ::testing::PrintToString(unregistered);
+}
+
+// Every label of every dialog template shows its text whole at its top and
+// bottom, in every frame and font it may be drawn with: its own text and one
+// with accented capitals and descenders, without a frame and inside the
+// sunken one, in the font it is built with, and the latter also in a larger
+// bold one (a label may be given the application's font). After its text changes, its
+// window shows nothing of the text before.
+TEST_F(DialogFitTest, EveryLabelShowsItsTextWholeAndNothingOfTheTextBefore) {
+    FitChecker checker;
+    Walk(checker);   // registers every template
+    QFont larger = QApplication::font();
+    larger.setPointSizeF(larger.pointSizeF() + 3);
+    larger.setBold(true);
+    const QString before = QStringLiteral("Überprüfung der installierten Einsteckkarten...");
+    const QString after = QStringLiteral("Alle Einsteckkarten werden programmiert...");
+    std::vector<std::string> problems;
+    int labels = 0;
+    for (int id : ui::RegisteredTemplateIds())
+        for (bool framed : {false, true}) {
+            ui::DialogTemplate t = *ui::FindTemplate(id);
+            for (ui::ControlTemplate& c : t.controls)
+                if (c.kind == ui::Kind::Label && framed) c.style |= ui::S_BORDER;
+            ui::Dialog dlg(t);
+            ASSERT_TRUE(dlg.Create());
+            std::vector<QWidget*> widgets;
+            for (QObject* o : dlg.Widget()->children())
+                if (o->isWidgetType()) widgets.push_back(static_cast<QWidget*>(o));
+            ASSERT_EQ(widgets.size(), t.controls.size()) << id;
+            for (size_t i = 0; i < t.controls.size(); ++i) {
+                auto* label = qobject_cast<QLabel*>(widgets[i]);
+                if (t.controls[i].kind != ui::Kind::Label || !label) continue;
+                ++labels;
+                label->show();
+                const std::string where = "template " + std::to_string(id) + (framed ? " framed" : "") + ", label " +
+                                          std::to_string(i) + " \"" + t.controls[i].text.toStdString() + "\"";
+                if (!test::LeavesNoTrace(label, before, after))
+                    problems.push_back(where + ": shows a trace of the text before");
+                for (bool large : {false, true}) {
+                    if (large) label->setFont(larger);
+                    // A long text may take more lines than the label holds in a larger font.
+                    for (const QString& text : {large ? QString() : t.controls[i].text, test::kReachingText}) {
+                        if (text.isEmpty()) continue;
+                        label->setText(text);
+                        if (const std::string cut = test::LabelTextCut(label); !cut.empty())
+                            problems.push_back(where + (large ? " in the larger font" : "") + " with \"" +
+                                               text.toStdString() + "\": " + cut);
+                    }
+                }
+            }
+            dlg.DestroyWindow();
+        }
+    EXPECT_GT(labels, 1000);
+    std::string all;
+    for (size_t i = 0; i < problems.size() && i < 40; ++i) all += problems[i] + "\n";
+    EXPECT_TRUE(problems.empty()) << problems.size() << " problems:\n" << all;
 }
 
 // The walk shows the controls that only a state of the card or of the plant

@@ -228,17 +228,11 @@ std::unique_ptr<Control> CreateControl(Window& owner, const ControlTemplate& t, 
 
     switch (t.kind) {
     case Kind::Label: {
-        auto* l = Make<QLabel>(host);
+        auto* l = Make<LabelWidget>(host);
         l->setTextFormat(Qt::PlainText);
         l->setText(t.text);
         l->setAlignment(TextAlignment(st) | Qt::AlignTop);
         l->setWordWrap(!(st & (S_CENTER | S_RIGHT)) && px.height() > l->fontMetrics().height() * 3 / 2);
-        // Capitals with accents reach above the font's ascent, where a label
-        // drawing from its top cuts their dots ("Überprüfung" read
-        // "Uberprüfung"): a label high enough leaves them that room.
-        const QFontMetrics fm = l->fontMetrics();
-        const int above = std::max(0, -fm.boundingRect(QStringLiteral("ÄÖÜ")).top() - fm.ascent());
-        if (above > 0 && px.height() >= fm.height() + above) l->setContentsMargins(0, above, 0, 0);
         if (st & S_BORDER) l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         w = l;
         c = std::make_unique<Label>(owner, id, w);
@@ -406,6 +400,7 @@ std::unique_ptr<Control> CreateControl(Window& owner, const ControlTemplate& t, 
     }
 
     w->setGeometry(rect);
+    if (auto* l = dynamic_cast<LabelWidget*>(w)) l->MakeRoom();
     if (st & S_DISABLED) w->setEnabled(false);
     w->setVisible(!(st & S_HIDDEN));
     if (id != -1) WatchFocus(owner, id, w, t.kind == Kind::Label && (st & S_NOTIFY));

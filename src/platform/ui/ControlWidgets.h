@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QStyleOptionViewItem>
 #include <functional>
@@ -37,6 +38,9 @@ void ExpectProgramText(QLineEdit* e, const QString& text);
 // from its start, as the platform's edits show it: a long advice in a narrow
 // field reads from its first word, not from its end.
 void ShowFromStart(QLineEdit* e);
+// Selects the whole text with the cursor at its start, so that a long text
+// the user is to retype shows from its first word, as ShowFromStart.
+void SelectAllFromStart(QLineEdit* e);
 // Sets an input rule (InputRule flags) on a line edit, with a limit when
 // maxChars > 0; see Edit::SetInputRule.
 void SetTypingRule(QLineEdit* e, unsigned accept, int maxChars);
@@ -64,6 +68,26 @@ private:
     void Enforce();
     int limit_ = 0;
     bool connected_ = false;
+};
+
+// A static text that shows its lines whole in whatever font and frame it
+// is drawn with: the accents of capitals, which reach above the font's
+// ascent, and the descenders, inside the frame. A label lower than its font
+// needs for the lines it holds grows at its top, so that its text stays on
+// the baseline its layout gave it; one with room to spare moves its text
+// down within it instead. The text never paints outside the contents,
+// which a change of text repaints whole.
+class LabelWidget : public QLabel {
+public:
+    using QLabel::QLabel;
+    // Grows the label to the room its font's lines need; a resize and a
+    // change of font or style do it again.
+    void MakeRoom();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 };
 
 // Three-state boxes cycle unchecked, checked, indeterminate, as the

@@ -6,10 +6,12 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -246,6 +248,10 @@ void ShowFromStart(QLineEdit* e) {
     if (e && !e->hasFocus()) e->setCursorPosition(0);
 }
 
+void SelectAllFromStart(QLineEdit* e) {
+    if (e) e->setSelection(int(e->text().size()), -int(e->text().size()));
+}
+
 // Qt's own modified flag cannot serve: every change of the typing limit sets
 // the text again and clears it.
 namespace {
@@ -375,7 +381,8 @@ void Edit::SetSel(int start, int end) {
     }
     const int len = e->text().size();
     if (end < 0 || end > len) end = len;
-    e->setSelection(start, end - start);
+    // From the end back: the cursor at the start keeps the start in view.
+    e->setSelection(end, start - end);
 }
 
 void Edit::SetInputRule(unsigned accept, int maxChars) {
@@ -640,6 +647,18 @@ QTableWidgetItem* NewCell(const QTableWidget* t, int col, const QString& text) {
     return it;
 }
 
+// A column is at least as wide as the widest text it holds, measured in the
+// list's font with the margin a cell keeps on either side: a date or an
+// event reads whole instead of ending in "...". The program's width stays
+// where it is wider.
+void WidenColumnFor(QTableWidget* t, int col, const QString& text) {
+    if (text.isEmpty()) return;
+    const int margin = 2 * (t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1);
+    const int needed =
+        int(std::ceil(QFontMetricsF(t->font()).horizontalAdvance(text))) + margin + (t->showGrid() ? 1 : 0);
+    if (t->columnWidth(col) < needed) t->setColumnWidth(col, needed);
+}
+
 }  // namespace
 
 int ListView::InsertColumn(int col, const QString& heading, int width, ColumnAlign align) {
@@ -661,6 +680,7 @@ int ListView::InsertItem(int row, const QString& text) {
     if (row < 0 || row > t->rowCount()) row = t->rowCount();
     t->insertRow(row);
     for (int c = 0; c < t->columnCount(); ++c) t->setItem(row, c, NewCell(t, c, c == 0 ? text : QString()));
+    if (t->columnCount() > 0) WidenColumnFor(t, 0, text);
     return row;
 }
 
@@ -671,6 +691,7 @@ void ListView::SetItemText(int row, int col, const QString& text) {
         it->setText(text);
     else
         t->setItem(row, col, NewCell(t, col, text));
+    WidenColumnFor(t, col, text);
 }
 
 QString ListView::GetItemText(int row, int col) const {

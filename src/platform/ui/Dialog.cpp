@@ -219,7 +219,8 @@ void Dialog::InitDialog() {
 
 // The dialog opens with the focus in its first control that Tab reaches, in the
 // template's order; an edit that gets the focus this way has its whole text
-// selected, so that typing replaces a preset text instead of adding to it.
+// selected, so that typing replaces a preset text instead of adding to it,
+// and shows it from its start.
 void Dialog::FocusFirstTabStop() {
     QWidget* d = Widget();
     // A control that took the focus during OnInitDialog keeps it.
@@ -230,9 +231,9 @@ void Dialog::FocusFirstTabStop() {
         if (!w || !(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled() || !w->isVisibleTo(d)) continue;
         w->setFocus(Qt::TabFocusReason);
         if (auto* edit = qobject_cast<QLineEdit*>(w))
-            edit->selectAll();
+            SelectAllFromStart(edit);
         else if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->lineEdit())
-            combo->lineEdit()->selectAll();
+            SelectAllFromStart(combo->lineEdit());
         return;
     }
 }
