@@ -534,6 +534,72 @@ TEST_F(UnitTransferTest, ATransportErrorKeepsThePlannedCard) {
     EXPECT_EQ(dlg.IsBusy(), 0);
 }
 
+// A card that answers its record but refuses one later request (a bus
+// command, or one card function when sub is set); it notes where the
+// progress bar stood when its record was asked for.
+class RefusingCard : public sim::CardFamily {
+public:
+    RefusingCard(uint8_t command, int sub) : command_(command), sub_(sub) {}
+    sim::Reply Command(sim::SimCard& card, const sim::Request& rq) override {
+        if (rq.command == CmdReadCard) barAtRead.push_back(bar->GetPos());
+        if (rq.command == command_ && (sub_ < 0 || (rq.data.size() > 2 && rq.data[2] == sub_))) {
+            if (sub_ >= 0) card.functionCalls.emplace_back(rq.data.begin() + 1, rq.data.end());
+            return {ResCardNotAnswering, {}};
+        }
+        return CardFamily::Command(card, rq);
+    }
+    ui::ProgressBar* bar = nullptr;
+    std::vector<int> barAtRead;
+
+private:
+    uint8_t command_;
+    int sub_;
+};
+
+// A failed step of a card's read ends its slot where it stands: no later
+// step is asked, the bar does not move on, and the read goes on with the
+// next slot.
+TEST_F(UnitTransferTest, AFailedStepEndsTheSlot) {
+    struct Case {
+        const char* name;
+        uint8_t command;
+        int sub;                      // card function refused; -1: the command itself
+        std::vector<int> functions;   // what the card was asked
+        int identities;
+        int barSteps;                 // the step after the status read
+    };
+    const Case cases[] = {
+        {"status", CmdReadCardStatus, -1, {}, 0, 0},
+        {"identity", CmdReadCardIdentity, -1, {}, 1, 1},
+        {"parameters 160", CmdCardFunction, 0xA0, {0xA0}, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        headEnd.requests.clear();
+        Both(0, 80);
+        Both(1, 80);
+        Both(2, 66);
+        const auto family = std::make_shared<RefusingCard>(c.command, c.sub);
+        headEnd.SetCardFamily({80}, family);
+        Open();
+        family->bar = &dlg.ProgressCtrl();
+        ReadUnit();
+        EXPECT_EQ(Card(0, 0).U8(CardRecord::kCardType), 80);
+        EXPECT_EQ(Functions(unit.cards[0]), c.functions);
+        ASSERT_EQ(family->barAtRead.size(), 2u);
+        EXPECT_EQ(family->barAtRead[1] - family->barAtRead[0], c.barSteps);
+        int identities = 0, lastReads = 0;
+        for (const Bytes& f : headEnd.requests) {
+            identities += f[4] == CmdReadCardIdentity && f[6] == 1;
+            lastReads += f[4] == CmdReadCard && f[6] == 3;
+        }
+        EXPECT_EQ(identities, c.identities);
+        EXPECT_EQ(lastReads, 1);
+        EXPECT_EQ(Card(0, 2).U8(CardRecord::kCardType), 66);
+        EXPECT_EQ(desktop.PendingExpectations(), 0u);
+    }
+}
+
 TEST_F(UnitTransferTest, ReadingKeepsOnlyTheNamesTheCardDoesNotKnow) {
     Both(0, 74).SetAnsi(CardRecord::kName, "Kanal A");   // keeps its names
     Card(0, 0).SetAnsi(CardRecord::kNameB, "Kanal B");
