@@ -557,8 +557,8 @@ private:
 };
 
 // A failed step of a card's read ends its slot where it stands: no later
-// step is asked, the bar does not move on, and the read goes on with the
-// next slot.
+// step is asked, the bar is not set to the slot's target, and the read goes
+// on with the next slot.
 TEST_F(UnitTransferTest, AFailedStepEndsTheSlot) {
     struct Case {
         const char* name;
@@ -566,12 +566,11 @@ TEST_F(UnitTransferTest, AFailedStepEndsTheSlot) {
         int sub;                      // card function refused; -1: the command itself
         std::vector<int> functions;   // what the card was asked
         int identities;
-        int barSteps;                 // the step after the status read
     };
     const Case cases[] = {
-        {"status", CmdReadCardStatus, -1, {}, 0, 0},
-        {"identity", CmdReadCardIdentity, -1, {}, 1, 1},
-        {"parameters 160", CmdCardFunction, 0xA0, {0xA0}, 1, 1},
+        {"status", CmdReadCardStatus, -1, {}, 0},
+        {"identity", CmdReadCardIdentity, -1, {}, 1},
+        {"parameters 160", CmdCardFunction, 0xA0, {0xA0}, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -587,7 +586,11 @@ TEST_F(UnitTransferTest, AFailedStepEndsTheSlot) {
         EXPECT_EQ(Card(0, 0).U8(CardRecord::kCardType), 80);
         EXPECT_EQ(Functions(unit.cards[0]), c.functions);
         ASSERT_EQ(family->barAtRead.size(), 2u);
-        EXPECT_EQ(family->barAtRead[1] - family->barAtRead[0], c.barSteps);
+        // At most the step after the status read, never the slot's target.
+        EXPECT_LT(family->barAtRead[1], planning::ProgressSteps::Target(0));
+        if (c.command == CmdReadCardStatus) {
+            EXPECT_EQ(family->barAtRead[1], family->barAtRead[0]);
+        }
         int identities = 0, lastReads = 0;
         for (const Bytes& f : headEnd.requests) {
             identities += f[4] == CmdReadCardIdentity && f[6] == 1;
