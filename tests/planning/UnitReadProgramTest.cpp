@@ -183,6 +183,36 @@ TEST_F(UnitTransferTest, EachCardGroupIsReadInItsOrder) {
     }
 }
 
+// After a read the one-output cards name their output from the frequency
+// the card reported; of them only 228 and 229 name a second output, from the
+// frequency the card reported for it. The others leave its text as the read
+// left it, empty.
+TEST_F(UnitTransferTest, TheReadNamesTheSecondOutputOnlyWhereTheCardHasOne) {
+    struct Case {
+        int type;
+        bool secondNamed;
+    };
+    const Case cases[] = {{224, false}, {227, false}, {228, true}, {229, true}, {230, false}};
+    constexpr int kRowB = 31;
+    const TvChannelRow& rowB = g_tvChannelTable[kRowB];
+    ASSERT_NE(std::string(rowB.label), "");
+    Open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        Both(0, c.type);
+        // Channel B's output word travels in answer bytes 30 and 31, as in the record.
+        CardRecord reported;
+        reported.SetBcd(CardRecord::kOutputFrequencyB, BcdWord::FromPairs(rowB.vision[0], rowB.vision[1]));
+        unit.cards[0].payload[23] = reported.U8(CardRecord::kOutputFrequencyB);
+        unit.cards[0].payload[24] = reported.U8(CardRecord::kOutputFrequencyB + 1);
+        ReadUnit();
+        ASSERT_EQ(Card(0, 0).U8(CardRecord::kCardType), c.type);
+        ASSERT_EQ(Card(0, 0).Bcd(CardRecord::kOutputFrequencyB), reported.Bcd(CardRecord::kOutputFrequencyB));
+        EXPECT_EQ(Card(0, 0).Ansi(CardRecord::kOutputChannelB), c.secondNamed ? std::string(rowB.label) : std::string());
+        EXPECT_EQ(desktop.PendingExpectations(), 0u);
+    }
+}
+
 TEST_F(UnitTransferTest, StreamIdsAreTakenFromTheCard) {
     Both(0, 112);
     cards.Answer(unit.cards[0], 0x42, {0x12, 0x34, 0x56, 0x78, 1, 0x9A, 0xBC, 0xDE, 0xF0, 1});
