@@ -12,6 +12,7 @@
 #include "planning/MtpPassword.h"
 #include "planning/UnitReadProgramSupport.h"
 #include "planning/UnitReadProgramTestSupport.h"
+#include "sim/DvbReceiverCard.h"
 #include "sim/UnitReadProgramCards.h"
 
 namespace {
@@ -211,6 +212,23 @@ TEST_F(UnitTransferTest, TheReadNamesTheSecondOutputOnlyWhereTheCardHasOne) {
         EXPECT_EQ(Card(0, 0).Ansi(CardRecord::kOutputChannelB), c.secondNamed ? std::string(rowB.label) : std::string());
         EXPECT_EQ(desktop.PendingExpectations(), 0u);
     }
+}
+
+// A twin receiver's read takes each channel's service name from that
+// channel's own answer, into that channel's field.
+TEST_F(UnitTransferTest, ATwinReadTakesEachChannelsServiceName) {
+    const auto twins = sim::DvbReceiverCard::Install(headEnd, {213});
+    Both(0, 213);
+    for (int channel : {0, 1}) {
+        sim::DvbReceiverCard::State& state = twins->StateOf(unit.cards[0], channel);
+        state.programmes = {{channel == 0 ? "Erstes" : "Zweites"}};
+        state.current = 1;
+    }
+    Open();
+    ReadUnit();
+    ASSERT_EQ(desktop.PendingExpectations(), 0u);
+    EXPECT_EQ(Card(0, 0).Ansi(CardRecord::kServiceName), "Erstes");
+    EXPECT_EQ(Card(0, 0).Ansi(CardRecord::kServiceNameB), "Zweites");
 }
 
 TEST_F(UnitTransferTest, StreamIdsAreTakenFromTheCard) {
