@@ -441,6 +441,25 @@ TEST_F(SfModelTest, OutputStreamConflictsNamesAndBypass) {
     EXPECT_EQ(BypassValue(Family::ServiceFilter, 0), 0);
 }
 
+// The four-input card's output carries what is passed on every input, the
+// fourth included; a service filter's output takes its own input only.
+TEST_F(SfModelTest, TheQuadOutputGathersEveryInput) {
+    const char* names[] = {"Eins", "Zwei", "Drei", "Vier"};
+    for (int i = 0; i < 4; ++i) {
+        InputServiceEntry& e = AddService(0, i, uint16_t(0x0101 + i), names[i], {{256, uint16_t(0x100 * (i + 1))}});
+        e.passed = 1;
+        e.streams[0].passed = 1;
+    }
+    std::vector<int> inputs;
+    for (const OutputServiceEntry& e : BuildOutputServiceList(Family::Quad, 0, Set(0), false).entries)
+        inputs.push_back(e.input);
+    EXPECT_EQ(inputs, (std::vector<int>{0, 1, 2, 3}));
+    inputs.clear();
+    for (const OutputServiceEntry& e : BuildOutputServiceList(Family::ServiceFilter, 0, Set(0), false).entries)
+        inputs.push_back(e.input);
+    EXPECT_EQ(inputs, std::vector<int>{0});
+}
+
 TEST_F(SfModelTest, AllowedRatesAndReserve) {
     CardRecord& c = Card(0, 0);
     c.SetU8(43, 0x50);   // 256-QAM
