@@ -138,6 +138,16 @@ TEST_F(TsrRulesTest, SwitchingProcessingOffTakesTheDropInput) {
     ASSERT_EQ(StoreTsrOutput(nullptr, r, Ctx(2), InputFrom(v), false, marks), 1);
     EXPECT_EQ(si.Get(Si::kPatMode), 2);
     EXPECT_EQ(si.Get(Si::kFlags), Si::kSiPsiCaching | Si::kEitCaching | Si::kEitProcessing);
+
+    // Without a drop filter the output takes the input of its own letter: D for output D.
+    SiConfigOf(r, 3).Set(Si::kFlags, Si::kSiPsiCaching | Si::kSiPsiProcessing | Si::kEitCaching | Si::kEitProcessing);
+    TsrInput own = InputFrom(ShowTsrOutput(r, Ctx(3), marks));
+    own.siPsiProcessing = false;
+    ASSERT_EQ(StoreTsrOutput(nullptr, r, Ctx(3), own, true, marks), 1);
+    ShowTsrOutput(r, Ctx(3), marks);
+    EXPECT_EQ(SiConfigOf(r, 3).Get(Si::kPatMode), 4);
+    EXPECT_EQ(SiConfigOf(r, 3).Get(Si::kBatMode), 4);
+    EXPECT_EQ(SiConfigOf(r, 3).Get(Si::kCatMode), 0x0C);
 }
 
 TEST_F(TsrRulesTest, GlobalProcessingAndProjectNit) {
