@@ -119,12 +119,17 @@ TEST_F(TsrRulesTest, SwitchingProcessingOffTakesTheDropInput) {
     SiConfigOf(r, 2).Set(Si::kFlags, Si::kSiPsiCaching | Si::kSiPsiProcessing | Si::kEitCaching | Si::kEitProcessing);
     TsrView v = ShowTsrOutput(r, Ctx(2), marks);
     EXPECT_EQ(v.pat.items.size(), 1u);
-    EXPECT_FALSE(v.pat.enabled);
+    // Which SI lists the user may choose in, with processing on and off.
+    auto enabled = [](const TsrView& w) {
+        return std::vector<bool>{w.pat.enabled, w.sdtActual.enabled, w.sdtOther.enabled, w.bat.enabled};
+    };
+    EXPECT_EQ(enabled(v), (std::vector<bool>{false, false, true, false}));   // PAT, SDTactual, SDTother, BAT
     TsrInput in = InputFrom(v);
     in.siPsiProcessing = false;   // the click
     ASSERT_EQ(StoreTsrOutput(nullptr, r, Ctx(2), in, true, marks), 1);
     EXPECT_TRUE(marks.siPsiWasOn);
     v = ShowTsrOutput(r, Ctx(2), marks);
+    EXPECT_EQ(enabled(v), (std::vector<bool>{true, true, false, false}));
     const SiConfigRecord& si = SiConfigOf(r, 2);
     EXPECT_EQ(si.Get(Si::kPatMode), 2);
     EXPECT_EQ(si.Get(Si::kSdtActualMode), 2);
