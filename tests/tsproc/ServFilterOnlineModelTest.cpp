@@ -390,7 +390,15 @@ TEST_F(SfModelTest, RateListsAndMeasuredRates) {
             slot.values[k] = 100;
         }
     }
+    // A list the two-input card does not have is left out, however it is filled.
+    PidRateTable& third = g_onlinePidLists[2];
+    third.count = 2;
+    third.pids[0] = 0x0010;
+    third.pids[1] = 0x0100;
+    third.values[0] = third.values[1] = 500;
+    g_inputServices[0][2] = g_inputServices[0][0];
     const uint32_t si = ApplyMeasuredRates(Family::ServiceFilter, Set(0), 1);
+    EXPECT_EQ(g_inputServices[0][2].services[0].streams[0].rate, 0u);
     EXPECT_EQ(si, 6u * 100 * 752 + 100 * 752);   // input B: its PID 0x0005 lies in the SI range
     EXPECT_EQ(e.streams[0].rate, 75200u);        // word 100: 0.075 Mbps
     EXPECT_EQ(e.serviceRate, 2u * 75200);        // PCR and video share a PID; 0x1FFF not added
