@@ -221,7 +221,9 @@ TEST_F(UnitTransferTest, ATwinReadTakesEachChannelsServiceName) {
     Both(0, 213);
     for (int channel : {0, 1}) {
         sim::DvbReceiverCard::State& state = twins->StateOf(unit.cards[0], channel);
-        state.programmes = {{channel == 0 ? "Erstes" : "Zweites"}};
+        sim::DvbReceiverCard::Programme programme;
+        programme.name = channel == 0 ? "Erstes" : "Zweites";
+        state.programmes = {programme};
         state.current = 1;
     }
     Open();
