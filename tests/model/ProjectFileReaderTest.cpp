@@ -249,29 +249,57 @@ TEST_F(ProjectFileReaderTest, Revision53ProjectIsConvertedAndGetsTheNewExtension
     EXPECT_TRUE(IsZero(g_satIfFields, sizeof g_satIfFields));
 }
 
-TEST_F(ProjectFileReaderTest, Revision64CardMovesChannelBIntoPlace) {
-    QByteArray card(941, '\0');
-    PutText(card, 0, "Kanal A");
-    PutU8(card, 26, 104);
-    PutU16(card, 554, 0x1234);          // not a PID filter in this layout
-    PutText(card, 489, "Kanal B");      // channel B started at 489
-    PutU16(card, 489 + 235, 0x8123);    // its first decoder PID
-    QByteArray next(941, '\0');
-    PutText(next, 0, "Naechste");
-    PutU8(next, 26, 105);
+// Channel B of an old card record moves into place and the position goes back
+// by the surplus read, so the next card and the next unit are found; a record
+// of 71 on is taken as stored. The file ends as its revision wrote it, close
+// behind the last card: read whole, it warns of nothing.
+TEST_F(ProjectFileReaderTest, OldCardRecordsMoveChannelBIntoPlace) {
+    struct Case {
+        int revision;
+        int channelBAt;    // where channel B stood in the file's record; 806 when in place
+        int decoderBAt;    // where its first decoder PID stood
+    };
+    const Case cases[] = {
+        {53, 257, 257 + 236}, {64, 489, 489 + 235}, {65, 489, 489 + 235},
+        {70, 489, 489 + 235}, {71, 806, 1042},      {85, 806, 1042},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.revision);
+        ResetProject();
+        const int size = ProjectFileBuilder::CardRecordSize(c.revision);
+        QByteArray card(size, '\0');
+        PutText(card, 0, "Kanal A");
+        PutU8(card, 26, 104);
+        PutU16(card, 554, 0x1234);   // in the old layouts no PID filter
+        // What stands where channel B now begins is channel B only in a record of 71 on.
+        if (c.channelBAt != 806 && 806 + 8 <= size) PutText(card, 806, "Falsch");
+        PutText(card, c.channelBAt, "Kanal B");
+        PutU16(card, c.decoderBAt, 0x8123);
+        QByteArray next(size, '\0');
+        PutText(next, 0, "Naechste");
+        PutU8(next, 26, 105);
 
-    ProjectFileBuilder b(64);
-    b.Project(Block(2)).Unit(0, "").Card(0, 0, card).Card(0, 1, next).EmptyCards(0, 2).Multiswitch(0, "");
-    b.BusController(Pattern(71, 2)).Unit(1, "U2").EmptyCards(1).Multiswitch(1, "").BusController(Pattern(71, 2));
-    ASSERT_EQ(LoadBytes(b.Bytes()), 1);
+        ProjectFileBuilder b(c.revision);
+        const QByteArray bus = Pattern(ProjectFileBuilder::BusControllerSize(c.revision), 2);
+        b.Project(Block(2)).Unit(0, "").Card(0, 0, card).Card(0, 1, next).EmptyCards(0, 2).Multiswitch(0, "");
+        if (!bus.isEmpty()) b.BusController(bus);
+        b.PlainUnit(1, "U2", bus).EndSections();
+        const size_t shown = desktop.Boxes().size();
+        ASSERT_EQ(LoadBytes(b.Bytes()), 1);
 
-    const CardRecord& c = Card(0, 0);
-    EXPECT_EQ(c.Ansi(CardRecord::kNameB), "Kanal B");
-    EXPECT_EQ(c.U16(CardRecord::kDecoderPidsB), 0x8123);
-    EXPECT_EQ(c.U16(CardRecord::kPidFilter), 0);
-    EXPECT_TRUE(IsZero(c.At(1364), 252));
-    EXPECT_EQ(Card(0, 1).Ansi(CardRecord::kName), "Naechste");
-    EXPECT_EQ(g_units[1].header.Ansi(TextField{0, 3}), "U2");
+        EXPECT_EQ(desktop.Boxes().size(), shown);
+        EXPECT_EQ(g_projectUntitled, 0);
+        const CardRecord& r = Card(0, 0);
+        EXPECT_EQ(r.Ansi(CardRecord::kName), "Kanal A");
+        EXPECT_EQ(r.Ansi(CardRecord::kNameB), "Kanal B");
+        EXPECT_EQ(r.U16(CardRecord::kDecoderPidsB), 0x8123);
+        EXPECT_EQ(r.U16(CardRecord::kPidFilter), c.channelBAt == 806 ? 0x1234 : 0);
+        if (c.channelBAt == 489) {
+            EXPECT_TRUE(IsZero(r.At(1364), 252));
+        }
+        EXPECT_EQ(Card(0, 1).Ansi(CardRecord::kName), "Naechste");
+        EXPECT_EQ(g_units[1].header.Ansi(TextField{0, 3}), "U2");
+    }
 }
 
 TEST_F(ProjectFileReaderTest, Revision71BusControllerIsFollowedByTheNextUnit) {

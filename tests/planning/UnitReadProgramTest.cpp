@@ -12,6 +12,7 @@
 #include "planning/MtpPassword.h"
 #include "planning/UnitReadProgramSupport.h"
 #include "planning/UnitReadProgramTestSupport.h"
+#include "sim/DvbReceiverCard.h"
 #include "sim/UnitReadProgramCards.h"
 
 namespace {
@@ -181,6 +182,55 @@ TEST_F(UnitTransferTest, EachCardGroupIsReadInItsOrder) {
         EXPECT_EQ(Card(0, 0).U8(CardRecord::kCardType), c.type);
         EXPECT_EQ(desktop.PendingExpectations(), 0u);
     }
+}
+
+// After a read the one-output cards name their output from the frequency
+// the card reported; of them only 228 and 229 name a second output, from the
+// frequency the card reported for it. The others leave its text as the read
+// left it, empty.
+TEST_F(UnitTransferTest, TheReadNamesTheSecondOutputOnlyWhereTheCardHasOne) {
+    struct Case {
+        int type;
+        bool secondNamed;
+    };
+    const Case cases[] = {{224, false}, {227, false}, {228, true}, {229, true}, {230, false}};
+    constexpr int kRowB = 31;
+    const TvChannelRow& rowB = g_tvChannelTable[kRowB];
+    ASSERT_NE(std::string(rowB.label), "");
+    Open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        Both(0, c.type);
+        // Channel B's output word travels in answer bytes 30 and 31, as in the record.
+        CardRecord reported;
+        reported.SetBcd(CardRecord::kOutputFrequencyB, BcdWord::FromPairs(rowB.vision[0], rowB.vision[1]));
+        unit.cards[0].payload[23] = reported.U8(CardRecord::kOutputFrequencyB);
+        unit.cards[0].payload[24] = reported.U8(CardRecord::kOutputFrequencyB + 1);
+        ReadUnit();
+        ASSERT_EQ(Card(0, 0).U8(CardRecord::kCardType), c.type);
+        ASSERT_EQ(Card(0, 0).Bcd(CardRecord::kOutputFrequencyB), reported.Bcd(CardRecord::kOutputFrequencyB));
+        EXPECT_EQ(Card(0, 0).Ansi(CardRecord::kOutputChannelB), c.secondNamed ? std::string(rowB.label) : std::string());
+        EXPECT_EQ(desktop.PendingExpectations(), 0u);
+    }
+}
+
+// A twin receiver's read takes each channel's service name from that
+// channel's own answer, into that channel's field.
+TEST_F(UnitTransferTest, ATwinReadTakesEachChannelsServiceName) {
+    const auto twins = sim::DvbReceiverCard::Install(headEnd, {213});
+    Both(0, 213);
+    for (int channel : {0, 1}) {
+        sim::DvbReceiverCard::State& state = twins->StateOf(unit.cards[0], channel);
+        sim::DvbReceiverCard::Programme programme;
+        programme.name = channel == 0 ? "Erstes" : "Zweites";
+        state.programmes = {programme};
+        state.current = 1;
+    }
+    Open();
+    ReadUnit();
+    ASSERT_EQ(desktop.PendingExpectations(), 0u);
+    EXPECT_EQ(Card(0, 0).Ansi(CardRecord::kServiceName), "Erstes");
+    EXPECT_EQ(Card(0, 0).Ansi(CardRecord::kServiceNameB), "Zweites");
 }
 
 TEST_F(UnitTransferTest, StreamIdsAreTakenFromTheCard) {
@@ -532,6 +582,75 @@ TEST_F(UnitTransferTest, ATransportErrorKeepsThePlannedCard) {
     for (const Bytes& f : headEnd.requests) reads += f[4] == 0x00 && f[6] == 2;
     EXPECT_EQ(reads, 0);
     EXPECT_EQ(dlg.IsBusy(), 0);
+}
+
+// A card that answers its record but refuses one later request (a bus
+// command, or one card function when sub is set); it notes where the
+// progress bar stood when its record was asked for.
+class RefusingCard : public sim::CardFamily {
+public:
+    RefusingCard(uint8_t command, int sub) : command_(command), sub_(sub) {}
+    sim::Reply Command(sim::SimCard& card, const sim::Request& rq) override {
+        if (rq.command == CmdReadCard) barAtRead.push_back(bar->GetPos());
+        if (rq.command == command_ && (sub_ < 0 || (rq.data.size() > 2 && rq.data[2] == sub_))) {
+            if (sub_ >= 0) card.functionCalls.emplace_back(rq.data.begin() + 1, rq.data.end());
+            return {ResCardNotAnswering, {}};
+        }
+        return CardFamily::Command(card, rq);
+    }
+    ui::ProgressBar* bar = nullptr;
+    std::vector<int> barAtRead;
+
+private:
+    uint8_t command_;
+    int sub_;
+};
+
+// A failed step of a card's read ends its slot where it stands: no later
+// step is asked, the bar is not set to the slot's target, and the read goes
+// on with the next slot.
+TEST_F(UnitTransferTest, AFailedStepEndsTheSlot) {
+    struct Case {
+        const char* name;
+        uint8_t command;
+        int sub;                      // card function refused; -1: the command itself
+        std::vector<int> functions;   // what the card was asked
+        int identities;
+    };
+    const Case cases[] = {
+        {"status", CmdReadCardStatus, -1, {}, 0},
+        {"identity", CmdReadCardIdentity, -1, {}, 1},
+        {"parameters 160", CmdCardFunction, 0xA0, {0xA0}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        headEnd.requests.clear();
+        Both(0, 80);
+        Both(1, 80);
+        Both(2, 66);
+        const auto family = std::make_shared<RefusingCard>(c.command, c.sub);
+        headEnd.SetCardFamily({80}, family);
+        Open();
+        family->bar = &dlg.ProgressCtrl();
+        ReadUnit();
+        EXPECT_EQ(Card(0, 0).U8(CardRecord::kCardType), 80);
+        EXPECT_EQ(Functions(unit.cards[0]), c.functions);
+        ASSERT_EQ(family->barAtRead.size(), 2u);
+        // At most the step after the status read, never the slot's target.
+        EXPECT_LT(family->barAtRead[1], planning::ProgressSteps::Target(0));
+        if (c.command == CmdReadCardStatus) {
+            EXPECT_EQ(family->barAtRead[1], family->barAtRead[0]);
+        }
+        int identities = 0, lastReads = 0;
+        for (const Bytes& f : headEnd.requests) {
+            identities += f[4] == CmdReadCardIdentity && f[6] == 1;
+            lastReads += f[4] == CmdReadCard && f[6] == 3;
+        }
+        EXPECT_EQ(identities, c.identities);
+        EXPECT_EQ(lastReads, 1);
+        EXPECT_EQ(Card(0, 2).U8(CardRecord::kCardType), 66);
+        EXPECT_EQ(desktop.PendingExpectations(), 0u);
+    }
 }
 
 TEST_F(UnitTransferTest, ReadingKeepsOnlyTheNamesTheCardDoesNotKnow) {

@@ -157,6 +157,21 @@ TEST_F(SingleDvbReceiversTest, RadioCardKeepsFmFrequenciesAboveAndBelow100MHz) {
     }
 }
 
+// The code rate list shows the stored code of every rate, the first one
+// after "auto" included; a code the list does not know shows "auto".
+TEST_F(SingleDvbReceiversTest, EachStoredCodeRateIsShown) {
+    CardRecord& c = Prepare(0, 104);
+    const std::pair<uint8_t, const char*> cases[] = {{0x00, "auto"}, {0x12, "1/2"}, {0x23, "2/3"}, {0x34, "3/4"},
+                                                     {0x56, "5/6"},  {0x78, "7/8"}, {0x99, "auto"}};
+    for (const auto& [code, text] : cases) {
+        c.SetU8(CardRecord::kInputMode, code);
+        NextRun<Karte_QPSK_PAL>([text = text](Karte_QPSK_PAL& e) {
+            EXPECT_EQ(Selected(e.Combo(IDC_QPSK_CODE_RATE)), QString::fromLatin1(text));
+        });
+        Details(0);
+    }
+}
+
 TEST_F(SingleDvbReceiversTest, SearchListsNamedProgrammesAndSendsTheirNumbers) {
     Prepare(0, 107);
     DvbReceiverCard::State& s = Card0();

@@ -119,12 +119,17 @@ TEST_F(TsrRulesTest, SwitchingProcessingOffTakesTheDropInput) {
     SiConfigOf(r, 2).Set(Si::kFlags, Si::kSiPsiCaching | Si::kSiPsiProcessing | Si::kEitCaching | Si::kEitProcessing);
     TsrView v = ShowTsrOutput(r, Ctx(2), marks);
     EXPECT_EQ(v.pat.items.size(), 1u);
-    EXPECT_FALSE(v.pat.enabled);
+    // Which SI lists the user may choose in, with processing on and off.
+    auto enabled = [](const TsrView& w) {
+        return std::vector<bool>{w.pat.enabled, w.sdtActual.enabled, w.sdtOther.enabled, w.bat.enabled};
+    };
+    EXPECT_EQ(enabled(v), (std::vector<bool>{false, false, true, false}));   // PAT, SDTactual, SDTother, BAT
     TsrInput in = InputFrom(v);
     in.siPsiProcessing = false;   // the click
     ASSERT_EQ(StoreTsrOutput(nullptr, r, Ctx(2), in, true, marks), 1);
     EXPECT_TRUE(marks.siPsiWasOn);
     v = ShowTsrOutput(r, Ctx(2), marks);
+    EXPECT_EQ(enabled(v), (std::vector<bool>{true, true, false, false}));
     const SiConfigRecord& si = SiConfigOf(r, 2);
     EXPECT_EQ(si.Get(Si::kPatMode), 2);
     EXPECT_EQ(si.Get(Si::kSdtActualMode), 2);
@@ -138,6 +143,16 @@ TEST_F(TsrRulesTest, SwitchingProcessingOffTakesTheDropInput) {
     ASSERT_EQ(StoreTsrOutput(nullptr, r, Ctx(2), InputFrom(v), false, marks), 1);
     EXPECT_EQ(si.Get(Si::kPatMode), 2);
     EXPECT_EQ(si.Get(Si::kFlags), Si::kSiPsiCaching | Si::kEitCaching | Si::kEitProcessing);
+
+    // Without a drop filter the output takes the input of its own letter: D for output D.
+    SiConfigOf(r, 3).Set(Si::kFlags, Si::kSiPsiCaching | Si::kSiPsiProcessing | Si::kEitCaching | Si::kEitProcessing);
+    TsrInput own = InputFrom(ShowTsrOutput(r, Ctx(3), marks));
+    own.siPsiProcessing = false;
+    ASSERT_EQ(StoreTsrOutput(nullptr, r, Ctx(3), own, true, marks), 1);
+    ShowTsrOutput(r, Ctx(3), marks);
+    EXPECT_EQ(SiConfigOf(r, 3).Get(Si::kPatMode), 4);
+    EXPECT_EQ(SiConfigOf(r, 3).Get(Si::kBatMode), 4);
+    EXPECT_EQ(SiConfigOf(r, 3).Get(Si::kCatMode), 0x0C);
 }
 
 TEST_F(TsrRulesTest, GlobalProcessingAndProjectNit) {

@@ -390,7 +390,15 @@ TEST_F(SfModelTest, RateListsAndMeasuredRates) {
             slot.values[k] = 100;
         }
     }
+    // A list the two-input card does not have is left out, however it is filled.
+    PidRateTable& third = g_onlinePidLists[2];
+    third.count = 2;
+    third.pids[0] = 0x0010;
+    third.pids[1] = 0x0100;
+    third.values[0] = third.values[1] = 500;
+    g_inputServices[0][2] = g_inputServices[0][0];
     const uint32_t si = ApplyMeasuredRates(Family::ServiceFilter, Set(0), 1);
+    EXPECT_EQ(g_inputServices[0][2].services[0].streams[0].rate, 0u);
     EXPECT_EQ(si, 6u * 100 * 752 + 100 * 752);   // input B: its PID 0x0005 lies in the SI range
     EXPECT_EQ(e.streams[0].rate, 75200u);        // word 100: 0.075 Mbps
     EXPECT_EQ(e.serviceRate, 2u * 75200);        // PCR and video share a PID; 0x1FFF not added
@@ -439,6 +447,25 @@ TEST_F(SfModelTest, OutputStreamConflictsNamesAndBypass) {
     EXPECT_EQ(BypassValue(Family::Quad, 2), 2);
     EXPECT_EQ(BypassText(2), QStringLiteral("Bypass: Eingang B"));
     EXPECT_EQ(BypassValue(Family::ServiceFilter, 0), 0);
+}
+
+// The four-input card's output carries what is passed on every input, the
+// fourth included; a service filter's output takes its own input only.
+TEST_F(SfModelTest, TheQuadOutputGathersEveryInput) {
+    const char* names[] = {"Eins", "Zwei", "Drei", "Vier"};
+    for (int i = 0; i < 4; ++i) {
+        InputServiceEntry& e = AddService(0, i, uint16_t(0x0101 + i), names[i], {{256, uint16_t(0x100 * (i + 1))}});
+        e.passed = 1;
+        e.streams[0].passed = 1;
+    }
+    std::vector<int> inputs;
+    for (const OutputServiceEntry& e : BuildOutputServiceList(Family::Quad, 0, Set(0), false).entries)
+        inputs.push_back(e.input);
+    EXPECT_EQ(inputs, (std::vector<int>{0, 1, 2, 3}));
+    inputs.clear();
+    for (const OutputServiceEntry& e : BuildOutputServiceList(Family::ServiceFilter, 0, Set(0), false).entries)
+        inputs.push_back(e.input);
+    EXPECT_EQ(inputs, std::vector<int>{0});
 }
 
 TEST_F(SfModelTest, AllowedRatesAndReserve) {

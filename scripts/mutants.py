@@ -1,0 +1,86 @@
+#!/usr/bin/env python3
+"""The shared fault tool (../shared/tools/mutants.py) with this project's own faults added.
+
+The shared rules change operators and numbers. A fault this project is prone to
+as well is a field of the wrong half of a pair: channel B's field written where
+channel A's belongs and the other way round (kOutputFrequencyB for
+kOutputFrequency), and a follower taken for its leader. These rules swap such a
+name for its sibling; where the sibling does not exist the fault does not build
+and is skipped, as the shared tool does with every fault.
+
+Each fault is named with what it changes ("1200 -> 1201"), so that a line with
+several numbers says which one was tried.
+
+Usage, from the project's root, with the shared tool's options:
+  scripts/mutants.py --build build --per-file 4 src/planning/UnitReadProgram.cpp
+  scripts/mutants.py --project-rules-only --list src/bus/CardPayload.cpp
+"""
+import importlib.util
+import os
+import re
+import sys
+
+TOOL = os.environ.get("MUTANTS_TOOL",
+                      os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "shared", "tools",
+                                   "mutants.py"))
+if not os.path.exists(TOOL):
+    TOOL = "/work/shared/tools/mutants.py"
+spec = importlib.util.spec_from_file_location("shared_mutants", TOOL)
+tool = importlib.util.module_from_spec(spec)
+spec.loader.exec_module(tool)
+
+# (name, pattern, replacement of the whole match given the match)
+PROJECT_RULES = [
+    # A record field of channel B taken for channel A's: kNameB -> kName.
+    ("channel B field to A", re.compile(r"\b(k[A-Z]\w*?[a-z0-9])B\b"), lambda m: m.group(1)),
+    # Channel A's field taken for B's, where a B sibling exists: kName -> kNameB.
+    ("channel A field to B", re.compile(r"(?<=::)(k[A-Z]\w*[a-z0-9])\b"), lambda m: m.group(1) + "B"),
+    # A follower taken for its leader and the other way round.
+    ("leader to follower", re.compile(r"\bleader\b"), lambda m: "follower"),
+    ("follower to leader", re.compile(r"\bfollower\b"), lambda m: "leader"),
+]
+
+
+
+def known_names(root="src"):
+    """The k-names declared anywhere under src/: a swap is tried only where its sibling exists."""
+    names = set()
+    for folder, _, files in os.walk(root):
+        for f in files:
+            if f.endswith((".h", ".cpp")):
+                text = open(os.path.join(folder, f), encoding="utf-8", errors="replace").read()
+                names.update(re.findall(r"\bk[A-Z]\w*", text))
+    return names
+
+
+KNOWN = known_names()
+PROJECT_ONLY = "--project-rules-only" in sys.argv
+if PROJECT_ONLY:
+    sys.argv.remove("--project-rules-only")
+
+shared_candidates = tool.candidates
+
+
+def candidates(path):
+    lines, found = shared_candidates(path)
+    if PROJECT_ONLY:
+        found = []
+    for no, line in enumerate(lines):
+        if tool.SKIP_LINE.search(line):
+            continue
+        code = tool.strip_literals(line)
+        for name, pattern, replace in PROJECT_RULES:
+            for m in pattern.finditer(code):
+                s, e = m.span()
+                new = replace(m)
+                if new.startswith("k") and new not in KNOWN:
+                    continue
+                found.append((no, s, e, line[s:e], new, name))
+    # Say what each fault changes.
+    return lines, [(no, s, e, old, new, f"{name} ({old} -> {new})") for no, s, e, old, new, name in found]
+
+
+tool.candidates = candidates
+
+if __name__ == "__main__":
+    tool.main()
