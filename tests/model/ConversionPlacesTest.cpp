@@ -59,6 +59,8 @@ const Place kPlaces[] = {
      "own: the chosen entry of the audio rate list"},
     {"cards/receivers/Karte_A_TWIN_Sheet.cpp", "Karte_A_TWIN_Sheet::FollowFreeOutput", "DecimalValue",
      "own: picks the spacing of a derived partner output; the partner is stored through its reader"},
+    {"cards/receivers/Karte_A_Twin_Page.cpp", "Karte_A_Twin_Page::LayBesideFree", "DecimalValue DecimalValue",
+     "own: whether a follower still lies beside a free leader, so the tick may move it; nothing is stored from it"},
     {"cards/receivers/Karte_DVB_PAL_Twin_Sheet.cpp", "TenthsOf", "ParseTypedDecimal",
      "own: a shown output frequency to derive the partner output"},
     {"cards/routers/CatDialog.cpp", "Karte_Router_Offline_CAT::Store", "ReadHexId ReadHexId ReadHexId",
