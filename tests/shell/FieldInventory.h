@@ -576,7 +576,7 @@ inline const std::vector<RedrawnOnShowing> kRedrawnOnShowing = {
     {{"Karte_Quad_SF_Sheet", "Karte_Quad_TC_Sheet"}, {}, "", "Ausgangsparameter", {1216, 1229, 1230, 1232, 1218, 1224, 1236, 1237}, "frei",
      "an output's channel is named by its frequency as it is stored: \"frei\" chosen over a channel keeps the "
      "channel's centre, which the page shows again as that channel, its frequency greyed"},
-    {{"Karte_Quad_R_Sheet", "Karte_Router_Sheet"}, {}, "", "Ausgangsparameter", {1216, 1229, 1218, 1224}, "frei",
+    {{"Karte_Quad_R_Sheet", "Karte_Router_Sheet", "Karte_ServFilter_Sheet"}, {}, "", "Ausgangsparameter", {1216, 1229, 1218, 1224}, "frei",
      "an output's channel is named by its frequency as it is stored: \"frei\" chosen over a channel keeps the "
      "channel's centre, which the page shows again as that channel, its frequency greyed"},
     {{"Karte_A_TWIN_Sheet"}, {}, "", "", {1424, 1262}, "frei",
