@@ -117,10 +117,6 @@ const NotYetUnderTheRule kNotYetUnderTheRule[] = {
     {{81, 102, 162, 218, 219}, IDC_RDS_COUNTRY,
      "the country is a part of the PI code, which the PI field shows and the dialog stores as stored; the list shows its "
      "first country over a country 0 the PI holds: not yet under the rule"},
-    {{88}, 1263, "the four-output analogue twin's channel B rows: channel B's logic is reworked beside this"},
-    {{88}, 1424, "the four-output analogue twin's output channel list: channel B's logic is reworked beside this"},
-    {{193, 194, 248}, 1790, "the routers' NIT repetition list: not yet under the rule"},
-    {{248}, 1911, "the tuner kind chooses the editor's layout, which is built anew when it changes: not yet under the rule"},
 };
 
 const NotYetUnderTheRule* NotYet(int type, int list) {

@@ -61,7 +61,7 @@ OutputFields FieldsOf(TwinOutput o, int type) {
     case TwinOutput::A2: return {CardRecord::kNameB, CardRecord::kOutputChannelB, 848, 835, 840, 0x03, 402};
     case TwinOutput::B2: break;
     }
-    return {{852, 21}, {873, 21}, 838, 836, 837, 0x07, 404};
+    return {{852, 21}, {873, 21}, 838, 836, 837, 0x03, 404};
 }
 
 // The satellite part of channels A and B.
@@ -317,8 +317,8 @@ void Karte_A_Twin_Page::RefreshOutput() {
     bool isFree = channelText == QLatin1String("frei");
     if (list) {
         ui::ComboBox& outputs = Combo(IDC_TP_OUTPUT_LIST);
-        outputs.SetCurSel(outputs.GetCount() - 1);
-        outputs.SetCurSel(outputs.FindStringExact(channelText));
+        // A name the list lacks shows, and OK stores, "frei", as a new card has.
+        outputs.SelectStored(outputs.FindStringExact(channelText), outputs.GetCount() - 1);
         if (output_ == TwinOutput::A2) isFree = outputs.GetCurSel() == outputs.GetCount() - 1;
     }
     if (tr::kTwinOutputNotEdited.Has(t)) {
@@ -334,13 +334,21 @@ void Karte_A_Twin_Page::RefreshOutput() {
     SetItemText(IDC_TP_OUTPUT_CHANNEL, channelText);
     QString frequency = fixed ? FormatBcdFrequency(IntToBcdWord(*fixed), false) : FormatTenths(c, f.frequency);
     if (direct && !FirstPair(output_)) frequency += QLatin1Char('0');
+    // A channel chosen by name greys the frequency, which is the channel's
+    // own: a stored frequency beside it shows, and OK stores, the channel's.
+    if (list && !direct && !fixed) {
+        const QString channel = VisionText(RasterRowOf(Combo(IDC_TP_OUTPUT_LIST), Combo(IDC_TP_OUTPUT_LIST).GetCurSel()));
+        if (!channel.isEmpty() && std::abs(DecimalValue(channel) - DecimalValue(frequency)) > 0.1) frequency = channel;
+    }
     ShowFrequency(frequency);
     EnableItem(IDC_TP_ACTIVE, true);
     EnableItem(IDC_TP_AUDIO_MODE, true);
     CheckButton(IDC_TP_ACTIVE, (c.U8(f.offByte) & kOff) ? ui::BST_UNCHECKED : ui::BST_CHECKED);
     const int mode = c.U8(f.modeByte) & f.modeMask;
     const int index = mode <= 1 ? mode : mode <= 3 ? 2 : 3;
-    if (index < Combo(IDC_TP_AUDIO_MODE).GetCount()) Combo(IDC_TP_AUDIO_MODE).SetCurSel(index);
+    // A mode the list lacks ("Automatisch" where the card has none) shows,
+    // and OK stores, the mono a new card gets.
+    Combo(IDC_TP_AUDIO_MODE).SelectStored(index, 0);
 }
 
 void Karte_A_Twin_Page::RefreshStatus() {
