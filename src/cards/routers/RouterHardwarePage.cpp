@@ -210,13 +210,9 @@ void Karte_Router_Hardware_Page::Refresh() {
 
 bool Karte_Router_Hardware_Page::Store() {
     S& s = Stream();
-    // A chosen kind goes to both tuners; a stored kind the list has no entry
-    // for takes the one it shows over it.
-    const uint8_t low = Combo(IDC_TUNER_A).GetCurSel() == 1 ? kTunerAsi : 0;
-    for (size_t field : {S::kTunerA, S::kTunerB}) {
-        const uint8_t stored = s.U8(field) & 0x0F;
-        if (tunerChosen_ || (stored != 0 && stored != kTunerAsi))
-            s.SetU8(field, static_cast<uint8_t>((s.U8(field) & 0xF0) | low));
+    if (tunerChosen_) {
+        const uint8_t low = Combo(IDC_TUNER_A).GetCurSel() == 1 ? kTunerAsi : 0;
+        for (size_t field : {S::kTunerA, S::kTunerB}) s.SetU8(field, static_cast<uint8_t>((s.U8(field) & 0xF0) | low));
     }
     const bool global = CheckItem(IDC_GLOBAL_PROCESSING).GetCheck() != 0;
     const int mode = std::max(0, Combo(IDC_ASI_MODE).GetCurSel());
