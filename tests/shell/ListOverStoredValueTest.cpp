@@ -117,9 +117,6 @@ const NotYetUnderTheRule kNotYetUnderTheRule[] = {
     {{248}, 1911,
      "the tuner code also names tuners the list does not offer (a multi-standard tuner, 5), which a read card brings and "
      "the input pages are built for: it shows as \"DVB-S2\" and is kept until the user chooses"},
-    {{81, 102, 162, 218, 219}, IDC_RDS_COUNTRY,
-     "the country is a part of the PI code, which the PI field shows and the dialog stores as stored; the list shows its "
-     "first country over a country 0 the PI holds: not yet under the rule"},
 };
 
 const NotYetUnderTheRule* NotYet(int type, int list) {
