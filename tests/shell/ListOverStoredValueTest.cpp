@@ -297,7 +297,6 @@ struct ShownOtherwise {
 };
 const ShownOtherwise kShownOtherwise[] = {
     {{80, 83, 85, 87, 88}, 1262, "channel B's frequency beside a free channel A: channel B's rule is reworked beside this"},
-    {{88}, 1424, "the four-output analogue twin's output channel list: channel B's rule is reworked beside this"},
     {{112, 115, 116}, 1218, "channel B placed 8 MHz above channel A on OK: channel B's rule is reworked beside this"},
     {{160, 161}, 1843, "channel B's frequency greyed until OK: channel B's rule is reworked beside this"},
     {{228, 229}, 1286, "channel B's frequency greyed until OK: channel B's rule is reworked beside this"},
