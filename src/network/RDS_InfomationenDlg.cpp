@@ -124,8 +124,11 @@ void RDS_InfomationenDlg::LoadFields() {
     CheckButton(IDC_RDS_TP, word.tp ? 1 : 0);
     Combo(IDC_RDS_PTY).SetCurSel(rds::PtyIndexOfCode(word.ptyCode));
     Combo(IDC_RDS_MS).SetCurSel(word.music ? 1 : 0);
-    const uint16_t pi = r.U16(layout_.pi);
+    uint16_t pi = r.U16(layout_.pi);
     const rds::PiParts parts = rds::DecomposePi(pi);
+    // A PI without a country (a new card's 0) shows, and OK stores, the PI of
+    // the parts the lists show over it: the first country.
+    if ((pi >> 12) == 0) pi = rds::ComposePi(parts);
     composing_ = true;
     Combo(IDC_RDS_COUNTRY).SetCurSel(parts.countryIndex);
     Combo(IDC_RDS_AREA).SetCurSel(parts.areaIndex);

@@ -414,11 +414,18 @@ TEST_F(RdsDialogTest, HexPiIsStoredAsTypedOrRefused) {
         if (c.stored < 0) { EXPECT_EQ(d.Widget()->focusWidget(), d.Item(IDC_RDS_PI)->Widget()); }
     }
     // A PI no longer valid that the dialog still shows as it was read stays.
-    Rec().SetU16(pi, 0x0000);
+    Rec().SetU16(pi, 0x1200);
     RDS_InfomationenDlg& d = Open({1, 0, 0});
-    EXPECT_EQ(Text(IDC_RDS_PI), QStringLiteral("0000"));
+    EXPECT_EQ(Text(IDC_RDS_PI), QStringLiteral("1200"));
     EXPECT_TRUE(d.Store());
-    EXPECT_EQ(Rec().U16(pi), 0x0000);
+    EXPECT_EQ(Rec().U16(pi), 0x1200);
+    // A PI without a country, which the country list cannot show, shows and
+    // stores the PI of the parts the lists show over it.
+    Rec().SetU16(pi, 0x0000);
+    RDS_InfomationenDlg& n = Open({1, 0, 0});
+    EXPECT_EQ(Text(IDC_RDS_PI), QStringLiteral("1001"));
+    EXPECT_TRUE(n.Store());
+    EXPECT_EQ(Rec().U16(pi), 0x1001);
     EXPECT_EQ(desktop.PendingExpectations(), 0u);
 }
 

@@ -114,13 +114,13 @@ struct NotYetUnderTheRule {
     const char* why;
 };
 const NotYetUnderTheRule kNotYetUnderTheRule[] = {
-    {{81, 102, 162, 218, 219}, IDC_RDS_COUNTRY,
-     "the country is a part of the PI code, which the PI field shows and the dialog stores as stored; the list shows its "
-     "first country over a country 0 the PI holds: not yet under the rule"},
-    {{88}, 1263, "the four-output analogue twin's channel B rows: channel B's logic is reworked beside this"},
-    {{88}, 1424, "the four-output analogue twin's output channel list: channel B's logic is reworked beside this"},
-    {{193, 194, 248}, 1790, "the routers' NIT repetition list: not yet under the rule"},
-    {{248}, 1911, "the tuner kind chooses the editor's layout, which is built anew when it changes: not yet under the rule"},
+    {{88}, 1424,
+     "the four-output analogue twin's output channel list: a name it lacks shows no entry (2A), a named channel beside "
+     "another stored frequency keeps that frequency (1A); showing \"frei\" there opens the frequency to typing, which "
+     "the field walks' inventory must be walked anew for"},
+    {{248}, 1911,
+     "the tuner code also names tuners the list does not offer (a multi-standard tuner, 5), which a read card brings and "
+     "the input pages are built for: it shows as \"DVB-S2\" and is kept until the user chooses"},
 };
 
 const NotYetUnderTheRule* NotYet(int type, int list) {
@@ -300,8 +300,8 @@ struct ShownOtherwise {
     const char* why;
 };
 const ShownOtherwise kShownOtherwise[] = {
+    {{88}, 1424, "the four-output analogue twin's output channel list: see kNotYetUnderTheRule"},
     {{80, 83, 85, 87, 88}, 1262, "channel B's frequency beside a free channel A: channel B's rule is reworked beside this"},
-    {{88}, 1424, "the four-output analogue twin's output channel list: channel B's rule is reworked beside this"},
     {{112, 115, 116}, 1218, "channel B placed 8 MHz above channel A on OK: channel B's rule is reworked beside this"},
     {{160, 161}, 1843, "channel B's frequency greyed until OK: channel B's rule is reworked beside this"},
     {{228, 229}, 1286, "channel B's frequency greyed until OK: channel B's rule is reworked beside this"},

@@ -41,10 +41,10 @@ inline const std::vector<ListPlace> kAnalogueListPlaces = [] {
         {{88}, 1424, {"Kanal 1A"}, Kept::Card, 36, 0, 16, VisionCarrier(), "output 1A's vision carrier", nullptr, {"frei"}},
         {{88}, 1424, {"Kanal 2A"}, Kept::Card, 848, 0, 16, VisionCarrier(), "output 2A's vision carrier", nullptr, {"frei"}},
         // Type 88's audio modes: 1A in +34, 1B in +31, 2A in +840, 2B in +837.
-        {{88}, 1263, {"Kanal 1A"}, Kept::Card, 34, 0, 3, AudioMode(), "output 1A's audio mode"},
-        {{88}, 1263, {"Kanal 1B"}, Kept::Card, 31, 0, 3, AudioMode(), "output 1B's audio mode"},
-        {{88}, 1263, {"Kanal 2A"}, Kept::Card, 840, 0, 3, AudioMode(), "output 2A's audio mode"},
-        {{88}, 1263, {"Kanal 2B"}, Kept::Card, 837, 0, 3, AudioMode(), "output 2B's audio mode"},
+        {{88}, 1263, {"Kanal 1A"}, Kept::Card, 34, 0, 2, AudioMode(), "output 1A's audio mode"},
+        {{88}, 1263, {"Kanal 1B"}, Kept::Card, 31, 0, 2, AudioMode(), "output 1B's audio mode"},
+        {{88}, 1263, {"Kanal 2A"}, Kept::Card, 840, 0, 2, AudioMode(), "output 2A's audio mode"},
+        {{88}, 1263, {"Kanal 2B"}, Kept::Card, 837, 0, 2, AudioMode(), "output 2B's audio mode"},
     };
     for (const auto& [page, audio] : {std::pair<const char*, size_t>{"Kanal A", 34}, {"Kanal B", 840}}) {
         out.push_back({kSatTwins, 1259, {page}, Kept::Card, audio, 6, 2, SoundBandwidth(), "the sound bandwidth"});

@@ -61,7 +61,7 @@ OutputFields FieldsOf(TwinOutput o, int type) {
     case TwinOutput::A2: return {CardRecord::kNameB, CardRecord::kOutputChannelB, 848, 835, 840, 0x03, 402};
     case TwinOutput::B2: break;
     }
-    return {{852, 21}, {873, 21}, 838, 836, 837, 0x07, 404};
+    return {{852, 21}, {873, 21}, 838, 836, 837, 0x03, 404};
 }
 
 // The satellite part of channels A and B.
@@ -340,7 +340,9 @@ void Karte_A_Twin_Page::RefreshOutput() {
     CheckButton(IDC_TP_ACTIVE, (c.U8(f.offByte) & kOff) ? ui::BST_UNCHECKED : ui::BST_CHECKED);
     const int mode = c.U8(f.modeByte) & f.modeMask;
     const int index = mode <= 1 ? mode : mode <= 3 ? 2 : 3;
-    if (index < Combo(IDC_TP_AUDIO_MODE).GetCount()) Combo(IDC_TP_AUDIO_MODE).SetCurSel(index);
+    // A mode the list lacks ("Automatisch" where the card has none) shows,
+    // and OK stores, the mono a new card gets.
+    Combo(IDC_TP_AUDIO_MODE).SelectStored(index, 0);
 }
 
 void Karte_A_Twin_Page::RefreshStatus() {

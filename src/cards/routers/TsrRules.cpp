@@ -151,6 +151,9 @@ TsrView ShowTsrOutput(CardStreamRecord& r, const TsrContext& ctx, TsrMarks& mark
     } else {
         v.nit = Inputs();
         Select(v.nit, si.Get(Si::kNitMode));
+        // A mode no input stands for (none chosen yet) shows the input output
+        // A's programmes come from, which OK stores for every output.
+        if (v.nit.value < 0) Select(v.nit, DropInput(r, 0));
         if (si.Get(Si::kNitPid) == 0) si.Set(Si::kNitPid, 0x10);
     }
     if (o != 0) {
