@@ -14,6 +14,13 @@
 
 namespace {
 
+// A four-digit number as the card's answer holds it: a BCD word, low pair first.
+void PutBcdWord(sim::SimCard& card, size_t at, int value) {
+    auto pair = [](int v) { return uint8_t((v / 10 % 10) << 4 | v % 10); };
+    card.payload[at] = pair(value % 100);
+    card.payload[at + 1] = pair(value / 100 % 100);
+}
+
 using receiverstest::PalReceiverTest;
 using sim::DvbReceiverCard;
 
@@ -438,13 +445,8 @@ TEST_F(SingleDvbReceiversTest, TheCardLocksOnlyOnACarrierOfThePlant) {
         receivers->carriers.clear();
         if (c.carriers) receivers->carriers = {{1194, 2750}, {3460, 6900}};
         sim::SimCard& card = Installed(0);
-        const auto put = [&card](size_t at, int value) {
-            auto pair = [](int v) { return uint8_t((v / 10 % 10) << 4 | v % 10); };
-            card.payload[at] = pair(value % 100);
-            card.payload[at + 1] = pair(value / 100 % 100);
-        };
-        put(1, c.frequency);
-        put(4, c.symbolRate);
+        PutBcdWord(card, 1, c.frequency);
+        PutBcdWord(card, 4, c.symbolRate);
         ASSERT_EQ(BusTransact(nullptr, CmdReadCard, 0, 0, nullptr, 1), ResOk);
         EXPECT_EQ(Card(0, 0).U8(CardRecord::kVariant) & 0x02, c.signal ? 0 : 0x02);
     }
@@ -473,13 +475,8 @@ TEST_F(SingleDvbReceiversTest, TheSearchModeDecidesWhichStandardTheTunerFinds) {
         SCOPED_TRACE(testing::Message() << c.type << " " << c.frequency << " " << int(c.mode));
         Prepare(0, c.type);
         sim::SimCard& card = Installed(0);
-        const auto put = [&card](size_t at, int value) {
-            auto pair = [](int v) { return uint8_t((v / 10 % 10) << 4 | v % 10); };
-            card.payload[at] = pair(value % 100);
-            card.payload[at + 1] = pair(value / 100 % 100);
-        };
-        put(1, c.frequency);
-        put(4, 2750);
+        PutBcdWord(card, 1, c.frequency);
+        PutBcdWord(card, 4, 2750);
         card.payload[6] = c.mode;   // +42
         ASSERT_EQ(BusTransact(nullptr, CmdReadCard, 0, 0, nullptr, 1), ResOk);
         EXPECT_EQ(Card(0, 0).U8(CardRecord::kVariant) & 0x02, c.signal ? 0 : 0x02);
