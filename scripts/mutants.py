@@ -15,19 +15,22 @@ Usage, from the project's root, with the shared tool's options:
   scripts/mutants.py --build build --per-file 4 src/planning/UnitReadProgram.cpp
   scripts/mutants.py --project-rules-only --list src/bus/CardPayload.cpp
 """
-import importlib.util
 import os
 import re
 import sys
+import types
 
 TOOL = os.environ.get("MUTANTS_TOOL",
                       os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "shared", "tools",
                                    "mutants.py"))
 if not os.path.exists(TOOL):
     TOOL = "/work/shared/tools/mutants.py"
-spec = importlib.util.spec_from_file_location("shared_mutants", TOOL)
-tool = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(tool)
+# Loaded as a module of its own, so that its main() finds the candidates
+# function this script puts in its place.
+tool = types.ModuleType("shared_mutants")
+tool.__file__ = TOOL
+with open(TOOL, encoding="utf-8") as source:
+    exec(compile(source.read(), TOOL, "exec"), tool.__dict__)
 
 # (name, pattern, replacement of the whole match given the match)
 PROJECT_RULES = [
