@@ -52,41 +52,57 @@ std::vector<TypeCase> TypesOfSharedEditors() {
     return out;
 }
 
-// The desktop of a user who opens the editor and presses OK at once.
-class OkAtOnceDesktop : public AnsweringDesktop {
+// The desktop of a user who works in the card editor alone (nothing behind
+// its buttons): it opens the editor, lets the user act, presses OK and
+// cancels an editor that stays open.
+class EditorUserDesktop : public AnsweringDesktop {
 public:
     int RunModal(ui::Dialog& dlg) override {
-        if (depth_ > 0) return ui::IDCANCEL;   // nothing behind the editor's buttons
+        if (depth_ > 0) return ui::IDCANCEL;
         ++depth_;
         dlg.CreateForModal();
         QCoreApplication::sendPostedEvents();
-        reached = true;
-        for (const ListShown& l : ListsOf(dlg))
-            if (!l.editable && l.at.entry < 0) emptyLists.insert(ListName(l));
-        if (ui::Control* ok = dlg.Item(ui::IDOK)) static_cast<ui::Button*>(ok)->Click();
-        else dlg.OnOK();
-        QCoreApplication::sendPostedEvents();
+        Act(dlg);
+        if (dlg.IsModalRunning()) {
+            if (ui::Control* ok = dlg.Item(ui::IDOK)) static_cast<ui::Button*>(ok)->Click();
+            else dlg.OnOK();
+            QCoreApplication::sendPostedEvents();
+        }
         closed = !dlg.IsModalRunning();
         if (dlg.IsModalRunning()) dlg.EndDialog(ui::IDCANCEL);
         --depth_;
-        return closed ? ui::IDOK : ui::IDCANCEL;
+        return Answer();
     }
-    bool reached = false, closed = false;
-    std::set<std::string> emptyLists;   // the lists that show no entry as the editor opens
+    bool closed = false;
+
+protected:
+    virtual void Act(ui::Dialog& dlg) = 0;
+    virtual int Answer() const { return ui::IDOK; }
 
 private:
     int depth_ = 0;
 };
 
+// The desktop of a user who opens the editor and presses OK at once.
+class OkAtOnceDesktop : public EditorUserDesktop {
+public:
+    bool reached = false;
+    std::set<std::string> emptyLists;   // the lists that show no entry as the editor opens
+
+protected:
+    void Act(ui::Dialog& dlg) override {
+        reached = true;
+        for (const ListShown& l : ListsOf(dlg))
+            if (!l.editable && l.at.entry < 0) emptyLists.insert(ListName(l));
+    }
+    int Answer() const override { return closed ? ui::IDOK : ui::IDCANCEL; }
+};
+
 // The desktop of a user who chooses the last entry of every list the editor
 // offers and presses OK.
-class LastEntriesDesktop : public AnsweringDesktop {
-public:
-    int RunModal(ui::Dialog& dlg) override {
-        if (depth_ > 0) return ui::IDCANCEL;   // nothing behind the editor's buttons
-        ++depth_;
-        dlg.CreateForModal();
-        QCoreApplication::sendPostedEvents();
+class LastEntriesDesktop : public EditorUserDesktop {
+protected:
+    void Act(ui::Dialog& dlg) override {
         ShowEveryTab(dlg);
         for (const ListShown& l : ListsOf(dlg)) {
             if (l.editable || l.entries.size() < 2) continue;
@@ -96,18 +112,7 @@ public:
             MakeChoice(dlg, last, false);
             if (!dlg.IsModalRunning()) break;   // a choice that reopens the editor in another layout
         }
-        if (dlg.IsModalRunning()) {
-            if (ui::Control* ok = dlg.Item(ui::IDOK)) static_cast<ui::Button*>(ok)->Click();
-            else dlg.OnOK();
-            QCoreApplication::sendPostedEvents();
-        }
-        if (dlg.IsModalRunning()) dlg.EndDialog(ui::IDCANCEL);
-        --depth_;
-        return ui::IDOK;
     }
-
-private:
-    int depth_ = 0;
 };
 
 class TypeChangeLayout : public FieldWalkBase, public ::testing::WithParamInterface<TypeCase> {
