@@ -85,5 +85,22 @@ def candidates(path):
 
 tool.candidates = candidates
 
+# A test executable the fault's rebuild did not relink runs the same code as
+# before, so it cannot fail on the fault: only the relinked ones run again. The
+# first run (the unchanged tree) runs them all. An executable relinked because
+# the previous fault's file was put back runs too, which costs time, not truth.
+shared_run_tests = tool.run_tests
+last_seen = {}
+
+
+def run_tests(exes, walks, jobs):
+    stamps = {e: os.stat(e).st_mtime_ns for e in exes}
+    changed = [e for e in exes if last_seen.get(e) != stamps[e]]
+    last_seen.update(stamps)
+    return shared_run_tests(changed, walks, jobs) if changed else []
+
+
+tool.run_tests = run_tests
+
 if __name__ == "__main__":
     tool.main()
