@@ -1666,11 +1666,7 @@ struct OpenOnReopening {
     int control;
     const char* fault;
 };
-const OpenOnReopening kOpenOnReopening[] = {
-    {"Karte_D_TWIN_Sheet", {124}, 1227,
-     "the channel raster chosen on channel A comes back as \"8,00\", the distance of channels A and B the page "
-     "reads it from as it opens"},
-};
+const std::vector<OpenOnReopening> kOpenOnReopening = {};
 bool OpenFaultAt(int type, const std::string& where) {
     const planning::CardEditorClass* editor = planning::CardEditorClassOf(type);
     for (const OpenOnReopening& o : kOpenOnReopening) {
