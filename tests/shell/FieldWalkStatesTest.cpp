@@ -1976,11 +1976,10 @@ TEST_P(ReopenedPageWalk, EveryChoiceShowsInTheEditorOpenedAnewAsItWasMade) {
     for (const std::string& p : problems_) ADD_FAILURE() << p;
 }
 
-// The editors of the stream processors and routers are not walked yet: on
-// their online pages (routing, service filters, the rate measurement), the
-// offline routing and the programme selection, the editor opened anew shows
-// otherwise than the choice did, and which of those the program's rules
-// explain is not sorted out.
+// The editors of the stream processors are not walked yet: on their online
+// pages (service filters, the rate measurement) and the programme selection,
+// the editor opened anew shows otherwise than the choice did, and which of
+// those the program's rules explain is not sorted out.
 constexpr const char* kEditorsNotYetReopened[] = {"Karte_Quad_SF_Sheet", "Karte_ServFilter_Sheet",
                                                   "Karte_Quad_TC_Sheet"};
 std::vector<CardCase> ReopenedCases() {
