@@ -1841,7 +1841,11 @@ protected:
                 std::set<std::string> offered;
                 for (size_t k = 0; k < steps.size(); ++k) {
                     if (k + 1 == steps.size() && deeper)
-                        for (const Choice& o : OffersOf(d)) offered.insert(ControlKey(o));
+                        for (const Choice& o : OffersOf(d))
+                            // After a view choice its page shows another part of the card:
+                            // every other choice there is made anew on it.
+                            if (!IsViewChoice(GetParam().type, last) || o.tabs != last.tabs || IsViewChoice(GetParam().type, o))
+                                offered.insert(ControlKey(o));
                     if (MakeChoice(d, steps[k], false) != Made::Yes) return ui::IDCANCEL;
                 }
                 if (!d.IsModalRunning() || !d.Widget()) return ui::IDCANCEL;
