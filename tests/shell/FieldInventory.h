@@ -579,6 +579,9 @@ inline const std::vector<RedrawnOnShowing> kRedrawnOnShowing = {
     {{"Karte_Quad_R_Sheet", "Karte_Router_Sheet", "Karte_ServFilter_Sheet"}, {}, "", "Ausgangsparameter", {1216, 1229, 1218, 1224}, "frei",
      "an output's channel is named by its frequency as it is stored: \"frei\" chosen over a channel keeps the "
      "channel's centre, which the page shows again as that channel, its frequency greyed"},
+    {{"Karte_Quad_R_Sheet", "Karte_Router_Sheet"}, {}, "", "Online-Routing", {1773}, "",
+     "the data-rate measurement runs on the card while its box is ticked and the editor open: the card keeps no "
+     "measurement, and an editor opened anew shows the box clear until the user starts one"},
     {{"Karte_A_TWIN_Sheet"}, {}, "", "", {1424, 1262}, "frei",
      "an analogue output's channel is named by its frequency as it is stored: \"frei\" chosen over a channel keeps "
      "the channel's vision carrier, which the page shows again as that channel, its frequency greyed"},

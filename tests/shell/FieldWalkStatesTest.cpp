@@ -1666,11 +1666,7 @@ struct OpenOnReopening {
     int control;
     const char* fault;
 };
-const OpenOnReopening kOpenOnReopening[] = {
-    {"Karte_D_TWIN_Sheet", {124}, 1227,
-     "the channel raster chosen on channel A comes back as \"8,00\", the distance of channels A and B the page "
-     "reads it from as it opens"},
-};
+const std::vector<OpenOnReopening> kOpenOnReopening = {};
 bool OpenFaultAt(int type, const std::string& where) {
     const planning::CardEditorClass* editor = planning::CardEditorClassOf(type);
     for (const OpenOnReopening& o : kOpenOnReopening) {
@@ -1681,6 +1677,32 @@ bool OpenFaultAt(int type, const std::string& where) {
             return true;
     }
     return false;
+}
+
+// Choices that pick which part of the card a page shows, not what the card
+// keeps, by editor, the outer tab and the controls: an editor opened anew
+// shows its first part, so the walk makes them again there, as it shows
+// the tabs again, and judges the page they show.
+struct ViewChoice {
+    std::vector<const char*> editors;
+    const char* tab;
+    std::vector<int> ids;
+    const char* why;
+};
+const ViewChoice kViewChoices[] = {
+    {{"Karte_Quad_R_Sheet", "Karte_Router_Sheet"}, "Offline-Routing", {1826, 1827, 1828, 1829},
+     "an output's tab shows the lists and filter mode of one input at a time, chosen by the input radios; it opens "
+     "on the first input present"},
+    {{"Karte_Quad_R_Sheet", "Karte_Router_Sheet"}, "Online-Routing", {1766, 1767, 1768, 1769, 1789, 1790},
+     "an output's tab shows the pass list of the input its radios select, in the service or the PID view; it opens "
+     "on the first input present, in the service view"},
+};
+bool IsViewChoice(int type, const Choice& c) {
+    const planning::CardEditorClass* editor = planning::CardEditorClassOf(type);
+    return editor && !c.tabs.empty() && std::any_of(std::begin(kViewChoices), std::end(kViewChoices), [&](const ViewChoice& v) {
+               return std::any_of(v.editors.begin(), v.editors.end(), [editor](const char* name) { return std::string(editor->name) == name; }) &&
+                      c.tabs.front() == QString::fromUtf8(v.tab) && std::count(v.ids.begin(), v.ids.end(), c.id);
+           });
 }
 
 // A control as the choices deeper down know it: its id and tabs, its place where it has no id.
@@ -1819,7 +1841,11 @@ protected:
                 std::set<std::string> offered;
                 for (size_t k = 0; k < steps.size(); ++k) {
                     if (k + 1 == steps.size() && deeper)
-                        for (const Choice& o : OffersOf(d)) offered.insert(ControlKey(o));
+                        for (const Choice& o : OffersOf(d))
+                            // After a view choice its page shows another part of the card:
+                            // every other choice there is made anew on it.
+                            if (!IsViewChoice(GetParam().type, last) || o.tabs != last.tabs || IsViewChoice(GetParam().type, o))
+                                offered.insert(ControlKey(o));
                     if (MakeChoice(d, steps[k], false) != Made::Yes) return ui::IDCANCEL;
                 }
                 if (!d.IsModalRunning() || !d.Widget()) return ui::IDCANCEL;
@@ -1849,6 +1875,11 @@ protected:
                 problems_.push_back(subject_ + ", " + what + ": stored with OK, the editor opened anew shows its page no more");
                 return ui::IDCANCEL;
             }
+            for (const Choice& c : steps)
+                if (IsViewChoice(GetParam().type, c) && MakeChoice(d, c, false) != Made::Yes) {
+                    problems_.push_back(subject_ + ", " + what + ": stored with OK, the editor opened anew offers " + c.what + " no more");
+                    return ui::IDCANCEL;
+                }
             TickPages(d);
             std::map<std::string, ControlSeen> again = SeenInView(d);
             for (auto* seen : {&then, &again})
@@ -1949,13 +1980,12 @@ TEST_P(ReopenedPageWalk, EveryChoiceShowsInTheEditorOpenedAnewAsItWasMade) {
     for (const std::string& p : problems_) ADD_FAILURE() << p;
 }
 
-// The editors of the stream processors and routers are not walked yet: on
-// their online pages (routing, service filters, the rate measurement), the
-// offline routing and the programme selection, the editor opened anew shows
-// otherwise than the choice did, and which of those the program's rules
-// explain is not sorted out.
-constexpr const char* kEditorsNotYetReopened[] = {"Karte_Quad_SF_Sheet", "Karte_Quad_R_Sheet", "Karte_ServFilter_Sheet",
-                                                  "Karte_Quad_TC_Sheet", "Karte_Router_Sheet"};
+// The editors of the stream processors are not walked yet: on their online
+// pages (service filters, the rate measurement) and the programme selection,
+// the editor opened anew shows otherwise than the choice did, and which of
+// those the program's rules explain is not sorted out.
+constexpr const char* kEditorsNotYetReopened[] = {"Karte_Quad_SF_Sheet", "Karte_ServFilter_Sheet",
+                                                  "Karte_Quad_TC_Sheet"};
 std::vector<CardCase> ReopenedCases() {
     std::vector<CardCase> out;
     for (const CardCase& c : EveryCardType())
