@@ -114,10 +114,6 @@ struct NotYetUnderTheRule {
     const char* why;
 };
 const NotYetUnderTheRule kNotYetUnderTheRule[] = {
-    {{88}, 1424,
-     "the four-output analogue twin's output channel list: a name it lacks shows no entry (2A), a named channel beside "
-     "another stored frequency keeps that frequency (1A); showing \"frei\" there opens the frequency to typing, which "
-     "the field walks' inventory must be walked anew for"},
     {{248}, 1911,
      "the tuner code also names tuners the list does not offer (a multi-standard tuner, 5), which a read card brings and "
      "the input pages are built for: it shows as \"DVB-S2\" and is kept until the user chooses"},
@@ -300,7 +296,6 @@ struct ShownOtherwise {
     const char* why;
 };
 const ShownOtherwise kShownOtherwise[] = {
-    {{88}, 1424, "the four-output analogue twin's output channel list: see kNotYetUnderTheRule"},
     {{80, 83, 85, 87, 88}, 1262, "channel B's frequency beside a free channel A: channel B's rule is reworked beside this"},
     {{112, 115, 116}, 1218, "channel B placed 8 MHz above channel A on OK: channel B's rule is reworked beside this"},
     {{160, 161}, 1843, "channel B's frequency greyed until OK: channel B's rule is reworked beside this"},
