@@ -100,7 +100,9 @@ protected:
     }
 
     static std::string ButtonName(const EditorButton& b) {
-        return "button \"" + ui::WithoutMnemonics(b.caption).toStdString() + "\"" +
+        // By its id too: a page may hold two buttons of one caption (an
+        // "Optionen" for each output), whose dialogs are told apart.
+        return "button \"" + ui::WithoutMnemonics(b.caption).toStdString() + "\" (id " + std::to_string(b.id) + ")" +
                (b.page >= 0 ? " on page " + std::to_string(b.page) : std::string());
     }
 };
