@@ -289,25 +289,31 @@ TEST_P(ListOverStoredValue, EveryListShowsAnEntryOverACodeItLacksAndOkStoresIt) 
     std::cout << Subject() << ": " << planted.size() << " lists planted, " << shown.size() << " shown\n";
 }
 
-// Controls whose second opening shows otherwise for a rule not yet brought
-// under this one, each with why it stands here; any other control that
-// does fails.
+// Controls whose second opening shows otherwise by a rule of the program,
+// each with the rule; any other control that does fails.
 struct ShownOtherwise {
     std::vector<int> types;
     int control;
     const char* why;
 };
+constexpr const char* kUnnamedChannel =
+    "an output channel is named by its stored frequency at every store (\"frei\" for 0 MHz), and only a channel named "
+    "\"frei\" opens its frequency: a channel B with no name at all, as a new card holds it before its row in the "
+    "planning window names it (the window frees B with A on 80-87), shows its frequency greyed until the first OK names it";
+constexpr const char* kDefaultTransponderName =
+    "a transponder that is on and has no name is named \"TP_<bus address>_<slot>_<A/B>\" wherever the program needs "
+    "its name: at every build of the output channel table (programming, the network and LCN dialogs, a spare switching) "
+    "and at the editor's OK, whose output rate check reads it (1,000-7,500 MS/s with a name)";
 const ShownOtherwise kShownOtherwise[] = {
-    {{80, 83, 85, 87, 88}, 1262, "channel B's frequency beside a free channel A: channel B's rule is reworked beside this"},
-    {{112, 115, 116}, 1218, "channel B placed 8 MHz above channel A on OK: channel B's rule is reworked beside this"},
-    {{160, 161}, 1843, "channel B's frequency greyed until OK: channel B's rule is reworked beside this"},
-    {{228, 229}, 1286, "channel B's frequency greyed until OK: channel B's rule is reworked beside this"},
-    {{122, 144, 145, 146, 147, 148, 208}, 1688,
-     "OK names a transponder without a name (\"TP_1_1_A\"), which the store's check of the output rate reads: reworked "
-     "beside this"},
-    {{154, 155, 156, 196, 249, 250, 251, 252}, 2408, "OK names a transponder without a name (\"TP_1_1_A\"): not yet under the rule"},
-    {{154, 155, 156, 196, 249, 250, 251, 252}, 2416, "OK names a transponder without a name (\"TP_1_1_B\"): not yet under the rule"},
-    {{81, 102, 162, 218, 219}, 1496, "an empty RDS name is stored as eight spaces on OK: not yet under the rule"},
+    {{80, 83, 85, 87, 88}, 1262, kUnnamedChannel},
+    {{160, 161}, 1843, kUnnamedChannel},
+    {{228, 229}, 1286, kUnnamedChannel},
+    {{122, 144, 145, 146, 147, 148, 208}, 1688, kDefaultTransponderName},
+    {{154, 155, 156, 196, 249, 250, 251, 252}, 2408, kDefaultTransponderName},
+    {{154, 155, 156, 196, 249, 250, 251, 252}, 2416, kDefaultTransponderName},
+    {{81, 102, 162, 218, 219}, 1496,
+     "the RDS programme service name is eight characters, padded with spaces as RDS sends it: an empty field is stored as "
+     "eight spaces, which the field shows as the same blank"},
 };
 
 bool ShownOtherwiseByRule(int type, const std::string& where) {
