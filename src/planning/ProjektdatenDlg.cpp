@@ -129,7 +129,9 @@ void ProjektdatenDlg::LoadControls() {
         Combo(IDC_PROJDATA_MODEM_TYPE).SetCurSel(-1);
     else
         Combo(IDC_PROJDATA_MODEM_TYPE).SelectStored(ModemType(), 0);
-    Combo(IDC_PROJDATA_MODEM_PORT).SetCurSel(g_project.U8(P::kModemComPort) - 1);
+    // No port chosen yet (a new project's 0) or one the list lacks shows, and
+    // OK stores, COM 1, which dialing takes for it.
+    Combo(IDC_PROJDATA_MODEM_PORT).SelectStored(g_project.U8(P::kModemComPort) - 1, 0);
     SetItemText(IDC_PROJDATA_MODEM_PHONE, g_project.Text(P::kModemPhoneNumber));
     SetItemText(IDC_PROJDATA_IDENT_CODE, g_project.Text(P::kIdentificationCode));
 

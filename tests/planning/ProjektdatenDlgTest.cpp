@@ -289,6 +289,20 @@ TEST_F(ProjektdatenDlgTest, OkStoresTheControls) {
     for (const SatIfFieldRecord& f : g_satIfFields) EXPECT_EQ(f.U8(SatIfFieldRecord::kBusAddress), 0);
 }
 
+// A modem port not chosen yet (a new project's 0) or beyond the list shows
+// COM 1, which dialing takes, and OK stores it.
+TEST_F(ProjektdatenDlgTest, APortTheListLacksShowsAndStoresCom1) {
+    for (const uint8_t port : {0, 51, 255}) {
+        SCOPED_TRACE(int(port));
+        g_project.SetU8(ProjectBlock::kModemComPort, port);
+        Run([](ProjektdatenDlg& d) {
+            EXPECT_EQ(d.Combo(IDC_PROJDATA_MODEM_PORT).GetCurSel(), 0);
+            return ui::IDOK;
+        });
+        EXPECT_EQ(g_project.U8(ProjectBlock::kModemComPort), 1);
+    }
+}
+
 TEST_F(ProjektdatenDlgTest, LanConnectionStaysOnlyForTheSameLanController) {
     const struct {
         int generation, modemType;
