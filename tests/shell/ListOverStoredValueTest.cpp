@@ -108,15 +108,24 @@ protected:
     }
 };
 
-// Lists not yet brought under the rule, each with why it stands here: a
-// list left off this table that shows no entry over a code it lacks, or
-// keeps that code on OK, fails.
+// Lists the rule does not hold, each with why it stands here (a rule of the
+// program's that greys them, or why not yet): a list left off this table
+// that shows no entry over a code it lacks, or keeps that code on OK,
+// fails. Greyed lists are planted too.
 struct NotYetUnderTheRule {
     std::vector<int> types;
     int list;
     const char* why;
 };
 const NotYetUnderTheRule kNotYetUnderTheRule[] = {
+    {{74, 75, 76, 77}, 1034,
+     "a receiver without a SAT input has no sound bandwidth of its own: the list stands greyed and is not stored"},
+    {{74, 75, 76, 77}, 1035,
+     "a receiver without a SAT input has no de-emphasis of its own: the list stands greyed and is not stored"},
+    {{74, 75, 76, 77}, 1038,
+     "a mono-only receiver shows \"Mono\" greyed and keeps the mode the card reported"},
+    {{74, 75, 76, 77}, 1039,
+     "a receiver without a SAT input shows its output's fixed level greyed and does not store it"},
     {{248}, 1911,
      "the tuner code also names tuners the list does not offer (a multi-standard tuner, 5), which a read card brings and "
      "the input pages are built for: it shows as \"DVB-S2\" and is kept until the user chooses"},
@@ -181,7 +190,7 @@ std::vector<size_t> OffsetsOf(const ListPlace& p) {
 // code none of its entries stands for, by the list's key.
 void FindPlantable(ui::Dialog& d, int type, const std::string& dialog, const std::set<Kept>& records,
                    std::map<std::string, Planted>& planted) {
-    for (const ListShown& l : ListsOf(d)) {
+    for (const ListShown& l : ListsOf(d, true)) {
         if (l.editable || l.entries.size() < 2) continue;
         Planted p;
         for (const ListPlace* place : PlacesOf(type, l))
