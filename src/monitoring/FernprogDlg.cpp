@@ -99,7 +99,9 @@ void FernprogDlg::DoDataExchange(bool save) {
         m_numberText = GetItemText(IDC_FERNPROG_NUMBER);
         m_identText = GetItemText(IDC_FERNPROG_IDENT);
     } else {
-        Combo(IDC_FERNPROG_PORT).SetCurSel(m_port);
+        // No port chosen yet or one the list lacks shows COM 1, which
+        // dialing takes for it and stores.
+        Combo(IDC_FERNPROG_PORT).SelectStored(m_port, 0);
         SetItemText(IDC_FERNPROG_NUMBER, m_numberText);
         SetItemText(IDC_FERNPROG_IDENT, m_identText);
     }

@@ -126,7 +126,9 @@ void ModemConfigDlg::ShowBlock() {
     ShowItem(IDC_MODEM_PROGRAM, !fourth);
     ShowItem(IDC_MODEM_READ, !fourth);
     if (!fourth) {
-        m_ring = g_busController.U8(B::kRingIndex) < kRingChoices ? g_busController.U8(B::kRingIndex) : -1;
+        // A ring the list lacks shows, and OK stores, the first, which
+        // programming sends for it.
+        m_ring = g_busController.U8(B::kRingIndex) < kRingChoices ? g_busController.U8(B::kRingIndex) : 0;
         m_ident = g_busController.Text(B::kIdentificationCode);
         m_pin = g_busController.Text(B::kSimPin);
     }

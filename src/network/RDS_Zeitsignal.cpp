@@ -47,7 +47,9 @@ bool RDS_Zeitsignal::OnInitDialog() {
 void RDS_Zeitsignal::LoadControls() {
     const rds::TimeSource s = rds::DecomposeCtByte(Rec().U8(CardRecord::kRdsTimeSignal));
     CheckButton(IDC_CT_FROM_RDS, s.fromRds ? 1 : 0);
-    Combo(IDC_CT_PROGRAMME).SetCurSel(s.programme);
+    // A programme the card lacks (the three bits hold up to 8) shows, and OK
+    // stores, the first, also while the list is greyed.
+    Combo(IDC_CT_PROGRAMME).SelectStored(s.programme, 0);
     CheckButton(IDC_CT_FROM_TDT, s.fromTdt ? 1 : 0);
     Combo(IDC_CT_TUNER).SetCurSel(s.tuner);
     EnableCombos();

@@ -1,5 +1,8 @@
 #include "planning/ProjektdatenDlg.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "bus/LanLinks.h"
 #include "bus/NK_Login.h"
 #include "model/SectionFile.h"
@@ -108,17 +111,27 @@ void ProjektdatenDlg::LoadControls() {
     SetItemText(IDC_PROJDATA_SITE_NAME2, g_project.Text(P::kSiteName2));
     SetItemText(IDC_PROJDATA_SITE_STREET, g_project.Text(P::kSiteStreet));
     SetItemText(IDC_PROJDATA_SITE_PLACE, g_project.Text(P::kSitePlace));
-    Combo(IDC_PROJDATA_UNIT_COUNT).SetCurSel(g_project.I32(P::kUnitCount));
-    Combo(IDC_PROJDATA_SATIF_COUNT).SetCurSel(g_project.U8(P::kSatIfFieldCount));
+    // A count beyond the lists' shows, and OK stores, the most they offer,
+    // which is all the project holds (a count below 0, none).
+    for (const auto& [id, count] : {std::pair{IDC_PROJDATA_UNIT_COUNT, g_project.I32(P::kUnitCount)},
+                                    std::pair{IDC_PROJDATA_SATIF_COUNT, int(g_project.U8(P::kSatIfFieldCount))}})
+        Combo(id).SelectStored(std::min(count, Combo(id).GetCount() - 1), 0);
     ui::ComboBox& raster = Combo(IDC_PROJDATA_CHANNEL_RASTER);
     raster.SetCurSel(raster.FindStringExact(TvNormName()));
 
     const bool busSystem = g_project.I32(P::kHasBusSystem) != 0;
     CheckButton(IDC_PROJDATA_BUS_SYSTEM, busSystem ? ui::BST_CHECKED : ui::BST_UNCHECKED);
-    Combo(IDC_PROJDATA_GENERATION).SetCurSel(busSystem ? Generation() : 1);
+    // A generation or modem the lists lack shows, and OK stores, what the
+    // dialog shows without a bus system: "NK 2" with an analogue modem.
+    Combo(IDC_PROJDATA_GENERATION).SelectStored(busSystem ? Generation() : 1, 1);
     // An IP gateway has no entry of its own here and shows no modem type.
-    Combo(IDC_PROJDATA_MODEM_TYPE).SetCurSel(ModemType() < 2 ? ModemType() : -1);
-    Combo(IDC_PROJDATA_MODEM_PORT).SetCurSel(g_project.U8(P::kModemComPort) - 1);
+    if (ModemType() == kIpGateway)
+        Combo(IDC_PROJDATA_MODEM_TYPE).SetCurSel(-1);
+    else
+        Combo(IDC_PROJDATA_MODEM_TYPE).SelectStored(ModemType(), 0);
+    // No port chosen yet (a new project's 0) or one the list lacks shows, and
+    // OK stores, COM 1, which dialing takes for it.
+    Combo(IDC_PROJDATA_MODEM_PORT).SelectStored(g_project.U8(P::kModemComPort) - 1, 0);
     SetItemText(IDC_PROJDATA_MODEM_PHONE, g_project.Text(P::kModemPhoneNumber));
     SetItemText(IDC_PROJDATA_IDENT_CODE, g_project.Text(P::kIdentificationCode));
 

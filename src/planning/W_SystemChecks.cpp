@@ -213,10 +213,10 @@ void W_SystemDlg::CheckProgramSelection(int r, int c, ui::ComboBox& a, ui::Combo
                                          QStringLiteral("von der %1. Karte in der %2. Grundeinheit umgesetzt!\n\n").arg(s + 1).arg(u + 1) +
                                          QStringLiteral("Programmname übernehmen?");
                 if (ui::MessageBox(this, question, QString::fromUtf8(kStrInformation), ui::MB_YESNO | ui::MB_ICONQUESTION) != ui::IDYES) {
-                    int exact = -1;
-                    for (int i = 0; i < combo.GetCount() && exact < 0; ++i)
-                        if (combo.GetLBText(i) == stored) exact = i;
-                    combo.SetCurSel(exact);
+                    // The stored name is shown again as the row shows it,
+                    // framed by question marks where the program list lacks it.
+                    SelectProgramName(r, combo, std::string(card.Ansi(ch.name)).c_str(), true);
+                    ShowUnknownNamesLegend();
                     return;
                 }
                 if (ui::MessageBox(this, QStringLiteral("Weiterhin auf Programmdoppelbelegungen hinweisen?"),

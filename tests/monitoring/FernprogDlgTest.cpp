@@ -122,6 +122,24 @@ TEST_F(RemoteProgramming, DialsIdentifiesAndCarriesTheBus) {
     EXPECT_FALSE(ModemPortOpen());
 }
 
+// A port not chosen yet (a new project's 0) or beyond the list shows COM 1,
+// and dialing takes and stores it.
+TEST_F(RemoteProgramming, APortTheListLacksShowsCom1AndDialsIt) {
+    for (const uint8_t port : {0, 51}) {
+        SCOPED_TRACE(int(port));
+        g_project.SetU8(ProjectBlock::kModemComPort, port);
+        FernprogDlg& d = Open();
+        EXPECT_EQ(d.Combo(IDC_FERNPROG_PORT).GetCurSel(), 0);
+        d.ButtonItem(IDC_FERNPROG_CONNECT).Click();
+        EXPECT_EQ(g_project.U8(ProjectBlock::kModemComPort), 1);
+        EXPECT_STREQ(g_modemPortName, "COM1");
+        d.ButtonItem(IDC_FERNPROG_CONNECT).Click();
+        dlg->DestroyWindow();
+        dlg.reset();
+        CloseModemPort();
+    }
+}
+
 TEST_F(RemoteProgramming, NumbersAndCodesRefusedBeforeThePortOpens) {
     struct Case {
         const char* number;

@@ -16,6 +16,8 @@
 #include <utility>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 class ProjektdatenDlgTest : public ::testing::Test {
@@ -287,6 +289,46 @@ TEST_F(ProjektdatenDlgTest, OkStoresTheControls) {
     // A new address ends the connection to the old one; no SAT-IF field is left addressed.
     EXPECT_FALSE(g_lanSocket.IsOpen());
     for (const SatIfFieldRecord& f : g_satIfFields) EXPECT_EQ(f.U8(SatIfFieldRecord::kBusAddress), 0);
+}
+
+// A value the lists lack shows, and OK stores, the entry that stands for
+// it: a count beyond the list the most it offers (all the project holds),
+// a modem port not chosen yet (a new project's 0) or beyond the list COM 1,
+// which dialing takes, a generation or modem type the lists lack "NK 2" with
+// an analogue modem, as without a bus system.
+TEST_F(ProjektdatenDlgTest, AValueTheListsLackShowsAndStoresTheEntryThatStandsForIt) {
+    const auto count = [](int v) { g_project.SetI32(ProjectBlock::kUnitCount, v); };
+    const auto fields = [](int v) { g_project.SetU8(ProjectBlock::kSatIfFieldCount, uint8_t(v)); };
+    const auto port = [](int v) { g_project.SetU8(ProjectBlock::kModemComPort, uint8_t(v)); };
+    const auto generation = [](int v) {
+        g_project.SetI32(ProjectBlock::kHasBusSystem, 1);
+        g_busController.SetU8(BusControllerBlock::kControllerGeneration, uint8_t(v));
+    };
+    const auto modem = [](int v) { g_busController.SetU8(BusControllerBlock::kModemType, uint8_t(v)); };
+    const struct Case {
+        std::function<void(int)> plant;
+        int value, list, entry;
+        std::function<int()> stored;
+    } cases[] = {
+        {count, 25, IDC_PROJDATA_UNIT_COUNT, 20, [] { return g_project.I32(ProjectBlock::kUnitCount); }},
+        {fields, 255, IDC_PROJDATA_SATIF_COUNT, 20, [] { return int(g_project.U8(ProjectBlock::kSatIfFieldCount)); }},
+        {port, 0, IDC_PROJDATA_MODEM_PORT, 0, [] { return g_project.U8(ProjectBlock::kModemComPort) - 1; }},
+        {port, 51, IDC_PROJDATA_MODEM_PORT, 0, [] { return g_project.U8(ProjectBlock::kModemComPort) - 1; }},
+        {port, 255, IDC_PROJDATA_MODEM_PORT, 0, [] { return g_project.U8(ProjectBlock::kModemComPort) - 1; }},
+        {generation, 7, IDC_PROJDATA_GENERATION, 1,
+         [] { return int(g_busController.U8(BusControllerBlock::kControllerGeneration)); }},
+        {modem, 5, IDC_PROJDATA_MODEM_TYPE, 0, [] { return int(g_busController.U8(BusControllerBlock::kModemType)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "list " << c.list << " over " << c.value);
+        g_project.SetI32(ProjectBlock::kUnitCount, 1);
+        c.plant(c.value);
+        Run([&](ProjektdatenDlg& d) {
+            EXPECT_EQ(d.Combo(c.list).GetCurSel(), c.entry);
+            return ui::IDOK;
+        });
+        EXPECT_EQ(c.stored(), c.entry);
+    }
 }
 
 TEST_F(ProjektdatenDlgTest, LanConnectionStaysOnlyForTheSameLanController) {

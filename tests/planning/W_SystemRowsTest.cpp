@@ -286,6 +286,24 @@ TEST_F(W_SystemRowsTest, DuplicateProgramsAreQuestioned) {
     g_warnDuplicatePrograms = 1;
 }
 
+// A name the program list lacks, shown framed, comes back framed when the
+// duplicate question is answered No: the list never stands empty over it.
+TEST_F(W_SystemRowsTest, AStoredNameTheListLacksIsShownAgainAfterADuplicateIsDeclined) {
+    Plan(1, 2, 98).SetAnsi(CardRecord::kName, "ARD");
+    CardRecord& card = Plan(0, 0, 98);
+    card.SetAnsi(CardRecord::kName, "Alt");
+    Open();
+    ui::ComboBox& combo = dlg.ProgramCombo(0, 0);
+    EXPECT_EQ(combo.GetLBText(combo.GetCurSel()), "?Alt?");
+    desktop.ExpectMessageBox(QStringLiteral("Das Programm 'ARD' wird schon\n\nvon der 3. Karte in der 2. Grundeinheit "
+                                            "umgesetzt!\n\nProgrammname übernehmen?"),
+                             QStringLiteral("Information!"), ui::MB_YESNO | ui::MB_ICONQUESTION, ui::IDNO);
+    Choose(combo, QStringLiteral("ARD"));
+    EXPECT_EQ(card.Ansi(CardRecord::kName), "Alt");
+    EXPECT_EQ(combo.GetCurSel() >= 0 ? combo.GetLBText(combo.GetCurSel()) : QString(), "?Alt?");
+    EXPECT_EQ(desktop.PendingExpectations(), 0u);
+}
+
 TEST_F(W_SystemRowsTest, BothChannelsMustUseTheSameSwitchableInput) {
     SetDevice(0, kDeviceFiveSlot);
     CardRecord& card = Plan(0, 0, 112);

@@ -20,6 +20,10 @@ using receiverstest::kCarrier2Invalid;
 
 QString Label(int row) { return QString::fromLatin1(g_tvChannelTable[static_cast<size_t>(row)].label); }
 QString Vision(int row) { return QString::fromLatin1(g_tvChannelTable[static_cast<size_t>(row)].visionText); }
+BcdWord VisionWord(int row) {
+    const TvChannelRow& r = g_tvChannelTable[static_cast<size_t>(row)];
+    return BcdWord::FromPairs(r.vision[0], r.vision[1]);
+}
 
 class KarteATwinSheetTest : public AnalogueEditorTest {
 protected:
@@ -131,6 +135,37 @@ TEST_F(KarteATwinSheetTest, Type88ChannelChosenAndClosedWithoutStoringIsNotKept)
     EXPECT_EQ(c.Text(CardRecord::kOutputChannelB), "frei");
 }
 
+// Type 88's output lists over what a type change, an older file or a
+// planning by channel A alone leaves: a name the list lacks shows "frei", its
+// frequency open, and OK stores "frei"; a named channel beside another stored
+// frequency shows the channel's own vision carrier greyed, and OK stores it,
+// so the channel stays named and the next opening shows the same.
+TEST_F(KarteATwinSheetTest, Type88OutputListsShowAndStoreAnEntryOverWhatTheyLack) {
+    constexpr int kRow = 8;
+    for (const char* lacked : {"", "X 99"}) {
+        SCOPED_TRACE(testing::Message() << "2A named \"" << lacked << "\"");
+        CardRecord& c = Prepare(0, 88, 0);
+        c.SetAnsi(CardRecord::kOutputChannel, g_tvChannelTable[kRow].label);
+        c.SetBcd(36, BcdWord{0x1000});
+        c.SetAnsi(CardRecord::kOutputChannelB, lacked);
+        for (int opening = 0; opening < 2; ++opening) {
+            Edit(0, [&](Karte_A_TWIN_Sheet& e) {
+                EXPECT_EQ(Selected(e.pageA, IDC_TP_OUTPUT_LIST), Label(kRow)) << "opening " << opening;
+                EXPECT_FALSE(e.pageA.Item(IDC_TP_OUTPUT_FREQUENCY)->IsEnabled());
+                EXPECT_NEAR(DecimalValue(e.pageA.GetItemText(IDC_TP_OUTPUT_FREQUENCY)), DecimalValue(Vision(kRow)), 0.01);
+                e.Sheet().SetActivePage(&e.page2A);
+                EXPECT_EQ(Selected(e.page2A, IDC_TP_OUTPUT_LIST), "frei") << "opening " << opening;
+                EXPECT_TRUE(e.page2A.Item(IDC_TP_OUTPUT_FREQUENCY)->IsEnabled());
+                e.OnOK();
+                EXPECT_FALSE(e.IsModalRunning());
+            });
+            EXPECT_EQ(c.Text(CardRecord::kOutputChannel), Label(kRow));
+            EXPECT_EQ(c.Bcd(36), VisionWord(kRow));
+            EXPECT_EQ(c.Text(CardRecord::kOutputChannelB), "frei");
+        }
+    }
+}
+
 TEST_F(KarteATwinSheetTest, FreeChannelBFollowsAFreeChannelA) {
     struct Case {
         QString a, b;
@@ -223,10 +258,6 @@ PairFields PairOf(int type, int pair) {
     if (pair == 1) return {CardRecord::kOutputChannelB, 848, {873, 21}, 838, 2, 3};
     if (type == 88) return {CardRecord::kOutputChannel, 36, {67, 21}, 32, 0, 1};
     return {CardRecord::kOutputChannel, 36, CardRecord::kOutputChannelB, 848, 0, 1};
-}
-BcdWord VisionWord(int row) {
-    const TvChannelRow& r = g_tvChannelTable[static_cast<size_t>(row)];
-    return BcdWord::FromPairs(r.vision[0], r.vision[1]);
 }
 
 // The output beside a leader: typed beside a free leader it is stored as

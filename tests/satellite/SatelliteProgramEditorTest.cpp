@@ -346,6 +346,29 @@ TEST_F(SatelliteEditors, SymbolRatesAreWholeKiloSymbolsACardCanTakeOver) {
     });
 }
 
+// A DVB-S package whose code rate the list lacks, or holds none, shows the
+// rate a new package gets and is stored so: the list never stands empty over
+// a stored rate, and the store never empties it.
+TEST_F(SatelliteEditors, ACodeRateTheListLacksShowsAndStoresANewPackagesRate) {
+    dir.Write("Satelliten/Astra.sat",
+              SatFile({}, {DigitalLine('D', "Alt", 'h', "11953", "0", "0", "27500", "8/9", {}),
+                           DigitalLine('D', "Leer", 'h', "11954", "0", "0", "27500", "", {}),
+                           DigitalLine('D', "ZDF", 'h', "11955", "0", "0", "27500", "3/4", {})},
+                      {}));
+    Run<SAT_ProgDigitalDlg>(IDD_SAT_PROG_DIGITAL, [&](SAT_ProgDigitalDlg& d) {
+        for (int entry : {0, 1}) {
+            SCOPED_TRACE(entry);
+            Select(d, IDC_SPD_PACKAGES, entry);
+            const ui::ComboBox& fec = d.Combo(IDC_SPD_FEC);
+            EXPECT_EQ(fec.GetLBText(fec.GetCurSel()), "3/4");
+            Select(d, IDC_SPD_PACKAGES, 2);
+            EXPECT_EQ(d.SelectedEntry(), 2);
+            EXPECT_EQ(QByteArray(d.digital[entry].fec), "3/4");
+        }
+        return ui::IDCANCEL;
+    });
+}
+
 // Both editors take a frequency a unit's program list can turn into a
 // card's IF (whole MHz up to 22999: the highest oscillator, 13000 MHz, plus
 // the IF's four digits); 99999 was kept and gave every card an IF of 9999.

@@ -319,13 +319,14 @@ struct ListShown {
     QString dialog;          // the caption of the dialog it stands in
 };
 
-// Every enabled list the open dialog shows on its pages, with its entries.
-inline std::vector<ListShown> ListsOf(ui::Dialog& dlg) {
+// Every enabled list the open dialog shows on its pages (the greyed ones
+// too with `greyed`), with its entries.
+inline std::vector<ListShown> ListsOf(ui::Dialog& dlg, bool greyed = false) {
     QWidget* root = dlg.Widget();
     std::vector<ListShown> out;
     if (!root) return out;
     for (QComboBox* list : root->findChildren<QComboBox*>()) {
-        if (!list->isEnabled() || list->count() == 0 || !ShownWithItsTabs(root, list)) continue;
+        if ((!greyed && !list->isEnabled()) || list->count() == 0 || !ShownWithItsTabs(root, list)) continue;
         ListShown l;
         l.at = {PathOf(root, list), list->currentIndex(), true, ControlIdOf(list), "list " + std::to_string(ControlIdOf(list)),
                 TabsOf(root, list)};

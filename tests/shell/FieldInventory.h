@@ -472,6 +472,10 @@ inline const std::vector<Unjudged> kUnjudged = {
     {kFreeChosen, {"", {}, "", {"1042", "1043", "1423", "1836", "1863"},
      "an input's channel list opens at \"frei\" where the input frequency stored is no channel's centre, with its "
      "frequency field open: choosing \"frei\" opens no field, so none tells which frequency \"frei\" keeps"}},
+    {kFreeChosen, {"Karte_A_TWIN_Sheet", {88}, "", {"0:1424", "2:1424"},
+     "the four-output twin's output list shows \"frei\" with its frequency open where the output is free or its name is "
+     "none of the list's (2A of a card planned by channel A alone): choosing \"frei\" there again opens no field, so none "
+     "tells which frequency \"frei\" keeps; the frequency is typed and judged in those states"}},
     // The page rounds of the routers' input page.
     {kStateRefused,
      {"", {193, 194, 248}, "OK on page \"Eingangsparameter\"", {"1222", "1223", "1225", "1232", "1304", "1305", "1306", "1307",

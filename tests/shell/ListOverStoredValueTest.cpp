@@ -26,6 +26,7 @@
 #include "DialogStates.h"
 #include "EditorButtons.h"
 #include "FieldWalk.h"
+#include "MenuDialogs.h"
 #include "ListPlaceJudge.h"
 #include "model/Store.h"
 #include "platform/ui/Mnemonics.h"
@@ -100,24 +101,31 @@ protected:
     }
 
     static std::string ButtonName(const EditorButton& b) {
-        return "button \"" + ui::WithoutMnemonics(b.caption).toStdString() + "\"" +
+        // By its id too: a page may hold two buttons of one caption (an
+        // "Optionen" for each output), whose dialogs are told apart.
+        return "button \"" + ui::WithoutMnemonics(b.caption).toStdString() + "\" (id " + std::to_string(b.id) + ")" +
                (b.page >= 0 ? " on page " + std::to_string(b.page) : std::string());
     }
 };
 
-// Lists not yet brought under the rule, each with why it stands here: a
-// list left off this table that shows no entry over a code it lacks, or
-// keeps that code on OK, fails.
+// Lists the rule does not hold, each with why it stands here (a rule of the
+// program's that greys them, or why not yet): a list left off this table
+// that shows no entry over a code it lacks, or keeps that code on OK,
+// fails. Greyed lists are planted too.
 struct NotYetUnderTheRule {
     std::vector<int> types;
     int list;
     const char* why;
 };
 const NotYetUnderTheRule kNotYetUnderTheRule[] = {
-    {{88}, 1424,
-     "the four-output analogue twin's output channel list: a name it lacks shows no entry (2A), a named channel beside "
-     "another stored frequency keeps that frequency (1A); showing \"frei\" there opens the frequency to typing, which "
-     "the field walks' inventory must be walked anew for"},
+    {{74, 75, 76, 77}, 1034,
+     "a receiver without a SAT input has no sound bandwidth of its own: the list stands greyed and is not stored"},
+    {{74, 75, 76, 77}, 1035,
+     "a receiver without a SAT input has no de-emphasis of its own: the list stands greyed and is not stored"},
+    {{74, 75, 76, 77}, 1038,
+     "a mono-only receiver shows \"Mono\" greyed and keeps the mode the card reported"},
+    {{74, 75, 76, 77}, 1039,
+     "a receiver without a SAT input shows its output's fixed level greyed and does not store it"},
     {{248}, 1911,
      "the tuner code also names tuners the list does not offer (a multi-standard tuner, 5), which a read card brings and "
      "the input pages are built for: it shows as \"DVB-S2\" and is kept until the user chooses"},
@@ -151,20 +159,24 @@ uint32_t ValueAt(const std::vector<uint8_t>& bytes, size_t offset, int shift, in
     return (value >> shift) & ((1u << width) - 1);
 }
 
+// Sets the bits under `bits` of the byte at `at` of the walked record.
+void SetBitsOf(Kept record, size_t at, uint8_t bits, uint8_t value) {
+    const auto put = [&](auto& r) { r.SetU8(at, uint8_t((r.U8(at) & ~bits) | (value & bits))); };
+    switch (record) {
+    case Kept::Card: return put(Card(0, 0));
+    case Kept::Stream: return put(CardStream(0, 0));
+    case Kept::Unit: return put(g_units[0].header);
+    case Kept::Project: return put(g_project);
+    case Kept::Controller: return put(g_busController);
+    case Kept::SatIf: return put(g_satIfFields[0]);
+    }
+}
+
 void PlantAt(Kept record, size_t offset, int shift, int width, int code) {
     const size_t span = size_t(shift + width + 7) / 8;
     const uint32_t mask = ((1u << width) - 1) << shift;
-    for (size_t b = 0; b < span; ++b) {
-        const auto bits = uint8_t(mask >> (8 * b));
-        const auto value = uint8_t((uint32_t(code) << shift) >> (8 * b));
-        if (record == Kept::Card) {
-            CardRecord& r = Card(0, 0);
-            r.SetU8(offset + b, uint8_t((r.U8(offset + b) & ~bits) | (value & bits)));
-        } else {
-            CardStreamRecord& r = CardStream(0, 0);
-            r.SetU8(offset + b, uint8_t((r.U8(offset + b) & ~bits) | (value & bits)));
-        }
-    }
+    for (size_t b = 0; b < span; ++b)
+        SetBitsOf(record, offset + b, uint8_t(mask >> (8 * b)), uint8_t((uint32_t(code) << shift) >> (8 * b)));
 }
 
 std::vector<size_t> OffsetsOf(const ListPlace& p) {
@@ -173,97 +185,58 @@ std::vector<size_t> OffsetsOf(const ListPlace& p) {
     return at;
 }
 
-// Each list of the editor and of the dialogs behind its buttons that keeps
-// its entry at a place of the card's records, planted there with a code no
-// entry stands for, shows an entry; OK stores the code of the entry shown.
-TEST_P(ListOverStoredValue, EveryListShowsAnEntryOverACodeItLacksAndOkStoresIt) {
-    const CardCase c = GetParam();
-    Open();
-    PlanCard();
-    ListDesktop desk;
-    std::map<std::string, Planted> planted;
-    std::vector<EditorButton> buttons;
-    std::string dialog;
-    bool reached = false;
-    // What each dialog shows of the card as planned: its lists and their places.
-    const auto find = [&](ui::Dialog& d) {
-        for (const ListShown& l : ListsOf(d)) {
-            if (l.editable || l.entries.size() < 2) continue;
-            Planted p;
-            for (const ListPlace* place : PlacesOf(c.type, l))
-                if (place->record == Kept::Card || place->record == Kept::Stream) p.places.push_back(place);
-            if (p.places.empty()) continue;
-            const int width = p.places.front()->width;
-            std::set<int> codes;
-            for (const QString& e : l.entries)
-                if (const std::optional<int> code = p.places.front()->code(e.trimmed())) codes.insert(*code & ((1 << width) - 1));
-            // 0, what a new record holds, where no entry stands for it; else
-            // the highest code the bits hold that none stands for.
-            std::optional<int> code;
-            if (!codes.count(0)) code = 0;
-            for (int v = (1 << width) - 1; v > 0 && !code; --v)
-                if (!codes.count(v)) code = v;
-            if (!code) continue;
-            p.code = *code;
-            p.list = l.at.id;
-            auto* list = qobject_cast<QComboBox*>(WidgetAt(d.Widget(), l.at.path));
-            if (list) planted[ListKey(dialog, d, list)] = p;
-        }
-    };
-    desk.atDialog = [&](ui::Dialog& d, int depth) {
-        if (depth == 0) {
-            reached = true;
-            dialog = "the editor";
-            find(d);
-            buttons = ButtonsOf(d);
-            for (const EditorButton& b : buttons) {
-                dialog = ButtonName(b);
-                Press(d, b);
-            }
-        } else if (depth == 1) {
-            find(d);
-        }
-    };
-    OpenEditor();
-    ASSERT_TRUE(reached) << Subject() << ": the editor is not reached";
+// The lists `d` shows that keep their entry at a place of `records` (a
+// place of its own: a text kept in slices is not planted), each with a
+// code none of its entries stands for, by the list's key.
+void FindPlantable(ui::Dialog& d, int type, const std::string& dialog, const std::set<Kept>& records,
+                   std::map<std::string, Planted>& planted) {
+    for (const ListShown& l : ListsOf(d, true)) {
+        if (l.editable || l.entries.size() < 2) continue;
+        Planted p;
+        for (const ListPlace* place : PlacesOf(type, l))
+            if (records.count(place->record)) p.places.push_back(place);
+        if (p.places.empty() || (type == 0 && p.places.size() > 1)) continue;
+        const int width = p.places.front()->width;
+        std::set<int> codes;
+        for (const QString& e : l.entries)
+            if (const std::optional<int> code = p.places.front()->code(e.trimmed())) codes.insert(*code & ((1 << width) - 1));
+        // 0, what a new record holds, where no entry stands for it; else
+        // the highest code the bits hold that none stands for.
+        std::optional<int> code;
+        if (!codes.count(0)) code = 0;
+        for (int v = (1 << width) - 1; v > 0 && !code; --v)
+            if (!codes.count(v)) code = v;
+        if (!code) continue;
+        p.code = *code;
+        p.list = l.at.id;
+        auto* list = qobject_cast<QComboBox*>(WidgetAt(d.Widget(), l.at.path));
+        if (list) planted[ListKey(dialog, d, list)] = p;
+    }
+}
 
-    // The card planned anew, every list's place planted.
-    PlanCard();
+void PlantEvery(const std::map<std::string, Planted>& planted) {
     for (const auto& [key, p] : planted)
         for (const ListPlace* place : p.places)
             for (size_t at : OffsetsOf(*place)) PlantAt(place->record, at, place->shift, place->width, p.code);
-    std::map<std::string, QString> shown;
-    std::vector<std::string> problems;
-    std::map<int, std::vector<std::string>> faults;   // by list
-    const auto judge = [&](ui::Dialog& d) {
-        for (QComboBox* list : d.Widget()->findChildren<QComboBox*>()) {
-            const std::string key = ListKey(dialog, d, list);
-            const auto it = planted.find(key);
-            if (it == planted.end() || list->count() == 0) continue;
-            if (list->currentIndex() < 0)
-                faults[it->second.list].push_back(key + ": shows no entry over the stored code " + std::to_string(it->second.code));
-            else
-                shown[key] = list->currentText().trimmed();
-        }
-    };
-    desk.atDialog = [&](ui::Dialog& d, int depth) {
-        if (depth == 0) {
-            dialog = "the editor";
-            judge(d);
-            for (const EditorButton& b : buttons) {
-                dialog = ButtonName(b);
-                Press(d, b);
-            }
-            dialog = "the editor";
-            if (const std::optional<QString> refused = desk.Ok(d))
-                problems.push_back(dialog + ": OK refused: " + refused->toStdString());
-        } else if (depth == 1) {
-            judge(d);
-            if (const std::optional<QString> refused = desk.Ok(d))
-                problems.push_back(dialog + ": OK refused: " + refused->toStdString());
-        }
-    };
-    OpenEditor();
+}
+
+// What the planted lists show, and those that show no entry (by list).
+void JudgeShown(ui::Dialog& d, const std::string& dialog, const std::map<std::string, Planted>& planted,
+                std::map<std::string, QString>& shown, std::map<int, std::vector<std::string>>& faults) {
+    for (QComboBox* list : d.Widget()->findChildren<QComboBox*>()) {
+        const std::string key = ListKey(dialog, d, list);
+        const auto it = planted.find(key);
+        if (it == planted.end() || list->count() == 0) continue;
+        if (list->currentIndex() < 0)
+            faults[it->second.list].push_back(key + ": shows no entry over the stored code " + std::to_string(it->second.code));
+        else
+            shown[key] = list->currentText().trimmed();
+    }
+}
+
+// Each list shown over a planted code: OK left the code of the entry shown.
+void JudgeStored(const std::map<std::string, Planted>& planted, const std::map<std::string, QString>& shown,
+                 std::map<int, std::vector<std::string>>& faults) {
     const KeptRecords kept = RecordsOfTheWalkedCard();
     for (const auto& [key, text] : shown) {
         const Planted& p = planted.at(key);
@@ -283,34 +256,97 @@ TEST_P(ListOverStoredValue, EveryListShowsAnEntryOverACodeItLacksAndOkStoresIt) 
         }
         if (elsewhere || !code || holds) continue;
         faults[p.list].push_back(key + ": shows \"" + text.toStdString() + "\" (code " + std::to_string(*code) + ") over the stored code " +
-                           std::to_string(p.code) + ", and OK left " + held);
+                                 std::to_string(p.code) + ", and OK left " + held);
     }
+}
+
+// Each list of the editor and of the dialogs behind its buttons that keeps
+// its entry at a place of the card's records, planted there with a code no
+// entry stands for, shows an entry; OK stores the code of the entry shown.
+TEST_P(ListOverStoredValue, EveryListShowsAnEntryOverACodeItLacksAndOkStoresIt) {
+    const CardCase c = GetParam();
+    const std::set<Kept> records{Kept::Card, Kept::Stream};
+    Open();
+    PlanCard();
+    ListDesktop desk;
+    std::map<std::string, Planted> planted;
+    std::vector<EditorButton> buttons;
+    std::string dialog;
+    bool reached = false;
+    // What each dialog shows of the card as planned: its lists and their places.
+    desk.atDialog = [&](ui::Dialog& d, int depth) {
+        if (depth == 0) {
+            reached = true;
+            dialog = "the editor";
+            FindPlantable(d, c.type, dialog, records, planted);
+            buttons = ButtonsOf(d);
+            for (const EditorButton& b : buttons) {
+                dialog = ButtonName(b);
+                Press(d, b);
+            }
+        } else if (depth == 1) {
+            FindPlantable(d, c.type, dialog, records, planted);
+        }
+    };
+    OpenEditor();
+    ASSERT_TRUE(reached) << Subject() << ": the editor is not reached";
+
+    // The card planned anew, every list's place planted.
+    PlanCard();
+    PlantEvery(planted);
+    std::map<std::string, QString> shown;
+    std::vector<std::string> problems;
+    std::map<int, std::vector<std::string>> faults;   // by list
+    desk.atDialog = [&](ui::Dialog& d, int depth) {
+        if (depth == 0) {
+            dialog = "the editor";
+            JudgeShown(d, dialog, planted, shown, faults);
+            for (const EditorButton& b : buttons) {
+                dialog = ButtonName(b);
+                Press(d, b);
+            }
+            dialog = "the editor";
+            if (const std::optional<QString> refused = desk.Ok(d))
+                problems.push_back(dialog + ": OK refused: " + refused->toStdString());
+        } else if (depth == 1) {
+            JudgeShown(d, dialog, planted, shown, faults);
+            if (const std::optional<QString> refused = desk.Ok(d))
+                problems.push_back(dialog + ": OK refused: " + refused->toStdString());
+        }
+    };
+    OpenEditor();
+    JudgeStored(planted, shown, faults);
     for (const auto& [list, told] : faults)
         if (!NotYet(c.type, list)) problems.insert(problems.end(), told.begin(), told.end());
     for (const std::string& p : problems) ADD_FAILURE() << Subject() << ", " << p;
     std::cout << Subject() << ": " << planted.size() << " lists planted, " << shown.size() << " shown\n";
 }
 
-// Controls whose second opening shows otherwise for a rule not yet brought
-// under this one, each with why it stands here; any other control that
-// does fails.
+// Controls whose second opening shows otherwise by a rule of the program,
+// each with the rule; any other control that does fails.
 struct ShownOtherwise {
     std::vector<int> types;
     int control;
     const char* why;
 };
+constexpr const char* kUnnamedChannel =
+    "an output channel is named by its stored frequency at every store (\"frei\" for 0 MHz), and only a channel named "
+    "\"frei\" opens its frequency: a channel B with no name at all, as a new card holds it before its row in the "
+    "planning window names it (the window frees B with A on 80-87), shows its frequency greyed until the first OK names it";
+constexpr const char* kDefaultTransponderName =
+    "a transponder that is on and has no name is named \"TP_<bus address>_<slot>_<A/B>\" wherever the program needs "
+    "its name: at every build of the output channel table (programming, the network and LCN dialogs, a spare switching) "
+    "and at the editor's OK, whose output rate check reads it (1,000-7,500 MS/s with a name)";
 const ShownOtherwise kShownOtherwise[] = {
-    {{88}, 1424, "the four-output analogue twin's output channel list: see kNotYetUnderTheRule"},
-    {{80, 83, 85, 87, 88}, 1262, "channel B's frequency beside a free channel A: channel B's rule is reworked beside this"},
-    {{112, 115, 116}, 1218, "channel B placed 8 MHz above channel A on OK: channel B's rule is reworked beside this"},
-    {{160, 161}, 1843, "channel B's frequency greyed until OK: channel B's rule is reworked beside this"},
-    {{228, 229}, 1286, "channel B's frequency greyed until OK: channel B's rule is reworked beside this"},
-    {{122, 144, 145, 146, 147, 148, 208}, 1688,
-     "OK names a transponder without a name (\"TP_1_1_A\"), which the store's check of the output rate reads: reworked "
-     "beside this"},
-    {{154, 155, 156, 196, 249, 250, 251, 252}, 2408, "OK names a transponder without a name (\"TP_1_1_A\"): not yet under the rule"},
-    {{154, 155, 156, 196, 249, 250, 251, 252}, 2416, "OK names a transponder without a name (\"TP_1_1_B\"): not yet under the rule"},
-    {{81, 102, 162, 218, 219}, 1496, "an empty RDS name is stored as eight spaces on OK: not yet under the rule"},
+    {{80, 83, 85, 87, 88}, 1262, kUnnamedChannel},
+    {{160, 161}, 1843, kUnnamedChannel},
+    {{228, 229}, 1286, kUnnamedChannel},
+    {{122, 144, 145, 146, 147, 148, 208}, 1688, kDefaultTransponderName},
+    {{154, 155, 156, 196, 249, 250, 251, 252}, 2408, kDefaultTransponderName},
+    {{154, 155, 156, 196, 249, 250, 251, 252}, 2416, kDefaultTransponderName},
+    {{81, 102, 162, 218, 219}, 1496,
+     "the RDS programme service name is eight characters, padded with spaces as RDS sends it: an empty field is stored as "
+     "eight spaces, which the field shows as the same blank"},
 };
 
 bool ShownOtherwiseByRule(int type, const std::string& where) {
@@ -381,5 +417,46 @@ TEST_P(ListOverStoredValue, AFirstOpeningsDefaultsAreShownAgainAfterOkAndAfterEs
 }
 
 INSTANTIATE_TEST_SUITE_P(Cards, ListOverStoredValue, ::testing::ValuesIn(EveryCardType()), CardCaseName);
+
+// The same over the lists of the dialogs of the menus and of the planning
+// window whose places the layouts name (the unit header, the project and
+// bus controller blocks, the SAT-IF fields), each dialog opened as the
+// program opens it and the dialogs behind it as the walks reach them.
+class MenuListOverStoredValue : public FieldWalkBase, public ::testing::WithParamInterface<MenuCase> {};
+
+TEST_P(MenuListOverStoredValue, EveryListShowsAnEntryOverACodeItLacksAndOkStoresIt) {
+    const MenuCase& c = GetParam();
+    const std::set<Kept> records{Kept::Unit, Kept::Project, Kept::Controller, Kept::SatIf};
+    const auto name = [](int depth) { return "the dialog at depth " + std::to_string(depth); };
+    ListDesktop desk;
+    std::map<std::string, Planted> planted;
+    std::map<std::string, QString> shown;
+    std::map<int, std::vector<std::string>> faults;   // by list
+    std::vector<std::string> problems;
+    for (const bool planting : {false, true}) {
+        Open();
+        if (c.setup) c.setup();
+        if (planting) PlantEvery(planted);
+        desk.atDialog = [&](ui::Dialog& d, int depth) {
+            if (planting)
+                JudgeShown(d, name(depth), planted, shown, faults);
+            else
+                FindPlantable(d, 0, name(depth), records, planted);
+            if (size_t(depth) < c.through.size()) c.through[size_t(depth)](d);
+            if (!planting) return;
+            if (const std::optional<QString> refused = desk.Ok(d))
+                problems.push_back(name(depth) + ": OK refused: " + refused->toStdString());
+        };
+        c.open(dlg);
+    }
+    JudgeStored(planted, shown, faults);
+    for (const auto& [list, told] : faults)
+        if (!NotYet(0, list)) problems.insert(problems.end(), told.begin(), told.end());
+    for (const std::string& p : problems) ADD_FAILURE() << c.name << ", " << p;
+    std::cout << c.name << ": " << planted.size() << " lists planted, " << shown.size() << " shown\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(Menus, MenuListOverStoredValue, ::testing::ValuesIn(MenuDialogs()),
+                         [](const ::testing::TestParamInfo<MenuCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

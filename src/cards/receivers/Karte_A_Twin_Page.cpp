@@ -317,8 +317,8 @@ void Karte_A_Twin_Page::RefreshOutput() {
     bool isFree = channelText == QLatin1String("frei");
     if (list) {
         ui::ComboBox& outputs = Combo(IDC_TP_OUTPUT_LIST);
-        outputs.SetCurSel(outputs.GetCount() - 1);
-        outputs.SetCurSel(outputs.FindStringExact(channelText));
+        // A name the list lacks shows, and OK stores, "frei", as a new card has.
+        outputs.SelectStored(outputs.FindStringExact(channelText), outputs.GetCount() - 1);
         if (output_ == TwinOutput::A2) isFree = outputs.GetCurSel() == outputs.GetCount() - 1;
     }
     if (tr::kTwinOutputNotEdited.Has(t)) {
@@ -334,6 +334,12 @@ void Karte_A_Twin_Page::RefreshOutput() {
     SetItemText(IDC_TP_OUTPUT_CHANNEL, channelText);
     QString frequency = fixed ? FormatBcdFrequency(IntToBcdWord(*fixed), false) : FormatTenths(c, f.frequency);
     if (direct && !FirstPair(output_)) frequency += QLatin1Char('0');
+    // A channel chosen by name greys the frequency, which is the channel's
+    // own: a stored frequency beside it shows, and OK stores, the channel's.
+    if (list && !direct && !fixed) {
+        const QString channel = VisionText(RasterRowOf(Combo(IDC_TP_OUTPUT_LIST), Combo(IDC_TP_OUTPUT_LIST).GetCurSel()));
+        if (!channel.isEmpty() && std::abs(DecimalValue(channel) - DecimalValue(frequency)) > 0.1) frequency = channel;
+    }
     ShowFrequency(frequency);
     EnableItem(IDC_TP_ACTIVE, true);
     EnableItem(IDC_TP_AUDIO_MODE, true);

@@ -351,6 +351,11 @@ void Karte_D_Twin_Page::Refresh() {
 
     SetItemText(IDC_TP_OUTPUT_CHANNEL, r.Text(f.outputChannel));
     programOutput = followedOutput = FormatBcdFrequency(r.Bcd(f.outputFrequency), false);
+    // A greyed channel B shows where OK puts it beside the stored channel A,
+    // so that what it shows is what is stored.
+    if (channel_ == 1 && !direct)
+        if (const std::optional<int> b = ChannelBBesideStoredA())
+            programOutput = followedOutput = FormatBcdFrequency(IntToBcdWord(*b), false);
     SetItemText(IDC_TP_OUTPUT_FREQUENCY, programOutput);
     shownBesideFreeA_ = !ChannelBFollowsNamedLeader({r, CardStream(g_currentUnit, g_currentSlot)});
 

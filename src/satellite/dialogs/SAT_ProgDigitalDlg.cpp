@@ -189,7 +189,9 @@ void SAT_ProgDigitalDlg::ShowEntry(int index) {
     CheckButton(IDC_SPD_DVBS, s2 ? ui::BST_UNCHECKED : ui::BST_CHECKED);
     CheckButton(IDC_SPD_DVBS2, s2 ? ui::BST_CHECKED : ui::BST_UNCHECKED);
     fec.Enable(!s2);
-    if (!s2) fec.SetCurSel(fec.FindStringExact(FieldText(r.fec, sizeof r.fec)));
+    // A rate the list lacks (none yet, an older or hand-written file) shows,
+    // and the store keeps, the rate a new package gets.
+    if (!s2) fec.SelectStored(fec.FindStringExact(FieldText(r.fec, sizeof r.fec)), kNewPackageCodeRate);
     for (int i = 0; i < 9; ++i) SetItemText(IDC_SPD_PROGRAM[i], FieldText(r.programs[i], sizeof r.programs[i]));
 }
 
