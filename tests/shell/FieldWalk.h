@@ -1768,12 +1768,14 @@ private:
         const std::optional<Range> by = range ? range : info.range;
         const QString& old = before.at(field.key);
         std::vector<QString> takes;
-        if (!by || Where(info.kind, *by, old).value_or(0) == 0) takes.push_back(old);
         if (by) {
             FieldInfo judged = info;
             judged.range = by;
             if (const auto own = TextFor(Round::ValueOfItsOwn, judged, QString(), int(&field - live.data()) + 1))
                 takes.push_back(*own);
+        }
+        if (!by || Where(info.kind, *by, old).value_or(0) == 0) takes.push_back(old);
+        if (by) {
             takes.push_back(by->low);
             takes.push_back(by->high);
         } else {
