@@ -214,7 +214,9 @@ int W_SystemDlg::FillOutputChannelList(int row, ui::ComboBox& a, ui::ComboBox& b
     if (!text.startsWith(QLatin1Char('f'))) {
         if (tr::kFmOutputChannelTypes.Has(t)) {
             card.SetAnsi(CardRecord::kOutputChannel, "FM");
-            card.SetAnsi(CardRecord::kOutputChannelB, "FM");
+            // A card without a channel B keeps that half empty, as its type
+            // choice leaves it after every editor: no text stored that no list shows.
+            if (!tr::kFmWithoutChannelB.Has(t)) card.SetAnsi(CardRecord::kOutputChannelB, "FM");
             a.ResetContent();
             a.SetCurSel(a.AddString(text));
             if (!tr::kFmWithoutChannelB.Has(t)) {

@@ -3,11 +3,13 @@
 // the rebuild of the rows afterwards.
 #include "planning/CardEditorDispatch.h"
 
+#include <cstring>
 #include <map>
 #include <string>
 #include <tuple>
 
 #include "model/typerules/RecordParts.h"
+#include "model/typerules/SystemDialog.h"
 #include "planning/UnitReadProgramTestSupport.h"
 #include "platform/ui/DialogTemplate.h"
 
@@ -240,6 +242,28 @@ TEST_F(CardEditorDispatchTest, ATypeWithoutEditorStillRebuildsTheRows) {
     EXPECT_TRUE(g_openings.empty());
     EXPECT_EQ(owner.Count(FmProjectModified), 2);
     EXPECT_EQ(g_channelOverviewDirty, 1);
+}
+
+// The rows rebuilt after an editor closes store what the unit's showing
+// stored: an FM card's editor opened and left without a change leaves the
+// card as the planning window showed it (type 102 has no channel B).
+TEST_F(CardEditorDispatchTest, AnFmEditorLeftUnchangedLeavesItsCardAsShown) {
+    for (int type = 0; type < 256; ++type) {
+        if (!cardtypes::system::kFmOutputChannelTypes.Has(type)) continue;
+        SCOPED_TRACE(type);
+        planningtest::ResetPlanningState();
+        SetDevice(0, kDeviceEightSlot);
+        Plan(0, 0, type).SetAnsi(CardRecord::kOutputChannel, "FM");
+        Open();
+        const CardRecord shown = Card(0, 0);
+        NextEditorRun();
+        Details(1);
+        ASSERT_EQ(g_openings.size(), 1u);
+        g_openings.clear();
+        EXPECT_EQ(std::memcmp(shown.Bytes(), Card(0, 0).Bytes(), sizeof(CardRecord)), 0);
+        EXPECT_EQ(Card(0, 0).Ansi(CardRecord::kOutputChannelB), cardtypes::system::kFmWithoutChannelB.Has(type) ? "" : "FM");
+        dlg.DestroyWindow();
+    }
 }
 
 TEST_F(CardEditorDispatchTest, AnUnregisteredEditorIsListedAsMissing) {

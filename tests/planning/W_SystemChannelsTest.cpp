@@ -71,6 +71,31 @@ TEST_F(W_SystemChannelsTest, OccupiedAndBlockedChannels) {
     }
 }
 
+// Output 3 of the four-output cards is chosen in the second list; output 4
+// lies on the channel above, so a taken channel there asks only while
+// output 4 is active.
+TEST_F(W_SystemChannelsTest, Output3AsksForTheChannelAboveWhileOutput4IsActive) {
+    for (const bool output4 : {false, true}) {
+        SCOPED_TRACE(output4 ? "output 4 active" : "output 4 off");
+        planningtest::ResetPlanningState();
+        SetDevice(0, kDeviceEightSlot);
+        OnChannel(0, 0, 98, "K 22");
+        OnChannel(0, 1, 192, "K 40");
+        CardStreamRecord& stream = CardStream(0, 1);
+        stream.SetU16(CardStreamRecord::OutputFlags(3), output4 ? 1 : 0);
+        Open();
+        if (output4) {
+            desktop.ExpectMessageBox(QStringLiteral("Ein Ausgangskanal der Einsteckkarte ist schon belegt oder\nwegen einer "
+                                                    "übernachbarkanaltauglichen Karte gesperrt!\n\nAusgangskanal übernehmen?"),
+                                     kConflictCaption, ui::MB_YESNO, ui::IDNO);
+        }
+        Choose(dlg.OutputCombo(1, 1), QStringLiteral("K 21 /"));
+        EXPECT_EQ(desktop.PendingExpectations(), 0u);
+        EXPECT_EQ(stream.Ansi(TextField{static_cast<uint32_t>(CardStreamRecord::OutputPrograms(2)), 5}), output4 ? "" : "K 21");
+        dlg.DestroyWindow();
+    }
+}
+
 TEST_F(W_SystemChannelsTest, RefusedChannelKeepsTheOldOne) {
     OnChannel(0, 0, 98, "K 21");
     CardRecord& card = OnChannel(0, 1, 98, "K 40");

@@ -1730,8 +1730,8 @@ private:
     // once the walk ends, one that a range the field's other refusals named
     // holds where this refusal named none. The dialog stays open and the
     // field keeps nothing, so the walk goes on as the user does: it types a
-    // text the field takes (the text it showed before, or the low edge of
-    // its range where that does not hold it) and expects that back.
+    // text the field takes (a value of its own, else the text it showed
+    // before, or an edge of its range) and expects that back.
     // False when the field takes no text the walk knows.
     bool RefusedTyped(ui::Dialog& dlg, const std::vector<LiveField>& live, const std::map<Key, QString>& before,
                       const LiveField& field, const QString& refusal) {
@@ -1761,19 +1761,24 @@ private:
             Write(live, field, QString::fromLatin1(goOn));
             return true;
         }
-        // Judged by the range this refusal named, or the field's first: the
-        // text it showed, a value of its own (fields refused together, such
-        // as test lines that must differ, do not take one number), the edges;
-        // where no range is known, the numbers the refusal names.
+        // Judged by the range this refusal named, or the field's first: a
+        // value of its own first, which differs from what the field showed, so
+        // a store that wrote this field before refusing a later one changes
+        // the record and the refusal is seen to store something; then the text
+        // it showed (fields refused together, such as test lines that must
+        // differ, do not take one number), the edges; where no range is known,
+        // the numbers the refusal names.
         const std::optional<Range> by = range ? range : info.range;
         const QString& old = before.at(field.key);
         std::vector<QString> takes;
-        if (!by || Where(info.kind, *by, old).value_or(0) == 0) takes.push_back(old);
         if (by) {
             FieldInfo judged = info;
             judged.range = by;
             if (const auto own = TextFor(Round::ValueOfItsOwn, judged, QString(), int(&field - live.data()) + 1))
                 takes.push_back(*own);
+        }
+        if (!by || Where(info.kind, *by, old).value_or(0) == 0) takes.push_back(old);
+        if (by) {
             takes.push_back(by->low);
             takes.push_back(by->high);
         } else {

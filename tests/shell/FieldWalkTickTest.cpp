@@ -39,7 +39,6 @@
 #include "bus/NK4_Socket.h"
 #include "bus/ReplaceStatus.h"
 #include "model/Store.h"
-#include "model/typerules/SystemDialog.h"
 #include "planning/PlanningGlobals.h"
 #include "shell/CMainFrame.h"
 #include "shell/ShellGlobals.h"
@@ -216,14 +215,7 @@ protected:
         const CardImage read = CardImage::Of(0, 0);
         Run(walk, WalkDesktop::Mode::Read, Round::Step, open);
         walk.through.clear();
-        CardImage reopened = CardImage::Of(0, 0);
-        // The FM receiver without a channel B (102): the planning window
-        // stores "FM" as the output-channel text of both channels of every FM
-        // type, and its editor opened again leaves channel B's text empty.
-        // Which of the two is right is not this walk's to judge.
-        if (cardtypes::system::kFmWithoutChannelB.Has(walk.cardType))
-            std::copy_n(read.card.begin() + long(CardRecord::kOutputChannelB.offset), CardRecord::kOutputChannelB.width,
-                        reopened.card.begin() + long(CardRecord::kOutputChannelB.offset));
+        const CardImage reopened = CardImage::Of(0, 0);
         if (const std::string changed = read.Changes(reopened); !changed.empty())
             walk.problems.push_back(what + ": opened again and left, " + changed);
         for (const auto& [key, text] : typed) {

@@ -266,6 +266,33 @@ TEST_F(ServFilterConfigTest, RemapsCaPairOtherInputsAndOutputIds) {
     EXPECT_EQ(back.tsId, "1A2B");
 }
 
+// Without "manuelle Eingabe" an output carries its input's ids: the greyed
+// fields show them, not ids stored before the input changed, so what the page
+// shows is what OK stores. Set by hand, the output's own ids are shown.
+TEST_F(ServFilterConfigTest, OutputIdsShowWhatOkStores) {
+    struct Case {
+        const ConfigFamily* family;
+        int type, o;
+    };
+    for (const Case c : {Case{&kSf, 250, 1}, Case{&kQuad, 192, 0}, Case{&kQuad, 192, 3}}) {
+        for (const bool manual : {false, true}) {
+            SCOPED_TRACE(std::to_string(c.type) + " output " + std::to_string(c.o) + (manual ? " by hand" : ""));
+            Stream().SetU16(S::StreamId(4 + c.o) + S::kIdTsId, 0x0437);
+            Stream().SetU16(S::StreamId(4 + c.o) + S::kIdOnId, 0x0085);
+            Stream().SetU32(S::StreamId(4 + c.o) + S::kIdFlag, manual ? 1 : 0);
+            Stream().SetU16(S::ChannelBlock(c.o) + S::kInputTsId, 0x0001);
+            Stream().SetU16(S::ChannelBlock(c.o) + S::kInputOnId, 0x0002);
+            const ConfigPageValues shown = LoadOutputValues(*c.family, Stream(), c.type, c.o);
+            EXPECT_EQ(shown.tsId.toStdString(), manual ? "0437" : "0001");
+            EXPECT_EQ(shown.onId.toStdString(), manual ? "0085" : "0002");
+            Store(*c.family, shown, c.type, c.o);
+            EXPECT_EQ(Stream().U16(S::StreamId(4 + c.o) + S::kIdTsId), manual ? 0x0437 : 0x0001);
+            EXPECT_EQ(Stream().U16(S::StreamId(4 + c.o) + S::kIdOnId), manual ? 0x0085 : 0x0002);
+        }
+    }
+    g_showIdsHex = 0;
+}
+
 TEST_F(ServFilterConfigTest, FamilyTable) {
     struct Case {
         int type;

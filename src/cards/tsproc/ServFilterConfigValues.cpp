@@ -34,6 +34,15 @@ constexpr uint16_t kFlagsProcessing = 0x33;
 
 size_t OutputIds(int o) { return S::StreamId(4 + o); }
 
+// The TS-ID and ON-ID output o carries: its own where they are set by hand,
+// else its input's as the input page keeps them. The page shows what OK
+// stores, so the greyed ids follow a changed input before OK.
+std::pair<uint16_t, uint16_t> CarriedIds(const S& s, int o, bool manual) {
+    const size_t at = manual ? OutputIds(o) + S::kIdTsId : S::ChannelBlock(o) + S::kInputTsId;
+    const size_t onAt = manual ? OutputIds(o) + S::kIdOnId : S::ChannelBlock(o) + S::kInputOnId;
+    return {s.U16(at), s.U16(onAt)};
+}
+
 // "%.4X ==> %.4X" back to its two values.
 std::pair<uint16_t, uint16_t> ReadRemapText(const QString& t) {
     const int arrow = t.indexOf(QLatin1String("==>"));
@@ -123,9 +132,10 @@ ConfigPageValues LoadOutputValues(const ConfigFamily& f, CardStreamRecord& s, in
     if (!f.quad) LoadPairs(ServiceRemapOf(s, o, o), v.serviceRemaps, false);
     LoadPairs(PidRemapOf(s, o, o), v.pidRemaps, true);
 
-    v.tsId = Hex4(s.U16(OutputIds(o) + S::kIdTsId));
-    v.onId = Hex4(s.U16(OutputIds(o) + S::kIdOnId));
     v.manualIds = s.U32(OutputIds(o) + S::kIdFlag) != 0;
+    const auto [ts, on] = CarriedIds(s, o, v.manualIds);
+    v.tsId = Hex4(ts);
+    v.onId = Hex4(on);
     return v;
 }
 
@@ -228,8 +238,9 @@ void StoreOutputValues(const ConfigFamily& f, const ConfigPageValues& v, CardStr
 
     s.SetU32(OutputIds(o) + S::kIdFlag, v.manualIds ? 1 : 0);
     if (!v.manualIds) {
-        s.SetU16(OutputIds(o) + S::kIdTsId, s.U16(S::ChannelBlock(o) + S::kInputTsId));
-        s.SetU16(OutputIds(o) + S::kIdOnId, s.U16(S::ChannelBlock(o) + S::kInputOnId));
+        const auto [ts, on] = CarriedIds(s, o, false);
+        s.SetU16(OutputIds(o) + S::kIdTsId, ts);
+        s.SetU16(OutputIds(o) + S::kIdOnId, on);
         return;
     }
     // Hand-set ids switch the id fields of the input pages to hexadecimal;
