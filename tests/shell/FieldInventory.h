@@ -591,6 +591,15 @@ inline const std::vector<RedrawnOnShowing> kRedrawnOnShowing = {
      "opens with"},
     {{"Karte_Quad_R_Sheet"}, {}, "", "", {1883}, "",
      "the NIT PID is output A's: storing output A's page writes it into every other output, which shows it greyed"},
+    {{"Karte_ServFilter_Sheet"}, {}, "", "Online-Servicefilter", {1773}, "",
+     "\"Datenratenmessung\" runs the card's rate measurement while the editor is open; it is no setting of the card, "
+     "and an editor opened anew starts with the measurement off"},
+    {{"Karte_Quad_SF_Sheet"}, {}, "", "Online-Servicefilter", {2477}, "",
+     "\"Datenratenmessung\" runs the card's rate measurement while the editor is open; it is no setting of the card, "
+     "and an editor opened anew starts with the measurement off"},
+    {{"Karte_Quad_TC_Sheet"}, {}, "", "Programmauswahl", {2304}, "",
+     "the notice asks to program the card after a choice made since the editor opened; an editor opened anew has "
+     "made none and hides it"},
 };
 inline const RedrawnOnShowing* RedrawnOnShowingRule(int type, const std::string& dialogName, const std::string& where,
                                                     const std::string& entryChosen) {

@@ -1954,8 +1954,7 @@ TEST_P(ReopenedPageWalk, EveryChoiceShowsInTheEditorOpenedAnewAsItWasMade) {
 // offline routing and the programme selection, the editor opened anew shows
 // otherwise than the choice did, and which of those the program's rules
 // explain is not sorted out.
-constexpr const char* kEditorsNotYetReopened[] = {"Karte_Quad_SF_Sheet", "Karte_Quad_R_Sheet", "Karte_ServFilter_Sheet",
-                                                  "Karte_Quad_TC_Sheet", "Karte_Router_Sheet"};
+constexpr const char* kEditorsNotYetReopened[] = {"Karte_Quad_R_Sheet", "Karte_Router_Sheet"};
 std::vector<CardCase> ReopenedCases() {
     std::vector<CardCase> out;
     for (const CardCase& c : EveryCardType())

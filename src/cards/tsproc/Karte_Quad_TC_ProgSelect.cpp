@@ -248,11 +248,13 @@ void Karte_Quad_TC_ProgSelect::FillServiceCombos() {
     }
 }
 
+// The choices are offered while service lists are read: only then does the
+// page store them, so a reading that found none leaves them greyed.
 void Karte_Quad_TC_ProgSelect::EnableChoices() {
     for (int o = 0; o < Outputs(); ++o) {
-        for (int id : {IDC_TCP_SERVICE[o], IDC_TCP_AUDIO1[o], IDC_TCP_SUBTITLE[o]}) EnableItem(id, true);
-        if (o < 2) EnableItem(IDC_TCP_CAM[o], true);
-        EnableItem(IDC_TCP_AUDIO2[o], AudioMode(o) > 4);
+        for (int id : {IDC_TCP_SERVICE[o], IDC_TCP_AUDIO1[o], IDC_TCP_SUBTITLE[o]}) EnableItem(id, servicesPresent);
+        if (o < 2) EnableItem(IDC_TCP_CAM[o], servicesPresent);
+        EnableItem(IDC_TCP_AUDIO2[o], servicesPresent && AudioMode(o) > 4);
     }
 }
 
