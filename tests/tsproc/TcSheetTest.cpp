@@ -891,10 +891,11 @@ TEST_F(TcProgSelectTest, ReadingListsTheServicesAndLeavingStoresTheChoices) {
 // that found some as well.
 TEST_F(TcProgSelectTest, AReadingThatFindsNoServiceLeavesTheChoicesGreyed) {
     Card203(0);
+    CardStream(0, 0).SetU8(TcOutput(1) + O::kAudioMode, 5);   // two audios on output B
     NextRun([&](Sheet& e) {
         Karte_Quad_TC_ProgSelect& p = e.programs;
         const int choices[] = {IDC_TCP_SERVICE[0], IDC_TCP_AUDIO1[0], IDC_TCP_SUBTITLE[0], IDC_TCP_CAM[0],
-                               IDC_TCP_SERVICE[1], IDC_TCP_AUDIO1[1], IDC_TCP_SUBTITLE[1], IDC_TCP_CAM[1]};
+                               IDC_TCP_SERVICE[1], IDC_TCP_AUDIO1[1], IDC_TCP_AUDIO2[1], IDC_TCP_SUBTITLE[1], IDC_TCP_CAM[1]};
         p.ReadServiceInformation();
         for (int id : choices) EXPECT_TRUE(p.Item(id)->IsEnabled()) << id;
         for (int i = 0; i < 2; ++i) CardStream(0, 0).SetU16(S::InputOptionWord(i), 0);
