@@ -65,6 +65,7 @@
 #include "cards/routers/TsInputFunctions.h"
 #include "cards/routers/TsrConfigPages.h"
 #include "cards/tsproc/Karte_ServFilter_Hardware.h"
+#include "sim/XmlTransmodulatorCard.h"
 #include "model/Bcd.h"
 #include "model/CardTypeSettings.h"
 #include "satellite/ProgramLists.h"
@@ -1893,6 +1894,26 @@ protected:
     int judged_ = 0;
 };
 
+// The transmodulators' "Programmauswahl" offers its choices from the service
+// lists "Lese Serviceinformationen" reads from the card: the card is put in
+// the simulated unit with its inputs active, and each input lists a free
+// service with two sounds and a subtitle and a scrambled one with AC-3 sound.
+std::shared_ptr<sim::XmlTransmodulatorCard> GiveReadableServices(sim::HeadEnd& headEnd, sim::BaseUnit& unit, int type) {
+    const planning::CardEditorClass* e = planning::CardEditorClassOf(type);
+    if (!e || std::string(e->name) != "Karte_Quad_TC_Sheet") return nullptr;
+    auto family = sim::XmlTransmodulatorCard::Install(headEnd);
+    unit.InsertCard(0, static_cast<uint8_t>(type));
+    CardStreamRecord& s = CardStream(0, 0);
+    for (int i = 0; i < 4; ++i) {
+        s.SetU16(CardStreamRecord::InputOptionWord(i), static_cast<uint16_t>(s.U16(CardStreamRecord::InputOptionWord(i)) | 1));
+        const uint16_t sid = static_cast<uint16_t>(0x100 * (i + 1));
+        family->ScriptStreamInfo(1, 0, i, static_cast<uint16_t>(1000 + i), 1,
+                                 {{sid, "Frei " + std::to_string(i + 1), false, true, {{"deu", 0x1402, "mpg"}, {"eng", 0x1403, "mpg"}}, {"deu"}},
+                                  {static_cast<uint16_t>(sid + 1), "Bezahl " + std::to_string(i + 1), true, true, {{"deu", 0x0202, "ac3"}}, {}}});
+    }
+    return family;
+}
+
 // The card bare without extended functions, and with every option and every
 // extended function ("OP-ID Processing", "Alternative Ausgangsparameter",
 // "Adaptive Symbolraten", "Netzsegmente verwenden"): the choices that only
@@ -1913,6 +1934,7 @@ TEST_P(ReopenedPageWalk, EveryChoiceShowsInTheEditorOpenedAnewAsItWasMade) {
     GiveUnitSatInputs();
     FeedInputsFromSatInputs();
     GiveProgrammesServices(c.type);
+    const auto readable = GiveReadableServices(headEnd, unit, c.type);
     // The card as its editor stores it untouched (a partner derived, a
     // channel named by its frequency): what a choice changes is judged from there.
     dlg.RefreshUnitView();

@@ -203,6 +203,10 @@ void Karte_Quad_SF_M_Input::Refresh() {
                        kSignalQualityButtons[i]})
             EnableItem(id, active);
     }
+    // The status of inputs A and B as last read, whenever the page is drawn,
+    // as after a signal-quality check: a page first shown after the
+    // editor's own refresh shows it too.
+    ShowInputStatus(*this);
 }
 
 void Karte_Quad_SF_M_Input::RefreshTuner(int i) {
