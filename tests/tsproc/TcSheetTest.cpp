@@ -954,6 +954,9 @@ TEST_F(TcProgSelectTest, CamSlotsAndAudioChecks) {
         EXPECT_TRUE(p.Item(IDC_TCP_AUDIO2[1])->IsEnabled());
         EXPECT_FALSE(p.Item(IDC_TCP_AUDIO2[0])->IsEnabled());
         EXPECT_EQ(p.Combo(IDC_TCP_SUBTITLE[1]).GetLBText(1), "deu");
+        // The service's own sounds and subtitles, no more.
+        EXPECT_EQ(p.Combo(IDC_TCP_SUBTITLE[1]).GetCount(), 2);
+        EXPECT_EQ(p.Combo(IDC_TCP_AUDIO1[1]).GetCount(), 2);
         // Slot A for both outputs with services of inputs B and A: corrected.
         desktop.ExpectMessageBox(QStringLiteral("Diese CAM-Kongfiguration ist unzulässig!\n\nDie Einstellung wird korrigiert!"),
                                  QStringLiteral("Information"));
