@@ -1823,8 +1823,11 @@ protected:
         dlg.RefreshUnitView();
     }
 
-    // The card planned as the walks plan it, then stored untouched.
+    // The card planned as the walks plan it (bare, or with every option and
+    // extended function), stored untouched and kept to start each try from.
     void PlanUntouched(ReopeningDesktop& desk, const CardCase& c) {
+        g_extendedFunctions =
+            c.options ? (kExtOpIdProcessing | kExtAlternativeOutputParams | kExtAdaptiveSymbolRates | kExtNetworkSegments) : 0;
         Open();
         // On a channel of the raster with its frequency, as the planning window
         // plans it, each channel with a programme: a channel without one takes a
@@ -1852,6 +1855,9 @@ protected:
             ResetCardFlags();
             dlg.OpenCardEditor(1);
         }
+        KeepTheCard();
+        subject_ = "type " + std::to_string(c.type) + (c.options ? " with every option" : " bare");
+        CardBack();
     }
 
     // The choices made one after the other, stored, and the last one's page
@@ -1955,13 +1961,9 @@ protected:
 // the options or a function offer are made there.
 TEST_P(ReopenedPageWalk, EveryChoiceShowsInTheEditorOpenedAnewAsItWasMade) {
     const CardCase c = GetParam();
-    g_extendedFunctions = c.options ? (kExtOpIdProcessing | kExtAlternativeOutputParams | kExtAdaptiveSymbolRates | kExtNetworkSegments) : 0;
     ReopeningDesktop desk;
     PlanUntouched(desk, c);
-    KeepTheCard();
-    subject_ = "type " + std::to_string(c.type) + (c.options ? " with every option" : " bare");
     std::vector<Choice> offers;
-    CardBack();
     bool reached = false;
     desk.atOpening = [&offers, &reached](ui::Dialog& d, int) {
         reached = true;
@@ -2022,13 +2024,9 @@ protected:
 
 TEST_P(ReopenedButtonDialogWalk, EveryChoiceShowsWhenItsButtonOpensTheDialogAgain) {
     const CardCase c = GetParam();
-    g_extendedFunctions = c.options ? (kExtOpIdProcessing | kExtAlternativeOutputParams | kExtAdaptiveSymbolRates | kExtNetworkSegments) : 0;
     ReopeningDesktop desk;
     PlanUntouched(desk, c);
-    KeepTheCard();
-    subject_ = "type " + std::to_string(c.type) + (c.options ? " with every option" : " bare");
     std::vector<Choice> buttons;
-    CardBack();
     desk.atOpening = [&buttons](ui::Dialog& d, int) {
         for (const Choice& o : OffersOf(d))
             if (o.entry < 0 && qobject_cast<QPushButton*>(ControlOf(d.Widget(), o))) buttons.push_back(o);
