@@ -598,6 +598,27 @@ inline const std::vector<RedrawnOnShowing> kRedrawnOnShowing = {
      "opens with"},
     {{"Karte_Quad_R_Sheet"}, {}, "", "", {1883}, "",
      "the NIT PID is output A's: storing output A's page writes it into every other output, which shows it greyed"},
+    {{"Karte_ServFilter_Sheet"}, {}, "", "Online-Servicefilter", {1773}, "",
+     "\"Datenratenmessung\" runs the card's rate measurement while the editor is open; it is no setting of the card, "
+     "and an editor opened anew starts with the measurement off"},
+    {{"Karte_Quad_SF_Sheet"}, {}, "", "Online-Servicefilter", {2477}, "",
+     "\"Datenratenmessung\" runs the card's rate measurement while the editor is open; it is no setting of the card, "
+     "and an editor opened anew starts with the measurement off"},
+    {{"Karte_Quad_TC_Sheet"}, {}, "", "Programmauswahl", {2304}, "",
+     "the notice asks to program the card after a choice made since the editor opened; an editor opened anew has "
+     "made none and hides it"},
+    {{"Karte_Quad_TC_Sheet"},
+     {},
+     "",
+     "Programmauswahl",
+     {2150, 2152, 2153, 2154, 2158, 2159, 2160, 2161, 2163, 2162, 2164, 2165, 2151, 2155, 2156, 2157, 2186, 2187, 2305},
+     "",
+     "the service, sound, subtitle and CAM choices are offered from the service lists \"Lese Serviceinformationen\" "
+     "reads from the card in this opening (a scrambled service marked \"#\", explained below them); an editor opened "
+     "anew has read none and shows each output's stored choice alone, greyed"},
+    {{"Karte_Quad_TC_Sheet"}, {}, "", "Programmauswahl", {2437, 2438}, "",
+     "\"CAM-Status aktualisieren\" reads the modules in the slots from the card; no setting keeps them, and an "
+     "editor opened anew shows the rows unread"},
 };
 inline const RedrawnOnShowing* RedrawnOnShowingRule(int type, const std::string& dialogName, const std::string& where,
                                                     const std::string& entryChosen) {

@@ -65,6 +65,7 @@
 #include "cards/routers/TsInputFunctions.h"
 #include "cards/routers/TsrConfigPages.h"
 #include "cards/tsproc/Karte_ServFilter_Hardware.h"
+#include "sim/XmlTransmodulatorCard.h"
 #include "model/Bcd.h"
 #include "model/CardTypeSettings.h"
 #include "satellite/ProgramLists.h"
@@ -1638,20 +1639,23 @@ INSTANTIATE_TEST_SUITE_P(Cards, CardStateFieldWalk, ::testing::ValuesIn(StateCas
 class ReopeningDesktop : public AnsweringDesktop {
 public:
     int RunModal(ui::Dialog& dlg) override {
-        if (depth_ > 0 || !atOpening) return ui::IDCANCEL;
+        if (depth_ > 1 || !atOpening || (depth_ == 1 && !atButtonDialog)) return ui::IDCANCEL;
         ++depth_;
         dlg.CreateForModal();
         QCoreApplication::sendPostedEvents();
         // The ticks of the editor as it opens, on its first page, as the user looks at it.
         TickPages(dlg);
         ShowEveryTab(dlg);
-        const int result = atOpening(dlg, openings++);
+        const int result = depth_ == 2 ? atButtonDialog(dlg, dialogOpenings++) : atOpening(dlg, openings++);
         --depth_;
         if (dlg.IsModalRunning()) dlg.EndDialog(ui::IDCANCEL);
         return result;
     }
     std::function<int(ui::Dialog&, int)> atOpening;
     int openings = 0;
+    // A dialog a button of the editor opens; none: it is cancelled.
+    std::function<int(ui::Dialog&, int)> atButtonDialog;
+    int dialogOpenings = 0;
 
 private:
     int depth_ = 0;
@@ -1792,6 +1796,26 @@ std::vector<Choice> OffersOf(ui::Dialog& d) {
     return out;
 }
 
+// The transmodulators' "Programmauswahl" offers its choices from the service
+// lists "Lese Serviceinformationen" reads from the card: the card is put in
+// the simulated unit with its inputs active, and each input lists a free
+// service with two sounds and a subtitle and a scrambled one with AC-3 sound.
+std::shared_ptr<sim::XmlTransmodulatorCard> GiveReadableServices(sim::HeadEnd& headEnd, sim::BaseUnit& unit, int type) {
+    const planning::CardEditorClass* e = planning::CardEditorClassOf(type);
+    if (!e || std::string(e->name) != "Karte_Quad_TC_Sheet") return nullptr;
+    auto family = sim::XmlTransmodulatorCard::Install(headEnd);
+    unit.InsertCard(0, static_cast<uint8_t>(type));
+    CardStreamRecord& s = CardStream(0, 0);
+    for (int i = 0; i < 4; ++i) {
+        s.SetU16(CardStreamRecord::InputOptionWord(i), static_cast<uint16_t>(s.U16(CardStreamRecord::InputOptionWord(i)) | 1));
+        const uint16_t sid = static_cast<uint16_t>(0x100 * (i + 1));
+        family->ScriptStreamInfo(1, 0, i, static_cast<uint16_t>(1000 + i), 1,
+                                 {{sid, "Frei " + std::to_string(i + 1), false, true, {{"deu", 0x1402, "mpg"}, {"eng", 0x1403, "mpg"}}, {"deu"}},
+                                  {static_cast<uint16_t>(sid + 1), "Bezahl " + std::to_string(i + 1), true, true, {{"deu", 0x0202, "ac3"}}, {}}});
+    }
+    return family;
+}
+
 // What the user sees after a choice is what the card keeps: each choice the
 // editor offers (and the choices a choice newly offers, three deep) is made,
 // the editor stored with OK, and the editor opened anew on the stored card
@@ -1819,6 +1843,43 @@ protected:
         ProgramSettingsBack();
         ResetCardFlags();
         dlg.RefreshUnitView();
+    }
+
+    // The card planned as the walks plan it (bare, or with every option and
+    // extended function), stored untouched and kept to start each try from.
+    void PlanUntouched(ReopeningDesktop& desk, const CardCase& c) {
+        g_extendedFunctions =
+            c.options ? (kExtOpIdProcessing | kExtAlternativeOutputParams | kExtAdaptiveSymbolRates | kExtNetworkSegments) : 0;
+        Open();
+        // On a channel of the raster with its frequency, as the planning window
+        // plans it, each channel with a programme: a channel without one takes a
+        // new card's settings as the editor opens.
+        PlanTuned(0, 0, c.type, c.variant, 40);
+        Card(0, 0).SetText(CardRecord::kName, QStringLiteral("Programm A"));
+        Card(0, 0).SetText(CardRecord::kNameB, QStringLiteral("Programm B"));
+        shelltest::SetCardOptions(c.options);
+        shelltest::GiveOutputsDropFilters(c.type);
+        GiveUnitSatInputs();
+        FeedInputsFromSatInputs();
+        GiveProgrammesServices(c.type);
+        readable_ = GiveReadableServices(headEnd, unit, c.type);
+        // The card as its editor stores it untouched (a partner derived, a
+        // channel named by its frequency): what a choice changes is judged from there.
+        dlg.RefreshUnitView();
+        for (int store = 0; store < 2; ++store) {
+            desk.atOpening = [](ui::Dialog& d, int opening) {
+                if (opening > 0) return ui::IDCANCEL;
+                if (ui::Control* ok = d.Item(ui::IDOK)) static_cast<ui::Button*>(ok)->Click();
+                else d.OnOK();
+                QCoreApplication::sendPostedEvents();
+                return d.IsModalRunning() ? ui::IDCANCEL : ui::IDOK;
+            };
+            ResetCardFlags();
+            dlg.OpenCardEditor(1);
+        }
+        KeepTheCard();
+        subject_ = "type " + std::to_string(c.type) + (c.options ? " with every option" : " bare");
+        CardBack();
     }
 
     // The choices made one after the other, stored, and the last one's page
@@ -1922,6 +1983,7 @@ protected:
     std::vector<std::string> problems_;
     std::set<std::string> openFaults_;   // controls of `kOpenOnReopening` met
     int judged_ = 0;
+    std::shared_ptr<sim::XmlTransmodulatorCard> readable_;
 };
 
 // The card bare without extended functions, and with every option and every
@@ -1930,38 +1992,9 @@ protected:
 // the options or a function offer are made there.
 TEST_P(ReopenedPageWalk, EveryChoiceShowsInTheEditorOpenedAnewAsItWasMade) {
     const CardCase c = GetParam();
-    g_extendedFunctions = c.options ? (kExtOpIdProcessing | kExtAlternativeOutputParams | kExtAdaptiveSymbolRates | kExtNetworkSegments) : 0;
     ReopeningDesktop desk;
-    Open();
-    // On a channel of the raster with its frequency, as the planning window
-    // plans it, each channel with a programme: a channel without one takes a
-    // new card's settings as the editor opens.
-    PlanTuned(0, 0, c.type, c.variant, 40);
-    Card(0, 0).SetText(CardRecord::kName, QStringLiteral("Programm A"));
-    Card(0, 0).SetText(CardRecord::kNameB, QStringLiteral("Programm B"));
-    shelltest::SetCardOptions(c.options);
-    shelltest::GiveOutputsDropFilters(c.type);
-    GiveUnitSatInputs();
-    FeedInputsFromSatInputs();
-    GiveProgrammesServices(c.type);
-    // The card as its editor stores it untouched (a partner derived, a
-    // channel named by its frequency): what a choice changes is judged from there.
-    dlg.RefreshUnitView();
-    for (int store = 0; store < 2; ++store) {
-        desk.atOpening = [](ui::Dialog& d, int opening) {
-            if (opening > 0) return ui::IDCANCEL;
-            if (ui::Control* ok = d.Item(ui::IDOK)) static_cast<ui::Button*>(ok)->Click();
-            else d.OnOK();
-            QCoreApplication::sendPostedEvents();
-            return d.IsModalRunning() ? ui::IDCANCEL : ui::IDOK;
-        };
-        ResetCardFlags();
-        dlg.OpenCardEditor(1);
-    }
-    KeepTheCard();
-    subject_ = "type " + std::to_string(c.type) + (c.options ? " with every option" : " bare");
+    PlanUntouched(desk, c);
     std::vector<Choice> offers;
-    CardBack();
     bool reached = false;
     desk.atOpening = [&offers, &reached](ui::Dialog& d, int) {
         reached = true;
@@ -1980,20 +2013,98 @@ TEST_P(ReopenedPageWalk, EveryChoiceShowsInTheEditorOpenedAnewAsItWasMade) {
     for (const std::string& p : problems_) ADD_FAILURE() << p;
 }
 
-// The editors of the stream processors are not walked yet: on their online
-// pages (service filters, the rate measurement) and the programme selection,
-// the editor opened anew shows otherwise than the choice did, and which of
-// those the program's rules explain is not sorted out.
-constexpr const char* kEditorsNotYetReopened[] = {"Karte_Quad_SF_Sheet", "Karte_ServFilter_Sheet",
-                                                  "Karte_Quad_TC_Sheet"};
-std::vector<CardCase> ReopenedCases() {
+INSTANTIATE_TEST_SUITE_P(Cards, ReopenedPageWalk, ::testing::ValuesIn(EveryCardType()), CardCaseName);
+
+// A dialog a button of the editor opens ("Optionen" of a transmodulator
+// output, ...) shows what it keeps when its button opens it again: each
+// choice it offers is made there, the dialog closed with OK and opened again
+// by its button in the same editor, and its page compared as it stood after
+// the choice. Walked so far on the stream processors' editors.
+class ReopenedButtonDialogWalk : public ReopenedPageWalk {
+protected:
+    // Opens the editor on the kept card and presses `button` there; `inDialog`
+    // answers each opening of the dialog it opens (0, 1, ...).
+    void PressInEditor(ReopeningDesktop& desk, const Choice& button, const std::function<int(ui::Dialog&, int)>& inDialog) {
+        CardBack();
+        desk.openings = desk.dialogOpenings = 0;
+        desk.atButtonDialog = inDialog;
+        desk.atOpening = [&](ui::Dialog& editor, int opening) {
+            if (opening > 0) return ui::IDCANCEL;
+            for (int press = 0; press < 2 && editor.IsModalRunning() && desk.dialogOpenings == press; ++press)
+                if (MakeChoice(editor, button, false) != Made::Yes) break;
+            return ui::IDCANCEL;
+        };
+        dlg.OpenCardEditor(1);
+        desk.atOpening = nullptr;
+        desk.atButtonDialog = nullptr;
+    }
+};
+
+TEST_P(ReopenedButtonDialogWalk, EveryChoiceShowsWhenItsButtonOpensTheDialogAgain) {
+    const CardCase c = GetParam();
+    ReopeningDesktop desk;
+    PlanUntouched(desk, c);
+    std::vector<Choice> buttons;
+    desk.atOpening = [&buttons](ui::Dialog& d, int) {
+        for (const Choice& o : OffersOf(d))
+            if (o.entry < 0 && qobject_cast<QPushButton*>(ControlOf(d.Widget(), o))) buttons.push_back(o);
+        return ui::IDCANCEL;
+    };
+    dlg.OpenCardEditor(1);
+    std::set<std::string> dialogs;
+    for (const Choice& button : buttons) {
+        // The dialog's own choices, as it opens.
+        std::vector<Choice> offers;
+        std::string title;
+        PressInEditor(desk, button, [&](ui::Dialog& d, int) {
+            offers = OffersOf(d);
+            title = d.Widget()->windowTitle().toStdString();
+            return ui::IDCANCEL;
+        });
+        if (title.empty()) continue;
+        dialogs.insert(button.what + " (\"" + title + "\")");
+        for (const Choice& o : offers) {
+            std::map<std::string, ControlSeen> then;
+            std::vector<QString> tabs;
+            QString entry;
+            bool stored = false;
+            PressInEditor(desk, button, [&](ui::Dialog& d, int opening) {
+                if (opening == 0) {
+                    if (MakeChoice(d, o, false) != Made::Yes || !d.IsModalRunning()) return ui::IDCANCEL;
+                    if (auto* list = qobject_cast<QComboBox*>(ControlOf(d.Widget(), o)); list && o.entry >= 0) entry = list->currentText();
+                    tabs = TabsInView(d);
+                    then = SeenInView(d);
+                    if (ui::Control* ok = d.Item(ui::IDOK)) static_cast<ui::Button*>(ok)->Click();
+                    else d.OnOK();
+                    QCoreApplication::sendPostedEvents();
+                    stored = !d.IsModalRunning();
+                    return stored ? ui::IDOK : ui::IDCANCEL;
+                }
+                if (!stored) return ui::IDCANCEL;
+                ShowTabsTitled(d, tabs);
+                TellSeenOtherwise(problems_, c.type, title, button.what + " then " + o.what, entry, then, SeenInView(d),
+                                  "closed with OK and opened again by its button,");
+                ++judged_;
+                return ui::IDCANCEL;
+            });
+        }
+    }
+    std::cout << subject_ << ": " << judged_ << " choices judged when opened again by their buttons in";
+    for (const std::string& d : dialogs) std::cout << " " << d;
+    std::cout << "\n";
+    Plan(0, 0, 0);
+    for (const std::string& p : problems_) ADD_FAILURE() << p;
+}
+
+constexpr const char* kEditorsWithButtonDialogsReopened[] = {"Karte_Quad_SF_Sheet", "Karte_ServFilter_Sheet", "Karte_Quad_TC_Sheet"};
+std::vector<CardCase> ButtonDialogCases() {
     std::vector<CardCase> out;
     for (const CardCase& c : EveryCardType())
-        if (!shelltest::EditedByOneOf(c.type, kEditorsNotYetReopened)) out.push_back(c);
+        if (shelltest::EditedByOneOf(c.type, kEditorsWithButtonDialogsReopened)) out.push_back(c);
     return out;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cards, ReopenedPageWalk, ::testing::ValuesIn(ReopenedCases()), CardCaseName);
+INSTANTIATE_TEST_SUITE_P(Cards, ReopenedButtonDialogWalk, ::testing::ValuesIn(ButtonDialogCases()), CardCaseName);
 
 // The dialogs of the menus and of the planning window, in every state their
 // own choices enable.

@@ -223,7 +223,13 @@ TEST_F(ServFilterInputPagesTest, TwoChannelCardsShowTheirSatInputsInListsAAndB) 
         EXPECT_EQ(Entries(p.Combo(kPackage[1])), QStringList{"Paket B"});
         EXPECT_FALSE(p.Item(kPackage[0])->IsEnabled());
         EXPECT_EQ(p.Combo(1226).GetCurSel(), 2);   // "Eingang:" from the SAT input index
-        p.Combo(1226).SetCurSel(4);
+        // The list beside it names the input as it is chosen, one without a name none.
+        for (const auto& [entry, code] : {std::pair{0, 1}, {3, 4}, {8, -1}, {1, 2}}) {
+            p.Combo(1226).SelectByUser(entry);
+            EXPECT_EQ(SelectedCode(p.Combo(kIn[0])), code) << entry;
+        }
+        EXPECT_EQ(SelectedCode(p.Combo(kIn[1])), 1);
+        p.Combo(1226).SelectByUser(4);
         e.OnOK();
     });
     EXPECT_EQ(c.U8(CardRecord::kInputIndex), 4);
@@ -235,12 +241,17 @@ TEST_F(ServFilterInputPagesTest, TwoChannelCardsShowTheirSatInputsInListsAAndB) 
 
 TEST_F(ServFilterInputPagesTest, TwoChannelCardInAFiveSlotUnitGoesBackFromYToX) {
     g_units[0].header.SetU8(UnitHeader::kDeviceType, 0);
+    for (int i = 0; i < 4; ++i) SetSatInput(i, "Astra", 'h');
     CardRecord& c = Prepare(152);
     c.SetU8(CardRecord::kFlags, 0x21);   // "Y", option bit
+    c.SetU8(CardRecord::kInputIndex, 2);
     OnInputPage([&](ServFilterSheet& e, TsInputPage& p) {
         EXPECT_EQ(Entries(p.Combo(1226)), (QStringList{"X", "Y", "Extern 1", "Extern 2"}));
         EXPECT_EQ(p.Combo(1226).GetCurSel(), 1);
-        p.Combo(1226).SetCurSel(0);
+        // The input kept in the flags is no SAT input: the list beside it stays.
+        EXPECT_EQ(SelectedCode(p.Combo(kIn[0])), 3);
+        p.Combo(1226).SelectByUser(0);
+        EXPECT_EQ(SelectedCode(p.Combo(kIn[0])), 3);
         e.OnOK();
     });
     EXPECT_EQ(c.U8(CardRecord::kFlags) & 0x3F, 0x20);   // bits 6-7 belong to the output page

@@ -886,6 +886,29 @@ TEST_F(TcProgSelectTest, ReadingListsTheServicesAndLeavingStoresTheChoices) {
     EXPECT_EQ((s.U32(TcSettings(0) + T::kDecoderFlags) >> kDecInputSelectShift) & 7, 2u);
 }
 
+// The choices are stored only while lists are read: a reading that finds
+// no service (here: no input active) offers none of them, after a reading
+// that found some as well.
+TEST_F(TcProgSelectTest, AReadingThatFindsNoServiceLeavesTheChoicesGreyed) {
+    Card203(0);
+    CardStream(0, 0).SetU8(TcOutput(1) + O::kAudioMode, 5);   // two audios on output B
+    NextRun([&](Sheet& e) {
+        Karte_Quad_TC_ProgSelect& p = e.programs;
+        const int choices[] = {IDC_TCP_SERVICE[0], IDC_TCP_AUDIO1[0], IDC_TCP_SUBTITLE[0], IDC_TCP_CAM[0],
+                               IDC_TCP_SERVICE[1], IDC_TCP_AUDIO1[1], IDC_TCP_AUDIO2[1], IDC_TCP_SUBTITLE[1], IDC_TCP_CAM[1]};
+        p.ReadServiceInformation();
+        for (int id : choices) EXPECT_TRUE(p.Item(id)->IsEnabled()) << id;
+        for (int i = 0; i < 2; ++i) CardStream(0, 0).SetU16(S::InputOptionWord(i), 0);
+        desktop.ExpectMessageBox(QStringLiteral("Kein Eingang aktiv!"), QStringLiteral("Hinweis"));
+        p.ReadServiceInformation();
+        EXPECT_EQ(desktop.PendingExpectations(), 0u);
+        EXPECT_FALSE(p.servicesPresent);
+        for (int id : choices) EXPECT_FALSE(p.Item(id)->IsEnabled()) << id;
+        e.OnCancel();
+    });
+    Details(0);
+}
+
 TEST_F(TcProgSelectTest, WithoutAReadingLeavingStoresNothing) {
     Card203(0);
     StoreChoice(0, 2, 0x0301, "Sky");
@@ -931,6 +954,9 @@ TEST_F(TcProgSelectTest, CamSlotsAndAudioChecks) {
         EXPECT_TRUE(p.Item(IDC_TCP_AUDIO2[1])->IsEnabled());
         EXPECT_FALSE(p.Item(IDC_TCP_AUDIO2[0])->IsEnabled());
         EXPECT_EQ(p.Combo(IDC_TCP_SUBTITLE[1]).GetLBText(1), "deu");
+        // The service's own sounds and subtitles, no more.
+        EXPECT_EQ(p.Combo(IDC_TCP_SUBTITLE[1]).GetCount(), 2);
+        EXPECT_EQ(p.Combo(IDC_TCP_AUDIO1[1]).GetCount(), 2);
         // Slot A for both outputs with services of inputs B and A: corrected.
         desktop.ExpectMessageBox(QStringLiteral("Diese CAM-Kongfiguration ist unzulässig!\n\nDie Einstellung wird korrigiert!"),
                                  QStringLiteral("Information"));

@@ -73,6 +73,12 @@ void StoreInputSelection(const ui::ComboBox& combo, int channelB) {
     }
 }
 
+int ChosenInputIndex(const ui::ComboBox& combo, int channelB) {
+    const int sel = combo.GetCurSel();
+    if (sel >= 0 && !UnitKeepsInputInFlags()) return sel;
+    return CurrentCard().U8(channelB ? CardRecord::kInputIndexB : CardRecord::kInputIndex);
+}
+
 void FillInputChannelCombo(ui::ComboBox& combo, uint8_t flags) {
     const int type = CurrentType();
     const bool digital = tr::kDigitalInputChannelLabels.Has(type) || (tr::kInputChannelLabelsByPalSwitch.Has(type) && !(flags & 0x20));

@@ -14,6 +14,10 @@ void SelectInputCombo(ui::ComboBox& combo, int channelB);
 // Five-slot and two-slot units keep the input in bits 0-1 of the channel's
 // flags (no selection gives 3, the other bits stay); others in the input byte.
 void StoreInputSelection(const ui::ComboBox& combo, int channelB);
+// The SAT input index (from 0) the list chooses as its store keeps it in the
+// input byte; with no entry chosen, or where the unit keeps the input in the
+// flags, the stored input byte.
+int ChosenInputIndex(const ui::ComboBox& combo, int channelB);
 
 // Input channels of the raster (digital or analogue labels by card type and
 // the PAL bit of flags), then "frei".

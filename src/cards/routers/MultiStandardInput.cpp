@@ -203,6 +203,10 @@ void Karte_Quad_SF_M_Input::Refresh() {
                        kSignalQualityButtons[i]})
             EnableItem(id, active);
     }
+    // The status of inputs A and B as last read, whenever the page is drawn,
+    // as after a signal-quality check: a page first shown after the
+    // editor's own refresh shows it too.
+    ShowInputStatus(*this);
 }
 
 void Karte_Quad_SF_M_Input::RefreshTuner(int i) {
@@ -265,19 +269,22 @@ void Karte_Quad_SF_M_Input::RefreshTuner(int i) {
     EnableItem(IDC_MS_SYMBOL_RATE[i], false);
     EnableItem(IDC_MS_SECOND[i], false);
 
-    // The lock: on the identifiers for the router, on the PLP-ID for the PLP types in DVB-T2.
+    // The lock: on the identifiers for the router, on the PLP-ID for the PLP
+    // types in DVB-T2. Its caption follows the mode whether the box shows or
+    // not, so that a mode chosen shows it as an opening in that mode does.
     const uint16_t word = Word(i);
+    const bool onPlp = tr::kLocksOnPlpId.Has(type) && mode == kDvbT2;
+    SetItemText(kLockBoxes[i], onPlp ? QStringLiteral("Lock on PLP-ID") : QStringLiteral("Lock on TS-/ ON-ID"));
     if (tr::kLocksOnStreamIds.Has(type)) {
         ShowItem(kLockBoxes[i], true);
         EnableItem(kLockBoxes[i], active);
         CheckButton(kLockBoxes[i], (word & kInputLockOnIds) != 0);
-    } else if (tr::kLocksOnPlpId.Has(type) && mode == kDvbT2) {
+    } else if (onPlp) {
         ShowItem(IDC_MS_PLP[i], true);
         ShowItem(IDC_MS_PLP_LABEL[i], true);
         SetItemText(IDC_MS_PLP[i], QString::number(word >> 8));
         ShowItem(kLockBoxes[i], true);
         EnableItem(kLockBoxes[i], true);
-        SetItemText(kLockBoxes[i], QStringLiteral("Lock on PLP-ID"));
         CheckButton(kLockBoxes[i], (word & kInputLockOnIds) != 0);
     } else {
         ShowItem(kLockBoxes[i], false);

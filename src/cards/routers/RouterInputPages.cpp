@@ -389,19 +389,19 @@ void Karte_Quad_R_Input::FillPackageLists() {
 }
 
 void Karte_Quad_R_Input::SelectInputSourceCombo() {
-    // The two-channel service-filter cards keep the SAT input index (code - 1)
-    // of channels A and B in the card record and show them in the first two lists.
-    const bool twoChannel = tr::kInputIndexInCardRecord.Has(Rec().U8(CardRecord::kCardType));
-    for (int k = 0; k < (twoChannel ? 2 : 4); ++k) {
-        ui::ComboBox& c = Combo(IDC_IN1 + k);
-        const int code =
-            twoChannel ? Rec().U8(k == 0 ? CardRecord::kInputIndex : CardRecord::kInputIndexB) + 1 : SourceCode(k);
-        for (int e = 0; e < c.GetCount(); ++e)
-            if (c.GetItemData(e) == code) {
-                c.SetCurSel(e);
-                break;
-            }
-    }
+    // The two-channel service-filter cards name their channels' SAT inputs
+    // in the first two lists as their "Eingang:" lists choose them.
+    if (tr::kInputIndexInCardRecord.Has(Rec().U8(CardRecord::kCardType))) return;
+    for (int k = 0; k < 4; ++k) SelectSourceCode(Combo(IDC_IN1 + k), SourceCode(k));
+}
+
+bool Karte_Quad_R_Input::SelectSourceCode(ui::ComboBox& list, int code) {
+    for (int e = 0; e < list.GetCount(); ++e)
+        if (list.GetItemData(e) == code) {
+            list.SetCurSel(e);
+            return true;
+        }
+    return false;
 }
 
 void Karte_Quad_R_Input::Refresh() {

@@ -83,8 +83,7 @@ public:
 
     // "In1" to "In4" select the entry of the stored input-source code of
     // channels 0 to 3; a code without an entry leaves the choice as it was.
-    // On the two-channel service-filter cards (152, 153) the first two lists
-    // select the SAT input (code - 1) of channels A and B.
+    // The two-channel service-filter cards (152, 153) leave them to their page.
     void SelectInputSourceCombo();
 
 protected:
@@ -103,6 +102,9 @@ protected:
     // program names over.
     void PackageChosen(int channel);
     int SourceCode(int channel) const;
+    // Selects the entry of an assignment list that carries the SAT input code;
+    // false, the choice left as it was, when none does.
+    static bool SelectSourceCode(ui::ComboBox& list, int code);
 };
 
 }  // namespace routers

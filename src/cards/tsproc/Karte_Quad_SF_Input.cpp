@@ -66,6 +66,10 @@ Karte_Quad_SF_Input::Karte_Quad_SF_Input() {
     // the card has.
     for (int i = 0; i < 4; ++i)
         On(kFrontendBoxes[i], ui::Notify::Clicked, [this, i] { FrontendClicked(i, Channels()); });
+    for (int k = 0; k < 2; ++k)
+        On(kChannels[k].input, ui::Notify::SelChange, [this, k] {
+            if (!FourChannel()) ShowChannelSource(k);
+        });
 }
 
 void Karte_Quad_SF_Input::IdsStored() { StoreInputIdCopies(Channels()); }
@@ -90,6 +94,11 @@ void Karte_Quad_SF_Input::SelectPackageName(int k) {
     // The two-channel cards show their stored package only.
     list.ResetContent();
     list.SetCurSel(list.AddString(StoredName(k)));
+}
+
+void Karte_Quad_SF_Input::ShowChannelSource(int k) {
+    ui::ComboBox& list = Combo(IDC_IN1 + k);
+    if (!SelectSourceCode(list, ChosenInputIndex(Combo(kChannels[k].input), k) + 1)) list.SetCurSel(-1);
 }
 
 void Karte_Quad_SF_Input::Refresh() {
@@ -120,6 +129,7 @@ void Karte_Quad_SF_Input::Refresh() {
         SelectPackageName(k);
         EnableItem(IDC_PACKAGE_LIST_A + k, false);
         SelectInputCombo(Combo(kChannels[k].input), k);
+        ShowChannelSource(k);
     }
 }
 

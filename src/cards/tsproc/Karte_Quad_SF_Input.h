@@ -27,4 +27,7 @@ private:
     bool FourChannel() const;
     int Channels() const { return FourChannel() ? 4 : 2; }
     void SelectPackageName(int channel);
+    // Two-channel cards: the greyed assignment list of channel A or B names
+    // the SAT input its "Eingang:" list chooses, at opening and at each choice.
+    void ShowChannelSource(int channel);
 };

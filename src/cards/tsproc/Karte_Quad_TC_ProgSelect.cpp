@@ -144,9 +144,11 @@ Karte_Quad_TC_ProgSelect::Karte_Quad_TC_ProgSelect() : cards::CardEditorPage(Pro
     On(IDC_TCP_CAM_REFRESH, ui::Notify::Clicked, [this] { RefreshCamStatus(); });
 }
 
-void Karte_Quad_TC_ProgSelect::SetProgressControls(ui::ProgressBar* bar, std::function<void(const QString&)> status) {
+void Karte_Quad_TC_ProgSelect::SetProgressControls(ui::ProgressBar* bar, std::function<void(const QString&)> status,
+                                                   std::function<void()> identityRead) {
     bar_ = bar;
     status_ = std::move(status);
+    identityRead_ = std::move(identityRead);
 }
 
 void Karte_Quad_TC_ProgSelect::Status(const QString& text) {
@@ -248,11 +250,13 @@ void Karte_Quad_TC_ProgSelect::FillServiceCombos() {
     }
 }
 
+// The choices are offered while service lists are read: only then does the
+// page store them, so a reading that found none leaves them greyed.
 void Karte_Quad_TC_ProgSelect::EnableChoices() {
     for (int o = 0; o < Outputs(); ++o) {
-        for (int id : {IDC_TCP_SERVICE[o], IDC_TCP_AUDIO1[o], IDC_TCP_SUBTITLE[o]}) EnableItem(id, true);
-        if (o < 2) EnableItem(IDC_TCP_CAM[o], true);
-        EnableItem(IDC_TCP_AUDIO2[o], AudioMode(o) > 4);
+        for (int id : {IDC_TCP_SERVICE[o], IDC_TCP_AUDIO1[o], IDC_TCP_SUBTITLE[o]}) EnableItem(id, servicesPresent);
+        if (o < 2) EnableItem(IDC_TCP_CAM[o], servicesPresent);
+        EnableItem(IDC_TCP_AUDIO2[o], servicesPresent && AudioMode(o) > 4);
     }
 }
 
@@ -270,6 +274,8 @@ void Karte_Quad_TC_ProgSelect::ReadServiceInformation() {
     ShowDecoderStatus();
     if (bar_) bar_->SetPos(0);
     Status(QString());
+    // The reading may have asked the card's identity: its version shows.
+    if (identityRead_) identityRead_();
 }
 
 void Karte_Quad_TC_ProgSelect::SelectStoredService(int o) {
@@ -478,6 +484,7 @@ void Karte_Quad_TC_ProgSelect::RefreshCamStatus() {
     if (BusTransact(this, CmdReadCardIdentity, unit, slot, g_hardwareInfo[unit].At(HardwareInfo::CardEntry(slot)),
                     g_project.BusAddress(unit), static_cast<int>(HardwareInfo::kCardEntrySize)) != 0)
         return;
+    if (identityRead_) identityRead_();
     if (TransferXmlDocument(this, unit, slot, 0, XsCamInfo, 1) != 0) return;
     for (int k = 0; k < 2; ++k) {
         ServiceComponentBlock& block = g_onlineComponents[k];

@@ -46,8 +46,10 @@ public:
     bool Store() override;
     void OnTick() override;
 
-    // The editor's progress bar and status text, used while reading.
-    void SetProgressControls(ui::ProgressBar* bar, std::function<void(const QString&)> status);
+    // The editor's progress bar and status text, used while reading, and its
+    // type and version line, shown again after a reading asked the card's identity.
+    void SetProgressControls(ui::ProgressBar* bar, std::function<void(const QString&)> status,
+                             std::function<void()> identityRead = {});
 
     void ReadServiceInformation();
     void SelectStoredService(int output);
@@ -95,4 +97,5 @@ private:
     Lamp lamps_[2][3] = {};
     ui::ProgressBar* bar_ = nullptr;
     std::function<void(const QString&)> status_;
+    std::function<void()> identityRead_;
 };

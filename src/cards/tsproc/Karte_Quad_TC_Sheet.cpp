@@ -181,7 +181,8 @@ bool Karte_Quad_TC_Sheet::OnInitDialog() {
     output.checkFrequencies = tc::ChecksFrequencies(Type());
     multiStandard.frequencyCheck = tc::ChecksFrequencies(Type());
     programs.SetProgressControls(&Progress(IDC_CARD_PROGRESS),
-                                 [this](const QString& text) { SetItemText(IDC_CARD_PHASE, text); });
+                                 [this](const QString& text) { SetItemText(IDC_CARD_PHASE, text); },
+                                 [this] { ShowTypeAndVersion(); });
     if (Widget()) ui::InstallAccelerators(Widget(), Keys(), [this](int id) { SendNotify(id, ui::Notify::Clicked); });
     return true;
 }
