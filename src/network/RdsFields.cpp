@@ -20,6 +20,15 @@ QByteArray PadTo8(QByteArray text) {
     return text;
 }
 
+// The card's eight characters less the spaces that fill a shorter name: a
+// name typed is shown as typed, an empty one empty, and the store pads it
+// again. Leading spaces stay: they centre a name on the receiver's display.
+QString Unpadded(const QByteArray& eight) {
+    QString text = sys::FromCp1252(eight.toStdString());
+    while (text.endsWith(QLatin1Char(' '))) text.chop(1);
+    return text;
+}
+
 }  // namespace
 
 bool IsMultiProgrammeFmCard(int type) { return tr::kRdsPerFmProgramme.Has(type); }
@@ -128,8 +137,8 @@ QByteArray PackPsText(const QString& name, const QString& extension, bool withEx
     return text;
 }
 
-QString PsNameOfText(const QByteArray& text) { return sys::FromCp1252(text.left(kPsLength).toStdString()); }
-QString PsExtensionOfText(const QByteArray& text) { return sys::FromCp1252(text.mid(kPsLength, kPsLength).toStdString()); }
+QString PsNameOfText(const QByteArray& text) { return Unpadded(text.left(kPsLength)); }
+QString PsExtensionOfText(const QByteArray& text) { return Unpadded(text.mid(kPsLength, kPsLength)); }
 
 std::array<uint8_t, 12> RdsDataPayload(const CardRecord& card, const Layout& layout) {
     const uint16_t pi = card.U16(layout.pi), word = card.U16(layout.word);

@@ -114,8 +114,15 @@ TEST(RdsFields, PsTextPacking) {
                   QByteArray(c.text))
             << c.name << "/" << c.extension;
     EXPECT_EQ(rds::PackPsText(QString(30, QChar('x')), QString(), false), QByteArray("xxxxxxxx"));
-    EXPECT_EQ(rds::PsNameOfText("Radio   Ext1    "), QStringLiteral("Radio   "));
-    EXPECT_EQ(rds::PsExtensionOfText("Radio   Ext1    "), QStringLiteral("Ext1    "));
+    // Shown without the spaces that fill a shorter name (an empty name is
+    // shown empty, not as eight spaces the user must delete before typing);
+    // spaces in front stay, and the store pads the shown text to the same bytes.
+    EXPECT_EQ(rds::PsNameOfText("Radio   Ext1    "), QStringLiteral("Radio"));
+    EXPECT_EQ(rds::PsExtensionOfText("Radio   Ext1    "), QStringLiteral("Ext1"));
+    EXPECT_EQ(rds::PsNameOfText("        "), QString());
+    EXPECT_EQ(rds::PsNameOfText("  NDR 2 "), QStringLiteral("  NDR 2"));
+    for (const QByteArray& stored : {QByteArray("Radio   Ext1    "), QByteArray("  NDR 2  Info   "), QByteArray(16, ' ')})
+        EXPECT_EQ(rds::PackPsText(rds::PsNameOfText(stored), rds::PsExtensionOfText(stored), true), stored) << stored.constData();
 }
 
 TEST(RdsFields, FieldMapsPerCardAndChannel) {
@@ -237,8 +244,8 @@ TEST_F(RdsDialogTest, FmProgrammeOpensWithItsFields) {
     Rec().SetU8(l.options, 0xFF);
     RDS_InfomationenDlg& d = Open({1, 0, 3});
     EXPECT_EQ(d.GetWindowText(), QStringLiteral("RDS-Konfiguration des 4. Programms"));
-    EXPECT_EQ(Text(IDC_RDS_PS_NAME), QStringLiteral("Radio   "));
-    EXPECT_EQ(Text(IDC_RDS_PS_EXTENSION), QStringLiteral("Ext1    "));
+    EXPECT_EQ(Text(IDC_RDS_PS_NAME), QStringLiteral("Radio"));
+    EXPECT_EQ(Text(IDC_RDS_PS_EXTENSION), QStringLiteral("Ext1"));
     EXPECT_EQ(d.Combo(IDC_RDS_PTY).GetCurSel(), 16);
     EXPECT_EQ(d.Combo(IDC_RDS_PTY).GetLBText(16), QStringLiteral("Alarm"));
     EXPECT_EQ(d.Combo(IDC_RDS_MS).GetCurSel(), 1);

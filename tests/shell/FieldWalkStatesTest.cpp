@@ -1709,6 +1709,22 @@ bool IsViewChoice(int type, const Choice& c) {
            });
 }
 
+// The same for a dialog behind an editor's button, by its title.
+struct DialogViewChoice {
+    const char* title;
+    std::vector<int> ids;
+    const char* rule;
+};
+const DialogViewChoice kDialogViewChoices[] = {
+    {"CAT-Konfiguration", {1826, 1827, 1828, 1829},
+     "the router's CAT dialog shows the settings of one input at a time, chosen by the input radios; it opens on "
+     "input A, or on the input the output's CAT mode names"},
+};
+bool IsDialogViewChoice(const std::string& title, const Choice& c) {
+    return std::any_of(std::begin(kDialogViewChoices), std::end(kDialogViewChoices),
+                       [&](const DialogViewChoice& v) { return title == v.title && std::count(v.ids.begin(), v.ids.end(), c.id); });
+}
+
 // A control as the choices deeper down know it: its id and tabs, its place where it has no id.
 std::string ControlKey(const Choice& c) {
     std::string key = std::to_string(c.id);
@@ -2019,7 +2035,8 @@ INSTANTIATE_TEST_SUITE_P(Cards, ReopenedPageWalk, ::testing::ValuesIn(EveryCardT
 // output, ...) shows what it keeps when its button opens it again: each
 // choice it offers is made there, the dialog closed with OK and opened again
 // by its button in the same editor, and its page compared as it stood after
-// the choice. Walked so far on the stream processors' editors.
+// the choice. A choice that only picks what the dialog shows
+// (`kDialogViewChoices`) is made again before the comparison.
 class ReopenedButtonDialogWalk : public ReopenedPageWalk {
 protected:
     // Opens the editor on the kept card and presses `button` there; `inDialog`
@@ -2082,6 +2099,8 @@ TEST_P(ReopenedButtonDialogWalk, EveryChoiceShowsWhenItsButtonOpensTheDialogAgai
                 }
                 if (!stored) return ui::IDCANCEL;
                 ShowTabsTitled(d, tabs);
+                if (IsDialogViewChoice(title, o) && MakeChoice(d, o, false) != Made::Yes)
+                    problems_.push_back(subject_ + ", " + title + ": " + o.what + " cannot be made again");
                 TellSeenOtherwise(problems_, c.type, title, button.what + " then " + o.what, entry, then, SeenInView(d),
                                   "closed with OK and opened again by its button,");
                 ++judged_;
@@ -2096,15 +2115,7 @@ TEST_P(ReopenedButtonDialogWalk, EveryChoiceShowsWhenItsButtonOpensTheDialogAgai
     for (const std::string& p : problems_) ADD_FAILURE() << p;
 }
 
-constexpr const char* kEditorsWithButtonDialogsReopened[] = {"Karte_Quad_SF_Sheet", "Karte_ServFilter_Sheet", "Karte_Quad_TC_Sheet"};
-std::vector<CardCase> ButtonDialogCases() {
-    std::vector<CardCase> out;
-    for (const CardCase& c : EveryCardType())
-        if (shelltest::EditedByOneOf(c.type, kEditorsWithButtonDialogsReopened)) out.push_back(c);
-    return out;
-}
-
-INSTANTIATE_TEST_SUITE_P(Cards, ReopenedButtonDialogWalk, ::testing::ValuesIn(ButtonDialogCases()), CardCaseName);
+INSTANTIATE_TEST_SUITE_P(Cards, ReopenedButtonDialogWalk, ::testing::ValuesIn(EveryCardType()), CardCaseName);
 
 // The dialogs of the menus and of the planning window, in every state their
 // own choices enable.

@@ -344,9 +344,6 @@ const ShownOtherwise kShownOtherwise[] = {
     {{122, 144, 145, 146, 147, 148, 208}, 1688, kDefaultTransponderName},
     {{154, 155, 156, 196, 249, 250, 251, 252}, 2408, kDefaultTransponderName},
     {{154, 155, 156, 196, 249, 250, 251, 252}, 2416, kDefaultTransponderName},
-    {{81, 102, 162, 218, 219}, 1496,
-     "the RDS programme service name is eight characters, padded with spaces as RDS sends it: an empty field is stored as "
-     "eight spaces, which the field shows as the same blank"},
 };
 
 bool ShownOtherwiseByRule(int type, const std::string& where) {
