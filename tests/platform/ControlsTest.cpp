@@ -218,6 +218,37 @@ TEST_F(ControlsFixture, ListBoxSortsAndNotifiesOnlyForTheUser) {
     EXPECT_EQ(l.GetCount(), 0);
 }
 
+// A list's entry data read at a position it has not (nothing selected, one
+// past the end) is the error value, never a code an entry could carry (0);
+// data set there changes no entry. Combo and list box alike.
+TEST_F(ControlsFixture, ItemDataOutsideTheEntriesIsTheErrorAndSetsNothing) {
+    ui::ComboBox& c = dlg.Combo(IDC_COMBO);
+    ui::ListBox& l = dlg.List(IDC_LIST);
+    for (const char* s : {"a", "b"}) {
+        c.AddString(s);
+        l.AddString(s);
+    }
+    for (int i : {0, 1}) {
+        c.SetItemData(i, 10 + i);
+        l.SetItemData(i, 10 + i);
+    }
+    EXPECT_EQ(c.GetItemData(c.GetCurSel()), ui::CB_ERR);   // nothing selected
+    EXPECT_EQ(l.GetItemData(l.GetCurSel()), ui::CB_ERR);
+    for (int outside : {-1, 2, 3, -2}) {
+        SCOPED_TRACE(outside);
+        EXPECT_EQ(c.GetItemData(outside), ui::CB_ERR);
+        EXPECT_EQ(l.GetItemData(outside), ui::CB_ERR);
+        c.SetItemData(outside, 77);
+        l.SetItemData(outside, 77);
+        EXPECT_EQ(c.GetCount(), 2);
+        EXPECT_EQ(l.GetCount(), 2);
+        for (int i : {0, 1}) {
+            EXPECT_EQ(c.GetItemData(i), 10 + i);
+            EXPECT_EQ(l.GetItemData(i), 10 + i);
+        }
+    }
+}
+
 TEST_F(ControlsFixture, EditsLimitFilterAndKeepLineEnds) {
     // The template limits IDC_EDIT to 5 characters of typing.
     dlg.SetItemText(IDC_EDIT, "");
