@@ -1,5 +1,6 @@
 // Controls driven by id as the program and the user drive them.
 #include "UiTestTemplates.h"
+#include "harness/LabelInk.h"
 #include "harness/ScriptedDesktop.h"
 #include "harness/TypeText.h"
 #include "platform/ui/ControlWidgets.h"
@@ -15,6 +16,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QProxyStyle>
 #include <QTabBar>
 #include <QTextCursor>
 #include <QTreeWidget>
@@ -816,4 +818,50 @@ TEST_F(ControlsFixture, ASetTextShowsFromItsStart) {
     QLineEdit* e = test::TypedLineEdit(dlg, IDC_EDIT);
     EXPECT_EQ(e->selectedText(), advice);
     EXPECT_EQ(e->cursorPosition(), 0);
+}
+
+namespace {
+
+// A style whose sunken frames are deeper than the application style's.
+class DeepFrameStyle : public QProxyStyle {
+public:
+    QRect subElementRect(SubElement element, const QStyleOption* option, const QWidget* widget) const override {
+        const QRect r = QProxyStyle::subElementRect(element, option, widget);
+        return element == SE_ShapedFrameContents ? r.adjusted(kDepth, kDepth, -kDepth, -kDepth) : r;
+    }
+    static constexpr int kDepth = 5;
+};
+
+}  // namespace
+
+// A framed label laid out for its line in one style keeps the line whole when
+// it is drawn with another whose frame takes more room, as with a larger font:
+// it grows at its top, so the baseline stays where the layout put it. Its
+// window is shown: a hidden one gets resize events again when it is painted,
+// which would hide a change left unanswered.
+TEST(LabelWidgetRoom, AChangeOfStyleOrFontGrowsTheLabelToItsLinesWhole) {
+    QWidget host;
+    host.resize(300, 200);
+    host.show();
+    DeepFrameStyle deep;
+    QFont larger = QApplication::font();
+    larger.setPointSizeF(larger.pointSizeF() + 4);
+    for (bool byStyle : {true, false}) {
+        SCOPED_TRACE(byStyle ? "style" : "font");
+        ui::LabelWidget label(&host);
+        label.setTextFormat(Qt::PlainText);   // as the dialogs make it
+        label.setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        label.setText(test::kReachingText);
+        label.setGeometry(10, 100, 200, 1);   // grows to the room its line needs
+        label.show();
+        ASSERT_EQ(test::LabelTextCut(&label), "");
+        const QRect laidOut = label.geometry();
+        if (byStyle)
+            label.setStyle(&deep);
+        else
+            label.setFont(larger);
+        EXPECT_GT(label.height(), laidOut.height());
+        EXPECT_EQ(label.geometry().bottom(), laidOut.bottom());
+        EXPECT_EQ(test::LabelTextCut(&label), "");
+    }
 }
