@@ -428,7 +428,14 @@ TEST_F(ControlsFixture, ListViewColumnsRowsAndSelection) {
 
 TEST_F(ControlsFixture, ProgressSpinAndTabs) {
     ui::ProgressBar& p = dlg.Progress(IDC_PROGRESS);
+    auto* bar = qobject_cast<QProgressBar*>(p.Widget());
+    ASSERT_NE(bar, nullptr);
     EXPECT_EQ(p.GetPos(), 0);
+    // As created, a bar counts in percent: full at 100, and it shows no text.
+    p.SetPos(100);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    EXPECT_EQ(bar->minimum(), 0);
+    EXPECT_FALSE(bar->isTextVisible());
     p.SetPos(40);
     EXPECT_EQ(p.GetPos(), 40);
     p.SetRange(0, 10);
@@ -441,8 +448,6 @@ TEST_F(ControlsFixture, ProgressSpinAndTabs) {
     const struct {
         int lo, hi;
     } empty[] = {{0, 0}, {5, 5}, {10, 3}};
-    auto* bar = qobject_cast<QProgressBar*>(p.Widget());
-    ASSERT_NE(bar, nullptr);
     for (const auto& c : empty) {
         SCOPED_TRACE(testing::Message() << c.lo << ".." << c.hi);
         p.SetPos(7);
