@@ -155,8 +155,9 @@ TEST_F(TerrTwinAndQuadFmcTest, AModeChosenOnPageAShowsChannelBsOutputAsStored) {
 
 TEST_F(TerrTwinAndQuadFmcTest, FmConverterFrequenciesDeviationAndChannelBits) {
     CardRecord& c = Prepare(0, 162);
-    c.SetU8(29, 0x10);
-    c.SetU8(835, 0x10);
+    // Each channel byte with other bits of its own beside the off bit.
+    c.SetU8(29, 0x10 | 0x21);
+    c.SetU8(835, 0x10 | 0x46);
     NextRun<Fmc>([](Fmc& e) {
         EXPECT_EQ(g_outputTab, 0);
         e.inputPage.SetItemText(kFmcInputs[0].frequency, QStringLiteral("87,50"));
@@ -180,8 +181,8 @@ TEST_F(TerrTwinAndQuadFmcTest, FmConverterFrequenciesDeviationAndChannelBits) {
     EXPECT_EQ(c.U8(841), 22);
     EXPECT_EQ(c.U8(290) & 0x80, 0x80);
     EXPECT_EQ(c.U8(840) & 0x80, 0x80);
-    EXPECT_EQ(c.U8(29) & 0x10, 0);
-    EXPECT_EQ(c.U8(835) & 0x10, 0);
+    EXPECT_EQ(c.U8(29), 0x21);    // the off bit cleared, each byte's other bits kept
+    EXPECT_EQ(c.U8(835), 0x46);
     NextRun<Fmc>([](Fmc& e) {
         EXPECT_EQ(e.inputPage.GetItemText(kFmcInputs[0].frequency), "87,50");
         EXPECT_EQ(e.inputPage.GetItemText(kFmcInputs[1].frequency), "100,50");
