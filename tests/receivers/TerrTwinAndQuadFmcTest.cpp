@@ -436,6 +436,26 @@ TEST_F(TerrTwinAndQuadFmcTest, ReadAndProgramReachTheCard) {
     }
 }
 
+// Programming ends with the card's status read, which each input and output
+// shows at once: a status that changed since the opening is not left as it was.
+TEST_F(TerrTwinAndQuadFmcTest, FmConverterShowsTheStatusReadAfterProgramming) {
+    Prepare(0, 162);
+    Installed(0).status = {0x00, 0x00, 0x00, 0x00};
+    NextRun<Fmc>([this](Fmc& e) {
+        e.Read();
+        EXPECT_EQ(e.inputPage.GetItemText(kFmcInputs[0].status), "OK");
+        Installed(0).status = {0x02, 0x00, 0x02, 0x00};
+        e.Program();
+        for (int i = 0; i < 4; ++i) {
+            SCOPED_TRACE(i);
+            const char* shown = i % 2 == 0 ? "Kein Eingangssignal!" : "OK";
+            EXPECT_EQ(e.inputPage.GetItemText(kFmcInputs[i].status), shown);
+            EXPECT_EQ(e.outputPage.GetItemText(kFmcOutputs[i].status), shown);
+        }
+    });
+    Details(0);
+}
+
 TEST_F(TerrTwinAndQuadFmcTest, RdsButtonsOpenTheRdsDialogForTheirChannelOrProgramme) {
     std::vector<cards::RdsDialogRequest> requests;
     cards::SetRdsInformationHook([&requests](ui::Window*, const cards::RdsDialogRequest& r) {
