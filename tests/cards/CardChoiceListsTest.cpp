@@ -167,6 +167,22 @@ TEST_F(ChoiceLists, StoredRatesSelectTheirEntries) {
     SelectSymbolRateCombo(Combo(), 2);
     EXPECT_EQ(Combo().GetCurSel(), ui::CB_ERR);
     EXPECT_EQ(Combo().GetText(), "6,123");
+
+    // Each preset stored on each output selects its own entry, the first and the last too.
+    const size_t rateOf[4] = {CardRecord::kOutputSymbolRate, CardRecord::kOutputSymbolRateB,
+                              CardStreamRecord::OutputTuning(2) + 2, CardStreamRecord::OutputTuning(3) + 2};
+    for (int output = 0; output < 4; ++output)
+        for (int entry = 0; entry < Combo().GetCount(); ++entry) {
+            SCOPED_TRACE(testing::Message() << "output " << output << ", entry " << entry);
+            const BcdWord rate{uint16_t(Combo().GetLBText(entry).remove(QLatin1Char(',')).toUInt(nullptr, 16))};   // "1,725": 0x1725
+            if (output < 2)
+                Current().SetBcd(rateOf[output], rate);
+            else
+                CardStream(0, 0).SetBcd(rateOf[output], rate);
+            Combo().SetCurSel(ui::CB_ERR);
+            SelectSymbolRateCombo(Combo(), output);
+            EXPECT_EQ(Combo().GetCurSel(), entry);
+        }
 }
 
 }  // namespace

@@ -233,6 +233,19 @@ TEST_F(NitTest, ExternalQamChannelsComeFromSwitchedOnCardsOfTheProjectsUnits) {
     }
 }
 
+// An entry is the card's TS-ID, ON-ID, frequency, modulation and symbol rate,
+// each high byte first; values whose every byte differs tell each byte apart.
+TEST_F(NitTest, AnExternalQamEntryCarriesTheCardsIdsAndTuningHighByteFirst) {
+    g_project.SetI32(ProjectBlock::kUnitCount, 1);
+    CardRecord& c = PlanOutput(0, 3, "", 0x4740, 103, 0x6875, 5);
+    c.SetU16(CardRecord::kTsId, 0x1234);
+    c.SetU16(CardRecord::kOnId, 0xA5C3);
+    ASSERT_EQ(BuildExternalQamChannelTable(), 1);
+    const uint8_t* e = g_nitCardEntries.entries[0];
+    EXPECT_EQ(std::vector<uint8_t>(e, e + 9),
+              (std::vector<uint8_t>{0x12, 0x34, 0xA5, 0xC3, 0x47, 0x40, 0x50, 0x68, 0x75}));
+}
+
 // --- NK 4 -------------------------------------------------------------------------------------
 
 class NitLanTest : public lantest::LanTest {

@@ -1,5 +1,6 @@
 // Controls driven by id as the program and the user drive them.
 #include "UiTestTemplates.h"
+#include "harness/LabelInk.h"
 #include "harness/ScriptedDesktop.h"
 #include "harness/TypeText.h"
 #include "platform/ui/ControlWidgets.h"
@@ -15,6 +16,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QProxyStyle>
 #include <QTabBar>
 #include <QTextCursor>
 #include <QTreeWidget>
@@ -218,6 +220,37 @@ TEST_F(ControlsFixture, ListBoxSortsAndNotifiesOnlyForTheUser) {
     EXPECT_EQ(l.GetCount(), 0);
 }
 
+// A list's entry data read at a position it has not (nothing selected, one
+// past the end) is the error value, never a code an entry could carry (0);
+// data set there changes no entry. Combo and list box alike.
+TEST_F(ControlsFixture, ItemDataOutsideTheEntriesIsTheErrorAndSetsNothing) {
+    ui::ComboBox& c = dlg.Combo(IDC_COMBO);
+    ui::ListBox& l = dlg.List(IDC_LIST);
+    for (const char* s : {"a", "b"}) {
+        c.AddString(s);
+        l.AddString(s);
+    }
+    for (int i : {0, 1}) {
+        c.SetItemData(i, 10 + i);
+        l.SetItemData(i, 10 + i);
+    }
+    EXPECT_EQ(c.GetItemData(c.GetCurSel()), ui::CB_ERR);   // nothing selected
+    EXPECT_EQ(l.GetItemData(l.GetCurSel()), ui::CB_ERR);
+    for (int outside : {-1, 2, 3, -2}) {
+        SCOPED_TRACE(outside);
+        EXPECT_EQ(c.GetItemData(outside), ui::CB_ERR);
+        EXPECT_EQ(l.GetItemData(outside), ui::CB_ERR);
+        c.SetItemData(outside, 77);
+        l.SetItemData(outside, 77);
+        EXPECT_EQ(c.GetCount(), 2);
+        EXPECT_EQ(l.GetCount(), 2);
+        for (int i : {0, 1}) {
+            EXPECT_EQ(c.GetItemData(i), 10 + i);
+            EXPECT_EQ(l.GetItemData(i), 10 + i);
+        }
+    }
+}
+
 TEST_F(ControlsFixture, EditsLimitFilterAndKeepLineEnds) {
     // The template limits IDC_EDIT to 5 characters of typing.
     dlg.SetItemText(IDC_EDIT, "");
@@ -395,7 +428,14 @@ TEST_F(ControlsFixture, ListViewColumnsRowsAndSelection) {
 
 TEST_F(ControlsFixture, ProgressSpinAndTabs) {
     ui::ProgressBar& p = dlg.Progress(IDC_PROGRESS);
+    auto* bar = qobject_cast<QProgressBar*>(p.Widget());
+    ASSERT_NE(bar, nullptr);
     EXPECT_EQ(p.GetPos(), 0);
+    // As created, a bar counts in percent: full at 100, and it shows no text.
+    p.SetPos(100);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    EXPECT_EQ(bar->minimum(), 0);
+    EXPECT_FALSE(bar->isTextVisible());
     p.SetPos(40);
     EXPECT_EQ(p.GetPos(), 40);
     p.SetRange(0, 10);
@@ -408,8 +448,6 @@ TEST_F(ControlsFixture, ProgressSpinAndTabs) {
     const struct {
         int lo, hi;
     } empty[] = {{0, 0}, {5, 5}, {10, 3}};
-    auto* bar = qobject_cast<QProgressBar*>(p.Widget());
-    ASSERT_NE(bar, nullptr);
     for (const auto& c : empty) {
         SCOPED_TRACE(testing::Message() << c.lo << ".." << c.hi);
         p.SetPos(7);
@@ -785,4 +823,50 @@ TEST_F(ControlsFixture, ASetTextShowsFromItsStart) {
     QLineEdit* e = test::TypedLineEdit(dlg, IDC_EDIT);
     EXPECT_EQ(e->selectedText(), advice);
     EXPECT_EQ(e->cursorPosition(), 0);
+}
+
+namespace {
+
+// A style whose sunken frames are deeper than the application style's.
+class DeepFrameStyle : public QProxyStyle {
+public:
+    QRect subElementRect(SubElement element, const QStyleOption* option, const QWidget* widget) const override {
+        const QRect r = QProxyStyle::subElementRect(element, option, widget);
+        return element == SE_ShapedFrameContents ? r.adjusted(kDepth, kDepth, -kDepth, -kDepth) : r;
+    }
+    static constexpr int kDepth = 5;
+};
+
+}  // namespace
+
+// A framed label laid out for its line in one style keeps the line whole when
+// it is drawn with another whose frame takes more room, as with a larger font:
+// it grows at its top, so the baseline stays where the layout put it. Its
+// window is shown: a hidden one gets resize events again when it is painted,
+// which would hide a change left unanswered.
+TEST(LabelWidgetRoom, AChangeOfStyleOrFontGrowsTheLabelToItsLinesWhole) {
+    QWidget host;
+    host.resize(300, 200);
+    host.show();
+    DeepFrameStyle deep;
+    QFont larger = QApplication::font();
+    larger.setPointSizeF(larger.pointSizeF() + 4);
+    for (bool byStyle : {true, false}) {
+        SCOPED_TRACE(byStyle ? "style" : "font");
+        ui::LabelWidget label(&host);
+        label.setTextFormat(Qt::PlainText);   // as the dialogs make it
+        label.setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        label.setText(test::kReachingText);
+        label.setGeometry(10, 100, 200, 1);   // grows to the room its line needs
+        label.show();
+        ASSERT_EQ(test::LabelTextCut(&label), "");
+        const QRect laidOut = label.geometry();
+        if (byStyle)
+            label.setStyle(&deep);
+        else
+            label.setFont(larger);
+        EXPECT_GT(label.height(), laidOut.height());
+        EXPECT_EQ(label.geometry().bottom(), laidOut.bottom());
+        EXPECT_EQ(test::LabelTextCut(&label), "");
+    }
 }

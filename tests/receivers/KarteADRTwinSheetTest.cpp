@@ -79,6 +79,25 @@ TEST_F(KarteADRTwinSheetTest, InputFieldTakesWhatItsReaderReads) {
     }
 }
 
+// The programme name: shown as a label beside "RDS" where the radio comes from
+// the satellite IF (81), typed in an edit elsewhere; each channel alike.
+TEST_F(KarteADRTwinSheetTest, TheNameIsALabelFromTheSatIfAndAnEditElsewhere) {
+    for (int type : {81, 84}) {
+        SCOPED_TRACE(type);
+        CardRecord& c = PrepareRadio(0, type);
+        c.SetAnsi(CardRecord::kName, "Radio A");
+        Edit(0, [&](Karte_ADR_Twin_Sheet& e) {
+            for (int channel : {0, 1}) {
+                const Karte_ADR_Twin_Page& p = Page(e, channel);
+                EXPECT_EQ(p.Item(IDC_RP_NAME_LABEL)->IsVisible(), type == 81);
+                EXPECT_EQ(p.Item(IDC_RP_NAME_EDIT)->IsVisible(), type != 81);
+                EXPECT_EQ(p.Item(IDC_RP_RDS)->IsVisible(), type == 81);
+            }
+            EXPECT_EQ(e.pageA.GetItemText(type == 81 ? IDC_RP_NAME_LABEL : IDC_RP_NAME_EDIT), "Radio A");
+        });
+    }
+}
+
 TEST_F(KarteADRTwinSheetTest, ConverterInputFrequency) {
     CardRecord& c = PrepareRadio(0, 84);
     Edit(0, [&](Karte_ADR_Twin_Sheet& e) {

@@ -313,6 +313,35 @@ TEST_F(KarteATwinSheetTest, FollowerStaysAsTypedOrShownAcrossTicksAndOpenings) {
     g_directEntryEnabled = 0;
 }
 
+// Beside a free leader the follower is stored under the channel its typed
+// frequency lies on, or "frei" off the raster; the leader keeps its own.
+TEST_F(KarteATwinSheetTest, AFollowerTypedBesideAFreeLeaderIsNamedByItsOwnFrequency) {
+    constexpr int kRow = 8;
+    struct Case {
+        QString typed, label;
+    } entries[] = {{Vision(kRow), Label(kRow)}, {QStringLiteral("458,0"), QStringLiteral("frei")}};
+    for (int type : {80, 83, 85, 87})
+        for (const Case& k : entries) {
+            SCOPED_TRACE(testing::Message() << "type " << type << " typed " << k.typed.toStdString());
+            CardRecord& c = PrepareTwin(0, type);
+            const PairFields f = PairOf(type, 0);
+            c.SetAnsi(f.leaderChannel, "frei");
+            c.SetBcd(f.leader, BcdWord{0x4500});
+            // Stored under another name than the one the frequency typed gives.
+            c.SetAnsi(f.followerChannel, k.label == QLatin1String("frei") ? g_tvChannelTable[kRow].label : "frei");
+            c.SetBcd(f.follower, BcdWord{0x3000});
+            dlg.RefreshUnitView();
+            Edit(0, [&](Karte_A_TWIN_Sheet& e) {
+                e.Sheet().SetActivePage(f.followerPage);
+                test::TypeText(e.pageB, IDC_TP_OUTPUT_FREQUENCY, k.typed);
+                e.OnOK();
+                EXPECT_FALSE(e.IsModalRunning());
+            });
+            EXPECT_EQ(c.Text(f.followerChannel).toStdString(), k.label.toStdString());
+            EXPECT_EQ(c.Text(f.leaderChannel), "frei");
+        }
+}
+
 // A free leader typed or chosen onto a raster channel is named by the store,
 // and the window then puts the follower on the channel after it: a follower
 // shown elsewhere, typed now or before, is refused with the one frequency

@@ -67,6 +67,37 @@ TEST_F(TwinPagesTest, AlternativeParametersPutChannelAOnTheQuarterRaster) {
     }
 }
 
+// The input standard list of a satellite input: where the card searches by
+// standard it shows the stored one, open to a choice; a DVB-S-only input
+// shows "DVB-S", greyed. Each channel its own.
+TEST_F(TwinPagesTest, TheSearchModeListShowsTheInputsStandard) {
+    struct Case {
+        int type;
+        uint8_t modeA, modeB;
+        const char *shownA, *shownB;
+        bool open;
+    } cases[] = {{98, 0x80, 0, "auto", nullptr, true},   {98, 0x00, 0, "DVB-S", nullptr, true},
+                 {98, 0xFF, 0, "DVB-S2", nullptr, true}, {242, 0x80, 0xFF, "auto", "DVB-S2", true},
+                 {242, 0xFF, 0x00, "DVB-S2", "DVB-S", true}, {112, 0x34, 0x56, "DVB-S", "DVB-S", false},
+                 {120, 0x80, 0x00, "DVB-S", "DVB-S", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        Install(0, c.type);
+        Card(0, 0).SetU8(CardRecord::kInputMode, c.modeA);
+        Card(0, 0).SetU8(CardRecord::kInputModeB, c.modeB);
+        Run<Sheet>(0, [&](Sheet& e) {
+            ASSERT_EQ(e.pageB.IsPageCreated(), c.shownB != nullptr);
+            for (auto* page : {&e.pageA, &e.pageB}) {
+                if (!page->IsPageCreated()) continue;
+                const ui::ComboBox& search = page->Combo(IDC_TP_SEARCH_MODE);
+                ASSERT_TRUE(page->Item(IDC_TP_SEARCH_MODE)->IsVisible());
+                EXPECT_EQ(search.GetLBText(search.GetCurSel()).toStdString(), page == &e.pageA ? c.shownA : c.shownB);
+                EXPECT_EQ(page->Item(IDC_TP_SEARCH_MODE)->IsEnabled(), c.open);
+            }
+        });
+    }
+}
+
 TEST_F(TwinPagesTest, ChannelBFollowsChannelABySpacing) {
     for (int index : {0, 1, 2, 3}) {
         Install(0, 120);

@@ -311,10 +311,12 @@ TEST_F(SingleDvbReceiversTest, ReadFillsNameTextsNormAndOptions) {
 }
 
 TEST_F(SingleDvbReceiversTest, ProgrammingAsksForASearchOncePerRun) {
-    for (int type : {105, 104}) {
-        SCOPED_TRACE(type);
-        Prepare(0, type);
-        Card0().programmes = {Programme("Eins")};   // none selected: the card reports bit 2
+    // In the first slot and in another: each card's own status decides.
+    for (auto [type, slot] : {std::pair{105, 0}, std::pair{104, 0}, std::pair{105, 3}, std::pair{104, 3}}) {
+        SCOPED_TRACE(testing::Message() << "type " << type << " slot " << slot);
+        Prepare(slot, type);
+        Card0(slot).programmes = {Programme("Eins")};   // none selected: the card reports bit 2
+        const int writesBefore = CountCommand(CmdWriteCard);
         std::function<void(SingleDvbReceiver&)> run = [](SingleDvbReceiver& e) {
             e.Program();
             e.Program();   // asks no more
@@ -323,9 +325,9 @@ TEST_F(SingleDvbReceiversTest, ProgrammingAsksForASearchOncePerRun) {
         if (type == 105) NextRun<Karte_DVBT_PAL>([run](Karte_DVBT_PAL& e) { run(e); });
         else NextRun<Karte_QPSK_PAL>([run](Karte_QPSK_PAL& e) { run(e); });
         desktop.ExpectMessageBox(kPrompt, QStringLiteral("Information"), ui::MB_OK | ui::MB_ICONINFORMATION);
-        Details(0);
+        Details(slot);
         EXPECT_EQ(desktop.PendingExpectations(), 0u);
-        EXPECT_EQ(CountCommand(CmdWriteCard), 2);
+        EXPECT_EQ(CountCommand(CmdWriteCard) - writesBefore, 2);
     }
     // The options reach the card with the record: block 1 in 12 bytes, block 2, TV norm.
     EXPECT_EQ(CallsOf(Installed(0), 0x21).size(), 2u);

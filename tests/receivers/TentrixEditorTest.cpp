@@ -454,6 +454,25 @@ TEST_F(TentrixEditorTest, StoredServiceNotFoundIsMarkedAndNeverSent) {
     EXPECT_EQ(Fm().choices.size(), 1u);
 }
 
+// Once the programme holds a service the scan found, the marked entry of the
+// service it held before leaves its list when the page is shown again.
+TEST_F(TentrixEditorTest, TheMarkedEntryLeavesOnceAFoundServiceIsStored) {
+    CardRecord& r = Tuned(221, false, 0x29);
+    r.SetAnsi(CardRecord::kFmProgramNames.Entry(0), "Alter Sender");
+    r.SetU16(CardRecord::kFmServiceIds, 0x7777);
+    NextRun<Sheet>([&](Sheet& e) {
+        Scan(e);
+        EXPECT_EQ(Selected(Service(e, 1)), "! [A] Alter Sender");
+        Choose(e, 1, QStringLiteral("[A] Bayern 3"));
+        e.Program();   // shows the pages again from the stored record
+        EXPECT_EQ(r.Ansi(CardRecord::kFmProgramNames.Entry(0)), "Bayern 3");
+        EXPECT_EQ(Selected(Service(e, 1)), "[A] Bayern 3");
+        EXPECT_FALSE(Entries(Service(e, 1)).contains(QStringLiteral("! [A] Alter Sender")));
+    });
+    desktop.AllowMessageBox(kMissing, ui::IDOK);
+    Details(0);
+}
+
 TEST_F(TentrixEditorTest, ReplacementsFoundDuringTheDeviceCheckCloseTheEditor) {
     Prepare(0, 221);
     unit.onRequest = [](const sim::Request& rq) {

@@ -155,8 +155,9 @@ TEST_F(TerrTwinAndQuadFmcTest, AModeChosenOnPageAShowsChannelBsOutputAsStored) {
 
 TEST_F(TerrTwinAndQuadFmcTest, FmConverterFrequenciesDeviationAndChannelBits) {
     CardRecord& c = Prepare(0, 162);
-    c.SetU8(29, 0x10);
-    c.SetU8(835, 0x10);
+    // Each channel byte with other bits of its own beside the off bit.
+    c.SetU8(29, 0x10 | 0x21);
+    c.SetU8(835, 0x10 | 0x46);
     NextRun<Fmc>([](Fmc& e) {
         EXPECT_EQ(g_outputTab, 0);
         e.inputPage.SetItemText(kFmcInputs[0].frequency, QStringLiteral("87,50"));
@@ -180,8 +181,8 @@ TEST_F(TerrTwinAndQuadFmcTest, FmConverterFrequenciesDeviationAndChannelBits) {
     EXPECT_EQ(c.U8(841), 22);
     EXPECT_EQ(c.U8(290) & 0x80, 0x80);
     EXPECT_EQ(c.U8(840) & 0x80, 0x80);
-    EXPECT_EQ(c.U8(29) & 0x10, 0);
-    EXPECT_EQ(c.U8(835) & 0x10, 0);
+    EXPECT_EQ(c.U8(29), 0x21);    // the off bit cleared, each byte's other bits kept
+    EXPECT_EQ(c.U8(835), 0x46);
     NextRun<Fmc>([](Fmc& e) {
         EXPECT_EQ(e.inputPage.GetItemText(kFmcInputs[0].frequency), "87,50");
         EXPECT_EQ(e.inputPage.GetItemText(kFmcInputs[1].frequency), "100,50");
@@ -433,6 +434,26 @@ TEST_F(TerrTwinAndQuadFmcTest, ReadAndProgramReachTheCard) {
             EXPECT_EQ(CallsOf(Installed(0), 0x03).size(), 4u);   // the programme assignment of the four inputs
         }
     }
+}
+
+// Programming ends with the card's status read, which each input and output
+// shows at once: a status that changed since the opening is not left as it was.
+TEST_F(TerrTwinAndQuadFmcTest, FmConverterShowsTheStatusReadAfterProgramming) {
+    Prepare(0, 162);
+    Installed(0).status = {0x00, 0x00, 0x00, 0x00};
+    NextRun<Fmc>([this](Fmc& e) {
+        e.Read();
+        EXPECT_EQ(e.inputPage.GetItemText(kFmcInputs[0].status), "OK");
+        Installed(0).status = {0x02, 0x00, 0x02, 0x00};
+        e.Program();
+        for (int i = 0; i < 4; ++i) {
+            SCOPED_TRACE(i);
+            const char* shown = i % 2 == 0 ? "Kein Eingangssignal!" : "OK";
+            EXPECT_EQ(e.inputPage.GetItemText(kFmcInputs[i].status), shown);
+            EXPECT_EQ(e.outputPage.GetItemText(kFmcOutputs[i].status), shown);
+        }
+    });
+    Details(0);
 }
 
 TEST_F(TerrTwinAndQuadFmcTest, RdsButtonsOpenTheRdsDialogForTheirChannelOrProgramme) {

@@ -330,6 +330,35 @@ TEST_F(TwinPalEditorTest, ProgrammingFmAndSoundStandardTypes) {
     EXPECT_EQ(CountCommand(0x03), 2);
 }
 
+// A channel whose extension block holds data gets it written as the card is
+// programmed, and the programming goes on to the status read that follows;
+// a block whose first two bytes are empty is not written.
+TEST_F(TwinPalEditorTest, ProgrammingWritesTheExtensionBlockOfEachChannelThatHoldsOne) {
+    desktop.AllowMessageBox(QStringLiteral("Bitte starten Sie die Kanalsuche"), ui::IDOK);
+    const sim::Bytes blockA{1, 2, 3, 4, 5, 6, 7, 8}, blockB{9, 10, 11, 12, 13, 14, 15, 16};
+    for (const bool both : {true, false}) {
+        SCOPED_TRACE(both ? "both blocks" : "only channel B's");
+        CardRecord& c = PrepareTwin(0, 212);
+        for (size_t k = 0; k < 8; ++k) {
+            c.SetU8(CardRecord::kExt8 + k, both || k >= 2 ? blockA[k] : 0);
+            c.SetU8(CardRecord::kExt8B + k, blockB[k]);
+        }
+        Installed(0).functionCalls.clear();
+        NextRun<Sheet>([](Sheet& e) { e.Program(); });
+        Details(0);
+        const std::vector<sim::Bytes> a = Calls(0x11), b = Calls(0x91);
+        ASSERT_EQ(a.size(), both ? 1u : 0u);
+        if (both) {
+            EXPECT_EQ(sim::Bytes(a[0].begin(), a[0].begin() + 8), blockA);
+        }
+        ASSERT_EQ(b.size(), 1u);
+        EXPECT_EQ(sim::Bytes(b[0].begin(), b[0].begin() + 8), blockB);
+        // The status read after programming.
+        EXPECT_EQ(Calls(0x12).size(), 1u);
+        EXPECT_EQ(Calls(0x92).size(), 1u);
+    }
+}
+
 TEST_F(TwinPalEditorTest, SearchThatFindsNothingLeavesTheList) {
     CardRecord& c = PrepareTwin(0, 212);
     c.SetAnsi(CardRecord::kName, "Mux");

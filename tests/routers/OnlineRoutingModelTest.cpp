@@ -145,6 +145,26 @@ TEST_F(OnlineModelTest, ConfiguredTablesAndDuplicates) {
     EXPECT_EQ(OutputPidText(remapped, false), QStringLiteral("[B] PID (0x0200) - Original PID (0x0100)"));
 }
 
+// With NIT caching the NIT comes from the input its mode names (1-4 are
+// inputs A-D), or is the card's own (8, 16).
+TEST_F(OnlineModelTest, TheCachedNitComesFromTheInputItsModeNames) {
+    SetSi(0, SiConfigRecord::kFlags, SiConfigRecord::kNitCaching);
+    SetSi(0, SiConfigRecord::kNitPid, 0x0010);
+    const struct {
+        int mode, input;
+    } cases[] = {{1, 0}, {2, 1}, {3, 2}, {4, 3}, {8, kSelfProducedInput}, {16, kSelfProducedInput}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        SetSi(0, SiConfigRecord::kNitMode, c.mode);
+        ComputeOutputStream(0, g_inputServices[0], g_inputPids[0]);
+        const OutputPidEntry* nit = nullptr;
+        for (int k = 0; k < g_outputPids[0].count; ++k)
+            if (g_outputPids[0].entries[k].pid == 0x0010) nit = &g_outputPids[0].entries[k];
+        ASSERT_NE(nit, nullptr);
+        EXPECT_EQ(nit->input, c.input);
+    }
+}
+
 TEST_F(OnlineModelTest, PermittedRateAndReserve) {
     Card(0, 0).SetU8(CardRecord::kOutputModulation, 0x30);   // 64-QAM: 6 bits
     Card(0, 0).SetBcd(CardRecord::kOutputSymbolRate, BcdWord::FromPairs(0x69, 0x00));   // 6900, low pair first

@@ -269,6 +269,34 @@ TEST_F(RouterInputPagesTest, FourChannelPackagesComeFromTheWiredInputsAndAreTake
     EXPECT_EQ(s.U16(S::InputOptionWord(1)), 0x0100 | 0x0008 | kInputFrontendActive);
 }
 
+// A package is taken by its name: of two on the same wired input, the one
+// chosen gives its ids and frequency, whichever comes first in the list.
+TEST_F(RouterInputPagesTest, FourChannelPackageChosenByNameAmongSeveralOnOneInput) {
+    Prepare(0, 193, 193);
+    SetSatInput(5, "Hotbird", 'V');
+    const char* names[] = {"Erstes", "Zweites"};
+    const char* tsIds[] = {"1111", "2222"};
+    const char* frequencies[] = {"1100", "1300"};
+    for (int i = 0; i < 2; ++i) {
+        ProgramListEntry& p = AddProgram(5, kProgramDvbS, names[i]);
+        std::strcpy(p.tsId, tsIds[i]);
+        std::strcpy(p.onId, "1");
+        std::strcpy(p.ifFrequency, frequencies[i]);
+        std::strcpy(p.symbolRate, "27500");
+    }
+    CardStream(0, 0).SetU16(S::ChannelBlock(1) + S::kInputCode, 6);
+    CardStream(0, 0).SetU16(S::InputOptionWord(1), kInputFrontendActive);
+    for (int chosen : {1, 0}) {
+        SCOPED_TRACE(names[chosen]);
+        OnInputPage([&](RouterSheet&, ui::PropertyPage& p) {
+            ui::ComboBox& list = p.Combo(IDC_PACKAGE_LIST_A + 1);
+            list.SelectByUser(list.FindStringExact(QString::fromLatin1(names[chosen])));
+            EXPECT_EQ(p.GetItemText(1302).toStdString(), tsIds[chosen]);
+            EXPECT_EQ(p.GetItemText(1212).toStdString(), frequencies[chosen]);
+        });
+    }
+}
+
 // The database's symbol rate in kS/s is shown in MS/s as every other way of
 // taking it over takes it (rounded to the card's 10 kS/s, "22005" is 22,01);
 // a rate the card's table cannot keep, or a text that is no rate, leaves the

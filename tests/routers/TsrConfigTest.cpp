@@ -174,6 +174,16 @@ TEST_F(TsrRulesTest, GlobalProcessingAndProjectNit) {
     EXPECT_FALSE(v.eitPidEnabled);   // the EIT PIDs are output A's
     EXPECT_FALSE(v.fileButtons == false);
     EXPECT_FALSE(ShowTsrOutput(r, Ctx(2), marks).fileButtons);
+
+    // On output A, where the NIT list is open without the project's NIT, the
+    // project's NIT greys it too: the project decides static or dynamic.
+    TsrContext a = Ctx(0);
+    EXPECT_TRUE(ShowTsrOutput(r, a, marks).nit.enabled);
+    a.projectNit = true;
+    const TsrView va = ShowTsrOutput(r, a, marks);
+    EXPECT_FALSE(va.nit.enabled);
+    EXPECT_FALSE(va.nitPidEnabled);
+    EXPECT_EQ(va.nit.items.front().first, QStringLiteral("statisch"));
 }
 
 // Output A's NIT caching and processing, each on its own, both and neither,

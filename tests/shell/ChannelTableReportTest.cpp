@@ -74,6 +74,28 @@ TEST_F(ChannelTables, WhatEachCardContributes) {
         {"98 without program names", [] { SetCard(0, 0, 98, "Paket", "S30", 3780); }, {},
          {"S30   | 378,0 / Paket", "S30   | 378,0 / Keine Senderinfo!"}},
         {"146 without program names", [] { SetCard(0, 0, 146, "Paket", "S30", 3780); }, {}, {"S30   | 378,0 / Paket"}},
+        {"192 outputs 3 and 4: the program names of 3, output 4 by its name without them, output 3 of 195 off",
+         [] {
+             for (int type : {192, 195}) {
+                 const int slot = type == 192 ? 0 : 1;
+                 SetCard(0, slot, type, "", "", 0).SetU8(CardRecord::kFlags, 0x10);
+                 CardStreamRecord& st = CardStream(0, slot);
+                 const char* labels[] = {"S31", "S32"};
+                 for (int k : {2, 3}) {
+                     st.SetU16(CardStreamRecord::OutputFlags(k), type == 192 || k == 3 ? 1 : 0);
+                     st.SetAnsi(TextField{uint32_t(CardStreamRecord::OutputPrograms(k)), 5}, labels[k - 2]);
+                     st.SetBcd(CardStreamRecord::OutputTuning(k), IntToBcdWord(k == 2 ? 3860 : 3940));
+                 }
+                 // Names in the first, second and last of the nine places of output 3.
+                 for (int n : {0, 1, CardRecord::kProgramNameCount - 1})
+                     st.SetAnsi(TextField{uint32_t(CardStreamRecord::OutputPrograms(2) + 5), 21}.Entry(n),
+                                type == 192 ? std::string("Prog ") + char('1' + n) : "aus");
+                 st.SetAnsi(CardStreamRecord::OutputName(3), type == 192 ? "Vier" : "Vier 195");
+             }
+         },
+         {},
+         {"S31   | 386,0 / Prog 1", "S31   | 386,0 / Prog 2", "S31   | 386,0 / Prog 9", "S32   | 394,0 / Vier",
+          "S32   | 394,0 / Keine Senderinfo!", "S32   | 394,0 / Vier 195", "S32   | 394,0 / Keine Senderinfo!"}},
         {"frequency below 100 MHz keeps its leading zero",
          [] { SetCard(0, 0, 2, "Lokal", "K2", 482); },
          {"K2   | 048,2 / Lokal"},

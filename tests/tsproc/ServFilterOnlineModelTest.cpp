@@ -302,7 +302,7 @@ TEST_F(SfModelTest, ClickRulesOfBothFamilies) {
     EXPECT_FALSE(ServiceFilterOf(R(), 0, 0).DropFilter());
 }
 
-TEST_F(SfModelTest, ClearingARemappedServiceAsksToDeleteTheRemaps) {
+TEST_F(SfModelTest, ClearingARemappedServiceAsksToDeleteTheRemapsAndAnotherNothing) {
     InputServiceEntry& e = Tv(0, 0x0101, "Das Erste", 0x100);
     InputServiceTable& t = g_inputServices[0][0];
     InputPidTable& pids = g_inputPids[0][0];
@@ -325,6 +325,21 @@ TEST_F(SfModelTest, ClearingARemappedServiceAsksToDeleteTheRemaps) {
         EXPECT_EQ(pids.entries[0].remapped, answer == ui::IDYES ? 0 : 1);
         EXPECT_EQ(e.streams[3].remapped, 0);   // a component that does not pass loses its mark
     }
+    // A service none of whose components is remapped is cleared without a question.
+    e.passed = 1;
+    for (int j = 0; j < e.streamCount; ++j) {
+        e.streams[j].passed = 1;
+        e.streams[j].remapped = 0;
+    }
+    pids.entries[0].remapped = 1;
+    FakeBoxes boxes;
+    boxes.Show(t);
+    Boxes prompts;
+    boxes.on[e.treeItem] = false;
+    ApplyServiceSelection(Family::ServiceFilter, 0, t, pids, boxes, prompts.prompt());
+    EXPECT_TRUE(prompts.texts.empty());
+    EXPECT_EQ(e.passed, 0);
+    EXPECT_EQ(pids.entries[0].remapped, 1);
 }
 
 TEST_F(SfModelTest, EcmOutsideTheCaIdBlockIsBlocked) {

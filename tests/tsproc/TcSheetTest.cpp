@@ -542,7 +542,7 @@ TEST_F(TcSheetTest, FourOutputsAreStoredAsTypedOutsideTheBand) {
 TEST_F(TcSheetTest, OutputPageKeepsLevelPairsWithin2dB) {
     Prepare(0, 198, 198);
     Card(0, 0).SetU8(CardRecord::kPictureLevels + 1, 4);
-    g_tcLevelPairNotice = true;
+    // As the program starts (each test begins so): the notice is not yet silenced.
     NextRun([&](Sheet& e) {
         Karte_Quad_TC_Output& p = e.output;
         ui::ComboBox& a1 = p.Combo(IDC_TCO_LEVEL[0]);
@@ -565,7 +565,6 @@ TEST_F(TcSheetTest, OutputPageKeepsLevelPairsWithin2dB) {
     EXPECT_FALSE(g_tcLevelPairNotice);
     EXPECT_EQ(Card(0, 0).U8(CardRecord::kPictureLevels), 27);
     EXPECT_EQ(Card(0, 0).U8(CardRecord::kPictureLevels + 1), 29);
-    g_tcLevelPairNotice = true;
 }
 
 TEST_F(TcSheetTest, OutputPageShowsAndStoresTheBlocks) {
