@@ -240,6 +240,22 @@ TEST_F(W_SystemChannelsTest, OutputChannelTexts) {
 namespace {
 
 // Cards near the end of a short raster mark no rows behind it.
+// A user raster may label a row with five characters; the record keeps four.
+// Channel B takes the frequency of the row its stored label names, so that
+// the label and the frequency kept name one row ("K 210" is kept as "K 21").
+TEST_F(W_SystemChannelsTest, AFiveCharacterLabelGivesChannelBTheRowItsKeptLabelNames) {
+    for (TvChannelRow& row : g_tvChannelTable)
+        if (std::strcmp(row.label, "K 40") == 0) {
+            std::strcpy(row.label, "K 210");
+            std::strcpy(row.label2, "K 210");
+        }
+    CardRecord& card = OnChannel(0, 0, 112, "K 30");
+    Open();
+    Choose(dlg.OutputCombo(0, 1), QStringLiteral("K 210 /"));
+    EXPECT_EQ(card.Ansi(CardRecord::kOutputChannelB), "K 21");
+    EXPECT_EQ(card.Bcd(CardRecord::kOutputFrequencyB), IntToBcdWord(4740));
+}
+
 TEST_F(W_SystemChannelsTest, AShortRasterBoundsEveryNeighbour) {
     g_tvChannelCount = 6;
     std::strcpy(g_tvChannelTable[6].label, "frei");
