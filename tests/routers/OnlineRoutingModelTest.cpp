@@ -258,6 +258,20 @@ TEST_F(OnlineModelTest, APartlyPassedServiceIsStoredByComponentsAndLoadsBack) {
     EXPECT_EQ(marks, (std::vector<int>{1, 1, 1, 1, 0}));
 }
 
+// An output's selection is loaded into its own four input tables: the next
+// output's tables, which follow them in memory, keep what they show.
+TEST_F(OnlineModelTest, LoadingAnOutputLeavesTheNextOutputsTables) {
+    AddService(0, 0x0222, "nebenan", {{256, 0x100}, {2, 0x101}}, true);
+    AddPid(0, 0x0101, true);
+    g_inputServices[1][0] = T(0);
+    g_inputPids[1][0] = P(0);
+    const InputServiceTable services = g_inputServices[1][0];
+    const InputPidTable pids = g_inputPids[1][0];
+    LoadOutputSelection(0, g_inputServices[0], g_inputPids[0]);
+    EXPECT_EQ(std::memcmp(&g_inputServices[1][0], &services, sizeof services), 0);
+    EXPECT_EQ(std::memcmp(&g_inputPids[1][0], &pids, sizeof pids), 0);
+}
+
 TEST_F(OnlineModelTest, DropFilterCasesAndPidsTheServiceCovers) {
     T(0).rootPassed = 1;   // drop filter
     AddService(0, 0x0101, "weg", {{256, 0x100}, {2, 0x101}}, false);
