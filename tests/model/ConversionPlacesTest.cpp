@@ -61,6 +61,9 @@ const Place kPlaces[] = {
      "own: picks the spacing of a derived partner output; the partner is stored through its reader"},
     {"cards/receivers/Karte_A_Twin_Page.cpp", "Karte_A_Twin_Page::LayBesideFree", "DecimalValue DecimalValue",
      "own: whether a follower still lies beside a free leader, so the tick may move it; nothing is stored from it"},
+    {"cards/receivers/Karte_A_Twin_Page.cpp", "Karte_A_Twin_Page::RefreshOutput", "DecimalValue DecimalValue",
+     "own: whether the stored frequency beside a channel chosen by name is that channel's vision carrier; both texts "
+     "are the program's (the raster's and the record's), the field is greyed, and the channel's text is shown instead"},
     {"cards/receivers/Karte_DVB_PAL_Twin_Sheet.cpp", "TenthsOf", "ParseTypedDecimal",
      "own: a shown output frequency to derive the partner output"},
     {"cards/routers/CatDialog.cpp", "Karte_Router_Offline_CAT::Store", "ReadHexId ReadHexId ReadHexId",
