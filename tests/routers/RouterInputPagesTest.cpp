@@ -223,6 +223,18 @@ TEST_F(RouterInputPagesTest, FourChannelCardInputsListEachSatelliteOnceAndHighIn
     }
 }
 
+// "auto" is the only code rate of the four inputs: channel A's goes into its
+// field, the others' into channel B's, so a rate kept from elsewhere is gone
+// from both after OK.
+TEST_F(RouterInputPagesTest, FourChannelCardStoresTheOnlyCodeRateIntoBothChannelsFields) {
+    CardRecord& c = Prepare(0, 193, 193);
+    c.SetU8(CardRecord::kInputMode, 0x34);
+    c.SetU8(CardRecord::kInputModeB, 0x56);
+    OnInputPage([](RouterSheet& e, ui::PropertyPage&) { e.OnOK(); });
+    EXPECT_EQ(c.U8(CardRecord::kInputMode), 0x00);
+    EXPECT_EQ(c.U8(CardRecord::kInputModeB), 0x00);
+}
+
 TEST_F(RouterInputPagesTest, FourChannelPackagesComeFromTheWiredInputsAndAreTakenOver) {
     Prepare(0, 193, 193);
     SetSatInput(0, "Astra", 'h');

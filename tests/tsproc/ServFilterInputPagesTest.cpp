@@ -239,6 +239,21 @@ TEST_F(ServFilterInputPagesTest, TwoChannelCardsShowTheirSatInputsInListsAAndB) 
     EXPECT_EQ(CardStream(0, 0).U16(S::ChannelBlock(0) + S::kInputCode), 0);
 }
 
+// "auto" is the only code rate the inputs offer: channel A's goes into its
+// field, every other input's into channel B's, so a rate kept from elsewhere
+// is gone from both after OK, on the two-channel and the four-channel card.
+TEST_F(ServFilterInputPagesTest, TheOnlyCodeRateGoesIntoTheFieldsOfBothChannels) {
+    for (int type : {152, 149}) {
+        SCOPED_TRACE(type);
+        CardRecord& c = Prepare(type);
+        c.SetU8(CardRecord::kInputMode, 0x34);
+        c.SetU8(CardRecord::kInputModeB, 0x56);
+        OnInputPage([](ServFilterSheet& e, TsInputPage&) { e.OnOK(); });
+        EXPECT_EQ(c.U8(CardRecord::kInputMode), 0x00);
+        EXPECT_EQ(c.U8(CardRecord::kInputModeB), 0x00);
+    }
+}
+
 TEST_F(ServFilterInputPagesTest, TwoChannelCardInAFiveSlotUnitGoesBackFromYToX) {
     g_units[0].header.SetU8(UnitHeader::kDeviceType, 0);
     for (int i = 0; i < 4; ++i) SetSatInput(i, "Astra", 'h');
