@@ -140,6 +140,24 @@ TEST_F(W_SystemChannelsTest, CardsOfAnotherNetworkSegmentShareNoChannels) {
     PickChannel(2, "K 21");
 }
 
+// A card's record has forty places for its segments: one it shares at the
+// last of them still shares the channels, whichever card has the long list.
+TEST_F(W_SystemChannelsTest, ASegmentSharedAtTheLastOfFortyPlacesSharesTheChannels) {
+    g_extendedFunctions = kExtNetworkSegments;
+    g_segmentNames.SetAnsi(SegmentNames::kNames.Entry(0), "Nord");
+    g_segmentAssignment[0].SetU8(0, 40);
+    for (int i = 1; i <= 40; ++i) g_segmentAssignment[0].SetU8(size_t(i), uint8_t(i));
+    g_segmentAssignment[1].SetU8(0, 1);
+    g_segmentAssignment[1].SetU8(1, 40);
+    OnChannel(0, 0, 98, "K 30");
+    OnChannel(0, 1, 98, "K 40");
+    Open();
+    desktop.ExpectMessageBox(ChannelQuestion("K 30"), kConflictCaption, ui::MB_YESNO, ui::IDNO);
+    PickChannel(1, "K 30");
+    desktop.ExpectMessageBox(ChannelQuestion("K 40"), kConflictCaption, ui::MB_YESNO, ui::IDNO);
+    PickChannel(0, "K 40");
+}
+
 // Channel B without an input also gets its QAM defaults from the choice.
 TEST_F(W_SystemChannelsTest, ATwinFillsAnEmptyChannelBWithTheNextChannel) {
     CardRecord& card = Plan(0, 0, 112);
