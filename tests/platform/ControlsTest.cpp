@@ -222,7 +222,8 @@ TEST_F(ControlsFixture, ListBoxSortsAndNotifiesOnlyForTheUser) {
 
 // A list's entry data read at a position it has not (nothing selected, one
 // past the end) is the error value, never a code an entry could carry (0);
-// data set there changes no entry. Combo and list box alike.
+// data set there changes no entry, and choosing there chooses none. Combo
+// and list box alike.
 TEST_F(ControlsFixture, ItemDataOutsideTheEntriesIsTheErrorAndSetsNothing) {
     ui::ComboBox& c = dlg.Combo(IDC_COMBO);
     ui::ListBox& l = dlg.List(IDC_LIST);
@@ -240,6 +241,13 @@ TEST_F(ControlsFixture, ItemDataOutsideTheEntriesIsTheErrorAndSetsNothing) {
         SCOPED_TRACE(outside);
         EXPECT_EQ(c.GetItemData(outside), ui::CB_ERR);
         EXPECT_EQ(l.GetItemData(outside), ui::CB_ERR);
+        // Choosing a position outside the entries chooses none and says so.
+        c.SetCurSel(1);
+        l.SetCurSel(1);
+        EXPECT_EQ(c.SetCurSel(outside), ui::CB_ERR);
+        EXPECT_EQ(l.SetCurSel(outside), ui::CB_ERR);
+        EXPECT_EQ(c.GetCurSel(), ui::CB_ERR);
+        EXPECT_EQ(l.GetCurSel(), ui::CB_ERR);
         c.SetItemData(outside, 77);
         l.SetItemData(outside, 77);
         EXPECT_EQ(c.GetCount(), 2);
