@@ -8,7 +8,8 @@
 // stays true. It is a guide that reads how the code is spelt: that every
 // number typed is read as its reader reads it (shown back as typed, or
 // refused with its range) is proven by the walks, which type every kind of
-// text into every number field they reach (tests/shell/README.md).
+// text into every number field they reach (tests/shell/README.md);
+// scripts/conversion-reach.py shows which of the places below they run.
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
