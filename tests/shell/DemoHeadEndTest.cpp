@@ -214,8 +214,8 @@ TEST_F(DemoHeadEndTest, OnlinePagesListTheServicesOfTheirInputs) {
         SCOPED_TRACE(slot);
         const int unit = slot == 4 ? 0 : 1;
         // A service of the transponder each input receives.
-        const QStringList services = slot == 4 ? QStringList{"Seeblick HD", "Kino Plus"}
-                                               : QStringList{"Nordlicht HD", "Kino Plus", "Seeblick HD", "Bergblick HD"};
+        QStringList services{"Nordlicht HD", "Kino Plus", "Seeblick HD", "Bergblick HD"};
+        if (slot == 4) services = {"Seeblick HD", "Kino Plus"};
         auto run = [&](ServFilterSheet& e) {
             e.Sheet().SetActivePage(e.OnlineIndex());
             auto* page = dynamic_cast<ServFilterOnline*>(e.Online());
