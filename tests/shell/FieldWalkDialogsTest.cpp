@@ -251,18 +251,25 @@ TEST_F(DialogFieldWalk, TheLcnEditorsEntriesShowBackInTheBaseSwitchedTo) {
                 // The first service taken over into the empty row below the
                 // table's gets the number after the last; the second, taken over
                 // at the table's first row, gets that row's number, and the run
-                // below it moves on by one.
-                LcnRowRead below = pool[0], above = pool[1];
-                below.lcn = QString::number(table.back().lcn.toInt() + 1);
-                table.push_back(below);
-                above.lcn = table[0].lcn;
-                for (LcnRowRead& r : table) r.lcn = QString::number(r.lcn.toInt() + 1);
-                table.insert(table.begin(), above);
-                for (const auto& [poolRow, tableRow] : {std::pair{0, 1}, std::pair{1, 0}}) {
-                    lcn.PoolGrid().SetRow(kGridHeaderRows + poolRow);
-                    lcn.TableGrid().SetRow(kGridHeaderRows + tableRow);
+                // below it (the whole table) moves on by one. The table is
+                // judged after each: the second would fill a gap the first left.
+                for (const bool below : {true, false}) {
+                    LcnRowRead taken = pool[below ? 0 : 1];
+                    if (below) {
+                        taken.lcn = QString::number(table.back().lcn.toInt() + 1);
+                        table.push_back(taken);
+                    } else {
+                        taken.lcn = table[0].lcn;
+                        for (LcnRowRead& r : table) r.lcn = QString::number(r.lcn.toInt() + 1);
+                        table.insert(table.begin(), taken);
+                    }
+                    lcn.PoolGrid().SetRow(kGridHeaderRows + (below ? 0 : 1));
+                    lcn.TableGrid().SetRow(kGridHeaderRows + (below ? 1 : 0));
                     lcn.ButtonItem(IDC_LCN_TAKE_OVER).Click();
                     QCoreApplication::sendPostedEvents();
+                    JudgeLcnGrid(lcn.TableGrid(), true, table, fromHex,
+                                 walk.subject + ", the table once \"" + taken.name.toStdString() + "\" was taken over",
+                                 walk.problems);
                 }
                 const std::vector<Choice> choices = ChoicesOf(lcn);
                 const auto base = std::find_if(choices.begin(), choices.end(), [](const Choice& c) { return c.id == IDC_LCN_HEX; });
