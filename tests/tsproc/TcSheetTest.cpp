@@ -937,6 +937,22 @@ TEST_F(TcProgSelectTest, WithoutAReadingLeavingStoresNothing) {
     EXPECT_EQ(choices(), before);
 }
 
+// An output whose programme is chosen by hand in its options shows the
+// notice, bold; the other output none.
+TEST_F(TcProgSelectTest, AManualSelectionShowsItsNoticeBold) {
+    Card203(0);
+    S& s = CardStream(0, 0);
+    s.SetU32(TcSettings(1) + T::kDecoderFlags, s.U32(TcSettings(1) + T::kDecoderFlags) | kDecPidMode);
+    NextRun([&](Sheet& e) {
+        Karte_Quad_TC_ProgSelect& p = e.programs;
+        EXPECT_FALSE(p.Item(IDC_TCP_MANUAL[0])->IsVisible());
+        EXPECT_TRUE(p.Item(IDC_TCP_MANUAL[1])->IsVisible());
+        EXPECT_TRUE(p.Item(IDC_TCP_MANUAL[1])->Widget()->font().bold());
+        e.OnCancel();
+    });
+    Details(0);
+}
+
 TEST_F(TcProgSelectTest, CamSlotsAndAudioChecks) {
     Card203(0);
     family->ScriptStreamInfo(1, 0, 0, 1019, 1,
