@@ -438,6 +438,28 @@ TEST_F(RouterInputPagesTest, FourChannelPickedProgramNamesAreStoredWithThePackag
     }
 }
 
+// A read shows the card's packages again: a pick made before it is gone,
+// and OK keeps the programme names the card gave.
+TEST_F(RouterInputPagesTest, FourChannelPickBeforeAReadIsGoneWithIt) {
+    Prepare(0, 193, 193);
+    SetSatInput(5, "Hotbird", 'V');
+    ProgramListEntry& p1 = AddProgram(5, kProgramDvbS, "Paket");
+    std::strcpy(p1.ifFrequency, "1204");
+    std::strcpy(p1.symbolRate, "27500");
+    std::strcpy(p1.programs[0], "Eins");
+    CardStream(0, 0).SetU16(S::ChannelBlock(1) + S::kInputCode, 6);
+    CardStream(0, 0).SetU16(S::InputOptionWord(1), kInputFrontendActive);
+    std::string read;
+    OnInputPage([&](RouterSheet& e, ui::PropertyPage& p) {
+        p.Combo(IDC_PACKAGE_LIST_A + 1).SelectByUser(0);
+        e.Read();
+        read = Card(0, 0).Ansi(CardRecord::kProgramNamesB.Entry(0));
+        e.OnOK();
+    });
+    EXPECT_NE(read, "Eins");
+    EXPECT_EQ(Card(0, 0).Ansi(CardRecord::kProgramNamesB.Entry(0)), read);
+}
+
 TEST_F(RouterInputPagesTest, FourChannelStoreCopiesChannelCAndDIdentifiersToOutputsCAndD) {
     Prepare(0, 194, 194);
     S& s = CardStream(0, 0);
