@@ -387,6 +387,7 @@ TEST_F(RouterInputPagesTest, FourChannelPickedProgramNamesAreStoredWithThePackag
     std::strcpy(p1.ifFrequency, "1204");
     std::strcpy(p1.symbolRate, "27500");
     std::strcpy(p1.programs[0], "Eins");
+    std::strcpy(p1.programs[8], "Neun");   // the last of the nine
     const struct {
         const char* how;
         bool ok, takenBack;
@@ -409,9 +410,11 @@ TEST_F(RouterInputPagesTest, FourChannelPickedProgramNamesAreStoredWithThePackag
         r.SetAnsi(CardRecord::kNameB, "Alt");
         r.SetAnsi(CardRecord::kProgramNamesB.Entry(0), "Altes");
         r.SetAnsi(CardRecord::kProgramNamesB.Entry(1), "Zweites alt");
+        r.SetAnsi(CardRecord::kProgramNamesB.Entry(8), "");
         s.SetAnsi(TextField{static_cast<uint32_t>(S::ChannelBlock(2)), 21}, "Alt");
         s.SetAnsi(namesC.Entry(0), "Altes");
         s.SetAnsi(namesC.Entry(1), "Zweites alt");
+        s.SetAnsi(namesC.Entry(8), "");
         // As the editor's opening left them (it stores every page it builds).
         std::vector<uint8_t> card, stream;
         OnInputPage([&](RouterSheet& e, ui::PropertyPage& p) {
@@ -435,6 +438,9 @@ TEST_F(RouterInputPagesTest, FourChannelPickedProgramNamesAreStoredWithThePackag
         EXPECT_EQ(r.Text(CardRecord::kProgramNamesB.Entry(1)), c.second);
         EXPECT_EQ(s.Text(namesC.Entry(0)), c.first);
         EXPECT_EQ(s.Text(namesC.Entry(1)), c.second);
+        const char* last = c.ok && !c.takenBack ? "Neun" : "";
+        EXPECT_EQ(r.Text(CardRecord::kProgramNamesB.Entry(8)), last);
+        EXPECT_EQ(s.Text(namesC.Entry(8)), last);
     }
 }
 
