@@ -1,8 +1,10 @@
 // The input pages of both router families: tuner forms, input D, the
 // frontend switch with its filter question, identifier formats, the card
 // inputs of the four-channel card and its package take-over.
+#include <algorithm>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include "RouterTestSupport.h"
 #include "cards/routers/RouterInputPages.h"
@@ -383,6 +385,97 @@ TEST_F(RouterInputPagesTest, FourChannelPackageRateRefusedStoresNothingOfThePick
         EXPECT_EQ(Card(0, 0).U16(CardRecord::kTsIdB), 1079);
         EXPECT_EQ(Card(0, 0).Bcd(CardRecord::kInputFrequencyB), BcdWord::FromPairs(0x12, 0x04));
     }
+}
+
+// A pick's program names, which no field shows, are stored with its package
+// name: Escape after picks on channels B (card record) and C (stream record)
+// leaves both records as they were, OK stores the picked names, and a pick
+// taken back by choosing the stored "?name?" again keeps the stored names.
+TEST_F(RouterInputPagesTest, FourChannelPickedProgramNamesAreStoredWithThePackageOnly) {
+    const TextField namesC{static_cast<uint32_t>(S::OutputPrograms(2) + 5), 21};
+    SetSatInput(5, "Hotbird", 'V');
+    ProgramListEntry& p1 = AddProgram(5, kProgramDvbS, "Paket");
+    std::strcpy(p1.tsId, "1079");
+    std::strcpy(p1.ifFrequency, "1204");
+    std::strcpy(p1.symbolRate, "27500");
+    std::strcpy(p1.programs[0], "Eins");
+    std::strcpy(p1.programs[8], "Neun");   // the last of the nine
+    const struct {
+        const char* how;
+        bool ok, takenBack;
+        const char *first, *second, *package;   // what channels B and C then keep
+    } cases[] = {
+        {"Escape", false, false, "Altes", "Zweites alt", "Alt"},
+        {"OK", true, false, "Eins", "", "Paket"},
+        {"taken back, OK", true, true, "Altes", "Zweites alt", "Alt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        Prepare(0, 193, 193);
+        CardRecord& r = Card(0, 0);
+        S& s = CardStream(0, 0);
+        for (int ch : {1, 2}) {
+            s.SetU16(S::ChannelBlock(ch) + S::kInputCode, 6);
+            s.SetU16(S::InputOptionWord(ch), kInputFrontendActive);
+        }
+        // Both channels keep a package the list no longer offers, with its names.
+        r.SetAnsi(CardRecord::kNameB, "Alt");
+        r.SetAnsi(CardRecord::kProgramNamesB.Entry(0), "Altes");
+        r.SetAnsi(CardRecord::kProgramNamesB.Entry(1), "Zweites alt");
+        r.SetAnsi(CardRecord::kProgramNamesB.Entry(8), "");
+        s.SetAnsi(TextField{static_cast<uint32_t>(S::ChannelBlock(2)), 21}, "Alt");
+        s.SetAnsi(namesC.Entry(0), "Altes");
+        s.SetAnsi(namesC.Entry(1), "Zweites alt");
+        s.SetAnsi(namesC.Entry(8), "");
+        // As the editor's opening left them (it stores every page it builds).
+        std::vector<uint8_t> card, stream;
+        OnInputPage([&](RouterSheet& e, ui::PropertyPage& p) {
+            card.assign(r.Bytes(), r.Bytes() + sizeof(CardRecord));
+            stream.assign(s.Bytes(), s.Bytes() + sizeof(S));
+            for (int ch : {1, 2}) {
+                ui::ComboBox& list = p.Combo(IDC_PACKAGE_LIST_A + ch);
+                list.SelectByUser(list.FindStringExact(QStringLiteral("Paket")));
+                if (c.takenBack) list.SelectByUser(list.FindStringExact(QStringLiteral("?Alt?")));
+            }
+            if (c.ok) e.OnOK();
+        });
+        ASSERT_EQ(card.size(), sizeof(CardRecord));
+        if (!c.ok) {
+            EXPECT_TRUE(std::equal(card.begin(), card.end(), r.Bytes()));
+            EXPECT_TRUE(std::equal(stream.begin(), stream.end(), s.Bytes()));
+        }
+        EXPECT_EQ(r.Text(CardRecord::kNameB), c.package);
+        EXPECT_EQ(s.Text(TextField{static_cast<uint32_t>(S::ChannelBlock(2)), 21}), c.package);
+        EXPECT_EQ(r.Text(CardRecord::kProgramNamesB.Entry(0)), c.first);
+        EXPECT_EQ(r.Text(CardRecord::kProgramNamesB.Entry(1)), c.second);
+        EXPECT_EQ(s.Text(namesC.Entry(0)), c.first);
+        EXPECT_EQ(s.Text(namesC.Entry(1)), c.second);
+        const char* last = c.ok && !c.takenBack ? "Neun" : "";
+        EXPECT_EQ(r.Text(CardRecord::kProgramNamesB.Entry(8)), last);
+        EXPECT_EQ(s.Text(namesC.Entry(8)), last);
+    }
+}
+
+// A read shows the card's packages again: a pick made before it is gone,
+// and OK keeps the programme names the card gave.
+TEST_F(RouterInputPagesTest, FourChannelPickBeforeAReadIsGoneWithIt) {
+    Prepare(0, 193, 193);
+    SetSatInput(5, "Hotbird", 'V');
+    ProgramListEntry& p1 = AddProgram(5, kProgramDvbS, "Paket");
+    std::strcpy(p1.ifFrequency, "1204");
+    std::strcpy(p1.symbolRate, "27500");
+    std::strcpy(p1.programs[0], "Eins");
+    CardStream(0, 0).SetU16(S::ChannelBlock(1) + S::kInputCode, 6);
+    CardStream(0, 0).SetU16(S::InputOptionWord(1), kInputFrontendActive);
+    std::string read;
+    OnInputPage([&](RouterSheet& e, ui::PropertyPage& p) {
+        p.Combo(IDC_PACKAGE_LIST_A + 1).SelectByUser(0);
+        e.Read();
+        read = Card(0, 0).Ansi(CardRecord::kProgramNamesB.Entry(0));
+        e.OnOK();
+    });
+    EXPECT_NE(read, "Eins");
+    EXPECT_EQ(Card(0, 0).Ansi(CardRecord::kProgramNamesB.Entry(0)), read);
 }
 
 TEST_F(RouterInputPagesTest, FourChannelStoreCopiesChannelCAndDIdentifiersToOutputsCAndD) {

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -516,7 +517,10 @@ inline void JudgeShownAgain(ui::Dialog& dlg, const Choice& c, const QString& ent
 // Makes the choice in the open dialog as the user does; with `lookThrough`,
 // every tab is shown after a choice that changed the control, as the user
 // looks at what it did; without, the choice's page stays the one shown.
-inline Made MakeChoice(ui::Dialog& dlg, const Choice& c, bool lookThrough = true) {
+// `made`, when given, runs once the choice and the pages' ticks are made,
+// before any page is left (leaving a page stores it).
+inline Made MakeChoice(ui::Dialog& dlg, const Choice& c, bool lookThrough = true,
+                       const std::function<void()>& made = nullptr) {
     QWidget* root = dlg.Widget();
     QWidget* w = ControlOf(root, c);
     if (!qobject_cast<QComboBox*>(w) && !qobject_cast<QAbstractButton*>(w)) return Made::Gone;
@@ -545,6 +549,7 @@ inline Made MakeChoice(ui::Dialog& dlg, const Choice& c, bool lookThrough = true
     }
     QCoreApplication::sendPostedEvents();
     TickPages(dlg);
+    if (made) made();
     if (changed && lookThrough) {
         const std::map<std::string, ControlSeen> shown = ControlsInView(dlg);
         LookThroughTabs(dlg);

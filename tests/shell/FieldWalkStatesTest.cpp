@@ -396,7 +396,11 @@ protected:
                         }
                     }
                 const std::map<Key, Shown> was = ShownFields(d);
-                if (const Made m = MakeChoice(d, c); m != Made::Yes) {
+                // The records as the choice leaves them, before leaving a page stores it.
+                const KeptRecords recordsWere = RecordsOfTheWalkedCard();
+                KeptRecords recordsMade;
+                if (const Made m = MakeChoice(d, c, true, [&recordsMade] { recordsMade = RecordsOfTheWalkedCard(); });
+                    m != Made::Yes) {
                     // Not offered once the round's other choices are made: lost to them.
                     if (c.ifOffered && lost) lost->push_back({c, false, {}, ListPlaceIn(d, c)});
                     if (c.ifOffered) continue;
@@ -405,7 +409,7 @@ protected:
                 }
                 made.push_back(c);
                 walk.choicesMade.insert(ChoicePlaceIn(d, c));
-                if (walk.FindsFields()) JudgePick(d, c, was, walk);
+                if (walk.FindsFields()) JudgePick(d, c, was, recordsWere, recordsMade, walk);
                 // The fields a channel list's "frei" opens: its frequency, which the list names back.
                 if (c.entry >= 0 && IsFree(c.entryText)) {
                     std::vector<Key>& keys = opened[c.path];
@@ -1361,7 +1365,8 @@ protected:
     // Four of the unit's SAT inputs receive one satellite in its four bands,
     // and its program list holds two transponders of the first (one
     // of each kind): the package lists offer them, and each pick derives
-    // ids, a frequency and a rate. A stream card's channels are fed from
+    // ids, a frequency and a rate, and names programmes the card's programme
+    // names do not hold yet. A stream card's channels are fed from
     // those inputs. Every entry of a package list is chosen, in each list:
     // the list is kept short. No number of an entry is zero, equal to
     // another of its numbers or of the other entry's, or reads alike in
@@ -1401,6 +1406,10 @@ protected:
                 std::strncpy(e->fec, "3/4", sizeof e->fec);
                 std::strncpy(e->tsId, p.tsId, sizeof e->tsId);
                 std::strncpy(e->onId, p.onId, sizeof e->onId);
+                for (int k = 0; k < 2; ++k) {
+                    const std::string programme = name + " " + std::to_string(k + 1);
+                    std::strncpy(e->programs[k], programme.c_str(), sizeof e->programs[k] - 1);
+                }
                 g_programLists[0][n++] = e;
             }
         g_programListCounts[0] = n;
@@ -1409,8 +1418,11 @@ protected:
     // each number field it changes shows, in its own form (the decimals it
     // showed before, its base), the entry's IF in MHz, its symbol rate in
     // MS/s, its TS-ID or its ON-ID, and no two fields the same one. What the
-    // card keeps of them the rounds judge.
-    static void JudgePick(ui::Dialog& d, const Choice& c, const std::map<Key, Shown>& was, WalkDesktop& walk) {
+    // card keeps of them the rounds judge. The pick itself stores nothing:
+    // what it derives, its programme names too, waits for the page's store,
+    // so that Escape leaves the card as it was.
+    static void JudgePick(ui::Dialog& d, const Choice& c, const std::map<Key, Shown>& was, const KeptRecords& recordsWere,
+                          const KeptRecords& recordsMade, WalkDesktop& walk) {
         auto* list = qobject_cast<QComboBox*>(ControlOf(d.Widget(), c));
         if (!list || c.entry < 0 || c.entry >= list->count()) return;
         const ProgramListEntry* picked = nullptr;
@@ -1418,6 +1430,12 @@ protected:
             if (const ProgramListEntry* p = g_programLists[0][e]; p && QString::fromLatin1(p->name) == list->itemText(c.entry))
                 picked = p;
         if (!picked) return;
+        for (const auto& [name, before, after] : {std::tuple{"record", &recordsWere.card, &recordsMade.card},
+                                                  std::tuple{"stream record", &recordsWere.stream, &recordsMade.stream}})
+            if (const auto at = std::mismatch(before->begin(), before->end(), after->begin()).first; at != before->end())
+                walk.problems.push_back(walk.subject + ": the pick of \"" + list->itemText(c.entry).toStdString() +
+                                        "\" writes the card's " + name + " at byte " +
+                                        std::to_string(at - before->begin()) + " before it is stored");
         const auto text = [](const char* f, size_t n) { return QString::fromLatin1(f, int(strnlen(f, n))); };
         const QString rate = text(picked->symbolRate, sizeof picked->symbolRate);
         const auto id = [&](const char* f, size_t n) { return QString::number(text(f, n).toUInt(), 16); };

@@ -210,6 +210,7 @@ TEST_F(ServFilterInputPagesTest, TwoChannelCardsShowTheirSatInputsInListsAAndB) 
     c.SetU8(CardRecord::kInputIndexB, 0);
     c.SetAnsi(CardRecord::kNameB, "Paket B");
     SetWord(0, 0x0308 | kInputFrontendActive);   // stray card-input bits
+    SetWord(1, kInputFrontendActive);
     OnInputPage([&](ServFilterSheet& e, TsInputPage& p) {
         EXPECT_EQ(SelectedCode(p.Combo(kIn[0])), 3);
         EXPECT_EQ(SelectedCode(p.Combo(kIn[1])), 1);
@@ -221,7 +222,8 @@ TEST_F(ServFilterInputPagesTest, TwoChannelCardsShowTheirSatInputsInListsAAndB) 
         for (int id : {kIn[2], kIn[3], 2099, 2098, kPackage[2], 1222, kTsIdEdits[3], kFrontendBoxes[2], 1715})
             EXPECT_FALSE(p.Item(id)->IsVisible()) << id;
         EXPECT_EQ(Entries(p.Combo(kPackage[1])), QStringList{"Paket B"});
-        EXPECT_FALSE(p.Item(kPackage[0])->IsEnabled());
+        // Both channels' packages are the planning window's: no pick here.
+        for (int id : {kPackage[0], kPackage[1]}) EXPECT_FALSE(p.Item(id)->IsEnabled()) << id;
         EXPECT_EQ(p.Combo(1226).GetCurSel(), 2);   // "Eingang:" from the SAT input index
         // The list beside it names the input as it is chosen, one without a name none.
         for (const auto& [entry, code] : {std::pair{0, 1}, {3, 4}, {8, -1}, {1, 2}}) {

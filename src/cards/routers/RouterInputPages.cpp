@@ -406,6 +406,8 @@ bool Karte_Quad_R_Input::SelectSourceCode(ui::ComboBox& list, int code) {
 
 void Karte_Quad_R_Input::Refresh() {
     refreshRequest = 0;
+    // The lists show the stored packages again: a pick not stored is gone.
+    pickedNames_.fill(std::nullopt);
     ShowInputIds(*this, 4);
     UpdateIdFormatButtons(*this);
     SelectInputSourceCombo();
@@ -469,6 +471,7 @@ bool Karte_Quad_R_Input::Store() {
     for (int i = 0; i < 4; ++i) {
         const SatIds& c = kQuadSat[i];
         Karte_Quad_SF_Input::StorePackageName(Combo(IDC_PACKAGE_LIST_A + i), NameBytes(i));
+        StorePickedProgramNames(i);
         if (!StoreSatIfFrequency(*this, i, c.frequency)) return false;
         SetWord(i, static_cast<uint16_t>((Sel(*this, c.input) << 8) | (Sel(*this, c.searchMode) << 2) |
                                          (Checked(*this, kFrontendBoxes[i]) ? kInputFrontendActive : 0) |
@@ -492,7 +495,11 @@ void Karte_Quad_R_Input::PackageChosen(int channel) {
     ui::ComboBox& list = Combo(IDC_PACKAGE_LIST_A + channel);
     if (list.GetCount() == 0 || list.GetCurSel() < 0) return;
     const QString text = list.GetLBText(list.GetCurSel());
-    if (text.startsWith(QLatin1Char('?')) && text.endsWith(QLatin1Char('?'))) return;
+    if (text.startsWith(QLatin1Char('?')) && text.endsWith(QLatin1Char('?'))) {
+        // The stored package is shown again, and with it its stored names.
+        pickedNames_[size_t(channel)].reset();
+        return;
+    }
     int codes[4];
     for (int k = 0; k < 4; ++k) {
         ui::ComboBox& c = Combo(IDC_IN1 + k);
@@ -524,20 +531,27 @@ void Karte_Quad_R_Input::PackageChosen(int channel) {
             ui::SetAnswerText(*this, c.symbolRate, SymbolRateFieldText(*rate, KeepsFifthSymbolRateDigit(type)));
         else
             TellNotTakenOver(this, QStringLiteral("Information"), QStringLiteral("Die Symbolrate"), rateText, rate.range);
-        for (int k = 0; k < 9; ++k) {
-            const TextField f = ProgramName(channel, k);
-            const std::string_view name(p->programs[k], strnlen(p->programs[k], 21));
-            // The whole field is rewritten: nothing of an older, longer name stays behind the end.
-            if (channel < 2) {
-                Rec().Fill(f.offset, f.width, 0);
-                Rec().SetAnsi(f, name);
-            } else {
-                Stream().Fill(f.offset, f.width, 0);
-                Stream().SetAnsi(f, name);
-            }
-        }
+        // The names have no field on the page: they are stored with the
+        // package name, so that Escape leaves the card's names as they were.
+        std::array<std::string, 9>& names = pickedNames_[size_t(channel)].emplace();
+        for (int k = 0; k < 9; ++k) names[size_t(k)].assign(p->programs[k], strnlen(p->programs[k], 21));
         return;
     }
+}
+
+void Karte_Quad_R_Input::StorePickedProgramNames(int channel) {
+    const std::optional<std::array<std::string, 9>>& names = pickedNames_[size_t(channel)];
+    if (!names) return;
+    const auto write = [&](auto& record) {
+        for (int k = 0; k < 9; ++k) {
+            const TextField f = ProgramName(channel, k);
+            // The whole field is rewritten: nothing of an older, longer name stays behind the end.
+            record.Fill(f.offset, f.width, 0);
+            record.SetAnsi(f, (*names)[size_t(k)]);
+        }
+    };
+    if (channel < 2) write(Rec());
+    else write(Stream());
 }
 
 }  // namespace routers

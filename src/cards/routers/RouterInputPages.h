@@ -4,6 +4,9 @@
 // 248: inputs A and B satellite or ASI by the hardware page's tuner, C and D
 // ASI); Karte_Quad_R_Input the four-channel router cards (193, 194: four
 // satellite receiving channels fed by the card inputs "In1" to "In4").
+#include <array>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "cards/common/CardEditorFrame.h"
@@ -98,13 +101,22 @@ protected:
     // SAT input index (code - 1) into the card record.
     void StoreSourceCodes();
     void SourceChanged();
-    // TakeOverProgram: takes the chosen package's tuning, identifiers and
-    // program names over.
+    // TakeOverProgram: shows the chosen package's tuning and identifiers in
+    // the fields; its program names wait for the store beside the package
+    // name (StorePickedProgramNames). A marked "?name?" drops a waiting pick.
     void PackageChosen(int channel);
+    // The program names of the package picked in channel k's list into the
+    // channel's nine name fields; nothing without a pick since the page
+    // last showed the record.
+    void StorePickedProgramNames(int channel);
     int SourceCode(int channel) const;
     // Selects the entry of an assignment list that carries the SAT input code;
     // false, the choice left as it was, when none does.
     static bool SelectSourceCode(ui::ComboBox& list, int code);
+
+private:
+    // The nine names (as the record keeps them) of each channel's pick.
+    std::array<std::optional<std::array<std::string, 9>>, 4> pickedNames_;
 };
 
 }  // namespace routers

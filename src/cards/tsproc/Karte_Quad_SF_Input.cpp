@@ -144,6 +144,7 @@ bool Karte_Quad_SF_Input::Store() {
         const ChannelIds& c = kChannels[k];
         const uint16_t old = s.U16(S::InputOptionWord(k));
         routers::Karte_Quad_SF_Input::StorePackageName(Combo(IDC_PACKAGE_LIST_A + k), NameBytes(k));
+        StorePickedProgramNames(k);
         if (!routers::StoreSatIfFrequency(*this, k, c.frequency)) return false;
         uint16_t word = 0;
         if (four) word = ChosenBits(Combo(c.input), old, 8, 0x0300);
