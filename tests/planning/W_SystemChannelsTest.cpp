@@ -1,6 +1,7 @@
 // Output channels of the planning rows: lists, proposals, occupancy checks
 // and the frequencies a chosen channel gives the further outputs.
 #include <cstring>
+#include <string>
 
 #include "planning/OutputChannelText.h"
 #include "planning/PlanningTestSupport.h"
@@ -66,6 +67,45 @@ TEST_F(W_SystemChannelsTest, OccupiedAndBlockedChannels) {
         }
         PickChannel(1, c.chosen);
         EXPECT_EQ(card.Ansi(CardRecord::kOutputChannel), c.chosen);
+        EXPECT_EQ(desktop.PendingExpectations(), 0u);
+        dlg.DestroyWindow();
+    }
+}
+
+// The card chosen blocks more than its own channel: one that is not
+// adjacent-channel capable the row below, a four-output card the rows of its
+// active outputs 3 and 4 (two and three above). A card already there asks.
+TEST_F(W_SystemChannelsTest, TheRowsTheChosenCardBlocksBesideItsOwn) {
+    struct Case {
+        const char* name;
+        int type;
+        uint16_t outputs34;   // bit 0: output 3 active, bit 1: output 4
+        const char* taken;
+        const char* chosen;
+        bool asks;
+    } cases[] = {
+        {"not adjacent-channel capable, the row below taken", 64, 0, "K 5", "K 6", true},
+        {"not adjacent-channel capable, two rows below taken", 64, 0, "K 5", "K 7", false},
+        {"output 3 active, two rows above taken", 151, 1, "K 32", "K 30", true},
+        {"output 3 active, three rows above taken", 151, 1, "K 33", "K 30", false},
+        {"output 4 active, three rows above taken", 151, 2, "K 33", "K 30", true},
+        {"output 4 active, two rows above taken", 151, 2, "K 32", "K 30", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        planningtest::ResetPlanningState();
+        SetDevice(0, kDeviceEightSlot);
+        OnChannel(0, 0, 98, c.taken);
+        CardRecord& card = OnChannel(0, 1, c.type, "K 40");
+        for (int o : {2, 3}) CardStream(0, 1).SetU16(CardStreamRecord::OutputFlags(o), (c.outputs34 >> (o - 2)) & 1);
+        Open();
+        if (c.asks)
+            desktop.ExpectMessageBox(c.type == 64 ? ChannelQuestion(c.chosen)
+                                                  : QStringLiteral("Ein Ausgangskanal der Einsteckkarte ist schon belegt"),
+                                     kConflictCaption, ui::MB_YESNO, ui::IDNO);
+        const std::string before(card.Ansi(CardRecord::kOutputChannel));
+        PickChannel(1, c.chosen);
+        EXPECT_EQ(card.Ansi(CardRecord::kOutputChannel), c.asks ? before : std::string(c.chosen));
         EXPECT_EQ(desktop.PendingExpectations(), 0u);
         dlg.DestroyWindow();
     }
