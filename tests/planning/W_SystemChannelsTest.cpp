@@ -260,6 +260,15 @@ TEST_F(W_SystemChannelsTest, ANewCardIsOfferedTheFirstFreeChannel) {
     EXPECT_EQ(card.Ansi(CardRecord::kOutputChannel), "K 3");
 }
 
+// A new card that is not adjacent-channel capable is not offered the row
+// above a taken one either.
+TEST_F(W_SystemChannelsTest, ANewCardNotAdjacentChannelCapableSkipsTheRowAboveATakenOne) {
+    OnChannel(0, 0, 98, "S 8");
+    Open();
+    ChooseType(1, QStringLiteral("SAT analog 64"));
+    EXPECT_EQ(Card(0, 1).Ansi(CardRecord::kOutputChannel), "S 10");
+}
+
 TEST_F(W_SystemChannelsTest, ListsFollowTheCardType) {
     OnChannel(0, 0, 64, "S 8");
     OnChannel(0, 1, 102, "FM");
