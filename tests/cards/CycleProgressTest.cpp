@@ -183,4 +183,21 @@ TEST_F(CycleProgressTest, ReadAndProgramStepThroughTheFamilysPositions) {
     }
 }
 
+// The transmodulator's status refresh steps through its own positions.
+TEST_F(CycleProgressTest, TheTransmodulatorsStatusRefreshStepsThroughItsPositions) {
+    PlanTuned(0, 0, 203, 0, 20);
+    unit.cards[0] = sim::SimCard();
+    cards.Insert(unit, 0, 203);
+    Positions taken;
+    desktop.OnModal<cards::CardEditor>(IDD_KARTE_QUAD_TC, [&](cards::CardEditor& e) {
+        auto* bar = static_cast<QProgressBar*>(e.Progress(cards::IDC_CARD_PROGRESS).Widget());
+        QObject::connect(bar, &QProgressBar::valueChanged, bar, [&taken](int pos) { taken.push_back(pos); });
+        e.SendNotify(IDC_TC_STATUS_REFRESH, ui::Notify::Clicked);
+        if (e.IsModalRunning()) e.EndDialog(ui::IDCANCEL);
+    });
+    dlg.OpenCardEditor(1);
+    Deliver();
+    EXPECT_EQ(taken, (Positions{30, 50, 100, 0}));
+}
+
 }  // namespace
