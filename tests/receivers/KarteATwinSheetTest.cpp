@@ -451,6 +451,17 @@ TEST_F(KarteATwinSheetTest, SoundCarriersOfSwitchedOnChannels) {
     }
 }
 
+// The store keeps bit 0x08 of channel A's flags and bits 0x08 and 0x40 of
+// channel B's; it builds the rest anew.
+TEST_F(KarteATwinSheetTest, EachChannelKeepsItsOwnFlagBits) {
+    CardRecord& c = PrepareTwin(0, 80);
+    c.SetU8(29, 0x48);
+    c.SetU8(835, 0x48);
+    Edit(0, [](Karte_A_TWIN_Sheet& e) { e.OnOK(); });
+    EXPECT_EQ(c.U8(29) & 0x48, 0x08);
+    EXPECT_EQ(c.U8(835) & 0x48, 0x48);
+}
+
 TEST_F(KarteATwinSheetTest, Type88StatusNibbles) {
     Prepare(0, 88, 88);
     sim::SetOutputPairStatus(Installed(0), 0x1, 0x2, 0x0, 0x4);
