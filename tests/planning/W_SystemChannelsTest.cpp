@@ -269,6 +269,21 @@ TEST_F(W_SystemChannelsTest, ANewCardNotAdjacentChannelCapableSkipsTheRowAboveAT
     EXPECT_EQ(Card(0, 1).Ansi(CardRecord::kOutputChannel), "S 10");
 }
 
+// The first entry of a row's channel list is a channel like any other: its
+// frequency, as the list shows it, goes into the card with it.
+TEST_F(W_SystemChannelsTest, TheFirstChannelOfTheListIsTakenWithItsFrequency) {
+    OnChannel(0, 1, 98, "K 40");
+    Open();
+    ui::ComboBox& list = dlg.OutputCombo(1, 0);
+    for (int entry : {1, 0}) {
+        SCOPED_TRACE(entry);
+        const QString text = list.GetLBText(entry);   // "K 2 / 050,5 MHz"
+        Choose(list, text);
+        const QString digits = text.section(QStringLiteral(" / "), 1).remove(QStringLiteral(" MHz")).remove(QLatin1Char(','));
+        EXPECT_EQ(Card(0, 1).Bcd(CardRecord::kOutputFrequency).value, digits.toUInt(nullptr, 16)) << text.toStdString();
+    }
+}
+
 TEST_F(W_SystemChannelsTest, ListsFollowTheCardType) {
     OnChannel(0, 0, 64, "S 8");
     OnChannel(0, 1, 102, "FM");
