@@ -2,6 +2,7 @@
 // and the frequencies a chosen channel gives the further outputs.
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "planning/OutputChannelText.h"
 #include "planning/PlanningTestSupport.h"
@@ -270,17 +271,25 @@ TEST_F(W_SystemChannelsTest, ANewCardNotAdjacentChannelCapableSkipsTheRowAboveAT
 }
 
 // The first entry of a row's channel list is a channel like any other: its
-// frequency, as the list shows it, goes into the card with it.
+// frequency, as the list shows it, goes into the card with it; in channel B's
+// own list too.
 TEST_F(W_SystemChannelsTest, TheFirstChannelOfTheListIsTakenWithItsFrequency) {
-    OnChannel(0, 1, 98, "K 40");
-    Open();
-    ui::ComboBox& list = dlg.OutputCombo(1, 0);
-    for (int entry : {1, 0}) {
-        SCOPED_TRACE(entry);
-        const QString text = list.GetLBText(entry);   // "K 2 / 050,5 MHz"
-        Choose(list, text);
-        const QString digits = text.section(QStringLiteral(" / "), 1).remove(QStringLiteral(" MHz")).remove(QLatin1Char(','));
-        EXPECT_EQ(Card(0, 1).Bcd(CardRecord::kOutputFrequency).value, digits.toUInt(nullptr, 16)) << text.toStdString();
+    for (const auto& [type, channel] : {std::pair{98, 0}, {160, 1}}) {
+        planningtest::ResetPlanningState();
+        SetDevice(0, kDeviceEightSlot);
+        OnChannel(0, 1, type, "K 40");
+        Open();
+        ui::ComboBox& list = dlg.OutputCombo(1, channel);
+        for (int entry : {1, 0}) {
+            SCOPED_TRACE(testing::Message() << "type " << type << ", entry " << entry);
+            const QString text = list.GetLBText(entry);   // "K 2 / 050,5 MHz"
+            Choose(list, text);
+            const QString digits =
+                text.section(QStringLiteral(" / "), 1).remove(QStringLiteral(" MHz")).remove(QLatin1Char(','));
+            const size_t field = channel == 0 ? CardRecord::kOutputFrequency : CardRecord::kOutputFrequencyB;
+            EXPECT_EQ(Card(0, 1).Bcd(field).value, digits.toUInt(nullptr, 16)) << text.toStdString();
+        }
+        dlg.DestroyWindow();
     }
 }
 
