@@ -40,10 +40,11 @@ protected:
 };
 
 TEST_F(RouterInputPagesTest, RouterTunerCodesChooseTheFormOfInputsAAndB) {
-    // ASI shows the name edit; any other code (high bits set included) the satellite form.
-    for (uint8_t code : {uint8_t(0x00), uint8_t(0x30), uint8_t(0x04)}) {
+    // ASI (4 in the low four bits) shows the name edit; any other code (high
+    // bits set included, or bit 3 beside the ASI bits) the satellite form.
+    for (const auto& [code, asi] : {std::pair{uint8_t(0x00), false}, {uint8_t(0x30), false}, {uint8_t(0x04), true},
+                                    {uint8_t(0x0C), false}, {uint8_t(0x34), true}}) {
         SCOPED_TRACE(code);
-        const bool asi = code == 0x04;
         Prepare(0, 248, 248);
         S& s = CardStream(0, 0);
         s.SetU8(S::kTunerA, code);
