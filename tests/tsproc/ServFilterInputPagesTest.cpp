@@ -178,6 +178,33 @@ TEST_F(ServFilterInputPagesTest, PackageTakeOverAndAStoredNameTheListLacks) {
     }
 }
 
+// A package picked for channel A goes into channel A's name and programme
+// names, channel B's stay.
+TEST_F(ServFilterInputPagesTest, APackagePickedForChannelAIsStoredAsChannelAs) {
+    Prepare(150);
+    SetSatInput(5, "Hotbird", 'V');
+    ProgramListEntry& p1 = AddProgram(5, kProgramDvbS2, "ZDFvision");
+    std::strcpy(p1.ifFrequency, "1204");
+    std::strcpy(p1.symbolRate, "27500");
+    for (int k = 0; k < 9; ++k) std::snprintf(p1.programs[k], 21, "Programm %d", k + 1);
+    Card(0, 0).SetAnsi(CardRecord::kNameB, "Paket B");
+    Card(0, 0).SetAnsi(CardRecord::kProgramNamesB.Entry(0), "B eins");
+    CardStream(0, 0).SetU16(S::ChannelBlock(0) + S::kInputCode, 6);   // "In1" carries SAT input 6
+    SetWord(0, kInputFrontendActive);
+    OnInputPage([&](ServFilterSheet& e, TsInputPage& p) {
+        ui::ComboBox& list = p.Combo(kPackage[0]);
+        ASSERT_NE(list.FindStringExact("ZDFvision"), ui::CB_ERR);
+        list.SelectByUser(list.FindStringExact("ZDFvision"));
+        e.OnOK();
+    });
+    const CardRecord& c = Card(0, 0);
+    EXPECT_EQ(c.Text(CardRecord::kName), "ZDFvision");
+    EXPECT_EQ(c.Text(CardRecord::kProgramNames.Entry(0)), "Programm 1");
+    EXPECT_EQ(c.Text(CardRecord::kNameB), "Paket B");
+    EXPECT_EQ(c.Text(CardRecord::kProgramNamesB.Entry(0)), "B eins");
+    FreeProgramLists(0);
+}
+
 TEST_F(ServFilterInputPagesTest, LayoutAndLockByType) {
     struct Case {
         int type;
@@ -208,6 +235,7 @@ TEST_F(ServFilterInputPagesTest, TwoChannelCardsShowTheirSatInputsInListsAAndB) 
     CardRecord& c = Prepare(152);
     c.SetU8(CardRecord::kInputIndex, 2);
     c.SetU8(CardRecord::kInputIndexB, 0);
+    c.SetAnsi(CardRecord::kName, "Paket A");
     c.SetAnsi(CardRecord::kNameB, "Paket B");
     SetWord(0, 0x0308 | kInputFrontendActive);   // stray card-input bits
     SetWord(1, kInputFrontendActive);
@@ -221,6 +249,7 @@ TEST_F(ServFilterInputPagesTest, TwoChannelCardsShowTheirSatInputsInListsAAndB) 
         EXPECT_FALSE(p.Item(kIn[0])->IsEnabled());
         for (int id : {kIn[2], kIn[3], 2099, 2098, kPackage[2], 1222, kTsIdEdits[3], kFrontendBoxes[2], 1715})
             EXPECT_FALSE(p.Item(id)->IsVisible()) << id;
+        EXPECT_EQ(Entries(p.Combo(kPackage[0])), QStringList{"Paket A"});
         EXPECT_EQ(Entries(p.Combo(kPackage[1])), QStringList{"Paket B"});
         // Both channels' packages are the planning window's: no pick here.
         for (int id : {kPackage[0], kPackage[1]}) EXPECT_FALSE(p.Item(id)->IsEnabled()) << id;
@@ -236,6 +265,7 @@ TEST_F(ServFilterInputPagesTest, TwoChannelCardsShowTheirSatInputsInListsAAndB) 
     });
     EXPECT_EQ(c.U8(CardRecord::kInputIndex), 4);
     EXPECT_EQ(c.U8(CardRecord::kInputIndexB), 0);
+    EXPECT_EQ(c.Text(CardRecord::kName), "Paket A");
     EXPECT_EQ(c.Text(CardRecord::kNameB), "Paket B");
     EXPECT_EQ(Word(0), 0x0009);   // no card input on two-channel cards
     EXPECT_EQ(CardStream(0, 0).U16(S::ChannelBlock(0) + S::kInputCode), 0);
