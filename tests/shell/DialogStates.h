@@ -490,10 +490,12 @@ inline std::vector<SeenOtherwise> SeenOtherwiseIn(const std::map<std::string, Co
 // and shown again") is a problem of the walk (told once), but where a rule
 // has the page drawn anew as it is shown (`kRedrawnOnShowing`).
 inline void TellSeenOtherwise(std::vector<std::string>& problems, int cardType, const std::string& dialog, const std::string& what,
-                              const QString& entryChosen, const std::map<std::string, ControlSeen>& before,
+                              int chosenId, const QString& entryChosen, const std::map<std::string, ControlSeen>& before,
                               const std::map<std::string, ControlSeen>& after, const std::string& how) {
     for (const SeenOtherwise& s : SeenOtherwiseIn(before, after)) {
-        if (RedrawnOnShowingRule(cardType, dialog, s.where, entryChosen.trimmed().toStdString())) continue;
+        const RedrawnOnShowing* rule = RedrawnOnShowingRule(cardType, dialog, s.where, entryChosen.trimmed().toStdString(), chosenId);
+        const auto unmarked = [](const ControlSeen* seen) { return QString(seen->text).remove(QLatin1Char('#')); };
+        if (rule && !(rule->keepsText && s.then && s.again && unmarked(s.then) != unmarked(s.again))) continue;
         const auto told = [](const ControlSeen* seen) { return seen ? seen->Told().toStdString() : std::string("nothing"); };
         const std::string problem = (cardType ? "type " + std::to_string(cardType) + ", " : std::string()) + dialog + ", " +
                                     s.where + ": " + what + " made it show " + told(s.then) + ", and " + how + " it showed " +
@@ -510,7 +512,7 @@ inline void JudgeShownAgain(ui::Dialog& dlg, const Choice& c, const QString& ent
                             const std::map<std::string, ControlSeen>& before) {
     auto* walk = dynamic_cast<WalkDesktop*>(&ui::desktop());
     if (!walk || !dlg.IsModalRunning() || !dlg.Widget()) return;
-    TellSeenOtherwise(walk->problems, walk->cardType, dlg.Widget()->windowTitle().toStdString(), c.what, entryChosen, before,
+    TellSeenOtherwise(walk->problems, walk->cardType, dlg.Widget()->windowTitle().toStdString(), c.what, c.id, entryChosen, before,
                       ControlsInView(dlg), "once its page was left and shown again");
 }
 

@@ -558,9 +558,18 @@ struct RedrawnOnShowing {
     std::vector<int> ids;
     const char* entry;
     const char* why;
+    // The control whose choice the rule answers (0: any): a choice on one
+    // output draws that output anew, not its neighbours.
+    int chosen = 0;
+    // The rule redraws how a control is offered (its entries, greyed, the
+    // mark "#" of a scrambled service read in this opening), not what it
+    // shows: a text shown otherwise is still a fault.
+    bool keepsText = false;
     // `where`: the control as the walk names it ("\"<tab>\", ..., control <id> ...");
-    // `entryChosen`: the text of the list entry chosen (empty for a box or button).
-    bool Holds(int type, const std::string& dialogName, const std::string& where, const std::string& entryChosen) const {
+    // `entryChosen`: the text of the list entry chosen (empty for a box or button);
+    // `chosenId`: the id of the control chosen (0: not known).
+    bool Holds(int type, const std::string& dialogName, const std::string& where, const std::string& entryChosen,
+               int chosenId) const {
         const planning::CardEditorClass* e = type ? planning::CardEditorClassOf(type) : nullptr;
         if (editors.empty() ? e != nullptr
                             : !e || std::none_of(editors.begin(), editors.end(), [e](const char* name) { return std::string(e->name) == name; }))
@@ -568,6 +577,7 @@ struct RedrawnOnShowing {
         if (!types.empty() && !std::count(types.begin(), types.end(), type)) return false;
         if (dialogName.find(dialog) == std::string::npos) return false;
         if (*entry && entryChosen != entry) return false;
+        if (chosen && chosenId != chosen) return false;
         if (*tab && where.find("\"" + std::string(tab) + "\", ") == std::string::npos) return false;
         return std::any_of(ids.begin(), ids.end(), [&](int id) {
             const std::string control = "control " + std::to_string(id);
@@ -577,18 +587,40 @@ struct RedrawnOnShowing {
     }
 };
 inline const std::vector<RedrawnOnShowing> kRedrawnOnShowing = {
-    {{"Karte_Quad_SF_Sheet", "Karte_Quad_TC_Sheet"}, {}, "", "Ausgangsparameter", {1216, 1229, 1230, 1232, 1218, 1224, 1236, 1237}, "frei",
+    {{"Karte_Quad_SF_Sheet", "Karte_Quad_TC_Sheet"}, {}, "", "Ausgangsparameter", {1216, 1218}, "frei",
      "an output's channel is named by its frequency as it is stored: \"frei\" chosen over a channel keeps the "
-     "channel's centre, which the page shows again as that channel, its frequency greyed"},
-    {{"Karte_Quad_R_Sheet", "Karte_Router_Sheet", "Karte_ServFilter_Sheet"}, {}, "", "Ausgangsparameter", {1216, 1229, 1218, 1224}, "frei",
+     "channel's centre, which the page shows again as that channel, its frequency greyed",
+     1216},
+    {{"Karte_Quad_SF_Sheet", "Karte_Quad_TC_Sheet"}, {}, "", "Ausgangsparameter", {1229, 1224}, "frei",
      "an output's channel is named by its frequency as it is stored: \"frei\" chosen over a channel keeps the "
-     "channel's centre, which the page shows again as that channel, its frequency greyed"},
+     "channel's centre, which the page shows again as that channel, its frequency greyed",
+     1229},
+    {{"Karte_Quad_SF_Sheet", "Karte_Quad_TC_Sheet"}, {}, "", "Ausgangsparameter", {1230, 1236}, "frei",
+     "an output's channel is named by its frequency as it is stored: \"frei\" chosen over a channel keeps the "
+     "channel's centre, which the page shows again as that channel, its frequency greyed",
+     1230},
+    {{"Karte_Quad_SF_Sheet", "Karte_Quad_TC_Sheet"}, {}, "", "Ausgangsparameter", {1232, 1237}, "frei",
+     "an output's channel is named by its frequency as it is stored: \"frei\" chosen over a channel keeps the "
+     "channel's centre, which the page shows again as that channel, its frequency greyed",
+     1232},
+    {{"Karte_Quad_R_Sheet", "Karte_Router_Sheet", "Karte_ServFilter_Sheet"}, {}, "", "Ausgangsparameter", {1216, 1218}, "frei",
+     "an output's channel is named by its frequency as it is stored: \"frei\" chosen over a channel keeps the "
+     "channel's centre, which the page shows again as that channel, its frequency greyed",
+     1216},
+    {{"Karte_Quad_R_Sheet", "Karte_Router_Sheet", "Karte_ServFilter_Sheet"}, {}, "", "Ausgangsparameter", {1229, 1224}, "frei",
+     "an output's channel is named by its frequency as it is stored: \"frei\" chosen over a channel keeps the "
+     "channel's centre, which the page shows again as that channel, its frequency greyed",
+     1229},
     {{"Karte_Quad_R_Sheet", "Karte_Router_Sheet"}, {}, "", "Online-Routing", {1773}, "",
      "the data-rate measurement runs on the card while its box is ticked and the editor open: the card keeps no "
      "measurement, and an editor opened anew shows the box clear until the user starts one"},
     {{"Karte_A_TWIN_Sheet"}, {}, "", "", {1424, 1262}, "frei",
      "an analogue output's channel is named by its frequency as it is stored: \"frei\" chosen over a channel keeps "
      "the channel's vision carrier, which the page shows again as that channel, its frequency greyed"},
+    {{"Karte_A_TWIN_Sheet"}, {88}, "", "Kanal 1B", {1266}, "frei",
+     "output 1B shows output 1A's channel: \"frei\" chosen over 1A's channel keeps its vision carrier, which 1B "
+     "shows again as that channel",
+     1424},
     {{"Karte_Quad_SF_Sheet"}, {}, "", "Ausgangsparameter", {1242, 1243}, "",
      "a pair's raster is read from the distance of its two outputs as the page is shown"},
     {{"Karte_Quad_R_Sheet"}, {}, "", "Ausgangsparameter", {1242}, "",
@@ -611,19 +643,24 @@ inline const std::vector<RedrawnOnShowing> kRedrawnOnShowing = {
      {},
      "",
      "Programmauswahl",
-     {2150, 2152, 2153, 2154, 2158, 2159, 2160, 2161, 2163, 2162, 2164, 2165, 2151, 2155, 2156, 2157, 2186, 2187, 2305},
+     {2150, 2152, 2153, 2154, 2158, 2159, 2160, 2161, 2163, 2162, 2164, 2165, 2151, 2155, 2156, 2157, 2186, 2187},
      "",
      "the service, sound, subtitle and CAM choices are offered from the service lists \"Lese Serviceinformationen\" "
      "reads from the card in this opening (a scrambled service marked \"#\", explained below them); an editor opened "
-     "anew has read none and shows each output's stored choice alone, greyed"},
+     "anew has read none and shows each output's stored choice alone, greyed",
+     0,
+     true},
+    {{"Karte_Quad_TC_Sheet"}, {}, "", "Programmauswahl", {2305}, "",
+     "the notice explains the mark \"#\" of a scrambled service in the lists \"Lese Serviceinformationen\" read in this "
+     "opening; an editor opened anew has read none and hides it"},
     {{"Karte_Quad_TC_Sheet"}, {}, "", "Programmauswahl", {2437, 2438}, "",
      "\"CAM-Status aktualisieren\" reads the modules in the slots from the card; no setting keeps them, and an "
      "editor opened anew shows the rows unread"},
 };
 inline const RedrawnOnShowing* RedrawnOnShowingRule(int type, const std::string& dialogName, const std::string& where,
-                                                    const std::string& entryChosen) {
+                                                    const std::string& entryChosen, int chosenId) {
     for (const RedrawnOnShowing& r : kRedrawnOnShowing)
-        if (r.Holds(type, dialogName, where, entryChosen)) return &r;
+        if (r.Holds(type, dialogName, where, entryChosen, chosenId)) return &r;
     return nullptr;
 }
 
