@@ -88,6 +88,11 @@ TEST_F(TypeChangeValues, ValuesReadOtherwiseOrNotOfferedBecomeANewCards) {
         {230, 211, kLevel, false, 23, 23},
         {154, 152, CardRecord::kInputFrequency + 1, false, 0x33, 0},   // 330,0 MHz is no SAT IF
         {152, 149, CardRecord::kInputFrequency + 1, false, 0x13, 0x13},
+        {149, 154, CardRecord::kOutputSymbolRate + 1, false, 0x90, 0},   // 9,000 MS/s on an output named on OK
+        {149, 155, CardRecord::kOutputSymbolRate + 1, false, 0x70, 0x70},
+        {150, 152, CardRecord::kOutputFrequencyB + 1, false, 0x90, 0},   // 900,0 MHz, out of the cable band
+        {150, 152, CardRecord::kOutputFrequency + 1, false, 0x45, 0x45},
+        {152, 150, CardRecord::kOutputFrequencyB + 1, false, 0x90, 0x90},
         {198, 206, deviation, true, 26, 0},      // 206's deviations end at + 3 dB
         {206, 198, deviation, true, 23, 23},
         {202, 198, speed, true, 0, 6},           // "keine" on the two-output types only

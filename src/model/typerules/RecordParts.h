@@ -323,19 +323,28 @@ inline constexpr PartReading kParts[] = {{Part::Input, kInputSpans, kInputMeanin
 
 // --- Stream cards ---
 namespace stream {
-// The quad service filters' outputs: 152 holds output B to 47,0-870,0 MHz and
-// the multi-standard 154, 155 and 156 keep output rates of their own.
-inline constexpr Span kQuadOutputSpans[] = {C(21, 5), C(36, 2), C(43, 3), C(827, 5), C(845, 5), S(CardStreamRecord::kOutputTuning, 24)};
-inline constexpr CodeSet kQuadOutputMeanings[] = {{{149, 151}, 153, 192, 195}, {152}, {154}, {155}, {156}};
+// The quad service filters read their outputs alike. 152 holds outputs A
+// and B to 47,0-870,0 MHz (an output out of it goes whole); the
+// multi-standard 154, 155 and 156 name their outputs on OK, and a named
+// output takes a rate up to 7,500 MS/s.
+constexpr bool InCableBand(int, int tenths) { return tenths >= 470 && tenths <= 8700; }
+constexpr bool OffersQuadOutputRate(int type, int rate) {
+    return !cardtypes::tsproc::kQuadDefaultPackageNames.Has(type) || rate <= 7500;
+}
+inline constexpr Span kQuadOutputA[] = {C(21, 5), C(36, 2), C(43, 3)};
+inline constexpr Span kQuadOutputB[] = {C(827, 5), C(845, 5)};
+inline constexpr ValueRule kQuadValues[] = {
+    {cardtypes::tsproc::kQuadChecksOutputFrequency, C(36, 2), 0, InCableBand, kQuadOutputA},
+    {cardtypes::tsproc::kQuadChecksOutputFrequency, C(848, 2), 0, InCableBand, kQuadOutputB},
+    {cardtypes::tsproc::kQuadDefaultPackageNames, C(44, 2), 0, OffersQuadOutputRate},
+    {cardtypes::tsproc::kQuadDefaultPackageNames, C(846, 2), 0, OffersQuadOutputRate},
+};
 // Their inputs A and B: a SAT IF in MHz with its rate and code rate, or on
 // the multi-standard 154, 155 and 156 a tuner's frequency in 0,1 MHz with
 // its rate and mode.
 inline constexpr Span kQuadInputSpans[] = {C(27, 2), C(40, 3), C(833, 2), C(842, 3)};
 inline constexpr CodeSet kQuadInputMeanings[] = {{{149, 153}, 192, 195}, {{154, 156}}};
-inline constexpr PartReading kQuadParts[] = {
-    {Part::Outputs, kQuadOutputSpans, kQuadOutputMeanings},
-    {Part::Input, kQuadInputSpans, kQuadInputMeanings},
-};
+inline constexpr PartReading kQuadParts[] = {{Part::Input, kQuadInputSpans, kQuadInputMeanings}};
 
 // The service filters: QAM (249, 250), COFDM (251, 252) or ASI (196) outputs.
 inline constexpr Span kFilterOutputSpans[] = {C(21, 5), C(36, 2), C(827, 5), C(848, 2),
@@ -364,7 +373,6 @@ inline constexpr ValueRule kFilterValues[] = {
 inline constexpr CodeSet kTcFourOutputs{{198, 201}, 206};
 inline constexpr CodeSet kTcCableBand{204, 205};
 constexpr bool OffersTcLeader(int, int tenths) { return tenths <= 9919; }
-constexpr bool OffersTcCableBand(int, int tenths) { return tenths >= 470 && tenths <= 8700; }
 inline constexpr CodeSet kTc{{198, 206}};
 inline constexpr Span kTcOutputA[] = {C(21, 5), C(36, 2)};
 inline constexpr Span kTcOutputB[] = {C(827, 5), C(848, 2)};
@@ -395,8 +403,8 @@ constexpr size_t TcOsdSpeed(int output) {
 inline constexpr ValueRule kTcValues[] = {
     {kTcFourOutputs, C(36, 2), 0, OffersTcLeader, kTcOutputsAB},
     {kTcFourOutputs, S(CardStreamRecord::kTcOutputs + 2 * TcOutputEntry::kSize, 2), 0, OffersTcLeader},
-    {kTcCableBand, C(36, 2), 0, OffersTcCableBand, kTcOutputA},
-    {kTcCableBand, C(848, 2), 0, OffersTcCableBand, kTcOutputB},
+    {kTcCableBand, C(36, 2), 0, InCableBand, kTcOutputA},
+    {kTcCableBand, C(848, 2), 0, InCableBand, kTcOutputB},
     {kTc, S(TcDeviation(0, 0), 1), 0xFF, OffersTcDeviation}, {kTc, S(TcDeviation(0, 1), 1), 0xFF, OffersTcDeviation},
     {kTc, S(TcDeviation(1, 0), 1), 0xFF, OffersTcDeviation}, {kTc, S(TcDeviation(1, 1), 1), 0xFF, OffersTcDeviation},
     {kTc, S(TcDeviation(2, 0), 1), 0xFF, OffersTcDeviation}, {kTc, S(TcDeviation(2, 1), 1), 0xFF, OffersTcDeviation},
@@ -426,7 +434,7 @@ inline constexpr EditorParts kEditors[] = {
     {{110, 111}, single::kEncoderParts, {}},
     {{117, 118, 244, 247}, fouroutputs::kParts, {}},
     {{128, {130, 132}, 220, 221}, fmmulti::kParts, {}},
-    {{{149, 156}, 192, 195}, stream::kQuadParts, {}},
+    {{{149, 156}, 192, 195}, stream::kQuadParts, stream::kQuadValues},
     {{193, 194}, {}, {}},
     {stream::kFilters, stream::kFilterParts, stream::kFilterValues},
     {stream::kTc, {}, stream::kTcValues},
