@@ -76,14 +76,16 @@ namespace {
 
 namespace parts = cardtypes::parts;
 
-void ApplyTypeChangeDefaults(CardRecord& card, CardStreamRecord& stream, int from, int to) {
-    if (from == to) return;
+// What a new card of the type holds beside its type: the PAL and QAM output
+// defaults, the FM-Quad's levels, outputs 3 and 4 switched on, the twin
+// DVB-to-PAL channels' new-card values and the transmodulators' OSD speed.
+void NewCardDefaults(CardRecord& card, CardStreamRecord& stream, int to) {
     if (tr::kPalDefaultTypes.Has(to)) {
         card.SetU8(CardRecord::kPalParams, 0x01);
         card.SetU8(CardRecord::kPalParams + 1, 0x01);
         card.SetU8(CardRecord::kPalParams + 2, 0x14);
     }
-    if (tr::kFromNonQamTypes.Has(from) && tr::kToQamTypes.Has(to)) {
+    if (tr::kToQamTypes.Has(to)) {
         const uint8_t modulation = tr::kQam64DefaultTypes.Has(to) ? 0x33 : 0x30;
         card.SetU8(CardRecord::kOutputModulation, modulation);
         card.SetBcd(CardRecord::kOutputSymbolRate, IntToBcdWord(6900));
@@ -93,15 +95,18 @@ void ApplyTypeChangeDefaults(CardRecord& card, CardStreamRecord& stream, int fro
     if (tr::kFourFmProgrammeLevels.Has(to)) {
         // Each programme's level byte, and programme 1's and 2's copies in
         // the channel fields the record transfer carries.
-        constexpr uint8_t kZeroDb = 40, kLowest = 22, kHighest = 58;
+        constexpr uint8_t kZeroDb = 40;
         const size_t levels[6] = {CardRecord::kFmPrograms + 1,  CardRecord::kFmPrograms + 5, CardRecord::kFmPrograms + 9,
                                   CardRecord::kFmPrograms + 13, CardRecord::kAudioOptions,    CardRecord::kAudioOptionsB};
-        for (size_t at : levels)
-            if (card.U8(at) < kLowest || card.U8(at) > kHighest) card.SetU8(at, kZeroDb);
+        for (size_t at : levels) card.SetU8(at, kZeroDb);
     }
     if (tr::kOutputs34OnAtChange.Has(to))
         for (int output : {2, 3})
             stream.SetU16(CardStreamRecord::OutputFlags(output), stream.U16(CardStreamRecord::OutputFlags(output)) | 1);
+    if (parts::twinpal::kListedAudio.Has(to) || parts::twinpal::kAsiOutputs.Has(to))
+        for (int ch : {0, 1}) parts::twinpal::StartNewChannel(card, to, ch);
+    if (parts::stream::kTc.Has(to))
+        for (int output = 0; output < 4; ++output) stream.SetU8(parts::stream::TcOsdSpeed(output), parts::stream::TcNewOsdSpeed(to));
 }
 
 const uint8_t* BytesAt(const CardRecord& card, const CardStreamRecord& stream, const parts::Span& at) {
@@ -122,11 +127,6 @@ int ValueAt(const uint8_t* p, const parts::ValueRule& rule) { return rule.mask ?
 
 }  // namespace
 
-void ApplyCardTypeChangeDefaults(int unit, int slot, int from, int to) {
-    if (from == to) return;
-    ApplyTypeChangeDefaults(Card(unit, slot), CardStream(unit, slot), from, to);
-}
-
 void StartCardAsType(int unit, int slot, int type) {
     CardRecord& card = Card(unit, slot);
     CardStreamRecord& stream = CardStream(unit, slot);
@@ -137,14 +137,14 @@ void StartCardAsType(int unit, int slot, int type) {
         card.Clear();
         stream.Clear();
         card.SetU8(CardRecord::kCardType, static_cast<uint8_t>(type));
-        ApplyTypeChangeDefaults(card, stream, 0, type);
+        NewCardDefaults(card, stream, type);
         return;
     }
     // What a new card of the type holds, for the parts and values it does not keep.
     CardRecord fresh{};
     const auto freshStream = std::make_unique<CardStreamRecord>();
     fresh.SetU8(CardRecord::kCardType, static_cast<uint8_t>(type));
-    ApplyTypeChangeDefaults(fresh, *freshStream, 0, type);
+    NewCardDefaults(fresh, *freshStream, type);
     const parts::EditorParts& editor = *parts::EditorOf(from);
     for (const parts::PartReading& part : editor.parts) {
         if (parts::ReadAlike(part, from, type)) continue;

@@ -28,11 +28,6 @@ struct CardEditorClass {
 // (and for codes above 252).
 const CardEditorClass* CardEditorClassOf(int cardType);
 
-// What a card gets beside its type when the type changes from `from` to `to`
-// (for a new card `from` is 0): the PAL and QAM output defaults and the
-// outputs 3 and 4 switched on.
-void ApplyCardTypeChangeDefaults(int unit, int slot, int from, int to);
-
 // Every change of a card's planned type passes here before anything else of
 // it, and decides what the card keeps (model/typerules/RecordParts.h): a
 // type of another editor starts as a new card of the new type (the card and

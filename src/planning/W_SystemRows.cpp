@@ -124,7 +124,6 @@ void W_SystemDlg::ApplyCardTypeSelection(int row, ui::ComboBox& typeCombo, ui::C
     card.SetU8(CardRecord::kCardType, static_cast<uint8_t>(t));
     card.SetU8(CardRecord::kVariant, static_cast<uint8_t>(variant));
 
-    planning::ApplyCardTypeChangeDefaults(g_currentUnit, row, old, t);
     if (!tr::kKeepsProgramNamesB.Has(old) && !IsTwinFamily(t)) card.Fill(CardRecord::kProgramNamesB.offset, 181, 0);
 
     const char* name = reinterpret_cast<const char*>(card.At(CardRecord::kName.offset));

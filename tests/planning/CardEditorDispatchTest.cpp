@@ -521,8 +521,8 @@ TEST_F(TypeChangeParts, PartsBothTypesReadAlikeAreKept) {
 namespace {
 
 // A new FM-Quad 162 holds 0 dB on its four programmes (and on programme 1's
-// and 2's copies), as its page shows a new card; a type change keeps a
-// level its list holds and gives 0 dB to one it lacks.
+// and 2's copies), as its page shows a new card (no other type shares its
+// record, so a change to it always starts a new card).
 TEST(CardTypeChangeDefaults, TheFmQuadsProgrammesStartAtZeroDb) {
     constexpr uint8_t kZeroDb = 40;
     const size_t levels[6] = {CardRecord::kFmPrograms + 1,  CardRecord::kFmPrograms + 5, CardRecord::kFmPrograms + 9,
@@ -531,14 +531,6 @@ TEST(CardTypeChangeDefaults, TheFmQuadsProgrammesStartAtZeroDb) {
     Card(0, 0).SetU8(CardRecord::kCardType, 1);
     planning::StartCardAsType(0, 0, 162);
     for (size_t at : levels) EXPECT_EQ(Card(0, 0).U8(at), kZeroDb) << at;
-
-    for (size_t at : levels) Card(0, 0).SetU8(at, 0);
-    Card(0, 0).SetU8(levels[0], 22);   // + 9,0 dB
-    Card(0, 0).SetU8(levels[1], 58);   // - 9,0 dB
-    Card(0, 0).SetU8(levels[2], 59);
-    planning::ApplyCardTypeChangeDefaults(0, 0, 128, 162);
-    const uint8_t expected[6] = {22, 58, kZeroDb, kZeroDb, kZeroDb, kZeroDb};
-    for (size_t k = 0; k < 6; ++k) EXPECT_EQ(Card(0, 0).U8(levels[k]), expected[k]) << levels[k];
     Card(0, 0).Clear();
 }
 

@@ -34,9 +34,10 @@ protected:
     }
 };
 
-// The row's own step of a type change, without the output channel the
-// handler applies after it and without the handler's new card for a type of
-// another editor (64 to 98 keeps the values only here).
+// A type chosen in a row: a type of another editor starts a new card, with
+// the QAM output defaults where the new type has QAM outputs (none on 98);
+// a type of the same editor keeps the values, and the row's own step adds
+// nothing to what the change decided.
 TEST_F(W_SystemRowsTest, QamDefaultsFollowTheChangeOfType) {
     struct Case {
         int from;
@@ -46,23 +47,22 @@ TEST_F(W_SystemRowsTest, QamDefaultsFollowTheChangeOfType) {
         {64, "QAM-Twin TM 112", 0x30},
         {64, "QAM-Twin TM 113", 0x33},
         {98, "QAM-Twin TM 112", -1},
-        {64, "QAM-Twin TM 98", -1},
+        {64, "QAM-Twin TM 98", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.to);
         planningtest::ResetPlanningState();
         SetDevice(0, kDeviceEightSlot);
         CardRecord& card = Plan(0, 0, c.from);
+        card.SetAnsi(CardRecord::kOutputChannel, "frei");
         Open();
         for (size_t mod : {CardRecord::kOutputModulation, CardRecord::kOutputModulationB}) card.SetU8(mod, 0x11);
         ui::ComboBox& types = dlg.TypeCombo(0);
-        types.SetCurSel(types.FindStringExact(QString::fromLatin1(c.to)));
-        dlg.ApplyCardTypeSelection(0, types, dlg.ProgramCombo(0, 0), dlg.ProgramCombo(0, 1));
+        types.SelectByUser(types.FindStringExact(QString::fromLatin1(c.to)));
         EXPECT_EQ(card.U8(CardRecord::kOutputModulation), c.modulation < 0 ? 0x11 : c.modulation);
-        if (c.modulation >= 0) {
-            EXPECT_EQ(card.U8(CardRecord::kOutputModulationB), c.modulation);
+        // Channel B's output then follows A's channel, which gives it QAM defaults of its own.
+        if (c.modulation > 0) {
             EXPECT_EQ(card.Bcd(CardRecord::kOutputSymbolRate), IntToBcdWord(6900));
-            EXPECT_EQ(card.Bcd(CardRecord::kOutputSymbolRateB), IntToBcdWord(6900));
         } else if (c.from == 98) {
             EXPECT_EQ(card.U8(CardRecord::kOutputModulationB), 0x11);
         }

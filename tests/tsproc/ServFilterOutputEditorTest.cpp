@@ -31,7 +31,7 @@ const QString kRateRefused = QStringLiteral("Die eingegebene Ausgangssymbolrate 
 
 class ServFilterOutputEditorTest : public servfiltertest::EditorTest {
 protected:
-    ServFilterOutputEditorTest() : EditorTest({149, 151, 152, 250, 252}) { Open(); }
+    ServFilterOutputEditorTest() : EditorTest({149, 151, 152, 154, 249, 250, 252}) { Open(); }
 
     // The card planned and installed in slot 0 with CI-capable software.
     CardRecord& Install(int type) {
@@ -238,6 +238,43 @@ TEST_F(ServFilterOutputEditorTest, RateOutOfRangeFromTheCardSetsUpEveryPageButSt
         Details();
         EXPECT_EQ(desktop.PendingExpectations(), 0u);
         EXPECT_EQ(Card(0, 0).Bcd(CardRecord::kOutputSymbolRate), BcdWord::FromPairs(0x69, 0x00));
+    }
+}
+
+// An output switched on in the editor takes its package's default name on
+// OK, and its rate is checked as the named output it is stored as at that
+// first OK as at every later one: a rate a named output does not take is
+// refused at once rather than kept and then refused at every OK.
+TEST_F(ServFilterOutputEditorTest, AnOutputNamedOnOkHasItsRateCheckedAtTheFirstOk) {
+    for (int type : {154, 249}) {
+        SCOPED_TRACE(type);
+        Card(0, 0).Clear();
+        CardStream(0, 0).Clear();
+        Install(type);
+        if (type == 249) CardStream(0, 0).SetU8(S::kTunerA, 0x05);   // the multi-standard tuner
+        Card(0, 0).SetU8(CardRecord::kFlags, 0x10);                    // output A off: not named yet
+        NextRun([&](ServFilterSheet& e) {
+            e.Sheet().SetActivePage(e.OutputIndex());
+            e.Output()->CheckButton(IDC_QSO_ACTIVE[0], 1);
+            e.Output()->SendNotify(IDC_QSO_ACTIVE[0], ui::Notify::Clicked);
+            test::TypeText(*e.Output(), IDC_QSO_SYMBOL_RATE[0], QStringLiteral("9,000"));
+            desktop.ExpectMessageBox(kRateRefused);
+            e.OnOK();
+            ASSERT_TRUE(e.IsModalRunning());
+            test::TypeText(*e.Output(), IDC_QSO_SYMBOL_RATE[0], QStringLiteral("7,500"));
+            e.OnOK();
+            EXPECT_FALSE(e.IsModalRunning());
+        });
+        Details();
+        EXPECT_EQ(desktop.PendingExpectations(), 0u);
+        EXPECT_FALSE(Card(0, 0).Ansi(CardRecord::kName).empty());
+        for (int run = 0; run < 2; ++run) {
+            NextRun([&](ServFilterSheet& e) {
+                e.OnOK();
+                EXPECT_FALSE(e.IsModalRunning()) << "OK " << run + 1 << " with nothing typed";
+            });
+            Details();
+        }
     }
 }
 

@@ -21,6 +21,7 @@
 #include "model/Store.h"
 #include "model/TvNorm.h"
 #include "model/TypedFrequency.h"
+#include "model/typerules/RecordParts.h"
 #include "model/typerules/Receivers.h"
 #include "planning/CardEditorSupport.h"
 #include "planning/Pegelanpassung.h"
@@ -48,8 +49,6 @@ constexpr uint8_t kRedundancy = 0x80;   // +29
 constexpr uint8_t kTakeover = 0x20;     // +835
 constexpr uint8_t kNoSignal = 0x02;
 constexpr uint8_t kNotDecoding = 0x04;
-constexpr uint8_t kDefaultAsiByte = 0x38;
-constexpr uint8_t kDefaultLevel = 20;
 constexpr int kLevelFallbackIndex = 3;
 constexpr int kMaxPolls = 16;
 constexpr int kNameRetries = 10;
@@ -365,36 +364,9 @@ bool Karte_DVB_PAL_Twin_Sheet::AfterDeviceCheck(bool pendingBefore) { return car
 
 namespace {
 
-// A new card's defaults, before anything is shown.
-void ApplyDefaults(int ch) {
-    CardRecord& r = Rec();
-    const Fields& f = kFields[ch];
-    if (!r.Ansi(f.name).empty()) return;
-    const int t = Type();
-    const uint8_t newMode = ch == 0 && AsiOut() ? kDefaultAsiByte : 1;
-    if (Av()) {
-        if (r.U8(f.level) == 0) {
-            r.SetU8(f.audioMode, 1);
-            r.SetU8(f.level, kDefaultLevel);
-        }
-    } else if (tr::kTwinPalAsiDefaults.Has(t)) {
-        if (r.U8(f.rate + 1) == 0) r.SetU8(f.audioMode, kDefaultAsiByte);
-    } else if (Terrestrial()) {
-        if (r.U8(f.rate + 1) == 0) {
-            r.SetU8(f.rate + 1, 0x60);
-            r.SetU8(f.level, kDefaultLevel);
-            r.SetU8(f.audioMode, newMode);
-        }
-    } else if (Cable()) {
-        if (r.U8(f.rate) == 0 && r.U8(f.rate + 1) == 0) {
-            r.SetU8(f.rate, 0x00);
-            r.SetU8(f.rate + 1, 0x69);
-            r.SetU8(f.modulation, 3);
-            r.SetU8(f.level, kDefaultLevel);
-            r.SetU8(f.audioMode, newMode);
-        }
-    }
-}
+// A new card's defaults, before anything is shown (the rule a type change
+// gives a new card's parts by).
+void ApplyDefaults(int ch) { cardtypes::parts::twinpal::StartNewChannel(Rec(), Type(), ch); }
 
 // A stored text the lists do not hold yet becomes their only entry (no
 // programme number: it is never sent to the card).

@@ -14,6 +14,7 @@
 #include "model/CardTypeSettings.h"
 #include "model/CardValueChecks.h"
 #include "model/TypedFrequency.h"
+#include "model/OutputChannels.h"
 #include "model/TypedNumber.h"
 #include "model/ValueText.h"
 #include "model/typerules/TsProcessing.h"
@@ -316,6 +317,11 @@ bool Karte_Quad_SF_Output::StoreOutput(int k, bool& stopped) {
     if (!FrequencyAccepted(k)) return false;
     if (!FrequencyTextToBcd(FrequencyField::BoxedOutput(this, IDC_QSO_FREQUENCY[k], kOutputLabel[k]), Byte(f, f.frequency + 1), 0)) return false;
     UpdateOutputChannelName(g_currentUnit, g_currentSlot, k, 1);
+    // An output A that is on has its package's default name before its rate
+    // is checked: the first OK checks the rate as the named output every
+    // later OK finds.
+    if (k < 2 && IsButtonChecked(IDC_QSO_ACTIVE[k]))
+        SetDefaultTransponderName(k == 0 ? CardRecord::kName : CardRecord::kNameB, g_currentUnit, g_currentSlot, k);
     if (!StoreOutputSymbolRate(Combo(IDC_QSO_SYMBOL_RATE[k]), k)) {
         // Its message has shown; the outputs after it stay unstored, and
         // once the editor is open the page stays too.

@@ -6,6 +6,7 @@
 #include "cards/routers/TsCardStatus.h"
 #include "cards/routers/TsInputFunctions.h"
 #include "cards/tsproc/ServFilterOutputRules.h"
+#include "model/OutputChannels.h"
 #include "model/ValueText.h"
 #include "model/typerules/TsProcessing.h"
 #include "planning/CardEditorSupport.h"
@@ -150,6 +151,10 @@ bool Karte_ServFilter_Output::StoreOutput(int o) {
     if (!HasChannelFilter() || Combo(IDC_OUT_FILTER[o]).GetCurSel() == 0) flags |= kNoFilter;
     if (!IsButtonChecked(IDC_OUT_ACTIVE[o])) flags |= kOff;
     c.SetU8(f.flags, flags);
+    // An output that is on has its package's default name before its rate
+    // is checked: the first OK checks the rate as the named output every
+    // later OK finds.
+    if (!(flags & kOff)) SetDefaultTransponderName(o == 0 ? CardRecord::kName : CardRecord::kNameB, g_currentUnit, g_currentSlot, o);
 
     if (Cofdm()) {
         uint8_t p1 = c.U8(f.param1), p2 = c.U8(f.param2);

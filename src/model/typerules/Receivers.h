@@ -187,7 +187,5 @@ inline constexpr CodeSet kTwinPalOwnOutputB{228, 229};
 inline constexpr CodeSet kTwinPalSearchModeInput{129};
 // The sheet does not offer a channel search on opening.
 inline constexpr CodeSet kTwinPalNoSearchPrompt{91, 92, 129, 216, 217, 222, 223};
-// A new card's channels start with the ASI output byte.
-inline constexpr CodeSet kTwinPalAsiDefaults{129, 217};
 
 }  // namespace cardtypes::receivers

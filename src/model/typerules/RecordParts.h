@@ -21,6 +21,7 @@
 #include "model/StoreRecords.h"
 #include "model/StoreStreamRecord.h"
 #include "model/typerules/Editors.h"
+#include "model/typerules/TsProcessing.h"
 
 namespace cardtypes::parts {
 
@@ -73,6 +74,16 @@ constexpr int AudioModeEntries(int type) {
     else n += 3;   // "Mono L", "Mono R", "Auto-Mode" or the two dual modes and "Auto-Mode"
     return n + (e::kTwoPidAudioModes.Has(type) ? 2 : 0);
 }
+// Entries of the output level list the twin DVB-to-PAL editor fills (the
+// extended one): half-dB steps from - 9,0 dB up to + 9,0 or + 6,0 dB, or
+// 1-dB steps from - 20 dB up to + 6 or + 3 dB. The level code counts from
+// the lowest entry.
+constexpr int OutputLevelEntries(int type) {
+    namespace e = cardtypes::editors;
+    if (e::kHalfDbLevelsFromNine.Has(type)) return 37;
+    if (e::kHalfDbLevelsFromSix.Has(type)) return 31;
+    return e::kOutputLevelsFromSixDb.Has(type) ? 27 : 24;
+}
 // Entries of the TV norm list.
 constexpr int TvNormEntries(int type) {
     namespace e = cardtypes::editors;
@@ -92,8 +103,6 @@ inline constexpr CodeSet kSearchMode{129};
 inline constexpr CodeSet kTvOutput{91, 92, {209, 216}, {224, 231}};
 inline constexpr CodeSet kFmOutput{218, 219};
 inline constexpr CodeSet kAsiOutputs{129, 217, 222, 223};
-// The level list keeps codes up to 30 (the others up to 23).
-inline constexpr CodeSet kLevelsTo30{91, 92, 211, 216, {218, 219}, {224, 231}};
 // TV outputs with a PAL/SECAM norm (the A/V types read "negativ"/"positiv" from bit 1).
 inline constexpr CodeSet kPalSecamNorm{{209, 216}, {224, 231}};
 // Channel B's output follows channel A's 8 MHz above, so A's stays up to 991,9 MHz.
@@ -114,7 +123,10 @@ inline constexpr CodeSet kOutputMeanings[] = {kTvOutput, kFmOutput, kAsiOutputs}
 // The A/V types read the norm byte's bit 1 and offer no "Auto-Mode"; the ASI
 // outputs keep their settings in the audio mode byte.
 inline constexpr CodeSet kAudioMeanings[] = {kPalSecamNorm, kAudioVideoInput, kFmOutput, kAsiOutputs};
-inline constexpr CodeSet kLevelMeanings[] = {{91, 92, {209, 216}, {218, 219}, {224, 231}}};
+// The level byte: 1-dB steps from - 20 dB on the TV outputs, half-dB steps
+// from - 9,0 dB on the FM outputs, the audio level of the A/V inputs.
+inline constexpr CodeSet kTvLevels{{209, 216}, {224, 231}};
+inline constexpr CodeSet kLevelMeanings[] = {kTvLevels, kFmOutput, kAudioVideoInput};
 
 inline constexpr PartReading kParts[] = {
     {Part::Input, kInputSpans, kInputMeanings},
@@ -127,7 +139,7 @@ inline constexpr PartReading kParts[] = {
 
 constexpr bool OffersAudioMode(int type, int mode) { return mode < AudioModeEntries(type); }
 constexpr bool OffersTvNorm(int type, int norm) { return norm < TvNormEntries(type); }
-constexpr bool OffersLevel(int type, int level) { return level <= (kLevelsTo30.Has(type) ? 30 : 23); }
+constexpr bool OffersLevel(int type, int level) { return level < OutputLevelEntries(type); }
 constexpr bool OffersOutputA(int type, int tenths) { return !kOutputBFollowsA.Has(type) || tenths <= 9919; }
 
 inline constexpr CodeSet kListedAudio{91, 92, {209, 216}, {218, 219}, {224, 231}};
@@ -136,10 +148,50 @@ inline constexpr ValueRule kValues[] = {
     {kListedAudio, C(840, 1), 0x07, OffersAudioMode},
     {kPalSecamNorm, C(45, 1), 0x03, OffersTvNorm},
     {kPalSecamNorm, C(847, 1), 0x03, OffersTvNorm},
-    {kLevelMeanings[0], C(35, 1), 0xFF, OffersLevel},
-    {kLevelMeanings[0], C(841, 1), 0xFF, OffersLevel},
+    {kListedAudio, C(35, 1), 0xFF, OffersLevel},
+    {kListedAudio, C(841, 1), 0xFF, OffersLevel},
     {kTvOutput, C(36, 2), 0, OffersOutputA},
 };
+
+// What a channel of a new card holds before anything is shown of it: the
+// editor gives it to a channel without a programme name whose input was
+// never set, and a new card of a type gets it when the type is chosen, so
+// that a type change gives a part the new type reads otherwise what a new
+// card of it shows (and not the editor, afterwards, to the parts kept).
+// A cable input starts at 6900 kS/s and 64-QAM, a terrestrial one at its
+// bandwidth byte, both with 0 dB and "Stereo" (channel A of the ASI outputs
+// with their settings); the A/V inputs start at 0 dB and "Stereo" where
+// their level is the lowest; the satellite ASI outputs with their settings.
+inline constexpr CodeSet kAsiOutputDefaults{129, 217};
+inline void StartNewChannel(CardRecord& r, int type, int ch) {
+    constexpr uint8_t kAsiSettings = 0x38, kStereo = 1, kZeroDb = 20;
+    const size_t audioMode = ch == 0 ? CardRecord::kAudioMode : CardRecord::kAudioModeB;
+    const size_t level = ch == 0 ? CardRecord::kAudioOptions : CardRecord::kAudioOptionsB;
+    const size_t rate = ch == 0 ? CardRecord::kInputSymbolRate : CardRecord::kInputSymbolRateB;
+    const size_t modulation = rate + 3;
+    if (!r.Ansi(ch == 0 ? CardRecord::kName : CardRecord::kNameB).empty()) return;
+    const uint8_t mode = ch == 0 && kAsiOutputs.Has(type) ? kAsiSettings : kStereo;
+    auto sound = [&] {
+        r.SetU8(level, kZeroDb);
+        r.SetU8(audioMode, mode);
+    };
+    if (kAudioVideoInput.Has(type)) {
+        if (r.U8(level) == 0) sound();
+    } else if (kAsiOutputDefaults.Has(type)) {
+        if (r.U8(rate + 1) == 0) r.SetU8(audioMode, kAsiSettings);
+    } else if (kTerrestrialInput.Has(type)) {
+        if (r.U8(rate + 1) == 0) {
+            r.SetU8(rate + 1, 0x60);
+            sound();
+        }
+    } else if (kCableInput.Has(type)) {
+        if (r.U8(rate) == 0 && r.U8(rate + 1) == 0) {
+            r.SetU8(rate + 1, 0x69);
+            r.SetU8(modulation, 3);
+            sound();
+        }
+    }
+}
 }  // namespace twinpal
 
 // --- Twin DVB-to-QAM transmodulators ---
@@ -271,11 +323,28 @@ inline constexpr PartReading kParts[] = {{Part::Input, kInputSpans, kInputMeanin
 
 // --- Stream cards ---
 namespace stream {
-// The quad service filters' outputs: 152 holds output B to 47,0-870,0 MHz and
-// the multi-standard 154, 155 and 156 keep output rates of their own.
-inline constexpr Span kQuadOutputSpans[] = {C(21, 5), C(36, 2), C(43, 3), C(827, 5), C(845, 5), S(CardStreamRecord::kOutputTuning, 24)};
-inline constexpr CodeSet kQuadOutputMeanings[] = {{{149, 151}, 153, 192, 195}, {152}, {154}, {155}, {156}};
-inline constexpr PartReading kQuadParts[] = {{Part::Outputs, kQuadOutputSpans, kQuadOutputMeanings}};
+// The quad service filters read their outputs alike. 152 holds outputs A
+// and B to 47,0-870,0 MHz (an output out of it goes whole); the
+// multi-standard 154, 155 and 156 name their outputs on OK, and a named
+// output takes a rate up to 7,500 MS/s.
+constexpr bool InCableBand(int, int tenths) { return tenths >= 470 && tenths <= 8700; }
+constexpr bool OffersQuadOutputRate(int type, int rate) {
+    return !cardtypes::tsproc::kQuadDefaultPackageNames.Has(type) || rate <= 7500;
+}
+inline constexpr Span kQuadOutputA[] = {C(21, 5), C(36, 2), C(43, 3)};
+inline constexpr Span kQuadOutputB[] = {C(827, 5), C(845, 5)};
+inline constexpr ValueRule kQuadValues[] = {
+    {cardtypes::tsproc::kQuadChecksOutputFrequency, C(36, 2), 0, InCableBand, kQuadOutputA},
+    {cardtypes::tsproc::kQuadChecksOutputFrequency, C(848, 2), 0, InCableBand, kQuadOutputB},
+    {cardtypes::tsproc::kQuadDefaultPackageNames, C(44, 2), 0, OffersQuadOutputRate},
+    {cardtypes::tsproc::kQuadDefaultPackageNames, C(846, 2), 0, OffersQuadOutputRate},
+};
+// Their inputs A and B: a SAT IF in MHz with its rate and code rate, or on
+// the multi-standard 154, 155 and 156 a tuner's frequency in 0,1 MHz with
+// its rate and mode.
+inline constexpr Span kQuadInputSpans[] = {C(27, 2), C(40, 3), C(833, 2), C(842, 3)};
+inline constexpr CodeSet kQuadInputMeanings[] = {{{149, 153}, 192, 195}, {{154, 156}}};
+inline constexpr PartReading kQuadParts[] = {{Part::Input, kQuadInputSpans, kQuadInputMeanings}};
 
 // The service filters: QAM (249, 250), COFDM (251, 252) or ASI (196) outputs.
 inline constexpr Span kFilterOutputSpans[] = {C(21, 5), C(36, 2), C(827, 5), C(848, 2),
@@ -304,16 +373,49 @@ inline constexpr ValueRule kFilterValues[] = {
 inline constexpr CodeSet kTcFourOutputs{{198, 201}, 206};
 inline constexpr CodeSet kTcCableBand{204, 205};
 constexpr bool OffersTcLeader(int, int tenths) { return tenths <= 9919; }
-constexpr bool OffersTcCableBand(int, int tenths) { return tenths >= 470 && tenths <= 8700; }
 inline constexpr CodeSet kTc{{198, 206}};
 inline constexpr Span kTcOutputA[] = {C(21, 5), C(36, 2)};
 inline constexpr Span kTcOutputB[] = {C(827, 5), C(848, 2)};
 inline constexpr Span kTcOutputsAB[] = {C(21, 5), C(36, 2), C(827, 5), C(848, 2)};
+// The audio deviations: 1-dB steps up to + 6 dB, or up to + 3 dB (206).
+constexpr int TcDeviationEntries(int type) { return cardtypes::tsproc::kTcDeviationFromPlus6Db.Has(type) ? 27 : 24; }
+constexpr bool OffersTcDeviation(int type, int code) { return code < TcDeviationEntries(type); }
+// The OSD's running-text speed: "keine", "langsam", "normal", "schnell" as
+// 0, 2, 5, 9 on the two-output types, "langsam" to "schnell" as 3, 6, 9 on
+// the others. A new card holds what its editor shows for it: "keine", and
+// "normal" where there is no "keine".
+constexpr bool OffersTcOsdSpeed(int type, int code) {
+    return cardtypes::tsproc::kTcTwoOutputs.Has(type) ? code == 0 || code == 2 || code == 5 || code == 9
+                                                       : code == 3 || code == 6 || code == 9;
+}
+constexpr uint8_t TcNewOsdSpeed(int type) { return cardtypes::tsproc::kTcTwoOutputs.Has(type) ? 0 : 6; }
+// The output channel filter's switch: the no-filter bit of the channel
+// flags (channels A and B) and the filter bit of each output's word.
+constexpr bool OffersTcFilterSwitch(int type, int bit) { return bit == 0 || cardtypes::tsproc::kTcChannelFilter.Has(type); }
+constexpr size_t TcDeviation(int output, int second) {
+    return CardStreamRecord::kTcOutputs + static_cast<size_t>(output) * TcOutputEntry::kSize +
+           (second ? TcOutputEntry::kAudio2Deviation : TcOutputEntry::kAudio1Deviation);
+}
+constexpr size_t TcOsdSpeed(int output) {
+    return CardStreamRecord::kTcOutputSettings + static_cast<size_t>(output) * TcOutputSettingsEntry::kSize +
+           TcOutputSettingsEntry::kOsdSpeed;
+}
 inline constexpr ValueRule kTcValues[] = {
     {kTcFourOutputs, C(36, 2), 0, OffersTcLeader, kTcOutputsAB},
     {kTcFourOutputs, S(CardStreamRecord::kTcOutputs + 2 * TcOutputEntry::kSize, 2), 0, OffersTcLeader},
-    {kTcCableBand, C(36, 2), 0, OffersTcCableBand, kTcOutputA},
-    {kTcCableBand, C(848, 2), 0, OffersTcCableBand, kTcOutputB},
+    {kTcCableBand, C(36, 2), 0, InCableBand, kTcOutputA},
+    {kTcCableBand, C(848, 2), 0, InCableBand, kTcOutputB},
+    {kTc, S(TcDeviation(0, 0), 1), 0xFF, OffersTcDeviation}, {kTc, S(TcDeviation(0, 1), 1), 0xFF, OffersTcDeviation},
+    {kTc, S(TcDeviation(1, 0), 1), 0xFF, OffersTcDeviation}, {kTc, S(TcDeviation(1, 1), 1), 0xFF, OffersTcDeviation},
+    {kTc, S(TcDeviation(2, 0), 1), 0xFF, OffersTcDeviation}, {kTc, S(TcDeviation(2, 1), 1), 0xFF, OffersTcDeviation},
+    {kTc, S(TcDeviation(3, 0), 1), 0xFF, OffersTcDeviation}, {kTc, S(TcDeviation(3, 1), 1), 0xFF, OffersTcDeviation},
+    {kTc, S(TcOsdSpeed(0), 1), 0xFF, OffersTcOsdSpeed}, {kTc, S(TcOsdSpeed(1), 1), 0xFF, OffersTcOsdSpeed},
+    {kTc, S(TcOsdSpeed(2), 1), 0xFF, OffersTcOsdSpeed}, {kTc, S(TcOsdSpeed(3), 1), 0xFF, OffersTcOsdSpeed},
+    {kTc, C(29, 1), 0x40, OffersTcFilterSwitch}, {kTc, C(835, 1), 0x40, OffersTcFilterSwitch},
+    {kTc, S(CardStreamRecord::OutputFlags(0), 1), 0x04, OffersTcFilterSwitch},
+    {kTc, S(CardStreamRecord::OutputFlags(1), 1), 0x04, OffersTcFilterSwitch},
+    {kTc, S(CardStreamRecord::OutputFlags(2), 1), 0x04, OffersTcFilterSwitch},
+    {kTc, S(CardStreamRecord::OutputFlags(3), 1), 0x04, OffersTcFilterSwitch},
 };
 }  // namespace stream
 
@@ -332,7 +434,7 @@ inline constexpr EditorParts kEditors[] = {
     {{110, 111}, single::kEncoderParts, {}},
     {{117, 118, 244, 247}, fouroutputs::kParts, {}},
     {{128, {130, 132}, 220, 221}, fmmulti::kParts, {}},
-    {{{149, 156}, 192, 195}, stream::kQuadParts, {}},
+    {{{149, 156}, 192, 195}, stream::kQuadParts, stream::kQuadValues},
     {{193, 194}, {}, {}},
     {stream::kFilters, stream::kFilterParts, stream::kFilterValues},
     {stream::kTc, {}, stream::kTcValues},

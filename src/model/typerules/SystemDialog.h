@@ -425,13 +425,11 @@ inline constexpr CodeSet kProgramLamps34FromExtraStatus{131};
 
 // --- Card type and programme lists of a planning row ---
 
-// A change to these types sets the PAL defaults.
+// A new card of these types starts with the PAL defaults.
 inline constexpr CodeSet kPalDefaultTypes{105, 106};
 // Old types whose channel-B programme names survive a change to a type below the twin families.
 inline constexpr CodeSet kKeepsProgramNamesB{{0, 96}, 102, {104, 108}, {128, 132}, 162, 196, {209, 231}};
-// A change from these types to a QAM type sets the QAM output defaults.
-inline constexpr CodeSet kFromNonQamTypes{{0, 95}, {128, 143}, {160, 207}, {209, 239}};
-// The QAM types of that change.
+// A new card of these types starts with the QAM output defaults.
 inline constexpr CodeSet kToQamTypes{{112, 126}, {144, 148}, 208, {240, 254}};
 // Of those, the types whose default is 64-QAM.
 inline constexpr CodeSet kQam64DefaultTypes{113, {120, 123}, {144, 148}, {208, 255}};
@@ -487,7 +485,7 @@ inline constexpr CodeSet kNoCopiedProgramNamesB{{96, 111}, {128, 132}, 162, 196,
 
 // --- Card-type change of a planning row ---
 
-// A change to these types switches outputs 3 and 4 on.
+// A new card of these types starts with outputs 3 and 4 switched on.
 inline constexpr CodeSet kOutputs34OnAtChange{149, 150, 151, 192, 195, 198, 199, 200, 201, 206};
 
 // These types keep four FM programmes whose audio level a new card holds at
