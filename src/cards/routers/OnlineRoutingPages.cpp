@@ -280,11 +280,17 @@ void OnlineRouting::SetStatusText(const QString& text) {
 }
 
 void OnlineRouting::RatesChanged(bool valid) {
-    (void)valid;
     for (int o = 0; o < OutputCount(); ++o)
         if (TabShown(o) && outputs_[size_t(o)]->IsPageCreated()) BuildPassListTree(*outputs_[size_t(o)], false);
-    if (valid) SyncPidTableWithServices(1, ServiceSet(active_), PidSet(active_), -1);
-    if (outputs_[size_t(active_)]->IsPageCreated()) BuildOutputStreamTree(*outputs_[size_t(active_)], !valid);
+    if (valid) {
+        SyncPidTableWithServices(1, ServiceSet(active_), PidSet(active_), -1);
+        if (outputs_[size_t(active_)]->IsPageCreated()) BuildOutputStreamTree(*outputs_[size_t(active_)], false);
+        return;
+    }
+    // Without rates no output shows one, the tabs behind the shown one too:
+    // the output streams and their rate labels as much as the pass lists.
+    for (int o = 0; o < OutputCount(); ++o)
+        if (TabShown(o) && outputs_[size_t(o)]->IsPageCreated()) BuildOutputStreamTree(*outputs_[size_t(o)], true);
 }
 
 // --- Selections -----------------------------------------------------------------------------
