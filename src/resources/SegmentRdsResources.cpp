@@ -52,7 +52,7 @@ DialogTemplate SegmentMatrixTemplate() {
     DialogTemplate t;
     t.resourceId = IDD_SEGMENT_MATRIX;
     t.caption = QStringLiteral("Zuordnung der Netzsegmente");
-    constexpr int kNameWidth = 110, kColumnWidth = 56, kTop = 48, kRowHeight = 10;
+    constexpr int kNameWidth = 140, kColumnWidth = 56, kTop = 48, kRowHeight = 10;
     t.cx = 7 + kNameWidth + kSegmentColumns * kColumnWidth + 7;
     t.cy = kTop + kSegmentCount * kRowHeight + 44;
     for (int c = 0; c < kSegmentColumns; ++c) {

@@ -17,6 +17,8 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QProxyStyle>
+#include <QScrollBar>
+#include <QStyleOptionViewItem>
 #include <QTabBar>
 #include <QTextCursor>
 #include <QTreeWidget>
@@ -408,6 +410,32 @@ TEST_F(ControlsFixture, TreeHitTestTellsCheckBoxFromLabel) {
     ui::TreeCtrl::Hit h;
     EXPECT_EQ(t.HitTest(below.x(), below.y(), &h), 0u);
     EXPECT_EQ(h, H::Nowhere);
+}
+
+// A row longer than its tree is shown whole, the tree scrolling across to
+// it, bold or not; its short rows still fill the tree's width.
+TEST_F(ControlsFixture, TreeShowsALongRowWholeAndScrollsAcrossToIt) {
+    ui::TreeCtrl& t = dlg.Tree(IDC_TREE);
+    auto* tree = static_cast<QTreeWidget*>(t.Widget());
+    dlg.Widget()->show();
+    QApplication::processEvents();
+    const QString row = QStringLiteral("[A] - 0x1234 - 38.153 Mbs - ") + QString(67, QLatin1Char('W'));
+    const ui::TreeItem root = t.InsertItem(QStringLiteral("TS-ID:0x0401   ON-ID:0x0001"));
+    for (bool bold : {false, true}) {
+        SCOPED_TRACE(bold);
+        const ui::TreeItem item = t.InsertItem(row, root);
+        t.SetItemBold(item, bold);
+        t.Expand(root);
+        QApplication::processEvents();
+        auto* shown = reinterpret_cast<QTreeWidgetItem*>(item);
+        const QStyleOptionViewItem opt = ui::TreeItemStyleOption(tree, shown);
+        const int needed = tree->style()->sizeFromContents(QStyle::CT_ItemViewItem, &opt, QSize(), tree).width();
+        EXPECT_GE(opt.rect.width(), needed);
+        EXPECT_GT(tree->horizontalScrollBar()->maximum(), 0);
+        t.DeleteItem(item);
+    }
+    QApplication::processEvents();
+    EXPECT_GE(tree->columnWidth(0), tree->viewport()->width());
 }
 
 TEST_F(ControlsFixture, ListViewColumnsRowsAndSelection) {

@@ -289,4 +289,50 @@ TEST_F(OnlineRoutingTest, RestartEndsTheMeasurementAndClearsItsBox) {
     EXPECT_EQ(desktop.PendingExpectations(), 0u);
 }
 
+// The rates leave every text at once when the card restarts: the pass lists
+// and output streams of both outputs (the one shown and the one behind its
+// tab) and the rate labels.
+TEST_F(OnlineRoutingTest, RestartTakesTheRatesOutOfEveryText) {
+    Prepare(0, 248, 248);
+    UseInputs(0, {0});
+    Stream(0).inputs[1] = SmallStream(0x0401);
+    for (uint16_t pid : Stream(0).inputs[1].pids) Stream(0).pidRates[pid] = 1000;
+    RunOnline(0, [&](RouterSheet& e, OnlineRouting& page) {
+        page.ReadStreamInfo();
+        // Each output passes the first service of input A.
+        for (int o = 0; o < 2; ++o) {
+            InputServiceEntry& s = g_inputServices[o][0].services[0];
+            s.passed = 1;
+            for (int j = 0; j < s.streamCount; ++j) s.streams[j].passed = 1;
+        }
+        OutputRoutingPage& out = page.OutputPage(0);
+        out.CheckButton(IDC_OUT_MEASURE, 1);
+        out.measureRequest = 1;
+        page.OnTimer(106);
+        page.OnTimer(106);
+        page.OnTimer(kTimerRates);
+        ASSERT_TRUE(page.Engine().ratesValid);
+        // Output B shown with its rates, then A again.
+        for (int tab : {1, 0}) {
+            page.OutputSheet().SetActivePage(tab);
+            page.OnTimer(106);
+        }
+        auto shown = [&](int o, int id) { return page.OutputPage(o).LabelOf(id).Widget()->isVisibleTo(page.OutputPage(o).Widget()); };
+        for (int o = 0; o < 2; ++o) {
+            ASSERT_TRUE(TreeText(page.OutputPage(o).StreamTree()).contains(QStringLiteral("Mbps"))) << o;
+            ASSERT_TRUE(shown(o, IDC_OUT_PERMITTED)) << o;
+        }
+        desktop.ExpectMessageBox(QStringLiteral("Die Karte wurde neu gestartet!"), QStringLiteral("Information"));
+        e.ButtonItem(routers::kRouterFrame.restart).Click();
+        for (int o = 0; o < 2; ++o) {
+            OutputRoutingPage& p = page.OutputPage(o);
+            EXPECT_FALSE(TreeText(p.PassTree()).contains(QStringLiteral("Mbps"))) << o;
+            EXPECT_FALSE(TreeText(p.StreamTree()).contains(QStringLiteral("Mbps"))) << o;
+            EXPECT_FALSE(shown(o, IDC_OUT_PERMITTED)) << o;
+            EXPECT_FALSE(shown(o, IDC_OUT_RESERVE)) << o;
+        }
+    });
+    EXPECT_EQ(desktop.PendingExpectations(), 0u);
+}
+
 }  // namespace

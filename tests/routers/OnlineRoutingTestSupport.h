@@ -1,12 +1,14 @@
 #pragma once
 // The online routing page opened in a router editor against the simulated
 // router cards, with small scripted transport streams on their inputs.
+#include <QWidget>
 #include <algorithm>
 
 #include "RouterTestSupport.h"
 #include "cards/common/TreeCursor.h"
 #include "cards/routers/OnlineRoutingModel.h"
 #include "cards/routers/OnlineRoutingPages.h"
+#include "shell/controls/CLabel.h"
 #include "shell/TreeTestSupport.h"
 #include "shell/controls/CTreeCtrlColor.h"
 

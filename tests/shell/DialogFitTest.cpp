@@ -3,9 +3,11 @@
 // card type, the dialogs behind their buttons and behind what their timers
 // serve, the menu dialogs through their classes, the planning window and the
 // overviews as the simulated plant fills them) and built offscreen with the
-// font the program uses. No visible text may be cut by its control (labels,
-// buttons, boxes, read-only fields, the items of combo boxes and the headings
-// of grids), no visible control may cover a sibling it does not belong to,
+// font the program uses. No visible text may be cut by its control, across or
+// down (labels, buttons, boxes, fields, the items of combo boxes, the rows of
+// trees and the headings of grids), nor may a label the program writes values,
+// names or rates into at the longest of them, shown or not yet; no visible
+// control may cover a sibling it does not belong to,
 // run over the frame of the group box it starts in, sit outside the group box
 // it is listed in, or reach out of what its dialog or page shows of it.
 // Hidden controls do not count.
@@ -30,9 +32,13 @@
 #include <QRegularExpression>
 #include <QStackedWidget>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
 #include <QTabBar>
 #include <QTableWidget>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -51,6 +57,7 @@
 #include "cards/common/CardEditorFrame.h"
 #include "cards/common/SignalQualityDlg.h"
 #include "cards/routers/MultiStandardInput.h"
+#include "cards/routers/OnlineRoutingPages.h"
 #include "cards/routers/RouterPageFactories.h"
 #include "cards/routers/TsrConfigPages.h"
 #include "harness/LabelInk.h"
@@ -67,6 +74,7 @@
 #include "network/NIT_Analyse.h"
 #include "network/NetworkDialogs.h"
 #include "planning/CardEditorDispatch.h"
+#include "resources/SegmentRdsResources.h"
 #include "planning/MtpPassword.h"
 #include "planning/PasswortschutzMTPDlg.h"
 #include "planning/PlanningIds.h"
@@ -77,6 +85,7 @@
 #include "planning/W_SystemProgDlg.h"
 #include "planning/UnitReadProgramTestSupport.h"
 #include "platform/io/SerialPort.h"
+#include "platform/ui/ControlWidgets.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/Grid.h"
@@ -150,6 +159,20 @@ std::vector<std::string> TextProblems(const QWidget* w, const ControlIndex& inde
             out.push_back("text \"" + text.toStdString() + "\" needs " + std::to_string(needed) + " px, has " +
                           std::to_string(room));
     };
+    // The lines of a control's text stand centred in the box the style draws
+    // them in, which clips them at its top and bottom: a row of the font each.
+    // Empty lines at either end may be cut, they show nothing.
+    auto tooLow = [&](const QString& text, int room) {
+        const QStringList lines = text.split(QLatin1Char('\n'));
+        int first = 0, last = int(lines.size()) - 1;
+        while (first < last && lines[first].trimmed().isEmpty()) ++first;
+        while (last > first && lines[last].trimmed().isEmpty()) --last;
+        const int top = (room - fm.height() * int(lines.size())) / 2;
+        const int from = top + fm.height() * first, to = top + fm.height() * (last + 1);
+        if (from < -1 || to > room + 1)
+            out.push_back("text \"" + text.toStdString() + "\" needs " + std::to_string(to - from) + " px down, has " +
+                          std::to_string(room) + " and shows from " + std::to_string(from) + " to " + std::to_string(to));
+    };
     if (auto* l = qobject_cast<const QLabel*>(w)) {
         const QString text = l->text();
         if (text.isEmpty()) return out;
@@ -171,25 +194,49 @@ std::vector<std::string> TextProblems(const QWidget* w, const ControlIndex& inde
         }
     } else if (auto* b = qobject_cast<const QPushButton*>(w)) {
         // A button's text may have several lines; each must fit across.
-        for (const QString& line : b->text().split(QLatin1Char('\n')))
+        const QStringList lines = b->text().split(QLatin1Char('\n'));
+        for (const QString& line : lines)
             if (!line.isEmpty())
                 tooNarrow(line, fm.horizontalAdvance(ui::WithoutMnemonics(line)) + 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth),
                           b->width());
+        if (b->text().isEmpty()) return out;
+        QStyleOptionButton opt;
+        opt.initFrom(b);
+        opt.text = b->text();
+        if (b->autoDefault() || b->isDefault()) opt.features |= QStyleOptionButton::AutoDefaultButton;
+        tooLow(b->text(), style->subElementRect(QStyle::SE_PushButtonContents, &opt, b).height());
     } else if (qobject_cast<const QCheckBox*>(w) || qobject_cast<const QRadioButton*>(w)) {
         auto* b = static_cast<const QAbstractButton*>(w);
         if (b->text().isEmpty()) return out;
         const int indicator =
             style->pixelMetric(QStyle::PM_IndicatorWidth) + style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing);
-        for (const QString& line : b->text().split(QLatin1Char('\n')))
+        const QStringList lines = b->text().split(QLatin1Char('\n'));
+        for (const QString& line : lines)
             tooNarrow(line, indicator + fm.horizontalAdvance(ui::WithoutMnemonics(line)), b->width());
+        QStyleOptionButton opt;
+        opt.initFrom(b);
+        opt.text = b->text();
+        const bool check = qobject_cast<const QCheckBox*>(w) != nullptr;
+        tooLow(b->text(),
+               style->subElementRect(check ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents, &opt, b)
+                   .height());
     } else if (auto* g = qobject_cast<const QGroupBox*>(w)) {
         if (g->title().isEmpty()) return out;
         tooNarrow(g->title(), fm.horizontalAdvance(ui::WithoutMnemonics(g->title())) + fm.averageCharWidth(), g->width());
     } else if (auto* e = qobject_cast<const QLineEdit*>(w)) {
+        // Every field shows a row of its font inside its frame, what the
+        // user types as what the program writes there.
+        const QMargins m = e->textMargins();
+        QStyleOptionFrame opt;
+        opt.initFrom(e);
+        opt.lineWidth = e->hasFrame() ? style->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, e) : 0;
+        opt.midLineWidth = 0;
+        opt.state |= QStyle::State_Sunken;
+        const QRect contents = style->subElementRect(QStyle::SE_LineEditContents, &opt, e);
+        tooLow(e->text().isEmpty() ? QStringLiteral("(empty)") : e->text(), contents.height() - m.top() - m.bottom());
         // A field the user cannot type in shows what the program writes there
         // whole: inside its frame and the margin the edit keeps on either side.
         if (!e->isReadOnly() || e->text().isEmpty()) return out;
-        const QMargins m = e->textMargins();
         const int frame = e->hasFrame() ? style->pixelMetric(QStyle::PM_DefaultFrameWidth) : 0;
         tooNarrow(e->text(), fm.horizontalAdvance(e->text()), e->width() - 2 * frame - 2 * 2 - m.left() - m.right());
     } else if (auto* cb = qobject_cast<const QComboBox*>(w)) {
@@ -199,13 +246,26 @@ std::vector<std::string> TextProblems(const QWidget* w, const ControlIndex& inde
         opt.initFrom(cb);
         opt.editable = cb->isEditable();
         opt.frame = cb->hasFrame();
-        const int room =
-            style->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, cb).width() - 2;
+        const QRect field = style->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, cb);
+        const int room = field.width() - 2;
+        tooLow(cb->currentText().isEmpty() ? QStringLiteral("(empty)") : cb->currentText(), field.height());
         QStringList texts;
         for (int i = 0; i < cb->count(); ++i) texts << cb->itemText(i);
         if (cb->isEditable()) texts << cb->currentText();
         for (const QString& text : texts)
             if (!text.isEmpty()) tooNarrow(text, fm.horizontalAdvance(text), room);
+    } else if (auto* tree = qobject_cast<const QTreeWidget*>(w)) {
+        // Every row it shows, whole: a tree scrolls across rather than cut a row.
+        auto* shown = const_cast<QTreeWidget*>(tree);
+        for (QTreeWidgetItemIterator it(shown); *it; ++it) {
+            QTreeWidgetItem* item = *it;
+            bool open = !item->isHidden();
+            for (const QTreeWidgetItem* p = item->parent(); p && open; p = p->parent()) open = p->isExpanded();
+            if (!open || item->text(0).isEmpty()) continue;
+            const QStyleOptionViewItem opt = ui::TreeItemStyleOption(shown, item);
+            tooNarrow(item->text(0), style->sizeFromContents(QStyle::CT_ItemViewItem, &opt, QSize(), tree).width(),
+                      opt.rect.width());
+        }
     } else if (auto* t = qobject_cast<const QTableWidget*>(w)) {
         // A cell shows its text inside the grid line, with the style's margin on either side.
         const int margin = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
@@ -275,11 +335,21 @@ bool IsSheetFrame(const QWidget* w) {
     return w->metaObject() == &QWidget::staticMetaObject && w->findChild<QStackedWidget*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
+using ControlKey = std::pair<int, int>;   // (template, control)
+
+// The labels the program writes its values, names and rates into, each with
+// the longest texts it can be given, and whether it may show them in bold.
+struct Longest {
+    std::vector<QString> texts;
+    bool bold = false;
+};
+const std::map<ControlKey, Longest>& LongestTexts();
+
 class FitChecker {
 public:
     std::set<std::string> problems;
     std::set<int> shown;   // the templates of the dialogs and pages checked
-    std::set<std::pair<int, int>> shownControls;   // (template, control) of the visible controls checked
+    std::set<ControlKey> shownControls;   // the visible controls checked
     bool measure = true;   // false: only note what is shown
 
     // Checks one dialog or page: its controls against their texts, each
@@ -295,9 +365,32 @@ public:
             controls.push_back(w);
             if (hostId.isValid()) shownControls.insert({hostId.toInt(), index.IdOf(w)});
         }
+        auto add = [&](const std::string& p) { problems.insert(where + ": " + p); };
+        // The labels the program writes into, shown or hidden (a state shows
+        // them): at each of their longest texts in the font they are given.
+        for (QLabel* l : host->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
+            const int id = index.IdOf(l);
+            if (!hostId.isValid() || id == -1) continue;
+            auto longest = LongestTexts().find({hostId.toInt(), id});
+            if (!measure || longest == LongestTexts().end()) continue;
+            const QString kept = l->text();
+            const QFont font = l->font();
+            for (bool bold : {false, true}) {
+                if (bold && (!longest->second.bold || font.bold())) continue;
+                QFont f = font;
+                f.setBold(bold || font.bold());
+                l->setFont(f);
+                for (const QString& text : longest->second.texts) {
+                    l->setText(text);
+                    for (const std::string& p : TextProblems(l, index))
+                        add(Describe(l, index) + " at its longest" + (f.bold() ? " in bold: " : ": ") + p);
+                }
+            }
+            l->setFont(font);
+            l->setText(kept);
+        }
         if (!measure) return;
         const QRect area = ShownArea(host);
-        auto add = [&](const std::string& p) { problems.insert(where + ": " + p); };
         for (const QWidget* w : controls) {
             const std::string name = Describe(w, index);
             for (const std::string& p : TextProblems(w, index)) add(name + ": " + p);
@@ -937,6 +1030,39 @@ TEST_F(DialogFitTest, TheWalkShowsWhatOnlyAStateShows) {
     for (const Case& c : cases)
         for (int control : c.controls)
             EXPECT_TRUE(checker.shownControls.count({c.templateId, control})) << c.what << ": control " << control;
+}
+
+// A name of its full length as an operator writes it, in words.
+QString NameOf(int length) {
+    const QString words = QStringLiteral("Netzsegment Wohnanlage Nordost Übergabepunkt Kopfstelle Süd ");
+    QString name;
+    while (name.size() < length) name += words;
+    return name.left(length);
+}
+
+const std::map<ControlKey, Longest>& LongestTexts() {
+    static const std::map<ControlKey, Longest> texts = [] {
+        std::map<ControlKey, Longest> t;
+        // The output tab of the online routing: the highest rate an output
+        // can be given (four BCD digits of symbol rate, 18 bits a symbol).
+        const double rate = 9999 * 188.0 / 204.0 * 18 / 1000.0;
+        t[{routers::IDD_ROUTER_ONLINE_OUTPUT, routers::IDC_OUT_PERMITTED}] = {
+            {QString::asprintf("Zulässige Datenrate:\n%.3f Mbps", rate)}};
+        t[{routers::IDD_ROUTER_ONLINE_OUTPUT, routers::IDC_OUT_RESERVE}] = {
+            {QString::asprintf("Nullpaketrate:\n %.3f Mbps", rate), QStringLiteral("Nullpaketrate:\n< 1.500 Mbps")}};
+        t[{routers::IDD_ROUTER_ONLINE_OUTPUT, routers::IDC_OUT_CONFLICT}] = {
+            {QStringLiteral(">>> PID-Konflikt! <<<\n(siehe PID-Ansicht)"), QStringLiteral(">>> SID-Konflikt! <<<")}};
+        t[{routers::IDD_ROUTER_ONLINE_OUTPUT, routers::IDC_OUT_OVERFLOW}] = {{QStringLiteral(">>> Overflow! <<<")}};
+        t[{routers::IDD_ROUTER_ONLINE, routers::IDC_ONLINE_STATUS}] = {
+            {QStringLiteral("Serviceinformationen werden eingelesen..."), QStringLiteral("TS-PIDS werden eingelesen...")}};
+        t[{routers::IDD_ROUTER_ONLINE, routers::IDC_ONLINE_NEWS}] = {
+            {QStringLiteral("Es liegen neue Serviceinformationen vor!")}, true};
+        // The names of the network segments, bold while the pointer is on their row.
+        for (int r = 0; r < kSegmentCount; ++r)
+            t[{IDD_SEGMENT_MATRIX, SegmentRowLabelId(r)}] = {{NameOf(kSegmentNameLength)}, true};
+        return t;
+    }();
+    return texts;
 }
 
 }  // namespace

@@ -86,17 +86,17 @@ ui::DialogTemplate OutputTemplate() {
         {IDC_OUT_INPUT_A + 3, ui::Kind::Radio, QStringLiteral("D"), 108, 4, 22, 12, 0, 0},
         {-1, ui::Kind::GroupBox, QStringLiteral("Pass-List des selektierten Eingangs"), 4, 18, 220, 190, 0, 0},
         {IDC_OUT_PASS_TREE, ui::Kind::Tree, QString(), 8, 28, 212, 176, ui::S_CHECKBOXES, 0},
-        {-1, ui::Kind::GroupBox, QStringLiteral("Ausgangsstrom"), 230, 18, 160, 190, 0, 0},
-        {IDC_OUT_STREAM_TREE, ui::Kind::Tree, QString(), 234, 28, 152, 176, 0, 0},
+        {-1, ui::Kind::GroupBox, QStringLiteral("Ausgangsstrom"), 230, 18, 146, 190, 0, 0},
+        {IDC_OUT_STREAM_TREE, ui::Kind::Tree, QString(), 234, 28, 138, 176, 0, 0},
         {IDC_OUT_SERVICE_VIEW, ui::Kind::Radio, QStringLiteral("Serviceansicht"), 8, 212, 70, 12, ui::S_GROUP, 0},
         {IDC_OUT_PID_VIEW, ui::Kind::Radio, QStringLiteral("PID-Ansicht"), 80, 212, 60, 12, 0, 0},
         {IDC_OUT_REMAP, ui::Kind::Button, QStringLiteral("Remapping"), 150, 211, 70, 14, 0, 0},
         {IDC_OUT_MEASURE, ui::Kind::CheckBox, QStringLiteral("Datenratenmessung"), 234, 212, 90, 12, 0, 0},
-        {IDC_OUT_CONFLICT, ui::Kind::Label, QStringLiteral(">>> PID-Konflikt! <<<"), 394, 24, 64, 30, ui::S_HIDDEN, 0},
-        {IDC_OUT_RESOLVE, ui::Kind::Button, QStringLiteral("SID/PID-Konflikt auflösen!"), 394, 58, 64, 14, ui::S_HIDDEN, 0},
-        {IDC_OUT_PERMITTED, ui::Kind::Label, QStringLiteral("Zulässig:"), 394, 80, 64, 22, ui::S_HIDDEN, 0},
-        {IDC_OUT_RESERVE, ui::Kind::Label, QStringLiteral("Reserve: < *.* MBps"), 394, 106, 64, 22, ui::S_HIDDEN, 0},
-        {IDC_OUT_OVERFLOW, ui::Kind::Label, QStringLiteral(">>> Overflow! <<<"), 394, 132, 64, 12, ui::S_HIDDEN, 0},
+        {IDC_OUT_CONFLICT, ui::Kind::Label, QStringLiteral(">>> PID-Konflikt! <<<"), 380, 24, 78, 33, ui::S_HIDDEN, 0},
+        {IDC_OUT_RESOLVE, ui::Kind::Button, QStringLiteral("SID/PID-Konflikt auflösen!"), 380, 60, 78, 14, ui::S_HIDDEN, 0},
+        {IDC_OUT_PERMITTED, ui::Kind::Label, QStringLiteral("Zulässig:"), 380, 78, 78, 24, ui::S_HIDDEN, 0},
+        {IDC_OUT_RESERVE, ui::Kind::Label, QStringLiteral("Reserve: < *.* MBps"), 380, 106, 78, 22, ui::S_HIDDEN, 0},
+        {IDC_OUT_OVERFLOW, ui::Kind::Label, QStringLiteral(">>> Overflow! <<<"), 380, 132, 78, 12, ui::S_HIDDEN, 0},
     };
     return t;
 }
@@ -280,11 +280,17 @@ void OnlineRouting::SetStatusText(const QString& text) {
 }
 
 void OnlineRouting::RatesChanged(bool valid) {
-    (void)valid;
     for (int o = 0; o < OutputCount(); ++o)
         if (TabShown(o) && outputs_[size_t(o)]->IsPageCreated()) BuildPassListTree(*outputs_[size_t(o)], false);
-    if (valid) SyncPidTableWithServices(1, ServiceSet(active_), PidSet(active_), -1);
-    if (outputs_[size_t(active_)]->IsPageCreated()) BuildOutputStreamTree(*outputs_[size_t(active_)], !valid);
+    if (valid) {
+        SyncPidTableWithServices(1, ServiceSet(active_), PidSet(active_), -1);
+        if (outputs_[size_t(active_)]->IsPageCreated()) BuildOutputStreamTree(*outputs_[size_t(active_)], false);
+        return;
+    }
+    // Without rates no output shows one, the tabs behind the shown one too:
+    // the output streams and their rate labels as much as the pass lists.
+    for (int o = 0; o < OutputCount(); ++o)
+        if (TabShown(o) && outputs_[size_t(o)]->IsPageCreated()) BuildOutputStreamTree(*outputs_[size_t(o)], true);
 }
 
 // --- Selections -----------------------------------------------------------------------------

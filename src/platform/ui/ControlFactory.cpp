@@ -210,6 +210,29 @@ void ConnectRadio(Window& owner, int id, QRadioButton* r, QWidget* host) {
 
 template <class W> W* Make(QWidget* host) { return new W(host); }
 
+// A tree shows each row whole: its column is as wide as its widest row, so
+// that a long row scrolls the tree across instead of ending in "...", and at
+// least as wide as the tree, so that a click beside a short row still finds it.
+class TreeColumnWidth : public QObject {
+public:
+    explicit TreeColumnWidth(QTreeWidget* tree) : QObject(tree), tree_(tree) {
+        tree->header()->setStretchLastSection(false);
+        tree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+        tree->viewport()->installEventFilter(this);
+        Fit();
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Resize) Fit();
+        return false;
+    }
+
+private:
+    void Fit() { tree_->header()->setMinimumSectionSize(std::max(1, tree_->viewport()->width())); }
+    QTreeWidget* tree_;
+};
+
 }  // namespace
 
 void WatchFocus(Window& owner, int id, QWidget* w, bool clicks) {
@@ -346,6 +369,7 @@ std::unique_ptr<Control> CreateControl(Window& owner, const ControlTemplate& t, 
         auto* tr = Make<QTreeWidget>(host);
         tr->setColumnCount(1);
         tr->setHeaderHidden(true);
+        new TreeColumnWidth(tr);
         tr->setProperty(kCheckBoxesProperty, bool(st & S_CHECKBOXES));
         QObject::connect(tr, &QTreeWidget::currentItemChanged, tr, owner.Notifier(id, Notify::SelChange));
         QObject::connect(tr, &QTreeWidget::itemClicked, tr, owner.Notifier(id, Notify::Clicked));
