@@ -3,7 +3,7 @@
 # UndefinedBehaviorSanitizer (array bounds included) in build-asan/ and runs
 # the tests there; the first out-of-bounds access, use after free or undefined
 # operation ends its test with the report. Arguments go to ctest: without
-# any, every test runs, the walks included (about three times their usual
+# any, every test runs, the walks included (two to three times their usual
 # time); "-LE walk" leaves the walks out, as scripts/test.sh does.
 #   scripts/sanitized-tests.sh [ctest arguments]
 export DEBUG_INFO="${DEBUG_INFO:-OFF}"
