@@ -46,9 +46,11 @@ endfunction()
 # One GoogleTest executable per test folder, registered with CTest. Every
 # test runs headless with a fixed program directory of its own. OWN_PCH: the
 # executable's definitions differ from test_harness's (Qt Test), so it
-# precompiles the header itself.
+# precompiles the header itself. WALKS: a GoogleTest filter of the cases that
+# walk the program's dialogs; ctest labels them "walk", so that a run can take
+# or leave them (ctest -L walk, -LE walk).
 function(ornix_test name dir)
-  cmake_parse_arguments(ARG "OWN_PCH" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "OWN_PCH" "WALKS" "DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp
        ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.h)
@@ -69,11 +71,14 @@ function(ornix_test name dir)
   # The properties pass through the discovery script as one flat list, so a
   # value must hold no ";": it would split the list and the pairs after it
   # would be lost.
-  gtest_discover_tests(${name}
-    NO_PRETTY_VALUES
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen
-               TIMEOUT 120)
+  set(discover NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60)
+  set(props ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT ${ORNIX_TEST_TIMEOUT})
+  if(ARG_WALKS)
+    gtest_discover_tests(${name} ${discover} TEST_FILTER "${ARG_WALKS}" PROPERTIES ${props} LABELS walk)
+    gtest_discover_tests(${name} ${discover} TEST_FILTER "-${ARG_WALKS}" PROPERTIES ${props})
+  else()
+    gtest_discover_tests(${name} ${discover} PROPERTIES ${props})
+  endif()
 endfunction()
 
 # Gives a test executable the generated header DialogTemplates.h: every

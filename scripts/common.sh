@@ -1,5 +1,6 @@
 # Shared by run.sh and test.sh: install what a fresh Debian 12 machine lacks,
-# then configure and build in build/.
+# then configure and build in build/ (BUILD_DIR; the compiler of a new folder
+# is CXX's).
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -7,6 +8,7 @@ BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
 
 PACKAGES=(
   build-essential cmake ninja-build pkg-config lld ccache
+  clang libclang-rt-dev llvm
   qt6-base-dev qt6-serialport-dev qt6-translations-l10n libgl-dev
   libhidapi-dev libudev-dev libcurl4-openssl-dev zlib1g-dev libminizip-dev
   python3-pyftpdlib
@@ -43,16 +45,26 @@ ensure_german_locale() {
 }
 
 # PCH=OFF builds without the precompiled header, as cmake's defaults do, so
-# that a file which does not include what it uses fails to build.
+# that a file which does not include what it uses fails to build. SANITIZE=ON
+# builds with the sanitizers, WERROR=ON turns every warning into an error.
+# JOBS compile at once (default: every core).
 configure_and_build() {
-  local gen=()
+  local opts=(-DORNIX_PCH="${PCH:-ON}" -DORNIX_OPTIMISED_DEBUG="${OPTIMISED_DEBUG:-OFF}"
+              -DORNIX_SANITIZE="${SANITIZE:-OFF}" -DORNIX_WERROR="${WERROR:-OFF}")
   if [ ! -f "$BUILD_DIR/CMakeCache.txt" ]; then
+    local gen=()
     command -v ninja >/dev/null 2>&1 && gen=(-G Ninja)
-    cmake -S "$ROOT" -B "$BUILD_DIR" "${gen[@]}" -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-Debug}" -DORNIX_PCH="${PCH:-ON}" \
-      -DORNIX_DEBUG_INFO="${DEBUG_INFO:-ON}" -DORNIX_OPTIMISED_DEBUG="${OPTIMISED_DEBUG:-OFF}"
-  elif ! grep -qx "ORNIX_PCH:BOOL=${PCH:-ON}" "$BUILD_DIR/CMakeCache.txt" ||
-       ! grep -qx "ORNIX_OPTIMISED_DEBUG:BOOL=${OPTIMISED_DEBUG:-OFF}" "$BUILD_DIR/CMakeCache.txt"; then
-    cmake -S "$ROOT" -B "$BUILD_DIR" -DORNIX_PCH="${PCH:-ON}" -DORNIX_OPTIMISED_DEBUG="${OPTIMISED_DEBUG:-OFF}"
+    cmake -S "$ROOT" -B "$BUILD_DIR" "${gen[@]}" -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-Debug}" \
+      -DORNIX_DEBUG_INFO="${DEBUG_INFO:-ON}" "${opts[@]}"
+  else
+    local o
+    for o in "${opts[@]}"; do
+      o="${o#-D}"
+      if ! grep -qx "${o%%=*}:BOOL=${o#*=}" "$BUILD_DIR/CMakeCache.txt"; then
+        cmake -S "$ROOT" -B "$BUILD_DIR" "${opts[@]}"
+        break
+      fi
+    done
   fi
-  cmake --build "$BUILD_DIR" --parallel "$(nproc)" "$@"
+  cmake --build "$BUILD_DIR" --parallel "${JOBS:-$(nproc)}" "$@"
 }

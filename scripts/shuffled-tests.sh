@@ -17,7 +17,7 @@ SEEDS=("$@")
 JOBS="${JOBS:-3}"
 SHARDS="${SHARDS:-5}"
 LOGS="$(mktemp -d)"
-WALKS='-*FieldWalk*:*BesideANamedChannel*'
+WALKS="-$(grep -v '^#' "$ROOT/tests/shell/walk-cases.txt")"
 
 run_one() {   # exe seed shard (shard "-" for the whole executable)
   local exe="$1" seed="$2" shard="$3" name args log

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and runs every test headless.
+# Installs what is missing, builds and runs every test headless; then builds
+# the whole tree once more with clang and the sanitizers and runs every test
+# but the walks there (scripts/sanitized-tests.sh runs the walks so too).
 # The tests need no debug information; leaving it out halves the link times.
 export DEBUG_INFO="${DEBUG_INFO:-OFF}"
 # Without the precompiled header, as a build configured by hand: a file that
@@ -15,8 +17,11 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 install_packages
 ensure_german_locale
+
 configure_and_build
 
 export QT_QPA_PLATFORM=offscreen
-cd "$BUILD_DIR"
-ctest --output-on-failure --parallel "$(nproc)" --timeout 300
+(cd "$BUILD_DIR" && ctest --output-on-failure --parallel "$(nproc)")
+
+# The walks take too long sanitized for every run.
+bash "$ROOT/scripts/sanitized-tests.sh" -LE walk

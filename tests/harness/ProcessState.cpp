@@ -91,7 +91,7 @@ bool KeepWith(std::function<std::function<void()>()> take) {
     return true;
 }
 
-// Taken in main(), not when registered: a global of another file may not be
+// Taken as the tests start, not when registered: a global of another file may not be
 // initialised yet while the registrations run.
 void TakeStateAtStart() {
     for (Kept& k : Registry()) k.putBack = k.take();

@@ -48,7 +48,8 @@ template <class T> bool KeepAsAtStart(T& value) {
     });
 }
 
-// Called by the tests' main(): the first before any test, the second before each.
+// Called by the tests' main() where a process runs more than one test: the
+// first before any test, the second before each.
 void TakeStateAtStart();
 void PutStateBackAsAtStart();
 

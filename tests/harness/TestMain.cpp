@@ -22,9 +22,18 @@ public:
 bool OpenNothing(const QString&) { return true; }
 
 // Every test starts from the state the process started with, whatever ran
-// before it in this process (harness/ProcessState.h).
+// before it in this process (harness/ProcessState.h). A process that runs a
+// single test, as ctest runs each, starts in that state already and keeps no
+// copy: copying the online tables' megabytes was most of such a start.
 class ResetBeforeEachTest : public ::testing::EmptyTestEventListener {
-    void OnTestStart(const ::testing::TestInfo&) override { test::PutStateBackAsAtStart(); }
+    void OnTestProgramStart(const ::testing::UnitTest& unit) override {
+        kept_ = unit.test_to_run_count() > 1 || GTEST_FLAG_GET(repeat) != 1;
+        if (kept_) test::TakeStateAtStart();
+    }
+    void OnTestStart(const ::testing::TestInfo&) override {
+        if (kept_) test::PutStateBackAsAtStart();
+    }
+    bool kept_ = false;
 };
 
 }  // namespace
@@ -38,7 +47,6 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     HeadlessDesktop headless;
     sys::SetShellOpener(&OpenNothing);
-    test::TakeStateAtStart();
     ::testing::UnitTest::GetInstance()->listeners().Append(new ResetBeforeEachTest);
     return RUN_ALL_TESTS();
 }

@@ -42,8 +42,13 @@ protected:
 TEST_F(RouterInputPagesTest, RouterTunerCodesChooseTheFormOfInputsAAndB) {
     // ASI (4 in the low four bits) shows the name edit; any other code (high
     // bits set included, or bit 3 beside the ASI bits) the satellite form.
-    for (const auto& [code, asi] : {std::pair{uint8_t(0x00), false}, {uint8_t(0x30), false}, {uint8_t(0x04), true},
-                                    {uint8_t(0x0C), false}, {uint8_t(0x34), true}}) {
+    struct Case {
+        uint8_t code;
+        bool asi;
+    };
+    for (const Case& c : {Case{0x00, false}, Case{0x30, false}, Case{0x04, true}, Case{0x0C, false}, Case{0x34, true}}) {
+        const uint8_t code = c.code;
+        const bool asi = c.asi;
         SCOPED_TRACE(code);
         Prepare(0, 248, 248);
         S& s = CardStream(0, 0);
