@@ -50,7 +50,7 @@ constexpr uint8_t kNoSignal = 0x02;
 constexpr uint8_t kNotDecoding = 0x04;
 constexpr uint8_t kDefaultAsiByte = 0x38;
 constexpr uint8_t kDefaultLevel = 20;
-constexpr int kLevelFallbackIndex = 3;
+constexpr uint8_t kDefaultModulation = 3;   // 64 QAM
 constexpr int kMaxPolls = 16;
 constexpr int kNameRetries = 10;
 constexpr int kReadyReads = 10;
@@ -389,7 +389,7 @@ void ApplyDefaults(int ch) {
         if (r.U8(f.rate) == 0 && r.U8(f.rate + 1) == 0) {
             r.SetU8(f.rate, 0x00);
             r.SetU8(f.rate + 1, 0x69);
-            r.SetU8(f.modulation, 3);
+            r.SetU8(f.modulation, kDefaultModulation);
             r.SetU8(f.level, kDefaultLevel);
             r.SetU8(f.audioMode, newMode);
         }
@@ -480,7 +480,7 @@ void Karte_DVB_PAL_Twin_Sheet::LoadPage(int ch) {
         p.SetItemText(IDC_TW_LABEL2, QStringLiteral("Symbolrate:"));
         p.SetItemText(IDC_TW_CABLE_RATE, QString::fromStdString(BcdToDigits(r.Bcd(f.rate))));
         p.SetItemText(IDC_TW_LABEL3, QStringLiteral("Modulation:"));
-        if (const int m = r.U8(f.modulation) & 0x07; m < 6) p.Combo(IDC_TW_LOWER).SetCurSel(m);
+        p.Combo(IDC_TW_LOWER).SelectStored(r.U8(f.modulation) & 0x07, kDefaultModulation);
         p.SetItemText(IDC_TW_LABEL4, QString());
     } else if (Sat()) {
         p.SetItemText(IDC_TW_LABEL2, QStringLiteral("Eingang:"));
@@ -552,7 +552,9 @@ void Karte_DVB_PAL_Twin_Sheet::LoadPage(int ch) {
     p.levelMax = info.levelMax;
     ui::ComboBox& levels = p.Combo(Av() ? IDC_TW_LOWER : IDC_TW_LEVEL);
     const int level = r.U8(f.level);
-    levels.SetCurSel(level > p.levelMax ? kLevelFallbackIndex : levels.GetCount() - level - 1);
+    // A code the list has no entry for (above its last one) shows the level
+    // a new card gets, which OK then stores.
+    levels.SelectStored(level > p.levelMax ? -1 : levels.GetCount() - level - 1, levels.GetCount() - kDefaultLevel - 1);
     Show(p, {IDC_TW_LEVEL, IDC_TW_LEVEL_LABEL}, !Av());
     p.Combo(IDC_TW_AUDIO_MODE).SelectStored(r.U8(f.audioMode) & 0x07, 0);
 
