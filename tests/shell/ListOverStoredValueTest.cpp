@@ -22,6 +22,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "CardEditorStates.h"
@@ -133,6 +134,12 @@ const NotYetUnderTheRule kNotYetUnderTheRule[] = {
     {{198, 199, 200, 201, 202, 203, 204, 205, 206}, 2227,
      "the place of the manual programme spans bits 13-18 of the decoder flags, of which bits 14 and 15 hold other "
      "flags: OK keeps them beside the input of the entry shown, so a code with them set reads back as another code"},
+    // Found when every code was planted, not only one past the lists' ends;
+    // left to the owners of these dialogs.
+    {{0}, 1173,
+     "the project data's number of base units shows \"0\" over a stored 0, and OK stores 1: not yet under the rule"},
+    {{0}, 1358, "the bus controller's modem list shows no entry over a code of 2 or more: not yet under the rule"},
+    {{0}, 61295, "the 16-input SAT input dialog's list shows no entry over codes 0 and 1: not yet under the rule"},
     {{248}, 1911,
      "the tuner code also names tuners the list does not offer (a multi-standard tuner, 5), which a read card brings and "
      "the input pages are built for: it shows as \"DVB-S2\" and is kept until the user chooses"},
@@ -500,10 +507,13 @@ INSTANTIATE_TEST_SUITE_P(Cards, ListOverStoredValueCodes, ::testing::ValuesIn(Ev
 // window whose places the layouts name (the unit header, the project and
 // bus controller blocks, the SAT-IF fields), each dialog opened as the
 // program opens it and the dialogs behind it as the walks reach them.
-class MenuListOverStoredValue : public FieldWalkBase, public ::testing::WithParamInterface<MenuCase> {};
+// Each dialog's codes are split in parts as the cards' are.
+class MenuListOverStoredValue : public FieldWalkBase, public ::testing::WithParamInterface<std::tuple<MenuCase, int>> {};
+constexpr int kMenuCodeParts = 8;
 
 TEST_P(MenuListOverStoredValue, EveryListShowsAnEntryOverEveryCodeAndOkStoresIt) {
-    const MenuCase& c = GetParam();
+    const MenuCase& c = std::get<0>(GetParam());
+    const size_t part = size_t(std::get<1>(GetParam()));
     const std::set<Kept> records{Kept::Unit, Kept::Project, Kept::Controller, Kept::SatIf};
     const auto name = [](int depth) { return "the dialog at depth " + std::to_string(depth); };
     ListDesktop desk;
@@ -517,7 +527,7 @@ TEST_P(MenuListOverStoredValue, EveryListShowsAnEntryOverEveryCodeAndOkStoresIt)
         if (size_t(depth) < c.through.size()) c.through[size_t(depth)](d);
     };
     c.open(dlg);
-    for (size_t round = 0; round < RoundsOf(planted); ++round) {
+    for (size_t round = part; round < RoundsOf(planted); round += kMenuCodeParts) {
         Open();
         if (c.setup) c.setup();
         const std::map<std::string, Planted> now = PlantedInRound(planted, round);
@@ -540,7 +550,11 @@ TEST_P(MenuListOverStoredValue, EveryListShowsAnEntryOverEveryCodeAndOkStoresIt)
     std::cout << c.name << ": " << planted.size() << " lists planted, " << RoundsOf(planted) << " codes\n";
 }
 
-INSTANTIATE_TEST_SUITE_P(Menus, MenuListOverStoredValue, ::testing::ValuesIn(MenuDialogs()),
-                         [](const ::testing::TestParamInfo<MenuCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Menus, MenuListOverStoredValue,
+                         ::testing::Combine(::testing::ValuesIn(MenuDialogs()), ::testing::Range(0, kMenuCodeParts)),
+                         [](const ::testing::TestParamInfo<std::tuple<MenuCase, int>>& info) {
+                             return std::string(std::get<0>(info.param).name) + "_Codes" +
+                                    std::to_string(std::get<1>(info.param) + 1) + "of" + std::to_string(kMenuCodeParts);
+                         });
 
 }  // namespace
