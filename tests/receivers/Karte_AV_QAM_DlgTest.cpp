@@ -1,5 +1,5 @@
 // The A/V encoder editor: the start values of a new card, the ASI rate, the
-// COFDM output, the ID display, lists without a selection, and its tables
+// COFDM output, the ID display, lists over codes they lack, and its tables
 // against the simulated card.
 #include "QamTestSupport.h"
 #include "harness/CardRecordsSnapshot.h"
@@ -179,24 +179,42 @@ TEST_F(AvEncoderTest, NumberFieldsTakeOnlyWhatTheirConversionReads) {
     });
 }
 
-TEST_F(AvEncoderTest, ValuesOutsideTheListsAreKept) {
-    Install(0, 110);
-    CardStreamRecord& s = CardStream(0, 0);
-    s.SetU16(F::kSystemRate, 15500);
-    s.SetU8(F::kAudioGain, 40);
-    s.SetU8(F::kVideoInput, 7);
-    s.SetU16(F::kTsId, 0x4444);
-    Run<Av>(0, [](Av& e) {
-        EXPECT_EQ(e.Combo(IDC_AV_SYSTEM_RATE).GetCurSel(), -1);
-        e.OnOK();
-    });
-    EXPECT_EQ(s.U16(F::kSystemRate), 15500);
-    EXPECT_EQ(s.U8(F::kAudioGain), 40);
-    EXPECT_EQ(s.U8(F::kVideoInput), 7);
-    // The next opening keeps every setting instead of starting afresh.
-    Run<Av>(0, [](Av& e) { e.OnOK(); });
-    EXPECT_EQ(s.U16(F::kTsId), 0x4444);
-    EXPECT_EQ(s.U16(F::kSystemRate), 15500);
+// A code a list has no entry for (a card's, an older file's) shows the entry
+// a new card gets, and OK stores that entry's code, not the planted one; the
+// rest of the card is not started afresh.
+TEST_F(AvEncoderTest, CodesOutsideTheListsShowTheStartEntryAndOkStoresIt) {
+    struct Case {
+        uint8_t input;
+        uint16_t rate;
+        uint8_t gain;
+        uint8_t modulation;
+    };
+    // Just past each list's end, far past it, between two entries, the
+    // highest codes, and below the lowest gain.
+    const Case cases[] = {{3, 15500, 17, 0x60}, {255, 65535, 0x80, 0xF0}, {7, 1250, 0xEF, 0x70}, {128, 65000, 0x7F, 0x60}};
+    for (const Case& c : cases) {
+        Install(0, 110);
+        CardStreamRecord& s = CardStream(0, 0);
+        s.SetU16(F::kSystemRate, c.rate);
+        s.SetU8(F::kAudioGain, c.gain);
+        s.SetU8(F::kVideoInput, c.input);
+        s.SetU16(F::kTsId, 0x4444);
+        Card(0, 0).SetU8(CardRecord::kOutputModulation, c.modulation);
+        Run<Av>(0, [](Av& e) {
+            EXPECT_EQ(Selected(e, IDC_AV_INPUT), "HDMI");
+            EXPECT_EQ(Selected(e, IDC_AV_SYSTEM_RATE), "5000 kbps");
+            EXPECT_EQ(Selected(e, IDC_AV_AUDIO_GAIN), "0.0 dB");
+            EXPECT_EQ(Selected(e, IDC_AV_MODULATION), "64 QAM");
+            EXPECT_FALSE(e.Item(IDC_AV_AUDIO_GAIN)->IsVisible());   // by the input shown
+            e.OnOK();
+        });
+        const std::string planted = std::to_string(c.input) + "/" + std::to_string(c.rate) + "/" + std::to_string(c.gain);
+        EXPECT_EQ(s.U8(F::kVideoInput), 2) << planted;
+        EXPECT_EQ(s.U16(F::kSystemRate), 5000) << planted;
+        EXPECT_EQ(s.U8(F::kAudioGain), 0) << planted;
+        EXPECT_EQ(Card(0, 0).U8(CardRecord::kOutputModulation), 0x30) << planted;
+        EXPECT_EQ(s.U16(F::kTsId), 0x4444) << planted;
+    }
 }
 
 TEST_F(AvEncoderTest, TablesAreProgrammedAndReadBack) {

@@ -149,6 +149,25 @@ TEST_F(TwinPalEditorTest, StoredCodeRatesAreShownAndStoredAsTheyAre) {
     }
 }
 
+// A SAT input index the list has no entry for (16 and above) shows the
+// first input, and OK stores its index, on both channels.
+TEST_F(TwinPalEditorTest, AnInputIndexPastTheListShowsTheFirstInputAndOkStoresIt) {
+    for (uint8_t index : {uint8_t(16), uint8_t(200), uint8_t(255)}) {
+        SCOPED_TRACE(int(index));
+        CardRecord& c = PrepareTwin(0, 209);
+        c.SetU8(CardRecord::kInputIndex, index);
+        c.SetU8(CardRecord::kInputIndexB, index);
+        NextRun<Sheet>([](Sheet& e) {
+            EXPECT_EQ(Selected(e.pageA.Combo(IDC_TW_SECOND)), "1");
+            EXPECT_EQ(Selected(e.pageB.Combo(IDC_TW_SECOND)), "1");
+            e.OnOK();
+        });
+        Details(0);
+        EXPECT_EQ(Card(0, 0).U8(CardRecord::kInputIndex), 0);
+        EXPECT_EQ(Card(0, 0).U8(CardRecord::kInputIndexB), 0);
+    }
+}
+
 TEST_F(TwinPalEditorTest, ChannelBModesAndTheOutputFollowingChannelA) {
     // Redundancy: page B shows channel A's output and cannot change it.
     CardRecord& c = PrepareTwin(0, 212);

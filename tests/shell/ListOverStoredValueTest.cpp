@@ -1,9 +1,10 @@
 // What a list shows is what the card keeps. Every list of every card
 // editor, and of every dialog behind its buttons, whose place the record
-// layouts name (`ListPlaces*.h`) is planted with a code none of its entries
-// stands for, as a type change, a reset or an older file leaves one: the
-// list must show an entry over it, and OK must store the code of the entry
-// shown, not keep the planted one without a word. Beside it, what a first
+// layouts name (`ListPlaces*.h`) is planted with every code its byte can
+// hold under its mask, as a type change, a reset, a read card or an older file leaves one,
+// on the card as planned and as read: the list must show an entry over it,
+// and OK must store the code of the entry shown, not keep the planted one
+// without a word. Beside it, what a first
 // opening of each editor and of each dialog behind its buttons shows (the
 // defaults it fills into a card never edited) is what the next opening
 // shows, whether the first closed with OK or with Escape: a default shown is
@@ -17,9 +18,11 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "CardEditorStates.h"
@@ -124,8 +127,19 @@ const NotYetUnderTheRule kNotYetUnderTheRule[] = {
      "a receiver without a SAT input has no de-emphasis of its own: the list stands greyed and is not stored"},
     {{74, 75, 76, 77}, 1038,
      "a mono-only receiver shows \"Mono\" greyed and keeps the mode the card reported"},
+    {{74, 75, 76, 77}, 1041,
+     "a receiver without a SAT input takes its audio from outside: the list shows \"Extern\" greyed and is not stored"},
     {{74, 75, 76, 77}, 1039,
      "a receiver without a SAT input shows its output's fixed level greyed and does not store it"},
+    {{198, 199, 200, 201, 202, 203, 204, 205, 206}, 2227,
+     "the place of the manual programme spans bits 13-18 of the decoder flags, of which bits 14 and 15 hold other "
+     "flags: OK keeps them beside the input of the entry shown, so a code with them set reads back as another code"},
+    // Found when every code was planted, not only one past the lists' ends;
+    // left to the owners of these dialogs.
+    {{0}, 1173,
+     "the project data's number of base units shows \"0\" over a stored 0, and OK stores 1: not yet under the rule"},
+    {{0}, 1358, "the bus controller's modem list shows no entry over a code of 2 or more: not yet under the rule"},
+    {{0}, 61295, "the 16-input SAT input dialog's list shows no entry over codes 0 and 1: not yet under the rule"},
     {{248}, 1911,
      "the tuner code also names tuners the list does not offer (a multi-standard tuner, 5), which a read card brings and "
      "the input pages are built for: it shows as \"DVB-S2\" and is kept until the user chooses"},
@@ -144,13 +158,62 @@ std::string ListKey(const std::string& dialog, ui::Dialog& d, QComboBox* list) {
     return key;
 }
 
-// Every list a dialog shows and the walks hold to a place: the places, and
-// the code planted there (none of the entries' codes).
+// Every list a dialog shows and the walks hold to a place: the places, the
+// codes to plant there, and the code planted in this round.
 struct Planted {
     std::vector<const ListPlace*> places;
+    std::vector<int> codes;
     int code = 0;
     int list = 0;
 };
+
+// The codes planted at a place of `width` bits: every code a byte's bits
+// hold. A place wider than a byte keeps a word (a frequency, a symbol rate,
+// a name's letters) that its dialog reads as such and refuses when it is no
+// word of its kind: it is planted once, with 0, what a new record holds,
+// where no entry stands for it, else with the highest code the bits hold
+// that none stands for.
+std::vector<int> CodesToPlant(const ListPlace& place, const ListShown& l) {
+    const int width = place.width;
+    std::vector<int> codes;
+    if (width <= 8) {
+        for (int v = 0; v < (1 << width); ++v) codes.push_back(v);
+        return codes;
+    }
+    std::set<int> standFor;
+    for (const QString& e : l.entries)
+        if (const std::optional<int> code = place.code(e.trimmed())) standFor.insert(*code & ((1 << width) - 1));
+    if (!standFor.count(0)) return {0};
+    for (int v = (1 << width) - 1; v > 0; --v)
+        if (!standFor.count(v)) return {v};
+    return {};
+}
+
+// The lists planted in round `round`, each with its code of the round; a
+// list with fewer codes sits the round out.
+std::map<std::string, Planted> PlantedInRound(const std::map<std::string, Planted>& planted, size_t round) {
+    std::map<std::string, Planted> now;
+    for (const auto& [key, p] : planted)
+        if (round < p.codes.size()) {
+            now[key] = p;
+            now[key].code = p.codes[round];
+        }
+    return now;
+}
+
+size_t RoundsOf(const std::map<std::string, Planted>& planted) {
+    size_t rounds = 0;
+    for (const auto& [key, p] : planted) rounds = std::max(rounds, p.codes.size());
+    return rounds;
+}
+
+// Each list's faults, as many codes as it fails told by the first few.
+void Tell(std::map<int, std::vector<std::string>>& faults, int list, const std::string& fault) {
+    constexpr size_t kToldPerList = 4;
+    std::vector<std::string>& told = faults[list];
+    if (told.size() < kToldPerList) told.push_back(fault);
+    else if (told.size() == kToldPerList) told.push_back("list " + std::to_string(list) + ": further codes fail as well");
+}
 
 uint32_t ValueAt(const std::vector<uint8_t>& bytes, size_t offset, int shift, int width) {
     uint32_t value = 0;
@@ -186,8 +249,8 @@ std::vector<size_t> OffsetsOf(const ListPlace& p) {
 }
 
 // The lists `d` shows that keep their entry at a place of `records` (a
-// place of its own: a text kept in slices is not planted), each with a
-// code none of its entries stands for, by the list's key.
+// place of its own: a text kept in slices is not planted), each with every
+// code its bits hold, by the list's key.
 void FindPlantable(ui::Dialog& d, int type, const std::string& dialog, const std::set<Kept>& records,
                    std::map<std::string, Planted>& planted) {
     for (const ListShown& l : ListsOf(d, true)) {
@@ -196,18 +259,8 @@ void FindPlantable(ui::Dialog& d, int type, const std::string& dialog, const std
         for (const ListPlace* place : PlacesOf(type, l))
             if (records.count(place->record)) p.places.push_back(place);
         if (p.places.empty() || (type == 0 && p.places.size() > 1)) continue;
-        const int width = p.places.front()->width;
-        std::set<int> codes;
-        for (const QString& e : l.entries)
-            if (const std::optional<int> code = p.places.front()->code(e.trimmed())) codes.insert(*code & ((1 << width) - 1));
-        // 0, what a new record holds, where no entry stands for it; else
-        // the highest code the bits hold that none stands for.
-        std::optional<int> code;
-        if (!codes.count(0)) code = 0;
-        for (int v = (1 << width) - 1; v > 0 && !code; --v)
-            if (!codes.count(v)) code = v;
-        if (!code) continue;
-        p.code = *code;
+        p.codes = CodesToPlant(*p.places.front(), l);
+        if (p.codes.empty()) continue;
         p.list = l.at.id;
         auto* list = qobject_cast<QComboBox*>(WidgetAt(d.Widget(), l.at.path));
         if (list) planted[ListKey(dialog, d, list)] = p;
@@ -221,14 +274,16 @@ void PlantEvery(const std::map<std::string, Planted>& planted) {
 }
 
 // What the planted lists show, and those that show no entry (by list).
+// `card` names the card's state in what is told.
 void JudgeShown(ui::Dialog& d, const std::string& dialog, const std::map<std::string, Planted>& planted,
-                std::map<std::string, QString>& shown, std::map<int, std::vector<std::string>>& faults) {
+                std::map<std::string, QString>& shown, std::map<int, std::vector<std::string>>& faults,
+                const std::string& card = std::string()) {
     for (QComboBox* list : d.Widget()->findChildren<QComboBox*>()) {
         const std::string key = ListKey(dialog, d, list);
         const auto it = planted.find(key);
         if (it == planted.end() || list->count() == 0) continue;
         if (list->currentIndex() < 0)
-            faults[it->second.list].push_back(key + ": shows no entry over the stored code " + std::to_string(it->second.code));
+            Tell(faults, it->second.list, card + key + ": shows no entry over the stored code " + std::to_string(it->second.code));
         else
             shown[key] = list->currentText().trimmed();
     }
@@ -236,7 +291,7 @@ void JudgeShown(ui::Dialog& d, const std::string& dialog, const std::map<std::st
 
 // Each list shown over a planted code: OK left the code of the entry shown.
 void JudgeStored(const std::map<std::string, Planted>& planted, const std::map<std::string, QString>& shown,
-                 std::map<int, std::vector<std::string>>& faults) {
+                 std::map<int, std::vector<std::string>>& faults, const std::string& card = std::string()) {
     const KeptRecords kept = RecordsOfTheWalkedCard();
     for (const auto& [key, text] : shown) {
         const Planted& p = planted.at(key);
@@ -255,15 +310,28 @@ void JudgeStored(const std::map<std::string, Planted>& planted, const std::map<s
             }
         }
         if (elsewhere || !code || holds) continue;
-        faults[p.list].push_back(key + ": shows \"" + text.toStdString() + "\" (code " + std::to_string(*code) + ") over the stored code " +
+        Tell(faults, p.list, card + key + ": shows \"" + text.toStdString() + "\" (code " + std::to_string(*code) + ") over the stored code " +
                                  std::to_string(p.code) + ", and OK left " + held);
     }
 }
 
 // Each list of the editor and of the dialogs behind its buttons that keeps
-// its entry at a place of the card's records, planted there with a code no
-// entry stands for, shows an entry; OK stores the code of the entry shown.
-TEST_P(ListOverStoredValue, EveryListShowsAnEntryOverACodeItLacksAndOkStoresIt) {
+// its entry at a place of the card's records, planted there with each code
+// its bits hold, shows an entry; OK stores the code of the entry shown. The
+// card as planned, and as read: the card as its first opening set it up,
+// marked read, so that no dialog writes its start values over what was
+// planted before showing it.
+// The codes are split in parts, every `parts`-th round from `part` on, so
+// that each part runs side by side with the others and none runs long.
+class ListOverStoredValueCodes : public ListOverStoredValue {};
+constexpr int kCodeParts = 8;
+std::string CodePartName(const ::testing::TestParamInfo<CardCase>& info) {
+    std::string name = CardCaseName(info);
+    const size_t at = name.rfind("_Buttons");
+    return at == std::string::npos ? name : name.replace(at, 8, "_Codes");
+}
+
+TEST_P(ListOverStoredValueCodes, EveryListShowsAnEntryOverEveryCodeAndOkStoresIt) {
     const CardCase c = GetParam();
     const std::set<Kept> records{Kept::Card, Kept::Stream};
     Open();
@@ -273,7 +341,10 @@ TEST_P(ListOverStoredValue, EveryListShowsAnEntryOverACodeItLacksAndOkStoresIt) 
     std::vector<EditorButton> buttons;
     std::string dialog;
     bool reached = false;
-    // What each dialog shows of the card as planned: its lists and their places.
+    CardRecord asRead{};
+    std::unique_ptr<CardStreamRecord> asReadStream;
+    // What each dialog shows of the card as planned: its lists and their
+    // places; and the card as its dialogs set it up.
     desk.atDialog = [&](ui::Dialog& d, int depth) {
         if (depth == 0) {
             reached = true;
@@ -284,42 +355,58 @@ TEST_P(ListOverStoredValue, EveryListShowsAnEntryOverACodeItLacksAndOkStoresIt) 
                 dialog = ButtonName(b);
                 Press(d, b);
             }
+            asRead.CopyFrom(Card(0, 0));
+            asReadStream = std::make_unique<CardStreamRecord>(CardStream(0, 0));
         } else if (depth == 1) {
             FindPlantable(d, c.type, dialog, records, planted);
         }
     };
     OpenEditor();
-    ASSERT_TRUE(reached) << Subject() << ": the editor is not reached";
+    ASSERT_TRUE(reached && asReadStream) << Subject() << ": the editor is not reached";
+    asRead.SetU8(CardRecord::kExtraParamsRead, 1);
+    asRead.SetU8(CardRecord::kExtParamsRead, 1);
 
-    // The card planned anew, every list's place planted.
-    PlanCard();
-    PlantEvery(planted);
-    std::map<std::string, QString> shown;
     std::vector<std::string> problems;
     std::map<int, std::vector<std::string>> faults;   // by list
-    desk.atDialog = [&](ui::Dialog& d, int depth) {
-        if (depth == 0) {
-            dialog = "the editor";
-            JudgeShown(d, dialog, planted, shown, faults);
-            for (const EditorButton& b : buttons) {
-                dialog = ButtonName(b);
-                Press(d, b);
+    for (const bool read : {false, true}) {
+        const std::string card = read ? "as read, " : "as planned, ";
+        for (size_t round = size_t(c.part); round < RoundsOf(planted); round += size_t(c.parts)) {
+            if (read) {
+                Card(0, 0).CopyFrom(asRead);
+                CardStream(0, 0).CopyFrom(*asReadStream);
+            } else {
+                PlanCard();
             }
-            dialog = "the editor";
-            if (const std::optional<QString> refused = desk.Ok(d))
-                problems.push_back(dialog + ": OK refused: " + refused->toStdString());
-        } else if (depth == 1) {
-            JudgeShown(d, dialog, planted, shown, faults);
-            if (const std::optional<QString> refused = desk.Ok(d))
-                problems.push_back(dialog + ": OK refused: " + refused->toStdString());
+            const std::map<std::string, Planted> now = PlantedInRound(planted, round);
+            PlantEvery(now);
+            std::map<std::string, QString> shown;
+            desk.atDialog = [&](ui::Dialog& d, int depth) {
+                if (depth == 0) {
+                    dialog = "the editor";
+                    JudgeShown(d, dialog, now, shown, faults, card);
+                    for (const EditorButton& b : buttons) {
+                        dialog = ButtonName(b);
+                        Press(d, b);
+                    }
+                    dialog = "the editor";
+                    if (const std::optional<QString> refused = desk.Ok(d))
+                        problems.push_back(card + dialog + ": OK refused: " + refused->toStdString());
+                } else if (depth == 1) {
+                    JudgeShown(d, dialog, now, shown, faults, card);
+                    if (const std::optional<QString> refused = desk.Ok(d))
+                        problems.push_back(card + dialog + ": OK refused: " + refused->toStdString());
+                }
+            };
+            OpenEditor();
+            JudgeStored(now, shown, faults, card);
         }
-    };
-    OpenEditor();
-    JudgeStored(planted, shown, faults);
+    }
     for (const auto& [list, told] : faults)
         if (!NotYet(c.type, list)) problems.insert(problems.end(), told.begin(), told.end());
+    std::sort(problems.begin(), problems.end());
+    problems.erase(std::unique(problems.begin(), problems.end()), problems.end());
     for (const std::string& p : problems) ADD_FAILURE() << Subject() << ", " << p;
-    std::cout << Subject() << ": " << planted.size() << " lists planted, " << shown.size() << " shown\n";
+    std::cout << Subject() << ": " << planted.size() << " lists planted, " << RoundsOf(planted) << " codes\n";
 }
 
 // Controls whose second opening shows otherwise by a rule of the program,
@@ -414,46 +501,60 @@ TEST_P(ListOverStoredValue, AFirstOpeningsDefaultsAreShownAgainAfterOkAndAfterEs
 }
 
 INSTANTIATE_TEST_SUITE_P(Cards, ListOverStoredValue, ::testing::ValuesIn(EveryCardType()), CardCaseName);
+INSTANTIATE_TEST_SUITE_P(Cards, ListOverStoredValueCodes, ::testing::ValuesIn(EveryCardType(kCodeParts)), CodePartName);
 
 // The same over the lists of the dialogs of the menus and of the planning
 // window whose places the layouts name (the unit header, the project and
 // bus controller blocks, the SAT-IF fields), each dialog opened as the
 // program opens it and the dialogs behind it as the walks reach them.
-class MenuListOverStoredValue : public FieldWalkBase, public ::testing::WithParamInterface<MenuCase> {};
+// Each dialog's codes are split in parts as the cards' are.
+class MenuListOverStoredValue : public FieldWalkBase, public ::testing::WithParamInterface<std::tuple<MenuCase, int>> {};
+constexpr int kMenuCodeParts = 8;
 
-TEST_P(MenuListOverStoredValue, EveryListShowsAnEntryOverACodeItLacksAndOkStoresIt) {
-    const MenuCase& c = GetParam();
+TEST_P(MenuListOverStoredValue, EveryListShowsAnEntryOverEveryCodeAndOkStoresIt) {
+    const MenuCase& c = std::get<0>(GetParam());
+    const size_t part = size_t(std::get<1>(GetParam()));
     const std::set<Kept> records{Kept::Unit, Kept::Project, Kept::Controller, Kept::SatIf};
     const auto name = [](int depth) { return "the dialog at depth " + std::to_string(depth); };
     ListDesktop desk;
     std::map<std::string, Planted> planted;
-    std::map<std::string, QString> shown;
     std::map<int, std::vector<std::string>> faults;   // by list
     std::vector<std::string> problems;
-    for (const bool planting : {false, true}) {
+    Open();
+    if (c.setup) c.setup();
+    desk.atDialog = [&](ui::Dialog& d, int depth) {
+        FindPlantable(d, 0, name(depth), records, planted);
+        if (size_t(depth) < c.through.size()) c.through[size_t(depth)](d);
+    };
+    c.open(dlg);
+    for (size_t round = part; round < RoundsOf(planted); round += kMenuCodeParts) {
         Open();
         if (c.setup) c.setup();
-        if (planting) PlantEvery(planted);
+        const std::map<std::string, Planted> now = PlantedInRound(planted, round);
+        PlantEvery(now);
+        std::map<std::string, QString> shown;
         desk.atDialog = [&](ui::Dialog& d, int depth) {
-            if (planting)
-                JudgeShown(d, name(depth), planted, shown, faults);
-            else
-                FindPlantable(d, 0, name(depth), records, planted);
+            JudgeShown(d, name(depth), now, shown, faults);
             if (size_t(depth) < c.through.size()) c.through[size_t(depth)](d);
-            if (!planting) return;
             if (const std::optional<QString> refused = desk.Ok(d))
                 problems.push_back(name(depth) + ": OK refused: " + refused->toStdString());
         };
         c.open(dlg);
+        JudgeStored(now, shown, faults);
     }
-    JudgeStored(planted, shown, faults);
     for (const auto& [list, told] : faults)
         if (!NotYet(0, list)) problems.insert(problems.end(), told.begin(), told.end());
+    std::sort(problems.begin(), problems.end());
+    problems.erase(std::unique(problems.begin(), problems.end()), problems.end());
     for (const std::string& p : problems) ADD_FAILURE() << c.name << ", " << p;
-    std::cout << c.name << ": " << planted.size() << " lists planted, " << shown.size() << " shown\n";
+    std::cout << c.name << ": " << planted.size() << " lists planted, " << RoundsOf(planted) << " codes\n";
 }
 
-INSTANTIATE_TEST_SUITE_P(Menus, MenuListOverStoredValue, ::testing::ValuesIn(MenuDialogs()),
-                         [](const ::testing::TestParamInfo<MenuCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Menus, MenuListOverStoredValue,
+                         ::testing::Combine(::testing::ValuesIn(MenuDialogs()), ::testing::Range(0, kMenuCodeParts)),
+                         [](const ::testing::TestParamInfo<std::tuple<MenuCase, int>>& info) {
+                             return std::string(std::get<0>(info.param).name) + "_Codes" +
+                                    std::to_string(std::get<1>(info.param) + 1) + "of" + std::to_string(kMenuCodeParts);
+                         });
 
 }  // namespace

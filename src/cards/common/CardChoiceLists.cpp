@@ -57,8 +57,8 @@ void SelectInputCombo(ui::ComboBox& combo, int channelB) {
     const CardRecord& c = CurrentCard();
     if (UnitKeepsInputInFlags())
         combo.SetCurSel(c.U8(channelB ? CardRecord::kFlagsB : CardRecord::kFlags) & 0x03);
-    else
-        combo.SetCurSel(c.U8(channelB ? CardRecord::kInputIndexB : CardRecord::kInputIndex));
+    else   // an index the list has no entry for shows the first input, which OK stores
+        combo.SelectStored(c.U8(channelB ? CardRecord::kInputIndexB : CardRecord::kInputIndex), 0);
 }
 
 void StoreInputSelection(const ui::ComboBox& combo, int channelB) {

@@ -311,12 +311,12 @@ void Karte_DVBT_PAL_Optionen::ShowOptions() {
         CheckButton(IDC_OPT_NO_OSD_RADIO, (f2 & kNoOsdRadio) ? 1 : 0);
         CheckButton(IDC_OPT_CCIR331, (f2 & kCcir331) ? 1 : 0);
         EnableItem(IDC_OPT_LINE_CCIR331, (f2 & kCcir331) != 0);
-        Combo(IDC_OPT_TEST_PICTURE).SetCurSel((f2 >> 4) & 0x07);
+        Combo(IDC_OPT_TEST_PICTURE).SelectStored((f2 >> 4) & 0x07, 0);
         SetItemText(IDC_OPT_LINE_RAMP, QString::number(DecodeLine(r.U8(b2 + 1), kDefaultRamp)));
         SetItemText(IDC_OPT_LINE_CCIR331, QString::number(DecodeLine(r.U8(b2 + 3), kDefaultCcir331)));
         SetItemText(IDC_OPT_CNI_CODE, sys::QFormatC("%.3x", (r.U8(b2 + 4) << 8) | r.U8(b2 + 5)));
-        Combo(IDC_OPT_WSS).SetCurSel(r.U8(b2 + 6));
-        Combo(IDC_OPT_CRAWL).SetCurSel(r.U8(b2 + 7) >> 3);
+        Combo(IDC_OPT_WSS).SelectStored(r.U8(b2 + 6), 0);
+        Combo(IDC_OPT_CRAWL).SelectStored(r.U8(b2 + 7) >> 3, 0);
         CheckButton(IDC_OPT_PAN_SCAN, r.U8(b2 + 7) & 0x01);
         SetItemText(IDC_OPT_AUDIO2_PID, cards::dvb::PidText(r, b2 + 10));
     }

@@ -35,6 +35,8 @@ using F = Karte_AV_QAM_Dlg::Field;
 constexpr int kAudioRates[] = {64, 96, 112, 128, 160, 192, 224, 256, 320, 384};
 constexpr int kDefaultAudioRateEntry = 3;   // "128 kbps"
 constexpr int kHdmi = 2;
+constexpr int kDefaultSystemRate = 5000;   // kbit/s
+constexpr uint8_t kDefaultModulation = 0x30;   // 64 QAM
 constexpr uint16_t kStereo = 0x20;
 constexpr uint16_t kAlwaysSet = 0x40;
 constexpr uint16_t kScaleToSd = 0x80;
@@ -197,7 +199,9 @@ void Karte_AV_QAM_Dlg::ShowLayout() {
     SetItemText(IDC_AV_LABEL_2381, cofdm ? QStringLiteral("FEC:") : QStringLiteral("Symbolrate:"));
     for (int id : {IDC_AV_SPECTRUM_NORMAL, IDC_AV_SPECTRUM_INVERTED, IDC_AV_SYMBOL_RATE, IDC_AV_MSPS}) ShowItem(id, !cofdm);
     for (int id : {IDC_AV_BANDWIDTH_LABEL, IDC_AV_BANDWIDTH, IDC_AV_MHZ, IDC_AV_GUARD, IDC_AV_FEC}) ShowItem(id, cofdm);
-    const bool hdmi = Stream().U8(F::kVideoInput) == kHdmi;
+    // By the input shown: over an input code the list lacks, the entry shown
+    // is the one OK stores.
+    const bool hdmi = Combo(IDC_AV_INPUT).GetCurSel() == kHdmi;
     ShowItem(IDC_AV_AUDIO_GAIN_LABEL, !hdmi);
     ShowItem(IDC_AV_AUDIO_GAIN, !hdmi);
     for (int id : kAvIdButtons) SetItemText(id, g_showIdsHex ? QStringLiteral("hex.") : QStringLiteral("dez."));
@@ -244,7 +248,7 @@ void Karte_AV_QAM_Dlg::Refresh() {
         // A card that was never set up gets the encoder's start values.
         s.SetU8(F::kVideoInput, kHdmi);
         s.SetU8(F::kAudioGain, 0);
-        s.SetU16(F::kSystemRate, 5000);
+        s.SetU16(F::kSystemRate, kDefaultSystemRate);
         s.SetU16(F::kAudioRate, 128);
         s.SetU16(F::kEncoderFlags, static_cast<uint16_t>((s.U16(F::kEncoderFlags) | kStereo) & ~kScaleToSd));
         s.SetU16(F::kTsId, static_cast<uint16_t>((Unit() + 1) * 16 + Slot()));
@@ -254,21 +258,21 @@ void Karte_AV_QAM_Dlg::Refresh() {
         s.SetU16(F::kVideoPid, 0x102);
         s.SetU16(F::kAudioPid, 0x103);
         s.SetU16(F::kPcrPid, 0x102);
-        r.SetU8(CardRecord::kOutputModulation, 0x30);
+        r.SetU8(CardRecord::kOutputModulation, kDefaultModulation);
     }
     FillModulationCombo(Combo(IDC_AV_MODULATION));
+    // A code a list lacks shows the entry a new card gets, which OK stores.
+    Combo(IDC_AV_INPUT).SelectStored(s.U8(F::kVideoInput), kHdmi);
     ShowLayout();
 
-    const int input = s.U8(F::kVideoInput);
-    Combo(IDC_AV_INPUT).SetCurSel(input < 3 ? input : -1);
     const int rate = s.U16(F::kSystemRate);
-    Combo(IDC_AV_SYSTEM_RATE).SetCurSel(rate % 500 == 0 && rate <= 15000 ? rate / 500 - 2 : -1);
+    Combo(IDC_AV_SYSTEM_RATE).SelectStored(rate % 500 == 0 ? rate / 500 - 2 : -1, kDefaultSystemRate / 500 - 2);
     const int audio = Combo(IDC_AV_AUDIO_RATE).FindStringExact(QStringLiteral("%1 kbps").arg(s.U16(F::kAudioRate)));
     Combo(IDC_AV_AUDIO_RATE).SetCurSel(audio >= 0 ? audio : kDefaultAudioRateEntry);
     const uint16_t flags = s.U16(F::kEncoderFlags);
     Combo(IDC_AV_AUDIO_MODE).SetCurSel((flags & kStereo) ? 1 : 0);
     const int gain = static_cast<int8_t>(s.U8(F::kAudioGain));
-    Combo(IDC_AV_AUDIO_GAIN).SetCurSel(gain >= -16 && gain <= 16 ? gain + 16 : -1);
+    Combo(IDC_AV_AUDIO_GAIN).SelectStored(gain + 16, 16);
     CheckButton(IDC_AV_SCALE_SD, (flags & kScaleToSd) ? 1 : 0);
     SetItemText(IDC_AV_SERVICE_NAME, s.Text(kServiceNameField));
     SetItemText(IDC_AV_PROVIDER_NAME, s.Text(kProviderNameField));
@@ -282,14 +286,14 @@ void Karte_AV_QAM_Dlg::Refresh() {
         CheckRadioButton(IDC_AV_SPECTRUM_INVERTED, IDC_AV_SPECTRUM_NORMAL,
                          (r.U8(CardRecord::kFlags) & 0x20) ? IDC_AV_SPECTRUM_INVERTED : IDC_AV_SPECTRUM_NORMAL);
         SelectSymbolRateCombo(Combo(IDC_AV_SYMBOL_RATE), 0);
-        Combo(IDC_AV_MODULATION).SetCurSel(mod >> 4);
+        Combo(IDC_AV_MODULATION).SelectStored(mod >> 4, kDefaultModulation >> 4);
     } else {
         const int bandwidth = (mod >> 4) & 7;
         const uint8_t b45 = r.U8(CardRecord::kOutputSymbolRate + 1);
-        Combo(IDC_AV_MODULATION).SetCurSel((mod & 3) < 3 ? mod & 3 : 1);
-        Combo(IDC_AV_BANDWIDTH).SetCurSel(bandwidth < 3 ? 2 - bandwidth : 2);
-        Combo(IDC_AV_GUARD).SetCurSel((b45 >> 4) < 4 ? 3 - (b45 >> 4) : 0);
-        Combo(IDC_AV_FEC).SetCurSel((b45 & 7) < 5 ? b45 & 7 : 1);
+        Combo(IDC_AV_MODULATION).SelectStored(mod & 3, 1);
+        Combo(IDC_AV_BANDWIDTH).SelectStored(2 - bandwidth, 2);
+        Combo(IDC_AV_GUARD).SelectStored(3 - (b45 >> 4), 0);
+        Combo(IDC_AV_FEC).SelectStored(b45 & 7, 1);
     }
 
     const uint16_t asi = s.U16(F::kAsiFlags);
@@ -307,8 +311,8 @@ bool Karte_AV_QAM_Dlg::Store() {
     if (!StoreIds()) return false;
     CardStreamRecord& s = Stream();
     CardRecord& r = Record();
-    // A list without a selection (a value from a card or file outside the
-    // list) keeps the stored value.
+    // Each list shows an entry over whatever was stored (see Refresh); only
+    // an unfilled list has none.
     if (const int input = Combo(IDC_AV_INPUT).GetCurSel(); input >= 0) s.SetU8(F::kVideoInput, static_cast<uint8_t>(input));
     if (const int rate = Combo(IDC_AV_SYSTEM_RATE).GetCurSel(); rate >= 0)
         s.SetU16(F::kSystemRate, static_cast<uint16_t>((rate + 2) * 500));

@@ -49,7 +49,8 @@ constexpr uint8_t kRedundancy = 0x80;   // +29
 constexpr uint8_t kTakeover = 0x20;     // +835
 constexpr uint8_t kNoSignal = 0x02;
 constexpr uint8_t kNotDecoding = 0x04;
-constexpr int kLevelFallbackIndex = 3;
+constexpr uint8_t kDefaultLevel = 20;
+constexpr uint8_t kDefaultModulation = 3;   // 64 QAM
 constexpr int kMaxPolls = 16;
 constexpr int kNameRetries = 10;
 constexpr int kReadyReads = 10;
@@ -452,7 +453,7 @@ void Karte_DVB_PAL_Twin_Sheet::LoadPage(int ch) {
         p.SetItemText(IDC_TW_LABEL2, QStringLiteral("Symbolrate:"));
         p.SetItemText(IDC_TW_CABLE_RATE, QString::fromStdString(BcdToDigits(r.Bcd(f.rate))));
         p.SetItemText(IDC_TW_LABEL3, QStringLiteral("Modulation:"));
-        if (const int m = r.U8(f.modulation) & 0x07; m < 6) p.Combo(IDC_TW_LOWER).SetCurSel(m);
+        p.Combo(IDC_TW_LOWER).SelectStored(r.U8(f.modulation) & 0x07, kDefaultModulation);
         p.SetItemText(IDC_TW_LABEL4, QString());
     } else if (Sat()) {
         p.SetItemText(IDC_TW_LABEL2, QStringLiteral("Eingang:"));
@@ -524,7 +525,9 @@ void Karte_DVB_PAL_Twin_Sheet::LoadPage(int ch) {
     p.levelMax = info.levelMax;
     ui::ComboBox& levels = p.Combo(Av() ? IDC_TW_LOWER : IDC_TW_LEVEL);
     const int level = r.U8(f.level);
-    levels.SetCurSel(level > p.levelMax ? kLevelFallbackIndex : levels.GetCount() - level - 1);
+    // A code the list has no entry for (above its last one) shows the level
+    // a new card gets, which OK then stores.
+    levels.SelectStored(level > p.levelMax ? -1 : levels.GetCount() - level - 1, levels.GetCount() - kDefaultLevel - 1);
     Show(p, {IDC_TW_LEVEL, IDC_TW_LEVEL_LABEL}, !Av());
     p.Combo(IDC_TW_AUDIO_MODE).SelectStored(r.U8(f.audioMode) & 0x07, 0);
 

@@ -206,7 +206,7 @@ void Karte_Terr_Twin_Sheet::LoadPage(int ch) {
     }
     p.SetItemText(IDC_TT_FREQUENCY, cards::dvb::TenthsText(input));
     const int bandwidth = (tuning >> 4) & 0x03;
-    p.Combo(IDC_TT_BANDWIDTH).SetCurSel(bandwidth != 0 ? bandwidth - 1 : 0);
+    p.Combo(IDC_TT_BANDWIDTH).SelectStored(bandwidth - 1, 0);   // codes 1 and 2; 0 and 3 show "7 MHz"
     const int attenuation = r.U8(f.attenuation);
     p.Combo(IDC_TT_AGC).SetCurSel((tuning & kFixedAttenuation) && attenuation < 31 ? attenuation / 3 + 1 : 0);
     for (int c = 0; c < (Twin() ? 2 : 1); ++c) ShowOutputChannel(c);

@@ -897,7 +897,10 @@ void Karte_QPSK_PAL::Refresh() {
     SetItemText(IDC_RX_OUTPUT_FREQUENCY, text);
     ShowLevel();
     const int mode = r.U8(CardRecord::kAudioMode);
-    Combo(IDC_RX_AUDIO_MODE).SetCurSel(radio ? 1 : (mode >= 1 && mode <= 3 ? mode : 0));
+    if (radio)
+        Combo(IDC_RX_AUDIO_MODE).SetCurSel(1);
+    else
+        Combo(IDC_RX_AUDIO_MODE).SelectStored(mode, 0);
     Combo(IDC_RX_TV_NORM).SetCurSel(r.U8(CardRecord::kOutputModulation) == 1 ? 1 : 0);
     ShowProgrammeSelection();
     ShowStatus(shortStatus_);

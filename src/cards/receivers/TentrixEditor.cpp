@@ -478,8 +478,8 @@ void Karte_Tentrix_Sheet::LoadInputPage() {
             }
             const size_t rate = k ? CardRecord::kInputSymbolRateB : CardRecord::kInputSymbolRate;
             p.SetItemText(d.cableRate, QString::fromStdString(BcdToDigits(r.Bcd(rate))));
-            const int modulation = r.U8(k ? CardRecord::kOutputModulationB : CardRecord::kOutputModulation) & 0x07;
-            if (modulation < 6) p.Combo(d.modulation).SetCurSel(modulation);
+            // A code the list lacks shows 64 QAM, the modulation a new card gets.
+            p.Combo(d.modulation).SelectStored(r.U8(k ? CardRecord::kOutputModulationB : CardRecord::kOutputModulation) & 0x07, 3);
         } else {
             p.SetItemText(d.inputLabel, QStringLiteral("SAT-ZF-Freq.:"));
             p.SetItemText(d.label2, QStringLiteral("Eingang:"));

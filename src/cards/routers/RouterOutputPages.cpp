@@ -282,7 +282,8 @@ void RouterOutputPage::RefreshRf(int o) {
     if (IsRouter() || tr::kChoosesOutputFilter.Has(Type())) Combo(IDC_OUT_FILTER[o]).SetCurSel(flags & kNoFilter ? 0 : 1);
     CheckRadioButton(IDC_OUT_NORMAL[o], IDC_OUT_INVERTED[o], flags & kInverted ? IDC_OUT_INVERTED[o] : IDC_OUT_NORMAL[o]);
     SelectSymbolRateCombo(Combo(IDC_OUT_SYMBOL_RATE[o]), o);
-    Combo(IDC_OUT_MODULATION[o]).SetCurSel(c.U8(f.modulation) >> 4);
+    // A code the list lacks shows the first entry, as on a new card; OK stores it.
+    Combo(IDC_OUT_MODULATION[o]).SelectStored(c.U8(f.modulation) >> 4, 0);
 }
 
 void RouterOutputPage::RefreshAsi(int k) {
