@@ -15,8 +15,6 @@
 namespace {
 
 constexpr uint32_t kKeyHeldState = 0x8000;
-// The progress bars of the program keep the platform's default step.
-constexpr int kProgressStep = 10;
 
 // Device codes of the base units and the device type each one gives.
 int DeviceTypeForCode(int code) {
@@ -89,6 +87,6 @@ uint32_t WaitWithAbort(uint32_t ms) {
 int StepProgress(ui::ProgressBar* bar, int target) {
     if (!bar) return 0;
     const int pos = bar->GetPos();
-    if (pos < target) bar->SetPos(pos + kProgressStep);
+    if (pos < target) bar->SetPos(pos + bar->Step());
     return pos;
 }

@@ -12,5 +12,6 @@ int CheckInterface(ui::Window* owner);
 // Waits ms milliseconds; the key A ends the wait early. Returns the elapsed
 // time, or a non-zero key state when A ended it.
 uint32_t WaitWithAbort(uint32_t ms);
-// Steps the bar once while it is below target; returns the position before.
+// Steps the bar once by its own step (ProgressBar::SetStep) while it is below
+// target; returns the position before.
 int StepProgress(ui::ProgressBar* bar, int target);
