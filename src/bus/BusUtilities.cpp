@@ -11,6 +11,8 @@
 #include "platform/sys/KeyState.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Desktop.h"
+#include "resources/CardEditorStrings.h"
+#include "resources/MainFrameResources.h"
 
 namespace {
 
@@ -89,4 +91,15 @@ int StepProgress(ui::ProgressBar* bar, int target) {
     const int pos = bar->GetPos();
     if (pos < target) bar->SetPos(pos + bar->Step());
     return pos;
+}
+
+void ShowCardNotAnswering(ui::Window* owner) {
+    ui::MessageBox(owner, res::LoadString(IDS_CARD_NOT_ANSWERING), QStringLiteral("Information!"),
+                   ui::MB_OK | ui::MB_ICONWARNING);
+}
+
+bool ExplainCardNotAnswering(ui::Window* owner) {
+    if (LastBusResult() != ResCardNotAnswering) return false;
+    ShowCardNotAnswering(owner);
+    return true;
 }

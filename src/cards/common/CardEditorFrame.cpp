@@ -391,10 +391,7 @@ void CardEditor::EndCycle(int result) {
     SetProgress(0);
 }
 
-void CardEditor::NotAnswering() {
-    ui::MessageBox(this, res::LoadString(IDS_CARD_NOT_ANSWERING), QStringLiteral("Information!"),
-                   ui::MB_OK | ui::MB_ICONWARNING);
-}
+void CardEditor::NotAnswering() { ShowCardNotAnswering(this); }
 
 int CardEditor::Explained(int result) {
     if (result == ResCardNotAnswering && settings_.notAnswering == NotAnsweringRule::IdentityAndWrite) NotAnswering();
