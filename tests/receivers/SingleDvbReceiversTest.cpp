@@ -3,6 +3,7 @@
 // subtitle choices, read and program.
 #include "cards/receivers/SingleDvbReceivers.h"
 
+#include <QProgressBar>
 #include <cstring>
 #include <tuple>
 
@@ -215,6 +216,42 @@ TEST_F(SingleDvbReceiversTest, SearchListsNamedProgrammesAndSendsTheirNumbers) {
     Details(0);
     EXPECT_EQ(Card(0, 0).Ansi(CardRecord::kServiceName), "Drittes Progra");
     EXPECT_EQ(Card(0, 0).Ansi(TextField{873, 21}), "keine / no");
+}
+
+// The searches step the bar by the steps they set: the DVB-T search by one
+// through its polls and names, the satellite search by two through its
+// polls and by one through its names (three programmes, found at the third
+// poll).
+TEST_F(SingleDvbReceiversTest, SearchesStepTheBarByTheirOwnSteps) {
+    std::vector<int> taken;
+    const auto record = [&taken](cards::CardEditor& e) {
+        auto* bar = static_cast<QProgressBar*>(e.Progress(cards::IDC_CARD_PROGRESS).Widget());
+        QObject::connect(bar, &QProgressBar::valueChanged, bar, [&taken](int pos) { taken.push_back(pos); });
+    };
+    const auto prepare = [&](int type) {
+        Prepare(0, type);
+        DvbReceiverCard::State& s = Card0();
+        s.programmes = {Programme("Eins"), Programme("Zwei"), Programme("Drei")};
+        s.current = 1;
+        s.pollsBeforeFound = 2;
+        taken.clear();
+    };
+    prepare(107);
+    NextRun<Karte_DVBT_PAL>([&](Karte_DVBT_PAL& e) {
+        record(e);
+        e.ChannelSearch();
+        e.Combo(IDC_RX_PROGRAMME).ShowDropDown(false);
+    });
+    Details(0);
+    EXPECT_EQ(taken, (std::vector<int>{5, 6, 7, 8, 40, 41, 42, 43, 95, 0}));
+    prepare(104);
+    NextRun<Karte_QPSK_PAL>([&](Karte_QPSK_PAL& e) {
+        record(e);
+        e.ChannelSearch();
+        e.Combo(IDC_RX_PROGRAMME).ShowDropDown(false);
+    });
+    Details(0);
+    EXPECT_EQ(taken, (std::vector<int>{5, 7, 9, 11, 45, 46, 47, 48, 98, 0}));
 }
 
 TEST_F(SingleDvbReceiversTest, SearchListsAtMost99AndFallsBackToTheFirst) {
