@@ -223,35 +223,30 @@ TEST_F(SingleDvbReceiversTest, SearchListsNamedProgrammesAndSendsTheirNumbers) {
 // polls and by one through its names (three programmes, found at the third
 // poll).
 TEST_F(SingleDvbReceiversTest, SearchesStepTheBarByTheirOwnSteps) {
-    std::vector<int> taken;
-    const auto record = [&taken](cards::CardEditor& e) {
-        auto* bar = static_cast<QProgressBar*>(e.Progress(cards::IDC_CARD_PROGRESS).Widget());
-        QObject::connect(bar, &QProgressBar::valueChanged, bar, [&taken](int pos) { taken.push_back(pos); });
+    const struct {
+        int type, resource;
+        std::vector<int> positions;
+    } cases[] = {
+        {107, Karte_DVBT_PAL::kResource, {5, 6, 7, 8, 40, 41, 42, 43, 95, 0}},
+        {104, Karte_QPSK_PAL::kResource, {5, 7, 9, 11, 45, 46, 47, 48, 98, 0}},
     };
-    const auto prepare = [&](int type) {
-        Prepare(0, type);
+    for (const auto& c : cases) {
+        Prepare(0, c.type);
         DvbReceiverCard::State& s = Card0();
         s.programmes = {Programme("Eins"), Programme("Zwei"), Programme("Drei")};
         s.current = 1;
         s.pollsBeforeFound = 2;
-        taken.clear();
-    };
-    prepare(107);
-    NextRun<Karte_DVBT_PAL>([&](Karte_DVBT_PAL& e) {
-        record(e);
-        e.ChannelSearch();
-        e.Combo(IDC_RX_PROGRAMME).ShowDropDown(false);
-    });
-    Details(0);
-    EXPECT_EQ(taken, (std::vector<int>{5, 6, 7, 8, 40, 41, 42, 43, 95, 0}));
-    prepare(104);
-    NextRun<Karte_QPSK_PAL>([&](Karte_QPSK_PAL& e) {
-        record(e);
-        e.ChannelSearch();
-        e.Combo(IDC_RX_PROGRAMME).ShowDropDown(false);
-    });
-    Details(0);
-    EXPECT_EQ(taken, (std::vector<int>{5, 7, 9, 11, 45, 46, 47, 48, 98, 0}));
+        std::vector<int> taken;
+        desktop.OnModal<SingleDvbReceiver>(c.resource, [&taken](SingleDvbReceiver& e) {
+            auto* bar = static_cast<QProgressBar*>(e.Progress(cards::IDC_CARD_PROGRESS).Widget());
+            QObject::connect(bar, &QProgressBar::valueChanged, bar, [&taken](int pos) { taken.push_back(pos); });
+            e.ChannelSearch();
+            e.Combo(IDC_RX_PROGRAMME).ShowDropDown(false);
+            if (e.IsModalRunning()) e.EndDialog(ui::IDCANCEL);
+        });
+        Details(0);
+        EXPECT_EQ(taken, c.positions) << c.type;
+    }
 }
 
 TEST_F(SingleDvbReceiversTest, SearchListsAtMost99AndFallsBackToTheFirst) {
