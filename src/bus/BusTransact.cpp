@@ -85,12 +85,10 @@ int AskRepeat(ui::Window* owner, const QString& text, const QString& caption) {
     return ui::MessageBox(owner, text, caption, ui::MB_YESNO | ui::MB_ICONQUESTION);
 }
 
-}  // namespace
+int g_lastBusResult = ResOk;
 
-bool BusTransactionRunning() { return g_transactionDepth > 0; }
-
-int BusTransact(ui::Window* owner, int command, int unit, int slotOrValue, void* buffer, int address,
-                int bufferSize) {
+int RunTransaction(ui::Window* owner, int command, int unit, int slotOrValue, void* buffer, int address,
+                   int bufferSize) {
     const TransactionScope running;
     g_lastTransactionTick = sys::GetTickCount();
     BusCall call;
@@ -190,3 +188,16 @@ int BusTransact(ui::Window* owner, int command, int unit, int slotOrValue, void*
         if (tr::kSlowToAnswer.Has(cardType)) attempt = 0;
     }
 }
+
+}  // namespace
+
+bool BusTransactionRunning() { return g_transactionDepth > 0; }
+
+int BusTransact(ui::Window* owner, int command, int unit, int slotOrValue, void* buffer, int address,
+                int bufferSize) {
+    const int r = RunTransaction(owner, command, unit, slotOrValue, buffer, address, bufferSize);
+    g_lastBusResult = r;
+    return r;
+}
+
+int LastBusResult() { return g_lastBusResult; }

@@ -20,3 +20,9 @@ int BusTransact(ui::Window* owner, int command, int unit, int slotOrValue, void*
 // flowing, and a second exchange from a tick would hold the line and the
 // window for its own time-outs while the box waits for its answer.
 bool BusTransactionRunning();
+
+// The result of the last exchange, whoever sent it. The card-function
+// helpers answer only success or failure; their callers tell by this a card
+// that did not answer (ResCardNotAnswering) from the failures the exchange
+// has already reported.
+int LastBusResult();

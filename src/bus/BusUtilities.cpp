@@ -11,12 +11,12 @@
 #include "platform/sys/KeyState.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Desktop.h"
+#include "resources/CardEditorStrings.h"
+#include "resources/MainFrameResources.h"
 
 namespace {
 
 constexpr uint32_t kKeyHeldState = 0x8000;
-// The progress bars of the program keep the platform's default step.
-constexpr int kProgressStep = 10;
 
 // Device codes of the base units and the device type each one gives.
 int DeviceTypeForCode(int code) {
@@ -89,6 +89,17 @@ uint32_t WaitWithAbort(uint32_t ms) {
 int StepProgress(ui::ProgressBar* bar, int target) {
     if (!bar) return 0;
     const int pos = bar->GetPos();
-    if (pos < target) bar->SetPos(pos + kProgressStep);
+    if (pos < target) bar->SetPos(pos + bar->Step());
     return pos;
+}
+
+void ShowCardNotAnswering(ui::Window* owner) {
+    ui::MessageBox(owner, res::LoadString(IDS_CARD_NOT_ANSWERING), QStringLiteral("Information!"),
+                   ui::MB_OK | ui::MB_ICONWARNING);
+}
+
+bool ExplainCardNotAnswering(ui::Window* owner) {
+    if (LastBusResult() != ResCardNotAnswering) return false;
+    ShowCardNotAnswering(owner);
+    return true;
 }

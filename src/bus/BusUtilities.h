@@ -12,5 +12,13 @@ int CheckInterface(ui::Window* owner);
 // Waits ms milliseconds; the key A ends the wait early. Returns the elapsed
 // time, or a non-zero key state when A ended it.
 uint32_t WaitWithAbort(uint32_t ms);
-// Steps the bar once while it is below target; returns the position before.
+// Steps the bar once by its own step (ProgressBar::SetStep) while it is below
+// target; returns the position before.
 int StepProgress(ui::ProgressBar* bar, int target);
+// "Diese Karte ist nicht ansprechbar!" (title "Information!", warning icon):
+// the one word for a card that does not answer in its slot, which the
+// exchange itself does not report.
+void ShowCardNotAnswering(ui::Window* owner);
+// After a failed exchange or card-function helper: says so when the last
+// exchange found no card answering (LastBusResult); true when it said so.
+bool ExplainCardNotAnswering(ui::Window* owner);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "bus/BusTransact.h"
+#include "bus/BusUtilities.h"
 #include "bus/CardFunctions.h"
 #include "model/Store.h"
 #include "model/typerules/Network.h"
@@ -79,8 +80,10 @@ bool RDS_Zeitsignal::PassesVersionGate() {
     if (cardtypes::network::kRdsTimeWithoutVersionGate.Has(CardType())) return true;
     const int unit = g_currentUnit, slot = g_currentSlot;
     if (BusTransact(this, CmdReadCardIdentity, unit, slot, g_hardwareInfo[unit].At(HardwareInfo::CardEntry(slot)),
-                    g_project.BusAddress(unit), int(HardwareInfo::kCardEntrySize)) != ResOk)
+                    g_project.BusAddress(unit), int(HardwareInfo::kCardEntrySize)) != ResOk) {
+        ExplainCardNotAnswering(this);
         return false;
+    }
     if (g_hardwareInfo[unit].U8(HardwareInfo::CardEntry(slot) + 2) >= kFirstTimeSignalSoftware) return true;
     ui::MessageBox(this, QStringLiteral("Das Zeitsignal ist erst ab Version xx.18 verfügbar!"),
                    QStringLiteral("Information"));
@@ -89,7 +92,10 @@ bool RDS_Zeitsignal::PassesVersionGate() {
 
 void RDS_Zeitsignal::OnRead() {
     if (!PassesVersionGate()) return;
-    if (ReadRdsTimeSignal(this, g_currentUnit, g_currentSlot) != 0) return;
+    if (ReadRdsTimeSignal(this, g_currentUnit, g_currentSlot) != 0) {
+        ExplainCardNotAnswering(this);
+        return;
+    }
     SetItemText(IDC_CT_LAST_SYNC, rds::LastSyncText(Rec().U8(CardRecord::kRdsTimeSignal), AnswerWord(3),
                                                     AnswerByte(6), AnswerByte(7)));
     LoadControls();
@@ -98,5 +104,5 @@ void RDS_Zeitsignal::OnRead() {
 void RDS_Zeitsignal::OnWrite() {
     if (!PassesVersionGate()) return;
     StoreControls();
-    WriteRdsTimeSignal(this, g_currentUnit, g_currentSlot);
+    if (WriteRdsTimeSignal(this, g_currentUnit, g_currentSlot) != 0) ExplainCardNotAnswering(this);
 }

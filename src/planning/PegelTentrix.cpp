@@ -48,7 +48,10 @@ bool PegelTentrix::StoreLevelControls() {
 
 void PegelTentrix::OnReadLevels() {
     if (!DetectBaseUnitType(this)) return;
-    if (ReadOutputLevels(this, Unit(), Slot()) != 0) return;
+    if (ReadOutputLevels(this, Unit(), Slot()) != 0) {
+        ExplainCardNotAnswering(this);
+        return;
+    }
     LoadLevelControls();
     EnableItem(IDC_LEVEL_WRITE, true);
 }
@@ -56,5 +59,5 @@ void PegelTentrix::OnReadLevels() {
 void PegelTentrix::OnWriteLevels() {
     if (!StoreLevelControls()) return;
     if (!DetectBaseUnitType(this)) return;
-    WriteOutputLevels(this, Unit(), Slot());
+    if (WriteOutputLevels(this, Unit(), Slot()) != 0) ExplainCardNotAnswering(this);
 }

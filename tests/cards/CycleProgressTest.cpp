@@ -3,6 +3,7 @@
 // type of every family with progress values of its own and one of the
 // frame's usual values.
 #include <QProgressBar>
+#include <climits>
 #include <functional>
 #include <string>
 #include <vector>
@@ -36,8 +37,9 @@ namespace {
 using S = CardStreamRecord;
 using Positions = std::vector<int>;
 
-// In an expected sequence: the bar's own steps towards a target (any number,
-// none included). How far one step goes is the bar's; the rows name the
+// In an expected sequence: a run of one or more of the bar's own steps, each
+// the row's step on from a position below the next one the row names (a
+// bar steps towards a target; the last step may pass it). The rows name the
 // positions the editors set.
 constexpr int kSteps = -1;
 
@@ -49,6 +51,7 @@ struct Row {
     int resource;
     Positions read;
     Positions program;
+    int step = 10;   // how far the bar goes at each step of both cycles
     void (*prepare)(CardRecord&) = nullptr;
     // The card holds values the store routine refuses until it has been
     // programmed once: the program cycle runs before the read.
@@ -81,40 +84,44 @@ const Row kRows[] = {
     {"Karte_A_Dlg", 77, analogue::IDD_KARTE_A, {30, 80, 100, 0}, {20, 50, 70, 80, 90, 100, 0}},
     // The frame's usual values.
     {"Karte_A_TWIN_Sheet", 88, analogue::IDD_KARTE_A_TWIN, {10, 20, 30, 100, 0}, {5, 10, 75, 85, 90, 100, 0}},
-    {"Karte_D_Dlg", 96, IDD_KARTE_D, {30, 70, 80, 100, 0}, {20, 30, 45, 55, 60, 85, 100, 0}, ValidSymbolRates,
+    {"Karte_D_Dlg", 96, IDD_KARTE_D, {30, 70, 80, 100, 0}, {20, 30, 45, 55, 60, 85, 100, 0}, 10, ValidSymbolRates,
      true},
     {"Karte_D_TWIN_Sheet", 112, IDD_KARTE_D_TWIN, {10, 20, 30, 60, 70, 80, 90, 100, 0},
-     {5, 10, 30, 35, 40, 55, kSteps, 85, 90, 100, 0}},
+     {5, 10, 30, 35, 40, 55, 85, 90, 100, 0}, 1},
     {"Karte_AV_QAM_Dlg", 110, IDD_KARTE_AV_QAM, {10, 20, 30, kSteps, 70, 90, 100, 0},
-     {10, 20, 30, kSteps, 80, 90, 100, 0}},
+     {10, 20, 30, kSteps, 80, 90, 100, 0}, 5},
     {"Karte_DVBT_PAL", 105, IDD_KARTE_DVBT_PAL, {30, 60, 70, 75, 80, 85, 90, 100, 0},
      {20, 30, 45, 50, 55, 60, 85, 100, 0}},
     {"Karte_QPSK_PAL", 104, IDD_KARTE_QPSK_PAL, {30, 60, 70, 80, 85, 100, 0}, {20, 30, 45, 50, 55, 60, 85, 100, 0}},
+    // One step per programme of each card function: 8 programmes stay
+    // below 70 and 100.
     {"Karte_Tentrix_Sheet", 221, IDD_KARTE_TENTRIX, {10, 20, 50, kSteps, 70, 75, 80, kSteps, 100, 0},
-     {20, 30, 40, 45, kSteps, 55, kSteps, 80, 85, 100, 0}},
+     {20, 30, 40, 45, kSteps, 55, kSteps, 80, 85, 100, 0}, 1},
     {"Karte_DVB_PAL_Twin_Sheet", 213, IDD_KARTE_DVB_PAL_TWIN, {10, 20, 50, 60, 70, 75, 80, 100, 0},
-     {20, 30, 45, 50, 55, 60, 85, 100, 0}, ValidInputRates, true},
+     {20, 30, 45, 50, 55, 60, 85, 100, 0}, 10, ValidInputRates, true},
     {"Karte_Quad_FMC_Sheet", 162, IDD_KARTE_QUAD_FMC, {10, 20, 50, kSteps, 70, 75, 80, kSteps, 100, 0},
-     {20, 30, 40, 45, kSteps, 55, kSteps, 80, 85, 100, 0}},
+     {20, 30, 40, 45, kSteps, 55, kSteps, 80, 85, 100, 0}, 1},
     {"Karte_Terr_Twin_Sheet", 160, IDD_KARTE_TERR_TWIN, {10, 20, 30, 100, 0}, {5, 10, 75, 90, 100, 0}},
-    {"Karte_D_Twin4_Sheet", 117, IDD_KARTE_D_TWIN4, {10, 20, 30, 60, 80, 100, 0}, {5, 10, 30, 35, 85, 90, 100, 0}},
+    {"Karte_D_Twin4_Sheet", 117, IDD_KARTE_D_TWIN4, {10, 20, 30, 60, 80, 100, 0}, {5, 10, 30, 35, 85, 90, 100, 0}, 1},
     {"Karte_Router_Sheet", 248, routers::IDD_ROUTER_SHEET, {10, 20, 25, 30, 35, kSteps, 70, 100, 0},
-     {5, 10, 20, 30, 50, kSteps, 85, 90, 100, 0}, RouterInUse},
+     {5, 10, 20, 30, 50, kSteps, 85, 90, 100, 0}, 10, RouterInUse},
     {"Karte_ServFilter_Sheet", 249, servfilter::IDD_SF_SHEET, {10, 20, 30, 40, kSteps, 80, 100, 0},
      {5, 10, 20, 50, kSteps, 85, 90, 100, 0}},
-    {"Karte_Quad_TC_Sheet", 203, IDD_KARTE_QUAD_TC, {10, 20, kSteps, 80, 100, 0}, {5, 10, kSteps, 85, 90, 100, 0}},
+    {"Karte_Quad_SF_Sheet", 149, servfilter::IDD_SF_SHEET, {10, 20, 25, 30, kSteps, 70, 90, 100, 0},
+     {5, 10, 20, kSteps, 85, 90, 100, 0}, 2},
+    {"Karte_Quad_TC_Sheet", 203, IDD_KARTE_QUAD_TC, {10, 20, kSteps, 80, 100, 0}, {5, 10, kSteps, 85, 90, 100, 0}, 5},
 };
 
 // Whether the positions the bar took follow the expected ones, kSteps
-// standing for any run of steps.
-bool Follows(const Positions& taken, size_t t, const Positions& expected, size_t e) {
+// standing for a run of steps of the given size.
+bool Follows(const Positions& taken, size_t t, const Positions& expected, size_t e, int step) {
     if (e == expected.size()) return t == taken.size();
-    if (expected[e] == kSteps) {
-        for (size_t skip = t; skip <= taken.size(); ++skip)
-            if (Follows(taken, skip, expected, e + 1)) return true;
-        return false;
-    }
-    return t < taken.size() && taken[t] == expected[e] && Follows(taken, t + 1, expected, e + 1);
+    if (expected[e] != kSteps)
+        return t < taken.size() && taken[t] == expected[e] && Follows(taken, t + 1, expected, e + 1, step);
+    const int below = e + 1 < expected.size() ? expected[e + 1] : INT_MAX;
+    for (size_t s = t; t > 0 && s < taken.size() && taken[s] == taken[s - 1] + step && taken[s - 1] < below; ++s)
+        if (Follows(taken, s + 1, expected, e + 1, step)) return true;
+    return false;
 }
 
 std::string Text(const Positions& v) {
@@ -177,8 +184,8 @@ TEST_F(CycleProgressTest, ReadAndProgramStepThroughTheFamilysPositions) {
         SCOPED_TRACE(row.editor);
         Positions read, program;
         Run(row, read, program);
-        EXPECT_TRUE(Follows(read, 0, row.read, 0)) << "read " << Text(read) << ", expected " << Text(row.read);
-        EXPECT_TRUE(Follows(program, 0, row.program, 0))
+        EXPECT_TRUE(Follows(read, 0, row.read, 0, row.step)) << "read " << Text(read) << ", expected " << Text(row.read);
+        EXPECT_TRUE(Follows(program, 0, row.program, 0, row.step))
             << "program " << Text(program) << ", expected " << Text(row.program);
     }
 }

@@ -735,6 +735,33 @@ TEST_F(RdsTimeSignalTest, Type162IsNeverAskedForItsIdentity) {
     EXPECT_EQ(Calls(card, 0xA3), (std::vector<Bytes>{{2, 0xA3, 0x24}}));
 }
 
+// A card that does not answer says so on either button, whether the version
+// gate's identity or the clock's card function finds it gone, as the card
+// editors say it; the record's CT byte stays.
+TEST_F(RdsTimeSignalTest, ACardThatDoesNotAnswerSaysSo) {
+    struct Case {
+        int type;
+        int silent;   // the command the card stops answering; 0: every one
+    };
+    for (const Case c : {Case{128, 0}, Case{128, CmdCardFunction}, Case{162, 0}}) {
+        for (int button : {IDC_CT_READ, IDC_CT_WRITE}) {
+            SCOPED_TRACE(testing::Message() << c.type << " " << c.silent << " " << button);
+            sim::SimCard& card = Plug(c.type);
+            Rec().SetU8(CardRecord::kRdsTimeSignal, 0x24);
+            RDS_Zeitsignal& d = OpenClock();
+            unit.onRequest = [&card, c](const sim::Request& rq) {
+                card.notAnswering = c.silent == 0 || rq.command == c.silent;
+            };
+            desktop.ExpectMessageBox(QStringLiteral("Diese Karte ist nicht ansprechbar!"), QStringLiteral("Information!"),
+                                     ui::MB_OK | ui::MB_ICONWARNING);
+            d.ButtonItem(button).Click();
+            unit.onRequest = nullptr;
+            EXPECT_EQ(desktop.PendingExpectations(), 0u);
+            EXPECT_EQ(Rec().U8(CardRecord::kRdsTimeSignal), 0x24);
+        }
+    }
+}
+
 TEST_F(RdsTimeSignalTest, ReadShowsTheLastSynchronisationAndReloads) {
     sim::SimCard& card = Plug(131);
     sim::FmTentrixCard::State& s = fm->StateOf(card);
@@ -767,7 +794,7 @@ TEST_F(RdsTimeSignalTest, ReadShowsTheLastSynchronisationAndReloads) {
     RDS_Zeitsignal& d = OpenClock();
     d.SetItemText(IDC_CT_LAST_SYNC, QStringLiteral("vorher"));
     unit.onRequest = [&card](const sim::Request& rq) { card.notAnswering = rq.command == 0xE7; };
-    desktop.AllowMessageBox(QString(), ui::IDNO);
+    desktop.ExpectMessageBox(QStringLiteral("Diese Karte ist nicht ansprechbar!"), QStringLiteral("Information!"));
     const size_t before = Requests(0xE6);
     d.ButtonItem(IDC_CT_READ).Click();
     unit.onRequest = nullptr;

@@ -316,6 +316,29 @@ TEST_F(LevelDialogsTest, OpensWithTheFocusReadsShowTheCardAndWritesFollowWithThe
               1);
 }
 
+// The FM level dialog on a card that does not answer says so on either
+// button, whether its level-range identity (131) or its level function (162)
+// finds the card gone; a read changes nothing shown.
+TEST_F(LevelDialogsTest, TheFmLevelsOfACardThatDoesNotAnswerSaySo) {
+    for (int type : {131, 162}) {
+        for (bool read : {true, false}) {
+            SCOPED_TRACE(testing::Message() << type << (read ? " read" : " write"));
+            Plan(0, 2, type);
+            SetLevelFieldByte(0, 2, 0, 0x10);
+            cards.Insert(unit, 2, type).notAnswering = true;
+            Run(Kind::Tentrix, [&](LevelDialog& d) {
+                const int shown = d.Combo(kTentrixListIds[0]).GetCurSel();
+                desktop.ExpectMessageBox(QStringLiteral("Diese Karte ist nicht ansprechbar!"),
+                                         QStringLiteral("Information!"), ui::MB_OK | ui::MB_ICONWARNING);
+                read ? PressRead(d) : PressWrite(d);
+                EXPECT_EQ(desktop.PendingExpectations(), 0u);
+                EXPECT_EQ(d.Combo(kTentrixListIds[0]).GetCurSel(), shown);
+                return ui::IDCANCEL;
+            });
+        }
+    }
+}
+
 TEST_F(LevelDialogsTest, ARefusedHfOffsetWritesNothingToTheCard) {
     Plan(0, 2, 216);
     cards.Insert(unit, 2, 216);

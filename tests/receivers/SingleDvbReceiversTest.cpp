@@ -3,6 +3,7 @@
 // subtitle choices, read and program.
 #include "cards/receivers/SingleDvbReceivers.h"
 
+#include <QProgressBar>
 #include <cstring>
 #include <tuple>
 
@@ -215,6 +216,37 @@ TEST_F(SingleDvbReceiversTest, SearchListsNamedProgrammesAndSendsTheirNumbers) {
     Details(0);
     EXPECT_EQ(Card(0, 0).Ansi(CardRecord::kServiceName), "Drittes Progra");
     EXPECT_EQ(Card(0, 0).Ansi(TextField{873, 21}), "keine / no");
+}
+
+// The searches step the bar by the steps they set: the DVB-T search by one
+// through its polls and names, the satellite search by two through its
+// polls and by one through its names (three programmes, found at the third
+// poll).
+TEST_F(SingleDvbReceiversTest, SearchesStepTheBarByTheirOwnSteps) {
+    const struct {
+        int type, resource;
+        std::vector<int> positions;
+    } cases[] = {
+        {107, Karte_DVBT_PAL::kResource, {5, 6, 7, 8, 40, 41, 42, 43, 95, 0}},
+        {104, Karte_QPSK_PAL::kResource, {5, 7, 9, 11, 45, 46, 47, 48, 98, 0}},
+    };
+    for (const auto& c : cases) {
+        Prepare(0, c.type);
+        DvbReceiverCard::State& s = Card0();
+        s.programmes = {Programme("Eins"), Programme("Zwei"), Programme("Drei")};
+        s.current = 1;
+        s.pollsBeforeFound = 2;
+        std::vector<int> taken;
+        desktop.OnModal<SingleDvbReceiver>(c.resource, [&taken](SingleDvbReceiver& e) {
+            auto* bar = static_cast<QProgressBar*>(e.Progress(cards::IDC_CARD_PROGRESS).Widget());
+            QObject::connect(bar, &QProgressBar::valueChanged, bar, [&taken](int pos) { taken.push_back(pos); });
+            e.ChannelSearch();
+            e.Combo(IDC_RX_PROGRAMME).ShowDropDown(false);
+            if (e.IsModalRunning()) e.EndDialog(ui::IDCANCEL);
+        });
+        Details(0);
+        EXPECT_EQ(taken, c.positions) << c.type;
+    }
 }
 
 TEST_F(SingleDvbReceiversTest, SearchListsAtMost99AndFallsBackToTheFirst) {

@@ -318,6 +318,23 @@ TEST_F(TerrTwinAndQuadFmcTest, FmConverterImportsRdsNamesOfTheInputsThatHaveThem
     Details(0);
 }
 
+// A card that does not answer the name requests says so, as the editor's
+// cycles do, and no name changes.
+TEST_F(TerrTwinAndQuadFmcTest, FmConverterImportFromACardThatDoesNotAnswerSaysSo) {
+    Prepare(0, 162);
+    Fm().rdsNames = {"Antenne", "", "", ""};
+    NextRun<Fmc>([this](Fmc& e) {
+        e.inputPage.SetItemText(kFmcInputs[0].name, QStringLiteral("alt"));
+        Installed(0).notAnswering = true;
+        desktop.ExpectMessageBox(QStringLiteral("Diese Karte ist nicht ansprechbar!"), QStringLiteral("Information!"),
+                                 ui::MB_OK | ui::MB_ICONWARNING);
+        e.inputPage.SendNotify(IDC_FMC_IMPORT_RDS, ui::Notify::Clicked);
+        EXPECT_EQ(desktop.PendingExpectations(), 0u);
+        EXPECT_EQ(e.inputPage.GetItemText(kFmcInputs[0].name), QStringLiteral("alt"));
+    });
+    Details(0);
+}
+
 TEST_F(TerrTwinAndQuadFmcTest, FmSignalQualityOfOneInput) {
     Prepare(0, 162);
     Fm().reception[2] = {0x0B, 54, 38, -3, 70, 2};

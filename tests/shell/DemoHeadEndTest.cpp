@@ -1154,6 +1154,64 @@ TEST_F(DemoHeadEndTest, ATunerFindsOnlyTheStandardItsSearchModeSearches) {
     }
 }
 
+// A satellite tuner locks only at its carrier's symbol rate: each card set
+// to 22,00 MS/s on its 27,50 MS/s transponder and programmed reports no
+// signal; set back, it measures its transponder again. The service filter
+// and the router keep the rate in their input records, the transmodulator
+// in its XML.
+TEST_F(DemoHeadEndTest, ATunerLocksOnlyAtItsCarriersSymbolRate) {
+    TestFrame& f = ReadAllUnits();
+    struct Case {
+        int unit, slot, input;
+    };
+    const Case cases[] = {
+        {0, 4, 0},   // 250, input A on 1101 MHz
+        {0, 3, 1},   // 248, input B on 1200 MHz
+        {1, 5, 1},   // 203, input B on 1194 MHz
+    };
+    const auto rateField = [](const Case& c) { return c.input == 0 ? CardRecord::kInputSymbolRate : CardRecord::kInputSymbolRateB; };
+    for (int rate : {2200, 2750}) {
+        SCOPED_TRACE(rate);
+        for (const Case& c : cases) Card(c.unit, c.slot).SetBcd(rateField(c), IntToBcdWord(rate));
+        for (int unit : {0, 1}) ProgramAndReadUnit(f, unit);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.unit + 1 << "/" << c.slot + 1 << "/" << c.input);
+            ASSERT_EQ(BcdWordToInt(Card(c.unit, c.slot).Bcd(rateField(c))), rate);   // programmed and read back
+            g_currentUnit = c.unit;
+            g_currentSlot = c.slot;
+            desktop.OnModal<BitfehlermessungDlg>(IDD_BITFEHLERMESSUNG, [&](BitfehlermessungDlg& d) {
+                d.OnTimer(TiSignalQuality);
+                EXPECT_EQ(d.GetItemText(IDC_SQ_CN), rate == 2750 ? "11.2 dB" : "Kein Signal!");
+                return ui::IDOK;
+            });
+            OpenSignalQuality(nullptr, c.input, false);
+            EXPECT_EQ(desktop.PendingExpectations(), 0u);
+        }
+    }
+}
+
+// A retuned transmodulator input lists the TS-ID and services of the
+// transponder it now receives, as its signal follows the new carrier; the
+// other input keeps its own.
+TEST_F(DemoHeadEndTest, ARetunedTransmodulatorInputListsWhatItNowReceives) {
+    TestFrame& f = ReadAllUnits();
+    Card(1, 5).SetBcd(CardRecord::kInputFrequencyB, IntToBcdWord(1101));
+    ProgramAndReadUnit(f, 1);
+    ASSERT_EQ(BcdWordToInt(Card(1, 5).Bcd(CardRecord::kInputFrequencyB)), 1101);
+    g_currentUnit = 1;
+    g_currentSlot = 5;
+    TcServiceReader reader;
+    ASSERT_TRUE(reader.Read(nullptr, nullptr));
+    const auto listed = [&reader](int input) {
+        const StreamInfoRecord& l = reader.List(input);
+        std::vector<uint16_t> ids = {l.tsId};
+        for (int k = 0; k < l.serviceCount; ++k) ids.push_back(l.services[k].serviceId);
+        return ids;
+    };
+    EXPECT_EQ(listed(1), (std::vector<uint16_t>{0x0404, 0x2EE4}));
+    EXPECT_EQ(listed(0), (std::vector<uint16_t>{0x0403, 0x6D66, 0x2EE3}));
+}
+
 // The twin QAM cards measure what their card record tunes: channel A of the
 // MTP card in unit 2 measures its transponder, and programmed to a SAT IF
 // without one it measures no signal and says so in its status, while

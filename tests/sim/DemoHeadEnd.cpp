@@ -337,7 +337,8 @@ UnitCards BuildDemoHeadEnd(HeadEnd& headEnd, const LocalDateTime& start) {
     for (const Transponder* t : {&kSat1236, &kSat1194, &kSat1101, &kSat1019, &kRouterA, &kRouterB, &kQuadRouterA,
                                  &kQuadRouterB}) {
         cards.stream->carriers.push_back({0x48, t->frequency, SatMeasurement(*t), InputStream(*t)});
-        cards.xml->carriers.push_back({t->frequency, SatMeasurement(*t)});
+        cards.xml->carriers.push_back(
+            {t->frequency, SatMeasurement(*t), XmlTransmodulatorCard::Stream{t->tsId, t->onId, XmlServices(*t)}});
     }
     for (const Transponder* t : {&kFeedS26, &kFeedS27})
         cards.stream->carriers.push_back({0x49, t->frequency, kCableMeasurement, InputStream(*t)});
@@ -475,10 +476,9 @@ UnitCards BuildDemoHeadEnd(HeadEnd& headEnd, const LocalDateTime& start) {
                                   {packages[input], input + 1, input + 1, t.frequency, 27500, t.tsId, kSatNetwork, mode});
     }
     for (int slot : {5, 6}) {
-        for (int input = 0; input < (slot == 5 ? 2 : 4); ++input) {
-            const Transponder& t = *tcInputs[input];
-            cards.xml->ScriptStreamInfo(2, slot, input, t.tsId, t.onId, XmlServices(t), input == 0 ? 1 : 0);
-        }
+        // Each input lists the stream of the carrier it tunes; input A has
+        // just tuned and names its stream once before it lists services.
+        cards.xml->State(2, slot).emptyStreamPolls[0] = 1;
         // Their time base is the head end's clock (below); they last
         // synchronised it at three in the morning of the start day.
         char startDay[16];

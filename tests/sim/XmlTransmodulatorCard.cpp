@@ -62,6 +62,26 @@ std::vector<std::pair<std::string, std::string>> Sections(const std::string& doc
     return out;
 }
 
+// The content of a "streaminfo" section: the stream's ids and its services.
+std::string StreamInfo(uint16_t tsId, uint16_t onId, const std::vector<XmlTransmodulatorCard::Service>& services) {
+    std::string content = Element("ts_id", std::to_string(tsId)) + Element("on_id", std::to_string(onId));
+    for (size_t k = 0; k < services.size(); ++k) {
+        const XmlTransmodulatorCard::Service& s = services[k];
+        std::string serv = Element("serv_id", std::to_string(s.sid)) + Element("serv_name", Escaped(s.name)) +
+                           Element("serv_type", s.tv ? "tv" : "radio") +
+                           Element("serv_scrambled", s.scrambled ? "yes" : "no");
+        for (size_t j = 0; j < s.audios.size(); ++j) {
+            const XmlTransmodulatorCard::Audio& a = s.audios[j];
+            std::string audio = Element("aud_type", a.type) + Element("aud_pid", std::to_string(a.pid));
+            if (!a.lang.empty()) audio += Element("aud_lang", a.lang);
+            serv += Numbered("audio", j + 1, audio);
+        }
+        for (size_t j = 0; j < s.subtitles.size(); ++j) serv += Numbered("subtitle", j + 1, Element("sub_lang", s.subtitles[j]));
+        content += Numbered("serv", k + 1, serv);
+    }
+    return content;
+}
+
 }  // namespace
 
 uint32_t SimCrc32(const uint8_t* data, size_t length) {
@@ -81,23 +101,8 @@ std::shared_ptr<XmlTransmodulatorCard> XmlTransmodulatorCard::Install(HeadEnd& h
 
 void XmlTransmodulatorCard::ScriptStreamInfo(uint8_t address, int slot, int input, uint16_t tsId, uint16_t onId,
                                              const std::vector<Service>& services, int emptyPolls) {
-    std::string content = Element("ts_id", std::to_string(tsId)) + Element("on_id", std::to_string(onId));
-    for (size_t k = 0; k < services.size(); ++k) {
-        const Service& s = services[k];
-        std::string serv = Element("serv_id", std::to_string(s.sid)) + Element("serv_name", Escaped(s.name)) +
-                           Element("serv_type", s.tv ? "tv" : "radio") +
-                           Element("serv_scrambled", s.scrambled ? "yes" : "no");
-        for (size_t j = 0; j < s.audios.size(); ++j) {
-            const Audio& a = s.audios[j];
-            std::string audio = Element("aud_type", a.type) + Element("aud_pid", std::to_string(a.pid));
-            if (!a.lang.empty()) audio += Element("aud_lang", a.lang);
-            serv += Numbered("audio", j + 1, audio);
-        }
-        for (size_t j = 0; j < s.subtitles.size(); ++j) serv += Numbered("subtitle", j + 1, Element("sub_lang", s.subtitles[j]));
-        content += Numbered("serv", k + 1, serv);
-    }
     CardState& state = State(address, slot);
-    state.sections["<streaminfo num=\"" + std::to_string(input + 1) + "\">"] = content;
+    state.sections["<streaminfo num=\"" + std::to_string(input + 1) + "\">"] = StreamInfo(tsId, onId, services);
     state.emptyStreamPolls[static_cast<size_t>(input)] = emptyPolls;
 }
 
@@ -259,6 +264,11 @@ void XmlTransmodulatorCard::TakeDocument(CardState& state) {
             content = InputQuality(state, open.substr(open.find('"') + 1, open.rfind('"') - open.find('"') - 1));
         if (name == "streaminfo") {
             const size_t input = static_cast<size_t>(std::atoi(open.c_str() + open.find('"') + 1) - 1);
+            if (std::any_of(carriers.begin(), carriers.end(), [](const Carrier& c) { return c.stream.has_value(); })) {
+                const Carrier* c = TunedCarrier(state, std::to_string(input + 1));
+                content = c && c->stream ? StreamInfo(c->stream->tsId, c->stream->onId, c->stream->services)
+                                         : StreamInfo(0, 0, {});
+            }
             if (input < 4) {
                 ++state.streamInfoReads[input];
                 // A card that has just tuned names its stream before it lists services.
@@ -273,7 +283,8 @@ void XmlTransmodulatorCard::TakeDocument(CardState& state) {
     state.answer = answer + "</read>\n";
 }
 
-std::string XmlTransmodulatorCard::InputQuality(CardState& state, const std::string& number) const {
+const XmlTransmodulatorCard::Carrier* XmlTransmodulatorCard::TunedCarrier(CardState& state,
+                                                                          const std::string& number) const {
     const std::string& input = state.sections["<input num=\"" + number + "\">"];
     auto value = [&](const std::string& tag) {
         const size_t from = input.find("<" + tag + ">");
@@ -281,12 +292,20 @@ std::string XmlTransmodulatorCard::InputQuality(CardState& state, const std::str
         const size_t at = from + tag.size() + 2;
         return input.substr(at, input.find('<', at) - at);
     };
+    if (value("in_on") != "on") return nullptr;
     const int satIf = std::atoi(value("freq").c_str());
+    // The section names the rate in 0.001 MS/s, the carrier in kS/s: the same number.
+    const long symbolRate = std::atol(value("symrate").c_str());
     const SearchMode mode = XmlSearchMode(value("search_mode"));
-    const auto c = std::find_if(carriers.begin(), carriers.end(),
-                                [&](const Carrier& c) { return c.satIf == satIf && LocksOn(state.type, mode, c.measured); });
-    const bool on = value("in_on") == "on";
-    return InputQualitySection(on && c != carriers.end() ? &c->measured : nullptr);
+    const auto c = std::find_if(carriers.begin(), carriers.end(), [&](const Carrier& c) {
+        return c.satIf == satIf && c.measured.symbolRateKs == symbolRate && LocksOn(state.type, mode, c.measured);
+    });
+    return c == carriers.end() ? nullptr : &*c;
+}
+
+std::string XmlTransmodulatorCard::InputQuality(CardState& state, const std::string& number) const {
+    const Carrier* c = TunedCarrier(state, number);
+    return InputQualitySection(c ? &c->measured : nullptr);
 }
 
 Reply XmlTransmodulatorCard::Chunk(CardState& state, uint8_t slot1, bool repeat) {

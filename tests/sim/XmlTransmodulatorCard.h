@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -121,12 +122,21 @@ public:
 
     // The carriers of the plant by SAT IF (MHz). Given them, an input's
     // "input_quality" answers what the carrier its kept input section tunes
-    // measures where its search mode finds it, or no signal where it tunes
-    // none, searches another standard or is off; without them it answers
-    // what was kept.
+    // measures where its search mode finds it at the carrier's symbol rate,
+    // or no signal where it tunes none, searches another standard, tunes
+    // another rate or is off; without them it answers what was kept.
+    // Where carriers carry a stream, an input's "streaminfo" lists the
+    // stream of the carrier it tunes (its TS-ID, ON-ID and services), and
+    // no service where it tunes none: it follows a retuning as its signal
+    // does. Without streams it answers what was scripted.
+    struct Stream {
+        uint16_t tsId = 0, onId = 0;
+        std::vector<Service> services;
+    };
     struct Carrier {
         int satIf = 0;
         CarrierMeasurement measured;
+        std::optional<Stream> stream;
     };
     std::vector<Carrier> carriers;
 
@@ -136,6 +146,7 @@ private:
     Reply Record(uint8_t slot1, const std::string& text);
     void TakeDocument(CardState& state);
     std::string InputQuality(CardState& state, const std::string& number) const;
+    const Carrier* TunedCarrier(CardState& state, const std::string& number) const;
 
     HeadEnd& headEnd_;
     std::map<std::pair<uint8_t, int>, CardState> cards_;

@@ -248,8 +248,24 @@ TEST_F(CamSelection, TheCardsStatusMarksStillScrambledComponentsAndSetsTheLamps)
     EXPECT_FALSE(in->marks[1].components[1].stillScrambled);
 
     EXPECT_EQ(CamLamps(status.U8(0)), (std::array<Lamp, 3>{Lamp::Green, Lamp::Red, Lamp::Red}));
-    EXPECT_EQ(CamLamps(kCamInitialised), (std::array<Lamp, 3>{Lamp::Red, Lamp::Green, Lamp::Green}));
     status.Clear();
+}
+
+// Installation, initialisation, decoding: a slot without a module decodes
+// nothing, whatever its fault bit says.
+TEST_F(CamSelection, TheLampsOfEachStatus) {
+    constexpr Lamp G = Lamp::Green, R = Lamp::Red;
+    const struct {
+        uint8_t status;
+        std::array<Lamp, 3> lamps;
+    } cases[] = {
+        {kCamInstalled | kCamInitialised, {G, G, G}},
+        {kCamInstalled | kCamInitialised | kCamDecodingFault, {G, G, R}},
+        {kCamInstalled, {G, R, G}},
+        {kCamInitialised, {R, G, R}},
+        {0, {R, R, R}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(CamLamps(c.status), c.lamps) << "status " << int(c.status);
 }
 
 }  // namespace

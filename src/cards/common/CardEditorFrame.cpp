@@ -106,6 +106,11 @@ void CardEditor::SetPhase(int stringId) { SetItemText(IDC_CARD_PHASE, res::LoadS
 void CardEditor::ClearPhase() { SetItemText(IDC_CARD_PHASE, QString()); }
 void CardEditor::SetProgress(int percent) { Progress(IDC_CARD_PROGRESS).SetPos(percent); }
 
+void CardEditor::StartProgress(int percent) {
+    Progress(IDC_CARD_PROGRESS).SetStep(settings_.progressStep);
+    SetProgress(percent);
+}
+
 int CardEditor::Transact(int command, void* buffer, int bufferSize) {
     return BusTransact(this, command, Unit(), Slot(), buffer, g_project.BusAddress(Unit()), bufferSize);
 }
@@ -214,7 +219,7 @@ int CardEditor::RunRead() {
 
 int CardEditor::RunReadRecordCompare() {
     SetPhase(IDS_PHASE_READING);
-    SetProgress(settings_.readStart);
+    StartProgress(settings_.readStart);
     const bool pendingBefore = g_replacementsPending != 0;
     if (!DetectBaseUnitType(this)) return ResultOk;
     if (!AfterDeviceCheck(pendingBefore)) return ResultOk;
@@ -252,7 +257,7 @@ int CardEditor::ReadIdentityAfterRecord() { return ReadIdentity(); }
 
 int CardEditor::RunReadIdentity() {
     SetPhase(IDS_PHASE_READING);
-    SetProgress(settings_.readStart);
+    StartProgress(settings_.readStart);
     const bool pendingBefore = g_replacementsPending != 0;
     if (!DetectBaseUnitType(this)) return ResultOk;
     if (!AfterDeviceCheck(pendingBefore)) return ResultOk;
@@ -302,7 +307,7 @@ void CardEditor::Program() {
 
 int CardEditor::RunProgram() {
     SetPhase(IDS_PHASE_WRITING);
-    SetProgress(settings_.programStart);
+    StartProgress(settings_.programStart);
     // Nothing goes out while the entries do not validate.
     if (!StoreOrNothing()) {
         storeRefused_ = true;
@@ -386,10 +391,7 @@ void CardEditor::EndCycle(int result) {
     SetProgress(0);
 }
 
-void CardEditor::NotAnswering() {
-    ui::MessageBox(this, res::LoadString(IDS_CARD_NOT_ANSWERING), QStringLiteral("Information!"),
-                   ui::MB_OK | ui::MB_ICONWARNING);
-}
+void CardEditor::NotAnswering() { ShowCardNotAnswering(this); }
 
 int CardEditor::Explained(int result) {
     if (result == ResCardNotAnswering && settings_.notAnswering == NotAnsweringRule::IdentityAndWrite) NotAnswering();

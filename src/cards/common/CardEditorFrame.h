@@ -88,6 +88,9 @@ struct CycleSettings {
     int programIdentified = -1;     // after the identity answered, before the type compare (program B)
     int programScratch = 70;
     int programWrite = 85;
+    // How far the bar goes at each step the family's card functions and
+    // tables take (its step size), set as read and program start.
+    int progressStep = ui::ProgressBar::kDefaultStep;
     // The waits while the card restarts, and the progress between them.
     uint32_t firstWaitMs = 3000;
     int afterFirstWait = 90;
@@ -210,6 +213,8 @@ protected:
     void SetPhase(int stringId);
     void ClearPhase();
     void SetProgress(int percent);
+    // The first position of a cycle, with the family's step size.
+    void StartProgress(int percent);
     // One bus exchange for the current card.
     int Transact(int command, void* buffer = nullptr, int bufferSize = 150);
     // Command 230 into the slot's hardware entry.

@@ -144,6 +144,7 @@ cards::CycleSettings Cycles() {
     s.firstWaitMs = 3000;
     s.afterFirstWait = 90;
     s.secondWaitMs = 1500;
+    s.progressStep = 5;   // the tables step from 30 towards 70 (read) and 75 (program)
     return s;
 }
 

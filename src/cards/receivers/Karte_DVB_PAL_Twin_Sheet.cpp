@@ -1051,7 +1051,7 @@ void Karte_DVB_PAL_Twin_Sheet::SearchAndList(int ch) {
     if (Call(this, CfStartServiceScan, ch) != 0) return;
     // The card answers busy while it searches: no boxes for that.
     g_rawStatus = 1;
-    StepProgress(bar, 12);
+    bar->SetStep(2);
     WaitWithAbort(1500);
     bool found = false;
     for (int poll = 1; poll <= kMaxPolls && !found; ++poll) {
@@ -1062,7 +1062,7 @@ void Karte_DVB_PAL_Twin_Sheet::SearchAndList(int ch) {
         }
         WaitWithAbort(1500);
         if (poll >= 12) WaitWithAbort(1000);
-        if (bar->GetPos() < 50) StepProgress(bar, bar->GetPos() + 2);
+        StepProgress(bar, 50);
     }
     g_rawStatus = 0;
     if (!found) {
@@ -1080,13 +1080,14 @@ void Karte_DVB_PAL_Twin_Sheet::SearchAndList(int ch) {
     WaitWithAbort(1000);
     for (QString& s : nameTable) s.clear();
     SetItemText(cards::IDC_CARD_PHASE, QStringLiteral("Programmnamen werden eingelesen..."));
+    bar->SetStep(1);
     const int count = std::min(n, kNameTableSize - 1);
     for (int k = 1; k <= count; ++k) {
         if (!ReadProgramName(ch, nameTable[size_t(k)], k, true, kListNameLength)) {
             ForgetProgrammeList(ch);
             return;
         }
-        if (bar->GetPos() < 90) StepProgress(bar, bar->GetPos() + 1);
+        StepProgress(bar, 90);
     }
     ui::ComboBox& programmes = p.Combo(IDC_TW_PROGRAMME);
     programmes.ResetContent();

@@ -75,6 +75,8 @@ CycleSettings Cycles() {
     s.afterFirstWait = 90;
     s.secondWaitMs = 4000;
     s.killTimerOnOk = true;
+    // The cable NIT and the network-information polls step by one.
+    s.progressStep = 1;
     return s;
 }
 

@@ -221,7 +221,10 @@ void Karte_Quad_FMC_Input::ImportRdsNames() {
     std::array<bool, 4> found{};
     bool any = false;
     for (int i = 0; i < 4; ++i) {
-        if (CardFunctionRequest(CfReadRdsProgrammeName).U8(i + 1).Send(this, g_currentUnit, g_currentSlot) != 0) return;
+        if (CardFunctionRequest(CfReadRdsProgrammeName).U8(i + 1).Send(this, g_currentUnit, g_currentSlot) != 0) {
+            ExplainCardNotAnswering(this);
+            return;
+        }
         if (!(AnswerByte(3) & kHasRdsName)) continue;
         names[size_t(i)] = cards::dvb::AnswerText(4, AnswerCount() - 3, kNameChars);
         found[size_t(i)] = any = true;
@@ -326,6 +329,7 @@ cards::CycleSettings Karte_Quad_FMC_Sheet::Cycles() {
     s.timerMs = 0;
     s.killTimerOnOk = false;
     s.spareTransferOnOk = false;
+    s.progressStep = 1;   // one step per programme of each card function
     return s;
 }
 

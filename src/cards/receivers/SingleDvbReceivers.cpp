@@ -455,7 +455,7 @@ int SingleDvbReceiver::StartAndPollScan() {
     g_rawStatus = 1;
     bool found = false;
     if (dvbt_) {
-        StepProgress(bar, 100);
+        bar->SetStep(1);
         WaitWithAbort(1000);
         int limit = 20;
         for (int poll = 0; poll <= limit && !found; ++poll) {
@@ -481,8 +481,7 @@ int SingleDvbReceiver::StartAndPollScan() {
             ui::MessageBox(this, kNothingFound, kSearchFailedTitle, ui::MB_OK | ui::MB_ICONWARNING);
         return found ? 1 : 0;
     }
-    StepProgress(bar, 100);
-    StepProgress(bar, 100);
+    bar->SetStep(2);
     WaitWithAbort(10000);
     for (int poll = 0; poll < 26 && !found; ++poll) {
         WaitWithAbort(2000);
@@ -539,7 +538,7 @@ int SingleDvbReceiver::SearchDvbt() {
     names_.fill(QString());
     count_ = 0;
     SetItemText(cards::IDC_CARD_PHASE, QStringLiteral("Programmnamen werden eingelesen..."));
-    StepProgress(&Progress(cards::IDC_CARD_PROGRESS), 100);
+    Progress(cards::IDC_CARD_PROGRESS).SetStep(1);
     for (int e = 1; e <= count; ++e) {
         if (!ReadProgrammeName(this, kChannelA, e, 150, kListNameLength, names_[static_cast<size_t>(e)])) return ResOk;
         StepProgress(&Progress(cards::IDC_CARD_PROGRESS), 90);
@@ -575,7 +574,7 @@ int SingleDvbReceiver::SearchQpsk() {
     kinds_.fill(0);
     count_ = 0;
     SetItemText(cards::IDC_CARD_PHASE, QStringLiteral("Programmnamen werden eingelesen..."));
-    StepProgress(&Progress(cards::IDC_CARD_PROGRESS), 100);
+    Progress(cards::IDC_CARD_PROGRESS).SetStep(1);
     for (int a = 1; a <= count; ++a) {
         const size_t i = static_cast<size_t>(a);
         if (!ReadProgrammeName(this, kChannelA, a, 0, kListNameLength, names_[i])) return ResOk;

@@ -386,7 +386,11 @@ void Karte_Tentrix_Optionen::OnOK() {
 
 // --- The sheet ------------------------------------------------------------------------------
 
-cards::CycleSettings Karte_Tentrix_Sheet::Cycles() { return cards::SheetCycles(40, 80); }
+cards::CycleSettings Karte_Tentrix_Sheet::Cycles() {
+    cards::CycleSettings s = cards::SheetCycles(40, 80);
+    s.progressStep = 1;   // one step per programme of each card function
+    return s;
+}
 
 Karte_Tentrix_Sheet::Karte_Tentrix_Sheet(ui::Window* parent)
     : cards::CardSheetEditor(ui::RegisterTemplateOnce(IDD_KARTE_TENTRIX, &SheetTemplate),
@@ -748,7 +752,7 @@ void Karte_Tentrix_Sheet::ScanServices() {
     if (CardFunctionRequest(CfStartServiceScan).Send(this, unit, slot) != 0) return finish();
     // The card answers with busy states while it scans: no boxes for them.
     g_rawStatus = 1;
-    StepProgress(bar, 100);
+    bar->SetStep(1);
     WaitWithAbort(1000);
     bool doneA = false, doneB = false;
     for (int poll = 0; poll < 26 && !(doneA && doneB); ++poll) {
@@ -778,7 +782,7 @@ void Karte_Tentrix_Sheet::ScanServices() {
     WaitWithAbort(1000);
     table_.clear();
     if (countA_ > 0) SetItemText(cards::IDC_CARD_PHASE, QStringLiteral("Programmnamen von Tuner A werden eingelesen..."));
-    StepProgress(bar, 100);
+    bar->SetStep(1);
     if (!ReadScanEntries(countA_, false)) {
         ForgetServiceList();
         return finish();

@@ -249,9 +249,11 @@ void MarkStillScrambled(CamInput& in, const ServiceComponentBlock& status) {
 }
 
 std::array<Lamp, 3> CamLamps(uint8_t statusByte) {
-    return {(statusByte & kCamInstalled) ? Lamp::Green : Lamp::Red,
-            (statusByte & kCamInitialised) ? Lamp::Green : Lamp::Red,
-            (statusByte & kCamDecodingFault) ? Lamp::Red : Lamp::Green};
+    const bool installed = statusByte & kCamInstalled;
+    // Without a module nothing decodes, whatever the fault bit says.
+    const bool decodes = installed && !(statusByte & kCamDecodingFault);
+    return {installed ? Lamp::Green : Lamp::Red, (statusByte & kCamInitialised) ? Lamp::Green : Lamp::Red,
+            decodes ? Lamp::Green : Lamp::Red};
 }
 
 }  // namespace servfilter

@@ -119,7 +119,8 @@ void StoreCamChoices(CardStreamRecord& r, const std::array<bool, 2>& mode2, cons
 // still-scrambled bit are marked, every other mark is cleared.
 void MarkStillScrambled(CamInput& in, const ServiceComponentBlock& status);
 
-// The three lamps of a CAM status byte: installation, initialisation, decoding.
+// The three lamps of a CAM status byte: installation, initialisation, decoding
+// (red for an empty slot as for a reported fault).
 using Lamp = cards::LampColour;
 std::array<Lamp, 3> CamLamps(uint8_t statusByte);
 

@@ -71,6 +71,8 @@ CycleSettings Cycles() {
     s.firstWaitMs = 3000;
     s.afterFirstWait = 90;
     s.secondWaitMs = 4000;
+    // The network-information polls and the cable NIT step by one.
+    s.progressStep = 1;
     return s;
 }
 

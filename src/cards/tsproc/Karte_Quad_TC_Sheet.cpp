@@ -88,6 +88,7 @@ CycleSettings Cycles() {
     s.programStart = 5;
     s.programDetected = 10;
     s.programWrite = 85;
+    s.progressStep = 5;   // the XML sections step towards 80
     return s;
 }
 

@@ -80,6 +80,9 @@ cards::CycleSettings Cycles(Family family) {
     c.redrawOnOk = true;
     c.notAnswering = cards::NotAnsweringRule::IdentityAndWrite;
     c.refreshAfterCycle = true;
+    // The quad family's tables step by two; the service-filter family's
+    // keep the bar's usual step.
+    if (quad) c.progressStep = 2;
     return c;
 }
 

@@ -239,6 +239,14 @@ public:
     void SetRange(int lo, int hi);
     void SetPos(int pos);   // repaints at once: bus loops do not pump messages
     int GetPos() const;
+    // How far one step of the bar goes (StepProgress); a bar starts with 10
+    // and keeps what a cycle set until another sets it again.
+    static constexpr int kDefaultStep = 10;
+    void SetStep(int step) { step_ = step; }
+    int Step() const { return step_; }
+
+private:
+    int step_ = kDefaultStep;
 };
 
 class SpinButton : public Control {
