@@ -273,6 +273,8 @@ std::unique_ptr<Control> CreateControl(Window& owner, const ControlTemplate& t, 
             auto* e = Make<MultiLineEdit>(host);
             e->setPlainText(QString(t.text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
             e->setReadOnly(st & S_READONLY);
+            // Tab goes on to the next control, as from every other field.
+            e->setTabChangesFocus(true);
             if (t.limit > 0) e->SetLimit(t.limit);
             QObject::connect(e, &QPlainTextEdit::textChanged, e, owner.Notifier(id, Notify::EditChange));
             w = e;
@@ -296,6 +298,9 @@ std::unique_ptr<Control> CreateControl(Window& owner, const ControlTemplate& t, 
     case Kind::Button: {
         auto* b = Make<QPushButton>(host);
         b->setText(t.text);
+        // Only the template's default button is the default: Qt would else make
+        // one of a dialog by its place or by the focus (see Dialog::PressReturn).
+        b->setAutoDefault(false);
         if (st & S_DEFAULT) b->setDefault(true);
         QObject::connect(b, &QPushButton::clicked, b, owner.Notifier(id, Notify::Clicked));
         w = b;
@@ -350,6 +355,8 @@ std::unique_ptr<Control> CreateControl(Window& owner, const ControlTemplate& t, 
     }
     case Kind::ListView: {
         auto* tv = Make<QTableWidget>(host);
+        // Tab leaves the list for the next control instead of walking its cells.
+        tv->setTabKeyNavigation(false);
         tv->setSelectionBehavior(QAbstractItemView::SelectRows);
         tv->setSelectionMode(QAbstractItemView::SingleSelection);
         tv->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -15,11 +15,15 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStyle>
+#include <QTabBar>
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 #include <utility>
+#include <vector>
 
 namespace ui {
 
@@ -34,17 +38,125 @@ QString WithoutMnemonics(const QString& text) {
 
 namespace {
 
+// A control that Tab stops at: shown, enabled and taking the focus by Tab. A
+// control made of several widgets (an editable list) stops once, at itself.
+bool IsTabStop(const QWidget* w, const QWidget* root) {
+    return (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(root);
+}
+
+void CollectTabStops(QWidget* parent, const QWidget* root, std::vector<QWidget*>& out) {
+    const QObjectList& children = parent->children();
+    // The sheets that stand in for a placeholder among these controls.
+    std::map<const QObject*, QWidget*> sheetAt;
+    std::set<const QWidget*> placed;
+    for (QObject* o : children)
+        if (auto* w = qobject_cast<QWidget*>(o))
+            if (const QVariant at = w->property(kSheetPlaceholderProperty); at.isValid())
+                if (const QObject* p = at.value<QObject*>(); p && children.contains(p)) {
+                    sheetAt[p] = w;
+                    placed.insert(w);
+                }
+    auto collect = [&](QWidget* w) {
+        if (w->isWindow() || !w->isVisibleTo(root)) return;
+        if (IsTabStop(w, root))
+            out.push_back(w);
+        else
+            CollectTabStops(w, root, out);
+    };
+    for (QObject* o : children) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!w || placed.count(w)) continue;
+        const auto it = sheetAt.find(w);
+        collect(it != sheetAt.end() ? it->second : w);
+    }
+}
+
+// The order Tab takes: the controls in the order they were built, which is the
+// template's; a sheet stands at its placeholder's place (see PropertySheet)
+// with its tab bar and then its shown page.
+std::vector<QWidget*> TabStops(QWidget* root) {
+    std::vector<QWidget*> out;
+    CollectTabStops(root, root, out);
+    return out;
+}
+
+// A field is what the user types into or chooses in; push buttons and the tab
+// bars that only show another page are not.
+bool IsField(const QWidget* w) { return !qobject_cast<const QPushButton*>(w) && !qobject_cast<const QTabBar*>(w); }
+
+QWidget* FirstField(QWidget* root) {
+    for (QWidget* w : TabStops(root))
+        if (IsField(w)) return w;
+    return nullptr;
+}
+
+// The focus put into a field by the platform selects an edit's whole text, so
+// that typing replaces a preset text, and shows it from its start.
+void FocusField(QWidget* w, Qt::FocusReason reason) {
+    w->setFocus(reason);
+    if (auto* edit = qobject_cast<QLineEdit*>(w))
+        SelectAllFromStart(edit);
+    else if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->lineEdit())
+        SelectAllFromStart(combo->lineEdit());
+}
+
+// The stop of the tab order that holds the focus widget (an editable list's
+// own edit belongs to the list).
+QWidget* StopHolding(QWidget* focus, const std::vector<QWidget*>& stops) {
+    for (QWidget* w = focus; w; w = w->parentWidget())
+        if (std::find(stops.begin(), stops.end(), w) != stops.end()) return w;
+    return nullptr;
+}
+
+// The sheet Ctrl+Tab works on: the outermost one holding the focus, else the
+// first one the dialog shows (a sheet inside a page changes with its own tabs).
+QWidget* SheetFor(QWidget* root, QWidget* focus) {
+    QWidget* sheet = nullptr;
+    for (QWidget* w = focus; w && w != root; w = w->parentWidget())
+        if (w->property(kSheetProperty).toBool()) sheet = w;
+    if (sheet) return sheet;
+    // Depth first: an outer sheet comes before the sheets of its pages.
+    for (QWidget* w : root->findChildren<QWidget*>())
+        if (w->property(kSheetProperty).toBool() && w->isVisibleTo(root)) return w;
+    return nullptr;
+}
+
+// The next or previous page of the sheet, chosen through its tab bar as a
+// click would choose it (so that the page may refuse to be left); the focus
+// goes to the first field of the page then shown.
+void SwitchPage(QWidget* root, bool forward) {
+    QWidget* sheet = SheetFor(root, root->focusWidget());
+    QTabBar* tabs = sheet ? sheet->findChild<QTabBar*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    if (!tabs || tabs->count() < 2) return;
+    const int n = tabs->count();
+    const int before = tabs->currentIndex();
+    tabs->setCurrentIndex((before + (forward ? 1 : n - 1)) % n);
+    if (tabs->currentIndex() == before) return;
+    if (QWidget* field = FirstField(sheet))
+        FocusField(field, Qt::TabFocusReason);
+    else
+        tabs->setFocus(Qt::TabFocusReason);
+}
+
 // The Qt side of a dialog: Escape and the close box become the Cancel
-// command, and Enter without a default button the OK command, as the
-// program's dialogs expect.
+// command; Return, Tab and Ctrl+Tab work as the class comment says.
 class DialogWidget : public QDialog {
 public:
-    using QDialog::QDialog;
+    explicit DialogWidget(QWidget* parent) : QDialog(parent) {
+        // Shortcuts, so that a field that reads what it is typed (a list's
+        // search by letters) does not take them first.
+        auto* next = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab), this);
+        QObject::connect(next, &QShortcut::activated, this, [this] { SwitchPage(this, true); });
+        auto* previous = new QShortcut(this);
+        previous->setKeys({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
+                           QKeySequence(Qt::CTRL | Qt::Key_Backtab)});
+        QObject::connect(previous, &QShortcut::activated, this, [this] { SwitchPage(this, false); });
+    }
     ~DialogWidget() override {
         if (gone_) gone_();
     }
-    void SetCommands(std::function<void()> ok, std::function<void()> cancel, std::function<void()> gone) {
-        ok_ = std::move(ok);
+    void SetCommands(std::function<void()> enter, std::function<void()> cancel, std::function<void()> gone) {
+        enter_ = std::move(enter);
         cancel_ = std::move(cancel);
         gone_ = std::move(gone);
     }
@@ -59,21 +171,37 @@ protected:
         if (cancel_) cancel_();
     }
     void keyPressEvent(QKeyEvent* e) override {
+        const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
         const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
-        if (enter && ok_ && !HasDefaultButton()) {
-            ok_();
+        if (enter && (mods == Qt::NoModifier || mods == Qt::ShiftModifier)) {
+            if (enter_) enter_();
+            return;
+        }
+        const bool tab = e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab;
+        if (tab && (mods & Qt::ControlModifier)) {
+            SwitchPage(this, e->key() == Qt::Key_Tab && !(mods & Qt::ShiftModifier));
             return;
         }
         QDialog::keyPressEvent(e);
     }
+    bool focusNextPrevChild(bool next) override {
+        const std::vector<QWidget*> stops = TabStops(this);
+        if (stops.empty()) return false;
+        QWidget* at = StopHolding(focusWidget(), stops);
+        QWidget* to = nullptr;
+        if (!at) {
+            to = next ? stops.front() : stops.back();
+        } else {
+            const auto i = std::find(stops.begin(), stops.end(), at) - stops.begin();
+            const auto n = static_cast<std::ptrdiff_t>(stops.size());
+            to = stops[static_cast<size_t>((i + (next ? 1 : n - 1)) % n)];
+        }
+        FocusField(to, next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
 
 private:
-    bool HasDefaultButton() const {
-        for (const QPushButton* b : findChildren<QPushButton*>())
-            if (b->isDefault() || (b->autoDefault() && b->hasFocus())) return true;
-        return false;
-    }
-    std::function<void()> ok_, cancel_, gone_;
+    std::function<void()> enter_, cancel_, gone_;
 };
 
 int MulDiv(int v, int num, int den) { return int(std::lround(double(v) * num / den)); }
@@ -197,7 +325,7 @@ void Dialog::BuildDialogWidget() {
     DetachWidget();
     auto* d = new DialogWidget(parent_ ? parent_->Widget() : nullptr);
     AttachWidget(d);
-    d->SetCommands(Notifier(IDOK, Notify::Clicked), Guarded([this] { OnCloseRequest(); }), WidgetGoneCallback());
+    d->SetCommands(Guarded([this] { PressReturn(); }), Guarded([this] { OnCloseRequest(); }), WidgetGoneCallback());
     d->setWindowTitle(tmpl_.caption);
     BuildControls(d);
     d->setFixedSize(MapDialogRect(0, 0, tmpl_.cx, tmpl_.cy).size());
@@ -217,25 +345,50 @@ void Dialog::InitDialog() {
     if (focus && !ended_) FocusFirstTabStop();
 }
 
-// The dialog opens with the focus in its first control that Tab reaches, in the
-// template's order; an edit that gets the focus this way has its whole text
-// selected, so that typing replaces a preset text instead of adding to it,
-// and shows it from its start.
+// The dialog opens with the focus in its first field that Tab reaches; a
+// dialog that has none opens on its default button, or without one on itself. A button that acts on
+// the plant never has the first focus, so that Return pressed at once does
+// what the dialog's OK does.
 void Dialog::FocusFirstTabStop() {
     QWidget* d = Widget();
     // A control that took the focus during OnInitDialog keeps it.
     if (!d || d->focusWidget()) return;
-    for (const ControlTemplate& ct : tmpl_.controls) {
-        const Control* c = ct.id == -1 ? nullptr : Item(ct.id);
-        QWidget* w = c ? c->Widget() : nullptr;
-        if (!w || !(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled() || !w->isVisibleTo(d)) continue;
-        w->setFocus(Qt::TabFocusReason);
-        if (auto* edit = qobject_cast<QLineEdit*>(w))
-            SelectAllFromStart(edit);
-        else if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->lineEdit())
-            SelectAllFromStart(combo->lineEdit());
+    if (QWidget* field = FirstField(d)) {
+        FocusField(field, Qt::TabFocusReason);
         return;
     }
+    if (QWidget* def = DefaultButton(); def && IsTabStop(def, d)) {
+        def->setFocus(Qt::TabFocusReason);
+        return;
+    }
+    // Else the dialog keeps it, so that showing the window gives it to no
+    // button and Return sends the OK command.
+    d->setFocus(Qt::OtherFocusReason);
+}
+
+QWidget* Dialog::DefaultButton() const {
+    for (const ControlTemplate& ct : tmpl_.controls)
+        if (ct.kind == Kind::Button && (ct.style & S_DEFAULT) && ct.id != -1)
+            if (const Control* c = Item(ct.id)) return c->Widget();
+    return nullptr;
+}
+
+// Return presses the push button that has the focus, as Space does; else
+// the button the template marks as the default, when it is shown (a greyed
+// one does nothing); else it sends the OK command, which the dialog's OnOK
+// serves. No button becomes the default by its place or by the focus.
+void Dialog::PressReturn() {
+    QWidget* d = Widget();
+    if (!d) return;
+    if (auto* focused = qobject_cast<QPushButton*>(d->focusWidget()); focused && focused->isEnabled()) {
+        focused->click();
+        return;
+    }
+    if (auto* def = qobject_cast<QPushButton*>(DefaultButton()); def && def->isVisibleTo(d)) {
+        if (def->isEnabled()) def->click();
+        return;
+    }
+    SendNotify(IDOK, Notify::Clicked);
 }
 
 int Dialog::ExecModalLoop() {

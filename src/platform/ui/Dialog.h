@@ -1,6 +1,10 @@
 #pragma once
 // A dialog built from a template: modal (DoModal) or modeless (Create).
-// Button 1 is OK and 2 is Cancel; Escape and the close box send 2.
+// Button 1 is OK and 2 is Cancel; Escape and the close box send 2. Return
+// presses the focused push button, else the button the template marks as the
+// default, else sends 1: no other button ever acts on Return. Tab and
+// Shift+Tab go through the controls in the template's order, a sheet's page
+// at its place; Ctrl+Tab and Ctrl+Shift+Tab change the page of a sheet.
 #include "platform/ui/Desktop.h"   // IDOK, IDCANCEL
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/Window.h"
@@ -14,6 +18,13 @@ namespace ui {
 
 // The widget property that holds the template id of a dialog's or page's widget.
 inline constexpr char kTemplateIdProperty[] = "templateId";
+// The widget property that marks the widget holding a property sheet (its tab
+// bar and its pages).
+inline constexpr char kSheetProperty[] = "propertySheet";
+// The property of such a widget that names the control it stands in for in
+// its dialog's template (the sheet's placeholder); none when it was placed by
+// position.
+inline constexpr char kSheetPlaceholderProperty[] = "sheetPlaceholder";
 
 class Dialog : public Window {
 public:
@@ -40,8 +51,10 @@ public:
     bool UpdateData(bool save = true);
 
     // default: UpdateData(false). True leaves the focus to the platform: unless a
-    // control took it meanwhile, the first tab stop gets it, an edit with its whole
-    // text selected. False: the dialog has set its focus itself.
+    // control took it meanwhile, the first field in the tab order gets it (the
+    // active page's first one where a sheet comes first), an edit with its whole
+    // text selected; without fields, the default button. False: the dialog has
+    // set its focus itself.
     virtual bool OnInitDialog();
     virtual void OnOK();           // default: UpdateData(true), EndDialog(IDOK)
     virtual void OnCancel();       // default: EndDialog(IDCANCEL)
@@ -76,6 +89,9 @@ private:
     void BuildDialogWidget();
     void InitDialog();
     void FocusFirstTabStop();
+    // The push button the template marks as the default; null without one.
+    QWidget* DefaultButton() const;
+    void PressReturn();
     // How much wider than the font's average character width the dialog
     // units are laid out, so that every text fits its control.
     double WidthScale() const;

@@ -162,6 +162,8 @@ bool IsDescending(Grid::Sort how) {
 
 std::unique_ptr<Control> CreateGridControl(Window& owner, int id, QWidget* host) {
     auto* t = new QTableWidget(2, 2, host);
+    // Tab leaves the grid for the next control; the arrow keys move in it.
+    t->setTabKeyNavigation(false);
     auto* state = new GridState(t);
     t->setItemDelegate(state);
     t->horizontalHeader()->hide();

@@ -209,8 +209,12 @@ void PropertySheet::CreateIn(Dialog& host, int placeholderId) {
     for (const ControlTemplate& c : host.Template().controls) {
         if (c.id == placeholderId) r = host.MapDialogRect(c.x, c.y, c.cx, c.cy);
     }
-    if (Control* placeholder = host.Item(placeholderId)) placeholder->Show(false);
+    Control* placeholder = host.Item(placeholderId);
+    if (placeholder) placeholder->Show(false);
     Build(host, r);
+    // Tab reaches the sheet where the template places it, not after the
+    // controls built before the sheet (see Dialog).
+    if (placeholder && d_->box) d_->box->setProperty(kSheetPlaceholderProperty, QVariant::fromValue<QObject*>(placeholder->Widget()));
 }
 
 void PropertySheet::CreateIn(Dialog& host, int x, int y, int cx, int cy) {
@@ -224,6 +228,7 @@ void PropertySheet::Build(Window& host, const QRect& geometry) {
     if (IsCreated() || !parent) return;
     d_->asHost = host.Dispatcher();
     auto* box = new QWidget(parent);
+    box->setProperty(kSheetProperty, true);
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
