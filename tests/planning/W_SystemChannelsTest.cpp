@@ -247,6 +247,29 @@ TEST_F(W_SystemChannelsTest, FreiClearsBothOutputsOfATwin) {
     EXPECT_EQ(FormatOutputChannelText(0, 0, 0), QStringLiteral("frei / 000,0 MHz"));
 }
 
+// A free output's own entry ("frei" with the frequency the card keeps)
+// chosen again keeps that frequency, channel B's beside it too; the raster's
+// closing row, "frei" as well, lies behind the rows the choice looks in.
+TEST_F(W_SystemChannelsTest, AFreeOutputChosenAgainKeepsItsFrequency) {
+    for (const int type : {98, 64, 85}) {
+        SCOPED_TRACE(type);
+        planningtest::ResetPlanningState();
+        SetDevice(0, kDeviceEightSlot);
+        CardRecord& card = OnChannel(0, 0, type, "frei");
+        card.SetBcd(CardRecord::kOutputFrequency, IntToBcdWord(3060));
+        card.SetAnsi(CardRecord::kOutputChannelB, "frei");
+        card.SetBcd(CardRecord::kOutputFrequencyB, IntToBcdWord(3140));
+        Open();
+        Choose(dlg.OutputCombo(0, 0), QStringLiteral("frei / 306,0 MHz"));
+        EXPECT_EQ(card.Ansi(CardRecord::kOutputChannel), "frei");
+        EXPECT_EQ(card.Bcd(CardRecord::kOutputFrequency), IntToBcdWord(3060));
+        if (type == 85) {
+            EXPECT_EQ(card.Bcd(CardRecord::kOutputFrequencyB), IntToBcdWord(3140));
+        }
+        dlg.DestroyWindow();
+    }
+}
+
 TEST_F(W_SystemChannelsTest, ANewCardIsOfferedTheFirstFreeChannel) {
     OnChannel(0, 1, 98, "K 2");
     Open();
