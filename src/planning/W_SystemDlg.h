@@ -33,6 +33,9 @@ public:
 
     // --- Rows (row = slot 0..7 of g_currentUnit) ----------------------------
     void StoreRowTexts();
+    // Stores the name the user typed into the row's program list (channel 0
+    // or 1); false while the list shows the program's own text.
+    bool StoreTypedProgramName(int row, int channel);
     void ApplyCardTypeSelection(int row, ui::ComboBox& type, ui::ComboBox& a, ui::ComboBox& b);
     void FillCardTypeCombos();
     void FillAllProgramCombos();
