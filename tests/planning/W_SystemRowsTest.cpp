@@ -382,7 +382,6 @@ TEST_F(W_SystemRowsTest, ATypedProgramNameIsKept) {
         EXPECT_EQ(g_projectModified, 1);
         if (c.listOpen) {
             EXPECT_EQ(Selected(dlg.ProgramCombo(0, c.channel)), QStringLiteral("Tagesschau"));
-            dlg.ProgramCombo(0, c.channel).ShowDropDown(false);
             dlg.SendNotify(IDC_CLOSE8, ui::Notify::Clicked);
             EXPECT_EQ(card.Ansi(field), c.kept);
             dlg.DestroyWindow();
