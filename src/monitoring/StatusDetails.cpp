@@ -1,8 +1,7 @@
 #include "monitoring/StatusDetails.h"
 
-#include <utility>
-
 #include "cards/common/CardStatus.h"
+#include "model/CurrentCardKept.h"
 #include "model/Store.h"
 #include "model/typerules/Monitoring.h"
 #include "monitoring/HeadEndStatus.h"
@@ -15,21 +14,6 @@ using U = UnitStatusRecord;
 
 LabelState Flag(bool set) { return set ? LabelState{StatusLook::Error, kErrorText} : LabelState{StatusLook::Ok, kOkText}; }
 LabelState NoInfo() { return {StatusLook::NotApplicable, QStringLiteral("keine Info")}; }
-
-// Makes a card the current one for as long as it lives.
-class CurrentCardFor {
-public:
-    CurrentCardFor(int unit, int slot) : unit_(std::exchange(g_currentUnit, unit)), slot_(std::exchange(g_currentSlot, slot)) {}
-    ~CurrentCardFor() {
-        g_currentUnit = unit_;
-        g_currentSlot = slot_;
-    }
-    CurrentCardFor(const CurrentCardFor&) = delete;
-    CurrentCardFor& operator=(const CurrentCardFor&) = delete;
-
-private:
-    int unit_, slot_;
-};
 
 size_t Index(size_t base, int slot, int k) { return base + 4 * static_cast<size_t>(slot) + static_cast<size_t>(k); }
 
@@ -91,7 +75,9 @@ bool CardRowShown(int deviceType, int slot) {
 ChannelStates CardChannelStates(int unit, int slot) {
     // The status texts decode the current card; the unit and slot the user
     // works on (the planning window, the toolbar) are theirs again after.
-    const CurrentCardFor detailed(unit, slot);
+    const CurrentCardKept kept;
+    g_currentUnit = unit;
+    g_currentSlot = slot;
     ChannelStates out;
     const CardRecord& card = Card(unit, slot);
     const int t = card.U8(CardRecord::kCardType);
