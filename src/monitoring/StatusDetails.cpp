@@ -1,6 +1,7 @@
 #include "monitoring/StatusDetails.h"
 
 #include "cards/common/CardStatus.h"
+#include "model/CurrentCardKept.h"
 #include "model/Store.h"
 #include "model/typerules/Monitoring.h"
 #include "monitoring/HeadEndStatus.h"
@@ -72,6 +73,9 @@ bool CardRowShown(int deviceType, int slot) {
 }
 
 ChannelStates CardChannelStates(int unit, int slot) {
+    // The status texts decode the current card; the unit and slot the user
+    // works on (the planning window, the toolbar) are theirs again after.
+    const CurrentCardKept kept;
     g_currentUnit = unit;
     g_currentSlot = slot;
     ChannelStates out;

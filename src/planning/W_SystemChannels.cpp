@@ -299,6 +299,7 @@ int W_SystemDlg::CheckOutputChannel(int row, int channel, ui::ComboBox& combo, i
     CardRecord& card = Card(u, row);
     CardStreamRecord& stream = CardStream(u, row);
     const int t = card.U8(CardRecord::kCardType);
+    if (fromSelection != 0 && !KeepsTypedFollower(row, channel, combo)) return 0;
     if (tr::kNotCheckedTypes.Has(t) || (fromSelection == 0 && m_channelListBuilt == 0)) return 1;
     const int sel = combo.GetCurSel();
     if (sel < 0) return 1;

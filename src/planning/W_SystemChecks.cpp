@@ -53,6 +53,27 @@ bool RasterWord(std::string_view label, bool vision, BcdWord& out) {
     return false;
 }
 
+// Whether the label a row's list chose (channel 0: the first list; 1: the
+// second) names its leader by the vision carrier (the first label) or by
+// the channel centre (the second).
+bool LeaderByVision(const CardRecord& card, int channel) {
+    const int t = card.U8(CardRecord::kCardType);
+    if (channel == 0)
+        return tr::kVisionColumnTypes.Has(t) || (tr::kPalModeOutputColumn.Has(t) && (card.U8(CardRecord::kFlags) & 0x20));
+    if (ChannelBRuleOf(card, 1).inStream) return tr::kOutput3TcTypes.Has(t);
+    return tr::kVisionColumnBTypes.Has(t) || (tr::kPalModeOutputColumn.Has(t) && (card.U8(CardRecord::kFlagsB) & 0x20));
+}
+
+// How the refusal names the follower and its leader, as the card's editor does.
+QString FollowerName(int t, int pair) {
+    if (tr::kSecondProgramOnNextChannel.Has(t)) return pair == 0 ? QStringLiteral("Kanal 1B") : QStringLiteral("Kanal 2B");
+    return pair == 0 ? QStringLiteral("Kanal B") : QStringLiteral("Ausgang 4");
+}
+QString LeaderName(int t, int pair) {
+    if (tr::kSecondProgramOnNextChannel.Has(t)) return pair == 0 ? QStringLiteral("Kanal 1A") : QStringLiteral("Kanal 2A");
+    return pair == 0 ? QStringLiteral("Kanal A") : QStringLiteral("Ausgang 3");
+}
+
 // The first label of the row whose vision carrier is g; while no row matches
 // fully, the last row whose high byte does.
 void NameByVision(CardRecord& card, TextField field, int g) {
@@ -312,6 +333,40 @@ void W_SystemDlg::CheckProgramSelection(int r, int c, ui::ComboBox& a, ui::Combo
     if (!tr::kNoProgramNamesBTypes.Has(t)) CopyProgramNames(card, CardRecord::kProgramNamesB, *e);
 }
 
+bool W_SystemDlg::KeepsTypedFollower(int r, int channel, ui::ComboBox& combo) {
+    const int sel = combo.GetCurSel();
+    if (sel < 0) return true;
+    CardRecord& card = Card(g_currentUnit, r);
+    const CardRecords records{card, CardStream(g_currentUnit, r)};
+    const int t = card.U8(CardRecord::kCardType);
+    const ChannelBRule rule = ChannelBRuleOf(card, channel);
+    // A follower the card keeps no frequency for, or one that follows a
+    // named leader already, is the window's own to move.
+    if (tr::kNoRasterOutputFrequency.Has(t) || !rule.Follows() || rule.kind == ChannelBRule::Kind::Zero ||
+        ChannelBFollowsNamedLeader(records, channel))
+        return true;
+    const std::string label = EntryLabel(combo.GetLBText(sel)).substr(0, 4);
+    BcdWord w;
+    if (label == "frei" || label == "FM" || !RasterWord(label, LeaderByVision(card, channel), w)) return true;
+    // Beside the free leader (or without a frequency) it follows the leader
+    // as the editors move it; elsewhere the user typed it.
+    const int a0 = LeaderTenths(rule, records), b = FollowerTenths(rule, records);
+    if (b == 0 || b == rule.Place(a0, b - a0)) return true;
+    const int a = WordValue(w);
+    const int moved = rule.Place(a, b - a0);
+    if (moved == b) return true;
+    const QString follower = FollowerName(t, channel);
+    ui::MessageBox(this,
+                   QStringLiteral("%1 folgt %2 auf Kanal %3 und käme auf %4 MHz: die eingegebene Ausgangsfrequenz %5 MHz "
+                                  "von %1 ginge verloren!\n\nÄndern Sie bitte zuerst %1 in den Details oder wählen Sie "
+                                  "einen anderen Kanal.")
+                       .arg(follower, LeaderName(t, channel), AnsiToWide(label),
+                            FormatBcdFrequency(IntToBcdWord(moved), false), FormatBcdFrequency(IntToBcdWord(b), false)),
+                   QStringLiteral("Fehler in der Kanalbelegung!"), ui::MB_OK | ui::MB_ICONWARNING);
+    SelectRowOutputChannels(r, OutputCombo(r, 0), OutputCombo(r, 1));
+    return false;
+}
+
 void W_SystemDlg::ApplyOutputChannelA(int r, ui::ComboBox& combo, ChannelBQam qamB) {
     g_currentSlot = r;
     const int sel = combo.GetCurSel();
@@ -323,9 +378,8 @@ void W_SystemDlg::ApplyOutputChannelA(int r, ui::ComboBox& combo, ChannelBQam qa
     const std::string label = EntryLabel(text).substr(0, 4);
     card.SetAnsi(CardRecord::kOutputChannel, label);
     if (!tr::kNoRasterOutputFrequency.Has(t)) {
-        const bool vision = tr::kVisionColumnTypes.Has(t) || (tr::kPalModeOutputColumn.Has(t) && (card.U8(CardRecord::kFlags) & 0x20));
         BcdWord w;
-        if (RasterWord(label, vision, w)) card.SetBcd(CardRecord::kOutputFrequency, w);
+        if (RasterWord(label, LeaderByVision(card, 0), w)) card.SetBcd(CardRecord::kOutputFrequency, w);
     }
     SetStatusText(QString());
 
@@ -401,7 +455,7 @@ void W_SystemDlg::ApplyOutputChannelB(int r, ui::ComboBox& combo) {
     }
     if (tr::kNoRasterOutputFrequency.Has(t)) return;
     BcdWord w;
-    if (tr::kVisionColumnBTypes.Has(t) || (tr::kPalModeOutputColumn.Has(t) && (card.U8(CardRecord::kFlagsB) & 0x20))) {
+    if (!outputs34.inStream && LeaderByVision(card, 1)) {
         if (!RasterWord(label, true, w)) return;
         card.SetBcd(CardRecord::kOutputFrequencyB, w);
         if (outputs34.Follows() && !outputs34.inStream) {
@@ -410,7 +464,7 @@ void W_SystemDlg::ApplyOutputChannelB(int r, ui::ComboBox& combo) {
             NameByVision(card, CardRecord::kOutputChannel2B, g);
         }
     } else if (outputs34.inStream) {
-        const bool vision = tr::kOutput3TcTypes.Has(t);
+        const bool vision = LeaderByVision(card, 1);
         if (!RasterWord(label, vision, w)) return;
         const int d = FollowerTenths(outputs34, records) - f0;
         stream.SetBcd(outputs34.leader, w);

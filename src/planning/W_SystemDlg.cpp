@@ -58,6 +58,10 @@ void W_SystemDlg::ConnectHandlers() {
         On(kCardTypeIds[r], Notify::SelChange, [this, r] { OnCardTypeChange(r); });
         On(kProgramAIds[r], Notify::SelChange, [this, r] { OnProgramChange(r, 0); });
         On(kProgramBIds[r], Notify::SelChange, [this, r] { OnProgramChange(r, 1); });
+        for (int c = 0; c < 2; ++c)
+            On(c == 0 ? kProgramAIds[r] : kProgramBIds[r], Notify::EditChange, [this, r, c] {
+                if (StoreTypedProgramName(r, c)) MarkProjectModified();
+            });
         On(kOutputAIds[r], Notify::SelChange, [this, r] { OnOutputChannelChange(r, 0); });
         On(kOutputBIds[r], Notify::SelChange, [this, r] { OnOutputChannelChange(r, 1); });
         On(kOutputAIds[r], Notify::KillFocus, [this, r] { OnOutputChannelKillFocus(r); });
@@ -138,6 +142,9 @@ bool W_SystemDlg::OnInitDialog() {
     ui::ComboBox& types = Combo(IDC_DEVICE_TYPE);
     types.ResetContent();
     for (const char* name : kDeviceTypeNames) types.AddString(QString::fromLatin1(name));
+    // A program name is typed into the row as the card keeps it: twenty characters at most.
+    for (int r = 0; r < 8; ++r)
+        for (int c = 0; c < 2; ++c) ProgramCombo(r, c).SetInputRule(ui::IR_ANY_TEXT, int(CardRecord::kName.width) - 1);
     RestorePlacement();
     m_rowLayout = 0;
     RefreshUnitView();

@@ -33,6 +33,9 @@ public:
 
     // --- Rows (row = slot 0..7 of g_currentUnit) ----------------------------
     void StoreRowTexts();
+    // Stores the name the user typed into the row's program list (channel 0
+    // or 1); false while the list shows the program's own text.
+    bool StoreTypedProgramName(int row, int channel);
     void ApplyCardTypeSelection(int row, ui::ComboBox& type, ui::ComboBox& a, ui::ComboBox& b);
     void FillCardTypeCombos();
     void FillAllProgramCombos();
@@ -62,6 +65,11 @@ public:
     void CheckProgramSelection(int row, int channel, ui::ComboBox& a, ui::ComboBox& b);
     void ApplyOutputChannelA(int row, ui::ComboBox& combo, ChannelBQam qamB = ChannelBQam::Defaults);
     void ApplyOutputChannelB(int row, ui::ComboBox& combo);
+    // A follower (channel B beside A; type 88's 2B beside 2A, output 4 beside
+    // 3 for channel 1) typed beside a free leader stays: a list choice that
+    // names the leader and would move it is refused with a word, the row
+    // showing the stored channels again. True when the choice may go on.
+    bool KeepsTypedFollower(int row, int channel, ui::ComboBox& combo);
 
     // --- Device operations ------------------------------------------------------
     // 1 when the unit (255: the current one) is compatible, else 0.

@@ -261,6 +261,17 @@ void W_SystemDlg::RefreshProgramCombos() {
 
 void W_SystemDlg::ShowUnknownNamesLegend() { ShowItem(IDC_UNKNOWN_NAMES_LEGEND, m_unknownProgramNames > 0); }
 
+// A name the user typed into a row's program list is the card's as the row
+// shows it, from the first key on, so that every rebuild of the rows (an
+// editor closed, "Eingänge belegen", the main window's refresh) shows it
+// again; the list's limit keeps it to what the card holds.
+bool W_SystemDlg::StoreTypedProgramName(int row, int channel) {
+    const ui::ComboBox& combo = ProgramCombo(row, channel);
+    if (!combo.IsEnabled() || ui::ShowsProgramText(combo)) return false;
+    Card(g_currentUnit, row).SetText(channel == 0 ? CardRecord::kName : CardRecord::kNameB, combo.GetText());
+    return true;
+}
+
 void W_SystemDlg::StoreRowTexts() {
     if (!IsCreated()) return;
     for (int r = 0; r < 8; ++r) {
@@ -268,6 +279,9 @@ void W_SystemDlg::StoreRowTexts() {
         if (tr::kJoinedLabelTypes.Has(card.U8(CardRecord::kCardType))) continue;
         for (int c = 0; c < 2; ++c) {
             const ui::ComboBox& combo = ProgramCombo(r, c);
+            // Typed with the list open, the text stands whatever entry its
+            // start selected.
+            if (StoreTypedProgramName(r, c)) continue;
             const int sel = combo.GetCurSel();
             // A combo without a selection (a name the short list could not
             // show, a row without a list) leaves the stored name alone.

@@ -13,6 +13,7 @@
 #include "bus/ProjectExchange.h"
 #include "bus/ProjectExchangeCommands.h"
 #include "bus/ReplaceStatus.h"
+#include "model/CurrentCardKept.h"
 #include "model/PcSettings.h"
 #include "model/ProjectFile.h"
 #include "model/Store.h"
@@ -50,23 +51,6 @@ uint32_t SinceLastTransaction() { return sys::GetTickCount() - g_lastTransaction
 QColor AnswerColour(const QString& line) {
     return line == QString::fromUtf8(kNoAnswerLine) ? kRed : kGreen;
 }
-
-// The rebuild of the planning window walks its rows through the current
-// slot: the tick leaves the current unit and slot as it found them.
-class CurrentCardKept {
-public:
-    CurrentCardKept() = default;
-    ~CurrentCardKept() {
-        g_currentUnit = unit_;
-        g_currentSlot = slot_;
-    }
-    CurrentCardKept(const CurrentCardKept&) = delete;
-    CurrentCardKept& operator=(const CurrentCardKept&) = delete;
-
-private:
-    const int unit_ = g_currentUnit;
-    const int slot_ = g_currentSlot;
-};
 
 }  // namespace
 

@@ -140,6 +140,8 @@ const Place kPlaces[] = {
      "checks first: spacings and levels are read before the standard or any of them is written"},
     {"planning/TonNormConfig.cpp", "TonNormConfig::OnWriteParameters", "Store",
      "checks first: spacings and levels are read before the standard or any of them is written"},
+    {"planning/W_SystemDlg.cpp", "W_SystemDlg::ConnectHandlers", "StoreTypedProgramName",
+     "never refuses: a typed programme name is stored as the row shows it, the list's limit keeping it to the card's"},
 };
 
 // The guard's two ways in; everything inside their parentheses is guarded.

@@ -151,11 +151,18 @@ TEST_F(Details, ChannelTexts) {
     }
 }
 
-TEST_F(Details, DecodingLeavesTheCurrentCardOnTheLastSlot) {
+// A card is decoded as its own type while the current card is another (an
+// analogue card reads code 04 as nothing), and the unit and slot the user
+// works on stay current after.
+TEST_F(Details, DecodingKeepsTheCurrentUnitAndSlot) {
+    Plan(0, 2, 80);
     Plan(1, 4, 120);
-    CardChannelStates(1, 4);
-    EXPECT_EQ(g_currentUnit, 1);
-    EXPECT_EQ(g_currentSlot, 4);
+    g_unitStatus[1].SetU8(StatusAt(U::kInputStatus, 4, 0), 0x04);
+    g_currentUnit = 0;
+    g_currentSlot = 2;
+    EXPECT_EQ(CardChannelStates(1, 4).a, (LabelState{StatusLook::Error, "Ausgangs-Symbolrate zu niedrig! - (E04)"}));
+    EXPECT_EQ(g_currentUnit, 0);
+    EXPECT_EQ(g_currentSlot, 2);
 }
 
 // Each bit of the configuration and status bytes alone, all of them, and

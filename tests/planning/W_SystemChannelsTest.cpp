@@ -234,6 +234,61 @@ TEST_F(W_SystemChannelsTest, NextOutputOfTheAnalogueTwins) {
     }
 }
 
+// A follower typed beside a free leader is the user's: a channel chosen for
+// the leader that would move it is refused with a word, and the row shows
+// the stored channels again. A follower beside the free leader (or without
+// a frequency) follows it as the editors move it. Frequencies in 0.1 MHz;
+// K 40 lies at 623,2 MHz (vision carrier) and 626,0 MHz (channel centre).
+TEST_F(W_SystemChannelsTest, AFollowerTypedBesideAFreeLeaderIsNotMovedWithoutAWord) {
+    struct Case {
+        int type;
+        int list;          // 0: the row's first list (A), 1: the second
+        size_t leader, follower;
+        int a0, b;         // the free leader's and the follower's frequency
+        const char* refusal;   // the message's start; null: the follower goes to `moved`
+        int moved = 0;
+    } cases[] = {
+        {80, 0, CardRecord::kOutputFrequency, CardRecord::kOutputFrequencyB, 0, 6050,
+         "Kanal B folgt Kanal A auf Kanal K 40 und käme auf 631,2 MHz: die eingegebene Ausgangsfrequenz 605,0 MHz"},
+        {80, 0, CardRecord::kOutputFrequency, CardRecord::kOutputFrequencyB, 0, 0, nullptr, 6312},
+        {80, 0, CardRecord::kOutputFrequency, CardRecord::kOutputFrequencyB, 0, 6312, nullptr, 6312},
+        {80, 0, CardRecord::kOutputFrequency, CardRecord::kOutputFrequencyB, 5972, 6052, nullptr, 6312},
+        {112, 0, CardRecord::kOutputFrequency, CardRecord::kOutputFrequencyB, 6000, 6050,
+         "Kanal B folgt Kanal A auf Kanal K 40 und käme auf 634,0 MHz"},
+        {120, 0, CardRecord::kOutputFrequency, CardRecord::kOutputFrequencyB, 6000, 6050, nullptr, 6310},
+        {88, 0, CardRecord::kOutputFrequency, CardRecord::kOutputFrequency2, 0, 6050,
+         "Kanal 1B folgt Kanal 1A auf Kanal K 40"},
+        {88, 1, CardRecord::kOutputFrequencyB, CardRecord::kOutputFrequency2B, 0, 6050,
+         "Kanal 2B folgt Kanal 2A auf Kanal K 40"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << ", list " << c.list << ", follower " << c.b);
+        planningtest::ResetPlanningState();
+        SetDevice(0, kDeviceEightSlot);
+        CardRecord& card = OnChannel(0, 0, c.type, "frei");
+        card.SetAnsi(CardRecord::kOutputChannelB, "frei");
+        card.SetBcd(c.leader, IntToBcdWord(c.a0));
+        card.SetBcd(c.follower, IntToBcdWord(c.b));
+        Open();
+        ui::ComboBox& list = dlg.OutputCombo(0, c.list);
+        const QString shown = Selected(list);
+        if (c.refusal)
+            desktop.ExpectMessageBox(QString::fromUtf8(c.refusal), QStringLiteral("Fehler in der Kanalbelegung!"),
+                                     ui::MB_OK | ui::MB_ICONWARNING);
+        Choose(list, QStringLiteral("K 40 /"));
+        EXPECT_EQ(desktop.PendingExpectations(), 0u);
+        if (c.refusal) {
+            EXPECT_EQ(card.Ansi(c.list == 0 ? CardRecord::kOutputChannel : CardRecord::kOutputChannelB), "frei");
+            EXPECT_EQ(card.Bcd(c.leader), IntToBcdWord(c.a0));
+            EXPECT_EQ(card.Bcd(c.follower), IntToBcdWord(c.b));
+            EXPECT_EQ(Selected(list), shown);
+        } else {
+            EXPECT_EQ(card.Bcd(c.follower), IntToBcdWord(c.moved));
+        }
+        dlg.DestroyWindow();
+    }
+}
+
 TEST_F(W_SystemChannelsTest, FreiClearsBothOutputsOfATwin) {
     CardRecord& card = OnChannel(0, 0, 85, "K 21");
     card.SetBcd(CardRecord::kOutputFrequency, IntToBcdWord(4712));
@@ -245,6 +300,29 @@ TEST_F(W_SystemChannelsTest, FreiClearsBothOutputsOfATwin) {
     EXPECT_EQ(card.Ansi(CardRecord::kOutputChannelB), "frei");
     EXPECT_EQ(card.Bcd(CardRecord::kOutputFrequencyB), BcdWord{});
     EXPECT_EQ(FormatOutputChannelText(0, 0, 0), QStringLiteral("frei / 000,0 MHz"));
+}
+
+// A free output's own entry ("frei" with the frequency the card keeps)
+// chosen again keeps that frequency, channel B's beside it too; the raster's
+// closing row, "frei" as well, lies behind the rows the choice looks in.
+TEST_F(W_SystemChannelsTest, AFreeOutputChosenAgainKeepsItsFrequency) {
+    for (const int type : {98, 64, 85}) {
+        SCOPED_TRACE(type);
+        planningtest::ResetPlanningState();
+        SetDevice(0, kDeviceEightSlot);
+        CardRecord& card = OnChannel(0, 0, type, "frei");
+        card.SetBcd(CardRecord::kOutputFrequency, IntToBcdWord(3060));
+        card.SetAnsi(CardRecord::kOutputChannelB, "frei");
+        card.SetBcd(CardRecord::kOutputFrequencyB, IntToBcdWord(3140));
+        Open();
+        Choose(dlg.OutputCombo(0, 0), QStringLiteral("frei / 306,0 MHz"));
+        EXPECT_EQ(card.Ansi(CardRecord::kOutputChannel), "frei");
+        EXPECT_EQ(card.Bcd(CardRecord::kOutputFrequency), IntToBcdWord(3060));
+        if (type == 85) {
+            EXPECT_EQ(card.Bcd(CardRecord::kOutputFrequencyB), IntToBcdWord(3140));
+        }
+        dlg.DestroyWindow();
+    }
 }
 
 TEST_F(W_SystemChannelsTest, ANewCardIsOfferedTheFirstFreeChannel) {

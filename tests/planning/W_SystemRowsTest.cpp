@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "harness/TypeText.h"
 #include "planning/PlanningTestSupport.h"
 #include "satellite/SatTestFiles.h"
 
@@ -349,6 +350,50 @@ TEST_F(W_SystemRowsTest, ClosingStoresTheRowTexts) {
     dlg.SendNotify(IDC_CLOSE8, ui::Notify::Clicked);
     EXPECT_EQ(analog.Ansi(CardRecord::kName), "Das Erste");
     EXPECT_EQ(noList.Ansi(CardRecord::kName), "Pro7");
+}
+
+// A name typed into a row's program list is the card's as the row shows it:
+// every rebuild of the rows (here the main window's; a card editor closed
+// rebuilds them alike) shows it again, framed as a name the database lacks,
+// and closing keeps it. The list takes the twenty characters the card holds.
+TEST_F(W_SystemRowsTest, ATypedProgramNameIsKept) {
+    struct Case {
+        int type, channel;
+        const char* typed;
+        const char* kept;
+        bool listOpen = false;   // the start typed selects an entry
+    } cases[] = {
+        {64, 0, "Mein Sender", "Mein Sender"},
+        {112, 1, "Mein Paket", "Mein Paket"},
+        {64, 0, "Ein Name mit 21 Zeich", "Ein Name mit 21 Zeic"},
+        {64, 0, "Tages", "Tages", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << ", channel " << c.channel);
+        CardRecord& card = Plan(0, 0, c.type);
+        card.SetAnsi(CardRecord::kName, c.type == 64 ? "Das Erste" : "ARD");
+        card.SetAnsi(CardRecord::kNameB, c.type == 64 ? "" : "ZDF");
+        Open();
+        const TextField field = c.channel == 0 ? CardRecord::kName : CardRecord::kNameB;
+        const QString kept = QString::fromUtf8(c.kept);
+        if (c.listOpen) dlg.ProgramCombo(0, c.channel).ShowDropDown(true);
+        test::TypeText(dlg, c.channel == 0 ? kProgramAIds[0] : kProgramBIds[0], QString::fromUtf8(c.typed));
+        EXPECT_EQ(dlg.ProgramCombo(0, c.channel).GetText(), kept);
+        EXPECT_EQ(g_projectModified, 1);
+        if (c.listOpen) {
+            EXPECT_EQ(Selected(dlg.ProgramCombo(0, c.channel)), QStringLiteral("Tagesschau"));
+            dlg.SendNotify(IDC_CLOSE8, ui::Notify::Clicked);
+            EXPECT_EQ(card.Ansi(field), c.kept);
+            dlg.DestroyWindow();
+            continue;
+        }
+        dlg.RefreshUnitView();
+        EXPECT_EQ(Selected(dlg.ProgramCombo(0, c.channel)), QLatin1Char('?') + kept + QLatin1Char('?'));
+        EXPECT_EQ(card.Ansi(field), c.kept);
+        dlg.SendNotify(IDC_CLOSE8, ui::Notify::Clicked);
+        EXPECT_EQ(card.Ansi(field), c.kept);
+        dlg.DestroyWindow();
+    }
 }
 
 TEST(JoinChannelLabelsTest, CutsToTwentyFourCharacters) {

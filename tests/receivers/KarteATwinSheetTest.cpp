@@ -207,9 +207,11 @@ TEST_F(KarteATwinSheetTest, AFreeChannelAIsKeptWhereChannelBCanFollow) {
 }
 
 // Under direct entry, through the planning row: channel A free, B typed in
-// the editor, then A on a named channel in the row. The row's closing entry
-// no longer names the former free frequency, so "frei" chosen there frees A
-// and B typed beside it is what is stored; beside a named A, B is greyed.
+// the editor, then A on a named channel in the row. A channel that would move
+// the typed B is refused with a word; one that keeps it names A, and the
+// row's closing entry no longer names the former free frequency, so "frei"
+// chosen there frees A and B typed beside it is what is stored; beside a
+// named A, B is greyed.
 TEST_F(KarteATwinSheetTest, ChannelBAfterAFreedAndNamedInTheRow) {
     g_directEntryEnabled = 1;
     CardRecord& c = PrepareTwin(0, 80);
@@ -230,20 +232,25 @@ TEST_F(KarteATwinSheetTest, ChannelBAfterAFreedAndNamedInTheRow) {
     typeB(QStringLiteral("600,0"));
     EXPECT_EQ(c.Bcd(CardRecord::kOutputFrequencyB).value, 0x6000);
     EXPECT_EQ(rowA.GetLBText(rowA.GetCount() - 1).toStdString(), "frei / 450,0 MHz");
+    desktop.ExpectMessageBox(QStringLiteral("Kanal B folgt Kanal A auf Kanal K 25 und käme auf 511,2 MHz: die eingegebene "
+                                            "Ausgangsfrequenz 600,0 MHz von Kanal B ginge verloren!"),
+                             QStringLiteral("Fehler in der Kanalbelegung!"));
+    Choose(rowA, QStringLiteral("K 25"));
+    EXPECT_EQ(c.Ansi(CardRecord::kOutputChannel), "frei");
+    EXPECT_EQ(c.Bcd(CardRecord::kOutputFrequencyB).value, 0x6000);
 
+    typeB(QStringLiteral("511,2"));
     Choose(rowA, QStringLiteral("K 25"));
     EXPECT_EQ(rowA.GetLBText(rowA.GetCount() - 1).toStdString(), "frei ");
+    Edit(0, [](Karte_A_TWIN_Sheet& e) {
+        EXPECT_FALSE(e.pageB.Item(IDC_TP_OUTPUT_FREQUENCY)->IsEnabled());
+        EXPECT_EQ(e.pageB.GetItemText(IDC_TP_OUTPUT_FREQUENCY).toStdString(), "511,2");
+    });
     Choose(rowA, QStringLiteral("frei"));
     EXPECT_EQ(c.Bcd(CardRecord::kOutputFrequency).value, 0);
     typeB(QStringLiteral("700,0"));
     EXPECT_EQ(c.Ansi(CardRecord::kOutputChannel), "frei");
     EXPECT_EQ(c.Bcd(CardRecord::kOutputFrequencyB).value, 0x7000);
-
-    Choose(rowA, QStringLiteral("K 25"));
-    Edit(0, [](Karte_A_TWIN_Sheet& e) {
-        EXPECT_FALSE(e.pageB.Item(IDC_TP_OUTPUT_FREQUENCY)->IsEnabled());
-        EXPECT_EQ(e.pageB.GetItemText(IDC_TP_OUTPUT_FREQUENCY).toStdString(), "511,2");
-    });
 }
 
 // Where each pair of outputs keeps its leader and its follower.

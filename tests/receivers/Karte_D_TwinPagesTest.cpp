@@ -114,6 +114,24 @@ TEST_F(TwinPagesTest, ChannelBFollowsChannelABySpacing) {
     }
 }
 
+// A channel filter chosen after channel A's frequency was typed, before the
+// next tick, leaves that frequency for the tick to follow: channel B's
+// greyed field shows its place beside the new A.
+TEST_F(TwinPagesTest, AFilterChosenAfterATypedFrequencyStillMovesChannelB) {
+    Install(0, 121).SetAnsi(CardRecord::kOutputChannel, "frei");
+    SetTenths(CardRecord::kOutputFrequency, 4740);
+    SetTenths(CardRecord::kOutputFrequencyB, 4820);
+    Run<Sheet>(0, [](Sheet& e) {
+        Tick(e);
+        ASSERT_FALSE(e.pageB.Item(IDC_TP_OUTPUT_FREQUENCY)->IsEnabled());
+        test::TypeInField(test::TypedLineEdit(e.pageA, IDC_TP_OUTPUT_FREQUENCY), QStringLiteral("500,0"));
+        ui::ComboBox& filter = e.pageA.Combo(IDC_TP_CHANNEL_FILTER);
+        filter.SelectByUser(filter.GetCurSel() == 0 ? 1 : 0);
+        Tick(e);
+        EXPECT_EQ(e.pageB.GetItemText(IDC_TP_OUTPUT_FREQUENCY), "508,0");
+    });
+}
+
 TEST_F(TwinPagesTest, AMismatchingChannelBChangesAtTheFirstTick) {
     Install(0, 120);
     SetTenths(CardRecord::kOutputFrequency, 4740);

@@ -5,7 +5,9 @@
 #include "cards/tsproc/TcServiceReader.h"
 #include "cards/tsproc/TsProcEditors.h"
 
+#include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <cstring>
 #include <functional>
 
@@ -1014,6 +1016,38 @@ TEST_F(TcProgSelectTest, ProgrammingWarnsOfAc3SoundAndGoesOn) {
     });
     Details(0);
     EXPECT_EQ(CountCommand(CmdWriteCard), 1);
+}
+
+// All six CAM lamps, both slots, show grey as the page opens and again
+// after a restart, whatever a reading had lit.
+TEST_F(TcProgSelectTest, EveryCamLampStartsAndReturnsGrey) {
+    Card203(0);
+    family->ScriptCamInfo(1, 0, {true, true, "AlphaCrypt"}, {true, true, "AlphaCrypt"});
+    const auto painted = [](ui::Window& page, int id) {
+        const QPixmap pm = qobject_cast<QLabel*>(page.Item(id)->Widget())->pixmap();
+        return pm.isNull() ? QColor() : pm.toImage().pixelColor(10, 6);
+    };
+    const QColor grey(150, 150, 150);
+    NextRun([&](Sheet& e) {
+        Karte_Quad_TC_ProgSelect& p = e.programs;
+        for (int k = 0; k < 2; ++k)
+            for (int l = 0; l < 3; ++l) {
+                EXPECT_EQ(p.CamLamp(k, l), Lamp::Grey) << k << "/" << l;
+                EXPECT_EQ(painted(p, IDC_TCP_CAM_LAMP[k][l]), grey) << "opened: " << k << "/" << l;
+            }
+        p.RefreshCamStatus();
+        ASSERT_EQ(p.CamLamp(1, 2), Lamp::Green);
+        desktop.ExpectMessageBox(QStringLiteral("neu gestartet!\n\nNeustart"), ui::IDYES);
+        desktop.ExpectMessageBox(QStringLiteral("Die Karten wurden neu gestartet!"));
+        e.SendNotify(1310, ui::Notify::Clicked);
+        p.OnTick();
+        for (int k = 0; k < 2; ++k)
+            for (int l = 0; l < 3; ++l) {
+                EXPECT_EQ(p.CamLamp(k, l), Lamp::Grey) << k << "/" << l;
+                EXPECT_EQ(painted(p, IDC_TCP_CAM_LAMP[k][l]), grey) << "restarted: " << k << "/" << l;
+            }
+    });
+    Details(0);
 }
 
 TEST_F(TcProgSelectTest, DecoderErrorsAndCamLamps) {

@@ -1,6 +1,7 @@
 #include "cards/tsproc/Karte_Quad_TC_ProgSelect.h"
 
 #include <cstring>
+#include <iterator>
 
 #include "bus/BusTransact.h"
 #include "bus/BusTypes.h"
@@ -165,8 +166,7 @@ bool Karte_Quad_TC_ProgSelect::OnInitDialog() {
         for (const char* s : {"aus", "Slot A", "Slot B"}) Combo(IDC_TCP_CAM[o]).AddString(QString::fromLatin1(s));
     ShowItem(IDC_TCP_PROGRAM_NOTICE, false);
     CLabel::Attach(*this, IDC_TCP_PROGRAM_NOTICE).SetBold(true);
-    for (int k = 0; k < 2; ++k)
-        for (int l = 0; l < 3; ++l) SetLamp(k, l, Lamp::Grey);
+    GreyCamLamps();
     return cards::CardEditorPage::OnInitDialog();
 }
 
@@ -509,8 +509,15 @@ void Karte_Quad_TC_ProgSelect::ResetCamStatus() {
     for (int k = 0; k < 2; ++k) {
         ServiceComponentBlock& block = g_onlineComponents[k];
         block.SetU8(0, static_cast<uint8_t>(block.U8(0) & ~(kCamInstalled | kCamInitialised | kCamFault)));
-        for (int l = 0; l < 3; ++l) SetLamp(k, l, Lamp::Grey);
     }
+    GreyCamLamps();
+}
+
+// Every lamp of the grid, counted by the grid itself.
+void Karte_Quad_TC_ProgSelect::GreyCamLamps() {
+    static_assert(sizeof IDC_TCP_CAM_LAMP / sizeof IDC_TCP_CAM_LAMP[0][0] == sizeof lamps_ / sizeof lamps_[0][0]);
+    for (int k = 0; k < int(std::size(lamps_)); ++k)
+        for (int l = 0; l < int(std::size(lamps_[k])); ++l) SetLamp(k, l, Lamp::Grey);
 }
 
 void Karte_Quad_TC_ProgSelect::SetLamp(int slot, int lamp, Lamp state) {

@@ -92,6 +92,7 @@ private:
     void EnableChoices();
     int ServiceInput(int output) const;
     void SetLamp(int slot, int lamp, Lamp state);
+    void GreyCamLamps();
     void Status(const QString& text);
 
     Lamp lamps_[2][3] = {};

@@ -364,8 +364,9 @@ inline constexpr CodeSet kBandGapTypes{85, 87, {198, 206}, {209, 216}, {224, 231
 inline constexpr CodeSet kQamTwinTypes{{112, 116}, {120, 124}, {144, 156}, {192, 195}, 208, 242, {245, 252}};
 // Of those, the cards that keep the distance B had from A, up to 10 MHz:
 // among them every card whose channel A chooses B's raster in its editor.
-inline constexpr CodeSet kKeepsDistanceTypes{113, {120, 124}, {144, 150}, {152, 156}, 192, 195, 208, 242, 245, 246};
-// Of those, the cards whose channel B lies 0.2 MHz higher still.
+inline constexpr CodeSet kKeepsDistanceTypes{113, 114, {120, 124}, {144, 150}, {152, 156}, 192, 195, 208, 242, 245, 246};
+// Of those, the cards whose channel B lies 0.2 MHz higher still where it
+// keeps no distance of its own.
 inline constexpr CodeSet kChannelBOffsetBy2{114};
 // Of those, the cards whose empty channel B gets no QAM defaults from a choice on A.
 inline constexpr CodeSet kNoQamDefaultsFromChannelA{122, 156};
