@@ -104,7 +104,6 @@ void ComboWidget::TypeAsEditText() {
         const QString text = edit->text();
         const int cursor = edit->cursorPosition();
         ExpectProgramText(edit, text);
-        FitLimitToProgramText(edit, text);
         edit->setText(text);
         edit->setCursorPosition(cursor);
     });
@@ -257,7 +256,7 @@ std::unique_ptr<Control> CreateControl(Window& owner, const ControlTemplate& t, 
             auto* e = Make<QLineEdit>(host);
             TrackUserText(e);
             if (t.limit > 0) LimitTyping(e, t.limit);
-            FitLimitToProgramText(e, t.text);
+            ExpectProgramText(e, t.text);
             e->setText(t.text);
             ShowFromStart(e);
             e->setReadOnly(st & S_READONLY);

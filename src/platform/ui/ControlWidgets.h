@@ -28,9 +28,8 @@ inline constexpr int kItemDataRole = Qt::UserRole;
 inline constexpr int kKnownCheckRole = Qt::UserRole + 1;
 
 // Limits what the user types into a line edit to maxChars; a longer text the
-// program sets stands whole (FitLimitToProgramText, called before setting it).
+// program sets stands whole (ExpectProgramText, called before setting it).
 void LimitTyping(QLineEdit* e, int maxChars);
-void FitLimitToProgramText(QLineEdit* e, const QString& text);
 // The program is about to set this text: the field's input rule lets it
 // stand as it is, and checks the next change against it.
 void ExpectProgramText(QLineEdit* e, const QString& text);
