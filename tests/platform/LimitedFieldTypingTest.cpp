@@ -24,6 +24,7 @@ struct FieldKind {
     bool limited;   // to 6 characters
     bool ruled;     // digits, and a comma where the rule takes one
     std::function<void(ui::Dialog&)> setUp;
+    bool fromEntry = false;   // the program selects an entry of the text
 };
 
 struct Correction {
@@ -36,8 +37,16 @@ struct Correction {
 
 // Shows `shown` in the field as the program does, presses the keys and
 // returns the line edit that took them.
-QLineEdit* Correct(ui::Dialog& dlg, int id, const Correction& c) {
-    dlg.SetItemText(id, QString::fromLatin1(c.shown));
+QLineEdit* Correct(ui::Dialog& dlg, const FieldKind& kind, const Correction& c) {
+    const int id = kind.id;
+    if (kind.fromEntry) {
+        ui::ComboBox& list = dlg.Combo(id);
+        list.ResetContent();
+        list.AddString(QString::fromLatin1(c.shown));
+        list.SetCurSel(0);
+    } else {
+        dlg.SetItemText(id, QString::fromLatin1(c.shown));
+    }
     QLineEdit* e = test::TypedLineEdit(dlg, id);
     test::PressKeys(e, QString::fromLatin1(c.keys));
     return e;
@@ -57,6 +66,8 @@ TEST(LimitedFieldTyping, KeysPastesAndUndoGoWhereTheCursorIsAndTheLimitAndRuleSt
          [](ui::Dialog& d) { ui::SetInputRules(d, {{IDC_COMBO_EDIT, ui::IR_COMMA, 6}}); }},
         {"editable list with a rule", IDC_COMBO_EDIT, false, true,
          [](ui::Dialog& d) { ui::SetInputRules(d, {{IDC_COMBO_EDIT, ui::IR_COMMA}}); }},
+        {"editable list with a rule and a limit over a selected entry", IDC_COMBO_EDIT, true, true,
+         [](ui::Dialog& d) { ui::SetInputRules(d, {{IDC_COMBO_EDIT, ui::IR_COMMA, 6}}); }, true},
     };
     const Correction corrections[] = {
         {Binds::Nothing, "1234", "<Home><Right>56", "156234", 0},
@@ -89,7 +100,7 @@ TEST(LimitedFieldTyping, KeysPastesAndUndoGoWhereTheCursorIsAndTheLimitAndRuleSt
             if ((c.binds == Binds::Limit && !kind.limited) || (c.binds == Binds::Rule && !kind.ruled)) continue;
             SCOPED_TRACE(std::string(kind.name) + ": " + c.shown + " " + c.keys);
             const size_t hintsBefore = desktop.Hints().size();
-            QLineEdit* e = Correct(dlg, kind.id, c);
+            QLineEdit* e = Correct(dlg, kind, c);
             EXPECT_EQ(dlg.GetItemText(kind.id).toStdString(), c.after);
             EXPECT_EQ(desktop.Hints().size() - hintsBefore, size_t(c.hints));
             EXPECT_FALSE(ui::ShowsProgramText(*dlg.Item(kind.id)));

@@ -118,7 +118,17 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The edit part as it stood before the change Qt is telling: it tells
+    // the new cursor and selection only after the new text.
+    struct EditState {
+        QString text;
+        int cursor = 0;
+        int selStart = -1;
+        int selLength = 0;
+    };
+    void NoteEditState();
     void SelectForTypedText(const QString& text);
+    EditState before_;
 };
 
 // The style option a tree's delegate paints an item with; hit tests use it.

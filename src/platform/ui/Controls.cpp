@@ -421,11 +421,20 @@ void CheckBox::Click() {
 static QComboBox* AsCombo(QWidget* w) { return static_cast<QComboBox*>(w); }
 
 // Qt selects the first entry added to an empty drop list; the program
-// expects no selection until it makes one.
+// expects no selection until it makes one. An editable list keeps the text
+// its edit part showed: the entry Qt shows for a moment stands under the
+// field's rule without a hint, and the text before comes back.
 static void InsertKeepingSelection(QComboBox* c, int pos, const QString& s) {
     const int before = c->currentIndex();
+    QLineEdit* e = c->count() == 0 && before < 0 ? c->lineEdit() : nullptr;
+    const QString text = e ? e->text() : QString();
+    if (e) ExpectProgramText(e, s);
     c->insertItem(pos, s);
     if (before < 0 && c->currentIndex() >= 0) c->setCurrentIndex(-1);
+    if (e && e->text() != text) {
+        ExpectProgramText(e, text);
+        e->setText(text);
+    }
 }
 
 int ComboBox::AddString(const QString& s) {
