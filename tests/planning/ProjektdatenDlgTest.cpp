@@ -1,6 +1,7 @@
 #include "planning/ProjektdatenDlg.h"
 
 #include "bus/NK4_Socket.h"
+#include "harness/FieldKeys.h"
 #include "harness/IpAddressCases.h"
 #include "harness/ScriptedDesktop.h"
 #include "harness/TempDir.h"
@@ -140,6 +141,34 @@ TEST_F(ProjektdatenDlgTest, ALongNameOpensSelectedFromItsStart) {
         EXPECT_EQ(edit->cursorPosition(), 0);
         return ui::IDCANCEL;
     });
+}
+
+// A correction typed inside "Name 1" (30 characters at most): each key goes
+// where the cursor is, a selection is replaced, Ctrl+Z takes back, and OK
+// stores the text the field shows.
+TEST_F(ProjektdatenDlgTest, OkStoresACorrectionTypedInsideTheName) {
+    const struct {
+        const char* stored;
+        const char* keys;
+        const char* shown;
+    } cases[] = {
+        {"Anlage Nd", "<End><Left>or", "Anlage Nord"},
+        {"Xnlage Nord", "<Home><Del>A", "Anlage Nord"},
+        {"Süd Anlage", "<Home><S-Right><S-Right><S-Right>Nord", "Nord Anlage"},
+        {"Anlxxge Nord", "<Home><Right><Right><Right><Right><Right><BS><BS>a", "Anlage Nord"},
+        {"Anlage", "<Home>{Kabel}-", "Kabel-Anlage"},
+        {"Anlage Nord", "<Home><Del><Del><C-Z>", "Anlage Nord"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        g_project.SetText(ProjectBlock::kSiteName1, QString::fromUtf8(c.stored));
+        Run([&c](ProjektdatenDlg& d) {
+            test::PressKeys(test::TypedLineEdit(d, IDC_PROJDATA_SITE_NAME1), QString::fromLatin1(c.keys));
+            EXPECT_EQ(d.GetItemText(IDC_PROJDATA_SITE_NAME1).toStdString(), c.shown);
+            return ui::IDOK;
+        });
+        EXPECT_EQ(g_project.Text(ProjectBlock::kSiteName1).toStdString(), c.shown);
+    }
 }
 
 // With the font in use, the label ends before its choice begins.

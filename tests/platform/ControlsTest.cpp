@@ -199,6 +199,27 @@ TEST_F(ControlsFixture, ComboDeleteDataAndEditText) {
     EXPECT_EQ(e.GetCount(), 0);   // typed text is not added to the list
 }
 
+// The first entry added to an empty editable list leaves the text its edit
+// part shows, the program's or the user's, and shows no hint, whatever the
+// field's rule and limit make of the entry.
+TEST_F(ControlsFixture, AnEntryAddedToAnEmptyEditableListLeavesItsText) {
+    test::ScriptedDesktop desktop;
+    ui::ComboBox& c = dlg.Combo(IDC_COMBO_EDIT);
+    ui::SetInputRules(dlg, {{IDC_COMBO_EDIT, ui::IR_COMMA, 5}});
+    for (bool typed : {false, true}) {
+        SCOPED_TRACE(typed);
+        c.ResetContent();
+        c.SetText(typed ? QString() : QStringLiteral("12,5"));
+        if (typed) Type(IDC_COMBO_EDIT, QStringLiteral("12,5"));
+        c.AddString(QStringLiteral("855,250"));
+        c.AddString(QStringLiteral("6,900"));
+        EXPECT_EQ(c.GetText(), QStringLiteral("12,5"));
+        EXPECT_EQ(c.GetCurSel(), ui::CB_ERR);
+        EXPECT_EQ(ui::ShowsProgramText(c), !typed);
+    }
+    EXPECT_TRUE(desktop.Hints().empty());
+}
+
 TEST_F(ControlsFixture, ListBoxSortsAndNotifiesOnlyForTheUser) {
     ui::ListBox& l = dlg.List(IDC_LIST);
     for (const char* s : {"Sat 2", "sat 1", "Kabel"}) l.AddString(s);

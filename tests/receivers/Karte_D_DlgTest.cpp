@@ -2,6 +2,7 @@
 #include "cards/receivers/Karte_D_Dlg.h"
 
 #include "QamTestSupport.h"
+#include "harness/FieldKeys.h"
 #include "harness/TypeText.h"
 #include "model/Bcd.h"
 
@@ -227,6 +228,40 @@ TEST_F(KarteDDlgTest, ReadTakesTheVersionOfOldCardsFromTheRecord) {
         if (versionByte < 0xB0) {
             EXPECT_EQ(g_hardwareInfo[0].U8(HardwareInfo::CardEntry(0) + 2), 0x25);
         }
+    }
+}
+
+// A correction typed inside the SAT-IF frequency (digits, four at most) or
+// over the selected output rate (an editable list, a comma, five at most):
+// each key goes where the cursor is, Ctrl+Z takes back, and OK stores the
+// text the field shows.
+TEST_F(KarteDDlgTest, OkStoresACorrectionTypedInsideAField) {
+    const struct {
+        int id;
+        const char* keys;
+        const char* shown;
+        BcdWord frequency, rate;
+    } cases[] = {
+        {IDC_KD_IF_FREQUENCY, "<Home><Right><Del>2", "1250", BcdWord{0x1250}, BcdWord{0x6900}},
+        {IDC_KD_IF_FREQUENCY, "<End><Left><S-Left><S-Left>23", "1230", BcdWord{0x1230}, BcdWord{0x6900}},
+        {IDC_KD_IF_FREQUENCY, "<Home><Right><Del>2<C-Z><C-Z>", "1750", BcdWord{0x1750}, BcdWord{0x6900}},
+        {IDC_KD_OUTPUT_SYMBOL_RATE, "<Home><Right><Right><Del>8", "6,800", BcdWord{0x1750}, BcdWord{0x6800}},
+        {IDC_KD_OUTPUT_SYMBOL_RATE, "<End><Left><BS><BS>{87}", "6,870", BcdWord{0x1750}, BcdWord{0x6870}},
+        {IDC_KD_OUTPUT_SYMBOL_RATE, "<Home><Right><Right><Del>8<C-Z><C-Z>", "6,900", BcdWord{0x1750}, BcdWord{0x6900}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        CardRecord& card = Transmodulator();
+        card.SetBcd(CardRecord::kInputFrequency, BcdWord{0x1750});
+        g_directEntryEnabled = 1;   // the input fields take typing
+        Run<Karte_D_Dlg>(0, [&c](Karte_D_Dlg& e) {
+            test::PressKeys(test::TypedLineEdit(e, c.id), QString::fromLatin1(c.keys));
+            EXPECT_EQ(e.GetItemText(c.id).toStdString(), c.shown);
+            e.OnOK();
+            EXPECT_FALSE(e.IsModalRunning());
+        });
+        EXPECT_EQ(card.Bcd(CardRecord::kInputFrequency), c.frequency);
+        EXPECT_EQ(card.Bcd(CardRecord::kOutputSymbolRate), c.rate);
     }
 }
 

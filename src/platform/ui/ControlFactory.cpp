@@ -19,6 +19,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTableWidget>
@@ -104,12 +105,50 @@ void ComboWidget::TypeAsEditText() {
         const QString text = edit->text();
         const int cursor = edit->cursorPosition();
         ExpectProgramText(edit, text);
-        FitLimitToProgramText(edit, text);
         edit->setText(text);
         edit->setCursorPosition(cursor);
     });
     view()->installEventFilter(this);
+    NoteEditState();
+    QLineEdit* edit = lineEdit();
+    connect(edit, &QLineEdit::textChanged, this, &ComboWidget::NoteEditState);
+    connect(edit, &QLineEdit::cursorPositionChanged, this, &ComboWidget::NoteEditState);
+    connect(edit, &QLineEdit::selectionChanged, this, &ComboWidget::NoteEditState);
 }
+
+void ComboWidget::NoteEditState() {
+    const QLineEdit* edit = lineEdit();
+    before_ = {edit->text(), edit->cursorPosition(), edit->selectionStart(), int(edit->selectionLength())};
+}
+
+namespace {
+
+// Makes the change from `before` to `text`, which left the cursor at
+// `cursor`, on the edit again as the user's key made it: what replaced the
+// selection, what was typed or pasted at the cursor, what Delete or
+// Backspace took. False for a change of another kind.
+bool RepeatChange(QLineEdit* e, const QString& before, int selStart, int selLength, int cursorBefore,
+                  const QString& text, int cursor) {
+    const qsizetype grown = text.size() - before.size();
+    if (selLength > 0) {
+        e->setSelection(selStart, selLength);
+        if (grown + selLength >= 0) e->insert(text.mid(selStart, grown + selLength));
+    } else if (grown >= 0) {
+        e->setCursorPosition(cursorBefore);
+        e->insert(text.mid(cursorBefore, grown));
+    } else {
+        e->setCursorPosition(cursorBefore);
+        for (qsizetype n = -grown; n > 0; --n) {
+            if (cursor == cursorBefore)
+                e->del();
+            else
+                e->backspace();
+        }
+    }
+    return e->text() == text;
+}
+
+}  // namespace
 
 void ComboWidget::SelectForTypedText(const QString& text) {
     int index = -1;
@@ -119,13 +158,27 @@ void ComboWidget::SelectForTypedText(const QString& text) {
     }
     if (index >= 0) view()->setCurrentIndex(model()->index(index, modelColumn()));
     if (index == currentIndex()) return;
-    // Changing the selection sets the entry's text; the typed text stays.
+    // Changing the selection sets the entry's text and empties the undo
+    // history; the typed text stays. The text before the change comes back
+    // and the change is made on it again, so that Ctrl+Z takes it back as in
+    // a field without a list. Quietly: the change has been told.
     QLineEdit* edit = lineEdit();
+    const EditState before = before_;
     const int cursor = edit->cursorPosition();
     setCurrentIndex(index);
-    ExpectProgramText(edit, text);
-    edit->setText(text);
+    bool repeated = false;
+    {
+        const QSignalBlocker quiet(edit);
+        ExpectProgramText(edit, before.text);
+        edit->setText(before.text);
+        repeated = RepeatChange(edit, before.text, before.selStart, before.selLength, before.cursor, text, cursor);
+    }
+    if (!repeated) {
+        ExpectProgramText(edit, text);
+        edit->setText(text);
+    }
     edit->setCursorPosition(cursor);
+    NoteEditState();
 }
 
 bool ComboWidget::eventFilter(QObject* watched, QEvent* event) {
@@ -282,7 +335,7 @@ std::unique_ptr<Control> CreateControl(Window& owner, const ControlTemplate& t, 
             auto* e = Make<QLineEdit>(host);
             TrackUserText(e);
             if (t.limit > 0) LimitTyping(e, t.limit);
-            FitLimitToProgramText(e, t.text);
+            ExpectProgramText(e, t.text);
             e->setText(t.text);
             ShowFromStart(e);
             e->setReadOnly(st & S_READONLY);

@@ -28,9 +28,8 @@ inline constexpr int kItemDataRole = Qt::UserRole;
 inline constexpr int kKnownCheckRole = Qt::UserRole + 1;
 
 // Limits what the user types into a line edit to maxChars; a longer text the
-// program sets stands whole (FitLimitToProgramText, called before setting it).
+// program sets stands whole (ExpectProgramText, called before setting it).
 void LimitTyping(QLineEdit* e, int maxChars);
-void FitLimitToProgramText(QLineEdit* e, const QString& text);
 // The program is about to set this text: the field's input rule lets it
 // stand as it is, and checks the next change against it.
 void ExpectProgramText(QLineEdit* e, const QString& text);
@@ -119,7 +118,17 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The edit part as it stood before the change Qt is telling: it tells
+    // the new cursor and selection only after the new text.
+    struct EditState {
+        QString text;
+        int cursor = 0;
+        int selStart = -1;
+        int selLength = 0;
+    };
+    void NoteEditState();
     void SelectForTypedText(const QString& text);
+    EditState before_;
 };
 
 // The style option a tree's delegate paints an item with; hit tests use it.

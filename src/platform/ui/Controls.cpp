@@ -21,6 +21,7 @@
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSet>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStyle>
@@ -47,20 +48,30 @@ int TypingLimit(const QLineEdit* e) { return e ? e->property(kTypingLimit).toInt
 // decimal field holds one value: after its first separator, comma or point,
 // every further one is refused ("7,,5", "1,2.3"); a clock time has one colon.
 // A refused change leaves the text as it was, pasted text too: nothing is
-// cut to fit.
+// cut to fit. Ctrl+Z and its redo go back to a text the field has shown
+// since the program's last one; such a text stands again as it stood. Were
+// it refused there, Qt would still show it but take the field's text for
+// invalid, and would then let the next refused key through.
 class InputRuleValidator : public QValidator {
 public:
     InputRuleValidator(unsigned accept, QLineEdit* edit)
-        : QValidator(edit), accept_(accept), edit_(edit), known_(edit->text()) {
-        connect(edit, &QLineEdit::textChanged, this, [this](const QString& t) { known_ = t; });
+        : QValidator(edit), accept_(accept), edit_(edit), known_(edit->text()), shown_{known_} {
+        connect(edit, &QLineEdit::textChanged, this, [this](const QString& t) {
+            known_ = t;
+            shown_.insert(t);
+        });
     }
 
     unsigned Accept() const { return accept_; }
 
     // The program is about to set this text: it stands as it is.
-    void ExpectProgramText(const QString& text) { known_ = text; }
+    void ExpectProgramText(const QString& text) {
+        known_ = text;
+        shown_ = {text};
+    }
 
     State validate(QString& input, int&) const override {
+        if (shown_.contains(input)) return Acceptable;
         const int limit = TypingLimit(edit_);
         if (limit > 0 && input.size() > limit && input.size() > known_.size()) return Invalid;
         const int refused = Refused(input);
@@ -116,20 +127,11 @@ private:
     unsigned accept_;
     QLineEdit* edit_;
     QString known_;
+    QSet<QString> shown_;   // every text shown since the program's last
 };
 
 const InputRuleValidator* RuleOf(const QLineEdit* e) {
     return dynamic_cast<const InputRuleValidator*>(e ? e->validator() : nullptr);
-}
-
-// The typing limit of a field with a rule is the validator's: the edit's own
-// maximum would cut a paste to fit instead of refusing it.
-void ApplyTypingLimit(QLineEdit* e, qsizetype length) {
-    const int limit = TypingLimit(e);
-    if (RuleOf(e))
-        e->setMaxLength(32767);
-    else if (limit > 0)
-        e->setMaxLength(std::max(limit, int(length)));
 }
 
 }  // namespace
@@ -181,10 +183,7 @@ void InstallRule(QLineEdit* e, unsigned accept) {
 void SetTypingRule(QLineEdit* e, unsigned accept, int maxChars) {
     if (!e) return;
     InstallRule(e, accept);
-    if (maxChars > 0)
-        LimitTyping(e, maxChars);
-    else
-        ApplyTypingLimit(e, e->text().size());
+    if (maxChars > 0) LimitTyping(e, maxChars);
 }
 
 namespace {
@@ -228,20 +227,17 @@ intptr_t VariantData(const QVariant& v) { return static_cast<intptr_t>(v.toLongL
 // A character limit binds what the user types, never a text the program sets:
 // such a text stands whole, and typing may shorten it but not lengthen it
 // until it is back within the limit, as the platform's edits behave.
+// The limit is the field's rule's alone; the edit's own maximum stays Qt's.
+// That one would cut a paste to fit instead of refusing it, and setting it
+// sets the text again: the cursor goes to the end and the undo history is
+// emptied, so a key typed inside the text would send the next one to the end
+// and Ctrl+Z would take back nothing.
 void LimitTyping(QLineEdit* e, int maxChars) {
     if (!e) return;
     // A field without a rule of characters gets one that takes any: the
-    // limit then refuses a key or a paste whole, with the hint, where the
-    // edit's own maximum would cut a paste to fit without a word.
-    if (!e->validator()) InstallRule(e, IR_ANY_TEXT);
-    if (!e->property(kTypingLimit).isValid())
-        QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& t) { ApplyTypingLimit(e, t.size()); });
+    // limit then refuses a key or a paste whole, with the hint.
+    if (!RuleOf(e)) InstallRule(e, IR_ANY_TEXT);
     e->setProperty(kTypingLimit, maxChars);
-    ApplyTypingLimit(e, e->text().size());
-}
-
-void FitLimitToProgramText(QLineEdit* e, const QString& text) {
-    if (e && e->property(kTypingLimit).isValid()) ApplyTypingLimit(e, text.size());
 }
 
 void ShowFromStart(QLineEdit* e) {
@@ -252,8 +248,8 @@ void SelectAllFromStart(QLineEdit* e) {
     if (e) e->setSelection(int(e->text().size()), -int(e->text().size()));
 }
 
-// Qt's own modified flag cannot serve: every change of the typing limit sets
-// the text again and clears it.
+// Qt's own modified flag cannot serve: an editable combo sets its edit's text
+// again when the user's typing leaves its selected entry, which clears it.
 namespace {
 const char* const kUserText = "ui_user_text";
 const char* const kProgramWrites = "ui_program_writes";
@@ -341,7 +337,6 @@ void Control::Redraw() { widget_->repaint(); }
 void Edit::SetText(const QString& text) {
     if (auto* e = qobject_cast<QLineEdit*>(widget_)) {
         ExpectProgramText(e, text);
-        FitLimitToProgramText(e, text);
         ProgramSetsText(e);
         e->setText(text);
         ShowFromStart(e);
@@ -426,11 +421,20 @@ void CheckBox::Click() {
 static QComboBox* AsCombo(QWidget* w) { return static_cast<QComboBox*>(w); }
 
 // Qt selects the first entry added to an empty drop list; the program
-// expects no selection until it makes one.
+// expects no selection until it makes one. An editable list keeps the text
+// its edit part showed: the entry Qt shows for a moment stands under the
+// field's rule without a hint, and the text before comes back.
 static void InsertKeepingSelection(QComboBox* c, int pos, const QString& s) {
     const int before = c->currentIndex();
+    QLineEdit* e = c->count() == 0 && before < 0 ? c->lineEdit() : nullptr;
+    const QString text = e ? e->text() : QString();
+    if (e) ExpectProgramText(e, s);
     c->insertItem(pos, s);
     if (before < 0 && c->currentIndex() >= 0) c->setCurrentIndex(-1);
+    if (e && e->text() != text) {
+        ExpectProgramText(e, text);
+        e->setText(text);
+    }
 }
 
 int ComboBox::AddString(const QString& s) {
@@ -478,7 +482,6 @@ static void SelectEntry(QComboBox* c, int index) {
     if (QLineEdit* e = c->lineEdit()) {
         const QString text = index >= 0 ? c->itemText(index) : QString();
         ExpectProgramText(e, text);
-        FitLimitToProgramText(e, text);
         ProgramSetsText(e);
     }
     c->setCurrentIndex(index);
@@ -536,7 +539,6 @@ void ComboBox::SetText(const QString& text) {
     // A drop list has no text of its own to set.
     if (!AsCombo(widget_)->isEditable()) return;
     ExpectProgramText(AsCombo(widget_)->lineEdit(), text);
-    FitLimitToProgramText(AsCombo(widget_)->lineEdit(), text);
     ProgramSetsText(AsCombo(widget_)->lineEdit());
     AsCombo(widget_)->setEditText(text);
     ShowFromStart(AsCombo(widget_)->lineEdit());
