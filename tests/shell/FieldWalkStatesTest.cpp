@@ -2142,14 +2142,24 @@ TEST_P(ReopenedPageWalk, EveryChoiceShowsInTheEditorOpenedAnewAsItWasMade) {
     desk.atOpening = nullptr;
     ASSERT_TRUE(reached) << subject_ << ": the editor is not reached ("
                          << (desk.boxes.empty() ? std::string("no message") : desk.boxes.back().toStdString()) << ")";
-    Walk(desk, {}, offers, 3);
+    // The first choices in parts, one case each; a part walks what each of
+    // its choices newly offers.
+    std::vector<Choice> part;
+    for (size_t i = size_t(c.part); i < offers.size(); i += size_t(c.parts)) part.push_back(offers[i]);
+    Walk(desk, {}, part, 3);
     std::cout << subject_ << ": " << judged_ << " choices judged in the editor opened anew\n";
     for (const std::string& c : openFaults_) std::cout << subject_ << ", " << c << ": not judged, a fault still open\n";
     Plan(0, 0, 0);
     for (const std::string& p : problems_) ADD_FAILURE() << p;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cards, ReopenedPageWalk, ::testing::ValuesIn(EveryCardType()), CardCaseName);
+// "Type248_Bare_Choices2of3".
+std::string ChoicePartName(const ::testing::TestParamInfo<CardCase>& info) {
+    const CardCase& c = info.param;
+    return "Type" + std::to_string(c.type) + (c.variant ? "_" + std::to_string(c.variant) : std::string()) +
+           (c.options ? "_EveryOption" : "_Bare") + "_Choices" + std::to_string(c.part + 1) + "of" + std::to_string(c.parts);
+}
+INSTANTIATE_TEST_SUITE_P(Cards, ReopenedPageWalk, ::testing::ValuesIn(EveryCardType(3)), ChoicePartName);
 
 // A dialog a button of the editor opens ("Optionen" of a transmodulator
 // output, ...) shows what it keeps when its button opens it again: each
