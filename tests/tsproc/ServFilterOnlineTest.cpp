@@ -283,6 +283,13 @@ TEST_F(ServFilterOnlineTest, RatesAreMeasuredWhileTheBoxIsTicked) {
         EXPECT_TRUE(tab.Get<ui::Control>(tab.AllowedLabelId()).IsVisible());
         EXPECT_EQ(tab.GetItemText(tab.AllowedLabelId()), QStringLiteral("Zulässige Datenrate:\n50.871 Mbps"));
 
+        // The second output's tab, drawn while the rates hold, shows them too.
+        ServFilterOnlineTab& behind = page.Tab(1);
+        ASSERT_TRUE(behind.IsPageCreated());
+        page.FillServiceTree(behind, false);
+        page.FillOutputTree(behind, false);
+        ASSERT_NE(TreeText(behind.ServiceTree()).indexOf(QStringLiteral("Mbps")), -1);
+
         // Input A no longer answers: the rates go, the box stays ticked.
         State(0).refusedRateInputs.insert(1);
         desktop.AllowMessageBox(QString(), ui::IDCANCEL);
@@ -292,6 +299,9 @@ TEST_F(ServFilterOnlineTest, RatesAreMeasuredWhileTheBoxIsTicked) {
         EXPECT_TRUE(tab.IsButtonChecked(tab.RateBoxId()));
         EXPECT_EQ(TreeText(tab.ServiceTree()).indexOf(QStringLiteral("Mbps")), -1);
         EXPECT_FALSE(tab.Get<ui::Control>(tab.AllowedLabelId()).IsVisible());
+        // Behind the shown tab as well.
+        EXPECT_EQ(TreeText(behind.ServiceTree()).indexOf(QStringLiteral("Mbps")), -1);
+        EXPECT_EQ(TreeText(behind.OutputTree()).indexOf(QStringLiteral(" Mbs - ")), -1);
     });
 }
 

@@ -505,9 +505,17 @@ void ServFilterOnline::ApplyRates(int) {
 }
 
 void ServFilterOnline::RatesChanged(bool valid) {
-    ServFilterOnlineTab& tab = Tab(current_);
-    FillServiceTree(tab, false);
-    FillOutputTree(tab, !valid);
+    if (valid) {
+        ServFilterOnlineTab& tab = Tab(current_);
+        FillServiceTree(tab, false);
+        FillOutputTree(tab, false);
+        return;
+    }
+    // Without rates no output shows one, the tabs behind the shown one too.
+    for (int o = 0; o < 4; ++o) {
+        FillServiceTree(Tab(o), false);
+        FillOutputTree(Tab(o), true);
+    }
 }
 
 // --- Timer ------------------------------------------------------------------------------------
