@@ -37,6 +37,8 @@ int Generation() { return g_busController.U8(BusControllerBlock::kControllerGene
 int ModemType() { return g_busController.U8(BusControllerBlock::kModemType); }
 bool IsNk4(int generation) { return generation == kNk4; }
 bool IsIpGateway(int generation) { return generation == 2 && ModemType() == kIpGateway; }
+// A project without any bus device still plans one base unit.
+int UnitsKept(int units, int fields) { return units == 0 && fields == 0 ? 1 : units; }
 
 void SetTvNormName(const QString& name) {
     const QByteArray a = sys::ToCp1252(name);
@@ -79,6 +81,9 @@ void ProjektdatenDlg::FillChoices() {
     ui::ComboBox& modem = Combo(IDC_PROJDATA_MODEM_TYPE);
     modem.AddString(QStringLiteral("analoges Modem"));
     modem.AddString(QStringLiteral("GSM Modem"));
+    // The bus controller's configuration makes an IP gateway; here it is
+    // offered only to a project that has one, so that it shows and is kept.
+    if (ModemType() == kIpGateway) modem.AddString(QStringLiteral("IP-Gateway"));
     FillChannelRasterChoice();
 }
 
@@ -113,8 +118,10 @@ void ProjektdatenDlg::LoadControls() {
     SetItemText(IDC_PROJDATA_SITE_PLACE, g_project.Text(P::kSitePlace));
     // A count beyond the lists' shows, and OK stores, the most they offer,
     // which is all the project holds (a count below 0, none).
-    for (const auto& [id, count] : {std::pair{IDC_PROJDATA_UNIT_COUNT, g_project.I32(P::kUnitCount)},
-                                    std::pair{IDC_PROJDATA_SATIF_COUNT, int(g_project.U8(P::kSatIfFieldCount))}})
+    // A project of no unit and no field shows the one unit OK plans for it.
+    const int fields = g_project.U8(P::kSatIfFieldCount);
+    for (const auto& [id, count] : {std::pair{IDC_PROJDATA_UNIT_COUNT, UnitsKept(g_project.I32(P::kUnitCount), fields)},
+                                    std::pair{IDC_PROJDATA_SATIF_COUNT, fields}})
         Combo(id).SelectStored(std::min(count, Combo(id).GetCount() - 1), 0);
     ui::ComboBox& raster = Combo(IDC_PROJDATA_CHANNEL_RASTER);
     raster.SetCurSel(raster.FindStringExact(TvNormName()));
@@ -124,11 +131,7 @@ void ProjektdatenDlg::LoadControls() {
     // A generation or modem the lists lack shows, and OK stores, what the
     // dialog shows without a bus system: "NK 2" with an analogue modem.
     Combo(IDC_PROJDATA_GENERATION).SelectStored(busSystem ? Generation() : 1, 1);
-    // An IP gateway has no entry of its own here and shows no modem type.
-    if (ModemType() == kIpGateway)
-        Combo(IDC_PROJDATA_MODEM_TYPE).SetCurSel(-1);
-    else
-        Combo(IDC_PROJDATA_MODEM_TYPE).SelectStored(ModemType(), 0);
+    Combo(IDC_PROJDATA_MODEM_TYPE).SelectStored(ModemType(), 0);
     // No port chosen yet (a new project's 0) or one the list lacks shows, and
     // OK stores, COM 1, which dialing takes for it.
     Combo(IDC_PROJDATA_MODEM_PORT).SelectStored(g_project.U8(P::kModemComPort) - 1, 0);
@@ -162,12 +165,10 @@ void ProjektdatenDlg::StoreControls() {
     g_project.SetText(P::kSitePlace, GetItemText(IDC_PROJDATA_SITE_PLACE));
     const int units = SelectionOr(IDC_PROJDATA_UNIT_COUNT, g_project.I32(P::kUnitCount));
     const int fields = SelectionOr(IDC_PROJDATA_SATIF_COUNT, g_project.U8(P::kSatIfFieldCount));
-    g_project.SetI32(P::kUnitCount, units);
+    g_project.SetI32(P::kUnitCount, UnitsKept(units, fields));
     g_project.SetU8(P::kSatIfFieldCount, uint8_t(fields));
     if (fields == 0)
         for (SatIfFieldRecord& f : g_satIfFields) f.SetU8(SatIfFieldRecord::kBusAddress, 0);
-    // A project without any bus device still plans one base unit.
-    if (units == 0 && fields == 0) g_project.SetI32(P::kUnitCount, 1);
 
     g_project.SetI32(P::kHasBusSystem, IsButtonChecked(IDC_PROJDATA_BUS_SYSTEM) == ui::BST_CHECKED ? 1 : 0);
     g_busController.SetU8(BusControllerBlock::kControllerGeneration,

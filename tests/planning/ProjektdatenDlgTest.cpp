@@ -324,7 +324,8 @@ TEST_F(ProjektdatenDlgTest, OkStoresTheControls) {
 // it: a count beyond the list the most it offers (all the project holds),
 // a modem port not chosen yet (a new project's 0) or beyond the list COM 1,
 // which dialing takes, a generation or modem type the lists lack "NK 2" with
-// an analogue modem, as without a bus system.
+// an analogue modem, as without a bus system; no unit and no field the one
+// unit OK plans.
 TEST_F(ProjektdatenDlgTest, AValueTheListsLackShowsAndStoresTheEntryThatStandsForIt) {
     const auto count = [](int v) { g_project.SetI32(ProjectBlock::kUnitCount, v); };
     const auto fields = [](int v) { g_project.SetU8(ProjectBlock::kSatIfFieldCount, uint8_t(v)); };
@@ -339,6 +340,8 @@ TEST_F(ProjektdatenDlgTest, AValueTheListsLackShowsAndStoresTheEntryThatStandsFo
         int value, list, entry;
         std::function<int()> stored;
     } cases[] = {
+        // No unit and no field: the one unit OK plans (before a field is planted).
+        {count, 0, IDC_PROJDATA_UNIT_COUNT, 1, [] { return g_project.I32(ProjectBlock::kUnitCount); }},
         {count, 25, IDC_PROJDATA_UNIT_COUNT, 20, [] { return g_project.I32(ProjectBlock::kUnitCount); }},
         {fields, 255, IDC_PROJDATA_SATIF_COUNT, 20, [] { return int(g_project.U8(ProjectBlock::kSatIfFieldCount)); }},
         {port, 0, IDC_PROJDATA_MODEM_PORT, 0, [] { return g_project.U8(ProjectBlock::kModemComPort) - 1; }},
@@ -347,6 +350,8 @@ TEST_F(ProjektdatenDlgTest, AValueTheListsLackShowsAndStoresTheEntryThatStandsFo
         {generation, 7, IDC_PROJDATA_GENERATION, 1,
          [] { return int(g_busController.U8(BusControllerBlock::kControllerGeneration)); }},
         {modem, 5, IDC_PROJDATA_MODEM_TYPE, 0, [] { return int(g_busController.U8(BusControllerBlock::kModemType)); }},
+        // An IP gateway, which the bus controller's configuration sets, has its own entry.
+        {modem, 2, IDC_PROJDATA_MODEM_TYPE, 2, [] { return int(g_busController.U8(BusControllerBlock::kModemType)); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "list " << c.list << " over " << c.value);

@@ -134,12 +134,6 @@ const NotYetUnderTheRule kNotYetUnderTheRule[] = {
     {{198, 199, 200, 201, 202, 203, 204, 205, 206}, 2227,
      "the place of the manual programme spans bits 13-18 of the decoder flags, of which bits 14 and 15 hold other "
      "flags: OK keeps them beside the input of the entry shown, so a code with them set reads back as another code"},
-    // Found when every code was planted, not only one past the lists' ends;
-    // left to the owners of these dialogs.
-    {{0}, 1173,
-     "the project data's number of base units shows \"0\" over a stored 0, and OK stores 1: not yet under the rule"},
-    {{0}, 1358, "the bus controller's modem list shows no entry over a code of 2 or more: not yet under the rule"},
-    {{0}, 61295, "the 16-input SAT input dialog's list shows no entry over codes 0 and 1: not yet under the rule"},
     {{248}, 1911,
      "the tuner code also names tuners the list does not offer (a multi-standard tuner, 5), which a read card brings and "
      "the input pages are built for: it shows as \"DVB-S2\" and is kept until the user chooses"},

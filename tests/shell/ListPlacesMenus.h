@@ -106,7 +106,7 @@ inline std::vector<ListPlace> Places() {
     out.push_back({kMenus, 1176, {}, Kept::Project, 276, 0, 8, ByNumber(1, 0, 0, 20), "the number of SAT-IF fields"});
     out.push_back({kMenus, 1321, {}, Kept::Project, 247, 0, 8, ByNumber(1, 0, 1, 50), "the modem's COM port"});
     out.push_back({kMenus, 1357, {}, Kept::Controller, 1, 0, 8, ByNumber(1, -1, 1, 4), "the bus controller's generation"});
-    out.push_back({kMenus, 1358, {}, Kept::Controller, 0, 0, 8, Entries({{"analoges Modem", 0}, {"GSM Modem", 1}}),
+    out.push_back({kMenus, 1358, {}, Kept::Controller, 0, 0, 8, Entries({{"analoges Modem", 0}, {"GSM Modem", 1}, {"IP-Gateway", 2}}),
                    "the modem type"});
 
     // The TV norm's name, the project's (the raster chosen, or "Norm B,G"

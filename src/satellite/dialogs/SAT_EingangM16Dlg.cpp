@@ -153,6 +153,9 @@ void SAT_EingangM16Dlg::ArrangeDistributionField() {
         h.SetU8(UnitHeader::kSupplyFlags, 0);
     }
     const uint8_t flags = h.U8(UnitHeader::kUnitFlags);
+    // The mode stays stored without a field, and its list shows it greyed.
+    const bool extended = (flags & kFieldExtended) != 0;
+    Combo(IDC_M16_MODE).SetCurSel(extended ? 1 : 0);
     if (!(flags & kFieldMissing)) {
         CheckButton(IDC_M16_FIELD_INSTALLED, ui::BST_CHECKED);
         SetItemText(IDC_M16_LNC_SUPPLY, QStringLiteral("LNC-Eingänge (11,13,15,16)"));
@@ -160,8 +163,6 @@ void SAT_EingangM16Dlg::ArrangeDistributionField() {
         ShowItem(IDC_M16_FIELD_TEXT, true);
         ShowItem(IDC_M16_FIELD_INPUTS_GROUP, true);
         EnableItem(IDC_M16_MODE, true);
-        const bool extended = (flags & kFieldExtended) != 0;
-        Combo(IDC_M16_MODE).SetCurSel(extended ? 1 : 0);
         EnableInput(15, extended);
         EnableInput(16, extended);
         SetItemText(IDC_M16_FIELD_TEXT,
