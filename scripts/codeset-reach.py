@@ -24,6 +24,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 RULES = os.path.join(ROOT, "src", "model", "typerules")
 WALKS_FILE = os.path.join(ROOT, "tests", "shell", "walk-cases.txt")
 SET_SIZE = 32  # four 64-bit words
+COPIES = {}  # an element of an array of sets -> the named set it copies
 
 
 def codes_of(init, named):
@@ -77,8 +78,11 @@ def named_sets():
                 name = "::".join(scope + [m.group(4)])
                 if m.group(5):
                     for i, element in enumerate(top_level(init)):
-                        sets["%s[%d]" % (name, i)] = (codes_of(element[1:-1], ints) if element.startswith("{")
-                                                      else sets[resolve(element, scope, sets)])
+                        if element.startswith("{"):
+                            sets["%s[%d]" % (name, i)] = codes_of(element[1:-1], ints)
+                        else:
+                            # A copy of a named set is that set.
+                            COPIES["%s[%d]" % (name, i)] = resolve(element, scope, sets)
                 else:
                     sets[name] = codes_of(init, ints)
         if scope:
@@ -159,7 +163,7 @@ def symbols(exe):
     return sorted(found)
 
 
-def set_name(offset, table, starts):
+def set_name(offset, table, starts, sets):
     """The name of the set at offset: a named set, an element of an array of
     sets ("name[i]"), or "<object>+offset" for a set inside another object."""
     i = bisect.bisect_right(starts, offset) - 1
@@ -168,7 +172,7 @@ def set_name(offset, table, starts):
     start, size, name = table[i]
     if not start <= offset < start + size:
         return None
-    if offset == start and size == SET_SIZE:
+    if offset == start and size == SET_SIZE and name + "[0]" not in sets:
         return name
     if size % SET_SIZE == 0 and (offset - start) % SET_SIZE == 0:
         return "%s[%d]" % (name, (offset - start) // SET_SIZE)
@@ -226,25 +230,51 @@ def main():
     # asked[name][code] = [times true, times false]; channels[path][channel] = times
     asked = collections.defaultdict(lambda: collections.defaultdict(lambda: [0, 0]))
     channels = collections.defaultdict(collections.Counter)
-    unnamed = collections.Counter()
+    codes_in = {}
     by_exe = collections.defaultdict(list)
     for f in os.listdir(folder):
         by_exe[f.rsplit(".", 1)[0]].append(os.path.join(folder, f))
     for exe, files in sorted(by_exe.items()):
         table = symbols(os.path.join(tests, exe))
         starts = [t[0] for t in table]
+        def name_of(offset):
+            # A set outside the executable's data is a test's own, on the stack.
+            name = set_name(int(offset, 16), table, starts, sets) or "(a set of a test's own, on the stack)"
+            return name
         for path in files:
             for line in open(path):
                 kind, rest = line.split(" ", 1)
                 if kind == "set":
                     offset, code, has, times = rest.split()
-                    name = set_name(int(offset, 16), table, starts) or "?" + offset
-                    asked[name][int(code)][0 if has == "1" else 1] += int(times)
-                    if name not in sets:
-                        unnamed[name] += int(times)
+                    asked[name_of(offset)][int(code)][0 if has == "1" else 1] += int(times)
+                elif kind == "words":
+                    offset, *words = rest.split()
+                    codes_in[name_of(offset)] = {c for c in range(256) if int(words[c // 64], 16) >> (c % 64) & 1}
                 elif kind == "channel":
                     path_, channel, times = rest.rsplit(" ", 2)
                     channels[path_][int(channel)] += int(times)
+
+    # A set copied into a table (a rule row, an array of meanings) is the named
+    # set it copies: the named one of the same codes in the table's namespace.
+    unnamed = {}
+    for name in [n for n in asked if n in COPIES]:
+        for code, (t, f) in asked.pop(name).items():
+            asked[COPIES[name]][code][0] += t
+            asked[COPIES[name]][code][1] += f
+    for name in [n for n in asked if n not in sets]:
+        scope = name.split("+")[0].split("[")[0].rsplit("::", 1)[0]
+        same = [n for n, codes in sets.items() if codes == codes_in.get(name) and n.startswith(scope + "::")
+                and "[" not in n]
+        times = sum(t + f for t, f in asked[name].values())
+        if len(same) == 1:
+            for code, (t, f) in asked.pop(name).items():
+                asked[same[0]][code][0] += t
+                asked[same[0]][code][1] += f
+            unnamed[name] = (times, "the copy of " + same[0])
+        else:
+            got = {c for c, (t, _) in asked[name].items() if t}
+            unnamed[name] = (times, ("one of " + ", ".join(same) + "; " if same else "") + "asked: %s / never: %s" % (
+                ranges(got), ranges(codes_in.get(name, set()) - got)))
 
     one, never, partly = [], [], []
     print("\n%-58s %7s  %s" % ("set", "members", "members asked (true) / never asked"))
@@ -262,9 +292,9 @@ def main():
     print("\nsets never reached:\n  " + "\n  ".join(never or ["-"]))
     print("\n%d of %d sets asked about every member" % (len(sets) - len(one) - len(never) - len(partly), len(sets)))
     if unnamed:
-        print("\nsets not named in the rules (tables of their own), times asked:")
-        for name, times in unnamed.most_common():
-            print("  %8d  %s" % (times, name))
+        print("\nsets without a name of their own (copies in tables, tables of their own), times asked:")
+        for name, (times, what) in sorted(unnamed.items(), key=lambda i: -i[1][0]):
+            print("  %8d  %s: %s" % (times, name, what))
     print("\nper-channel paths, the channels they ran for (times):")
     for path_ in sorted(set(channels) | channel_paths()):
         runs = channels.get(path_, {})

@@ -4,7 +4,9 @@
 
 #include <link.h>
 
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -19,6 +21,8 @@ struct Notes {
     std::mutex lock;
     // (offset of the set in the executable, code, answer) -> times asked
     std::map<std::tuple<uintptr_t, int, bool>, long> asked;
+    // offset of a set -> its four words, for a set that is a copy in a table
+    std::map<uintptr_t, std::array<uint64_t, 4>> words;
     // (path, channel) -> times run
     std::map<std::pair<std::string, int>, long> channels;
 };
@@ -59,6 +63,12 @@ void Write() {
                       std::get<1>(key), std::get<2>(key) ? 1 : 0, times);
         text += line;
     }
+    for (const auto& [offset, w] : n.words) {
+        std::snprintf(line, sizeof line, "words %lx %lx %lx %lx %lx\n", static_cast<unsigned long>(offset),
+                      static_cast<unsigned long>(w[0]), static_cast<unsigned long>(w[1]),
+                      static_cast<unsigned long>(w[2]), static_cast<unsigned long>(w[3]));
+        text += line;
+    }
     for (const auto& [key, times] : n.channels) {
         std::snprintf(line, sizeof line, "channel %s %d %ld\n", key.first.c_str(), key.second, times);
         text += line;
@@ -76,7 +86,11 @@ void Asked(const void* set, int code, bool has) {
     static const uintptr_t base = LoadBase();
     Notes& n = TheNotes();
     std::lock_guard<std::mutex> guard(n.lock);
-    ++n.asked[{reinterpret_cast<uintptr_t>(set) - base, code, has}];
+    const uintptr_t offset = reinterpret_cast<uintptr_t>(set) - base;
+    ++n.asked[{offset, code, has}];
+    // A set copied into a table (a rule row) has no name of its own: its
+    // words tell the script which named set it copies.
+    if (!n.words.count(offset)) std::memcpy(n.words[offset].data(), set, sizeof(std::array<uint64_t, 4>));
 }
 
 void Channel(const char* path, int channel) {
