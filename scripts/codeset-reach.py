@@ -18,7 +18,9 @@ Usage, from the project's root:
   scripts/codeset-reach.py [--build build-reach] [--build-jobs 2] [--shards 4] [--walks] [--only SUBSTRING]
 The build folder is configured with -DORNIX_CODESET_REACH=ON if it is not yet.
 """
-import argparse, bisect, collections, os, re, subprocess, sys, tempfile, concurrent.futures as cf
+import argparse, bisect, collections, os, re, subprocess, sys, tempfile
+
+import reachbuild
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 RULES = os.path.join(ROOT, "src", "model", "typerules")
@@ -122,33 +124,8 @@ def channel_paths():
     return found
 
 
-def configure(build):
-    if not os.path.exists(os.path.join(build, "CMakeCache.txt")):
-        subprocess.run(["cmake", "-S", ROOT, "-B", build, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Debug",
-                        "-DORNIX_PCH=OFF", "-DORNIX_DEBUG_INFO=OFF", "-DORNIX_OPTIMISED_DEBUG=ON",
-                        "-DORNIX_CODESET_REACH=ON"], check=True, stdout=subprocess.DEVNULL)
-    if "ORNIX_CODESET_REACH:BOOL=ON" not in open(os.path.join(build, "CMakeCache.txt")).read():
-        sys.exit(build + " is not configured with -DORNIX_CODESET_REACH=ON")
-
-
 def walks():
     return ":".join(l.strip() for l in open(WALKS_FILE) if l.strip() and not l.startswith("#"))
-
-
-def run(exe, gtest_filter, shards, notes):
-    """Runs exe (in shards at once when shards > 1), its notes into notes.<shard>;
-    returns the failing shards' last lines."""
-    def one(index):
-        env = dict(os.environ, QT_QPA_PLATFORM="offscreen", ORNIX_REACH_FILE="%s.%d" % (notes, index))
-        if shards > 1:
-            env.update(GTEST_TOTAL_SHARDS=str(shards), GTEST_SHARD_INDEX=str(index))
-        args = [exe, "--gtest_brief=1"] + (["--gtest_filter=" + gtest_filter] if gtest_filter else [])
-        p = subprocess.run(args, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
-                           errors="replace")
-        return None if p.returncode == 0 else "%s shard %d: %s" % (os.path.basename(exe), index,
-                                                                    "\n".join(p.stdout.splitlines()[-15:]))
-    with cf.ThreadPoolExecutor(max(1, shards)) as pool:
-        return [f for f in pool.map(one, range(max(1, shards))) if f]
 
 
 def symbols(exe):
@@ -210,7 +187,7 @@ def main():
     if a.notes:
         folder = a.notes
     else:
-        configure(build)
+        reachbuild.configure(ROOT, build, "ORNIX_CODESET_REACH")
         exes = [e for e in sorted(os.listdir(tests)) if e.endswith("_tests")] if os.path.isdir(tests) else []
         targets = [e for e in exes if a.only in e] or ["all"]
         subprocess.run(["cmake", "--build", build, "-j", str(a.build_jobs), "--target"] + targets, check=True,
@@ -222,7 +199,9 @@ def main():
         for e in exes:
             shell = e == "shell_tests"
             flt = "" if (not shell or a.walks) else "-" + walks()
-            failed += run(os.path.join(tests, e), flt, a.shards if shell else 1, os.path.join(folder, e))
+            notes = os.path.join(folder, e)
+            failed += reachbuild.run(os.path.join(tests, e), flt, a.shards if shell else 1,
+                                     lambda index, notes=notes: {"ORNIX_REACH_FILE": "%s.%d" % (notes, index)})
         if failed:
             print("failed (their notes count all the same):\n" + "\n".join(failed), file=sys.stderr)
         print("notes in " + folder)
