@@ -345,6 +345,49 @@ TEST_F(SystemConfiguration, DesignationOfEachTypeThatTheRulesTreatApart) {
     }
 }
 
+// The SAT-IF column of each type, every member of each rule on its own:
+// channel A's input 875,0 and B's 900,0 as a SAT-IF, an analogue carrier,
+// megahertz, by the tuner byte (A's tuner on ASI, B's on DVB-C), none, or an
+// FM input (B's from its own word or, on the other FM cards, from the input
+// symbol rate's, 950,0).
+TEST_F(SystemConfiguration, SatIfOfEachTypeThatTheRulesTreatApart) {
+    struct Row {
+        std::vector<int> types;
+        const char* a;
+        const char* b;   // "-": the card has no channel B line
+    };
+    const Row rows[] = {
+        {{86, 160, 161}, "875,05", "900,05"},
+        {{74, 76, 77, 109}, "875,05", "-"},
+        {{105, 106}, "875,0", "-"},
+        {{144, 145, 146, 147, 148, 154, 155, 204, 205, 208, 212, 213, 214, 215, 218, 222, 223, 224, 225, 227, 231},
+         "875,0", "900,0"},
+        {{196, 248, 249, 250, 251, 252}, "----", "900,0"},
+        {{82, 83, 88, 91, 92, 122, 128, 156, 216}, "----", "----"},
+        {{75, 110, 111}, "----", "-"},
+        {{84}, "87,50", "90,00"},
+        {{162}, "87,50", "95,00"},
+        {{80, 112}, "8.750", "9.000"},
+        {{2}, "8.750", "-"},
+    };
+    for (const Row& row : rows) {
+        for (const int type : row.types) {
+            SCOPED_TRACE(type);
+            ResetProject();
+            SetDeviceType(0, 2);
+            CardRecord& c = SetCard(0, 0, type, "N");
+            c.SetBcd(CardRecord::kInputFrequency, IntToBcdWord(8750));
+            c.SetBcd(CardRecord::kInputFrequencyB, IntToBcdWord(9000));
+            c.SetBcd(CardRecord::kInputSymbolRate, IntToBcdWord(9500));
+            CardStream(0, 0).SetU8(CardStreamRecord::kTunerA, 0x14);
+            CardStream(0, 0).SetU8(CardStreamRecord::kTunerB, 0x02);
+            RecordingPainter p;
+            ASSERT_TRUE(PrintSystemConfiguration(p, 1));
+            ExpectColumn(p, 1340, {row.a, row.b}, "SAT-ZF");
+        }
+    }
+}
+
 TEST_F(SystemConfiguration, ModulationTexts) {
     const struct {
         int type, line, nibble;
