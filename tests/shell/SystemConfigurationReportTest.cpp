@@ -287,13 +287,27 @@ TEST_F(SystemConfiguration, ProgramNamesDesignationsAndFrequencies) {
     }
 }
 
+// A card of a type named "N" in slot 0 of an eight-slot unit (whose rows
+// name their inputs), alone in the project, tuner A a DVB-T tuner on ASI and
+// tuner B a DVB-C one.
+class SystemConfigurationByType : public ReportTest {
+protected:
+    static CardRecord& CardOnTwoTuners(int type) {
+        ResetProject();
+        SetDeviceType(0, 2);
+        CardStream(0, 0).SetU8(CardStreamRecord::kTunerA, 0x14);
+        CardStream(0, 0).SetU8(CardStreamRecord::kTunerB, 0x02);
+        return SetCard(0, 0, type, "N");
+    }
+};
+
 // The input each type is designated by, every member of each designation
 // rule on its own, channel A on the row's first line and channel B on its
 // second: "AV", "ASI", "DVB-T", "DVB-C", the tuner byte, a numbered
 // terrestrial input, the SAT input of the output, the input's number, and
 // "Kanal A" on B where B's option bit is set. Channel A's input is number 3,
 // B's number 4; tuner A is a DVB-T tuner on ASI, tuner B a DVB-C one.
-TEST_F(SystemConfiguration, DesignationOfEachTypeThatTheRulesTreatApart) {
+TEST_F(SystemConfigurationByType, DesignationOfEachTypeThatTheRulesTreatApart) {
     struct Row {
         std::vector<int> types;
         const char* a;
@@ -328,15 +342,11 @@ TEST_F(SystemConfiguration, DesignationOfEachTypeThatTheRulesTreatApart) {
     for (const Row& row : rows) {
         for (const int type : row.types) {
             SCOPED_TRACE(type);
-            ResetProject();
-            SetDeviceType(0, 2);
-            CardRecord& c = SetCard(0, 0, type, "N");
+            CardRecord& c = CardOnTwoTuners(type);
             c.SetAnsi(CardRecord::kNameB, "NB");
             c.SetU8(CardRecord::kInputIndex, 2);
             c.SetU8(CardRecord::kInputIndexB, 3);
             c.SetU8(CardRecord::kFlagsB, 0x20);
-            CardStream(0, 0).SetU8(CardStreamRecord::kTunerA, 0x14);
-            CardStream(0, 0).SetU8(CardStreamRecord::kTunerB, 0x02);
             RecordingPainter p;
             ASSERT_TRUE(PrintSystemConfiguration(p, 1));
             EXPECT_EQ(designation(p, 0), QString::fromUtf8(row.a));
@@ -350,7 +360,7 @@ TEST_F(SystemConfiguration, DesignationOfEachTypeThatTheRulesTreatApart) {
 // megahertz, by the tuner byte (A's tuner on ASI, B's on DVB-C), none, or an
 // FM input (B's from its own word or, on the other FM cards, from the input
 // symbol rate's, 950,0).
-TEST_F(SystemConfiguration, SatIfOfEachTypeThatTheRulesTreatApart) {
+TEST_F(SystemConfigurationByType, SatIfOfEachTypeThatTheRulesTreatApart) {
     struct Row {
         std::vector<int> types;
         const char* a;
@@ -373,14 +383,10 @@ TEST_F(SystemConfiguration, SatIfOfEachTypeThatTheRulesTreatApart) {
     for (const Row& row : rows) {
         for (const int type : row.types) {
             SCOPED_TRACE(type);
-            ResetProject();
-            SetDeviceType(0, 2);
-            CardRecord& c = SetCard(0, 0, type, "N");
+            CardRecord& c = CardOnTwoTuners(type);
             c.SetBcd(CardRecord::kInputFrequency, IntToBcdWord(8750));
             c.SetBcd(CardRecord::kInputFrequencyB, IntToBcdWord(9000));
             c.SetBcd(CardRecord::kInputSymbolRate, IntToBcdWord(9500));
-            CardStream(0, 0).SetU8(CardStreamRecord::kTunerA, 0x14);
-            CardStream(0, 0).SetU8(CardStreamRecord::kTunerB, 0x02);
             RecordingPainter p;
             ASSERT_TRUE(PrintSystemConfiguration(p, 1));
             ExpectColumn(p, 1340, {row.a, row.b}, "SAT-ZF");
