@@ -17,7 +17,9 @@ Usage, from the project's root:
   scripts/conversion-reach.py [--build build-cov] [--shards 4] [--build-jobs 2] [--walks-only]
 The build folder is configured with -DORNIX_COVERAGE=ON if it is not yet.
 """
-import argparse, gzip, json, os, re, subprocess, sys, concurrent.futures as cf
+import argparse, gzip, json, os, re, subprocess, sys
+
+import reachbuild
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 PLACES_FILE = os.path.join(ROOT, "tests", "model", "ConversionPlacesTest.cpp")
@@ -70,35 +72,11 @@ def places():
     return found
 
 
-def configure(build):
-    if not os.path.exists(os.path.join(build, "CMakeCache.txt")):
-        subprocess.run(["cmake", "-S", ROOT, "-B", build, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Debug",
-                        "-DORNIX_PCH=OFF", "-DORNIX_DEBUG_INFO=OFF", "-DORNIX_OPTIMISED_DEBUG=ON",
-                        "-DORNIX_COVERAGE=ON"], check=True, stdout=subprocess.DEVNULL)
-    cache = open(os.path.join(build, "CMakeCache.txt")).read()
-    if "ORNIX_COVERAGE:BOOL=ON" not in cache:
-        sys.exit(build + " is not configured with -DORNIX_COVERAGE=ON")
-
-
 def clear_counts(build):
     for folder, _, files in os.walk(build):
         for f in files:
             if f.endswith(".gcda"):
                 os.remove(os.path.join(folder, f))
-
-
-def run(exe, gtest_filter, shards):
-    """Runs exe (in shards at once when shards > 1); returns the failing shards' last lines."""
-    env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
-    def one(index):
-        e = dict(env, GTEST_TOTAL_SHARDS=str(shards), GTEST_SHARD_INDEX=str(index)) if shards > 1 else env
-        args = [exe, "--gtest_brief=1"] + (["--gtest_filter=" + gtest_filter] if gtest_filter else [])
-        p = subprocess.run(args, env=e, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
-                           errors="replace")
-        return None if p.returncode == 0 else "%s shard %d: %s" % (os.path.basename(exe), index,
-                                                                    "\n".join(p.stdout.splitlines()[-15:]))
-    with cf.ThreadPoolExecutor(max(1, shards)) as pool:
-        return [f for f in pool.map(one, range(max(1, shards))) if f]
 
 
 def counts(build, files):
@@ -171,14 +149,14 @@ def main():
     ap.add_argument("--build-jobs", type=int, default=2)
     a = ap.parse_args()
     build = os.path.abspath(a.build)
-    configure(build)
+    reachbuild.configure(ROOT, build, "ORNIX_COVERAGE")
     listed = places()
     subprocess.run(["cmake", "--build", build, "-j", str(a.build_jobs)], check=True, stdout=subprocess.DEVNULL)
     tests = os.path.join(build, "tests")
     shell = os.path.join(tests, "shell_tests")
 
     clear_counts(build)
-    failed = run(shell, WALKS, a.shards)
+    failed = reachbuild.run(shell, WALKS, a.shards)
     if failed:
         sys.exit("the walks failed:\n" + "\n".join(failed))
     files = sorted({f for f, _, _ in listed} | set(READERS))
@@ -191,7 +169,7 @@ def main():
                       if e.endswith("_tests") and os.access(os.path.join(tests, e), os.X_OK))
         failed = []
         for exe in exes:
-            failed += run(exe, "-" + WALKS if exe == shell else "", a.shards if exe == shell else 1)
+            failed += reachbuild.run(exe, "-" + WALKS if exe == shell else "", a.shards if exe == shell else 1)
         if failed:
             sys.exit("the other tests failed:\n" + "\n".join(failed))
         others = counts(build, files)

@@ -5,6 +5,11 @@
 // model/CardTypeRules.h leads to every set, library by library.
 #include <cstdint>
 #include <initializer_list>
+#ifdef ORNIX_CODESET_REACH
+#include <type_traits>
+
+#include "model/Reach.h"
+#endif
 
 struct CodeRange {
     int lo, hi;
@@ -20,7 +25,13 @@ public:
                 if (c >= 0 && c < 256) bits_[c / 64] |= uint64_t{1} << (c % 64);
     }
     constexpr bool Has(int code) const {
-        return code >= 0 && code < 256 && (bits_[code / 64] >> (code % 64) & 1) != 0;
+        const bool has = code >= 0 && code < 256 && (bits_[code / 64] >> (code % 64) & 1) != 0;
+#ifdef ORNIX_CODESET_REACH
+        // A build for scripts/codeset-reach.py notes which set the tests ask
+        // about which code; a question the compiler answers is no test's.
+        if (!std::is_constant_evaluated()) reach::Asked(this, code, has);
+#endif
+        return has;
     }
 
 private:

@@ -4,6 +4,7 @@
 #include "model/TvNorm.h"
 
 #include <cstring>
+#include <vector>
 #include <gtest/gtest.h>
 
 namespace {
@@ -201,6 +202,47 @@ TEST_F(ChannelExportsTest, BothExportsTakeChannelBOfTheSameCards) {
         const QByteArray list = BuildChannelList();
         EXPECT_EQ(list.contains("{\"K5\", 62.20, D}"), k.listed) << k.type;
         EXPECT_EQ(list.contains("{\"K5\", 62.25, 0}"), !k.listed) << k.type;
+    }
+}
+
+// Each type the label rules treat apart, every member on its own: the output
+// in the FM form or as "ASI", the service instead of the programme's name,
+// and a channel B with no output or none at all, alone and together. Both
+// outputs sit on no named channel, so the frequency stands in the label.
+TEST_F(ChannelExportsTest, LabelOfEachTypeThatTheRulesTreatApart) {
+    struct Row {
+        std::vector<int> types;
+        const char* channelA;
+        bool service;              // the label names the service, not the programme
+        const char* channelB;      // null: channel B's line stays empty
+    };
+    const Row rows[] = {
+        {{81, 82, 84}, "87,50 MHz", false, "87,50 MHz"},
+        {{128, 130, 131, 132, 162, 218, 219, 220, 221}, "87,50 MHz", true, "87,50 MHz"},
+        {{102}, "87,50 MHz", true, nullptr},
+        {{129, 196, 217, 222, 223}, "ASI", false, "ASI"},
+        {{209, 210, 211, 212, 213, 214, 215, 216, 224, 225, 226, 227, 228, 229, 230, 231}, "875,0 MHz", true, "875,0 MHz"},
+        {{104, 105, 106, 107, 108}, "875,0 MHz", true, nullptr},
+        {{117, 118, 244, 247}, "875,0 MHz", false, ""},
+        {{1, 64, 79, 89, 90, 93, 96, 103, 109, 110, 111}, "875,0 MHz", false, nullptr},
+        {{80, 83, 88, 91, 92, 112, 116, 119, 243, 245, 248}, "875,0 MHz", false, "875,0 MHz"},
+    };
+    for (const Row& row : rows) {
+        for (const int type : row.types) {
+            CardRecord& c = Channel(0, 4, type, "Prog", "FM", 8750);
+            ChannelB(c, "ProgB", "frei", 8750);
+            c.SetAnsi(CardRecord::kServiceName, "Dienst");
+            c.SetAnsi(CardRecord::kServiceNameB, "DienstB");
+            QByteArray a, b;
+            WriteLabelLine(a, 1, 5, 1, "Astra 19.2", 'H', row.channelA, row.service ? "Dienst" : "Prog");
+            if (row.channelB)
+                WriteLabelLine(b, 1, 0x85, 1, "Astra 19.2", 'H', row.channelB, row.service ? "DienstB" : "ProgB");
+            else
+                WriteLabelLine(b, 1, 0x85, 0, {}, 0, {}, {});
+            const QByteArray labels = BuildLabelData();
+            EXPECT_TRUE(labels.contains(a + "\r\n")) << type << ": " << labels.mid(labels.indexOf("1; 5;"), 60).toStdString();
+            EXPECT_TRUE(labels.contains(b + "\r\n")) << type << ": " << labels.mid(labels.indexOf("1;85;"), 60).toStdString();
+        }
     }
 }
 

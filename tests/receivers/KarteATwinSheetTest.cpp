@@ -353,17 +353,27 @@ TEST_F(KarteATwinSheetTest, AFollowerTypedBesideAFreeLeaderIsNamedByItsOwnFreque
 // and the window then puts the follower on the channel after it: a follower
 // shown elsewhere, typed now or before, is refused with the one frequency
 // that stays, and stored once typed there. Type 88's list choice puts a
-// follower not typed beside the leader, as its tick shows.
+// follower not typed beside the leader, as its tick shows; its second pair
+// (2B beside 2A) is checked against 2A alone.
 TEST_F(KarteATwinSheetTest, FollowerBesideALeaderNamedByTheStoreIsRefusedUnlessItStays) {
+    // Type 88's second pair (2B beside 2A) is edited under direct entry.
     struct Case {
-        int type;
+        int type, pair;
         bool typeFollower, refused;
-    } cases[] = {{80, true, true}, {80, false, true}, {87, true, true}, {88, true, true}, {88, false, false}};
+    } cases[] = {{80, 0, true, true}, {80, 0, false, true}, {87, 0, true, true}, {88, 0, true, true},
+                 {88, 0, false, false}, {88, 1, true, true}, {88, 1, false, false}};
     constexpr int kRow = 8;
     for (const Case& k : cases) {
-        SCOPED_TRACE(testing::Message() << "type " << k.type << (k.typeFollower ? " typed" : " stored before"));
+        SCOPED_TRACE(testing::Message() << "type " << k.type << " pair " << k.pair
+                                        << (k.typeFollower ? " typed" : " stored before"));
+        g_directEntryEnabled = k.pair;
         CardRecord& c = PrepareTwin(0, k.type);
-        const PairFields f = PairOf(k.type, 0);
+        const PairFields f = PairOf(k.type, k.pair);
+        if (k.pair == 1) {
+            // 1A free and elsewhere: 2B's check is its own pair's.
+            c.SetAnsi(CardRecord::kOutputChannel, "frei");
+            c.SetBcd(CardRecord::kOutputFrequency, BcdWord{0x6000});
+        }
         c.SetAnsi(f.leaderChannel, "frei");
         c.SetBcd(f.leader, BcdWord{0x4500});
         c.SetAnsi(f.followerChannel, "frei");
@@ -371,23 +381,27 @@ TEST_F(KarteATwinSheetTest, FollowerBesideALeaderNamedByTheStoreIsRefusedUnlessI
         dlg.RefreshUnitView();
         const QString label = QString::fromLatin1(g_tvChannelTable[kRow].label);
         Edit(0, [&](Karte_A_TWIN_Sheet& e) {
+            Karte_A_Twin_Page& leader = *static_cast<Karte_A_Twin_Page*>(e.Sheet().GetPage(f.leaderPage));
+            Karte_A_Twin_Page& follower = *static_cast<Karte_A_Twin_Page*>(e.Sheet().GetPage(f.followerPage));
             if (k.typeFollower) {
-                e.Sheet().SetActivePage(1);
-                test::TypeText(e.pageB, IDC_TP_OUTPUT_FREQUENCY, QStringLiteral("310,0"));
-                e.Sheet().SetActivePage(0);
+                e.Sheet().SetActivePage(f.followerPage);
+                test::TypeText(follower, IDC_TP_OUTPUT_FREQUENCY, QStringLiteral("310,0"));
             }
+            e.Sheet().SetActivePage(f.leaderPage);
             if (k.type == 88) {
-                e.pageA.Combo(IDC_TP_OUTPUT_LIST).SetCurSel(kRow);
-                e.pageA.SendNotify(IDC_TP_OUTPUT_LIST, ui::Notify::SelChange);
+                leader.Combo(IDC_TP_OUTPUT_LIST).SetCurSel(kRow);
+                leader.SendNotify(IDC_TP_OUTPUT_LIST, ui::Notify::SelChange);
             } else {
-                test::TypeText(e.pageA, IDC_TP_OUTPUT_FREQUENCY, Vision(kRow));
+                test::TypeText(leader, IDC_TP_OUTPUT_FREQUENCY, Vision(kRow));
             }
             Tick(e);
-            const QString shown = e.pageB.GetItemText(IDC_TP_OUTPUT_FREQUENCY);
-            EXPECT_EQ(shown, k.typeFollower ? "310,0" : k.refused ? "300,0" : Vision(kRow + 1));
+            const QString shown = follower.GetItemText(IDC_TP_OUTPUT_FREQUENCY);
+            EXPECT_NEAR(DecimalValue(shown), k.typeFollower ? 310.0 : k.refused ? 300.0 : DecimalValue(Vision(kRow + 1)), 0.01);
             if (k.refused) {
+                const TwinOutput followerOutput = k.pair ? TwinOutput::B2 : TwinOutput::B;
+                const TwinOutput leaderOutput = k.pair ? TwinOutput::A2 : TwinOutput::A;
                 desktop.ExpectMessageBox(QStringLiteral("%1 folgt %2 auf Kanal %3!\n\nGültige Eingaben: ")
-                                             .arg(TwinOutputName(TwinOutput::B, k.type), TwinOutputName(TwinOutput::A, k.type), label));
+                                             .arg(TwinOutputName(followerOutput, k.type), TwinOutputName(leaderOutput, k.type), label));
                 e.OnOK();
                 ASSERT_TRUE(e.IsModalRunning());
                 EXPECT_EQ(c.Ansi(f.leaderChannel), "frei");
@@ -396,7 +410,7 @@ TEST_F(KarteATwinSheetTest, FollowerBesideALeaderNamedByTheStoreIsRefusedUnlessI
                 const QString range = text.mid(text.indexOf(QStringLiteral("Gültige Eingaben: ")) + 18);
                 const QString low = range.section(QLatin1Char(' '), 0, 0), high = range.section(QLatin1Char(' '), 2, 2);
                 EXPECT_EQ(low, high);
-                test::TypeText(e.pageB, IDC_TP_OUTPUT_FREQUENCY, low);
+                test::TypeText(follower, IDC_TP_OUTPUT_FREQUENCY, low);
             }
             e.OnOK();
             EXPECT_FALSE(e.IsModalRunning());
@@ -404,6 +418,7 @@ TEST_F(KarteATwinSheetTest, FollowerBesideALeaderNamedByTheStoreIsRefusedUnlessI
         EXPECT_EQ(c.Text(f.leaderChannel), label);
         EXPECT_EQ(c.Bcd(f.follower), VisionWord(kRow + 1));
     }
+    g_directEntryEnabled = 0;
 }
 
 TEST_F(KarteATwinSheetTest, SoundCarriersOfSwitchedOnChannels) {

@@ -131,6 +131,64 @@ TEST_F(ChannelTables, WhatEachCardContributes) {
     }
 }
 
+// The analogue rows of each type, every member of each rule on its own:
+// channel A and B under the programme's name, the received service's or the
+// transcoder output's, with the option bit set on both channels, and
+// outputs C and D of the transcoders that have them.
+TEST_F(ChannelTables, AnalogueRowsOfEachTypeThatTheRulesTreatApart) {
+    const std::vector<const char*> none;
+    const char* a = "K05   | 175,2 / NA";
+    const char* b = "K07   | 189,2 / NB";
+    struct Row {
+        std::vector<int> types;
+        std::vector<const char*> rows;
+    };
+    const Row rows[] = {
+        {{0, 1, 96, 98, 110, 112, 144, 196, 248}, none},
+        {{2, 74, 81, 82, 84, 86, 89, 90, 93, 94, 95, 109}, {a}},
+        {{80, 83, 85, 87, 88, 91, 92, 160, 161}, {a, b}},
+        {{104, 105, 106, 107, 108}, {"K05   | 175,2 / SA"}},
+        {{209, 210, 211, 212, 213, 214, 215, 216, 224, 225, 226, 227, 228, 229, 230, 231},
+         {"K05   | 175,2 / SA", "K07   | 189,2 / SB"}},
+        {{202, 203, 204, 205}, {"K05   | 175,2 / T0", "K07   | 189,2 / T1"}},
+        {{198, 199, 200, 201, 206},
+         {"K05   | 175,2 / T0", "K07   | 189,2 / T1", "K09   | 203,2 / T2", "K11   | 217,2 / T3"}},
+    };
+    for (const Row& row : rows) {
+        for (const int type : row.types) {
+            SCOPED_TRACE(type);
+            ResetProject();
+            CardRecord& c = SetCard(0, 0, type, "NA", "K05", 1752);
+            SetChannelB(c, "NB", "K07", 1892);
+            c.SetAnsi(CardRecord::kServiceName, "SA");
+            c.SetAnsi(CardRecord::kServiceNameB, "SB");
+            c.SetU8(CardRecord::kFlags, 0x20);
+            c.SetU8(CardRecord::kFlagsB, 0x20);
+            // Type 88 keeps channel B's programme names where the others keep
+            // the service names: its second outputs are off here.
+            if (type == 88) c.SetU8(CardRecord::kFlags2B, 0x10);
+            CardStreamRecord& st = CardStream(0, 0);
+            for (int k = 0; k < 4; ++k) {
+                const size_t settings = CardStreamRecord::kTcOutputSettings + size_t(k) * TcOutputSettingsEntry::kSize;
+                st.SetAnsi(TextField{uint32_t(settings + TcOutputSettingsEntry::kServiceName.offset),
+                                     TcOutputSettingsEntry::kServiceName.width},
+                           ("T" + std::to_string(k)).c_str());
+                if (k < 2) continue;
+                st.SetU16(CardStreamRecord::OutputFlags(k), 1);
+                st.SetAnsi(TextField{uint32_t(CardStreamRecord::OutputPrograms(k)), 5}, k == 2 ? "K09" : "K11");
+                st.SetBcd(CardStreamRecord::kTcOutputs + size_t(k) * TcOutputEntry::kSize + TcOutputEntry::kPictureCarrier,
+                          IntToBcdWord(k == 2 ? 2032 : 2172));
+            }
+            desktop.AllowMessageBox(QStringLiteral("Es wurden keine"), ui::IDOK);
+            RecordingPainter p;
+            EXPECT_EQ(PrintAnalogChannelTable(nullptr, p), !row.rows.empty());
+            std::vector<QString> want;
+            for (const char* r : row.rows) want.push_back(QString::fromUtf8(r));
+            EXPECT_EQ(Rows(p), want);
+        }
+    }
+}
+
 TEST_F(ChannelTables, NineProgramNamesGiveNineRowsWithOneLabel) {
     CardRecord& c = SetCard(0, 0, 98, "Paket", "S30", 3780);
     for (int k = 0; k < 9; ++k) c.SetAnsi(CardRecord::kProgramNames.Entry(k), ("P" + std::to_string(k + 1)).c_str());

@@ -287,6 +287,113 @@ TEST_F(SystemConfiguration, ProgramNamesDesignationsAndFrequencies) {
     }
 }
 
+// A card of a type named "N" in slot 0 of an eight-slot unit (whose rows
+// name their inputs), alone in the project, tuner A a DVB-T tuner on ASI and
+// tuner B a DVB-C one.
+class SystemConfigurationByType : public ReportTest {
+protected:
+    static CardRecord& CardOnTwoTuners(int type) {
+        ResetProject();
+        SetDeviceType(0, 2);
+        CardStream(0, 0).SetU8(CardStreamRecord::kTunerA, 0x14);
+        CardStream(0, 0).SetU8(CardStreamRecord::kTunerB, 0x02);
+        return SetCard(0, 0, type, "N");
+    }
+};
+
+// The input each type is designated by, every member of each designation
+// rule on its own, channel A on the row's first line and channel B on its
+// second: "AV", "ASI", "DVB-T", "DVB-C", the tuner byte, a numbered
+// terrestrial input, the SAT input of the output, the input's number, and
+// "Kanal A" on B where B's option bit is set. Channel A's input is number 3,
+// B's number 4; tuner A is a DVB-T tuner on ASI, tuner B a DVB-C one.
+TEST_F(SystemConfigurationByType, DesignationOfEachTypeThatTheRulesTreatApart) {
+    struct Row {
+        std::vector<int> types;
+        const char* a;
+        const char* b;   // null: the card has no channel B line with a designation
+    };
+    const Row rows[] = {
+        {{83, 88, 91, 92}, "AV", "AV"},
+        {{110, 111}, "AV", nullptr},
+        {{122, 128, 156, 220}, "ASI", "ASI"},
+        {{216}, "ASI", "Kanal A"},
+        {{105}, "DVB-T", nullptr},
+        {{144, 145, 208, 223}, "DVB-T", "DVB-T"},
+        {{212, 224, 227}, "DVB-T", "Kanal A"},
+        {{106}, "DVB-C", nullptr},
+        {{146, 147, 148, 218, 222}, "DVB-C", "DVB-C"},
+        {{213, 215, 225, 231}, "DVB-C", "Kanal A"},
+        {{154, 155, 204, 205}, "DVB-T", "DVB-C"},
+        {{196, 248, 249, 250, 251, 252}, "ASI", "DVB-C"},
+        {{76, 77, 109}, "Terr][3", nullptr},
+        {{84, 160, 161}, "Terr][3", "Terr][4"},
+        {{149, 150, 151, 192, 193, 194, 195, 200, 201}, "0(In1)", "0(In1)"},
+        {{209, 210, 211, 214, 226, 228, 229, 230}, "3(A)", "Kanal A"},
+        {{80, 112}, "3(A)", "4(B)"},
+        {{74}, "3(A)", nullptr},
+    };
+    const auto designation = [](const RecordingPainter& p, int line) {
+        const std::vector<QString> got = p.At(675, LineY(2 + line));
+        const QString text = got.empty() ? QString() : got[0];
+        const qsizetype open = text.indexOf(QStringLiteral(" [")), close = text.lastIndexOf(QLatin1Char(']'));
+        return open < 0 || close < open ? QString() : text.mid(open + 2, close - open - 2);
+    };
+    for (const Row& row : rows) {
+        for (const int type : row.types) {
+            SCOPED_TRACE(type);
+            CardRecord& c = CardOnTwoTuners(type);
+            c.SetAnsi(CardRecord::kNameB, "NB");
+            c.SetU8(CardRecord::kInputIndex, 2);
+            c.SetU8(CardRecord::kInputIndexB, 3);
+            c.SetU8(CardRecord::kFlagsB, 0x20);
+            RecordingPainter p;
+            ASSERT_TRUE(PrintSystemConfiguration(p, 1));
+            EXPECT_EQ(designation(p, 0), QString::fromUtf8(row.a));
+            EXPECT_EQ(designation(p, 1), QString::fromUtf8(row.b ? row.b : ""));
+        }
+    }
+}
+
+// The SAT-IF column of each type, every member of each rule on its own:
+// channel A's input 875,0 and B's 900,0 as a SAT-IF, an analogue carrier,
+// megahertz, by the tuner byte (A's tuner on ASI, B's on DVB-C), none, or an
+// FM input (B's from its own word or, on the other FM cards, from the input
+// symbol rate's, 950,0).
+TEST_F(SystemConfigurationByType, SatIfOfEachTypeThatTheRulesTreatApart) {
+    struct Row {
+        std::vector<int> types;
+        const char* a;
+        const char* b;   // "-": the card has no channel B line
+    };
+    const Row rows[] = {
+        {{86, 160, 161}, "875,05", "900,05"},
+        {{74, 76, 77, 109}, "875,05", "-"},
+        {{105, 106}, "875,0", "-"},
+        {{144, 145, 146, 147, 148, 154, 155, 204, 205, 208, 212, 213, 214, 215, 218, 222, 223, 224, 225, 227, 231},
+         "875,0", "900,0"},
+        {{196, 248, 249, 250, 251, 252}, "----", "900,0"},
+        {{82, 83, 88, 91, 92, 122, 128, 156, 216}, "----", "----"},
+        {{75, 110, 111}, "----", "-"},
+        {{84}, "87,50", "90,00"},
+        {{162}, "87,50", "95,00"},
+        {{80, 112}, "8.750", "9.000"},
+        {{2}, "8.750", "-"},
+    };
+    for (const Row& row : rows) {
+        for (const int type : row.types) {
+            SCOPED_TRACE(type);
+            CardRecord& c = CardOnTwoTuners(type);
+            c.SetBcd(CardRecord::kInputFrequency, IntToBcdWord(8750));
+            c.SetBcd(CardRecord::kInputFrequencyB, IntToBcdWord(9000));
+            c.SetBcd(CardRecord::kInputSymbolRate, IntToBcdWord(9500));
+            RecordingPainter p;
+            ASSERT_TRUE(PrintSystemConfiguration(p, 1));
+            ExpectColumn(p, 1340, {row.a, row.b}, "SAT-ZF");
+        }
+    }
+}
+
 TEST_F(SystemConfiguration, ModulationTexts) {
     const struct {
         int type, line, nibble;

@@ -8,6 +8,7 @@
 #include "cards/common/CardConversions.h"
 #include "model/CardValueChecks.h"
 #include "model/CardTypeSettings.h"
+#include "model/Reach.h"
 #include "model/Store.h"
 #include "model/TvNorm.h"
 #include "model/TypedSymbolRate.h"
@@ -54,6 +55,7 @@ void FillInputCombo(ui::ComboBox& combo) {
 }
 
 void SelectInputCombo(ui::ComboBox& combo, int channelB) {
+    ORNIX_REACH_CHANNEL("SelectInputCombo", channelB);
     const CardRecord& c = CurrentCard();
     if (UnitKeepsInputInFlags())
         combo.SetCurSel(c.U8(channelB ? CardRecord::kFlagsB : CardRecord::kFlags) & 0x03);
@@ -62,6 +64,7 @@ void SelectInputCombo(ui::ComboBox& combo, int channelB) {
 }
 
 void StoreInputSelection(const ui::ComboBox& combo, int channelB) {
+    ORNIX_REACH_CHANNEL("StoreInputSelection", channelB);
     CardRecord& c = Card(g_currentUnit, g_currentSlot);
     const int sel = combo.GetCurSel();
     if (UnitKeepsInputInFlags()) {
@@ -74,6 +77,7 @@ void StoreInputSelection(const ui::ComboBox& combo, int channelB) {
 }
 
 int ChosenInputIndex(const ui::ComboBox& combo, int channelB) {
+    ORNIX_REACH_CHANNEL("ChosenInputIndex", channelB);
     const int sel = combo.GetCurSel();
     if (sel >= 0 && !UnitKeepsInputInFlags()) return sel;
     return CurrentCard().U8(channelB ? CardRecord::kInputIndexB : CardRecord::kInputIndex);
@@ -96,6 +100,7 @@ void FillCodeRateCombo(ui::ComboBox& combo, int withAuto) {
 }
 
 void SelectCodeRateCombo(ui::ComboBox& combo, int channelB, int reset) {
+    ORNIX_REACH_CHANNEL("SelectCodeRateCombo", channelB);
     if (reset) combo.SetCurSel(0);
     switch (CurrentCard().U8(channelB ? CardRecord::kInputModeB : CardRecord::kInputMode)) {
     case 0x12: combo.SetCurSel(1); break;

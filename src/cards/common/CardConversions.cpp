@@ -8,6 +8,7 @@
 #include "model/Bcd.h"
 #include "model/CardTypeRules.h"
 #include "model/ChannelBFollowsA.h"
+#include "model/Reach.h"
 #include "model/Store.h"
 #include "model/TypedFrequency.h"
 #include "model/TypedNumber.h"
@@ -118,6 +119,8 @@ bool RefuseFrequency(const FrequencyField& field, const QString& range) {
 
 bool ChannelBStaysBesideChannelA(FrequencyField field, std::optional<int> tenths, double low, double high,
                                  const QString& follower, const QString& leader, int output, int pair) {
+    ORNIX_REACH_CHANNEL("ChannelBStaysBesideChannelA output", output);
+    ORNIX_REACH_CHANNEL("ChannelBStaysBesideChannelA pair", pair);
     // The program's own text is never refused (a card read or loaded so).
     if (ShowsProgramText(field.owner, field.id)) return true;
     const CardRecord& r = CurrentCard();
@@ -167,6 +170,7 @@ void FormatInputFrequency(QString& text, int input) {
 }
 
 bool StoreInputFrequency(const FrequencyField& field, int selector) {
+    ORNIX_REACH_CHANNEL("StoreInputFrequency selector", selector);
     const Typed<uint16_t> f = ReadInputFrequency(field.owner->GetItemText(field.id));
     if (!f && Disabled(field.owner, field.id)) return true;
     if (!f) return RefuseFrequency(field, f.range);
@@ -179,6 +183,7 @@ bool StoreInputFrequency(const FrequencyField& field, int selector) {
 }
 
 bool StoreInputFrequencyDecimal(const FrequencyField& field, int channelB) {
+    ORNIX_REACH_CHANNEL("StoreInputFrequencyDecimal", channelB);
     const Typed<uint16_t> f = ReadDecimalInputFrequency(field.owner->GetItemText(field.id));
     if (!f && Disabled(field.owner, field.id)) return true;
     if (!f) return RefuseFrequency(field, f.range);
@@ -272,6 +277,7 @@ bool CheckPid(ui::Window* parent, unsigned pid) {
 }
 
 void StoreCodeRate(const ui::ComboBox& combo, int channelB) {
+    ORNIX_REACH_CHANNEL("StoreCodeRate", channelB);
     static constexpr uint8_t kRates[] = {0x00, 0x12, 0x23, 0x34, 0x56, 0x78};
     const int i = combo.GetCurSel();
     const uint8_t rate = i >= 0 && i < 6 ? kRates[i] : 0x34;

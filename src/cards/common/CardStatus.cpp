@@ -5,6 +5,7 @@
 #include "bus/BusTransact.h"
 #include "model/CardTypeRules.h"
 #include "model/CardTypeTable.h"
+#include "model/Reach.h"
 #include "model/Store.h"
 #include "planning/CardEditorDispatch.h"
 #include "planning/PlanningGlobals.h"
@@ -73,6 +74,7 @@ bool ShowStatusBox(ui::Window& w, int validWord, int code, const StatusBoxIds& b
 }
 
 int ChannelStatusCode(int channel) {
+    ORNIX_REACH_CHANNEL("ChannelStatusCode", channel);
     return g_unitStatus[g_currentUnit].U8(UnitStatusRecord::kInputStatus + 4 * size_t(g_currentSlot) + size_t(channel));
 }
 

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "model/CardTypeSettings.h"
+#include "model/Reach.h"
 #include "model/Store.h"
 #include "model/typerules/Receivers.h"
 #include "platform/ui/Controls.h"
@@ -30,9 +31,13 @@ void Text(ui::Window& w, int id, const QString& text) {
 
 }  // namespace
 
-bool CatIdsLocked(int cardType, int channel) { return channel == 1 && tr::kCatAlwaysShown.Has(cardType); }
+bool CatIdsLocked(int cardType, int channel) {
+    ORNIX_REACH_CHANNEL("CatIdsLocked", channel);
+    return channel == 1 && tr::kCatAlwaysShown.Has(cardType);
+}
 
 void ArrangeCatOptionControls(ui::Window& page, int channel) {
+    ORNIX_REACH_CHANNEL("ArrangeCatOptionControls", channel);
     const CardRecord& card = Card(g_currentUnit, g_currentSlot);
     const int t = card.U8(CardRecord::kCardType);
     const bool cat = (card.U8(CardRecord::kLockMode) & (channel == 0 ? 0x80 : 0x20)) != 0;

@@ -6,6 +6,7 @@
 #include "bus/BusUtilities.h"
 #include "bus/CardFunctions.h"
 #include "cards/common/CardConversions.h"
+#include "model/Reach.h"
 #include "model/Store.h"
 #include "model/TvNorm.h"
 #include "model/TypedIds.h"
@@ -22,6 +23,7 @@ constexpr int kRetryWaitStepMs = 100;
 }  // namespace
 
 int Call(ui::Window* owner, uint8_t function, int channel, std::initializer_list<int> data) {
+    ORNIX_REACH_CHANNEL("DvbReceiverFunctions Call", channel);
     CardFunctionRequest rq(static_cast<uint8_t>(function | (channel ? kChannelB : 0)));
     for (int v : data) rq.U8(v);
     return rq.Send(owner, g_currentUnit, g_currentSlot);

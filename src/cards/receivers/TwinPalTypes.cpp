@@ -3,6 +3,7 @@
 #include <array>
 
 #include "bus/CardFunctions.h"
+#include "model/Reach.h"
 #include "model/Store.h"
 #include "model/typerules/Receivers.h"
 #include "planning/PlanningGlobals.h"
@@ -66,6 +67,7 @@ const TypeInfo* Find(int type) {
 bool IsLateSoftware(int type) { return cardtypes::receivers::kTwinPalIgnoresSoftwareVersion.Has(type); }
 
 void FormatTwinPalStatus(int code, int channel, QString& codeText, QString& advice, QString& shortText) {
+    ORNIX_REACH_CHANNEL("FormatTwinPalStatus", channel);
     codeText = sys::QFormatC("%.2X", code);
     auto set = [&](const char* s, const char* a) {
         shortText = QString::fromUtf8(s);

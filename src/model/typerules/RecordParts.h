@@ -18,6 +18,7 @@
 #include <span>
 
 #include "model/CodeSet.h"
+#include "model/Reach.h"
 #include "model/StoreRecords.h"
 #include "model/StoreStreamRecord.h"
 #include "model/typerules/Editors.h"
@@ -164,6 +165,7 @@ inline constexpr ValueRule kValues[] = {
 // their level is the lowest; the satellite ASI outputs with their settings.
 inline constexpr CodeSet kAsiOutputDefaults{129, 217};
 inline void StartNewChannel(CardRecord& r, int type, int ch) {
+    ORNIX_REACH_CHANNEL("StartNewChannel", ch);
     constexpr uint8_t kAsiSettings = 0x38, kStereo = 1, kZeroDb = 20;
     const size_t audioMode = ch == 0 ? CardRecord::kAudioMode : CardRecord::kAudioModeB;
     const size_t level = ch == 0 ? CardRecord::kAudioOptions : CardRecord::kAudioOptionsB;
