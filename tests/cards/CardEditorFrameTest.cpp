@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "bus/BusGlobals.h"
 #include "bus/BusTypes.h"
 #include "cards/common/CardStatus.h"
+#include "model/Store.h"
 #include "CardsTestSupport.h"
 #include "planning/UnitReadProgramTestSupport.h"
 
@@ -552,6 +554,44 @@ TEST_F(CardEditorFrameTest, FamilyHooksRunWhereTheFrameEndsItsCycles) {
     });
     Details(0);
     EXPECT_EQ(CountCommand(CmdRestartCard), 0);
+}
+
+// A store that refuses leaves the card's records as it found them, wherever
+// in them it wrote: the stream record's first byte, a byte within it, its
+// last, or both ends at once; a refusal inside a store that goes on puts back
+// only what the inner store wrote.
+TEST(StoreOrNothing, ARefusalPutsBackEveryByteItWroteAndNoOther) {
+    g_currentUnit = 2;
+    g_currentSlot = 5;
+    CardStreamRecord& stream = CardStream(2, 5);
+    CardRecord& card = Card(2, 5);
+    stream.SetU8(100, 0x11);
+    card.SetU8(7, 0x22);
+    constexpr size_t kLast = sizeof(CardStreamRecord) - 1;
+    const std::vector<std::vector<size_t>> writes = {{0}, {sizeof(CardStreamRecord) / 2}, {kLast}, {0, kLast}, {4095, 4096}};
+    for (const std::vector<size_t>& at : writes) {
+        const std::unique_ptr<CardStreamRecord> was = std::make_unique<CardStreamRecord>(stream);
+        const CardRecord cardWas = card;
+        EXPECT_FALSE(cards::StoreOrNothing([&] {
+            for (size_t a : at) stream.SetU8(a, uint8_t(stream.U8(a) + 1));
+            card.SetU8(7, 0x33);
+            return false;
+        }));
+        EXPECT_EQ(std::memcmp(stream.Bytes(), was->Bytes(), sizeof(CardStreamRecord)), 0) << "written at " << at.front();
+        EXPECT_EQ(std::memcmp(card.Bytes(), cardWas.Bytes(), sizeof(CardRecord)), 0) << "written at " << at.front();
+    }
+    EXPECT_TRUE(cards::StoreOrNothing([&] {
+        stream.SetU8(0, 0x44);
+        EXPECT_FALSE(cards::StoreOrNothing([&] {
+            stream.SetU8(0, 0x55);
+            stream.SetU8(kLast, 0x66);
+            return false;
+        }));
+        return true;
+    }));
+    EXPECT_EQ(stream.U8(0), 0x44);
+    EXPECT_EQ(stream.U8(kLast), 0);
+    EXPECT_EQ(stream.U8(100), 0x11);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "bus/BusTransact.h"
 #include "bus/BusUtilities.h"
@@ -141,14 +142,30 @@ void CardEditor::ShowStatusBox(int channel, const StatusBoxIds& box, int flags, 
 
 namespace {
 
+// The bytes [first, last) where two images differ, compared a page at a time:
+// the stream record is nearly half a megabyte, most of it unchanged by a store.
+std::pair<size_t, size_t> DifferingSpan(const uint8_t* now, const uint8_t* was, size_t size) {
+    constexpr size_t kPage = 4096;
+    size_t first = 0, last = size;
+    while (last - first >= kPage && std::memcmp(now + first, was + first, kPage) == 0) first += kPage;
+    while (first < last && now[first] == was[first]) ++first;
+    while (last - first >= kPage && std::memcmp(now + last - kPage, was + last - kPage, kPage) == 0) last -= kPage;
+    while (last > first && now[last - 1] == was[last - 1]) --last;
+    return {first, last};
+}
+
 // The current card's records as a store found them. A store that refuses has
 // written what it took before its refusal; putting the records back makes a
 // refusal store nothing of what was typed, whichever editor refused.
 class RecordsBeforeStore {
 public:
     RecordsBeforeStore()
-        : unit_(g_currentUnit), slot_(g_currentSlot), card_(Card(unit_, slot_)),
-          stream_(std::make_unique<CardStreamRecord>(CardStream(unit_, slot_))) {}
+        : unit_(g_currentUnit), slot_(g_currentSlot), card_(Card(unit_, slot_)), stream_(TakeCopy()) {
+        stream_->CopyFrom(CardStream(unit_, slot_));
+    }
+    ~RecordsBeforeStore() { spare_.push_back(std::move(stream_)); }
+    RecordsBeforeStore(const RecordsBeforeStore&) = delete;
+    RecordsBeforeStore& operator=(const RecordsBeforeStore&) = delete;
 
     void PutBack() {
         CardRecord& card = Card(unit_, slot_);
@@ -156,15 +173,24 @@ public:
         // Only the bytes the store changed: the stream records note every
         // byte written, and clearing them later costs what was noted.
         CardStreamRecord& stream = CardStream(unit_, slot_);
-        const uint8_t* now = static_cast<const CardStreamRecord&>(stream).Bytes();
         const uint8_t* was = stream_->Bytes();
-        size_t first = 0, last = sizeof(CardStreamRecord);
-        while (first < last && now[first] == was[first]) ++first;
-        while (last > first && now[last - 1] == was[last - 1]) --last;
+        const auto [first, last] =
+            DifferingSpan(static_cast<const CardStreamRecord&>(stream).Bytes(), was, sizeof(CardStreamRecord));
         if (first < last) std::memcpy(stream.Span(first, last - first), was + first, last - first);
     }
 
 private:
+    // A store runs at every page change and OK, and stores nest (a sheet's
+    // pages inside its own): the copies are kept for the next store rather
+    // than taken from the heap each time. The editors run on the one thread.
+    static std::unique_ptr<CardStreamRecord> TakeCopy() {
+        if (spare_.empty()) return std::make_unique<CardStreamRecord>();
+        std::unique_ptr<CardStreamRecord> copy = std::move(spare_.back());
+        spare_.pop_back();
+        return copy;
+    }
+    static inline std::vector<std::unique_ptr<CardStreamRecord>> spare_;
+
     int unit_, slot_;
     CardRecord card_;
     std::unique_ptr<CardStreamRecord> stream_;
