@@ -245,9 +245,10 @@ std::vector<std::string> TextProblems(const QWidget* w, const ControlIndex& inde
             tooNarrow(item->text(), int(std::ceil(advance)) + margin, t->columnWidth(c) - line);
         };
         auto it = index.controls.find(w);
-        if (auto* grid = it == index.controls.end() ? nullptr : dynamic_cast<const ui::Grid*>(it->second)) {
-            // A grid draws its headings in its fixed rows.
-            for (int r = 0; r < std::min(grid->FixedRows(), t->rowCount()); ++r)
+        if (it != index.controls.end() && dynamic_cast<const ui::Grid*>(it->second)) {
+            // A grid draws its headings in its fixed rows, and every cell of
+            // its rows whole: the list of project files, the NIT, the LCNs.
+            for (int r = 0; r < t->rowCount(); ++r)
                 for (int c = 0; c < t->columnCount(); ++c) cellFits(r, c);
             return out;
         }

@@ -680,15 +680,16 @@ QTableWidgetItem* NewCell(const QTableWidget* t, int col, const QString& text) {
 // list's font with the margin a cell keeps on either side: a date or an
 // event reads whole instead of ending in "...". The program's width stays
 // where it is wider.
-void WidenColumnFor(QTableWidget* t, int col, const QString& text) {
-    if (text.isEmpty()) return;
-    const int margin = 2 * (t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1);
-    const int needed =
-        int(std::ceil(QFontMetricsF(t->font()).horizontalAdvance(text))) + margin + (t->showGrid() ? 1 : 0);
-    if (t->columnWidth(col) < needed) t->setColumnWidth(col, needed);
-}
+void WidenColumnFor(QTableWidget* t, int col, const QString& text) { ui::WidenColumnFor(t, col, text, t->font()); }
 
 }  // namespace
+
+void WidenColumnFor(QTableWidget* t, int col, const QString& text, const QFont& font) {
+    if (text.isEmpty() || col < 0 || col >= t->columnCount()) return;
+    const int margin = 2 * (t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1);
+    const int needed = int(std::ceil(QFontMetricsF(font).horizontalAdvance(text))) + margin + (t->showGrid() ? 1 : 0);
+    if (t->columnWidth(col) < needed) t->setColumnWidth(col, needed);
+}
 
 int ListView::InsertColumn(int col, const QString& heading, int width, ColumnAlign align) {
     QTableWidget* t = AsTable(widget_);
