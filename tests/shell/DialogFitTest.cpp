@@ -57,11 +57,14 @@
 #include "cards/common/LogbuchDlg.h"
 #include "cards/CardLibraries.h"
 #include "cards/common/CardEditorFrame.h"
+#include "cards/common/CardStatus.h"
 #include "cards/common/SignalQualityDlg.h"
 #include "cards/routers/MultiStandardInput.h"
+#include "cards/routers/OnlineRoutingModel.h"
 #include "cards/routers/OnlineRoutingPages.h"
 #include "cards/routers/RouterPageFactories.h"
 #include "cards/routers/TsrConfigPages.h"
+#include "cards/tsproc/ServFilterOnlineModel.h"
 #include "harness/LabelInk.h"
 #include "harness/ScriptedDesktop.h"
 #include "model/CardTypeDialogs.h"
@@ -740,12 +743,44 @@ const std::map<ControlKey, Longest>& LongestTexts() {
             t[{online, routers::IDC_ONLINE_NEWS}] = t[{routers::IDD_ROUTER_ONLINE, routers::IDC_ONLINE_NEWS}];
         for (int tab : {kSfOnlineTab, kQuadSfOnlineTab})
             t[{tab, routers::IDC_OUT_CONFLICT}] = {{QStringLiteral(">>> PID-Konflikt! <<<")}, true};
+        // Their rates, in bold: the highest an output can be allowed (an ASI
+        // output's largest rate, a QAM output's at 9,999 MS/s and 256-QAM),
+        // and the reserve at that rate and at each of its warnings.
+        struct RateIds {
+            int tab, allowed, reserve;
+        };
+        for (RateIds ids : {RateIds{kSfOnlineTab, 1945, 1947}, RateIds{kQuadSfOnlineTab, 2474, 2475}}) {
+            Longest allowed{{}, true}, reserve{{}, true};
+            for (float kbps : {float(kMaxAsiDataRate), 9999 * 8 * 188.0f / 204.0f}) {
+                allowed.texts.push_back(sfonline::RateLabelsFor(kbps, true, 0).allowed);
+                reserve.texts.push_back(sfonline::RateLabelsFor(kbps, true, 0).reserve);
+            }
+            for (double mbps : {-1.0, 0.2, 1.0}) reserve.texts.push_back(routers::ReserveLabelFor(mbps).text);
+            t[{ids.tab, ids.allowed}] = allowed;
+            t[{ids.tab, ids.reserve}] = reserve;
+        }
         // The unit status details: each supply line's caption and state, a
         // fault in bold.
         for (int line : {IDC_DETAIL_LINE_1, IDC_DETAIL_LINE_2})
             t[{IDD_KOPFSTELLENSTATUS_DETAIL, line}] = {{kOkText, kErrorText, QStringLiteral("keine Info")}, true};
         t[{IDD_KOPFSTELLENSTATUS_DETAIL, IDC_DETAIL_POWER_A_CAPTION}] = {
             {QStringLiteral("Power A: "), QStringLiteral("Lüfter:")}};
+        // Each card's channels: OK, or the fault of any status code, in bold.
+        for (int k : {0, 1}) {
+            std::vector<QString> states = {kOkText, QStringLiteral("Kanal C: ASI-Fehler!"),
+                                           QStringLiteral("Kanal D: ASI-Fehler!")};
+            for (const char* pair : {"A1 = (E%02X)  -  A2 = (E%02X)", "B1 = (E%02X)  -  B2 = (E%02X)",
+                                     "A3 = (E%02X)  -  A4 = (E%02X)"})
+                states.push_back(QString::asprintf(pair, 0xDD, 0xDD));
+            for (int code = 1; code < 256; ++code) {
+                QString codeText, advice, shortText;
+                DecodeCardStatus(code, codeText, advice, shortText, 0, k);
+                states.push_back(shortText + QStringLiteral(" - (E") + codeText + QStringLiteral(")"));
+            }
+            for (int row = 0; row < kSlotsPerUnit; ++row)
+                t[{IDD_KOPFSTELLENSTATUS_DETAIL, (k == 0 ? IDC_DETAIL_CHANNEL_A_FIRST : IDC_DETAIL_CHANNEL_B_FIRST) + row}] =
+                    {states, true};
+        }
         t[{IDD_KOPFSTELLENSTATUS_DETAIL_Z711, 1556}] = {{kOkText, kErrorText, QStringLiteral("keine Info")}, true};
         // The remote connection's every state.
         t[{IDD_FERNPROG, IDC_FERNPROG_STATUS}] = {
