@@ -1,5 +1,6 @@
 #include "planning/LevelDialog.h"
 
+#include "bus/BusUtilities.h"
 #include "bus/ConfigTable.h"
 #include "bus/ConfigTableFields.h"
 #include "model/Store.h"
@@ -58,14 +59,20 @@ void LevelDialog::StoreRow(int listId, int field, LevelRow kind) {
         SetLevelFieldByte(Unit(), Slot(), field, *b);
 }
 
+bool LevelDialog::Exchanged(int result) {
+    if (result == 0) return true;
+    ExplainCardNotAnswering(this);
+    return false;
+}
+
 bool LevelDialog::ReadOutputTables() {
     const int t = CardType();
     const bool cofdm = tr::kCofdmLevels.Has(t);
     if (!cofdm && !tr::kOutputRecordLevels.Has(t)) return true;
     const int outputs = cofdm ? 2 : tr::kFourLevelOutputs.Has(t) ? 4 : tr::kOneLevelOutput.Has(t) ? 1 : 2;
     for (int k = 1; k <= outputs; ++k)
-        if (TransferConfigTable(this, Unit(), Slot(), TmRead, kTableConfig, cofdm ? TagCofdmOutput : TagOutput, k, 0,
-                                nullptr, 0) != 0)
+        if (!Exchanged(TransferConfigTable(this, Unit(), Slot(), TmRead, kTableConfig, cofdm ? TagCofdmOutput : TagOutput,
+                                           k, 0, nullptr, 0)))
             return false;
     writePending = 0;
     return true;
@@ -75,7 +82,7 @@ bool LevelDialog::SendEachOutputTable() {
     const int t = CardType();
     const int outputs = tr::kOneLevelOutput.Has(t) ? 1 : tr::kFourLevelOutputs.Has(t) ? 4 : 2;
     for (int k = 1; k <= outputs; ++k)
-        if (TransferConfigTable(this, Unit(), Slot(), TmStartSend, kTableLiveLevels, TagOutput, k, 0, nullptr, 0) != 0)
+        if (!Exchanged(TransferConfigTable(this, Unit(), Slot(), TmStartSend, kTableLiveLevels, TagOutput, k, 0, nullptr, 0)))
             return false;
     return true;
 }

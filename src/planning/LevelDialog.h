@@ -49,10 +49,18 @@ protected:
     // Stores the selected entry; a list without a selection keeps the byte.
     void StoreRow(int listId, int field, LevelRow kind);
 
+    // Whether an exchange with the card (a bus result or a helper's 0) went
+    // through; after a failed one, says so when the card did not answer, so
+    // that a failed read or write never looks like a done one. Every exchange
+    // of a level dialog is judged here.
+    bool Exchanged(int result);
+
     // Reads the output records of a table card (tag 0x45, or 0x4D for 251 and
-    // 252) into the store; clears writePending. False after a failed read.
+    // 252) into the store; clears writePending. False after a failed read
+    // (judged by Exchanged).
     bool ReadOutputTables();
-    // Sends each output as a table of its own (tag 0x45).
+    // Sends each output as a table of its own (tag 0x45); false after a failed
+    // send (judged by Exchanged).
     bool SendEachOutputTable();
     // While a write is pending, remembers the wish and returns true.
     bool DeferWrite();

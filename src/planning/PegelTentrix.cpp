@@ -48,10 +48,7 @@ bool PegelTentrix::StoreLevelControls() {
 
 void PegelTentrix::OnReadLevels() {
     if (!DetectBaseUnitType(this)) return;
-    if (ReadOutputLevels(this, Unit(), Slot()) != 0) {
-        ExplainCardNotAnswering(this);
-        return;
-    }
+    if (!Exchanged(ReadOutputLevels(this, Unit(), Slot()))) return;
     LoadLevelControls();
     EnableItem(IDC_LEVEL_WRITE, true);
 }
@@ -59,5 +56,5 @@ void PegelTentrix::OnReadLevels() {
 void PegelTentrix::OnWriteLevels() {
     if (!StoreLevelControls()) return;
     if (!DetectBaseUnitType(this)) return;
-    if (WriteOutputLevels(this, Unit(), Slot()) != 0) ExplainCardNotAnswering(this);
+    Exchanged(WriteOutputLevels(this, Unit(), Slot()));
 }

@@ -229,16 +229,15 @@ void Pegelanpassung::OnReadLevels() {
     if (tr::kTableLevels.Has(t)) {
         if (!ReadOutputTables()) return;
     } else {
-        if (BusTransact(this, CmdReadCard, Unit(), Slot(), nullptr, g_project.BusAddress(Unit())) != ResOk) return;
+        if (!Exchanged(BusTransact(this, CmdReadCard, Unit(), Slot(), nullptr, g_project.BusAddress(Unit())))) return;
         if (tr::kPlusRangeBySoftware.Has(t)) {
             uint8_t* identity = g_hardwareInfo[Unit()].At(HardwareInfo::CardEntry(Slot()));
-            if (BusTransact(this, CmdReadCardIdentity, Unit(), Slot(), identity, g_project.BusAddress(Unit()), 5) !=
-                ResOk)
+            if (!Exchanged(BusTransact(this, CmdReadCardIdentity, Unit(), Slot(), identity, g_project.BusAddress(Unit()), 5)))
                 return;
             levelMax = identity[2] >= 0x23 ? 5.0 : 0.0;
             FillLevelCombos();
         }
-        if (ReadOutputLevels(this, Unit(), Slot()) != 0) return;
+        if (!Exchanged(ReadOutputLevels(this, Unit(), Slot()))) return;
     }
     LoadLevelControls();
     for (int id : {IDC_LEVEL_WRITE, kLevelListIds[0], IDC_LEVEL_OFFSET_A, IDC_LEVEL_OFFSET_B}) EnableItem(id, true);
@@ -248,13 +247,14 @@ void Pegelanpassung::OnWriteLevels() {
     if (!StoreLevelControls()) return;
     const int t = CardType();
     if (!tr::kTableLevels.Has(t)) {
-        if (WriteOutputLevels(this, Unit(), Slot()) != 0) return;
-        if (tr::kRecordAfterLevels.Has(t)) BusTransact(this, CmdWriteCard, Unit(), Slot(), nullptr, g_project.BusAddress(Unit()));
+        if (!Exchanged(WriteOutputLevels(this, Unit(), Slot()))) return;
+        if (tr::kRecordAfterLevels.Has(t))
+            Exchanged(BusTransact(this, CmdWriteCard, Unit(), Slot(), nullptr, g_project.BusAddress(Unit())));
         return;
     }
     if (DeferWrite()) return;
     auto send = [this](int mode, int tag, int k) {
-        return TransferConfigTable(this, Unit(), Slot(), mode, kTableLiveLevels, tag, k, 0, nullptr, 0) == 0;
+        return Exchanged(TransferConfigTable(this, Unit(), Slot(), mode, kTableLiveLevels, tag, k, 0, nullptr, 0));
     };
     bool sent = false;
     if (tr::kEachOutputTables.Has(t)) {

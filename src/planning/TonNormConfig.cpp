@@ -4,6 +4,7 @@
 #include <cstring>
 #include <optional>
 
+#include "bus/BusUtilities.h"
 #include "bus/CardFunctions.h"
 #include "model/Store.h"
 #include "model/TypedFrequency.h"
@@ -278,9 +279,13 @@ void TonNormConfig::OnOK() {
 }
 
 void TonNormConfig::OnReadParameters() {
-    if (TransferCardParameters(this, 170, g_currentUnit, g_currentSlot, 0) == 1) Load();
+    if (TransferCardParameters(this, 170, g_currentUnit, g_currentSlot, 0) == 1)
+        Load();
+    else
+        ExplainCardNotAnswering(this);
 }
 
 void TonNormConfig::OnWriteParameters() {
-    if (Store()) TransferCardParameters(this, 171, g_currentUnit, g_currentSlot, 0);
+    if (Store() && TransferCardParameters(this, 171, g_currentUnit, g_currentSlot, 0) != 1)
+        ExplainCardNotAnswering(this);
 }

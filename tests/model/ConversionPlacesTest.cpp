@@ -138,6 +138,7 @@ const Place kPlaces[] = {
     {"platform/ui/ControlFactory.cpp", "CreateControl", "toInt", "own: an item property the program set"},
     {"platform/ui/Controls.cpp", "TypingLimit", "toInt", "own: a property the program set"},
     {"platform/ui/Controls.cpp", "ColumnAlignment", "toInt", "own: a header property the program set"},
+    {"platform/ui/Controls.cpp", "NoteLabelText", "toInt", "own: the template id the dialog set on its host"},
     {"platform/ui/Controls.cpp", "VariantData", "toLongLong", "own: item data the program set"},
     {"platform/ui/FrameWindow.cpp", "CommandId", "toInt", "own: an action property the program set"},
     {"platform/ui/Grid.cpp", "AlignmentOf", "toDouble", "own: aligns a cell that shows a number"},

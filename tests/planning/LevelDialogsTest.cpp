@@ -339,6 +339,35 @@ TEST_F(LevelDialogsTest, TheFmLevelsOfACardThatDoesNotAnswerSaySo) {
     }
 }
 
+// Every level dialog on a card that does not answer says so on either button,
+// whichever exchange finds the card gone first: the record read and the
+// level function of a calibrated card (216), the record written after the
+// levels (88), the table reads and writes of a four-output card (193) and of
+// one table an output (151), and the tilt dialog's tables (152). A read
+// changes nothing shown.
+TEST_F(LevelDialogsTest, EveryLevelDialogOnACardThatDoesNotAnswerSaysSo) {
+    const struct {
+        Kind kind;
+        int type;
+    } cases[] = {{Kind::Level, 216}, {Kind::Level, 88}, {Kind::Level, 193}, {Kind::Level, 151}, {Kind::Tilt, 152}};
+    for (const auto& c : cases)
+        for (bool read : {true, false}) {
+            SCOPED_TRACE(testing::Message() << c.type << (read ? " read" : " write"));
+            Plan(0, 2, c.type);
+            cards.Insert(unit, 2, c.type).notAnswering = true;
+            Run(c.kind, [&](LevelDialog& d) {
+                const int shown = d.Combo(kLevelListIds[0]).GetCurSel();
+                desktop.ExpectMessageBox(QStringLiteral("Diese Karte ist nicht ansprechbar!"),
+                                         QStringLiteral("Information!"), ui::MB_OK | ui::MB_ICONWARNING);
+                read ? PressRead(d) : PressWrite(d);
+                EXPECT_EQ(desktop.PendingExpectations(), 0u);
+                EXPECT_EQ(d.Combo(kLevelListIds[0]).GetCurSel(), shown);
+                EXPECT_FALSE(d.HasTimer(TiDeferredWrite));
+                return ui::IDCANCEL;
+            });
+        }
+}
+
 TEST_F(LevelDialogsTest, ARefusedHfOffsetWritesNothingToTheCard) {
     Plan(0, 2, 216);
     cards.Insert(unit, 2, 216);
@@ -386,7 +415,10 @@ TEST_F(LevelDialogsTest, QuickWritesOfATableCardGatherIntoOneMore) {
 TEST_F(LevelDialogsTest, AFailedTableWriteStartsNoTimer) {
     Plan(0, 2, 193);   // no card answers in the slot
     Run(Kind::Level, [&](LevelDialog& d) {
+        desktop.ExpectMessageBox(QStringLiteral("Diese Karte ist nicht ansprechbar!"), QStringLiteral("Information!"),
+                                 ui::MB_OK | ui::MB_ICONWARNING);
         PressWrite(d);
+        EXPECT_EQ(desktop.PendingExpectations(), 0u);
         EXPECT_FALSE(d.HasTimer(TiDeferredWrite));
         EXPECT_EQ(d.writePending, 0);
         return ui::IDCANCEL;

@@ -13,7 +13,10 @@
 #include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QFontMetricsF>
+#include <QStyle>
 #include <QTableWidget>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -89,6 +92,39 @@ TEST_F(ProjektuebersichtTest, ListsTheProjectFilesWithTheirData) {
     EXPECT_EQ(g.CellAlignment(), ui::Grid::AlignCenterTop);
     g.SetCol(3);
     EXPECT_EQ(g.CellAlignment(), ui::Grid::AlignLeftCenter);
+}
+
+// Every cell shows its text whole at the longest a project can give it: a
+// file name of 50 characters, place, street and names of 30, the full
+// address of the bus controller.
+TEST_F(ProjektuebersichtTest, EveryColumnShowsItsLongestTextWhole) {
+    const auto longest = [](int length) {
+        QString text;
+        while (text.size() < length) text += QStringLiteral("Übergabepunkt Wohnanlage Süd ");
+        return text.left(length);
+    };
+    const QString file = longest(50);
+    ProjectBlock b;
+    b.Clear();
+    for (TextField f : {ProjectBlock::kSitePlace, ProjectBlock::kSiteStreet, ProjectBlock::kSiteName1,
+                        ProjectBlock::kSiteName2})
+        b.SetText(f, longest(int(f.width) - 1));
+    b.SetText(ProjectBlock::kBusControllerIp, QStringLiteral("255.255.255.255"));
+    QByteArray bytes("[Projektdaten]\r\n");
+    bytes.append(reinterpret_cast<const char*>(b.Bytes()), sizeof b);
+    dir_.Write(file + ".m16", bytes + "\r\n");
+    ASSERT_TRUE(overview_.CreateModeless());
+    auto* table = static_cast<QTableWidget*>(Grid().Widget());
+    ASSERT_EQ(Grid().Rows(), 2);
+    EXPECT_EQ(Grid().TextMatrix(1, 1), file);
+    const int margin = 2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1) + 1;
+    for (int c = 0; c < Grid().Cols(); ++c) {
+        const QTableWidgetItem* it = table->item(1, c);
+        ASSERT_NE(it, nullptr) << c;
+        EXPECT_FALSE(it->text().isEmpty()) << c;
+        const double advance = QFontMetricsF(it->font().resolve(table->font())).horizontalAdvance(it->text());
+        EXPECT_LE(std::ceil(advance) + margin, table->columnWidth(c)) << c << " \"" << it->text().toStdString() << "\"";
+    }
 }
 
 TEST_F(ProjektuebersichtTest, ListsAtMostHundredProjects) {

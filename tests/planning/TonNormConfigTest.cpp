@@ -462,4 +462,25 @@ TEST_F(TonNormConfigTest, SoundBlockTravelsWithCodes170And171) {
     });
 }
 
+// On a card that does not answer, "Lesen" and "Schreiben" say so, and
+// neither changes the sound block.
+TEST_F(TonNormConfigTest, ACardThatDoesNotAnswerSaysSo) {
+    Plan(0, 3, 161);
+    sim::UnitCards cards = sim::InstallUnitCards(headEnd);
+    cards.Insert(unit, 3, 161).notAnswering = true;
+    for (int button : {IDC_TON_READ, IDC_TON_WRITE}) {
+        SCOPED_TRACE(button);
+        std::vector<uint8_t> before;
+        Run([&](TonNormConfig& d) {
+            before = Block();
+            desktop.ExpectMessageBox(QStringLiteral("Diese Karte ist nicht ansprechbar!"),
+                                     QStringLiteral("Information!"), ui::MB_OK | ui::MB_ICONWARNING);
+            d.SendNotify(button, ui::Notify::Clicked);
+            EXPECT_EQ(desktop.PendingExpectations(), 0u);
+            return ui::IDCANCEL;
+        });
+        EXPECT_EQ(Block(), before);
+    }
+}
+
 }  // namespace

@@ -9,6 +9,9 @@
 #include <QWheelEvent>
 #include <QTableWidget>
 #include <QFont>
+#include <QFontMetricsF>
+#include <QStyle>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -98,6 +101,39 @@ TEST_F(GridFixture, ColumnWidthsAreInTwipsThatScaleWithTheFont) {
     g.SetColWidth(1, 1440);
     EXPECT_NEAR(table()->columnWidth(1), 2 * inch, inch / 5);
     EXPECT_NEAR(g.ColWidth(1), 1440, 30);
+}
+
+// A column the program gives a width to still shows every text of its
+// cells whole, whichever comes first: the text, the width, or the bold look
+// (a heading, a mark); a short text keeps the width given.
+TEST_F(GridFixture, AColumnShowsTheWidestTextOfItsCellsWhole) {
+    const QString name = QStringLiteral("Übergabepunkt Kopfstelle Wohnanlage Süd-Nordost");
+    const auto fits = [this](int row, int col) {
+        const QTableWidgetItem* it = table()->item(row, col);
+        const int margin = 2 * (table()->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1) + 1;
+        return std::ceil(QFontMetricsF(it->font().resolve(table()->font())).horizontalAdvance(it->text())) + margin <=
+               table()->columnWidth(col);
+    };
+    enum class Order { TextThenWidth, WidthThenText, BoldAfterText };
+    for (Order order : {Order::TextThenWidth, Order::WidthThenText, Order::BoldAfterText}) {
+        SCOPED_TRACE(int(order));
+        ui::Grid& g = grid();
+        g.SetRows(3);
+        g.SetCols(3);
+        if (order != Order::TextThenWidth) g.SetColWidth(1, 600);
+        g.SetTextMatrix(2, 1, name);
+        g.SetTextMatrix(1, 2, QStringLiteral("K 21"));
+        if (order == Order::TextThenWidth) g.SetColWidth(1, 600);
+        g.SetColWidth(2, 600);
+        if (order == Order::BoldAfterText) {
+            g.SetRow(2);
+            g.SetCol(1);
+            g.SetCellFontBold(true);
+        }
+        EXPECT_TRUE(fits(2, 1));
+        EXPECT_NEAR(g.ColWidth(2), 600, 30);
+        g.Clear();
+    }
 }
 
 TEST_F(GridFixture, CellLookGoesToTheCurrentCellOrTheWholeSelection) {

@@ -1154,34 +1154,41 @@ TEST_F(DemoHeadEndTest, ATunerFindsOnlyTheStandardItsSearchModeSearches) {
     }
 }
 
-// A satellite tuner locks only at its carrier's symbol rate: each card set
-// to 22,00 MS/s on its 27,50 MS/s transponder and programmed reports no
-// signal; set back, it measures its transponder again. The service filter
-// and the router keep the rate in their input records, the transmodulator
-// in its XML.
+// A tuner locks only at its carrier's symbol rate: each card set to another
+// rate than its carrier's (22,00 MS/s on a 27,50 MS/s transponder, 6,875 on
+// the 6,900 MS/s cable feed) and programmed reports no signal; set back, it
+// measures its carrier again. The service filters and the router keep the
+// rate in their satellite or cable input records, the transmodulator in its
+// XML.
 TEST_F(DemoHeadEndTest, ATunerLocksOnlyAtItsCarriersSymbolRate) {
     TestFrame& f = ReadAllUnits();
     struct Case {
         int unit, slot, input;
+        int carrierRate, otherRate;
+        const char* measured;
     };
     const Case cases[] = {
-        {0, 4, 0},   // 250, input A on 1101 MHz
-        {0, 3, 1},   // 248, input B on 1200 MHz
-        {1, 5, 1},   // 203, input B on 1194 MHz
+        {0, 4, 0, 2750, 2200, "11.2 dB"},   // 250, input A on 1101 MHz
+        {0, 3, 1, 2750, 2200, "11.2 dB"},   // 248, input B on 1200 MHz
+        {1, 5, 1, 2750, 2200, "11.2 dB"},   // 203, input B on 1194 MHz
+        {0, 2, 0, 6900, 6875, "> 20.0 dB"},   // 154 with cable tuners, input A on S 26
+        {0, 2, 1, 6900, 6875, "> 20.0 dB"},   // and input B on S 27
     };
     const auto rateField = [](const Case& c) { return c.input == 0 ? CardRecord::kInputSymbolRate : CardRecord::kInputSymbolRateB; };
-    for (int rate : {2200, 2750}) {
-        SCOPED_TRACE(rate);
-        for (const Case& c : cases) Card(c.unit, c.slot).SetBcd(rateField(c), IntToBcdWord(rate));
+    for (bool carriers : {false, true}) {
+        SCOPED_TRACE(carriers ? "the carrier's rate" : "another rate");
+        for (const Case& c : cases)
+            Card(c.unit, c.slot).SetBcd(rateField(c), IntToBcdWord(carriers ? c.carrierRate : c.otherRate));
         for (int unit : {0, 1}) ProgramAndReadUnit(f, unit);
         for (const Case& c : cases) {
             SCOPED_TRACE(testing::Message() << c.unit + 1 << "/" << c.slot + 1 << "/" << c.input);
+            const int rate = carriers ? c.carrierRate : c.otherRate;
             ASSERT_EQ(BcdWordToInt(Card(c.unit, c.slot).Bcd(rateField(c))), rate);   // programmed and read back
             g_currentUnit = c.unit;
             g_currentSlot = c.slot;
             desktop.OnModal<BitfehlermessungDlg>(IDD_BITFEHLERMESSUNG, [&](BitfehlermessungDlg& d) {
                 d.OnTimer(TiSignalQuality);
-                EXPECT_EQ(d.GetItemText(IDC_SQ_CN), rate == 2750 ? "11.2 dB" : "Kein Signal!");
+                EXPECT_EQ(d.GetItemText(IDC_SQ_CN), carriers ? c.measured : "Kein Signal!");
                 return ui::IDOK;
             });
             OpenSignalQuality(nullptr, c.input, false);

@@ -54,27 +54,37 @@
 #include "bus/CardFunctions.h"
 #include "bus/LanConnection.h"
 #include "bus/ReplaceStatus.h"
+#include "cards/common/LogbuchDlg.h"
 #include "cards/CardLibraries.h"
 #include "cards/common/CardEditorFrame.h"
+#include "cards/common/CardStatus.h"
 #include "cards/common/SignalQualityDlg.h"
 #include "cards/routers/MultiStandardInput.h"
+#include "cards/routers/OnlineRoutingModel.h"
 #include "cards/routers/OnlineRoutingPages.h"
 #include "cards/routers/RouterPageFactories.h"
 #include "cards/routers/TsrConfigPages.h"
+#include "cards/tsproc/ServFilterOnlineModel.h"
 #include "harness/LabelInk.h"
 #include "harness/ScriptedDesktop.h"
 #include "model/CardTypeDialogs.h"
 #include "model/CardTypeTable.h"
 #include "model/Store.h"
+#include "model/TvNorm.h"
 #include "model/StreamBlocks.h"
 #include "model/typerules/Network.h"
 #include "monitoring/KopfstellenstatusdetailDlg.h"
+#include "monitoring/BusControllerSettings.h"
 #include "monitoring/MonitoringDialogs.h"
+#include "monitoring/MonitoringIds.h"
+#include "monitoring/StatusColours.h"
 #include "DialogTemplates.h"
 #include "network/LCN_Dlg.h"
 #include "network/NIT_Analyse.h"
 #include "network/NetworkDialogs.h"
 #include "planning/CardEditorDispatch.h"
+#include "resources/CardEditorStrings.h"
+#include "resources/MainFrameResources.h"
 #include "resources/SegmentRdsResources.h"
 #include "planning/MtpPassword.h"
 #include "planning/PasswortschutzMTPDlg.h"
@@ -90,6 +100,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/LabelTextNotes.h"
 #include "satellite/dialogs/FTP_ServerDlg.h"
 #include "satellite/dialogs/SatelliteDialogs.h"
 #include "shell/CAboutDlg.h"
@@ -237,9 +248,10 @@ std::vector<std::string> TextProblems(const QWidget* w, const ControlIndex& inde
             tooNarrow(item->text(), int(std::ceil(advance)) + margin, t->columnWidth(c) - line);
         };
         auto it = index.controls.find(w);
-        if (auto* grid = it == index.controls.end() ? nullptr : dynamic_cast<const ui::Grid*>(it->second)) {
-            // A grid draws its headings in its fixed rows.
-            for (int r = 0; r < std::min(grid->FixedRows(), t->rowCount()); ++r)
+        if (it != index.controls.end() && dynamic_cast<const ui::Grid*>(it->second)) {
+            // A grid draws its headings in its fixed rows, and every cell of
+            // its rows whole: the list of project files, the NIT, the LCNs.
+            for (int r = 0; r < t->rowCount(); ++r)
                 for (int c = 0; c < t->columnCount(); ++c) cellFits(r, c);
             return out;
         }
@@ -303,6 +315,9 @@ struct Longest {
     bool bold = false;
 };
 const std::map<ControlKey, Longest>& LongestTexts();
+// The labels the program writes a text into that need no longest texts of
+// their own, each with why: the fit tests see every text they are given.
+const std::map<ControlKey, std::string>& TextsTheWalkShows();
 
 class FitChecker : public shelltest::DialogObserver {
 public:
@@ -608,6 +623,27 @@ TEST_F(DialogFitTest, TheWalkShowsWhatOnlyAStateShows) {
             EXPECT_TRUE(checker.shownControls.count({c.templateId, control})) << c.what << ": control " << control;
 }
 
+// Every label the program writes a text into while the walk opens every
+// dialog and page and serves their timers has its longest texts listed
+// (LongestTexts, which the fit tests measure) or is one whose every text the
+// fit tests see (TextsTheWalkShows), so that a label written at run time
+// cannot be left out of them.
+TEST_F(DialogFitTest, EveryLabelWrittenAtRunTimeHasItsLongestTexts) {
+    ui::NoteLabelTexts(true);
+    FitChecker checker;
+    Walk(checker);
+    ui::NoteLabelTexts(false);
+    std::vector<std::string> missing;
+    for (const auto& [key, text] : ui::LabelTextsNoted())
+        if (!LongestTexts().count(key) && !TextsTheWalkShows().count(key))
+            missing.push_back("{" + std::to_string(key.first) + ", " + std::to_string(key.second) + "} \"" +
+                              text.toStdString() + "\"");
+    std::string all;
+    for (const std::string& m : missing) all += m + "\n";
+    EXPECT_TRUE(missing.empty()) << missing.size() << " labels written at run time without their longest texts:\n"
+                                 << all;
+}
+
 // A name of its full length as an operator writes it, in words.
 QString NameOf(int length) {
     const QString words = QStringLiteral("Netzsegment Wohnanlage Nordost Übergabepunkt Kopfstelle Süd ");
@@ -636,9 +672,180 @@ const std::map<ControlKey, Longest>& LongestTexts() {
         // The names of the network segments, bold while the pointer is on their row.
         for (int r = 0; r < kSegmentCount; ++r)
             t[{IDD_SEGMENT_MATRIX, SegmentRowLabelId(r)}] = {{NameOf(kSegmentNameLength)}, true};
+        // Templates by number: the dialogs and pages below.
+        enum : int {
+            kAbout = 100, kAnalogue = 131, kTextPrompt = 136, kDvb = 144, kBusAddresses = 151, kRemote = 152,
+            kModem = 155, kDvbTwinPage = 162, kDvbTwin = 163, kAnalogueTwin = 168, kAnalogueTwinPage = 169,
+            kQpskPal = 172, kAdrTwin = 173, kDiseqc = 177, kSatInputM16 = 178, kTwin4 = 189, kTwin4Page = 190,
+            kStatusDetail = 192, kDvbtPal = 196, kRdsInformation = 197, kPassword = 201, kZ711Detail = 204,
+            kLogbook = 208, kDvbPalTwin = 212, kDvbPalTwinPage = 213, kTentrix = 219, kTentrixInput = 220,
+            kRouterSheet = 230, kRouterOnline = 233, kRouterOnlineTab = 234, kTerrTwin = 242, kTerrTwinPage = 243,
+            kRouterHardware = 248, kSfOnline = 251, kSfOnlineTab = 252, kQuadSfOnline = 257, kQuadSfOnlineTab = 258,
+            kSfCam = 263, kRouterInput = 272, kQuadFmc = 273, kLcn = 275, kLcnInput = 276, kAvQam = 279,
+            kPlanning = 281, kSfSheet = 288, kQuadTc = 289,
+        };
+        // The output channel of a card: a name of the channel raster (label or
+        // its second, four characters at most), "frei", or what a card puts
+        // out in place of a channel.
+        std::vector<QString> channels = {QStringLiteral("frei"), QStringLiteral("FM"), QStringLiteral("ASI")};
+        for (int r = 0; r < g_tvChannelCount; ++r)
+            for (const char* name : {g_tvChannelTable[size_t(r)].label, g_tvChannelTable[size_t(r)].label2})
+                channels.push_back(QString::fromLatin1(name, int(qstrnlen(name, 5))));
+        for (ControlKey key : {ControlKey{kAnalogue, 1046}, {kDvb, 1127}, {kAvQam, 1127}, {kDvbTwinPage, 1216},
+                               {kTwin4Page, 1216}, {kAnalogueTwinPage, 1266}, {kQpskPal, 1284}, {kDvbtPal, 1284},
+                               {kDvbPalTwinPage, 1284}, {kTerrTwinPage, 1841}})
+            t[key] = {channels};
+        // What a card editor is doing: the phases of every editor, and those
+        // of the editors that read more than the card's data.
+        const std::vector<QString> phases = {
+            res::LoadString(IDS_PHASE_READING), res::LoadString(IDS_PHASE_WRITING),
+            res::LoadString(IDS_PHASE_STORING), res::LoadString(IDS_PHASE_RESTART)};
+        auto withPhases = [&](std::initializer_list<const char*> more) {
+            std::vector<QString> all = phases;
+            for (const char* m : more) all.push_back(QString::fromUtf8(m));
+            return Longest{all};
+        };
+        for (int editor : {kAnalogue, kDvb, kAnalogueTwin, kAdrTwin, kTwin4, kTerrTwin, kQuadFmc, kAvQam})
+            t[{editor, cards::IDC_CARD_PHASE}] = withPhases({});
+        t[{kDvbTwin, cards::IDC_CARD_PHASE}] = withPhases({"Netzwerkinformationen auslesen..."});
+        for (int editor : {kQpskPal, kDvbtPal, kDvbPalTwin})
+            t[{editor, cards::IDC_CARD_PHASE}] = withPhases({"Kanalsuche läuft...", "Programmnamen werden eingelesen..."});
+        t[{kTentrix, cards::IDC_CARD_PHASE}] =
+            withPhases({"Serviceinformationen einlesen...", "Programmnamen von Tuner A werden eingelesen...",
+                        "Programmnamen von Tuner B werden eingelesen..."});
+        for (int editor : {kRouterSheet, kSfSheet, kQuadTc})
+            t[{editor, cards::IDC_CARD_PHASE}] =
+                withPhases({"Die Karte wird neu gestartet..", "Status wird aktualisiert...",
+                            "Serviceinformationen werden eingelesen...", "TS-PIDS werden eingelesen..."});
+        // The planning window's status: every step of its cycles, for the
+        // last of the base units and the last card of a unit.
+        t[{kPlanning, 1103}] = {{
+            QStringLiteral("Überprüfung der installierten Einsteckkarten der %1. Grundeinheit...").arg(kMaxUnits),
+            QStringLiteral("Programmierung aller Einsteckkarten der %1. Grundeinheit...").arg(kMaxUnits),
+            QStringLiteral("Lesen der Netzwerkinformationen der %1. Grundeinheit...").arg(kMaxUnits),
+            QStringLiteral("Lesen der Statusinformationen der %1. Grundeinheit...").arg(kMaxUnits),
+            QStringLiteral("Vorbereitung zum Lesen der Netzwerkinformationen der %1. Grundeinheit...").arg(kMaxUnits),
+            QStringLiteral("Bitte ordnen Sie der %1. Karte einen Augangskanal zu!").arg(kSlotsPerUnit),
+            QStringLiteral("Alle Einsteckkarten werden ausgelesen..."), QStringLiteral("Alle Einsteckkarten werden programmiert..."),
+            QStringLiteral("Alle Kartentypen werden gelesen..."), QStringLiteral("Neustart der Einsteckkarten..."),
+            QStringLiteral("Überprüfung der installierten Einsteckkarten..."), QString::fromUtf8(kStrReadingCardStatus)}};
+        // The package name of an input (the SAT database's name of its transponder).
+        const QString package = NameOf(int(CardRecord::kName.width) - 1);
+        for (ControlKey key : {ControlKey{kDvbTwinPage, 1210}, {kTentrixInput, 1210}, {kTentrixInput, 1213},
+                               {kRouterInput, 1210}})
+            t[key] = {{package}};
+        // The planned LCN table: as many programmes as it can hold.
+        t[{kLcn, 1676}] = {{QStringLiteral("Projektierte LCN-Tabelle: (9999 Programme)")}};
+        // The base of the ids shown, as the user switches it.
+        for (int id : {2281, 2282, 2283}) t[{kLcnInput, id}] = {{QStringLiteral("dez."), QStringLiteral("hex.")}};
+        // What the online pages of the service filters say; their conflict is always in bold.
+        for (int online : {kSfOnline, kQuadSfOnline})
+            t[{online, routers::IDC_ONLINE_NEWS}] = t[{routers::IDD_ROUTER_ONLINE, routers::IDC_ONLINE_NEWS}];
+        for (int tab : {kSfOnlineTab, kQuadSfOnlineTab})
+            t[{tab, routers::IDC_OUT_CONFLICT}] = {{QStringLiteral(">>> PID-Konflikt! <<<")}, true};
+        // Their rates, in bold: the highest an output can be allowed (an ASI
+        // output's largest rate, a QAM output's at 9,999 MS/s and 256-QAM),
+        // and the reserve at that rate and at each of its warnings.
+        struct RateIds {
+            int tab, allowed, reserve;
+        };
+        for (RateIds ids : {RateIds{kSfOnlineTab, 1945, 1947}, RateIds{kQuadSfOnlineTab, 2474, 2475}}) {
+            Longest allowed{{}, true}, reserve{{}, true};
+            for (float kbps : {float(kMaxAsiDataRate), 9999 * 8 * 188.0f / 204.0f}) {
+                allowed.texts.push_back(sfonline::RateLabelsFor(kbps, true, 0).allowed);
+                reserve.texts.push_back(sfonline::RateLabelsFor(kbps, true, 0).reserve);
+            }
+            for (double mbps : {-1.0, 0.2, 1.0}) reserve.texts.push_back(routers::ReserveLabelFor(mbps).text);
+            t[{ids.tab, ids.allowed}] = allowed;
+            t[{ids.tab, ids.reserve}] = reserve;
+        }
+        // The unit status details: each supply line's caption and state, a
+        // fault in bold.
+        for (int line : {IDC_DETAIL_LINE_1, IDC_DETAIL_LINE_2})
+            t[{IDD_KOPFSTELLENSTATUS_DETAIL, line}] = {{kOkText, kErrorText, QStringLiteral("keine Info")}, true};
+        t[{IDD_KOPFSTELLENSTATUS_DETAIL, IDC_DETAIL_POWER_A_CAPTION}] = {
+            {QStringLiteral("Power A: "), QStringLiteral("Lüfter:")}};
+        // Each card's channels: OK, or the fault of any status code, in bold.
+        for (int k : {0, 1}) {
+            std::vector<QString> states = {kOkText, QStringLiteral("Kanal C: ASI-Fehler!"),
+                                           QStringLiteral("Kanal D: ASI-Fehler!")};
+            for (const char* pair : {"A1 = (E%02X)  -  A2 = (E%02X)", "B1 = (E%02X)  -  B2 = (E%02X)",
+                                     "A3 = (E%02X)  -  A4 = (E%02X)"})
+                states.push_back(QString::asprintf(pair, 0xDD, 0xDD));
+            for (int code = 1; code < 256; ++code) {
+                QString codeText, advice, shortText;
+                DecodeCardStatus(code, codeText, advice, shortText, 0, k);
+                states.push_back(shortText + QStringLiteral(" - (E") + codeText + QStringLiteral(")"));
+            }
+            for (int row = 0; row < kSlotsPerUnit; ++row)
+                t[{IDD_KOPFSTELLENSTATUS_DETAIL, (k == 0 ? IDC_DETAIL_CHANNEL_A_FIRST : IDC_DETAIL_CHANNEL_B_FIRST) + row}] =
+                    {states, true};
+        }
+        t[{IDD_KOPFSTELLENSTATUS_DETAIL_Z711, 1556}] = {{kOkText, kErrorText, QStringLiteral("keine Info")}, true};
+        // The remote connection's every state.
+        t[{IDD_FERNPROG, IDC_FERNPROG_STATUS}] = {
+            {QStringLiteral("*** Falscher Identifizierungscode! ***"), QStringLiteral("*** Modemverbindung aktiv! ***"),
+             QStringLiteral("Bitte geben Sie eine Rufnummer ein!"), QStringLiteral("Keine Modemverbindung!"),
+             QStringLiteral("Kopfstelle wird angewählt..."), QStringLiteral("Modeminitialisierung..."),
+             QStringLiteral("Modemverbindung wird getrennt...")}};
+        // The bus controller: its kind, version and how it is reached.
+        t[{IDD_MODEM_CONFIG, IDC_MODEM_TYPE_NAME}] = {
+            {QStringLiteral("Kein Bussystem"), QStringLiteral("NK 1"), QStringLiteral("NK 2"),
+             QStringLiteral("NK 3 (IP-Gateway)"), QStringLiteral("NK 3"), QStringLiteral("NK 4")}};
+        t[{IDD_MODEM_CONFIG, IDC_MODEM_VERSION}] = {
+            {QStringLiteral("Version ") + ControllerVersionText(255, 255), QStringLiteral("Version ") + ControllerVersionText(99, 99)}};
+        t[{IDD_MODEM_CONFIG, IDC_MODEM_KIND_CAPTION}] = {{QStringLiteral("TCP/IP-Adresse:"), QStringLiteral("Art des Modems:")}};
+        t[{IDD_MODEM_CONFIG, IDC_MODEM_KIND}] = {
+            {QStringLiteral("GSM Modem"), QStringLiteral("analoges Modem"), QStringLiteral("255.255.255.255")}};
+        // The logbook's read, at the most entries it reads.
+        t[{IDD_LOGBUCH, IDC_LOGBOOK_PROGRESS}] = {
+            {QStringLiteral("Logbuch wird gelesen.."),
+             QStringLiteral("1000 Logbucheinträge wurden gelesen! (max. 1000 Einträge)")}};
+        // The one-line prompt: what every caller asks.
+        std::vector<QString> prompts;
+        for (const char* p :
+             {"Bitte Programmnamen eingeben (max. 20 Zeichen):", "Bitte Satellitennamen eingeben (max. 15 Zeichen):",
+              "Bitte neuen Satellitennamen eingeben (max. 15 Zeichen):", "CA_System_ID (hex):",
+              "Neue CA_System_ID (hex):", "Neue Drop-PID (hex):", "Neue PID (hex):", "Neue PID-Wert für PID (0x0200):",
+              "Neue Pass-PID (hex):", "Neue Service-ID (hex):", "Neue Service-ID für SID (0x0200):",
+              "Neuen PID-Wert für PID (0x0200):", "Operator_ID für CA_system_ID (0x0200):",
+              "PID-Remapping für PID (hex):", "SID-Remapping für Service-ID (hex):", "Aktuelles Passwort eingeben:",
+              "Neues Passwort eingeben (max. 6 Zeichen):", "Bitte Passwort eingeben:", "Neuer LCN:"})
+            prompts.push_back(QString::fromUtf8(p));
+        t[{kTextPrompt, 1101}] = {prompts};
+        t[{kPassword, 1101}] = {{QStringLiteral("Bitte Passwort eingeben:")}};
         return t;
     }();
     return texts;
+}
+
+const std::map<ControlKey, std::string>& TextsTheWalkShows() {
+    static const std::map<ControlKey, std::string> verdicts = [] {
+        std::map<ControlKey, std::string> v;
+        const auto add = [&v](const std::string& why, std::initializer_list<ControlKey> keys) {
+            for (ControlKey k : keys) v[k] = why;
+        };
+        // The editors' walk opens every card type: it shows each of these
+        // with the name or caption of each type.
+        add("the name of the card type, from the card-type table",
+            {{131, 1100}, {144, 1119}, {279, 1119}, {163, 1207}, {189, 1207}, {212, 1207}, {219, 1207}, {230, 1207},
+             {273, 1207}, {288, 1207}, {289, 1207}, {168, 1253}, {172, 1273}, {196, 1273}, {173, 1292}, {242, 1848}});
+        add("captions and units chosen by the card type or its input family",
+            {{131, 1106}, {131, 1140}, {220, 1106}, {164, 1385}, {164, 1387}, {169, 1419}, {169, 1420}, {196, 1557},
+             {213, 1557}, {196, 1561}, {213, 1561}, {196, 1565}, {213, 1565}, {196, 1568}, {213, 1568}, {205, 1590},
+             {205, 1591}, {205, 1592}, {205, 1593}, {205, 1637}, {205, 1639}, {280, 1590}, {280, 1591}, {280, 1592},
+             {280, 1593}, {280, 2329}, {280, 2330}, {280, 2331}, {280, 2332}, {260, 1629}, {260, 2100}, {213, 1641},
+             {213, 1643}, {213, 1990}, {180, 1651}, {180, 1652}, {180, 1653}, {180, 1673}, {162, 1684}, {162, 1686},
+             {162, 1861}, {162, 1862}, {220, 1684}, {220, 1751}, {220, 1791}, {220, 1793}, {220, 1794}, {243, 1852},
+             {202, 1952}, {232, 1994}, {232, 1995}, {232, 1996}, {232, 1997}, {259, 2306}, {259, 2307}, {279, 2380},
+             {279, 2381}, {284, 2399}, {284, 2400}, {284, 2402}, {284, 2410}, {285, 2425}, {285, 2428}, {248, 1914},
+             {248, 1915}, {248, 1917}, {263, 2130}, {244, 2478}, {178, 2031}, {197, 2032}});
+        add("one fixed text for each row", {{177, 1350}, {177, 1351}, {177, 1352}, {177, 1353}, {177, 1354}});
+        for (int r = 0; r < 20; ++r) v[{151, 1525 + r}] = "\"%d.  Z7xx:\" for each row";
+        add("the program's version and the LCN database's place, fixed texts", {{100, 2081}, {275, 2283}});
+        return v;
+    }();
+    return verdicts;
 }
 
 }  // namespace

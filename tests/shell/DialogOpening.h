@@ -77,13 +77,22 @@ inline QString TextOf(const QWidget* w) {
 struct ControlIndex {
     std::map<const QWidget*, int> ids;
     std::map<const QWidget*, const ui::Control*> controls;
+    // A widget leaves the index as it goes, so that a later widget built at
+    // its address is not taken for it.
+    std::unique_ptr<QObject> forget = std::make_unique<QObject>();
 
     void Add(const ui::Dialog& dlg) {
         for (const ui::ControlTemplate& ct : dlg.Template().controls)
             if (ct.id != -1)
                 if (const ui::Control* c = dlg.Item(ct.id); c && c->Widget()) {
-                    ids[c->Widget()] = ct.id;
-                    controls[c->Widget()] = c;
+                    const QWidget* w = c->Widget();
+                    if (!ids.count(w))
+                        QObject::connect(w, &QObject::destroyed, forget.get(), [this, w] {
+                            ids.erase(w);
+                            controls.erase(w);
+                        });
+                    ids[w] = ct.id;
+                    controls[w] = c;
                 }
     }
     int IdOf(const QWidget* w) const {

@@ -282,11 +282,13 @@ void UseSatInputs(StreamCard& family, StreamCard::CardState& state, std::initial
     }
 }
 
-// A cable input record (tag 0x49) of input k in use: the stream it locks on
-// and its centre frequency (0.1 MHz); symbol rate and modulation automatic.
+// A cable input record (tag 0x49) of input k in use: the stream it locks on,
+// its centre frequency (0.1 MHz) and the feed's symbol rate (kS/s);
+// modulation automatic.
 Bytes CableInputRecord(int k, const Transponder& t) {
+    const uint16_t rate = kCableMeasurement.symbolRateKs;
     return {uint8_t(k), uint8_t(t.tsId >> 8), uint8_t(t.tsId), uint8_t(t.onId >> 8), uint8_t(t.onId),
-            0x00, 0x01, uint8_t(t.frequency >> 8), uint8_t(t.frequency), 0, 0, 0};
+            0x00, 0x01, uint8_t(t.frequency >> 8), uint8_t(t.frequency), uint8_t(rate >> 8), uint8_t(rate), 0};
 }
 
 // A pass filter (tag 0x81) of output o that takes these whole services of input i.

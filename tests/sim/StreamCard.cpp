@@ -172,7 +172,8 @@ uint16_t Wander(uint16_t rate, uint16_t pid, int read) {
     return uint16_t(int(rate) + (int(rate) * percent + (percent < 0 ? -50 : 50)) / 100);
 }
 uint16_t TunedFrequency(const StreamCard::Record& r) { return uint16_t(ByteAt(r.value, 7) << 8 | ByteAt(r.value, 8)); }
-// A satellite record's symbol rate in kS/s (the store's 0.01 MS/s times 10).
+// A tuning record's symbol rate in kS/s: a satellite record's is the store's
+// 0.01 MS/s times 10, a cable record's the store's kS/s as they stand.
 uint16_t TunedSymbolRate(const StreamCard::Record& r) { return uint16_t(ByteAt(r.value, 9) << 8 | ByteAt(r.value, 10)); }
 
 // Tag 0x43 (8 bytes) or 0x51 (16 bytes) of an input, its echo byte 0.
@@ -248,11 +249,11 @@ const StreamCard::Record* StreamCard::CardState::Find(uint8_t tag, int first, in
 const StreamCard::Carrier* StreamCard::TunedCarrier(const CardState& s, int input) const {
     const Record* r = TuningRecord(s, input);
     if (r == nullptr || !InUse(*r)) return nullptr;
-    // A satellite tuner locks only at the carrier's symbol rate, as the
-    // record tuning of the twin cards (RecordCarrier) does.
+    // A tuner, satellite or cable, locks only at the carrier's symbol rate,
+    // as the record tuning of the twin cards (RecordCarrier) does.
     const auto c = std::find_if(carriers.begin(), carriers.end(), [&](const Carrier& c) {
         return c.tag == r->tag && c.frequency == TunedFrequency(*r) && LocksOn(s.type, SearchModeOf(*r), c.measured) &&
-               (r->tag != 0x48 || TunedSymbolRate(*r) == c.measured.symbolRateKs);
+               TunedSymbolRate(*r) == c.measured.symbolRateKs;
     });
     return c == carriers.end() ? nullptr : &*c;
 }

@@ -201,7 +201,8 @@ public:
     // record and, inputs 1 and 2, in bit 1 of the status bytes of channels A
     // and B (command 0xE8), input 1 also in the card record's status byte
     // (+39). A satellite input finds only a carrier of a standard its
-    // input word's search mode searches, at the carrier's symbol rate.
+    // input word's search mode searches; satellite and cable inputs alike
+    // only at the carrier's symbol rate.
     // Without carriers every tuning finds one.
     // An input with a tuning record answers tags 0x43 and 0x51 (where no
     // record of them was put) with what its carrier measures, or with no

@@ -49,7 +49,7 @@ ui::DialogTemplate BuildTemplate() {
         {-1, Kind::GroupBox, QStringLiteral("Eingang"), 5, 4, 150, 144, 0, 0},
         label(-1, "Programmpaket:", 10, 18, 60),
         {IDC_TP_PACKAGE_EDIT, Kind::Edit, QString(), 70, 16, 80, 12, hid, 20},
-        label(IDC_TP_PACKAGE, "", 70, 18, 80),
+        label(IDC_TP_PACKAGE, "", 70, 18, 83),
         label(IDC_TP_LABEL_1862, "SAT-ZF-Freq.:", 10, 34, 58),
         {IDC_TP_IF_FREQUENCY, Kind::Edit, QString(), 70, 32, 40, 12, dis, 4},
         label(IDC_TP_LABEL_1868, "MHz", 113, 34, 20),

@@ -114,9 +114,10 @@ ui::DialogTemplate TabTemplate(int id, const TabIds& ids, bool boxHidden) {
         {IDC_SFO_OUTPUT_TREE, ui::Kind::Tree, QString(), 234, 14, 152, 190, 0, 0},
         {ids.rateBox, ui::Kind::CheckBox, QStringLiteral("Datenratenmessung"), 234, 212, 90, 12, boxHidden ? ui::S_HIDDEN : 0u, 0},
         {IDC_SFO_CONFLICT, ui::Kind::Label, QStringLiteral(">>> PID-Konflikt! <<<"), 394, 24, 64, 30, ui::S_HIDDEN, 0},
-        {ids.allowed, ui::Kind::Label, QStringLiteral("Zulässig:"), 394, 80, 64, 22, ui::S_HIDDEN, 0},
-        {ids.reserve, ui::Kind::Label, QStringLiteral("Reserve: < *.* MBps"), 394, 106, 64, 22, ui::S_HIDDEN, 0},
-        {ids.overflow, ui::Kind::Label, QStringLiteral(">>> Overflow! <<<"), 394, 132, 64, 12, ui::S_HIDDEN, 0},
+        // "Zulässige Datenrate:" takes two lines in bold, the rate a third.
+        {ids.allowed, ui::Kind::Label, QStringLiteral("Zulässig:"), 394, 80, 64, 26, ui::S_HIDDEN, 0},
+        {ids.reserve, ui::Kind::Label, QStringLiteral("Reserve: < *.* MBps"), 394, 110, 64, 22, ui::S_HIDDEN, 0},
+        {ids.overflow, ui::Kind::Label, QStringLiteral(">>> Overflow! <<<"), 394, 136, 64, 12, ui::S_HIDDEN, 0},
     };
     return t;
 }

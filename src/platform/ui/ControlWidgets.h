@@ -12,6 +12,7 @@
 #include <memory>
 
 class QLineEdit;
+class QTableWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -133,6 +134,11 @@ private:
 
 // The style option a tree's delegate paints an item with; hit tests use it.
 QStyleOptionViewItem TreeItemStyleOption(QTreeWidget* tree, QTreeWidgetItem* item);
+
+// Widens a column of a list view or grid so that a cell shows this text,
+// in this font, whole (inside the grid line and the style's margin on either
+// side) rather than ending in "..."; a column already wider stays as it is.
+void WidenColumnFor(QTableWidget* table, int col, const QString& text, const QFont& font);
 
 // Builds the widget and wrapper of one template control at a pixel rectangle
 // inside host. radioGroup numbers the radio group the control belongs to.

@@ -2,6 +2,8 @@
 
 #include "platform/ui/ControlWidgets.h"
 #include "platform/ui/Desktop.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/LabelTextNotes.h"
 #include "platform/ui/Window.h"
 
 #include <algorithm>
@@ -305,15 +307,40 @@ void SetAnswerText(ComboBox& c, int index) {
 
 // ---- Control -------------------------------------------------------------
 
+namespace {
+bool g_noteLabelTexts = false;
+std::map<std::pair<int, int>, QString>& NotedLabelTexts() {
+    static std::map<std::pair<int, int>, QString> noted;
+    return noted;
+}
+void NoteLabelText(const QLabel* l, int id, const QString& text) {
+    const QWidget* host = l->parentWidget();
+    const QVariant tmpl = host ? host->property(kTemplateIdProperty) : QVariant();
+    if (!tmpl.isValid() || text.isEmpty()) return;
+    QString& longest = NotedLabelTexts()[{tmpl.toInt(), id}];
+    const QFontMetrics fm(l->font());
+    if (longest.isEmpty() || fm.horizontalAdvance(text) > fm.horizontalAdvance(longest)) longest = text;
+}
+}  // namespace
+
+void NoteLabelTexts(bool on) {
+    g_noteLabelTexts = on;
+    if (on) NotedLabelTexts().clear();
+}
+
+const std::map<std::pair<int, int>, QString>& LabelTextsNoted() { return NotedLabelTexts(); }
+
 void Control::SetText(const QString& text) {
-    if (auto* l = qobject_cast<QLabel*>(widget_))
+    if (auto* l = qobject_cast<QLabel*>(widget_)) {
+        if (g_noteLabelTexts) NoteLabelText(l, id_, text);
         l->setText(text);
-    else if (auto* b = qobject_cast<QAbstractButton*>(widget_))
+    } else if (auto* b = qobject_cast<QAbstractButton*>(widget_)) {
         b->setText(text);
-    else if (auto* g = qobject_cast<QGroupBox*>(widget_))
+    } else if (auto* g = qobject_cast<QGroupBox*>(widget_)) {
         g->setTitle(text);
-    else
+    } else {
         widget_->setWindowTitle(text);
+    }
 }
 
 QString Control::GetText() const {
@@ -653,15 +680,16 @@ QTableWidgetItem* NewCell(const QTableWidget* t, int col, const QString& text) {
 // list's font with the margin a cell keeps on either side: a date or an
 // event reads whole instead of ending in "...". The program's width stays
 // where it is wider.
-void WidenColumnFor(QTableWidget* t, int col, const QString& text) {
-    if (text.isEmpty()) return;
-    const int margin = 2 * (t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1);
-    const int needed =
-        int(std::ceil(QFontMetricsF(t->font()).horizontalAdvance(text))) + margin + (t->showGrid() ? 1 : 0);
-    if (t->columnWidth(col) < needed) t->setColumnWidth(col, needed);
-}
+void WidenColumnFor(QTableWidget* t, int col, const QString& text) { ui::WidenColumnFor(t, col, text, t->font()); }
 
 }  // namespace
+
+void WidenColumnFor(QTableWidget* t, int col, const QString& text, const QFont& font) {
+    if (text.isEmpty() || col < 0 || col >= t->columnCount()) return;
+    const int margin = 2 * (t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1);
+    const int needed = int(std::ceil(QFontMetricsF(font).horizontalAdvance(text))) + margin + (t->showGrid() ? 1 : 0);
+    if (t->columnWidth(col) < needed) t->setColumnWidth(col, needed);
+}
 
 int ListView::InsertColumn(int col, const QString& heading, int width, ColumnAlign align) {
     QTableWidget* t = AsTable(widget_);

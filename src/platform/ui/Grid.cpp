@@ -241,8 +241,25 @@ static QTableWidgetItem* CellItem(QTableWidget* t, int row, int col) {
     return it;
 }
 
+// A column is at least as wide as the widest text its cells hold, each in
+// its own font (a bold heading, a bold mark): a name or a number reads whole
+// instead of ending in "...". The width the program gives is the least; the
+// grid scrolls across where the columns grow beyond it.
+static void FitCell(QTableWidget* t, const QTableWidgetItem* it) {
+    WidenColumnFor(t, it->column(), it->text(), it->font().resolve(t->font()));
+}
+
+static void FitColumn(QTableWidget* t, int col) {
+    for (int r = 0; r < t->rowCount(); ++r)
+        if (const QTableWidgetItem* it = t->item(r, col)) FitCell(t, it);
+}
+
 void Grid::SetTextMatrix(int row, int col, const QString& text) {
-    if (QTableWidgetItem* it = CellItem(TableOf(widget_), row, col)) it->setText(text);
+    QTableWidget* t = TableOf(widget_);
+    if (QTableWidgetItem* it = CellItem(t, row, col)) {
+        it->setText(text);
+        FitCell(t, it);
+    }
 }
 
 QString Grid::TextMatrix(int row, int col) const {
@@ -262,9 +279,13 @@ void Grid::SetColWidth(int col, int twips) {
     QTableWidget* t = TableOf(widget_);
     const int px = int(std::lround(twips * PixelsPerTwip(widget_)));
     if (col == -1) {
-        for (int c = 0; c < t->columnCount(); ++c) t->setColumnWidth(c, px);
+        for (int c = 0; c < t->columnCount(); ++c) {
+            t->setColumnWidth(c, px);
+            FitColumn(t, c);
+        }
     } else if (col >= 0 && col < t->columnCount()) {
         t->setColumnWidth(col, px);
+        FitColumn(t, col);
     }
 }
 
@@ -364,10 +385,12 @@ int Grid::CellAlignment() const {
 }
 
 void Grid::SetCellFontBold(bool on) {
+    QTableWidget* t = TableOf(widget_);
     ForFilledCells(widget_, [&](QTableWidgetItem* it) {
         QFont f = it->font();
         f.setBold(on);
         it->setFont(f);
+        FitCell(t, it);
     });
 }
 
