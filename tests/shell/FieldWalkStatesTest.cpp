@@ -1951,8 +1951,12 @@ std::shared_ptr<sim::XmlTransmodulatorCard> GiveReadableServices(sim::HeadEnd& h
 // tick whose effect waits for the next opening shows otherwise.
 class ReopenedPageWalk : public StateWalk, public ::testing::WithParamInterface<CardCase> {
 protected:
-    ReopenedPageWalk() : extended_(g_extendedFunctions) {}
-    ~ReopenedPageWalk() override { g_extendedFunctions = extended_; }
+    ReopenedPageWalk() : extended_(g_extendedFunctions), allTypes_(g_allCardTypesAllowed), typeTable_(g_cardTypeTable) {}
+    ~ReopenedPageWalk() override {
+        g_extendedFunctions = extended_;
+        g_allCardTypesAllowed = allTypes_;
+        g_cardTypeTable = typeTable_;
+    }
 
     // The card as planned, put back before each try: its records, the
     // unit's own data, and the planning window's rows drawn from them (the
@@ -1976,11 +1980,16 @@ protected:
     void PlanUntouched(ReopeningDesktop& desk, const CardCase& c) {
         g_extendedFunctions =
             c.options ? (kExtOpIdProcessing | kExtAlternativeOutputParams | kExtAdaptiveSymbolRates | kExtNetworkSegments) : 0;
+        // Every type is offered in the walk's unit, as the types a user enables
+        // are, and as the start option /V offers those an eight-slot unit
+        // does not carry.
+        SetCardTypeEnabled(c.type, c.variant, true);
+        g_allCardTypesAllowed = 1;
         Open();
-        // On a channel of the raster with its frequency, as the planning window
-        // plans it, each channel with a programme: a channel without one takes a
-        // new card's settings as the editor opens.
-        PlanTuned(0, 0, c.type, c.variant, 40);
+        // A new card as the user plans it in the planning window, each channel
+        // with a programme: a channel without one takes a new card's settings
+        // as the editor opens.
+        PlanInTheWindow(c.type, c.variant, 40);
         Card(0, 0).SetText(CardRecord::kName, QStringLiteral("Programm A"));
         Card(0, 0).SetText(CardRecord::kNameB, QStringLiteral("Programm B"));
         shelltest::SetCardOptions(c.options);
@@ -1993,20 +2002,61 @@ protected:
         // The card as its editor stores it untouched (a partner derived, a
         // channel named by its frequency): what a choice changes is judged from there.
         dlg.RefreshUnitView();
+        // A new card is stored with nothing typed: a refusal here is the
+        // program's (its new-card settings), and would refuse every choice.
+        subject_ = "type " + std::to_string(c.type) + (c.options ? " with every option" : " bare");
         for (int store = 0; store < 2; ++store) {
-            desk.atOpening = [](ui::Dialog& d, int opening) {
+            bool refused = false;
+            desk.boxes.clear();
+            desk.atOpening = [&refused](ui::Dialog& d, int opening) {
                 if (opening > 0) return ui::IDCANCEL;
                 if (ui::Control* ok = d.Item(ui::IDOK)) static_cast<ui::Button*>(ok)->Click();
                 else d.OnOK();
                 QCoreApplication::sendPostedEvents();
-                return d.IsModalRunning() ? ui::IDCANCEL : ui::IDOK;
+                refused = d.IsModalRunning();
+                return refused ? ui::IDCANCEL : ui::IDOK;
             };
             ResetCardFlags();
             dlg.OpenCardEditor(1);
+            if (refused)
+                problems_.push_back(subject_ + " as planned: OK with nothing typed refused (" +
+                                    (desk.boxes.empty() ? std::string("no message") : desk.boxes.back().toStdString()) + ")");
         }
         KeepTheCard();
-        subject_ = "type " + std::to_string(c.type) + (c.options ? " with every option" : " bare");
         CardBack();
+    }
+
+    // The card in row 1 as the user plans it: its type chosen in the row's
+    // list (a new card of the type, on the channel the window proposes),
+    // then the channel of raster row `rasterRow` in "Kanal A" where the list
+    // offers it, else the entry the window shows (an FM card's FM channel).
+    void PlanInTheWindow(int type, int variant, int rasterRow) {
+        ui::ComboBox& types = dlg.TypeCombo(0);
+        int entry = -1;
+        for (int i = 0; i < types.GetCount() && entry < 0; ++i) {
+            const intptr_t row = types.GetItemData(i);
+            if (row >= 0 && row < kCardTypeRowCount && g_cardTypeTable[size_t(row)].code == type &&
+                g_cardTypeTable[size_t(row)].variant == variant)
+                entry = i;
+        }
+        ASSERT_GE(entry, 0) << "type " << type << " variant " << variant << " is not offered in the planning window";
+        types.SelectByUser(entry);
+        QCoreApplication::sendPostedEvents();
+        ui::ComboBox& channels = dlg.OutputCombo(0, 0);
+        const TvChannelRow& raster = g_tvChannelTable[size_t(rasterRow)];
+        for (const char* label : {raster.label, raster.label2}) {
+            const QString name = QString::fromLatin1(label, int(strnlen(label, sizeof raster.label)));
+            for (int i = 0; i < channels.GetCount() && !name.isEmpty(); ++i) {
+                const QString text = channels.GetLBText(i);
+                if (text != name && !text.startsWith(name + QLatin1Char(' '))) continue;
+                channels.SelectByUser(i);
+                QCoreApplication::sendPostedEvents();
+                return;
+            }
+        }
+        // The entry the window shows, taken as "Details" takes it.
+        if (channels.GetCurSel() >= 0) channels.SelectByUser(channels.GetCurSel());
+        QCoreApplication::sendPostedEvents();
     }
 
     // A router's CAT dialog lists a CA_system_ID of its own on every input
@@ -2112,6 +2162,8 @@ protected:
     }
 
     const uint8_t extended_;
+    const int allTypes_;
+    const CardTypeTable typeTable_;
     std::unique_ptr<CardRecord> card_;
     std::unique_ptr<CardStreamRecord> stream_;
     std::unique_ptr<UnitHeader> header_;
