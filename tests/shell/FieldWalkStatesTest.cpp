@@ -1692,15 +1692,6 @@ struct OpenOnReopening {
     const char* tab = "";
 };
 const std::vector<OpenOnReopening> kOpenOnReopening = {
-    {"Karte_D_TWIN_Sheet", {}, 1227,
-     "channel B's raster chosen shows its old value on the pages looked through before OK, and the chosen one once "
-     "stored"},
-    {"Karte_D_TWIN_Sheet", {}, 1383,
-     "the box of channel B's options that follows channel A's shows clear on the pages looked through before OK, "
-     "and ticked once stored"},
-    {"Karte_Router_Sheet", {248}, 0,
-     "\"Global SDTother/EITother-Processing\" cleared leaves the lists of the outputs' TSR configuration empty until "
-     "the card is stored, which shows them on \"auto\" again", "TSR-Konfiguration"},
 };
 bool OpenFaultAt(int type, const std::string& where) {
     const planning::CardEditorClass* editor = planning::CardEditorClassOf(type);
@@ -1739,24 +1730,6 @@ const std::vector<RefusedAfterChoice> kRefusedAfterChoice = {
     {"Karte_Quad_TC_Sheet", {}, 2205, "Die Prüfzeilen können nur",
      "a test line is inserted into the line its field names: a new card names none for the ramp, so the ramp ticked "
      "shows line 0, which OK refuses for the user to type a line the card can insert it into"},
-    {"Karte_Tentrix_Sheet", {}, 0, "Die Frequenz von Programm 1 ist ungültig",
-     "the walk's card is planned on TV channel 40, which the FM programmes' frequency check refuses: the card "
-     "cannot be stored, and its choices are not judged", true},
-    {"Karte_Quad_FMC_Sheet", {}, 0, "Die Frequenz von Ausgang 1 ist ungültig",
-     "the walk's card is planned on TV channel 40, which the FM outputs' frequency check refuses", true},
-    {"Karte_ADR_Twin_Sheet", {}, 0, "Die Ausgangsfrequenz von Kanal A ist ungültig",
-     "the walk's card is planned on TV channel 40, which the radio outputs' frequency check refuses", true},
-    {"Karte_DVB_PAL_Twin_Sheet", {219}, 0, "Die Ausgangsfrequenz von Kanal A ist ungültig",
-     "the walk's card is planned on TV channel 40, which type 219's output frequency check refuses", true},
-    {"Karte_QPSK_PAL", {102}, 0, "Die eingegebene Ausgangsfrequenz ist ungültig",
-     "the walk's card is planned on TV channel 40, which type 102's output frequency check refuses", true},
-    {"Karte_D_Dlg", {}, 0, "Die eingegebene Ausgangssymbolrate ist ungültig",
-     "the walk's card as planned holds an output symbol rate its editor refuses", true},
-    {"Karte_DVB_PAL_Twin_Sheet", {}, 0, "Die eingegebene Eingangssymbolrate ist ungültig",
-     "another input system or band keeps the input symbol rate, and OK refuses it for the new one: a rule, or the "
-     "rate to follow the system", true},
-    {"Karte_Tentrix_Sheet", {132}, 0, "Die eingegebene Eingangssymbolrate ist ungültig",
-     "type 132's card as planned holds an input symbol rate its editor refuses", true},
 };
 
 // An OK refused after a choice is a problem of the walk, but where a rule
