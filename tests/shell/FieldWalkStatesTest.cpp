@@ -1692,6 +1692,9 @@ struct OpenOnReopening {
     const char* tab = "";
 };
 const std::vector<OpenOnReopening> kOpenOnReopening = {
+    {"Karte_A_TWIN_Sheet", {88}, 1266,
+     "on the card as the planning window plans it, \"frei\" chosen for output 2A shows output 2B \"frei\" 7 MHz above, "
+     "and once stored 2B is named by that frequency (\"S 32\")"},
 };
 bool OpenFaultAt(int type, const std::string& where) {
     const planning::CardEditorClass* editor = planning::CardEditorClassOf(type);
@@ -1730,6 +1733,11 @@ const std::vector<RefusedAfterChoice> kRefusedAfterChoice = {
     {"Karte_Quad_TC_Sheet", {}, 2205, "Die Prüfzeilen können nur",
      "a test line is inserted into the line its field names: a new card names none for the ramp, so the ramp ticked "
      "shows line 0, which OK refuses for the user to type a line the card can insert it into"},
+    {"Karte_D_Dlg", {}, 1163, "Die eingegebene Ausgangssymbolrate ist ungültig",
+     "\"Transparent\" puts out, greyed, the rate the input's symbol rate and code rate give at the modulation chosen: "
+     "an input that holds no rate yet (a new card before a programme with its transponder is chosen) gives 0,000 MS/s, "
+     "and any input can give a rate outside 1,000-7,500 MS/s, which OK refuses as it refuses a typed one, for the user "
+     "to choose the programme, another modulation, or clear the box"},
 };
 
 // An OK refused after a choice is a problem of the walk, but where a rule
