@@ -85,13 +85,16 @@ void NewCardDefaults(CardRecord& card, CardStreamRecord& stream, int to) {
         card.SetU8(CardRecord::kPalParams + 1, 0x01);
         card.SetU8(CardRecord::kPalParams + 2, 0x14);
     }
-    if (tr::kToQamTypes.Has(to)) {
+    if (tr::kToQamTypes.Has(to) || tr::kToQamOneOutputTypes.Has(to)) {
         const uint8_t modulation = tr::kQam64DefaultTypes.Has(to) ? 0x33 : 0x30;
         card.SetU8(CardRecord::kOutputModulation, modulation);
         card.SetBcd(CardRecord::kOutputSymbolRate, IntToBcdWord(6900));
-        card.SetU8(CardRecord::kOutputModulationB, modulation);
-        card.SetBcd(CardRecord::kOutputSymbolRateB, IntToBcdWord(6900));
+        if (tr::kToQamTypes.Has(to)) {
+            card.SetU8(CardRecord::kOutputModulationB, modulation);
+            card.SetBcd(CardRecord::kOutputSymbolRateB, IntToBcdWord(6900));
+        }
     }
+    for (int tuner : {0, 1}) parts::fmmulti::StartNewCableTuner(card, to, tuner);
     if (tr::kFourFmProgrammeLevels.Has(to)) {
         // Each programme's level byte, and programme 1's and 2's copies in
         // the channel fields the record transfer carries.

@@ -12,7 +12,9 @@
 #include "cards/common/CardEditorFrame.h"
 #include "cards/common/CardStatus.h"
 #include "cards/receivers/Karte_DVB_PAL_Twin_Sheet.h"
+#include "cards/receivers/Karte_D_Dlg.h"
 #include "cards/receivers/ReceiverEditors.h"
+#include "cards/receivers/TentrixEditor.h"
 #include "model/CardTypeTable.h"
 #include "planning/CardEditorDispatch.h"
 #include "planning/UnitReadProgramTestSupport.h"
@@ -150,6 +152,29 @@ TEST_F(TypeChangePaths, WhatBothTypesReadAlikeStaysOnEveryPath) {
                 EXPECT_EQ(now, v.value) << "byte " << v.at << (v.stream ? " of the stream record" : "");
             }
         }
+}
+
+// A new card, its type chosen in an empty row and its channels named there,
+// is taken by OK with nothing typed: the new card holds every value its
+// editor checks. The one-output QAM cards' output symbol rate, and the cable
+// FM card's tuner rates, which its editor gives only to a tuner without a
+// name, were 0 and refused.
+TEST_F(TypeChangePaths, ANewCardNamedInItsRowIsTakenWithNothingTyped) {
+    const std::pair<int, int> cases[] = {{96, Karte_D_Dlg::kResource},
+                                         {97, Karte_D_Dlg::kResource},
+                                         {103, Karte_D_Dlg::kResource},
+                                         {132, Karte_Tentrix_Sheet::kResource}};
+    for (const auto& [type, resource] : cases) {
+        SCOPED_TRACE(type);
+        PlanNew(0, {});
+        Change(Path::Window, type);
+        ASSERT_EQ(Card(0, 0).U8(CardRecord::kCardType), type);
+        Card(0, 0).SetText(CardRecord::kName, QStringLiteral("Programm A"));
+        Card(0, 0).SetText(CardRecord::kNameB, QStringLiteral("Programm B"));
+        dlg.RefreshUnitView();
+        ASSERT_EQ(Card(0, 0).Text(CardRecord::kName), "Programm A");
+        OkWithNothingTyped(resource);
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The channel and option pages of the twin DVB-to-QAM transmodulator editor:
 // channel spacing, input channels, default names, remaps, ID display, and
 // the CAT controls by card type.
+#include <algorithm>
 #include <cstring>
 
 #include "QamTestSupport.h"
@@ -11,6 +12,7 @@
 #include "model/Bcd.h"
 #include "model/CardTypeSettings.h"
 #include "model/TvNorm.h"
+#include "model/typerules/Receivers.h"
 #include "model/ValueText.h"
 
 namespace {
@@ -112,6 +114,50 @@ TEST_F(TwinPagesTest, ChannelBFollowsChannelABySpacing) {
             EXPECT_EQ(Card(0, 0).U8(CardRecord::kOutputModulation) & 3, index);
         });
     }
+}
+
+// What channel A chooses for both channels shows greyed on channel B's pages
+// as it is chosen, before any tick and before OK: the raster on every
+// two-channel type that offers one, and the CAT box and ids on the types
+// whose CAT parameters are channel A's.
+TEST_F(TwinPagesTest, WhatChannelAChoosesForBothShowsOnChannelBsPagesAtOnce) {
+    namespace tr = cardtypes::receivers;
+    int rasterTypes = 0, catTypes = 0;
+    for (int type = 0; type < 256; ++type) {
+        if (!std::count(qamtest::kStreamTypes.begin(), qamtest::kStreamTypes.end(), type) || tr::kQamTwinOneChannel.Has(type)) continue;
+        SCOPED_TRACE(type);
+        if (tr::kQamTwinSpacingChoice.Has(type)) {
+            ++rasterTypes;
+            Install(0, type);
+            Run<Sheet>(0, [](Sheet& e) {
+                ui::ComboBox& a = e.pageA.Combo(IDC_TP_SPACING);
+                const ui::ComboBox& b = e.pageB.Combo(IDC_TP_SPACING);
+                ASSERT_GE(a.GetCount(), 3);
+                for (int entry : {0, a.GetCount() - 1, 1}) {
+                    a.SelectByUser(entry);
+                    EXPECT_EQ(b.GetCurSel(), entry) << a.GetLBText(entry).toStdString();
+                }
+            });
+        }
+        if (tr::kQamTwinCatOfChannelA.Has(type)) {
+            ++catTypes;
+            Install(0, type);
+            Run<Sheet>(0, [](Sheet& e) {
+                ui::CheckBox& cat = e.optionsA.CheckItem(cards::IDC_OPT_CAT_CHECK);
+                for (bool on : {!e.optionsA.CatChecked(), e.optionsA.CatChecked()}) {
+                    if (e.optionsA.CatChecked() != on) cat.Click();
+                    EXPECT_EQ(e.optionsB.CatChecked(), on);
+                }
+                if (!e.optionsA.CatChecked()) cat.Click();
+                test::TypeInField(test::TypedLineEdit(e.optionsA, cards::IDC_OPT_CA_SYSTEM_ID), QStringLiteral("1A2B"));
+                test::TypeInField(test::TypedLineEdit(e.optionsA, cards::IDC_OPT_OPERATOR_ID), QStringLiteral("3C"));
+                EXPECT_EQ(e.optionsB.GetItemText(cards::IDC_OPT_CA_SYSTEM_ID), "1A2B");
+                EXPECT_EQ(e.optionsB.GetItemText(cards::IDC_OPT_OPERATOR_ID), "3C");
+            });
+        }
+    }
+    EXPECT_GT(rasterTypes, 1);
+    EXPECT_EQ(catTypes, 3);
 }
 
 // A channel filter chosen after channel A's frequency was typed, before the

@@ -186,6 +186,49 @@ TEST_F(TsrRulesTest, GlobalProcessingAndProjectNit) {
     EXPECT_EQ(va.nit.items.front().first, QStringLiteral("statisch"));
 }
 
+// The processed SDTother and EITother lists show the stored mode whatever the
+// card's option byte: "global" while the byte offers the global processing;
+// once it is cleared, a global mode left in the record becomes "auto" there
+// at once (the priority kept), so that the list never shows nothing over a
+// stored mode and OK with nothing chosen stores what the lists show.
+TEST_F(TsrRulesTest, TheSdtAndEitOtherListsShowTheStoredModeWithAndWithoutTheGlobalProcessing) {
+    struct Case {
+        uint8_t optionByte;
+        uint16_t sdtOther, eitOther;      // as stored before the show
+        int shownSdt, shownEit;           // the entry's value each list shows
+        uint16_t keptSdt, keptEit;        // the record after the show, and after OK
+    };
+    const Case cases[] = {
+        {1, 8, 0x28, 8, 8, 8, 0x28},      // global on: "global" offered and shown
+        {0, 8, 0x28, 0, 0, 0, 0x20},      // cleared: "auto", the priority stays
+        {0, 7, 0x3F, 0, 0, 0, 0x30},      // any mode above 4 stood for global
+        {0, 3, 0x22, 3, 2, 3, 0x22},      // an input stays
+        {0, 0, 0x20, 0, 0, 0, 0x20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "option byte " << int(c.optionByte) << ", SDTother " << c.sdtOther << ", EITother "
+                                        << c.eitOther);
+        r.Clear();
+        SiConfigRecord& si = SiConfigOf(r, 1);
+        si.Set(Si::kFlags, Si::kSiPsiCaching | Si::kSiPsiProcessing | Si::kEitCaching | Si::kEitProcessing);
+        si.Set(Si::kSdtOtherMode, c.sdtOther);
+        si.Set(Si::kEitOtherPfMode, c.eitOther);
+        si.Set(Si::kEitOtherSchMode, c.eitOther);
+        TsrContext ctx = Ctx(1);
+        ctx.optionByte = c.optionByte;
+        const TsrView v = ShowTsrOutput(r, ctx, marks);
+        EXPECT_EQ(v.sdtOther.value, c.shownSdt);
+        EXPECT_EQ(v.eitOtherPf.value, c.shownEit);
+        EXPECT_EQ(v.eitOtherSch.value, c.shownEit);
+        EXPECT_EQ(si.Get(Si::kSdtOtherMode), c.keptSdt);
+        EXPECT_EQ(si.Get(Si::kEitOtherPfMode), c.keptEit);
+        ASSERT_EQ(StoreTsrOutput(nullptr, r, ctx, InputFrom(v), false, marks), 1);
+        EXPECT_EQ(si.Get(Si::kSdtOtherMode), c.keptSdt);
+        EXPECT_EQ(si.Get(Si::kEitOtherPfMode), c.keptEit);
+        EXPECT_EQ(si.Get(Si::kEitOtherSchMode), c.keptEit);
+    }
+}
+
 // Output A's NIT caching and processing, each on its own, both and neither,
 // reach every present output and come back on output A's tab as stored;
 // another output's tab keeps them, whatever its own boxes say.

@@ -1692,15 +1692,9 @@ struct OpenOnReopening {
     const char* tab = "";
 };
 const std::vector<OpenOnReopening> kOpenOnReopening = {
-    {"Karte_D_TWIN_Sheet", {}, 1227,
-     "channel B's raster chosen shows its old value on the pages looked through before OK, and the chosen one once "
-     "stored"},
-    {"Karte_D_TWIN_Sheet", {}, 1383,
-     "the box of channel B's options that follows channel A's shows clear on the pages looked through before OK, "
-     "and ticked once stored"},
-    {"Karte_Router_Sheet", {248}, 0,
-     "\"Global SDTother/EITother-Processing\" cleared leaves the lists of the outputs' TSR configuration empty until "
-     "the card is stored, which shows them on \"auto\" again", "TSR-Konfiguration"},
+    {"Karte_A_TWIN_Sheet", {88}, 1266,
+     "on the card as the planning window plans it, \"frei\" chosen for output 2A shows output 2B \"frei\" 7 MHz above, "
+     "and once stored 2B is named by that frequency (\"S 32\")"},
 };
 bool OpenFaultAt(int type, const std::string& where) {
     const planning::CardEditorClass* editor = planning::CardEditorClassOf(type);
@@ -1739,24 +1733,11 @@ const std::vector<RefusedAfterChoice> kRefusedAfterChoice = {
     {"Karte_Quad_TC_Sheet", {}, 2205, "Die Prüfzeilen können nur",
      "a test line is inserted into the line its field names: a new card names none for the ramp, so the ramp ticked "
      "shows line 0, which OK refuses for the user to type a line the card can insert it into"},
-    {"Karte_Tentrix_Sheet", {}, 0, "Die Frequenz von Programm 1 ist ungültig",
-     "the walk's card is planned on TV channel 40, which the FM programmes' frequency check refuses: the card "
-     "cannot be stored, and its choices are not judged", true},
-    {"Karte_Quad_FMC_Sheet", {}, 0, "Die Frequenz von Ausgang 1 ist ungültig",
-     "the walk's card is planned on TV channel 40, which the FM outputs' frequency check refuses", true},
-    {"Karte_ADR_Twin_Sheet", {}, 0, "Die Ausgangsfrequenz von Kanal A ist ungültig",
-     "the walk's card is planned on TV channel 40, which the radio outputs' frequency check refuses", true},
-    {"Karte_DVB_PAL_Twin_Sheet", {219}, 0, "Die Ausgangsfrequenz von Kanal A ist ungültig",
-     "the walk's card is planned on TV channel 40, which type 219's output frequency check refuses", true},
-    {"Karte_QPSK_PAL", {102}, 0, "Die eingegebene Ausgangsfrequenz ist ungültig",
-     "the walk's card is planned on TV channel 40, which type 102's output frequency check refuses", true},
-    {"Karte_D_Dlg", {}, 0, "Die eingegebene Ausgangssymbolrate ist ungültig",
-     "the walk's card as planned holds an output symbol rate its editor refuses", true},
-    {"Karte_DVB_PAL_Twin_Sheet", {}, 0, "Die eingegebene Eingangssymbolrate ist ungültig",
-     "another input system or band keeps the input symbol rate, and OK refuses it for the new one: a rule, or the "
-     "rate to follow the system", true},
-    {"Karte_Tentrix_Sheet", {132}, 0, "Die eingegebene Eingangssymbolrate ist ungültig",
-     "type 132's card as planned holds an input symbol rate its editor refuses", true},
+    {"Karte_D_Dlg", {}, 1163, "Die eingegebene Ausgangssymbolrate ist ungültig",
+     "\"Transparent\" puts out, greyed, the rate the input's symbol rate and code rate give at the modulation chosen: "
+     "an input that holds no rate yet (a new card before a programme with its transponder is chosen) gives 0,000 MS/s, "
+     "and any input can give a rate outside 1,000-7,500 MS/s, which OK refuses as it refuses a typed one, for the user "
+     "to choose the programme, another modulation, or clear the box"},
 };
 
 // An OK refused after a choice is a problem of the walk, but where a rule
@@ -1951,8 +1932,12 @@ std::shared_ptr<sim::XmlTransmodulatorCard> GiveReadableServices(sim::HeadEnd& h
 // tick whose effect waits for the next opening shows otherwise.
 class ReopenedPageWalk : public StateWalk, public ::testing::WithParamInterface<CardCase> {
 protected:
-    ReopenedPageWalk() : extended_(g_extendedFunctions) {}
-    ~ReopenedPageWalk() override { g_extendedFunctions = extended_; }
+    ReopenedPageWalk() : extended_(g_extendedFunctions), allTypes_(g_allCardTypesAllowed), typeTable_(g_cardTypeTable) {}
+    ~ReopenedPageWalk() override {
+        g_extendedFunctions = extended_;
+        g_allCardTypesAllowed = allTypes_;
+        g_cardTypeTable = typeTable_;
+    }
 
     // The card as planned, put back before each try: its records, the
     // unit's own data, and the planning window's rows drawn from them (the
@@ -1976,11 +1961,16 @@ protected:
     void PlanUntouched(ReopeningDesktop& desk, const CardCase& c) {
         g_extendedFunctions =
             c.options ? (kExtOpIdProcessing | kExtAlternativeOutputParams | kExtAdaptiveSymbolRates | kExtNetworkSegments) : 0;
+        // Every type is offered in the walk's unit, as the types a user enables
+        // are, and as the start option /V offers those an eight-slot unit
+        // does not carry.
+        SetCardTypeEnabled(c.type, c.variant, true);
+        g_allCardTypesAllowed = 1;
         Open();
-        // On a channel of the raster with its frequency, as the planning window
-        // plans it, each channel with a programme: a channel without one takes a
-        // new card's settings as the editor opens.
-        PlanTuned(0, 0, c.type, c.variant, 40);
+        // A new card as the user plans it in the planning window, each channel
+        // with a programme: a channel without one takes a new card's settings
+        // as the editor opens.
+        PlanInTheWindow(c.type, c.variant, 40);
         Card(0, 0).SetText(CardRecord::kName, QStringLiteral("Programm A"));
         Card(0, 0).SetText(CardRecord::kNameB, QStringLiteral("Programm B"));
         shelltest::SetCardOptions(c.options);
@@ -1993,20 +1983,61 @@ protected:
         // The card as its editor stores it untouched (a partner derived, a
         // channel named by its frequency): what a choice changes is judged from there.
         dlg.RefreshUnitView();
+        // A new card is stored with nothing typed: a refusal here is the
+        // program's (its new-card settings), and would refuse every choice.
+        subject_ = "type " + std::to_string(c.type) + (c.options ? " with every option" : " bare");
         for (int store = 0; store < 2; ++store) {
-            desk.atOpening = [](ui::Dialog& d, int opening) {
+            bool refused = false;
+            desk.boxes.clear();
+            desk.atOpening = [&refused](ui::Dialog& d, int opening) {
                 if (opening > 0) return ui::IDCANCEL;
                 if (ui::Control* ok = d.Item(ui::IDOK)) static_cast<ui::Button*>(ok)->Click();
                 else d.OnOK();
                 QCoreApplication::sendPostedEvents();
-                return d.IsModalRunning() ? ui::IDCANCEL : ui::IDOK;
+                refused = d.IsModalRunning();
+                return refused ? ui::IDCANCEL : ui::IDOK;
             };
             ResetCardFlags();
             dlg.OpenCardEditor(1);
+            if (refused)
+                problems_.push_back(subject_ + " as planned: OK with nothing typed refused (" +
+                                    (desk.boxes.empty() ? std::string("no message") : desk.boxes.back().toStdString()) + ")");
         }
         KeepTheCard();
-        subject_ = "type " + std::to_string(c.type) + (c.options ? " with every option" : " bare");
         CardBack();
+    }
+
+    // The card in row 1 as the user plans it: its type chosen in the row's
+    // list (a new card of the type, on the channel the window proposes),
+    // then the channel of raster row `rasterRow` in "Kanal A" where the list
+    // offers it, else the entry the window shows (an FM card's FM channel).
+    void PlanInTheWindow(int type, int variant, int rasterRow) {
+        ui::ComboBox& types = dlg.TypeCombo(0);
+        int entry = -1;
+        for (int i = 0; i < types.GetCount() && entry < 0; ++i) {
+            const intptr_t row = types.GetItemData(i);
+            if (row >= 0 && row < kCardTypeRowCount && g_cardTypeTable[size_t(row)].code == type &&
+                g_cardTypeTable[size_t(row)].variant == variant)
+                entry = i;
+        }
+        ASSERT_GE(entry, 0) << "type " << type << " variant " << variant << " is not offered in the planning window";
+        types.SelectByUser(entry);
+        QCoreApplication::sendPostedEvents();
+        ui::ComboBox& channels = dlg.OutputCombo(0, 0);
+        const TvChannelRow& raster = g_tvChannelTable[size_t(rasterRow)];
+        for (const char* label : {raster.label, raster.label2}) {
+            const QString name = QString::fromLatin1(label, int(strnlen(label, sizeof raster.label)));
+            for (int i = 0; i < channels.GetCount() && !name.isEmpty(); ++i) {
+                const QString text = channels.GetLBText(i);
+                if (text != name && !text.startsWith(name + QLatin1Char(' '))) continue;
+                channels.SelectByUser(i);
+                QCoreApplication::sendPostedEvents();
+                return;
+            }
+        }
+        // The entry the window shows, taken as "Details" takes it.
+        if (channels.GetCurSel() >= 0) channels.SelectByUser(channels.GetCurSel());
+        QCoreApplication::sendPostedEvents();
     }
 
     // A router's CAT dialog lists a CA_system_ID of its own on every input
@@ -2112,6 +2143,8 @@ protected:
     }
 
     const uint8_t extended_;
+    const int allTypes_;
+    const CardTypeTable typeTable_;
     std::unique_ptr<CardRecord> card_;
     std::unique_ptr<CardStreamRecord> stream_;
     std::unique_ptr<UnitHeader> header_;

@@ -269,19 +269,22 @@ void Karte_D_TWIN_Sheet::OnTick() {
     }
     const int tab = Sheet().GetActiveIndex();
     const int t = Type();
-    if (tab == 3 && optionsA.modified) {
-        optionsA.modified = false;
-        if (tr::kQamTwinCatOfChannelA.Has(t)) {
-            optionsB.CheckButton(IDC_OPT_CAT_CHECK, optionsA.CatChecked() ? 1 : 0);
-            for (int id : {IDC_OPT_CA_SYSTEM_ID, IDC_OPT_OPERATOR_ID}) ui::SetAnswerText(optionsB, id, optionsA.GetItemText(id));
-        }
-    }
     if (tab == 0 && pageA.modified) {
         pageA.modified = false;
         ApplyChannelSpacing(std::exchange(pageA.spacingChosen, false));
     }
     if (tab == 0 && Record().Ansi(CardRecord::kOutputChannel) == "frei" && tr::kQamTwinFollowsBy8MHz.Has(t))
         FollowFreeChannelA();
+}
+
+void Karte_D_TWIN_Sheet::ShowChannelASpacingOnB() {
+    if (twoChannels_ && pageB.IsPageCreated()) pageB.Combo(IDC_TP_SPACING).SetCurSel(pageA.Combo(IDC_TP_SPACING).GetCurSel());
+}
+
+void Karte_D_TWIN_Sheet::ShowChannelACatOnB() {
+    if (!twoChannels_ || !optionPages_ || !optionsB.IsPageCreated() || !tr::kQamTwinCatOfChannelA.Has(Type())) return;
+    optionsB.CheckButton(IDC_OPT_CAT_CHECK, optionsA.CatChecked() ? 1 : 0);
+    for (int id : {IDC_OPT_CA_SYSTEM_ID, IDC_OPT_OPERATOR_ID}) ui::SetAnswerText(optionsB, id, optionsA.GetItemText(id));
 }
 
 void Karte_D_TWIN_Sheet::FollowFreeChannelA() {

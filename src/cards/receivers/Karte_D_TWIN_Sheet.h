@@ -124,11 +124,12 @@ public:
     int Channel() const { return channel_; }
     bool CatChecked() const;
 
-    bool modified = false;        // CAT parameters changed (types 115, 116, 124)
     bool idFormatPressed = false; // a "dez"/"hex" button
 
 private:
     void OnCatCheck();
+    // Channel A's CAT box and ids onto channel B's page, where B shows A's.
+    void ShowOnChannelB();
     int channel_;
 };
 
@@ -140,6 +141,12 @@ public:
     bool OnInitDialog() override;
     // The signal-quality button: channel B on its channel or option tab.
     void SignalQuality();
+    // What channel A chooses for both channels shows on channel B's pages at
+    // once, greyed there, so that every page shows what OK stores before it
+    // is pressed: the raster, and the CAT box and ids on the types whose CAT
+    // parameters are channel A's.
+    void ShowChannelASpacingOnB();
+    void ShowChannelACatOnB();
 
     Karte_D_Twin_Page pageA{0};
     Karte_D_Twin_Page pageB{1};

@@ -147,7 +147,9 @@ Karte_D_Twin_Page::Karte_D_Twin_Page(int channel) : cards::CardEditorPage(Resour
     On(IDC_TP_OUTPUT_FREQUENCY, ui::Notify::KillFocus, [this] { modified = true; });
     On(IDC_TP_CHANNEL_FILTER, ui::Notify::SelChange, [this] { modified = true; });
     On(IDC_TP_SPACING, ui::Notify::SelChange, [this] {
-        if (tr::kQamTwinSpacingChoice.Has(Type())) modified = spacingChosen = true;
+        if (!tr::kQamTwinSpacingChoice.Has(Type())) return;
+        modified = spacingChosen = true;
+        if (auto* sheet = static_cast<Karte_D_TWIN_Sheet*>(Editor()); sheet && channel_ == 0) sheet->ShowChannelASpacingOnB();
     });
     On(IDC_TP_INPUT_CHANNEL, ui::Notify::SelChange, [this] { inputChannelChosen = true; });
     On(IDC_TP_LEVELS, ui::Notify::Clicked, [] {

@@ -78,9 +78,7 @@ int Type() { return Rec().U8(CardRecord::kCardType); }
 Karte_D_Twin_Page_opt::Karte_D_Twin_Page_opt(int channel) : cards::CardEditorPage(Resource()), channel_(channel) {
     On(IDC_OPT_CAT_CHECK, ui::Notify::Clicked, [this] { OnCatCheck(); });
     for (int id : {IDC_OPT_CA_SYSTEM_ID, IDC_OPT_OPERATOR_ID})
-        On(id, ui::Notify::EditChange, [this] {
-            if (tr::kQamTwinCatOfChannelA.Has(Type())) modified = true;
-        });
+        On(id, ui::Notify::EditChange, [this] { ShowOnChannelB(); });
     for (int id : {IDC_TO_TS_ID_FORMAT, IDC_TO_ON_ID_FORMAT}) On(id, ui::Notify::Clicked, [this] { idFormatPressed = true; });
 }
 
@@ -90,7 +88,12 @@ void Karte_D_Twin_Page_opt::OnCatCheck() {
     const bool on = CatChecked();
     EnableItem(IDC_OPT_CA_SYSTEM_ID, on && !CatIdsLocked(Type(), channel_));
     EnableItem(IDC_OPT_OPERATOR_ID, on && !CatIdsLocked(Type(), channel_));
-    if (tr::kQamTwinCatOfChannelA.Has(Type())) modified = true;
+    ShowOnChannelB();
+}
+
+void Karte_D_Twin_Page_opt::ShowOnChannelB() {
+    if (channel_ == 0)
+        if (auto* sheet = static_cast<Karte_D_TWIN_Sheet*>(Editor())) sheet->ShowChannelACatOnB();
 }
 
 void Karte_D_Twin_Page_opt::ShowIds(bool answer) {

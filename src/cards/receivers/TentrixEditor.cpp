@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <tuple>
 #include <utility>
 
 #include "bus/BusTransact.h"
@@ -21,6 +20,7 @@
 #include "model/Store.h"
 #include "model/TvNorm.h"
 #include "model/typerules/Receivers.h"
+#include "model/typerules/RecordParts.h"
 #include "planning/CardEditorSupport.h"
 #include "planning/PegelTentrix.h"
 #include "platform/sys/Numbers.h"
@@ -437,16 +437,8 @@ bool Karte_Tentrix_Sheet::AfterDeviceCheck(bool pendingBefore) { return cards::C
 void Karte_Tentrix_Sheet::LoadInputPage() {
     ui::Window& p = inputPage;
     CardRecord& r = Rec();
-    if (Cable()) {
-        // A new cable card starts with 6,900 kS/s and 64 QAM on both tuners.
-        for (auto [name, rate, modulation] : {std::tuple{CardRecord::kName, CardRecord::kInputSymbolRate, CardRecord::kOutputModulation},
-                                              std::tuple{CardRecord::kNameB, CardRecord::kInputSymbolRateB, CardRecord::kOutputModulationB}}) {
-            if (!r.Ansi(name).empty() || r.U8(rate) != 0 || r.U8(rate + 1) != 0) continue;
-            r.SetU8(rate, 0x00);
-            r.SetU8(rate + 1, 0x69);
-            r.SetU8(modulation, 3);
-        }
-    }
+    // A cable tuner never set starts as a new card's does.
+    for (int tuner : {0, 1}) cardtypes::parts::fmmulti::StartNewCableTuner(r, Type(), tuner);
     for (int k = 0; k < 2; ++k) {
         const InputIds& d = kInputs[k];
         const bool asi = Asi(), cable = Cable(), sat = Satellite();

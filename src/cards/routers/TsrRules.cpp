@@ -55,6 +55,20 @@ int DropInput(const CardStreamRecord& r, int o) {
 
 uint16_t LowBits(uint16_t word, int value) { return static_cast<uint16_t>((word & ~0x0F) | (value & 0x0F)); }
 
+// The mode a processed SDTother or EITother list shows: "global" for a mode
+// above 4 while the card offers the global processing; without it a global
+// mode left from it becomes "auto" in the record (the low four bits), as OK
+// would store the list with nothing chosen, so that the list shows what is
+// stored from the moment the global processing is cleared. The mode is the
+// word's bits under `mask` (the EITother words keep their priority above).
+int GlobalOrAuto(SiConfigRecord& si, int word, bool globalOffered, uint16_t mask = 0xFFFF) {
+    const int mode = si.Get(word) & mask;
+    if (mode <= 4) return mode;
+    if (globalOffered) return kGlobal;
+    si.Set(word, static_cast<uint16_t>(si.Get(word) & ~mask));
+    return 0;
+}
+
 // The word order of the rate rows as the store tests them, with the table
 // names and the text each rate is typed into.
 struct RateRow {
@@ -181,8 +195,7 @@ TsrView ShowTsrOutput(CardStreamRecord& r, const TsrContext& ctx, TsrMarks& mark
             v.sdtOther.items.push_back({QStringLiteral("global"), kGlobal});
             v.sdtOther.enabled = false;
         }
-        const int mode = si.Get(Si::kSdtOtherMode);
-        Select(v.sdtOther, mode > 4 ? kGlobal : mode);
+        Select(v.sdtOther, GlobalOrAuto(si, Si::kSdtOtherMode, global));
     } else {
         v.sdtOther = Inputs();
         v.sdtOther.enabled = false;
@@ -225,9 +238,12 @@ TsrView ShowTsrOutput(CardStreamRecord& r, const TsrContext& ctx, TsrMarks& mark
         const int w = c == &v.eitOtherPf ? Si::kEitOtherPfMode : Si::kEitOtherSchMode;
         const int mode = si.Get(w) & 0x0F;
         if (eit) {
+            // The card's option byte puts the EITother tables on the global
+            // processing: the lists offer "global" while it does.
+            const bool eitGlobal = ctx.optionByte != 0;
             *c = AutoAndInputs();
-            if (global) c->items.push_back({QStringLiteral("global"), kGlobal});
-            Select(*c, mode > 4 ? kGlobal : mode);
+            if (eitGlobal) c->items.push_back({QStringLiteral("global"), kGlobal});
+            Select(*c, GlobalOrAuto(si, w, eitGlobal, 0x0F));
         } else {
             *c = Inputs();
             Select(*c, mode);

@@ -22,6 +22,7 @@
 #include "model/StoreRecords.h"
 #include "model/StoreStreamRecord.h"
 #include "model/typerules/Editors.h"
+#include "model/typerules/Receivers.h"
 #include "model/typerules/TsProcessing.h"
 
 namespace cardtypes::parts {
@@ -321,6 +322,17 @@ inline constexpr Span kInputSpans[] = {C(0, 21), C(27, 2), C(40, 2), C(43, 2), C
                                        C(806, 21), C(833, 2), C(842, 2), C(845, 2), C(1050, 2)};
 inline constexpr CodeSet kInputMeanings[] = {{128, 220}, {130, 131, 221}, {132}};
 inline constexpr PartReading kParts[] = {{Part::Input, kInputSpans, kInputMeanings}};
+// A cable tuner of a new card starts at 6900 kS/s and 64-QAM: the editor
+// gives it to a tuner without a programme name whose rate was never set,
+// and a new card gets it when the type is chosen, so that OK takes the card
+// with nothing typed whatever the row named (a rate of 0 is refused).
+inline void StartNewCableTuner(CardRecord& r, int type, int tuner) {
+    if (!cardtypes::receivers::kFmMultiCableInput.Has(type) || !r.Ansi(tuner == 0 ? CardRecord::kName : CardRecord::kNameB).empty()) return;
+    const size_t rate = tuner == 0 ? CardRecord::kInputSymbolRate : CardRecord::kInputSymbolRateB;
+    if (r.U8(rate) != 0 || r.U8(rate + 1) != 0) return;
+    r.SetU8(rate + 1, 0x69);
+    r.SetU8(tuner == 0 ? CardRecord::kOutputModulation : CardRecord::kOutputModulationB, 3);
+}
 }  // namespace fmmulti
 
 // --- Stream cards ---

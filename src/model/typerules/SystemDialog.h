@@ -434,6 +434,10 @@ inline constexpr CodeSet kKeepsProgramNamesB{{0, 96}, 102, {104, 108}, {128, 132
 inline constexpr CodeSet kToQamTypes{{112, 126}, {144, 148}, 208, {240, 254}};
 // Of those, the types whose default is 64-QAM.
 inline constexpr CodeSet kQam64DefaultTypes{113, {120, 123}, {144, 148}, {208, 255}};
+// The one-channel DVB-to-QAM cards: a new card starts with the QAM output
+// defaults on its one output, so that OK takes it with nothing typed (its
+// editor refuses an output symbol rate of 0).
+inline constexpr CodeSet kToQamOneOutputTypes{96, 97, 103};
 // An empty slot or a special card: both programme lists stay empty.
 inline constexpr CodeSet kNoProgramChoice{0, 1};
 // Cards with one programme chosen from the list; channel B stays empty.
