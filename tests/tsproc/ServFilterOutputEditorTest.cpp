@@ -155,6 +155,9 @@ TEST_F(ServFilterOutputEditorTest, QuadOutputsAreProgrammedAndReadBack) {
         ui::PropertyPage& p = *e.Output();
         auto choose = [&](int id, const QString& text) { Choose(p, id, text); };
         auto shown = [&](int id) { return Shown(p, id); };
+        // The second output of each pair follows its first: its list is greyed.
+        EXPECT_FALSE(p.Item(IDC_QSO_CHANNEL[1])->IsEnabled());
+        EXPECT_FALSE(p.Item(IDC_QSO_CHANNEL[3])->IsEnabled());
         choose(IDC_QSO_CHANNEL[0], "K 21");
         choose(IDC_QSO_RASTER_B, "8,00");
         choose(IDC_QSO_CHANNEL[2], "K 30");
