@@ -191,6 +191,24 @@ TEST_F(ServFilterOutputEditorTest, QuadOutputsAreProgrammedAndReadBack) {
     EXPECT_EQ(desktop.PendingExpectations(), 0u);
 }
 
+// The output channel lists end with row 100 of the raster, also where a
+// loaded raster holds more rows.
+TEST_F(ServFilterOutputEditorTest, QuadOutputListsEndWithRow100OfALongerRaster) {
+    const TvChannelRow kept = g_tvChannelTable[101];
+    const int keptCount = g_tvChannelCount;
+    g_tvChannelCount = 110;
+    std::strcpy(g_tvChannelTable[101].label2, "D 99");
+    Install(149);
+    NextRun([&](ServFilterSheet& e) {
+        e.Sheet().SetActivePage(e.OutputIndex());
+        ui::PropertyPage& p = *e.Output();
+        for (int k = 0; k < 4; ++k) EXPECT_EQ(p.Combo(IDC_QSO_CHANNEL[k]).FindStringExact(QStringLiteral("D 99")), ui::CB_ERR) << k;
+    });
+    Details();
+    g_tvChannelTable[101] = kept;
+    g_tvChannelCount = keptCount;
+}
+
 TEST_F(ServFilterOutputEditorTest, ChoosingDvbCt2ReopensWithTheMultiStandardInputPage) {
     Install(250);
     NextRun([&](ServFilterSheet& e) {
