@@ -209,6 +209,16 @@ TEST_F(ServFilterOutputEditorTest, QuadOutputListsEndWithRow100OfALongerRaster) 
     g_tvChannelCount = keptCount;
 }
 
+// A stored output channel the list lacks shows the list's last entry, "frei ".
+TEST_F(ServFilterOutputEditorTest, AnOutputChannelTheListLacksShowsFree) {
+    Install(250).SetAnsi(CardRecord::kOutputChannel, "X 99");
+    NextRun([&](ServFilterSheet& e) {
+        e.Sheet().SetActivePage(e.OutputIndex());
+        EXPECT_EQ(Shown(*e.Output(), routers::IDC_OUT_CHANNEL[0]), "frei ");
+    });
+    Details();
+}
+
 TEST_F(ServFilterOutputEditorTest, ChoosingDvbCt2ReopensWithTheMultiStandardInputPage) {
     Install(250);
     NextRun([&](ServFilterSheet& e) {
