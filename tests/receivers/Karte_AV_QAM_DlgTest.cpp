@@ -108,6 +108,32 @@ TEST_F(AvEncoderTest, CofdmOutputStoresBandwidthAndGuardAsCodes) {
     });
 }
 
+// The "aktiv" tick shows and stores the switched-off bit of the flags turned
+// round; OK keeps bit 3 as stored (bits 3 and 4 are looked at here).
+TEST_F(AvEncoderTest, TheActiveTickIsTheSwitchedOffBitTurnedRound) {
+    const struct {
+        uint8_t stored;
+        bool ticked;    // as opened
+        bool tick;      // as left
+        uint8_t kept;
+    } cases[] = {
+        {0x00, true, true, 0x00},
+        {0x08, true, false, 0x18},
+        {0x18, false, true, 0x08},
+        {0x10, false, false, 0x10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "flags " << int(c.stored) << " ticked " << c.tick);
+        Install(0, 110).SetU8(CardRecord::kFlags, c.stored);
+        Run<Av>(0, [&c](Av& e) {
+            EXPECT_EQ(e.IsButtonChecked(IDC_AV_ACTIVE) != 0, c.ticked);
+            e.CheckButton(IDC_AV_ACTIVE, c.tick ? 1 : 0);
+            e.OnOK();
+        });
+        EXPECT_EQ(Card(0, 0).U8(CardRecord::kFlags) & 0x18, c.kept);
+    }
+}
+
 TEST_F(AvEncoderTest, HdmiHidesTheAudioGainAndOneButtonTurnsAllIds) {
     Install(0, 110);
     Run<Av>(0, [](Av& e) {

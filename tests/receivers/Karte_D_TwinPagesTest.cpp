@@ -178,6 +178,23 @@ TEST_F(TwinPagesTest, AFilterChosenAfterATypedFrequencyStillMovesChannelB) {
     });
 }
 
+// Channel A's filter choice sets the filter bit of channel A's flags at the
+// tick and keeps their other bits; channel B's flags stay as stored.
+TEST_F(TwinPagesTest, ChannelAsFilterChoiceMarksOnlyChannelAsFlags) {
+    CardRecord& c = Install(0, 121);
+    c.SetU8(CardRecord::kFlags, 0x20);
+    c.SetU8(CardRecord::kFlagsB, 0x11);
+    Run<Sheet>(0, [&c](Sheet& e) {
+        Tick(e);
+        for (int sel : {0, 1}) {
+            e.pageA.Combo(IDC_TP_CHANNEL_FILTER).SelectByUser(sel);
+            Tick(e);
+            EXPECT_EQ(c.U8(CardRecord::kFlags), sel == 0 ? 0x60 : 0x20) << sel;
+            EXPECT_EQ(c.U8(CardRecord::kFlagsB), 0x11) << sel;
+        }
+    });
+}
+
 TEST_F(TwinPagesTest, AMismatchingChannelBChangesAtTheFirstTick) {
     Install(0, 120);
     SetTenths(CardRecord::kOutputFrequency, 4740);

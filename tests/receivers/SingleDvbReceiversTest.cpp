@@ -9,6 +9,7 @@
 
 #include "PalReceiversTestSupport.h"
 #include "bus/BusTransact.h"
+#include "cards/common/CardDialogHooks.h"
 #include "cards/receivers/DvbReceiverFunctions.h"
 #include "harness/ProjectRoundTrip.h"
 #include "model/ProjectFile.h"
@@ -340,6 +341,55 @@ TEST_F(SingleDvbReceiversTest, ReadFillsNameTextsNormAndOptions) {
     EXPECT_EQ(c.U8(CardRecord::kExtraParamsRead), 1);
     EXPECT_EQ(c.U8(CardRecord::kCardBlock1 + 9), 0xCF);
     EXPECT_EQ(c.U8(CardRecord::kCardBlock2 + 3), 0xCB);
+}
+
+// From the TV-norm software on, the satellite receiver's read takes the
+// texts of the audio track and the subtitles the card has chosen, not those
+// of the first of each.
+TEST_F(SingleDvbReceiversTest, SatelliteReadTakesTheChosenAudioAndSubtitleTexts) {
+    Prepare(0, 104);
+    Installed(0).identity[2] = 0x12;
+    DvbReceiverCard::State& s = Card0();
+    s.programmes = {Programme("Das Erste")};
+    s.programmes[0].audio = {{1234, "deu"}, {2345, "eng"}};
+    s.programmes[0].subtitles = {"deu", "fra"};
+    s.current = 1;
+    s.audioTrack = 2;
+    s.subtitle = 2;
+    NextRun<Karte_QPSK_PAL>([](Karte_QPSK_PAL& e) { e.Read(); });
+    Details(0);
+    const CardRecord& c = Card(0, 0);
+    EXPECT_EQ(c.Ansi(TextField{894, 21}), "PID 2345 - eng");
+    EXPECT_EQ(c.Ansi(TextField{873, 21}), "fra");
+}
+
+// The radio receiver's RDS dialog finds a programme-service name of eight
+// characters at most: the programme's name where none is stored, a longer
+// stored text cut after eight.
+TEST_F(SingleDvbReceiversTest, RdsDialogFindsANameOfEightCharacters) {
+    const struct {
+        const char* stored;
+        const char* found;
+    } cases[] = {
+        {"", "Deutschl"},
+        {"Klassikradio Extra", "Klassikr"},
+    };
+    std::string found;
+    cards::SetRdsInformationHook([&found](ui::Window*, const cards::RdsDialogRequest&) {
+        found = Card(0, 0).Ansi(TextField{915, 21});
+        return ui::IDOK;
+    });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        CardRecord& r = Prepare(0, 102);
+        r.SetAnsi(CardRecord::kServiceName, "Deutschlandfunk");
+        r.SetAnsi(TextField{915, 21}, c.stored);
+        found.clear();
+        NextRun<Karte_QPSK_PAL>([](Karte_QPSK_PAL& e) { e.SendNotify(IDC_QPSK_RDS, ui::Notify::Clicked); });
+        Details(0);
+        EXPECT_EQ(found, c.found);
+    }
+    cards::SetRdsInformationHook(nullptr);
 }
 
 TEST_F(SingleDvbReceiversTest, ProgrammingAsksForASearchOncePerRun) {

@@ -323,6 +323,7 @@ class FitChecker : public shelltest::DialogObserver {
 public:
     std::set<std::string> problems;
     std::set<int> shown;   // the templates of the dialogs and pages checked
+    std::set<int> pages;   // those of them shown as a page of a sheet
     std::set<ControlKey> shownControls;   // the visible controls checked
     bool measure = true;   // false: only note what is shown
 
@@ -441,8 +442,10 @@ public:
             const QWidget* page = stack->currentWidget();
             if (!page || !stack->isVisibleTo(root) || !page->isVisibleTo(root)) continue;
             std::string name = where + " / page";
-            if (const QVariant id = page->property(ui::kTemplateIdProperty); id.isValid())
+            if (const QVariant id = page->property(ui::kTemplateIdProperty); id.isValid()) {
                 name += " " + std::to_string(id.toInt());
+                pages.insert(id.toInt());
+            }
             CheckHost(page, name + " \"" + PageTitle(stack) + "\"", index);
         }
     }
@@ -597,6 +600,36 @@ TEST_F(DialogFitTest, EveryLabelShowsItsTextWholeAndNothingOfTheTextBefore) {
     EXPECT_GT(labels, 1000);
     std::string all;
     for (size_t i = 0; i < problems.size() && i < 40; ++i) all += problems[i] + "\n";
+    EXPECT_TRUE(problems.empty()) << problems.size() << " problems:\n" << all;
+}
+
+// Every dialog leaves on the right of its controls at least the margin it
+// leaves on their left: a dialog made narrower than its controls' room cuts
+// the margin on one side only. On the right the controls that draw their box
+// count (a label without a frame, a tick and a radio button show only their
+// text, which ends before their box). A page is placed by its sheet and left out.
+TEST_F(DialogFitTest, EveryDialogKeepsItsLeftMarginOnItsRight) {
+    FitChecker checker;
+    Walk(checker);
+    std::vector<std::string> problems;
+    for (int id : ui::RegisteredTemplateIds()) {
+        if (checker.pages.count(id)) continue;
+        const ui::DialogTemplate& t = *ui::FindTemplate(id);
+        int left = t.cx, right = 0;
+        for (const ui::ControlTemplate& c : t.controls) {
+            const bool drawsBox = c.kind == ui::Kind::Label ? (c.style & ui::S_BORDER) != 0
+                                                            : c.kind != ui::Kind::CheckBox && c.kind != ui::Kind::Radio;
+            if (c.cx <= 0 || c.x < 0) continue;
+            left = std::min(left, c.x);
+            if (drawsBox) right = std::max(right, c.x + c.cx);
+        }
+        if (right > 0 && t.cx - right < left)
+            problems.push_back("template " + std::to_string(id) + " \"" + t.caption.toStdString() + "\": " +
+                               std::to_string(left) + " on the left, " + std::to_string(t.cx - right) +
+                               " on the right");
+    }
+    std::string all;
+    for (const std::string& p : problems) all += p + "\n";
     EXPECT_TRUE(problems.empty()) << problems.size() << " problems:\n" << all;
 }
 

@@ -155,6 +155,9 @@ TEST_F(ServFilterOutputEditorTest, QuadOutputsAreProgrammedAndReadBack) {
         ui::PropertyPage& p = *e.Output();
         auto choose = [&](int id, const QString& text) { Choose(p, id, text); };
         auto shown = [&](int id) { return Shown(p, id); };
+        // The second output of each pair follows its first: its list is greyed.
+        EXPECT_FALSE(p.Item(IDC_QSO_CHANNEL[1])->IsEnabled());
+        EXPECT_FALSE(p.Item(IDC_QSO_CHANNEL[3])->IsEnabled());
         choose(IDC_QSO_CHANNEL[0], "K 21");
         choose(IDC_QSO_RASTER_B, "8,00");
         choose(IDC_QSO_CHANNEL[2], "K 30");
@@ -186,6 +189,34 @@ TEST_F(ServFilterOutputEditorTest, QuadOutputsAreProgrammedAndReadBack) {
     });
     Details();
     EXPECT_EQ(desktop.PendingExpectations(), 0u);
+}
+
+// The output channel lists end with row 100 of the raster, also where a
+// loaded raster holds more rows.
+TEST_F(ServFilterOutputEditorTest, QuadOutputListsEndWithRow100OfALongerRaster) {
+    const TvChannelRow kept = g_tvChannelTable[101];
+    const int keptCount = g_tvChannelCount;
+    g_tvChannelCount = 110;
+    std::strcpy(g_tvChannelTable[101].label2, "D 99");
+    Install(149);
+    NextRun([&](ServFilterSheet& e) {
+        e.Sheet().SetActivePage(e.OutputIndex());
+        ui::PropertyPage& p = *e.Output();
+        for (int k = 0; k < 4; ++k) EXPECT_EQ(p.Combo(IDC_QSO_CHANNEL[k]).FindStringExact(QStringLiteral("D 99")), ui::CB_ERR) << k;
+    });
+    Details();
+    g_tvChannelTable[101] = kept;
+    g_tvChannelCount = keptCount;
+}
+
+// A stored output channel the list lacks shows the list's last entry, "frei ".
+TEST_F(ServFilterOutputEditorTest, AnOutputChannelTheListLacksShowsFree) {
+    Install(250).SetAnsi(CardRecord::kOutputChannel, "X 99");
+    NextRun([&](ServFilterSheet& e) {
+        e.Sheet().SetActivePage(e.OutputIndex());
+        EXPECT_EQ(Shown(*e.Output(), routers::IDC_OUT_CHANNEL[0]), "frei ");
+    });
+    Details();
 }
 
 TEST_F(ServFilterOutputEditorTest, ChoosingDvbCt2ReopensWithTheMultiStandardInputPage) {
