@@ -556,6 +556,22 @@ TEST_F(ServFilterEditorTest, StatusLabelsAndFehlerinfoAfterAProgram) {
     EXPECT_EQ(desktop.PendingExpectations(), 0u);
 }
 
+// A quad card's input page shows the status of all four inputs, the fourth too.
+TEST_F(ServFilterEditorTest, EveryInputOfAQuadCardShowsItsStatus) {
+    Prepare(0, 192, 0);
+    NextRun([&](ServFilterSheet& e) {
+        for (int i = 0; i < 4; ++i) {
+            g_unitStatus[0].SetU32(U::kStatusValid + size_t(4 * i), 1);
+            g_unitStatus[0].SetU8(U::kInputStatus + size_t(i), 0x02);   // no signal
+        }
+        e.ShowInputStatus();
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(CLabel::Attach(*e.InputPage(), servfilter::kInputStatusLabels[i]).GetText(),
+                      QStringLiteral("Kein Eingangssignal!")) << i;
+    });
+    Details(0);
+}
+
 TEST_F(ServFilterEditorTest, InputFehlerinfoFollowsTheErrorBytesOrOnTheQuadMultiStandardPageTheHardwareBit) {
     struct Case {
         int type;
