@@ -413,6 +413,28 @@ public:
                 }
                 add(Describe(a, index) + " overlaps " + Describe(b, index));
             }
+        // Controls of one kind in one group box (or both in none) that almost
+        // line up do so exactly: buttons in one row stand on one top at one
+        // height, fields above each other start at one left edge. A dialog
+        // unit off shows as a step.
+        auto kindOf = [](const QWidget* w) {
+            if (qobject_cast<const QPushButton*>(w)) return 1;
+            if (qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w)) return 2;
+            return 0;
+        };
+        auto near = [](int a, int b) { return a != b && std::abs(a - b) <= 3; };
+        for (size_t i = 0; i < controls.size(); ++i)
+            for (size_t j = i + 1; j < controls.size(); ++j) {
+                const int kind = kindOf(controls[i]);
+                if (kind == 0 || kind != kindOf(controls[j]) || boxOf[controls[i]] != boxOf[controls[j]]) continue;
+                const QRect a = controls[i]->geometry(), b = controls[j]->geometry();
+                const bool oneRow = a.top() <= b.bottom() && b.top() <= a.bottom();
+                if (kind == 1 && oneRow && (near(a.top(), b.top()) || near(a.height(), b.height())))
+                    add(Describe(controls[i], index) + " is not in line with " + Describe(controls[j], index));
+                if (kind == 2 && !oneRow && near(a.left(), b.left()))
+                    add(Describe(controls[i], index) + " does not start where " + Describe(controls[j], index) +
+                        " starts");
+            }
     }
 
     // The host and every page shown in a property sheet inside it.
