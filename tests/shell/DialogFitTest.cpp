@@ -61,6 +61,7 @@
 #include "cards/routers/OnlineRoutingPages.h"
 #include "cards/routers/RouterPageFactories.h"
 #include "cards/routers/TsrConfigPages.h"
+#include "cards/tsproc/ServFilterPageFactories.h"
 #include "harness/LabelInk.h"
 #include "harness/ScriptedDesktop.h"
 #include "model/CardTypeDialogs.h"
@@ -495,6 +496,21 @@ TEST_P(CardEditorFit, EveryPageAndDialogOfTheEditorFitsItsTexts) {
 
 INSTANTIATE_TEST_SUITE_P(Editors, CardEditorFit, ::testing::ValuesIn(EditorClasses()),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+
+// The quad service filters show their log book button only while frames
+// are traced: in the row of the frame's buttons then.
+TEST_F(DialogFitTest, TheLogbookButtonShownWhileFramesAreTracedFits) {
+    FitChecker checker;
+    g_traceFrames = 1;
+    {
+        shelltest::OpeningDesktop fit(checker);
+        Open();
+        OpenEditors(fit, "Karte_Quad_SF_Sheet");
+    }
+    g_traceFrames = 0;
+    EXPECT_TRUE(checker.shownControls.count({servfilter::IDD_SF_SHEET, servfilter::IDC_SF_LOGBOOK}));
+    Report(checker);
+}
 
 TEST_F(DialogFitTest, EveryMenuAndPlanningDialogFitsItsTexts) {
     FitChecker checker;
