@@ -9,8 +9,9 @@
 // names or rates into at the longest of them, shown or not yet; no visible
 // control may cover a sibling it does not belong to,
 // run over the frame of the group box it starts in, sit outside the group box
-// it is listed in, or reach out of what its dialog or page shows of it.
-// Hidden controls do not count.
+// it is listed in, or reach out of what its dialog or page shows of it; and
+// buttons in one row, or fields in one column, of one group box that almost
+// line up do so exactly. Hidden controls do not count.
 //
 // Each test opens its dialogs itself, so that it does not depend on what
 // other tests registered or opened before it in the same process.
