@@ -56,15 +56,24 @@ TEST_F(BusTest, ExternalUnitIsNotAsked) {
     EXPECT_TRUE(headEnd.requests.empty());
 }
 
+// Only a unit past version 32 gets the 800 ms first wait; 32 itself keeps the
+// probe mode's 500 ms, as every later send does.
 TEST_F(BusTest, NewerUnitShortensTheNextWait) {
-    g_hardwareInfo[0].SetU8(HardwareInfo::kUnitVersion, 33);
-    headEnd.Inject(sim::Fault::NoAnswer);
-    g_probeMode = 1;
-    // The first send gives up after 800 ms instead of 3 s (probe mode keeps 500 ms for the rest).
-    const uint32_t start = clock.Now();
-    EXPECT_EQ(DetectBaseUnitType(nullptr), 1);
-    EXPECT_GE(clock.Now() - start, 800u + 1200u);
-    EXPECT_LT(clock.Now() - start, 900u + 1200u + 100u);
+    struct Case {
+        uint8_t version;
+        uint32_t firstWait;   // ms until the first send gives up
+    };
+    for (const Case c : {Case{33, 800}, Case{32, 500}}) {
+        SCOPED_TRACE(int(c.version));
+        g_hardwareInfo[0].SetU8(HardwareInfo::kUnitVersion, c.version);
+        g_shortTimeoutOnce = 0;
+        headEnd.Inject(sim::Fault::NoAnswer);
+        g_probeMode = 1;
+        const uint32_t start = clock.Now();
+        EXPECT_EQ(DetectBaseUnitType(nullptr), 1);
+        EXPECT_GE(clock.Now() - start, c.firstWait + 1200u);
+        EXPECT_LT(clock.Now() - start, c.firstWait + 100u + 1200u + 100u);
+    }
 }
 
 TEST_F(BusTest, CheckInterfaceAcceptsOnlyComPortsItCanOpen) {

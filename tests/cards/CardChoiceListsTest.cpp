@@ -183,6 +183,12 @@ TEST_F(ChoiceLists, StoredRatesSelectTheirEntries) {
             SelectSymbolRateCombo(Combo(), output);
             EXPECT_EQ(Combo().GetCurSel(), entry);
         }
+    // An output the card has not reads no other record's bytes: the list stays as it was.
+    for (int output : {-1, 4}) {
+        Combo().SetCurSel(2);
+        SelectSymbolRateCombo(Combo(), output);
+        EXPECT_EQ(Combo().GetCurSel(), 2) << output;
+    }
 }
 
 }  // namespace

@@ -103,6 +103,9 @@ const Row kRows[] = {
      {20, 30, 40, 45, kSteps, 55, kSteps, 80, 85, 100, 0}, 1},
     {"Karte_Terr_Twin_Sheet", 160, IDD_KARTE_TERR_TWIN, {10, 20, 30, 100, 0}, {5, 10, 75, 90, 100, 0}},
     {"Karte_D_Twin4_Sheet", 117, IDD_KARTE_D_TWIN4, {10, 20, 30, 60, 80, 100, 0}, {5, 10, 30, 35, 85, 90, 100, 0}, 1},
+    // Without the barker page (117 has it) the filter tables are read and written.
+    {"Karte_D_Twin4_Sheet", 118, IDD_KARTE_D_TWIN4, {10, 20, 30, 60, 63, 65, 70, 75, 80, 100, 0},
+     {5, 10, 30, 35, 40, 45, 50, 55, 85, 90, 100, 0}, 1},
     {"Karte_Router_Sheet", 248, routers::IDD_ROUTER_SHEET, {10, 20, 25, 30, 35, kSteps, 70, 100, 0},
      {5, 10, 20, 30, 50, kSteps, 85, 90, 100, 0}, 10, RouterInUse},
     {"Karte_ServFilter_Sheet", 249, servfilter::IDD_SF_SHEET, {10, 20, 30, 40, kSteps, 80, 100, 0},

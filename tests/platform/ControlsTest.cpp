@@ -234,6 +234,7 @@ TEST_F(ControlsFixture, ListBoxSortsAndNotifiesOnlyForTheUser) {
     EXPECT_EQ(Count(IDC_LIST, Notify::SelChange), 0);
     static_cast<QListWidget*>(l.Widget())->setCurrentRow(0);   // as a click would
     EXPECT_EQ(Count(IDC_LIST, Notify::SelChange), 1);
+    EXPECT_EQ(l.GetCurSel(), 0);   // the first entry chosen is a choice, not none
     EXPECT_EQ(l.FindStringExact("SAT 2"), 2);
     l.SetItemData(1, 99);
     EXPECT_EQ(l.DeleteString(0), 2);

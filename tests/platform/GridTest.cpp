@@ -262,6 +262,27 @@ TEST_F(GridFixture, TopRowVisibilityAndMouseCell) {
     EXPECT_EQ(g.Col(), 2);
 }
 
+// A row counts as shown only with some of it inside the viewport: one that
+// starts right at the bottom edge, or ends right at the top, is not, so that
+// the callers scroll to it.
+TEST_F(GridFixture, ARowTouchingTheViewportsEdgeIsNotShown) {
+    ui::Grid& g = grid();
+    g.SetRows(40);
+    g.SetCols(2);
+    dlg.Widget()->show();
+    QApplication::processEvents();
+    QTableWidget* t = table();
+    const int bottom = t->viewport()->height();
+    t->setRowHeight(1, bottom - t->rowViewportPosition(1));   // row 2 starts at the bottom edge
+    ASSERT_EQ(t->rowViewportPosition(2), bottom);
+    EXPECT_TRUE(g.RowIsVisible(1));
+    EXPECT_FALSE(g.RowIsVisible(2));
+    g.SetTopRow(4);
+    ASSERT_EQ(t->rowViewportPosition(3) + t->rowHeight(3), 0);   // row 3 ends at the top edge
+    EXPECT_FALSE(g.RowIsVisible(3));
+    EXPECT_TRUE(g.RowIsVisible(4));
+}
+
 TEST_F(GridFixture, KeyReleasesReachTheirHandlerAndTheWheelMovesTheTopRowByRows) {
     ui::Grid& g = grid();
     g.SetRows(100);

@@ -29,7 +29,7 @@ public:
     }
     bool OnSetActive() override {
         log_.push_back("set " + name_);
-        return PropertyPage::OnSetActive();
+        return !refuse && PropertyPage::OnSetActive();
     }
     bool OnKillActive() override {
         log_.push_back("kill " + name_);
@@ -40,7 +40,8 @@ public:
         else SetItemText(kEdit, value);
     }
     QString value;
-    bool veto = false;
+    bool veto = false;     // refuses to be left
+    bool refuse = false;   // refuses to be shown
     int clicks = 0;
 
 private:
@@ -139,6 +140,20 @@ TEST_F(SheetTest, VetoKeepsThePageAndItsTab) {
     EXPECT_EQ(log, (Log{"kill B", "set A"}));   // built once only
     EXPECT_EQ(a.GetItemText(kEdit), "vom Programm");
     EXPECT_EQ(sheet.ActivationOrder(), (std::vector<PropertyPage*>{&a, &b}));
+}
+
+// The new page refusing to be shown is a refusal as the old page's veto is:
+// the old page and its tab stay, and the caller is told.
+TEST_F(SheetTest, ARefusedActivationKeepsTheOldPage) {
+    CreateSheet({&a, &b});
+    b.refuse = true;
+    EXPECT_FALSE(sheet.SetActivePage(1));
+    EXPECT_EQ(log, (Log{"init A", "set A", "kill A", "init B", "set B"}));
+    EXPECT_EQ(sheet.GetActiveIndex(), 0);
+    EXPECT_EQ(TabsOf(sheet)->currentIndex(), 0);
+    b.refuse = false;
+    EXPECT_TRUE(sheet.SetActivePage(1));
+    EXPECT_EQ(TabsOf(sheet)->currentIndex(), 1);
 }
 
 TEST_F(SheetTest, PagesAddedRemovedAndRenamedAtRunTime) {

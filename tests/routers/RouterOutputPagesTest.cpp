@@ -48,25 +48,28 @@ TEST_F(RouterOutputPagesTest, ChannelChoiceFillsTheCentreFrequencyAndFreiOpensTh
 TEST_F(RouterOutputPagesTest, ChannelFilterAndOutputWordByFamilyAndType) {
     struct Case {
         int type;
+        uint8_t before;     // +29 as the page opens (0x40: no filter)
+        int shown;          // the filter choice shown for it
         int filterChoice;   // 0 "Nein", 1 "Ja"
         bool filterShown;
         uint8_t flags;      // +29 after the store (low bits 0x05 kept)
         uint16_t word;      // four-channel output word of output A
     } cases[] = {
-        {248, 1, true, 0x05 | 0x20, 0},
-        {248, 0, true, 0x05 | 0x20 | 0x40, 0},
-        {193, 1, true, 0x05 | 0x20, 0x0100 | 0x04 | 0x02 | 0x01},
-        {193, 0, true, 0x05 | 0x20 | 0x40, 0x0100 | 0x02 | 0x01},
-        {194, 1, false, 0x05 | 0x20 | 0x40, 0x0100 | 0x02 | 0x01},   // no filter on type 194
+        {248, 0x05 | 0x40, 0, 1, true, 0x05 | 0x20, 0},
+        {248, 0x05, 1, 0, true, 0x05 | 0x20 | 0x40, 0},
+        {193, 0x05 | 0x40, 0, 1, true, 0x05 | 0x20, 0x0100 | 0x04 | 0x02 | 0x01},
+        {193, 0x05, 1, 0, true, 0x05 | 0x20 | 0x40, 0x0100 | 0x02 | 0x01},
+        {194, 0x05, 0, 1, false, 0x05 | 0x20 | 0x40, 0x0100 | 0x02 | 0x01},   // no filter on type 194
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.type);
         Prepare(0, k.type, k.type);
-        Card(0, 0).SetU8(CardRecord::kFlags, 0x05);
+        Card(0, 0).SetU8(CardRecord::kFlags, k.before);
         CardStream(0, 0).SetU16(S::OutputFlags(0), 0x0100 | 0x7F);
         const int page = k.type == 248 ? 2 : 1;
         OnOutputPage(page, [&](RouterSheet& e, ui::PropertyPage& p) {
             EXPECT_EQ(p.Item(IDC_OUT_FILTER[0])->IsVisible(), k.filterShown);
+            if (k.filterShown) { EXPECT_EQ(p.Combo(IDC_OUT_FILTER[0]).GetCurSel(), k.shown); }
             if (k.type != 248) { EXPECT_EQ(p.GetItemText(2082), "Ausgang A"); }
             EXPECT_TRUE(p.IsButtonChecked(IDC_OUT_ACTIVE[0]));
             if (k.filterShown) p.Combo(IDC_OUT_FILTER[0]).SetCurSel(k.filterChoice);

@@ -9,8 +9,9 @@
 // names or rates into at the longest of them, shown or not yet; no visible
 // control may cover a sibling it does not belong to,
 // run over the frame of the group box it starts in, sit outside the group box
-// it is listed in, or reach out of what its dialog or page shows of it.
-// Hidden controls do not count.
+// it is listed in, or reach out of what its dialog or page shows of it; and
+// buttons in one row, or fields in one column, of one group box that almost
+// line up do so exactly. Hidden controls do not count.
 //
 // Each test opens its dialogs itself, so that it does not depend on what
 // other tests registered or opened before it in the same process.
@@ -42,6 +43,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
@@ -65,6 +67,7 @@
 #include "cards/routers/RouterPageFactories.h"
 #include "cards/routers/TsrConfigPages.h"
 #include "cards/tsproc/ServFilterOnlineModel.h"
+#include "cards/tsproc/ServFilterPageFactories.h"
 #include "harness/LabelInk.h"
 #include "harness/ScriptedDesktop.h"
 #include "model/CardTypeDialogs.h"
@@ -429,6 +432,28 @@ public:
                 }
                 add(Describe(a, index) + " overlaps " + Describe(b, index));
             }
+        // Controls of one kind in one group box (or both in none) that almost
+        // line up do so exactly: buttons in one row stand on one top at one
+        // height, fields above each other start at one left edge. A dialog
+        // unit off shows as a step.
+        auto kindOf = [](const QWidget* w) {
+            if (qobject_cast<const QPushButton*>(w)) return 1;
+            if (qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w)) return 2;
+            return 0;
+        };
+        auto near = [](int a, int b) { return a != b && std::abs(a - b) <= 3; };
+        for (size_t i = 0; i < controls.size(); ++i)
+            for (size_t j = i + 1; j < controls.size(); ++j) {
+                const int kind = kindOf(controls[i]);
+                if (kind == 0 || kind != kindOf(controls[j]) || boxOf[controls[i]] != boxOf[controls[j]]) continue;
+                const QRect a = controls[i]->geometry(), b = controls[j]->geometry();
+                const bool oneRow = a.top() <= b.bottom() && b.top() <= a.bottom();
+                if (kind == 1 && oneRow && (near(a.top(), b.top()) || near(a.height(), b.height())))
+                    add(Describe(controls[i], index) + " is not in line with " + Describe(controls[j], index));
+                if (kind == 2 && !oneRow && near(a.left(), b.left()))
+                    add(Describe(controls[i], index) + " does not start where " + Describe(controls[j], index) +
+                        " starts");
+            }
     }
 
     // The host and every page shown in a property sheet inside it.
@@ -491,6 +516,21 @@ TEST_P(CardEditorFit, EveryPageAndDialogOfTheEditorFitsItsTexts) {
 
 INSTANTIATE_TEST_SUITE_P(Editors, CardEditorFit, ::testing::ValuesIn(EditorClasses()),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+
+// The quad service filters show their log book button only while frames
+// are traced: in the row of the frame's buttons then.
+TEST_F(DialogFitTest, TheLogbookButtonShownWhileFramesAreTracedFits) {
+    FitChecker checker;
+    g_traceFrames = 1;
+    {
+        shelltest::OpeningDesktop fit(checker);
+        Open();
+        OpenEditors(fit, "Karte_Quad_SF_Sheet");
+    }
+    g_traceFrames = 0;
+    EXPECT_TRUE(checker.shownControls.count({servfilter::IDD_SF_SHEET, servfilter::IDC_SF_LOGBOOK}));
+    Report(checker);
+}
 
 TEST_F(DialogFitTest, EveryMenuAndPlanningDialogFitsItsTexts) {
     FitChecker checker;

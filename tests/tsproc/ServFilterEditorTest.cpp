@@ -150,6 +150,33 @@ TEST_F(ServFilterEditorTest, RefusingPageKeepsTheEditorOpenAndLeavesTheRestUnsto
     EXPECT_EQ(Card(0, 0).Text(CardRecord::kNameB), "");
 }
 
+// On OK an output without a name gets the default package name while it is
+// on, each output by its own switch. A slot each: the planning window shows
+// what the slot held before.
+TEST_F(ServFilterEditorTest, EachOutputOnGetsTheDefaultPackageNameByItsOwnSwitch) {
+    struct Case {
+        uint8_t flagsA, flagsB;   // 0x10: output off
+        const char *nameA, *nameB;
+    } cases[] = {{0x00, 0x10, "TP_1_1_A", ""}, {0x10, 0x00, "", "TP_1_2_B"}, {0x00, 0x00, "TP_1_3_A", "TP_1_3_B"}};
+    for (int slot = 0; slot < 3; ++slot) {
+        const Case& c = cases[slot];
+        SCOPED_TRACE(slot);
+        CardRecord& card = Prepare(slot, 154, 0);
+        card.SetAnsi(CardRecord::kName, "");
+        card.SetAnsi(CardRecord::kNameB, "");
+        card.SetU8(CardRecord::kFlags, c.flagsA);
+        card.SetU8(CardRecord::kFlagsB, c.flagsB);
+        NextRun([&](ServFilterSheet& e) {
+            e.OnOK();
+            EXPECT_FALSE(e.IsModalRunning());
+        });
+        Details(slot);
+        EXPECT_EQ(desktop.PendingExpectations(), 0u);
+        EXPECT_EQ(card.Text(CardRecord::kName), QString(c.nameA));
+        EXPECT_EQ(card.Text(CardRecord::kNameB), QString(c.nameB));
+    }
+}
+
 TEST_F(ServFilterEditorTest, LogbookButtonOnlyForQuadTypes149To156WhileFramesAreTraced) {
     struct Case {
         int type;
@@ -527,6 +554,22 @@ TEST_F(ServFilterEditorTest, StatusLabelsAndFehlerinfoAfterAProgram) {
     });
     Details(0);
     EXPECT_EQ(desktop.PendingExpectations(), 0u);
+}
+
+// A quad card's input page shows the status of all four inputs, the fourth too.
+TEST_F(ServFilterEditorTest, EveryInputOfAQuadCardShowsItsStatus) {
+    Prepare(0, 192, 0);
+    NextRun([&](ServFilterSheet& e) {
+        for (int i = 0; i < 4; ++i) {
+            g_unitStatus[0].SetU32(U::kStatusValid + size_t(4 * i), 1);
+            g_unitStatus[0].SetU8(U::kInputStatus + size_t(i), 0x02);   // no signal
+        }
+        e.ShowInputStatus();
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(CLabel::Attach(*e.InputPage(), servfilter::kInputStatusLabels[i]).GetText(),
+                      QStringLiteral("Kein Eingangssignal!")) << i;
+    });
+    Details(0);
 }
 
 TEST_F(ServFilterEditorTest, InputFehlerinfoFollowsTheErrorBytesOrOnTheQuadMultiStandardPageTheHardwareBit) {

@@ -4,6 +4,8 @@
 // the news check.
 #include <gtest/gtest.h>
 
+#include <QShortcut>
+#include <QWidget>
 #include <functional>
 
 #include "cards/common/TreeCursor.h"
@@ -248,6 +250,30 @@ TEST_F(ServFilterOnlineTest, QuadTabsPassWholeServicesAndShowABypass) {
         EXPECT_TRUE(b.WholeService(0));
         EXPECT_EQ(Card(0, 0).Ansi(CardRecord::kProgramNames.Entry(0)), "Nordlicht 1");
     });
+}
+
+// Alt+E on an online tab of the quad family asks for the export; the other
+// family's tabs have no such key.
+TEST_F(ServFilterOnlineTest, OnlyTheQuadTabsTakeAltEForTheExport) {
+    auto altE = [](ServFilterOnlineTab& tab) -> QShortcut* {
+        for (QShortcut* sc : tab.Widget()->findChildren<QShortcut*>())
+            if (sc->key() == QKeySequence(QStringLiteral("Alt+E"))) return sc;
+        return nullptr;
+    };
+    for (const int type : {192, 249}) {
+        SCOPED_TRACE(type);
+        Prepare(0, type, {0});
+        RunOnline(0, [&](ServFilterSheet&, ServFilterOnline& page) {
+            QShortcut* key = altE(page.Tab(0));
+            if (type != 192) {
+                EXPECT_EQ(key, nullptr);
+                return;
+            }
+            ASSERT_NE(key, nullptr);
+            emit key->activated();
+            EXPECT_EQ(page.Tab(0).exportPending, 1);
+        });
+    }
 }
 
 TEST_F(ServFilterOnlineTest, RatesAreMeasuredWhileTheBoxIsTicked) {
