@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -73,7 +74,7 @@ const std::vector<Value> kOutputs450And458 = kOutput450 + std::vector<Value>{{Ca
 const std::vector<Value> kMultiStandard = {{kTuner, kMultiStandardTuner, true}, {kTunerB, kMultiStandardTuner, true}};
 
 // "Mono" and the lowest level on every type here; 10 on the single PAL types is - 10 dB.
-const Case kCases[] = {
+const Case kReceiverCases[] = {
     {105, 106, {{kMode, 0}, {kLevel, 10}}},
     {106, 105, {{kMode, 0}, {kLevel, 10}}},
     {107, 105, {{kMode, 0}, {kLevel, 10}}},
@@ -83,6 +84,9 @@ const Case kCases[] = {
     {215, 226, {{kMode, 0}, {kLevel, 0}, {kModeB, 0}, {kLevelB, 0}}},
     // An FM output's 0 dB (half-dB steps from - 9,0 dB) is no TV output's level.
     {219, 230, kSatIf1250, {{kLevel, 18}}},
+};
+
+const Case kStreamCases[] = {
     // Outputs 3 and 4 switched off stay off.
     {149, 150, {{kFlags3, 0, true}, {kFlags4, 0, true}}},
     {150, 149, {{kFlags3, 0, true}, {kFlags4, 0, true}}},
@@ -99,9 +103,10 @@ const Case kCases[] = {
     {206, 198, {{kDeviation, 23, true}}},
     {198, 202, {{kOsdSpeed, 9, true}}},
     {199, 198, {}, {{kFlags, 0x40}}},
-    // The service filters on the multi-standard tuner, which names their outputs on OK.
+    // The service filters on the multi-standard tuner, which names their
+    // outputs on OK; channel filter on, where 249 has none.
     {249, 250, kMultiStandard},
-    {250, 249, kMultiStandard},
+    {250, 249, kMultiStandard, {{kFlags, 0x00}}},
     {251, 252, kMultiStandard},
     {196, 250, kMultiStandard},
 };
@@ -261,19 +266,23 @@ protected:
         return out;
     }
 
+    void EveryPath(std::span<const Case> cases);
+
     sim::UnitCards cards = sim::InstallUnitCards(headEnd);
     std::shared_ptr<sim::DvbReceiverCard> twins = sim::DvbReceiverCard::Install(headEnd, {213, 215, 226});
 };
 
-TEST_F(TypeChangePaths, WhatBothTypesReadAlikeStaysOnEveryPath) {
+void TypeChangePaths::EveryPath(std::span<const Case> cases) {
     for (Path path : {Path::Window, Path::ReadTypes, Path::Adoption})
-        for (const Case& c : kCases) {
+        for (const Case& c : cases) {
             if (path == Path::Window && !InTypeList(c.to)) continue;   // 149 is not offered in a row
             SCOPED_TRACE(testing::Message() << c.from << " to " << c.to << " by " << Name(path));
             PlanNew(c.from, c.kept + c.renewed);
             Change(path, c.to);
             ASSERT_EQ(Card(0, 0).U8(CardRecord::kCardType), c.to);
             auto now = [](const Value& v) { return v.stream ? CardStream(0, 0).U8(v.at) : Card(0, 0).U8(v.at); };
+            for (const Value& v : c.kept)
+                EXPECT_EQ(now(v), v.value) << "byte " << v.at << (v.stream ? " of the stream record" : "") << " is not kept";
             for (const Value& v : c.renewed)
                 EXPECT_EQ(now(v), NewCardByte(c.to, v)) << "byte " << v.at << (v.stream ? " of the stream record" : "")
                                                         << " is not a new card's";
@@ -285,5 +294,9 @@ TEST_F(TypeChangePaths, WhatBothTypesReadAlikeStaysOnEveryPath) {
                 SentIsShown(c.to, c.kept);
         }
 }
+
+TEST_F(TypeChangePaths, WhatBothTypesReadAlikeStaysOnEveryPath) { EveryPath(kReceiverCases); }
+
+TEST_F(TypeChangePaths, WhatBothStreamCardTypesReadAlikeStaysOnEveryPath) { EveryPath(kStreamCases); }
 
 }  // namespace
