@@ -278,6 +278,32 @@ TEST_F(ServFilterOutputEditorTest, AnOutputNamedOnOkHasItsRateCheckedAtTheFirstO
     }
 }
 
+// A type without a channel filter shows none, and OK leaves the no-filter
+// bit of channels A and B and the filter bit of the output words as the
+// record holds them (a type change and a new card keep the filter off).
+TEST_F(ServFilterOutputEditorTest, OkLeavesTheFilterBitsOfATypeWithoutAFilter) {
+    for (int type : {152, 154, 249})
+        for (uint8_t noFilter : {uint8_t(0x00), uint8_t(0x40)}) {
+            SCOPED_TRACE(testing::Message() << type << " no-filter bit " << int(noFilter));
+            Card(0, 0).Clear();
+            CardStream(0, 0).Clear();
+            CardRecord& r = Install(type);
+            r.SetU8(CardRecord::kFlags, noFilter);
+            r.SetU8(CardRecord::kFlagsB, noFilter);
+            CardStream(0, 0).SetU16(S::OutputFlags(0), 0x05);
+            dlg.DestroyWindow();
+            Open();
+            NextRun([&](ServFilterSheet& e) {
+                e.OnOK();
+                EXPECT_FALSE(e.IsModalRunning());
+            });
+            Details();
+            EXPECT_EQ(r.U8(CardRecord::kFlags) & 0x40, noFilter);
+            EXPECT_EQ(r.U8(CardRecord::kFlagsB) & 0x40, noFilter);
+            if (type != 249) EXPECT_EQ(CardStream(0, 0).U16(S::OutputFlags(0)) & 4, 4);
+        }
+}
+
 // The tuner list's last entry, the multi-standard tuner ("DVB-CT2"), names
 // the QAM outputs on OK, and a named output takes 1,000 to 7,500 MS/s. A
 // stored rate above takes a new card's 6,900 MS/s as the tuner is chosen,
