@@ -355,11 +355,11 @@ constexpr bool OffersQuadFilterBitA(int type, int bit) { return bit == 0 || card
 constexpr bool OffersQuadFilterBitB(int type, int bit) { return bit == 0 || cardtypes::tsproc::kQuadFilterOnB.Has(type); }
 // 154 and 155 have multi-standard tuners by their type, and a new card of
 // them holds that kind (the high nibble keeps the tuner's mode).
-inline constexpr uint8_t kQuadMultiStandardTuner = 5;
+inline constexpr uint8_t kTunerMultiStandard = 5;
 constexpr bool OffersQuadTuner(int type, int kind) {
-    return !cardtypes::routers::kMultiStandardTunersByType.Has(type) || kind == kQuadMultiStandardTuner;
+    return !cardtypes::routers::kMultiStandardTunersByType.Has(type) || kind == kTunerMultiStandard;
 }
-inline constexpr CodeSet kQuad{{149, 156}, 192, 195};
+inline constexpr CodeSet kQuad = cardtypes::tsproc::kQuadSheetTypes;
 // What a new card holds before anything is shown of it, as its editor shows
 // and stores it: each output at 64 QAM and 6,900 MS/s (outputs 3 and 4 on
 // the four-output types), the channel filter off where there is none, and
@@ -378,7 +378,7 @@ inline void StartNewQuadCard(CardRecord& r, CardStreamRecord& s, int type) {
     if (!ts::kQuadFilterOnA.Has(type))
         for (size_t at : {CardRecord::kFlags, CardRecord::kFlagsB}) r.SetU8(at, r.U8(at) | kNoFilter);
     if (cardtypes::routers::kMultiStandardTunersByType.Has(type))
-        for (size_t at : {CardStreamRecord::kTunerA, CardStreamRecord::kTunerB}) s.SetU8(at, kQuadMultiStandardTuner);
+        for (size_t at : {CardStreamRecord::kTunerA, CardStreamRecord::kTunerB}) s.SetU8(at, kTunerMultiStandard);
 }
 inline constexpr Span kQuadOutputA[] = {C(21, 5), C(36, 2), C(43, 3)};
 inline constexpr Span kQuadOutputB[] = {C(827, 5), C(845, 5)};
@@ -428,7 +428,6 @@ constexpr bool OffersFilterNoFilterBit(int type, int bit) {
 // On the multi-standard tuner the QAM outputs (249, 250) are named on OK, and
 // a named output takes a rate up to 7,500 MS/s; a rate above takes a new
 // card's, whether the type or the tuner list changed.
-inline constexpr uint8_t kTunerMultiStandard = 5;
 inline constexpr Where kOnMultiStandardTuner{S(CardStreamRecord::kTunerA, 1), 0x0F, kTunerMultiStandard};
 constexpr bool OffersNamedOutputRate(int, int rate) { return rate <= 7500; }
 inline constexpr ValueRule kFilterValues[] = {
