@@ -78,7 +78,8 @@ namespace parts = cardtypes::parts;
 
 // What a new card of the type holds beside its type: the PAL and QAM output
 // defaults, the FM-Quad's levels, outputs 3 and 4 switched on, the twin
-// DVB-to-PAL channels' new-card values and the transmodulators' OSD speed.
+// DVB-to-PAL channels' new-card values, the quad service filters' outputs,
+// filters and tuners, and the transmodulators' OSD speed.
 void NewCardDefaults(CardRecord& card, CardStreamRecord& stream, int to) {
     if (tr::kPalDefaultTypes.Has(to)) {
         card.SetU8(CardRecord::kPalParams, 0x01);
@@ -108,6 +109,9 @@ void NewCardDefaults(CardRecord& card, CardStreamRecord& stream, int to) {
             stream.SetU16(CardStreamRecord::OutputFlags(output), stream.U16(CardStreamRecord::OutputFlags(output)) | 1);
     if (parts::twinpal::kListedAudio.Has(to) || parts::twinpal::kAsiOutputs.Has(to))
         for (int ch : {0, 1}) parts::twinpal::StartNewChannel(card, to, ch);
+    if (parts::stream::kQuad.Has(to)) parts::stream::StartNewQuadCard(card, stream, to);
+    if (parts::stream::kFilters.Has(to)) parts::stream::StartNewFilterCard(card, to);
+    if (parts::stream::kTc.Has(to)) parts::stream::StartNewTcCard(stream, to);
     if (parts::stream::kTc.Has(to))
         for (int output = 0; output < 4; ++output) stream.SetU8(parts::stream::TcOsdSpeed(output), parts::stream::TcNewOsdSpeed(to));
 }
@@ -127,6 +131,24 @@ void PutBytes(CardRecord& card, CardStreamRecord& stream, const parts::Span& at,
 
 // A rule's value: the byte under its mask, or the number of a BCD word (low pair first).
 int ValueAt(const uint8_t* p, const parts::ValueRule& rule) { return rule.mask ? p[0] & rule.mask : BcdToInt(p[1], p[0]); }
+
+bool Holds(const CardRecord& card, const CardStreamRecord& stream, const parts::Where& where) {
+    return !where.mask || (BytesAt(card, stream, where.at)[0] & where.mask) == where.code;
+}
+
+// The values of the record its type does not offer take the bytes of
+// `fresh`, a new card of the type; those `typed` names stay.
+void RenewValues(CardRecord& card, CardStreamRecord& stream, int type, const CardRecord& fresh,
+                 const CardStreamRecord& freshStream, const std::function<bool(const parts::Span&)>& typed) {
+    const parts::EditorParts* editor = parts::EditorOf(type);
+    if (!editor) return;
+    for (const parts::ValueRule& rule : editor->values) {
+        if (!rule.types.Has(type) || !Holds(card, stream, rule.where)) continue;
+        if (rule.offers(type, ValueAt(BytesAt(card, stream, rule.at), rule)) || (typed && typed(rule.at))) continue;
+        if (rule.with.empty()) PutBytes(card, stream, rule.at, BytesAt(fresh, freshStream, rule.at), rule.mask);
+        for (const parts::Span& at : rule.with) PutBytes(card, stream, at, BytesAt(fresh, freshStream, at));
+    }
+}
 
 }  // namespace
 
@@ -153,11 +175,18 @@ void StartCardAsType(int unit, int slot, int type) {
         if (parts::ReadAlike(part, from, type)) continue;
         for (const parts::Span& at : part.spans) PutBytes(card, stream, at, BytesAt(fresh, *freshStream, at));
     }
-    for (const parts::ValueRule& rule : editor.values) {
-        if (!rule.types.Has(type) || rule.offers(type, ValueAt(BytesAt(card, stream, rule.at), rule))) continue;
-        if (rule.with.empty()) PutBytes(card, stream, rule.at, BytesAt(fresh, *freshStream, rule.at), rule.mask);
-        for (const parts::Span& at : rule.with) PutBytes(card, stream, at, BytesAt(fresh, *freshStream, at));
-    }
+    RenewValues(card, stream, type, fresh, *freshStream, {});
+}
+
+void RenewValuesNotOffered(int unit, int slot, const std::function<bool(const parts::Span&)>& typed) {
+    CardRecord& card = Card(unit, slot);
+    CardStreamRecord& stream = CardStream(unit, slot);
+    const int type = card.U8(CardRecord::kCardType);
+    CardRecord fresh{};
+    const auto freshStream = std::make_unique<CardStreamRecord>();
+    fresh.SetU8(CardRecord::kCardType, static_cast<uint8_t>(type));
+    NewCardDefaults(fresh, *freshStream, type);
+    RenewValues(card, stream, type, fresh, *freshStream, typed);
 }
 
 void RegisterCardEditor(const char* className, CardEditorFactory factory) {

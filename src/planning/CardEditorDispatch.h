@@ -9,6 +9,8 @@
 
 #include "platform/ui/Dialog.h"
 
+namespace cardtypes::parts { struct Span; }
+
 namespace planning {
 
 // How an editor learns the card it works on.
@@ -37,6 +39,13 @@ const CardEditorClass* CardEditorClassOf(int cardType);
 // the other parts and values take what a new card of the new type holds, and
 // the type byte is left to the caller.
 void StartCardAsType(int unit, int slot, int type);
+
+// After a choice of the record that changes what its type offers (the
+// service filters' tuner list), every value of the card in the slot that the
+// type does not offer now takes what a new card of the type holds, by the
+// same value rules as a type change; a value `typed` names (what the user
+// typed in the open editor) stays, for its OK to refuse with its message.
+void RenewValuesNotOffered(int unit, int slot, const std::function<bool(const cardtypes::parts::Span&)>& typed = {});
 
 // The plain editors, which learn their card through SetCurrentCard, derive
 // from this besides their dialog class.

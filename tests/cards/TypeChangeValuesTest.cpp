@@ -88,7 +88,7 @@ TEST_F(TypeChangeValues, ValuesReadOtherwiseOrNotOfferedBecomeANewCards) {
         {230, 211, kLevel, false, 23, 23},
         {154, 152, CardRecord::kInputFrequency + 1, false, 0x33, 0},   // 330,0 MHz is no SAT IF
         {152, 149, CardRecord::kInputFrequency + 1, false, 0x13, 0x13},
-        {149, 154, CardRecord::kOutputSymbolRate + 1, false, 0x90, 0},   // 9,000 MS/s on an output named on OK
+        {149, 154, CardRecord::kOutputSymbolRate + 1, false, 0x90, 0x69},   // 9,000 MS/s on an output named on OK
         {149, 155, CardRecord::kOutputSymbolRate + 1, false, 0x70, 0x70},
         {150, 152, CardRecord::kOutputFrequencyB + 1, false, 0x90, 0},   // 900,0 MHz, out of the cable band
         {150, 152, CardRecord::kOutputFrequency + 1, false, 0x45, 0x45},
@@ -101,6 +101,23 @@ TEST_F(TypeChangeValues, ValuesReadOtherwiseOrNotOfferedBecomeANewCards) {
         {199, 198, kFlags, false, 0x40, 0},      // no filter to switch off
         {201, 199, kFlags, false, 0x40, 0x40},
         {199, 198, S::OutputFlags(1), true, 0x04, 0},
+        {202, 198, S::OutputPrograms(2), true, 0, 'f'},   // outputs 3 and 4, which 202 does not read: "frei"
+        // The quad service filters' channel filters: off where the type has none.
+        {155, 154, kFlags, false, 0x00, 0x40},
+        {155, 154, CardRecord::kFlagsB, false, 0x00, 0x40},
+        {154, 155, kFlags, false, 0x40, 0x40},
+        {156, 155, kFlags, false, 0x00, 0x00},
+        {149, 150, S::OutputFlags(0), true, 0x05, 0x01},
+        {149, 153, S::OutputFlags(2), true, 0x05, 0x01},
+        {150, 149, S::OutputFlags(2), true, 0x01, 0x01},
+        // 154 and 155 have multi-standard tuners by their type; the mode stays.
+        {156, 155, S::kTunerA, true, 0x20, 0x25},
+        {156, 154, S::kTunerB, true, 0x10, 0x15},
+        {155, 156, S::kTunerA, true, 0x25, 0x25},
+        // The service filters' channel filter: off where the type has none.
+        {250, 249, kFlags, false, 0x00, 0x40},
+        {252, 251, CardRecord::kFlagsB, false, 0x00, 0x40},
+        {249, 250, kFlags, false, 0x40, 0x40},
     };
     for (const Case& c : cases) {
         Current().Clear();

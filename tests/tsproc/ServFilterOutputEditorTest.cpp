@@ -309,6 +309,78 @@ TEST_F(ServFilterOutputEditorTest, AnOutputNamedOnOkHasItsRateCheckedAtTheFirstO
     }
 }
 
+// A type without a channel filter shows none, and OK leaves the no-filter
+// bit of channels A and B and the filter bit of the output words as the
+// record holds them (a type change and a new card keep the filter off).
+TEST_F(ServFilterOutputEditorTest, OkLeavesTheFilterBitsOfATypeWithoutAFilter) {
+    for (int type : {152, 154, 249})
+        for (uint8_t noFilter : {uint8_t(0x00), uint8_t(0x40)}) {
+            SCOPED_TRACE(testing::Message() << type << " no-filter bit " << int(noFilter));
+            Card(0, 0).Clear();
+            CardStream(0, 0).Clear();
+            CardRecord& r = Install(type);
+            r.SetU8(CardRecord::kFlags, noFilter);
+            r.SetU8(CardRecord::kFlagsB, noFilter);
+            CardStream(0, 0).SetU16(S::OutputFlags(0), 0x05);
+            dlg.DestroyWindow();
+            Open();
+            NextRun([&](ServFilterSheet& e) {
+                e.OnOK();
+                EXPECT_FALSE(e.IsModalRunning());
+            });
+            Details();
+            EXPECT_EQ(r.U8(CardRecord::kFlags) & 0x40, noFilter);
+            EXPECT_EQ(r.U8(CardRecord::kFlagsB) & 0x40, noFilter);
+            if (type != 249) EXPECT_EQ(CardStream(0, 0).U16(S::OutputFlags(0)) & 4, 4);
+        }
+}
+
+// The tuner list's last entry, the multi-standard tuner ("DVB-CT2"), names
+// the QAM outputs on OK, and a named output takes 1,000 to 7,500 MS/s. A
+// stored rate above takes a new card's 6,900 MS/s as the tuner is chosen,
+// each output alone, so that OK with nothing typed is accepted; a rate the
+// user typed in the editor stays in its field, and OK refuses it with its
+// message.
+TEST_F(ServFilterOutputEditorTest, TheMultiStandardTunerRenewsTheRatesItRefusesButNoneTyped) {
+    struct Case {
+        int type;
+        int storedA, storedB;   // MS/s x 1000
+        const char* typedA;     // typed into output A before the tuner is chosen
+        int afterA, afterB;
+    } cases[] = {
+        {249, 9999, 7500, nullptr, 6900, 7500},
+        {250, 7501, 1000, nullptr, 6900, 1000},
+        {250, 6900, 9999, "8,000", 8000, 6900},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.type << " " << c.storedA << " " << c.storedB);
+        Card(0, 0).Clear();
+        CardStream(0, 0).Clear();
+        CardRecord& r = Install(c.type);
+        r.SetBcd(CardRecord::kOutputSymbolRate, IntToBcdWord(c.storedA));
+        r.SetBcd(CardRecord::kOutputSymbolRateB, IntToBcdWord(c.storedB));
+        dlg.DestroyWindow();   // rows that show the card as planted
+        Open();
+        NextRun([&](ServFilterSheet& e) {
+            if (c.typedA) {
+                e.Sheet().SetActivePage(e.OutputIndex());
+                test::TypeText(*e.Output(), routers::IDC_OUT_SYMBOL_RATE[0], QString::fromLatin1(c.typedA));
+            }
+            e.Sheet().SetActivePage(0);
+            ui::ComboBox& tuner = e.Hardware()->Combo(IDC_SFH_TUNER_A);
+            tuner.SelectByUser(tuner.GetCount() - 1);
+            ASSERT_EQ(CardStream(0, 0).U8(S::kTunerA) & 0x0F, 5);
+            if (c.typedA) desktop.ExpectMessageBox(kRateRefused);
+            e.OnOK();
+            EXPECT_EQ(e.IsModalRunning(), c.typedA != nullptr) << "OK with nothing typed";
+            EXPECT_EQ(desktop.PendingExpectations(), 0u);
+        });
+        Details();
+        EXPECT_EQ(BcdToInt(r.Bcd(CardRecord::kOutputSymbolRate).HighPair(), r.Bcd(CardRecord::kOutputSymbolRate).LowPair()), c.afterA);
+        EXPECT_EQ(BcdToInt(r.Bcd(CardRecord::kOutputSymbolRateB).HighPair(), r.Bcd(CardRecord::kOutputSymbolRateB).LowPair()), c.afterB);
+    }
+}
+
 // Output B1 keeps its frequency in the stream record, stored before its
 // symbol rate is checked: a refused rate keeps nothing of the frequency
 // typed, in the stream record as in the card record.

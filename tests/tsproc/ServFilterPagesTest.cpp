@@ -464,7 +464,8 @@ TEST_F(ServFilterPagesTest, QuadFlagsAndOutputWordsWithChannelFilters) {
         uint16_t wordA1, wordB1;
     } cases[] = {
         {149, 0x05 | 0x20, 0x0100 | 4 | 2 | 1, 0x0100 | 4 | 1},
-        {150, 0x05 | 0x20 | 0x40, 0x0100 | 2 | 1, 0x0100 | 1},   // no channel filters
+        // No channel filters: the no-filter bit and the words' filter bits stay as the record holds them.
+        {150, 0x05 | 0x20, 0x0100 | 4 | 2 | 1, 0x0100 | 4 | 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
@@ -605,10 +606,10 @@ TEST_F(ServFilterPagesTest, RfFlagsByTypeAndChannelFilter) {
         int filterChoice;
         uint8_t flags;   // both outputs, stored before 0x1F
     } cases[] = {
-        {249, 1, 0x0F | 0x40 | 0x20},   // no channel filter: bit 6 always
+        {249, 1, 0x0F | 0x20},          // no channel filter: bit 6 as the record holds it
         {250, 1, 0x0F | 0x20},
         {250, 0, 0x0F | 0x40 | 0x20},
-        {251, 1, 0x0F | 0x40},          // COFDM: no spectrum bit
+        {251, 1, 0x0F},                 // COFDM: no spectrum bit
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type * 10 + c.filterChoice);
@@ -668,9 +669,9 @@ TEST_F(ServFilterPagesTest, RfRefusedSymbolRateKeepsSpectrumAndRefusesAfterTheSe
             EXPECT_EQ(p.OnKillActive(), !setUpDone);
             EXPECT_EQ(desktop.PendingExpectations(), 0u);
         });
-        // Active and filter are stored before the rate, the spectrum is not;
-        // once the page stays for the refusal, nothing of it is stored.
-        EXPECT_EQ(Rec().U8(CardRecord::kFlags), setUpDone ? 0x00 : 0x50);
+        // Active (249 has no filter to store) is stored before the rate, the
+        // spectrum is not; once the page stays for the refusal, nothing of it is stored.
+        EXPECT_EQ(Rec().U8(CardRecord::kFlags), setUpDone ? 0x00 : 0x10);
     }
 }
 

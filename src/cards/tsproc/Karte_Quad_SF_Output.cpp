@@ -331,16 +331,18 @@ bool Karte_Quad_SF_Output::StoreOutput(int k, bool& stopped) {
 
     const bool inverted = IsButtonChecked(IDC_QSO_INVERTED[k]) != 0;
     const bool active = IsButtonChecked(IDC_QSO_ACTIVE[k]) != 0;
+    // A type without a filter on the pair shows none and leaves its bits as
+    // they stand: the type's value rules keep them off (RecordParts.h).
     const bool hasFilter = k < 2 ? FilterOnA(type) : FilterOnB(type);
-    const bool filter = hasFilter && Combo(k < 2 ? IDC_QSO_FILTER_A : IDC_QSO_FILTER_B).GetCurSel() == 1;
+    S& s = Stream();
+    const bool filter = hasFilter ? Combo(k < 2 ? IDC_QSO_FILTER_A : IDC_QSO_FILTER_B).GetCurSel() == 1 : (s.U16(f.word) & 4) != 0;
     if (!f.stream) {
         uint8_t flags = Rec().U8(f.flags) & 0x0F;
-        if (!filter) flags |= kNoFilter;
+        if (hasFilter ? !filter : (Rec().U8(f.flags) & kNoFilter) != 0) flags |= kNoFilter;
         if (inverted) flags |= kInverted;
         if (!active) flags |= kOff;
         Rec().SetU8(f.flags, flags);
     }
-    S& s = Stream();
     s.SetU16(f.word, static_cast<uint16_t>((s.U16(f.word) & ~0x7F) | (filter ? 4 : 0) | (inverted ? 2 : 0) | (active ? 1 : 0)));
     return true;
 }

@@ -50,6 +50,7 @@ Karte_ServFilter_Hardware::Karte_ServFilter_Hardware() : HardwarePage(Resource()
     On(IDC_SFH_TUNER_A, ui::Notify::SelChange, [this] {
         Store();
         layoutChange = 1;
+        if (tunerChanged) tunerChanged();
     });
 }
 

@@ -7,6 +7,7 @@
 #include "cards/routers/TsInputFunctions.h"
 #include "cards/tsproc/ServFilterOutputRules.h"
 #include "model/OutputChannels.h"
+#include "model/TypedNumber.h"
 #include "model/ValueText.h"
 #include "model/typerules/TsProcessing.h"
 #include "planning/CardEditorSupport.h"
@@ -148,7 +149,9 @@ bool Karte_ServFilter_Output::StoreOutput(int o) {
     if (!FrequencyTextToBcd(FrequencyField::StreamOutput(this, IDC_OUT_FREQUENCY[o], o), c.At(f.frequency + 1), 0)) return false;
     UpdateOutputChannelName(g_currentUnit, g_currentSlot, o, 1);
     uint8_t flags = c.U8(f.flags) & 0x0F;
-    if (!HasChannelFilter() || Combo(IDC_OUT_FILTER[o]).GetCurSel() == 0) flags |= kNoFilter;
+    // A type without a channel filter shows none and leaves the bit as it
+    // stands: its value rules keep the filter off (RecordParts.h).
+    if (HasChannelFilter() ? Combo(IDC_OUT_FILTER[o]).GetCurSel() == 0 : (c.U8(f.flags) & kNoFilter) != 0) flags |= kNoFilter;
     if (!IsButtonChecked(IDC_OUT_ACTIVE[o])) flags |= kOff;
     c.SetU8(f.flags, flags);
     // An output that is on has its package's default name before its rate
@@ -169,6 +172,14 @@ bool Karte_ServFilter_Output::StoreOutput(int o) {
     if (!StoreOutputSymbolRate(Combo(IDC_OUT_SYMBOL_RATE[o]), o)) return false;
     if (IsButtonChecked(IDC_OUT_INVERTED[o])) c.SetU8(f.flags, static_cast<uint8_t>(c.U8(f.flags) | kInverted));
     return true;
+}
+
+bool Karte_ServFilter_Output::RateTyped(int output) const {
+    return IsPageCreated() && !ShowsProgramText(this, IDC_OUT_SYMBOL_RATE[output]);
+}
+
+void Karte_ServFilter_Output::ShowStoredRate(int output) {
+    if (IsPageCreated() && !Cofdm()) SelectSymbolRateCombo(Combo(IDC_OUT_SYMBOL_RATE[output]), output);
 }
 
 std::unique_ptr<OutputPage> MakeOutputPage() { return std::make_unique<Karte_ServFilter_Output>(); }

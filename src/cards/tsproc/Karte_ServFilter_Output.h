@@ -28,6 +28,8 @@ public:
     bool OnKillActive() override;
     void Refresh() override;
     bool Store() override;
+    bool RateTyped(int output) const override;
+    void ShowStoredRate(int output) override;
 
 private:
     bool Cofdm() const;

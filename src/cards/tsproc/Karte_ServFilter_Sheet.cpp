@@ -16,7 +16,9 @@
 #include "model/OutputChannels.h"
 #include "model/Store.h"
 #include "model/typerules/TsProcessing.h"
+#include "model/typerules/RecordParts.h"
 #include "planning/BaseUnitConfiguration.h"
+#include "planning/CardEditorDispatch.h"
 #include "planning/CardEditorSupport.h"
 #include "planning/PlanningGlobals.h"
 #include "planning/TimerId.h"
@@ -152,6 +154,7 @@ void ServFilterSheet::AddPages() {
         online_ = MakeQuadOnlinePage();
     } else {
         hardware_ = MakeHardwarePage();
+        hardware_->tunerChanged = [this] { TunerChanged(); };
         ownInput_ = MakeInputPage();
         multiInput_ = std::make_unique<routers::Karte_Quad_SF_M_Input>();
         output_ = tr::kSfAsiOutputPage.Has(type) ? MakeAsiOutputPage() : MakeOutputPage();
@@ -226,6 +229,25 @@ void ServFilterSheet::ApplyDefaultPackageNames() {
     const CardRecord& c = Record();
     if (!(c.U8(CardRecord::kFlags) & kChannelOff)) SetDefaultTransponderName(CardRecord::kName, Unit(), Slot(), 0);
     if (!(c.U8(CardRecord::kFlagsB) & kChannelOff)) SetDefaultTransponderName(CardRecord::kNameB, Unit(), Slot(), 1);
+}
+
+void ServFilterSheet::TunerChanged() {
+    // What the card's type no longer offers on the new tuner (a rate above
+    // 7,500 MS/s on an output the multi-standard tuner names) takes a new
+    // card's, as at a type change; a rate the user typed in this editor
+    // stays in its field, and OK refuses it with its message.
+    namespace parts = cardtypes::parts;
+    auto outputOf = [](const parts::Span& at) {
+        if (at.in != parts::In::Card) return -1;
+        return at.at == CardRecord::kOutputSymbolRate ? 0 : at.at == CardRecord::kOutputSymbolRateB ? 1 : -1;
+    };
+    OutputPage* output = output_.get();
+    planning::RenewValuesNotOffered(Unit(), Slot(), [output, outputOf](const parts::Span& at) {
+        const int o = outputOf(at);
+        return o >= 0 && output->RateTyped(o);
+    });
+    for (int o = 0; o < 2; ++o)
+        if (!output->RateTyped(o)) output->ShowStoredRate(o);
 }
 
 void ServFilterSheet::RefreshAll() {

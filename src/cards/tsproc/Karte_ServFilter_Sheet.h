@@ -107,6 +107,7 @@ private:
     void CheckCamPage();
     void ShowInputLabels(cards::CardEditorPage& page, int inputs, bool multiStandard);
     void ApplyDefaultPackageNames();
+    void TunerChanged();
     // The input, output and SI/PSI pages show the records read.
     void ActivateDataPages();
 

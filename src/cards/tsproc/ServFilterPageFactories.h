@@ -5,6 +5,7 @@
 // each, and one factory per page or sheet. Every page lives in files of its
 // own that define its factory; the editor knows the pages only through this
 // header.
+#include <functional>
 #include <memory>
 
 #include "cards/common/CardEditorFrame.h"
@@ -81,6 +82,8 @@ public:
     // Raised after the tuner of input A changed; the editor's tick clears it
     // and closes for a reopen on page 0 (the page has stored itself).
     int layoutChange = 0;
+    // Called at once after the tuner of input A changed and was stored.
+    std::function<void()> tunerChanged;
 };
 
 // The output pages: Karte_Quad_SF_Output, Karte_ServFilter_Output and
@@ -92,6 +95,13 @@ public:
     // on the page's checks that could block the set-up (frequency, refused
     // symbol rate) refuse the page.
     bool firstDisplay = false;
+    // Whether the user typed the output's symbol rate in this editor (its
+    // field shows no text of the program's), and the stored rate shown anew.
+    virtual bool RateTyped(int output) const {
+        (void)output;
+        return false;
+    }
+    virtual void ShowStoredRate(int output) { (void)output; }
 };
 
 // The input pages are transport-stream input pages (routers::TsInputPage):

@@ -17,12 +17,14 @@
 #include <cstdint>
 #include <span>
 
+#include "model/Bcd.h"
 #include "model/CodeSet.h"
 #include "model/Reach.h"
 #include "model/StoreRecords.h"
 #include "model/StoreStreamRecord.h"
 #include "model/typerules/Editors.h"
 #include "model/typerules/Receivers.h"
+#include "model/typerules/Routers.h"
 #include "model/typerules/TsProcessing.h"
 
 namespace cardtypes::parts {
@@ -46,17 +48,29 @@ struct PartReading {
     std::span<const CodeSet> meanings;
 };
 
+// Where a value rule holds: where the byte at `at` holds `code` under `mask`
+// (a choice of the record, as a tuner kind); everywhere with `mask` 0.
+struct Where {
+    Span at{In::Card, 0, 0};
+    uint8_t mask = 0;
+    uint8_t code = 0;
+};
+
 // A value the types of `types` read in one meaning and offer in part: a byte
 // under `mask`, or a BCD word (low pair first) of 0,1 MHz (`mask` 0). What
 // the new type does not offer takes a new card's bytes: the value's own, or
 // those of `with` where the value stands for more (an output's frequency for
 // the output, whose channel a new card is given by the planning window).
+// A rule with `where` holds only on the records it names; the rules of an
+// editor are applied in their order, so a choice a rule decides comes before
+// the rules that hold where it is made.
 struct ValueRule {
     CodeSet types;
     Span at;
     uint8_t mask;
     bool (*offers)(int type, int value);
     std::span<const Span> with = {};
+    Where where = {};
 };
 
 struct EditorParts {
@@ -345,6 +359,41 @@ constexpr bool InCableBand(int, int tenths) { return tenths >= 470 && tenths <= 
 constexpr bool OffersQuadOutputRate(int type, int rate) {
     return !cardtypes::tsproc::kQuadDefaultPackageNames.Has(type) || rate <= 7500;
 }
+// The channel filter of outputs A (and B) and of outputs 3 and 4: the
+// no-filter bit of the channel flags (+29, +835) and the filter bit of each
+// output's word. A type without a filter there keeps it off (the no-filter
+// bit set, the filter bit clear), which is what a new card of it holds and
+// its editor leaves as it stands.
+constexpr bool OffersQuadNoFilterBitA(int type, int bit) { return bit != 0 || cardtypes::tsproc::kQuadFilterOnA.Has(type); }
+constexpr bool OffersQuadFilterBitA(int type, int bit) { return bit == 0 || cardtypes::tsproc::kQuadFilterOnA.Has(type); }
+constexpr bool OffersQuadFilterBitB(int type, int bit) { return bit == 0 || cardtypes::tsproc::kQuadFilterOnB.Has(type); }
+// 154 and 155 have multi-standard tuners by their type, and a new card of
+// them holds that kind (the high nibble keeps the tuner's mode).
+inline constexpr uint8_t kTunerMultiStandard = 5;
+constexpr bool OffersQuadTuner(int type, int kind) {
+    return !cardtypes::routers::kMultiStandardTunersByType.Has(type) || kind == kTunerMultiStandard;
+}
+inline constexpr CodeSet kQuad = cardtypes::tsproc::kQuadSheetTypes;
+// What a new card holds before anything is shown of it, as its editor shows
+// and stores it: each output at 64 QAM and 6,900 MS/s (outputs 3 and 4 on
+// the four-output types), the channel filter off where there is none, and
+// the multi-standard tuners of 154 and 155.
+inline void StartNewQuadCard(CardRecord& r, CardStreamRecord& s, int type) {
+    namespace ts = cardtypes::tsproc;
+    constexpr uint8_t k64Qam = 0x30, kNoFilter = 0x40;
+    const BcdWord rate = IntToBcdWord(6900);
+    for (size_t at : {CardRecord::kOutputModulation, CardRecord::kOutputModulationB}) r.SetU8(at, k64Qam);
+    for (size_t at : {CardRecord::kOutputSymbolRate, CardRecord::kOutputSymbolRateB}) r.SetBcd(at, rate);
+    if (!ts::kQuadTwoOutputs.Has(type))
+        for (int k : {2, 3}) {
+            s.SetBcd(CardStreamRecord::OutputTuning(k) + 2, rate);
+            s.SetU8(CardStreamRecord::OutputTuning(k) + 4, k64Qam);
+        }
+    if (!ts::kQuadFilterOnA.Has(type))
+        for (size_t at : {CardRecord::kFlags, CardRecord::kFlagsB}) r.SetU8(at, r.U8(at) | kNoFilter);
+    if (cardtypes::routers::kMultiStandardTunersByType.Has(type))
+        for (size_t at : {CardStreamRecord::kTunerA, CardStreamRecord::kTunerB}) s.SetU8(at, kTunerMultiStandard);
+}
 inline constexpr Span kQuadOutputA[] = {C(21, 5), C(36, 2), C(43, 3)};
 inline constexpr Span kQuadOutputB[] = {C(827, 5), C(845, 5)};
 inline constexpr ValueRule kQuadValues[] = {
@@ -352,6 +401,14 @@ inline constexpr ValueRule kQuadValues[] = {
     {cardtypes::tsproc::kQuadChecksOutputFrequency, C(848, 2), 0, InCableBand, kQuadOutputB},
     {cardtypes::tsproc::kQuadDefaultPackageNames, C(44, 2), 0, OffersQuadOutputRate},
     {cardtypes::tsproc::kQuadDefaultPackageNames, C(846, 2), 0, OffersQuadOutputRate},
+    {kQuad, C(29, 1), 0x40, OffersQuadNoFilterBitA},
+    {kQuad, C(835, 1), 0x40, OffersQuadNoFilterBitA},
+    {kQuad, S(CardStreamRecord::OutputFlags(0), 1), 0x04, OffersQuadFilterBitA},
+    {kQuad, S(CardStreamRecord::OutputFlags(1), 1), 0x04, OffersQuadFilterBitA},
+    {kQuad, S(CardStreamRecord::OutputFlags(2), 1), 0x04, OffersQuadFilterBitB},
+    {kQuad, S(CardStreamRecord::OutputFlags(3), 1), 0x04, OffersQuadFilterBitB},
+    {kQuad, S(CardStreamRecord::kTunerA, 1), 0x0F, OffersQuadTuner},
+    {kQuad, S(CardStreamRecord::kTunerB, 1), 0x0F, OffersQuadTuner},
 };
 // Their inputs A and B: a SAT IF in MHz with its rate and code rate, or on
 // the multi-standard 154, 155 and 156 a tuner's frequency in 0,1 MHz with
@@ -375,10 +432,32 @@ inline constexpr CodeSet kAsiTuner{196, 250, 252};
 inline constexpr uint8_t kTunerAsi = 4;
 constexpr bool OffersTuner(int type, int kind) { return kind != kTunerAsi || kAsiTuner.Has(type); }
 inline constexpr CodeSet kFilters{196, {249, 252}};
+// The output channel filter of the QAM and COFDM outputs: a type without one
+// keeps it off (the no-filter bit of the channel flags set), which is what a
+// new card of it holds and its editor leaves as it stands.
+inline constexpr CodeSet kFilterRfOutputs{{249, 252}};
+constexpr bool OffersFilterNoFilterBit(int type, int bit) {
+    return bit != 0 || cardtypes::tsproc::kSfOutputChannelFilter.Has(type);
+}
+// On the multi-standard tuner the QAM outputs (249, 250) are named on OK, and
+// a named output takes a rate up to 7,500 MS/s; a rate above takes a new
+// card's, whether the type or the tuner list changed.
+inline constexpr Where kOnMultiStandardTuner{S(CardStreamRecord::kTunerA, 1), 0x0F, kTunerMultiStandard};
+constexpr bool OffersNamedOutputRate(int, int rate) { return rate <= 7500; }
 inline constexpr ValueRule kFilterValues[] = {
     {kFilters, S(CardStreamRecord::kTunerA, 1), 0x0F, OffersTuner},
     {kFilters, S(CardStreamRecord::kTunerB, 1), 0x0F, OffersTuner},
+    {kFilterRfOutputs, C(29, 1), 0x40, OffersFilterNoFilterBit},
+    {kFilterRfOutputs, C(835, 1), 0x40, OffersFilterNoFilterBit},
+    {cardtypes::tsproc::kSfQamAllowedRate, C(44, 2), 0, OffersNamedOutputRate, {}, kOnMultiStandardTuner},
+    {cardtypes::tsproc::kSfQamAllowedRate, C(846, 2), 0, OffersNamedOutputRate, {}, kOnMultiStandardTuner},
 };
+// What a new card holds beside the QAM defaults: the channel filter off where there is none.
+inline void StartNewFilterCard(CardRecord& r, int type) {
+    constexpr uint8_t kNoFilter = 0x40;
+    if (kFilterRfOutputs.Has(type) && !cardtypes::tsproc::kSfOutputChannelFilter.Has(type))
+        for (size_t at : {CardRecord::kFlags, CardRecord::kFlagsB}) r.SetU8(at, r.U8(at) | kNoFilter);
+}
 
 // The transmodulators to PAL: their outputs' picture carriers. A leader of
 // the four-output types keeps its partner one channel above, up to 991,9
@@ -388,6 +467,15 @@ inline constexpr CodeSet kTcFourOutputs{{198, 201}, 206};
 inline constexpr CodeSet kTcCableBand{204, 205};
 constexpr bool OffersTcLeader(int, int tenths) { return tenths <= 9919; }
 inline constexpr CodeSet kTc{{198, 206}};
+// The RF channel labels of outputs 3 and 4, which only the four-output types
+// read: the label of a carrier of no channel is "frei", as on a new card.
+inline constexpr Span kTcLabels34[] = {S(CardStreamRecord::OutputPrograms(2), 5), S(CardStreamRecord::OutputPrograms(3), 5)};
+inline constexpr CodeSet kTcLabelMeanings[] = {kTcFourOutputs};
+inline constexpr PartReading kTcParts[] = {{Part::Outputs, kTcLabels34, kTcLabelMeanings}};
+inline void StartNewTcCard(CardStreamRecord& s, int type) {
+    if (kTcFourOutputs.Has(type))
+        for (int k : {2, 3}) s.SetAnsi(TextField{static_cast<uint32_t>(CardStreamRecord::OutputPrograms(k)), 5}, "frei");
+}
 inline constexpr Span kTcOutputA[] = {C(21, 5), C(36, 2)};
 inline constexpr Span kTcOutputB[] = {C(827, 5), C(848, 2)};
 inline constexpr Span kTcOutputsAB[] = {C(21, 5), C(36, 2), C(827, 5), C(848, 2)};
@@ -448,10 +536,10 @@ inline constexpr EditorParts kEditors[] = {
     {{110, 111}, single::kEncoderParts, {}},
     {{117, 118, 244, 247}, fouroutputs::kParts, {}},
     {{128, {130, 132}, 220, 221}, fmmulti::kParts, {}},
-    {{{149, 156}, 192, 195}, stream::kQuadParts, stream::kQuadValues},
+    {stream::kQuad, stream::kQuadParts, stream::kQuadValues},
     {{193, 194}, {}, {}},
     {stream::kFilters, stream::kFilterParts, stream::kFilterValues},
-    {stream::kTc, {}, stream::kTcValues},
+    {stream::kTc, stream::kTcParts, stream::kTcValues},
 };
 
 // The editor whose record a type reads; null for a type of its own.

@@ -432,8 +432,9 @@ inline constexpr CodeSet kPalDefaultTypes{105, 106};
 inline constexpr CodeSet kKeepsProgramNamesB{{0, 96}, 102, {104, 108}, {128, 132}, 162, 196, {209, 231}};
 // A new card of these types starts with the QAM output defaults.
 inline constexpr CodeSet kToQamTypes{{112, 126}, {144, 148}, 208, {240, 254}};
-// Of those, the types whose default is 64-QAM.
-inline constexpr CodeSet kQam64DefaultTypes{113, {120, 123}, {144, 148}, {208, 255}};
+// Of those, the types whose default is 64-QAM with the code 0x33; the
+// service filters 249 and 250 keep 64-QAM as their editor stores it, 0x30.
+inline constexpr CodeSet kQam64DefaultTypes{113, {120, 123}, {144, 148}, {208, 248}, {251, 255}};
 // The one-channel DVB-to-QAM cards: a new card starts with the QAM output
 // defaults on its one output, so that OK takes it with nothing typed (its
 // editor refuses an output symbol rate of 0).
