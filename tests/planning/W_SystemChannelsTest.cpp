@@ -459,6 +459,21 @@ TEST_F(W_SystemChannelsTest, AFiveCharacterLabelGivesChannelBTheRowItsKeptLabelN
     EXPECT_EQ(card.Bcd(CardRecord::kOutputFrequencyB), IntToBcdWord(4740));
 }
 
+// A user raster may leave a row's label empty: its entry begins with the
+// frequency, and choosing it stores the empty label, never a piece of the
+// frequency text.
+TEST_F(W_SystemChannelsTest, ARowWithoutALabelStoresNoPieceOfItsFrequency) {
+    for (TvChannelRow& row : g_tvChannelTable)
+        if (std::strcmp(row.label, "K 40") == 0) {
+            row.label[0] = '\0';
+            row.label2[0] = '\0';
+        }
+    CardRecord& card = OnChannel(0, 0, 98, "K 30");
+    Open();
+    Choose(dlg.OutputCombo(0, 0), QStringLiteral(" / 626,0 MHz"));
+    EXPECT_EQ(card.Ansi(CardRecord::kOutputChannel), "");
+}
+
 TEST_F(W_SystemChannelsTest, AShortRasterBoundsEveryNeighbour) {
     g_tvChannelCount = 6;
     std::strcpy(g_tvChannelTable[6].label, "frei");
