@@ -399,6 +399,25 @@ TEST_F(CardEditorFrameTest, TickInsideABoxStartsNoSecondExchange) {
     Details(0);
 }
 
+// A store from a handler keeps the ticks out while it runs (a refusal's box
+// may be open): a request waits, and is served by the first tick after.
+TEST_F(CardEditorFrameTest, ATickDuringAStoreServesNothing) {
+    Prepare(0, 112, 112);
+    NextRun<SheetTestEditor>([&](SheetTestEditor& e) {
+        e.Request(cardstest::kRequestStatus);
+        const bool stored = e.pageB.StoreEntries([&] {
+            e.OnTimer(TiCardRefresh);
+            EXPECT_TRUE(e.served.empty());
+            return true;
+        });
+        EXPECT_TRUE(stored);
+        EXPECT_EQ(CountCommand(CmdReadCardStatus), 0);
+        e.OnTimer(TiCardRefresh);
+        EXPECT_EQ(e.served, std::vector<unsigned>{cardstest::kRequestStatus});
+    });
+    Details(0);
+}
+
 TEST_F(CardEditorFrameTest, PageRequestsAreServedOnePerTick) {
     Prepare(0, 112, 112);
     NextRun<SheetTestEditor>([&](SheetTestEditor& e) {

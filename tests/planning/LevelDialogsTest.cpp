@@ -92,16 +92,22 @@ TEST_F(LevelDialogsTest, EachCardTypeShowsItsRowsAndStoresOnlyItsBytes) {
         {Kind::Tilt, 154, "Kanal A:|Kanal B:", "Tilt|Kanal A:|Kanal B:", {0, 1, 4, 5}},
         {Kind::Tentrix, 220, "1. Programm:|2. Programm:", "", {0, 1}},
         {Kind::Tentrix, 131, "1. Programm:|2. Programm:|3. Programm:|4. Programm:", "", {0, 1, 2, 3}},
+        {Kind::Tentrix, 132, "", "", {0, 1, 2, 3, 4, 5, 6, 7}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "type " << c.type << " dialog " << int(c.kind));
         Plan(0, 2, c.type);
         Pattern();
         Run(c.kind, [&](LevelDialog& d) {
+            // Each opens with the focus in its first list.
+            const ui::Control* first = d.Item(c.kind == Kind::Tentrix ? kTentrixListIds[0] : kLevelListIds[0]);
+            EXPECT_TRUE(first && d.Widget()->focusWidget() == first->Widget());
             if (c.kind == Kind::Tilt) d.SendNotify(kLevelLabelIds[0], ui::Notify::DblClick);
             if (c.kind == Kind::Tentrix) {
-                EXPECT_EQ(VisibleLabels(d, {kTentrixLabelIds[2], kTentrixLabelIds[3], kTentrixLabelIds[4]}),
-                          c.type == 131 ? QStringLiteral("3. Programm:|4. Programm:") : QString());
+                const QString eight = QStringLiteral("3. Programm:|4. Programm:|5. Programm:|6. Programm:|7. Programm:|8. Programm:");
+                EXPECT_EQ(VisibleLabels(d, {kTentrixLabelIds[2], kTentrixLabelIds[3], kTentrixLabelIds[4], kTentrixLabelIds[5],
+                                            kTentrixLabelIds[6], kTentrixLabelIds[7]}),
+                          c.type == 131 ? QStringLiteral("3. Programm:|4. Programm:") : c.type == 132 ? eight : QString());
                 for (int k = 0; k < 8; ++k)
                     if (Visible(d, kTentrixListIds[k])) d.Combo(kTentrixListIds[k]).SetCurSel(1);
             } else {

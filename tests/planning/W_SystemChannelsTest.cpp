@@ -73,6 +73,40 @@ TEST_F(W_SystemChannelsTest, OccupiedAndBlockedChannels) {
     }
 }
 
+// Channel B of the analogue twin with a second programme (88) takes the row
+// above its own for that programme, unless the programme is switched off or
+// the row lies beyond a band gap.
+TEST_F(W_SystemChannelsTest, TheSecondProgrammeOfChannelBTakesTheRowAbove) {
+    struct Case {
+        const char* name;
+        const char* labelB;
+        int flags2B;
+        const char* chosen;
+        bool asks;
+    } cases[] = {
+        {"second programme on", "K 25", 0, "K 26", true},
+        {"second programme switched off", "K 25", 0x10, "K 26", false},
+        {"its own row is taken either way", "K 25", 0x10, "K 25", true},
+        {"beyond the band gap", "S 38", 0, "S 39", false},
+        {"beyond the lowest band", "K 4", 0, "D 73", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        planningtest::ResetPlanningState();
+        SetDevice(0, kDeviceEightSlot);
+        CardRecord& twin = OnChannel(0, 0, 88, "K 30");
+        twin.SetAnsi(CardRecord::kOutputChannelB, c.labelB);
+        twin.SetU8(CardRecord::kFlags2B, static_cast<uint8_t>(c.flags2B));
+        CardRecord& card = OnChannel(0, 1, 98, "K 40");
+        Open();
+        if (c.asks) desktop.ExpectMessageBox(ChannelQuestion(c.chosen), kConflictCaption, ui::MB_YESNO, ui::IDNO);
+        PickChannel(1, c.chosen);
+        EXPECT_EQ(card.Ansi(CardRecord::kOutputChannel), c.asks ? "K 40" : c.chosen);
+        EXPECT_EQ(desktop.PendingExpectations(), 0u);
+        dlg.DestroyWindow();
+    }
+}
+
 // The card chosen blocks more than its own channel: one that is not
 // adjacent-channel capable the row below, a four-output card the rows of its
 // active outputs 3 and 4 (two and three above). A card already there asks.
@@ -423,6 +457,21 @@ TEST_F(W_SystemChannelsTest, AFiveCharacterLabelGivesChannelBTheRowItsKeptLabelN
     Choose(dlg.OutputCombo(0, 1), QStringLiteral("K 210 /"));
     EXPECT_EQ(card.Ansi(CardRecord::kOutputChannelB), "K 21");
     EXPECT_EQ(card.Bcd(CardRecord::kOutputFrequencyB), IntToBcdWord(4740));
+}
+
+// A user raster may leave a row's label empty: its entry begins with the
+// frequency, and choosing it stores the empty label, never a piece of the
+// frequency text.
+TEST_F(W_SystemChannelsTest, ARowWithoutALabelStoresNoPieceOfItsFrequency) {
+    for (TvChannelRow& row : g_tvChannelTable)
+        if (std::strcmp(row.label, "K 40") == 0) {
+            row.label[0] = '\0';
+            row.label2[0] = '\0';
+        }
+    CardRecord& card = OnChannel(0, 0, 98, "K 30");
+    Open();
+    Choose(dlg.OutputCombo(0, 0), QStringLiteral(" / 626,0 MHz"));
+    EXPECT_EQ(card.Ansi(CardRecord::kOutputChannel), "");
 }
 
 TEST_F(W_SystemChannelsTest, AShortRasterBoundsEveryNeighbour) {

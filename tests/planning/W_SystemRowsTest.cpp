@@ -159,6 +159,38 @@ TEST_F(W_SystemRowsTest, ProgramChoicesFollowTheCardType) {
     EXPECT_FALSE(dlg.ProgramCombo(0, 1).IsEnabled());
 }
 
+// A card whose inputs take a tuner each: an ASI (4) or cable/terrestrial (5)
+// input, whatever the high nibble, shows its stored name alone and locked;
+// any other stays open to typing, and the first satellite input (0) offers
+// the programs of the list.
+TEST_F(W_SystemRowsTest, AnAsiOrCableInputKeepsItsNameASatelliteInputOffersTheList) {
+    struct Case {
+        uint8_t tuner;
+        bool fixed;
+    } cases[] = {{0x04, true}, {0x05, true}, {0x15, true}, {0x00, false}, {0x03, false}, {0x06, false}};
+    for (int r = 0; r < int(std::size(cases)); ++r) {
+        CardRecord& card = Plan(0, r, 248);
+        card.SetAnsi(CardRecord::kName, "Eigen A");
+        card.SetAnsi(CardRecord::kNameB, "Eigen B");
+        // Channel B's tuner is another row's, so that each channel is judged by its own.
+        CardStream(0, r).SetU8(CardStreamRecord::kTunerA, cases[r].tuner);
+        CardStream(0, r).SetU8(CardStreamRecord::kTunerB, cases[(r + 1) % std::size(cases)].tuner);
+    }
+    Open();
+    for (int r = 0; r < int(std::size(cases)); ++r)
+        for (int c = 0; c < 2; ++c) {
+            const Case& k = cases[(r + c) % std::size(cases)];
+            const ui::ComboBox& combo = dlg.ProgramCombo(r, c);
+            SCOPED_TRACE(testing::Message() << "row " << r << " channel " << c);
+            EXPECT_EQ(combo.IsEnabled(), !k.fixed);
+            if (k.fixed) {
+                EXPECT_EQ(Entries(combo), QStringList{c == 0 ? QStringLiteral("Eigen A") : QStringLiteral("Eigen B")});
+            } else if (k.tuner == 0) {
+                EXPECT_TRUE(Entries(combo).contains(QStringLiteral("ARD"))) << Entries(combo).join('|').toStdString();
+            }
+        }
+}
+
 TEST_F(W_SystemRowsTest, ADigitalProgramBringsItsTuningData) {
     CardRecord& card = Plan(0, 0, 98);
     Open();

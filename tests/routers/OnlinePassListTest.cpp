@@ -370,6 +370,37 @@ TEST_F(PassListTest, TheProgramNamesStayUntilAReadAndThenFollowTheRoutedServices
     });
 }
 
+// A router without output C (both option bits) or D (the first) keeps no
+// filter or remap for the output it lacks: storing the page empties them,
+// whatever an earlier fitting left there.
+TEST_F(PassListTest, AnOutputTheRouterLacksIsStoredEmpty) {
+    struct Case {
+        uint8_t options, options2;
+        bool hasC;
+    } cases[] = {{1, 1, false}, {1, 0, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "output C " << c.hasC);
+        CardStreamRecord& s = CardStream(0, 0);
+        s.SetU8(CardStreamRecord::kStreamOptions, c.options);
+        s.SetU8(CardStreamRecord::kStreamOptions2, c.options2);
+        for (int o : {2, 3})
+            for (int i = 0; i < 4 && !(o == 2 && c.hasC); ++i) {
+                ServiceFilterOf(s, o, i).SetCount(1);
+                ServiceFilterOf(s, o, i).SetWholeService(0, 0x0777);
+                PidFilterOf(s, o, i).SetCount(1);
+                PidFilterOf(s, o, i).SetPid(0, 0x0777);
+            }
+        Run([](OnlineRouting& page, OutputRoutingPage&) { page.Store(); });
+        for (int o : {2, 3}) {
+            if (o == 2 && c.hasC) continue;
+            for (int i = 0; i < 4; ++i) {
+                EXPECT_EQ(ServiceFilterOf(s, o, i).Count(), 0) << "output " << o << " input " << i;
+                EXPECT_EQ(PidFilterOf(s, o, i).Count(), 0) << "output " << o << " input " << i;
+            }
+        }
+    }
+}
+
 TEST_F(PassListTest, ASelectionIsStoredAndProgrammed) {
     NextRun([&](RouterSheet& e) {
         e.Sheet().SetActivePage(e.OnlinePageIndex());

@@ -673,6 +673,31 @@ TEST_F(DialogFitTest, EveryDialogKeepsItsLeftMarginOnItsRight) {
     EXPECT_TRUE(problems.empty()) << problems.size() << " problems:\n" << all;
 }
 
+// Fields of one height side by side in a row stand on one line: one a unit
+// higher or lower than its neighbour shows as a step in the row, whatever its
+// text.
+TEST_F(DialogFitTest, FieldsOfARowStandOnOneLine) {
+    FitChecker checker;
+    Walk(checker);   // registers every template
+    std::vector<std::string> problems;
+    for (int id : ui::RegisteredTemplateIds()) {
+        const std::vector<ui::ControlTemplate>& controls = ui::FindTemplate(id)->controls;
+        for (size_t i = 0; i < controls.size(); ++i)
+            for (size_t j = i + 1; j < controls.size(); ++j) {
+                const ui::ControlTemplate& a = controls[i];
+                const ui::ControlTemplate& b = controls[j];
+                if (a.kind != ui::Kind::Edit || b.kind != ui::Kind::Edit || a.cy != b.cy || a.y == b.y) continue;
+                if (a.y + a.cy <= b.y || b.y + b.cy <= a.y) continue;
+                // Neighbours: the space between them no wider than a label's gap.
+                const int gap = std::max(a.x, b.x) - std::min(a.x + a.cx, b.x + b.cx);
+                if (gap < 0 || gap > 8) continue;
+                problems.push_back("template " + std::to_string(id) + ": field " + std::to_string(a.id) + " at " +
+                                   std::to_string(a.y) + ", field " + std::to_string(b.id) + " at " + std::to_string(b.y));
+            }
+    }
+    EXPECT_TRUE(problems.empty()) << problems.size() << " steps:\n" << ::testing::PrintToString(problems);
+}
+
 // The walk shows the controls that only a state of the card or of the plant
 // shows, so that the layout tests measure them.
 TEST_F(DialogFitTest, TheWalkShowsWhatOnlyAStateShows) {
