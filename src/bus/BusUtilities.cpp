@@ -32,10 +32,14 @@ int DeviceTypeForCode(int code) {
 
 }  // namespace
 
+void ShortenNextWaitForNewerUnit(int unit) {
+    if (g_hardwareInfo[unit].U8(HardwareInfo::kUnitVersion) > 32) g_shortTimeoutOnce = 1;
+}
+
 int DetectBaseUnitType(ui::Window* owner) {
     const int u = g_currentUnit;
     HardwareInfo& hw = g_hardwareInfo[u];
-    if (hw.U8(HardwareInfo::kUnitVersion) > 32) g_shortTimeoutOnce = 1;
+    ShortenNextWaitForNewerUnit(u);
     UnitHeader& header = g_units[u].header;
     if (header.U8(UnitHeader::kDeviceType) == kDeviceExternal) return 1;
     const int address = g_project.BusAddress(u);

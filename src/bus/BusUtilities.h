@@ -7,6 +7,9 @@ namespace ui { class Window; class ProgressBar; }
 // Asks the current unit for its version and device code and sets its device
 // type; 1 when it was identified (or is external), else 0.
 int DetectBaseUnitType(ui::Window* owner);
+// A unit newer than version 32 answers at once: the next COM exchange with
+// it waits only the short time. `unit` is the unit's index.
+void ShortenNextWaitForNewerUnit(int unit);
 // 1 when the selected PC interface can be used, else 0 (after a box).
 int CheckInterface(ui::Window* owner);
 // Waits ms milliseconds; the key A ends the wait early. Returns the elapsed

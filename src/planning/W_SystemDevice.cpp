@@ -36,7 +36,7 @@ int W_SystemDlg::IdentifyBaseUnit(int unit) {
     if (u < 0 || u >= kMaxUnits) return 0;
     if (g_units[u].header.U8(UnitHeader::kDeviceType) == kDeviceExternal) return 1;
     HardwareInfo& hw = g_hardwareInfo[u];
-    if (hw.U8(HardwareInfo::kUnitVersion) > 32) g_shortTimeoutOnce = 1;
+    ShortenNextWaitForNewerUnit(u);
     const int address = g_project.BusAddress(u);
     if (BusTransact(this, CmdReadVersion, u, 0, hw.At(HardwareInfo::kUnitVersion), address, 2) != 0) return 0;
     if (u == g_currentUnit) SetUnitGroupTitle();
