@@ -331,7 +331,9 @@ TEST_F(ServFilterOutputEditorTest, OkLeavesTheFilterBitsOfATypeWithoutAFilter) {
             Details();
             EXPECT_EQ(r.U8(CardRecord::kFlags) & 0x40, noFilter);
             EXPECT_EQ(r.U8(CardRecord::kFlagsB) & 0x40, noFilter);
-            if (type != 249) EXPECT_EQ(CardStream(0, 0).U16(S::OutputFlags(0)) & 4, 4);
+            if (type != 249) {
+                EXPECT_EQ(CardStream(0, 0).U16(S::OutputFlags(0)) & 4, 4);
+            }
         }
 }
 
