@@ -24,6 +24,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -819,17 +820,47 @@ inline std::optional<std::pair<std::string, std::vector<int>>> CodesOf(const Lis
 // (unit 1, slot 1) and its stream record, and, for the dialogs of the menus
 // and the planning window, the first unit's header, the project block, the
 // bus controller's block and the SAT-IF fields.
+// The bytes of one record as a round left them, shared by the rounds that
+// left them alike: the stream record is large and most rounds leave it as
+// the round before did.
+class KeptBytes {
+public:
+    KeptBytes() = default;
+    operator const std::vector<uint8_t>&() const { return Get(); }
+    size_t size() const { return Get().size(); }
+    uint8_t operator[](size_t i) const { return Get()[i]; }
+    std::vector<uint8_t>::const_iterator begin() const { return Get().begin(); }
+    std::vector<uint8_t>::const_iterator end() const { return Get().end(); }
+
+    // The record's bytes now; `last` is the copy the same record was last
+    // kept as, reused while the bytes are alike.
+    static KeptBytes Of(const uint8_t* b, size_t n, std::shared_ptr<const std::vector<uint8_t>>& last) {
+        if (!last || last->size() != n || !std::equal(b, b + n, last->begin()))
+            last = std::make_shared<const std::vector<uint8_t>>(b, b + n);
+        KeptBytes k;
+        k.bytes_ = last;
+        return k;
+    }
+
+private:
+    const std::vector<uint8_t>& Get() const {
+        static const std::vector<uint8_t> none;
+        return bytes_ ? *bytes_ : none;
+    }
+    std::shared_ptr<const std::vector<uint8_t>> bytes_;
+};
 struct KeptRecords {
-    std::vector<uint8_t> card, stream, unit, project, controller, satIf;
+    KeptBytes card, stream, unit, project, controller, satIf;
 };
 template <class R>
-inline std::vector<uint8_t> BytesOf(const R& r, size_t count = 1) {
-    const uint8_t* b = r.Bytes();
-    return std::vector<uint8_t>(b, b + sizeof(R) * count);
+inline KeptBytes BytesOf(const R& r, std::shared_ptr<const std::vector<uint8_t>>& last, size_t count = 1) {
+    return KeptBytes::Of(r.Bytes(), sizeof(R) * count, last);
 }
 inline KeptRecords RecordsOfTheWalkedCard() {
-    return {BytesOf(Card(0, 0)), BytesOf(CardStream(0, 0)), BytesOf(g_units[0].header), BytesOf(g_project),
-            BytesOf(g_busController), BytesOf(g_satIfFields[0], kMaxSatIfFields)};
+    static std::shared_ptr<const std::vector<uint8_t>> last[6];
+    return {BytesOf(Card(0, 0), last[0]),         BytesOf(CardStream(0, 0), last[1]),
+            BytesOf(g_units[0].header, last[2]),  BytesOf(g_project, last[3]),
+            BytesOf(g_busController, last[4]),    BytesOf(g_satIfFields[0], last[5], kMaxSatIfFields)};
 }
 
 // A round of the list rounds: the entries it chose and the records it left.
@@ -868,7 +899,7 @@ inline void JudgeChannelNames(const ListShown& l, const std::vector<ListRound>& 
         }
     if (distinct.size() < 2) return;
     std::string where;
-    const auto kept = [&](const std::vector<uint8_t> KeptRecords::*record, const char* name) {
+    const auto kept = [&](const KeptBytes KeptRecords::*record, const char* name) {
         const size_t size = (rounds.front().kept.*record).size();
         for (size_t o = 0; o < size; ++o)
             if (std::all_of(samples.begin(), samples.end(), [&](const auto& s) {
@@ -923,7 +954,7 @@ inline void JudgeListCodes(const std::vector<const ListShown*>& lists, const std
         if (distinct.size() < 3) continue;
         const int width = std::max(1, int(std::bit_width(unsigned(most))));
         std::string where;
-        const auto kept = [&](const std::vector<uint8_t> KeptRecords::*record, const char* name) {
+        const auto kept = [&](const KeptBytes KeptRecords::*record, const char* name) {
             const std::vector<uint8_t>& first = rounds[samples.front().first].kept.*record;
             for (size_t o = 0; o < first.size(); ++o) {
                 if (std::all_of(samples.begin(), samples.end(), [&](const auto& s) { return (rounds[s.first].kept.*record)[o] == first[o]; }))

@@ -868,7 +868,7 @@ public:
     // problem each; with FIELDWALK_INVENTORY=write the lines are replaced.
     std::vector<std::string> Settle(const std::string& caseName) {
         std::vector<std::string> problems;
-        const QStringList file = ReadLines();
+        const QStringList file = WritingInventory() ? ReadLines() : LinesAsRead();
         if (WritingInventory()) Write(caseName);
         else problems = Compare(caseName, Listed(file, caseName));
         // What no state reached is held against the reasons as the case finds it.
@@ -885,6 +885,14 @@ public:
         QFile f(InventoryFile());
         if (!f.open(QIODevice::ReadOnly)) return {};
         return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+    }
+
+    // The file's lines, decoded once per process: a walk that only compares
+    // never changes the file. Writing reads it afresh (another process may
+    // have written its cases since).
+    static const QStringList& LinesAsRead() {
+        static const QStringList lines = ReadLines();
+        return lines;
     }
 
     // The lines of the case in the file's text, by dialog.

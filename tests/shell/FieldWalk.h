@@ -634,31 +634,72 @@ inline std::vector<LiveField> LiveFields(ui::Dialog& dlg, std::map<Key, FieldInf
     return out;
 }
 
+// Notes, while it lives, every object given a parent anywhere: since the tab
+// bars were last found, a new one can only be one of these or inside one.
+class ChildrenAdded : public QObject {
+public:
+    ChildrenAdded() { QCoreApplication::instance()->installEventFilter(this); }
+    ~ChildrenAdded() override { QCoreApplication::instance()->removeEventFilter(this); }
+    std::vector<QPointer<QObject>> added;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::ChildAdded) added.emplace_back(static_cast<QChildEvent*>(e)->child());
+        return false;
+    }
+};
+
 // Shows every tab once, as the user clicks them, so that every page is built;
 // each page shown is marked with the tab that showed it. `afterClick`, when
 // given, runs after each click: what a page shows as it is first shown.
 inline void ShowEveryTab(ui::Dialog& dlg, const std::function<void()>& afterClick = nullptr) {
     QWidget* root = dlg.Widget();
     std::set<std::pair<const QTabBar*, int>> shown;
-    const auto depth = [root](const QWidget* w) {
+    // The dialog's tab bars are found once; after a click only what was
+    // added is searched for new ones.
+    ChildrenAdded watch;
+    std::vector<QPointer<QTabBar>> bars;
+    const auto take = [&bars](QTabBar* t) {
+        if (std::none_of(bars.begin(), bars.end(), [t](const QPointer<QTabBar>& b) { return b == t; })) bars.emplace_back(t);
+    };
+    if (root)
+        for (QTabBar* t : root->findChildren<QTabBar*>()) take(t);
+    // A bar's depth below the dialog, -1 when it is not inside it.
+    const auto depth = [root](const QObject* o) {
         int d = 0;
-        for (; w && w != root; w = w->parentWidget()) ++d;
-        return d;
+        for (; o && o != root; o = o->parent()) ++d;
+        return o ? d : -1;
+    };
+    // Where a bar stands in the tree, for bars alike in depth: the first in
+    // the tree's order comes first.
+    const auto path = [root](const QObject* o) {
+        std::vector<qsizetype> out;
+        for (; o && o != root; o = o->parent()) out.insert(out.begin(), o->parent() ? o->parent()->children().indexOf(o) : 0);
+        return out;
     };
     // The innermost tab bar in view first: a page's own tabs are all shown
     // before a tab outside it takes the page out of view.
     for (bool more = true; more && dlg.Widget();) {
         more = false;
+        for (const QPointer<QObject>& o : watch.added) {
+            if (!o) continue;
+            if (auto* t = qobject_cast<QTabBar*>(o.data())) take(t);
+            for (QTabBar* t : o->findChildren<QTabBar*>()) take(t);
+        }
+        watch.added.clear();
         QTabBar* next = nullptr;
-        int nextTab = -1;
-        for (QTabBar* tabs : root->findChildren<QTabBar*>()) {
-            if (!tabs->isVisibleTo(root) || (next && depth(tabs) <= depth(next))) continue;
-            for (int i = 0; i < tabs->count(); ++i)
-                if (!shown.count({tabs, i})) {
-                    next = tabs;
-                    nextTab = i;
-                    break;
-                }
+        int nextTab = -1, nextDepth = -1;
+        for (const QPointer<QTabBar>& tabs : bars) {
+            if (!tabs) continue;
+            const int d = depth(tabs);
+            if (d < 0 || d < nextDepth || !tabs->isVisibleTo(root)) continue;
+            int unshown = -1;
+            for (int i = 0; i < tabs->count() && unshown < 0; ++i)
+                if (!shown.count({tabs, i})) unshown = i;
+            if (unshown < 0 || (d == nextDepth && path(next) < path(tabs))) continue;
+            next = tabs;
+            nextTab = unshown;
+            nextDepth = d;
         }
         if (!next) break;
         shown.insert({next, nextTab});

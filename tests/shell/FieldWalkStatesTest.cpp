@@ -884,7 +884,7 @@ protected:
                                         "\" after reopening, where it shows \"" + text.toStdString() +
                                         "\" once every tab was shown before OK");
         }
-        const auto same = [&](const std::vector<uint8_t> KeptRecords::*record, const char* name) {
+        const auto same = [&](const KeptBytes KeptRecords::*record, const char* name) {
             const std::vector<uint8_t>& a = kept[0].*record;
             const std::vector<uint8_t>& b = kept[1].*record;
             const auto at = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
