@@ -102,5 +102,38 @@ def run_tests(exes, walks, jobs):
 
 tool.run_tests = run_tests
 
+# Without --walks the shell's walks stay out as ctest leaves them out: by the
+# one list of them (tests/shell/walk-cases.txt), not by the shared tool's
+# pattern, which keeps the page and state walks in and makes each fault's run
+# take hours on a busy machine. The rest is the shared tool's run of one
+# executable.
+WALK_CASES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "shell", "walk-cases.txt")
+
+
+def walk_filter():
+    with open(WALK_CASES, encoding="utf-8") as f:
+        return "".join(l.strip() for l in f if l.strip() and not l.startswith("#"))
+
+
+def run_one(exe, walks, shard=None):
+    args = [exe, "--gtest_fail_fast", "--gtest_brief=1"]
+    if not walks and os.path.basename(exe) == "shell_tests":
+        args.append("--gtest_filter=-" + walk_filter())
+    env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+    if shard:
+        env.update(GTEST_TOTAL_SHARDS=str(shard[1]), GTEST_SHARD_INDEX=str(shard[0]))
+    p = tool.subprocess.Popen(args, cwd=os.path.dirname(exe), env=env, stdout=tool.subprocess.PIPE,
+                              stderr=tool.subprocess.STDOUT, text=True, errors="replace")
+    tool.RUNNING.add(p)
+    try:
+        out, _ = p.communicate(timeout=3600)
+    finally:
+        tool.RUNNING.discard(p)
+    failed = [l.split("] ", 1)[1].split(" (")[0] for l in out.splitlines() if l.startswith("[  FAILED  ]")]
+    return failed or ([] if p.returncode == 0 else ["(%s exit %d)" % (os.path.basename(exe), p.returncode)])
+
+
+tool.run_one = run_one
+
 if __name__ == "__main__":
     tool.main()
