@@ -12,26 +12,26 @@ ui::DialogTemplate BuildUnitTemplate() {
     ui::DialogTemplate t;
     t.resourceId = IDD_KOPFSTELLENSTATUS_DETAIL;
     t.caption = QStringLiteral("Fehlerstatus");
-    t.cx = 330;
+    t.cx = 386;
     t.cy = 212;
     auto& c = t.controls;
-    c.push_back({-1, ui::Kind::GroupBox, QStringLiteral("Grundeinheit"), 7, 7, 316, 42, 0, 0});
+    c.push_back({-1, ui::Kind::GroupBox, QStringLiteral("Grundeinheit"), 7, 7, 372, 42, 0, 0});
     c.push_back({IDC_DETAIL_POWER_A_CAPTION, ui::Kind::Label, QStringLiteral("Power A: "), 16, 20, 40, 8, 0, 0});
     c.push_back({IDC_DETAIL_LINE_1, ui::Kind::Label, QString(), 60, 19, 120, 10, ui::S_CENTER | ui::S_BORDER, 0});
     c.push_back({IDC_DETAIL_POWER_B_CAPTION, ui::Kind::Label, QStringLiteral("Power B: "), 16, 33, 40, 8, 0, 0});
     c.push_back({IDC_DETAIL_LINE_2, ui::Kind::Label, QString(), 60, 32, 120, 10, ui::S_CENTER | ui::S_BORDER, 0});
-    c.push_back({-1, ui::Kind::GroupBox, QStringLiteral("Einsteckkarten"), 7, 54, 316, 132, 0, 0});
-    c.push_back({-1, ui::Kind::Label, QStringLiteral("Kanal  A"), 36, 66, 136, 8, ui::S_CENTER, 0});
-    c.push_back({-1, ui::Kind::Label, QStringLiteral("Kanal  B"), 178, 66, 136, 8, ui::S_CENTER, 0});
+    c.push_back({-1, ui::Kind::GroupBox, QStringLiteral("Einsteckkarten"), 7, 54, 372, 132, 0, 0});
+    c.push_back({-1, ui::Kind::Label, QStringLiteral("Kanal  A"), 36, 66, 164, 8, ui::S_CENTER, 0});
+    c.push_back({-1, ui::Kind::Label, QStringLiteral("Kanal  B"), 206, 66, 164, 8, ui::S_CENTER, 0});
     for (int row = 0; row < kSlotsPerUnit; ++row) {
         const int y = 78 + 13 * row;
         c.push_back({-1, ui::Kind::Label, QStringLiteral("%1.").arg(row + 1), 14, y + 1, 18, 8, ui::S_RIGHT, 0});
-        c.push_back({IDC_DETAIL_CHANNEL_A_FIRST + row, ui::Kind::Label, QString(), 36, y, 136, 10,
+        c.push_back({IDC_DETAIL_CHANNEL_A_FIRST + row, ui::Kind::Label, QString(), 36, y, 164, 10,
                      ui::S_CENTER | ui::S_BORDER, 0});
-        c.push_back({IDC_DETAIL_CHANNEL_B_FIRST + row, ui::Kind::Label, QString(), 178, y, 136, 10,
+        c.push_back({IDC_DETAIL_CHANNEL_B_FIRST + row, ui::Kind::Label, QString(), 206, y, 164, 10,
                      ui::S_CENTER | ui::S_BORDER, 0});
     }
-    c.push_back({ui::IDOK, ui::Kind::Button, QStringLiteral("&Schließen"), 253, 192, 70, 14, ui::S_DEFAULT, 0});
+    c.push_back({ui::IDOK, ui::Kind::Button, QStringLiteral("&Schließen"), 309, 192, 70, 14, ui::S_DEFAULT, 0});
     return t;
 }
 

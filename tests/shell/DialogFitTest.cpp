@@ -42,6 +42,8 @@
 #include <QTreeWidgetItemIterator>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -870,11 +872,20 @@ const std::map<ControlKey, Longest>& LongestTexts() {
             for (const char* pair : {"A1 = (E%02X)  -  A2 = (E%02X)", "B1 = (E%02X)  -  B2 = (E%02X)",
                                      "A3 = (E%02X)  -  A4 = (E%02X)"})
                 states.push_back(QString::asprintf(pair, 0xDD, 0xDD));
-            for (int code = 1; code < 256; ++code) {
-                QString codeText, advice, shortText;
-                DecodeCardStatus(code, codeText, advice, shortText, 0, k);
-                states.push_back(shortText + QStringLiteral(" - (E") + codeText + QStringLiteral(")"));
+            // What a code says depends on the type of the card shown: every
+            // type's, the current card's type put back after.
+            CardRecord& shown = Card(g_currentUnit, g_currentSlot);
+            const uint8_t kept = shown.U8(CardRecord::kCardType);
+            for (int type = 0; type < 256; ++type) {
+                shown.SetU8(CardRecord::kCardType, static_cast<uint8_t>(type));
+                for (int code = 1; code < 256; ++code) {
+                    QString codeText, advice, shortText;
+                    DecodeCardStatus(code, codeText, advice, shortText, 0, k);
+                    const QString text = shortText + QStringLiteral(" - (E") + codeText + QStringLiteral(")");
+                    if (std::find(states.begin(), states.end(), text) == states.end()) states.push_back(text);
+                }
             }
+            shown.SetU8(CardRecord::kCardType, kept);
             for (int row = 0; row < kSlotsPerUnit; ++row)
                 t[{IDD_KOPFSTELLENSTATUS_DETAIL, (k == 0 ? IDC_DETAIL_CHANNEL_A_FIRST : IDC_DETAIL_CHANNEL_B_FIRST) + row}] =
                     {states, true};
